@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "dataobj/umgebung.h"
+#include "utils/kolassert.h"
+#include "utils/log.h"
+
+namespace {
+
+std::string read_file(std::string const& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	std::stringstream s;
+	s << in.rdbuf();
+	return s.str();
+}
+
+std::string temp_path(char const* name)
+{
+	return std::string(testing::TempDir()) + name;
+}
+
+// Writes one line of every level at the given debug level and returns what
+// reached the file.
+std::string write_levels(uint8 level, bool debug_output)
+{
+	std::string const path = temp_path("kol_levels.log");
+	umgebung_t::debug_level = level;
+	{
+		log_t log(path.c_str(), true, debug_output, false, nullptr);
+		log.debug("t::d()", "debug %d", 1);
+		log.message("t::m()", "message %d", 2);
+		log.warning("t::w()", "warning %d", 3);
+		log.error("t::e()", "error %d", 4);
+		umgebung_t::debug_level = 0;  // closing writes a message; keep it out
+	}
+	return read_file(path);
+}
+
+char const error_lines[] =
+	"ERROR: t::e():\terror 4\n"
+	"For help with this error or to file a bug report please see the Kolvarion forum:\n"
+	"\n";
+
+} // namespace
+
+TEST(log, level_matrix)
+{
+	struct row_t { uint8 level; bool debug, message, warning, error; };
+	row_t const rows[] = {
+		{ 0, false, false, false, false },
+		{ 1, false, false, false, true },
+		{ 2, false, false, true, true },
+		{ 3, false, true, true, true },
+		{ 4, true, true, true, true },
+		{ 5, false, true, true, true },
+	};
+	for (row_t const& r : rows) {
+		std::string expected;
+		if (r.debug) expected += "Debug: t::d():\tdebug 1\n";
+		if (r.message) expected += "Message: t::m():\tmessage 2\n";
+		if (r.warning) expected += "Warning: t::w():\twarning 3\n";
+		if (r.error) expected += error_lines;
+		EXPECT_EQ(write_levels(r.level, true), expected) << "level " << int(r.level);
+	}
+	// Without debug output even level 4 writes no debug line.
+	EXPECT_EQ(write_levels(4, false).find("Debug:"), std::string::npos);
+}
+
+TEST(log, file_log_echoes_to_stderr_and_notices_to_stdout)
+{
+	std::string const path = temp_path("kol_echo.log");
+	umgebung_t::debug_level = 2;
+	testing::internal::CaptureStderr();
+	testing::internal::CaptureStdout();
+	{
+		log_t log(path.c_str(), true, true, true, "hello\n");
+		log.warning("a()", "w");
+		log.message("a()", "not written");
+		log.notice("note %s", "x");
+		umgebung_t::debug_level = 0;
+	}
+	std::string const out = testing::internal::GetCapturedStdout();
+	std::string const err = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(read_file(path), "hello\nWarning: a():\tw\nnote x\n");
+	EXPECT_EQ(err, "hello\nWarning: a():\tw\n");
+	EXPECT_EQ(out, "note x\n");
+}
+
+TEST(log, stderr_log_writes_once)
+{
+	umgebung_t::debug_level = 3;
+	log_t log("stderr", true, true, true, nullptr);
+	testing::internal::CaptureStderr();
+	testing::internal::CaptureStdout();
+	log.message("b()", "m");
+	log.notice("n");
+	std::string const out = testing::internal::GetCapturedStdout();
+	std::string const err = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(err, "Message: b():\tm\nn\n");
+	EXPECT_EQ(out, "");
+	umgebung_t::debug_level = 0;
+}
+
+TEST(log, no_log_writes_notices_to_stdout_only)
+{
+	umgebung_t::debug_level = 5;
+	log_t log(nullptr, false, true, true, "greeting\n");
+	testing::internal::CaptureStderr();
+	testing::internal::CaptureStdout();
+	log.error("c()", "e");
+	log.notice("n %d", 7);
+	std::string const out = testing::internal::GetCapturedStdout();
+	std::string const err = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(err, "");
+	EXPECT_EQ(out, "n 7\n");
+	umgebung_t::debug_level = 0;
+}
+
+TEST(log, unopenable_file_keeps_the_echo)
+{
+	umgebung_t::debug_level = 1;
+	testing::internal::CaptureStderr();
+	{
+		log_t log("/nonexistent-dir/x.log", true, true, true, nullptr);
+		log.error("d()", "still here");
+		umgebung_t::debug_level = 0;
+	}
+	std::string const err = testing::internal::GetCapturedStderr();
+	EXPECT_NE(err.find("log_t::log_t: can't open file '/nonexistent-dir/x.log' for writing\n"), std::string::npos);
+	EXPECT_NE(err.find("ERROR: d():\tstill here\n"), std::string::npos);
+}
+
+TEST(log, tagged_message_forwards_argument_lists)
+{
+	std::string const path = temp_path("kol_tagged.log");
+	umgebung_t::debug_level = 1;
+	struct forward {
+		static void print(log_t& log, char const* format, ...)
+		{
+			va_list args;
+			va_start(args, format);
+			log.tagged_message("Script", "Print", format, args);
+			va_end(args);
+		}
+	};
+	{
+		log_t log(path.c_str(), true, true, false, nullptr);
+		forward::print(log, "%s=%d", "x", 5);
+		umgebung_t::debug_level = 0;
+	}
+	EXPECT_EQ(read_file(path), "Script: Print:\tx=5\n");
+}
+
+using log_death = testing::Test;
+
+TEST(log_death, fatal_text)
+{
+	testing::FLAGS_gtest_death_test_style = "threadsafe";
+	// The name and the caller's text are never used as formats.
+	EXPECT_DEATH(program_log->fatal("who%s()", "bad %d%%", 3),
+		"FATAL ERROR: who%s\\(\\) - bad 3%\n"
+		"Aborting program execution \\.\\.\\.\n\n"
+		"For help with this error or to file a bug report please see the Kolvarion forum:\n\n\n");
+}
+
+TEST(log_death, fatal_text_is_bounded)
+{
+	testing::FLAGS_gtest_death_test_style = "threadsafe";
+	std::string const huge(20000, 'x');
+	EXPECT_DEATH(program_log->fatal("big()", "%s", huge.c_str()), "FATAL ERROR: big\\(\\) - xxxx");
+}
+
+TEST(log_death, assertion_text)
+{
+	testing::FLAGS_gtest_death_test_style = "threadsafe";
+	EXPECT_DEATH(kol_assert_fail("dataobj/loadsave.cc", 42, "a == b"),
+		"^dataobj/loadsave:42: failed assertion `a == b'\n");
+	int const one = 1;
+	EXPECT_DEATH(kol_assert(one == 2), "failed assertion `one == 2'");
+}
+
+namespace {
+struct abstract_t {
+	abstract_t();
+	virtual ~abstract_t() = default;
+	virtual void f() = 0;
+};
+void call_f(abstract_t* a) { a->f(); }
+abstract_t::abstract_t() { call_f(this); }
+struct concrete_t : abstract_t { void f() override {} };
+}
+
+TEST(log_death, pure_virtual_call)
+{
+	testing::FLAGS_gtest_death_test_style = "threadsafe";
+	EXPECT_DEATH({ concrete_t c; }, "FATAL ERROR: unknown - pure virtual function call");
+}

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "utils/unicode.h"
+
+TEST(unicode, decode)
+{
+	struct row_t { char const* bytes; utf16 code; uint32 used; };
+	row_t const rows[] = {
+		{ "A", 0x41, 1 },
+		{ "\xC3\xA4", 0xE4, 2 },
+		{ "\xE2\x82\xAC", 0x20AC, 3 },
+		{ "\xC3" "A", 0xC3, 1 },     // missing continuation
+		{ "\x80", 0x80, 1 },         // stray continuation
+		{ "\xE2\x82", 0xE2, 1 },     // cut three-byte character
+		{ "\xE2", 0xE2, 1 },         // cut at the terminator
+		{ "\xF0\x9F\x98\x80", 0xF0, 1 },
+		{ "\xFF", 0xFF, 1 },
+	};
+	for (row_t const& r : rows) {
+		uint32 len = 10;
+		EXPECT_EQ(utf8_decode_char((utf8 const*)r.bytes, len), r.code) << r.bytes;
+		EXPECT_EQ(len, 10 + r.used) << r.bytes;
+	}
+}
+
+TEST(unicode, encode_round_trip)
+{
+	for (unsigned c = 1; c <= 0xFFFF; c++) {
+		utf8 buf[4] = {};
+		size_t const n = utf8_encode_char((utf16)c, buf);
+		EXPECT_EQ(n, c < 0x80 ? 1u : c < 0x800 ? 2u : 3u);
+		uint32 len = 0;
+		ASSERT_EQ(utf8_decode_char(buf, len), c);
+		ASSERT_EQ(len, n);
+	}
+	utf8 buf[4];
+	ASSERT_EQ(utf8_encode_char(0xE4, buf), 2u);
+	EXPECT_EQ(memcmp(buf, "\xC3\xA4", 2), 0);
+	ASSERT_EQ(utf8_encode_char(0x20AC, buf), 3u);
+	EXPECT_EQ(memcmp(buf, "\xE2\x82\xAC", 3), 0);
+}
+
+TEST(unicode, stepping)
+{
+	utf8 const* text = (utf8 const*)"a\xC3\xA4\xE2\x82\xAC" "b";
+	EXPECT_EQ(utf8_get_next_char(text, 0), 1u);
+	EXPECT_EQ(utf8_get_next_char(text, 1), 3u);
+	EXPECT_EQ(utf8_get_next_char(text, 3), 6u);
+	EXPECT_EQ(utf8_get_next_char(text, 6), 7u);
+	EXPECT_EQ(utf8_get_prev_char(text, 7), 6u);
+	EXPECT_EQ(utf8_get_prev_char(text, 6), 3u);
+	EXPECT_EQ(utf8_get_prev_char(text, 3), 1u);
+	EXPECT_EQ(utf8_get_prev_char(text, 1), 0u);
+	EXPECT_EQ(utf8_get_prev_char(text, 0), 0u);
+}
+
+TEST(unicode, latin2)
+{
+	EXPECT_EQ(unicode_to_latin2(0x0141), 0xA3);
+	EXPECT_EQ(unicode_to_latin2(0x0161), 0xB9);
+	EXPECT_EQ(unicode_to_latin2(0x00A0), 0xA0);
+	EXPECT_EQ(unicode_to_latin2(0x02D9), 0xFF);
+	EXPECT_EQ(unicode_to_latin2(0x20AC), 0);
+	EXPECT_EQ(unicode_to_latin2('A'), 0);
+}
