@@ -41,10 +41,10 @@ std::string write_levels(uint8 level, bool debug_output)
 	return read_file(path);
 }
 
-char const error_lines[] =
+std::string const error_lines = std::string(
 	"ERROR: t::e():\terror 4\n"
-	"For help with this error or to file a bug report please see the Kolvarion forum:\n"
-	"\n";
+	"For help with this error or to file a bug report please see the Kolvarion forum:\n")
+	+ umgebung_t::support_forum_address + "\n";
 
 } // namespace
 
@@ -163,9 +163,10 @@ TEST(log_death, fatal_text)
 	testing::FLAGS_gtest_death_test_style = "threadsafe";
 	// The name and the caller's text are never used as formats.
 	EXPECT_DEATH(program_log->fatal("who%s()", "bad %d%%", 3),
-		"FATAL ERROR: who%s\\(\\) - bad 3%\n"
+		std::string("FATAL ERROR: who%s\\(\\) - bad 3%\n"
 		"Aborting program execution \\.\\.\\.\n\n"
-		"For help with this error or to file a bug report please see the Kolvarion forum:\n\n\n");
+		"For help with this error or to file a bug report please see the Kolvarion forum:\n")
+		+ umgebung_t::support_forum_address + "\n\n");
 }
 
 TEST(log_death, fatal_text_is_bounded)

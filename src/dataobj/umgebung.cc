@@ -1,3 +1,167 @@
 #include "umgebung.h"
 
+#include <cstring>
+
+// ---- folders, files and program state ----
+char const* umgebung_t::home_dir = nullptr;
+plainstring umgebung_t::pak_file_path("");
+settings_t umgebung_t::default_settings;
+plainstring umgebung_t::savegame_version;
+plainstring umgebung_t::language_iso("en");
+bool umgebung_t::quit_program = false;
+bool umgebung_t::network_game = false;
+bool umgebung_t::reload_for_sync = false;
+sint32 umgebung_t::autosave = 0;
 uint8 umgebung_t::debug_level = 0;
+// A plain pointer so that it is valid before any constructor has run.
+char const* umgebung_t::support_forum_address = "https://forum.kolvarion.org/";
+
+// ---- display and view ----
+sint16 umgebung_t::scroll_multiplier = 1;
+bool umgebung_t::day_night_cycle;
+sint8 umgebung_t::daynight_level;
+uint32 umgebung_t::water_animation_ms;
+uint8 umgebung_t::show_month;
+bool umgebung_t::transparent_station_coverage;
+uint8 umgebung_t::show_station_coverage;
+sint32 umgebung_t::show_names;
+bool umgebung_t::hide_transparent;
+uint8 umgebung_t::hide_buildings;
+bool umgebung_t::hide_trees;
+bool umgebung_t::hide_under_cursor;
+uint16 umgebung_t::cursor_hide_range;
+bool umgebung_t::visualize_schedule;
+uint8 umgebung_t::show_vehicle_states;
+uint32 umgebung_t::minimap_mode;
+uint8 umgebung_t::freight_sort_mode;
+bool umgebung_t::straight_way_without_control = false;
+uint32 umgebung_t::random_grounds_probability;
+uint32 umgebung_t::random_wildlife_probability;
+sint8 umgebung_t::tile_height = 16;
+sint16 umgebung_t::simple_drawing_tile_size = 24;
+bool umgebung_t::simple_drawing_fast_forward = true;
+uint32 umgebung_t::fps;
+sint16 umgebung_t::fast_forward;
+
+// ---- information windows, tooltips and window frames ----
+bool umgebung_t::pedes_and_car_info;
+bool umgebung_t::tree_info;
+bool umgebung_t::ground_info;
+bool umgebung_t::townhall_info;
+bool umgebung_t::only_single_info;
+bool umgebung_t::show_tooltips;
+uint8 umgebung_t::tooltip_background_color;
+uint8 umgebung_t::tooltip_text_color;
+uint32 umgebung_t::tooltip_delay;
+uint32 umgebung_t::tooltip_duration;
+bool umgebung_t::window_buttons_right;
+bool umgebung_t::window_frame_active;
+sint16 umgebung_t::window_snap_distance = 8;
+bool umgebung_t::left_to_right_graphs;
+uint8 umgebung_t::front_window_bar_color;
+uint8 umgebung_t::front_window_text_color;
+uint8 umgebung_t::bottom_window_bar_color;
+uint8 umgebung_t::bottom_window_text_color;
+uint8 umgebung_t::toolbar_max_width;
+uint8 umgebung_t::toolbar_max_height;
+uint8 umgebung_t::cursor_overlay_color;
+bool umgebung_t::hide_rail_return_ticket = true;
+uint8 umgebung_t::chat_transparency = 75;
+sint32 umgebung_t::message_flags[4];
+
+// ---- sound ----
+sint16 umgebung_t::sound_volume;
+sint16 umgebung_t::music_volume;
+bool umgebung_t::sound_off;
+bool umgebung_t::music_off;
+bool umgebung_t::music_shuffle;
+
+// ---- world generation ----
+plainstring umgebung_t::river_type[MAX_RIVER_TYPES];
+uint8 umgebung_t::river_type_count = 0;
+sint32 umgebung_t::intercity_road_max_length;
+
+// ---- network play and the server list ----
+sint32 umgebung_t::server_frames_ahead = 4;
+sint32 umgebung_t::additional_client_frames_behind = 0;
+sint32 umgebung_t::server_frames_per_step = 4;
+sint32 umgebung_t::server_frames_between_checks = 256;
+bool umgebung_t::pause_server_no_clients = false;
+sint32 umgebung_t::server_announce = 0;
+sint32 umgebung_t::server_announce_interval = 900;
+plainstring umgebung_t::server_dns("");
+plainstring umgebung_t::server_name("");
+plainstring umgebung_t::server_comments("");
+plainstring umgebung_t::server_email("");
+plainstring umgebung_t::server_pakurl("");
+plainstring umgebung_t::server_infurl("");
+plainstring umgebung_t::server_admin_pw("");
+plainstring umgebung_t::nickname("");
+vector_tpl<plainstring> umgebung_t::listen;
+
+
+void umgebung_t::init()
+{
+	savegame_version = "0.112.4";
+	debug_level = 0;
+	autosave = 0;
+
+	day_night_cycle = false;
+	daynight_level = 0;
+	water_animation_ms = 250;
+	show_month = 3;
+	transparent_station_coverage = true;
+	show_station_coverage = 0;
+	show_names = 3;
+	hide_transparent = true;
+	hide_buildings = 0;
+	hide_trees = false;
+	hide_under_cursor = false;
+	cursor_hide_range = 5;
+	visualize_schedule = true;
+	show_vehicle_states = 1;
+	minimap_mode = 0;
+	freight_sort_mode = 1;
+	random_grounds_probability = 10;
+	random_wildlife_probability = 1000;
+	fps = 25;
+	fast_forward = 50;
+
+	pedes_and_car_info = false;
+	tree_info = true;
+	ground_info = false;
+	townhall_info = false;
+	only_single_info = true;
+	show_tooltips = true;
+	tooltip_background_color = 4;
+	tooltip_text_color = 240;
+	tooltip_delay = 500;
+	tooltip_duration = 5000;
+	window_buttons_right = false;
+	window_frame_active = false;
+	left_to_right_graphs = false;
+	front_window_bar_color = 1;
+	front_window_text_color = 215;
+	bottom_window_bar_color = 4;
+	bottom_window_text_color = 209;
+	toolbar_max_width = 0;
+	toolbar_max_height = 0;
+	cursor_overlay_color = 155;
+	message_flags[0] = 383;
+	message_flags[1] = 264;
+	message_flags[2] = 128;
+	message_flags[3] = 0;
+
+	sound_volume = 127;
+	music_volume = 127;
+	sound_off = false;
+	music_off = false;
+	music_shuffle = true;
+
+	river_type_count = 0;
+	intercity_road_max_length = 200;
+
+	listen.append_unique(plainstring("::"));
+	listen.append_unique(plainstring("0.0.0.0"));
+}
+

@@ -33,7 +33,7 @@ log_t* program_log = &no_log;
 
 char const* log_support_forum_address()
 {
-	return "";
+	return umgebung_t::support_forum_address;
 }
 
 log_t::log_t(char const* path, bool flush_each_line_, bool debug_output_, bool echo_to_console,

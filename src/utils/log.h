@@ -52,8 +52,8 @@ void init_logging(char const* path, bool flush_each_line, bool debug_output,
 // Called by the runtime when a pure virtual operation is called.
 KOL_NORETURN void pure_virtual_handler();
 
-// Where the help lines of errors and fatal texts point to; empty until the
-// environment provides the address.
+// Where the help lines of errors and fatal texts point to: the
+// environment's support forum address.
 char const* log_support_forum_address();
 
 #endif
