@@ -65,6 +65,7 @@ uint8 umgebung_t::bottom_window_text_color;
 uint8 umgebung_t::toolbar_max_width;
 uint8 umgebung_t::toolbar_max_height;
 uint8 umgebung_t::cursor_overlay_color;
+koord umgebung_t::tool_icon_size(32, 32);
 bool umgebung_t::hide_rail_return_ticket = true;
 uint8 umgebung_t::chat_transparency = 75;
 sint32 umgebung_t::message_flags[4];

@@ -2,6 +2,7 @@
 #define DATAOBJ_UMGEBUNG_H
 
 #include "../koltypes.h"
+#include "koord.h"
 #include "../tpl/vector_tpl.h"
 #include "../utils/plainstring.h"
 #include "settings.h"
@@ -82,6 +83,7 @@ public:
 	static uint8 toolbar_max_width;      // icons, 0 no limit
 	static uint8 toolbar_max_height;
 	static uint8 cursor_overlay_color;
+	static koord tool_icon_size;         // tool icons in pixels, set by the menu configuration
 	static bool hide_rail_return_ticket;
 	static uint8 chat_transparency;
 	// Message kinds shown in the ticker, in a window, in a window that

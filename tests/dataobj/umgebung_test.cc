@@ -20,6 +20,7 @@ TEST(umgebung, initial_values)
 	EXPECT_EQ(umgebung_t::window_snap_distance, 8);
 	EXPECT_TRUE(umgebung_t::hide_rail_return_ticket);
 	EXPECT_EQ(umgebung_t::chat_transparency, 75);
+	EXPECT_EQ(umgebung_t::tool_icon_size, koord(32, 32));
 	EXPECT_EQ(umgebung_t::server_frames_ahead, 4);
 	EXPECT_EQ(umgebung_t::additional_client_frames_behind, 0);
 	EXPECT_EQ(umgebung_t::server_frames_per_step, 4);
