@@ -1,0 +1,507 @@
+#include "cbuffer.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include "kolstring.h"
+#include "log.h"
+
+namespace {
+
+// Work areas shared by all buffers (one thread).
+char plain_format[256];        // the plain form of a positional format
+char argument_text[16000];     // the texts of its arguments, one after another
+
+int const max_positional = 9;  // one digit names a parameter
+
+// The characters that may stand between a positional reference and its
+// conversion character.
+char const flag_chars[] = "+-0123456789 #.hlI";
+
+// Conversions that positional formatting passes on. Wide forms (%S, %C) would
+// read a narrow text as wide characters, %n would write through an argument.
+bool is_positional_conversion(char c)
+{
+	return c != 0 && strchr("diouxXcseEfFgGaAp", c) != nullptr;
+}
+
+// One reference "%N$<flags><conversion>": its number and its conversion
+// (the flags and the conversion character). Returns the character behind it,
+// or null when the text at p is not such a reference.
+char const* parse_reference(char const* p, int& number, char const*& spec, size_t& spec_len)
+{
+	if (p[0] != '%' || p[1] < '1' || p[1] > '9' || p[2] != '$') {
+		return nullptr;
+	}
+	number = p[1] - '0';
+	spec = p + 3;
+	size_t const run = strspn(spec, flag_chars);
+	if (!is_positional_conversion(spec[run])) {
+		return nullptr;
+	}
+	spec_len = run + 1;
+	return spec + spec_len;
+}
+
+// True when the format holds a reference "%N$" outside of a literal "%%".
+bool is_positional(char const* format)
+{
+	for (char const* p = strchr(format, '%'); p; p = strchr(p, '%')) {
+		if (p[1] == '%') {
+			p += 2;
+			continue;
+		}
+		if (p[1] >= '0' && p[1] <= '9' && p[2] == '$') {
+			return true;
+		}
+		p++;
+	}
+	return false;
+}
+
+struct pieces_t {
+	int count;                              // parameters 1..count
+	size_t start[max_positional + 1];       // of each argument text in argument_text
+	size_t length[max_positional + 1];
+};
+
+// Builds the plain form of a positional format: the conversion of the first
+// occurrence of every parameter, in the order of their numbers. Records where
+// each conversion ends in plain_format. False for a format it can't reproduce.
+bool build_plain_form(char const* format, int& count, size_t ends[])
+{
+	char const* first[max_positional + 1] = {};
+	size_t first_len[max_positional + 1] = {};
+	int highest = 0;
+	for (char const* p = strchr(format, '%'); p; p = strchr(p, '%')) {
+		if (p[1] == '%') {
+			p += 2;
+			continue;
+		}
+		int number;
+		char const* spec;
+		size_t spec_len;
+		p = parse_reference(p, number, spec, spec_len);
+		if (!p) {
+			return false;  // a lone or trailing '%', %0$, a number above 9, %n ...
+		}
+		if (!first[number]) {
+			first[number] = spec;
+			first_len[number] = spec_len;
+		}
+		if (number > highest) {
+			highest = number;
+		}
+	}
+	size_t length = 0;
+	for (int n = 1; n <= highest; n++) {
+		if (!first[n]) {
+			return false;  // a reference past the first gap in the numbering
+		}
+		if (length + 1 + first_len[n] >= sizeof(plain_format)) {
+			return false;
+		}
+		plain_format[length++] = '%';
+		memcpy(plain_format + length, first[n], first_len[n]);
+		length += first_len[n];
+		ends[n] = length;
+	}
+	plain_format[length] = 0;
+	count = highest;
+	return true;
+}
+
+// Formats the arguments once with the plain form. A piece ends where the
+// plain form cut after its conversion would end, so argument texts may hold
+// any bytes.
+bool format_pieces(char const* format, va_list args, pieces_t& pieces)
+{
+	size_t ends[max_positional + 1];
+	if (!build_plain_form(format, pieces.count, ends)) {
+		return false;
+	}
+	va_list copy;
+	va_copy(copy, args);
+	int const total = vsnprintf(argument_text, sizeof(argument_text), plain_format, copy);
+	va_end(copy);
+	if (total < 0 || total >= (int)sizeof(argument_text)) {
+		return false;
+	}
+	size_t start = 0;
+	for (int n = 1; n <= pieces.count; n++) {
+		size_t end = (size_t)total;
+		if (n < pieces.count) {
+			char const saved = plain_format[ends[n]];
+			plain_format[ends[n]] = 0;
+			va_copy(copy, args);
+			int const r = vsnprintf(nullptr, 0, plain_format, copy);
+			va_end(copy);
+			plain_format[ends[n]] = saved;
+			if (r < (int)start || r > total) {
+				return false;
+			}
+			end = (size_t)r;
+		}
+		pieces.start[n] = start;
+		pieces.length[n] = end - start;
+		start = end;
+	}
+	return true;
+}
+
+// Walks the format, calling emit for each run of literal bytes and each
+// argument text; returns the total length.
+template<class F> size_t expand(char const* format, pieces_t const& pieces, F emit)
+{
+	size_t total = 0;
+	char const* p = format;
+	while (*p) {
+		char const* percent = strchr(p, '%');
+		size_t const literal = percent ? (size_t)(percent - p) : strlen(p);
+		emit(p, literal);
+		total += literal;
+		if (!percent) {
+			break;
+		}
+		if (percent[1] == '%') {
+			emit(percent, 1);
+			total++;
+			p = percent + 2;
+			continue;
+		}
+		int number;
+		char const* spec;
+		size_t spec_len;
+		p = parse_reference(percent, number, spec, spec_len);  // checked by build_plain_form
+		emit(argument_text + pieces.start[number], pieces.length[number]);
+		total += pieces.length[number];
+	}
+	return total;
+}
+
+} // namespace
+
+int positional_vsnprintf(char* out, size_t out_size, char const* format, va_list args)
+{
+	if (!is_positional(format)) {
+		return vsnprintf(out, out_size, format, args);
+	}
+	pieces_t pieces;
+	if (!format_pieces(format, args, pieces)) {
+		if (out_size > 0) {
+			out[0] = 0;
+		}
+		return -1;
+	}
+	// The exact length: a parameter may be used more than once.
+	size_t const total = expand(format, pieces, [](char const*, size_t) {});
+	if (total >= out_size || total > INT_MAX) {
+		return total > INT_MAX ? -1 : (int)total;
+	}
+	char* dest = out;
+	expand(format, pieces, [&dest](char const* text, size_t n) {
+		memcpy(dest, text, n);
+		dest += n;
+	});
+	*dest = 0;
+	return (int)total;
+}
+
+cbuffer_t::cbuffer_t() :
+	capacity(256),
+	size(0),
+	buf(new char[256])
+{
+	buf[0] = 0;
+}
+
+cbuffer_t::cbuffer_t(cbuffer_t const& other) :
+	capacity(other.capacity),
+	size(other.size),
+	buf(new char[other.capacity])
+{
+	memcpy(buf, other.buf, size + 1);
+}
+
+cbuffer_t& cbuffer_t::operator=(cbuffer_t const& other)
+{
+	if (this == &other) {
+		return *this;
+	}
+	delete[] buf;
+	capacity = other.capacity;
+	size = other.size;
+	buf = new char[capacity];
+	memcpy(buf, other.buf, size + 1);
+	return *this;
+}
+
+cbuffer_t::~cbuffer_t()
+{
+	delete[] buf;
+}
+
+void cbuffer_t::clear()
+{
+	size = 0;
+	buf[0] = 0;
+}
+
+void cbuffer_t::extend(unsigned n)
+{
+	if (capacity - size > n) {
+		return;
+	}
+	if (n >= UINT32_MAX - size) {
+		program_log->fatal("cbuffer_t::extend()", "A text of more than %u bytes can't be held.", UINT32_MAX - 1);
+	}
+	uint32 increase = size + n + 1 - capacity;
+	if (increase < capacity) {
+		increase = capacity;
+	}
+	uint32 const new_capacity = increase > UINT32_MAX - capacity ? UINT32_MAX : capacity + increase;
+	char* const new_buf = new char[new_capacity];
+	memcpy(new_buf, buf, capacity);
+	delete[] buf;
+	buf = new_buf;
+	capacity = new_capacity;
+}
+
+void cbuffer_t::append(char const* text)
+{
+	append(text, UINT_MAX);
+}
+
+void cbuffer_t::append(char const* text, unsigned n)
+{
+	size_t const length = strnlen(text, n);
+	extend((unsigned)length);
+	memcpy(buf + size, text, length);
+	size += (uint32)length;
+	buf[size] = 0;
+}
+
+void cbuffer_t::append(double value, int decimals)
+{
+	char text[32];
+	number_to_string(text, value, decimals);
+	append(text);
+}
+
+void cbuffer_t::printf(char const* format, ...)
+{
+	va_list args;
+	va_start(args, format);
+	vprintf(format, args);
+	va_end(args);
+}
+
+void cbuffer_t::vprintf(char const* format, va_list args)
+{
+	for (;;) {
+		uint32 const room = capacity - size;
+		va_list copy;
+		va_copy(copy, args);
+		int const r = positional_vsnprintf(buf + size, room, format, copy);
+		va_end(copy);
+		if (r < 0) {
+			buf[size] = 0;
+			return;
+		}
+		if ((uint32)r < room) {
+			size += (uint32)r;
+			return;
+		}
+		extend((unsigned)r);
+	}
+}
+
+namespace {
+
+int const mask_size = 10;
+
+// The type class of a conversion character: 'c', 'i', 'f', 's', 'p' or 'n';
+// ' ' for the characters that end a parameter without a type; 0 for the rest,
+// which are passed over.
+char type_class(char c)
+{
+	switch (c) {
+		case 'c': case 'C':
+			return 'c';
+		case 'd': case 'D': case 'i': case 'I': case 'o': case 'O':
+		case 'u': case 'U': case 'x': case 'X': case 'b': case 'B':
+			return 'i';
+		case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
+			return 'f';
+		case 's': case 'S':
+			return 's';
+		case 'p': case 'P':
+			return 'p';
+		case 'n': case 'N':
+			return 'n';
+		case ' ': case '\t': case '\n':
+			return ' ';
+		default:
+			return 0;
+	}
+}
+
+// A blank is also a printf flag: "% d" takes an argument. Finds the
+// conversion that printf would see behind such a blank, or null.
+char const* conversion_behind_blank(char const* p)
+{
+	p += strspn(p, " +-0#'I123456789.hlLqjzt");
+	char const c = type_class(*p);
+	return c != 0 && c != ' ' ? p : nullptr;
+}
+
+struct format_mask_t {
+	char type[mask_size + 1];  // type class per position, 0 for none; a text of letters
+	int count;                 // typed parameters seen
+};
+
+// Scans a format for its parameters. Returns false, with a message appended,
+// for a format that can't be used safely.
+bool get_format_mask(char const* format, format_mask_t& mask, cbuffer_t& messages)
+{
+	memset(&mask, 0, sizeof(mask));
+	if (!format) {
+		return true;
+	}
+	bool positional = false;
+	int highest = 0;  // positional: the highest position referenced, plus 1
+	char const* p = format;
+	while ((p = strchr(p, '%')) != nullptr) {
+		p++;
+		if (*p == '%') {
+			p++;  // a literal percent sign
+			continue;
+		}
+		int number = 0;
+		char const* const digits = p;
+		while (*p >= '0' && *p <= '9') {
+			number = number < 1000 ? number * 10 + (*p - '0') : number;
+			p++;
+		}
+		if (p > digits && number < 1 && *p == '$') {
+			messages.append("Parameter numbers start at 1.");
+			return false;
+		}
+		int position;
+		if (number >= 1 && *p == '$') {
+			p++;
+			if (mask.count > 0 && !positional) {
+				messages.append("Either all or no parameters have to be positional.");
+				return false;
+			}
+			if (number > max_positional) {
+				messages.printf("Parameter number %d is above %d.", number, max_positional);
+				return false;
+			}
+			position = number - 1;
+			positional = true;
+		}
+		else {
+			if (mask.count > 0 && positional) {
+				messages.append("Either all or no parameters have to be positional.");
+				return false;
+			}
+			position = mask.count;
+		}
+		char cls = 0;
+		for (; *p; p++) {
+			if (*p == '*') {
+				messages.printf("Parameter %d takes a width or precision from an argument.", position + 1);
+				return false;
+			}
+			cls = type_class(*p);
+			if (cls == ' ') {
+				char const* hidden = conversion_behind_blank(p);
+				if (!hidden) {
+					break;
+				}
+				p = hidden;
+				cls = type_class(*p);
+			}
+			if (cls) {
+				break;
+			}
+		}
+		if (!*p) {
+			break;
+		}
+		p++;
+		if (cls == ' ') {
+			continue;
+		}
+		if (cls == 'n') {
+			messages.printf("Parameter %d may not be %%n.", position + 1);
+			return false;
+		}
+		if (position >= mask_size) {
+			messages.printf("More than %d parameters.", mask_size);
+			return false;
+		}
+		if (mask.type[position] && mask.type[position] != cls) {
+			messages.printf("Parameter %d is used with two types.", position + 1);
+			return false;
+		}
+		mask.type[position] = cls;
+		mask.count++;
+		if (position + 1 > highest) {
+			highest = position + 1;
+		}
+	}
+	if (positional) {
+		for (int i = 0; i < highest; i++) {
+			if (!mask.type[i]) {
+				messages.printf("Positional parameter %d not specified.", i + 1);
+				return false;
+			}
+		}
+	}
+	return true;
+}
+
+cbuffer_t& format_messages()
+{
+	static cbuffer_t messages;
+	return messages;
+}
+
+} // namespace
+
+bool cbuffer_t::check_format_strings(char const* master, char const* translated)
+{
+	if (!master || !translated) {
+		return false;
+	}
+	char const* const who = "cbuffer_t::check_format_strings";
+	cbuffer_t& messages = format_messages();
+	messages.clear();
+	format_mask_t master_mask, translated_mask;
+	if (!get_format_mask(master, master_mask, messages)) {
+		program_log->warning(who, "Broken master string '%s': %s", master, messages.get_str());
+		return false;
+	}
+	if (!get_format_mask(translated, translated_mask, messages)) {
+		program_log->warning(who, "Broken translation string '%s': %s", translated, messages.get_str());
+		return false;
+	}
+	for (int i = 0; i < mask_size && translated_mask.type[i]; i++) {
+		char const m = master_mask.type[i];
+		char const t = translated_mask.type[i];
+		if (!m) {
+			// Also when the master has no parameters at all: nobody passes any.
+			program_log->warning(who, "Translation string '%s' has more parameters than master string '%s'", translated, master);
+			return false;
+		}
+		if (m != t) {
+			program_log->warning(who, "Parameter %d in translation string '%s' of '%s' has to be of type '%%%c' instead of '%%%c', Typemasks: Master = %s vs Translated = %s",
+				i + 1, translated, master, m, t, master_mask.type, translated_mask.type);
+			return false;
+		}
+	}
+	return true;
+}

@@ -1,0 +1,140 @@
+#include "sha1.h"
+
+#include <cstring>
+
+namespace {
+
+uint32 load_be32(unsigned char const* p)
+{
+	return ((uint32)p[0] << 24) | ((uint32)p[1] << 16) | ((uint32)p[2] << 8) | (uint32)p[3];
+}
+
+} // namespace
+
+void SHA1::Restart()
+{
+	h[0] = 0x67452301;
+	h[1] = 0xEFCDAB89;
+	h[2] = 0x98BADCFE;
+	h[3] = 0x10325476;
+	h[4] = 0xC3D2E1F0;
+	length_low = 0;
+	length_high = 0;
+	block_index = 0;
+	computed = false;
+	corrupted = false;
+}
+
+void SHA1::AddBytes(unsigned char const* data, unsigned length)
+{
+	if (computed || corrupted) {
+		corrupted = true;
+		return;
+	}
+	// Bits counted in two words; 2^64 bits or more can't be padded.
+	uint32 const bits_low = length << 3;
+	uint32 const bits_high = length >> 29;
+	uint32 const old_low = length_low;
+	length_low += bits_low;
+	uint32 const carry = length_low < old_low ? 1 : 0;
+	uint32 const old_high = length_high;
+	length_high += bits_high + carry;
+	if (length_high < old_high) {
+		corrupted = true;
+		return;
+	}
+	if (block_index > 0) {
+		unsigned const take = length < 64 - block_index ? length : 64 - block_index;
+		memcpy(block + block_index, data, take);
+		block_index += take;
+		data += take;
+		length -= take;
+		if (block_index < 64) {
+			return;
+		}
+		process_block(block);
+		block_index = 0;
+	}
+	for (; length >= 64; data += 64, length -= 64) {
+		process_block(data);
+	}
+	memcpy(block, data, length);
+	block_index = length;
+}
+
+void SHA1::AddByte(char c)
+{
+	unsigned char const byte = (unsigned char)c;
+	AddBytes(&byte, 1);
+}
+
+bool SHA1::GetDigest(unsigned* words)
+{
+	if (corrupted) {
+		return false;
+	}
+	if (!computed) {
+		pad_message();
+		computed = true;
+	}
+	for (int i = 0; i < 5; i++) {
+		words[i] = h[i];
+	}
+	return true;
+}
+
+void SHA1::pad_message()
+{
+	block[block_index++] = 0x80;
+	if (block_index > 56) {
+		memset(block + block_index, 0, 64 - block_index);
+		process_block(block);
+		block_index = 0;
+	}
+	memset(block + block_index, 0, 56 - block_index);
+	uint32 const lengths[2] = { length_high, length_low };
+	for (int w = 0; w < 2; w++) {
+		for (int b = 0; b < 4; b++) {
+			block[56 + w * 4 + b] = (unsigned char)(lengths[w] >> (24 - 8 * b));
+		}
+	}
+	process_block(block);
+	block_index = 0;
+}
+
+void SHA1::process_block(unsigned char const* data)
+{
+	uint32 w[80];
+	for (int t = 0; t < 16; t++) {
+		w[t] = load_be32(data + 4 * t);
+	}
+	for (int t = 16; t < 80; t++) {
+		w[t] = CircularShift(1, w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16]);
+	}
+	uint32 a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];
+	auto round = [&](uint32 f, uint32 k, uint32 wt) {
+		uint32 const temp = CircularShift(5, a) + f + e + wt + k;
+		e = d;
+		d = c;
+		c = CircularShift(30, b);
+		b = a;
+		a = temp;
+	};
+	for (int t = 0; t < 20; t++) {
+		round((b & c) | (~b & d), 0x5A827999, w[t]);
+	}
+	for (int t = 20; t < 40; t++) {
+		round(b ^ c ^ d, 0x6ED9EBA1, w[t]);
+	}
+	for (int t = 40; t < 60; t++) {
+		round((b & c) | (b & d) | (c & d), 0x8F1BBCDC, w[t]);
+	}
+	for (int t = 60; t < 80; t++) {
+		round(b ^ c ^ d, 0xCA62C1D6, w[t]);
+	}
+	h[0] += a;
+	h[1] += b;
+	h[2] += c;
+	h[3] += d;
+	h[4] += e;
+}

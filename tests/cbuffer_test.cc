@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "dataobj/umgebung.h"
+#include "utils/cbuffer.h"
+#include "utils/log.h"
+
+namespace {
+
+// Sends the program log's warnings to a file for the scope of a test.
+class captured_log_t
+{
+public:
+	captured_log_t() :
+		path(std::string(testing::TempDir()) + "kol_cbuffer.log"),
+		saved_log(program_log),
+		saved_level(umgebung_t::debug_level)
+	{
+		umgebung_t::debug_level = 2;
+		log = new log_t(path.c_str(), true, false, false, nullptr);
+		program_log = log;
+	}
+
+	~captured_log_t()
+	{
+		umgebung_t::debug_level = 0;
+		delete log;
+		program_log = saved_log;
+		umgebung_t::debug_level = saved_level;
+	}
+
+	std::string text() const
+	{
+		std::ifstream in(path, std::ios::binary);
+		std::stringstream s;
+		s << in.rdbuf();
+		return s.str();
+	}
+
+private:
+	std::string path;
+	log_t* saved_log;
+	uint8 saved_level;
+	log_t* log;
+};
+
+std::string printed(char const* format, ...)
+{
+	cbuffer_t buf;
+	va_list args;
+	va_start(args, format);
+	buf.vprintf(format, args);
+	va_end(args);
+	return buf.get_str();
+}
+
+} // namespace
+
+TEST(cbuffer, growth_and_append)
+{
+	cbuffer_t buf;
+	EXPECT_EQ(buf.len(), 0u);
+	EXPECT_STREQ(buf.get_str(), "");
+	std::string const text(255, 'x');
+	buf.append(text.c_str());
+	EXPECT_EQ(buf.len(), 255u);
+	EXPECT_EQ(buf.get_capacity(), 256u);
+	buf.append("y");
+	EXPECT_EQ(buf.len(), 256u);
+	EXPECT_EQ(buf.get_capacity(), 512u);
+	EXPECT_EQ(std::string(buf.get_str()), text + "y");
+
+	cbuffer_t big;
+	big.append(std::string(1000, 'z').c_str());
+	EXPECT_EQ(big.len(), 1000u);
+	EXPECT_EQ(big.get_capacity(), 1001u);
+
+	cbuffer_t part;
+	part.append("abcdef", 3);
+	part.append("ab", 3);
+	EXPECT_STREQ(part.get_str(), "abcab");
+	part.append(1234.5, 1);
+	EXPECT_STREQ(part.get_str(), "abcab1,234.5");
+
+	cbuffer_t copy(buf);
+	EXPECT_EQ(std::string(copy.get_str()), std::string(buf.get_str()));
+	EXPECT_EQ(copy.get_capacity(), 512u);
+	copy = part;
+	copy = copy;
+	EXPECT_STREQ(copy.get_str(), "abcab1,234.5");
+	copy.clear();
+	EXPECT_EQ(copy.len(), 0u);
+	EXPECT_STREQ(part.get_str(), "abcab1,234.5");
+}
+
+TEST(cbuffer, printf_grows_and_formats_again)
+{
+	cbuffer_t buf;
+	buf.append(std::string(200, '.').c_str());
+	// 56 bytes of room: a result of exactly 56 needs the terminator's byte too.
+	buf.printf("%s", std::string(56, 'a').c_str());
+	EXPECT_EQ(buf.len(), 256u);
+	EXPECT_EQ(buf.get_capacity(), 512u);
+	EXPECT_EQ(std::string(buf.get_str()).substr(200), std::string(56, 'a'));
+	buf.printf("%d-%s", 42, "x");
+	EXPECT_EQ(std::string(buf.get_str()).substr(256), "42-x");
+	buf.printf("%2$s-%1$s", "x", std::string(600, 'y').c_str());
+	EXPECT_EQ(buf.len(), 256u + 4 + 602);
+}
+
+TEST(cbuffer, positional_printf)
+{
+	struct row_t { char const* format; char const* expected; };
+	row_t const rows[] = {
+		{ "%2$s-%1$s", "y-x" },
+		{ "%1$s and %1$s", "x and x" },
+		{ "%1$5s|%2$-3s|", "    x|y  |" },
+		{ "100%% %1$s", "100% x" },
+		{ "%%1$s %1$s", "%1$s x" },
+		// Formats that can't be reproduced print nothing.
+		{ "%1$s %", "" },
+		{ "%0$s", "" },
+		{ "%1$s %3$s", "" },
+		{ "%1$s %s", "" },
+		{ "%1$n", "" },
+		{ "%1$*s", "" },
+		{ "%2$s", "" },
+	};
+	for (row_t const& row : rows) {
+		EXPECT_EQ(printed(row.format, "x", "y"), row.expected) << row.format;
+	}
+	EXPECT_EQ(printed("%3$d/%1$s/%2$5.2f", "a", 2.5, 7), "7/a/ 2.50");
+	// Byte 1 inside an argument text does not shift the texts after it.
+	EXPECT_EQ(printed("%2$s|%1$s", "a\001b", "c"), "c|a\001b");
+}
+
+TEST(cbuffer, positional_printf_bounds)
+{
+	// A parameter used many times: the needed size is counted exactly.
+	std::string const x(300, 'x');
+	std::string const result = printed("%1$s%1$s%1$s%1$s", x.c_str());
+	EXPECT_EQ(result, x + x + x + x);
+
+	// Argument texts beyond the 16000-byte area append nothing.
+	std::string const huge(16000, 'h');
+	EXPECT_EQ(printed("%1$s", huge.c_str()), "");
+	std::string const fits(15999, 'h');
+	EXPECT_EQ(printed("%1$s", fits.c_str()).size(), 15999u);
+
+	// A plain form beyond its 256-byte area is refused, not overrun.
+	std::string format;
+	for (int n = 1; n <= 9; n++) {
+		format += "%" + std::to_string(n) + "$" + std::string(30, '0') + "d";
+	}
+	EXPECT_EQ(printed(format.c_str(), 1, 2, 3, 4, 5, 6, 7, 8, 9), "");
+}
+
+TEST(cbuffer, check_format_strings_matrix)
+{
+	struct row_t {
+		char const* master;
+		char const* translated;
+		bool ok;
+		char const* warning;  // part of the logged text, or null for none
+	};
+	row_t const rows[] = {
+		{ "%s has %i", "%2$i: %1$s", true, nullptr },
+		{ "%s", "%d", false, "Parameter 1 in translation string '%d' of '%s' has to be of type '%s' instead of '%i', Typemasks: Master = s vs Translated = i" },
+		{ "%s %d", "%s %s", false, "Parameter 2 in translation string '%s %s' of '%s %d' has to be of type '%i' instead of '%s', Typemasks: Master = si vs Translated = ss" },
+		{ "%s", "%s %s", false, "Translation string '%s %s' has more parameters than master string '%s'" },
+		{ "%s %s", "%s", true, nullptr },
+		{ "no parameters", "keine Parameter", true, nullptr },
+		{ "%s", "%1$s %s", false, "Broken translation string '%1$s %s': Either all or no parameters have to be positional." },
+		{ "%s %s %s", "%1$s %3$s", false, "Broken translation string '%1$s %3$s': Positional parameter 2 not specified." },
+		{ "%s%", "%s %", true, nullptr },
+		{ "%5.2f%%", "%1$5.2f %%", true, nullptr },
+		{ "%s", "%1$s, %1$s", true, nullptr },
+		{ "%s", "%1$s %1$d", false, "Parameter 1 is used with two types." },
+		{ "%1$s %s", "%s", false, "Broken master string '%1$s %s'" },
+		{ nullptr, "%s", false, nullptr },
+		{ "%s", nullptr, false, nullptr },
+		// A master without parameters passes none, so a translation may take none.
+		{ "no parameters", "%s", false, "has more parameters than master string" },
+		{ "100%% done", "100%%s fertig", true, nullptr },
+		// %n would write through an argument; never allowed.
+		{ "%d%n", "%d%n", false, "Broken master string '%d%n': Parameter 2 may not be %n." },
+		{ "%d", "%d%hhn", false, "Parameter 2 may not be %n." },
+		// Conversions hidden from a plain scan still count.
+		{ "%d", "%d % d", false, "has more parameters" },
+		{ "%d", "%*d", false, "takes a width or precision from an argument" },
+		{ "%d", "%1$d %5d", false, "Either all or no parameters" },
+		{ "%d", "%0$d", false, "Parameter numbers start at 1." },
+		{ "%s %s %s %s %s %s %s %s %s %s", "%10$s", false, "above 9" },
+		{ "%s%s%s%s%s%s%s%s%s%s", "%s%s%s%s%s%s%s%s%s%s%s", false, "More than 10 parameters." },
+		{ "%s", "50 % 3", true, nullptr },  // a blank followed by no conversion
+	};
+	for (row_t const& row : rows) {
+		captured_log_t log;
+		EXPECT_EQ(cbuffer_t::check_format_strings(row.master, row.translated), row.ok)
+			<< (row.master ? row.master : "(null)") << " / " << (row.translated ? row.translated : "(null)");
+		std::string const text = log.text();
+		if (row.warning) {
+			EXPECT_NE(text.find(row.warning), std::string::npos) << text;
+			EXPECT_NE(text.find("Warning: cbuffer_t::check_format_strings:\t"), std::string::npos) << text;
+		}
+		else {
+			EXPECT_EQ(text, "") << row.translated;
+		}
+	}
+}
