@@ -170,9 +170,9 @@ template<class F> size_t expand(char const* format, pieces_t const& pieces, F em
 			p = percent + 2;
 			continue;
 		}
-		int number;
-		char const* spec;
-		size_t spec_len;
+		int number = 0;
+		char const* spec = nullptr;
+		size_t spec_len = 0;
 		p = parse_reference(percent, number, spec, spec_len);  // checked by build_plain_form
 		emit(argument_text + pieces.start[number], pieces.length[number]);
 		total += pieces.length[number];

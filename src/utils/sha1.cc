@@ -102,35 +102,50 @@ void SHA1::pad_message()
 	block_index = 0;
 }
 
+// Five rounds per step with the working words renamed instead of moved, and
+// the message schedule kept in a ring of 16 words.
 void SHA1::process_block(unsigned char const* data)
 {
-	uint32 w[80];
+	uint32 w[16];
 	for (int t = 0; t < 16; t++) {
 		w[t] = load_be32(data + 4 * t);
 	}
-	for (int t = 16; t < 80; t++) {
-		w[t] = CircularShift(1, w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16]);
-	}
-	uint32 a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];
-	auto round = [&](uint32 f, uint32 k, uint32 wt) {
-		uint32 const temp = CircularShift(5, a) + f + e + wt + k;
-		e = d;
-		d = c;
-		c = CircularShift(30, b);
-		b = a;
-		a = temp;
+	auto schedule = [&w](int t) -> uint32 {
+		if (t < 16) {
+			return w[t];
+		}
+		uint32 const x = CircularShift(1, w[(t + 13) & 15] ^ w[(t + 8) & 15] ^ w[(t + 2) & 15] ^ w[t & 15]);
+		w[t & 15] = x;
+		return x;
 	};
-	for (int t = 0; t < 20; t++) {
-		round((b & c) | (~b & d), 0x5A827999, w[t]);
-	}
-	for (int t = 20; t < 40; t++) {
-		round(b ^ c ^ d, 0x6ED9EBA1, w[t]);
-	}
-	for (int t = 40; t < 60; t++) {
-		round((b & c) | (b & d) | (c & d), 0x8F1BBCDC, w[t]);
-	}
-	for (int t = 60; t < 80; t++) {
-		round(b ^ c ^ d, 0xCA62C1D6, w[t]);
+	uint32 a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];
+	auto step = [&schedule](int t, uint32 v, uint32& wb, uint32 x, uint32 y, uint32& z) {
+		uint32 f, k;
+		if (t < 20) {
+			f = (wb & x) | (~wb & y);
+			k = 0x5A827999;
+		}
+		else if (t < 40) {
+			f = wb ^ x ^ y;
+			k = 0x6ED9EBA1;
+		}
+		else if (t < 60) {
+			f = (wb & x) | (wb & y) | (x & y);
+			k = 0x8F1BBCDC;
+		}
+		else {
+			f = wb ^ x ^ y;
+			k = 0xCA62C1D6;
+		}
+		z += CircularShift(5, v) + f + k + schedule(t);
+		wb = CircularShift(30, wb);
+	};
+	for (int t = 0; t < 80; t += 5) {
+		step(t + 0, a, b, c, d, e);
+		step(t + 1, e, a, b, c, d);
+		step(t + 2, d, e, a, b, c);
+		step(t + 3, c, d, e, a, b);
+		step(t + 4, b, c, d, e, a);
 	}
 	h[0] += a;
 	h[1] += b;

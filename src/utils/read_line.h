@@ -1,0 +1,11 @@
+#ifndef UTILS_READ_LINE_H
+#define UTILS_READ_LINE_H
+
+#include <cstdio>
+
+// The next line of the file that does not begin with '#', read as fgets does
+// (at most size - 1 bytes, line end included, terminated). Returns the
+// buffer, or null at the end of the file or on a read error.
+char* read_line(char* buffer, int size, FILE* file);
+
+#endif
