@@ -98,7 +98,7 @@ private:
 		return n ? new T[n]() : nullptr;
 	}
 
-	[[gnu::cold, gnu::noinline]] void out_of_bounds(uint32 x, uint32 y) const
+	[[noreturn, gnu::cold, gnu::noinline]] void out_of_bounds(uint32 x, uint32 y) const
 	{
 		program_log->fatal("array2d_tpl<T>::at()", "index out of bounds: (%d,%d) not in (0..%d, 0..%d)",
 			(int)x, (int)y, (int)(width - 1), (int)(height - 1));

@@ -59,7 +59,7 @@ public:
 
 	T& operator[](uint32 i)
 	{
-		if (i >= size) {
+		if (__builtin_expect(i >= size, 0)) {
 			out_of_bounds(i);
 		}
 		return data[i];
@@ -67,7 +67,7 @@ public:
 
 	T const& operator[](uint32 i) const
 	{
-		if (i >= size) {
+		if (__builtin_expect(i >= size, 0)) {
 			out_of_bounds(i);
 		}
 		return data[i];
@@ -85,7 +85,7 @@ private:
 	T* data;
 	uint32 size;
 
-	[[gnu::cold, gnu::noinline]] void out_of_bounds(uint32 i) const
+	[[noreturn, gnu::cold, gnu::noinline]] void out_of_bounds(uint32 i) const
 	{
 		program_log->fatal("array_tpl<T>::[]", "index out of bounds: %d not in 0..%d, T=%s",
 			(int)i, (int)(size - 1), type_name_of<T>());

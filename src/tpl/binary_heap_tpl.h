@@ -48,30 +48,44 @@ public:
 	}
 
 	// Removes and yields an element with the smallest key. Of two children
-	// with equal keys the right one moves up; the moving element sinks below
-	// children with a key equal to its own.
+	// with equal keys the right one moves up; the last element sinks below
+	// every child whose key is <= its own.
 	T pop()
 	{
 		kol_assert(!empty());
 		T const result = nodes[1];
 		T const last = nodes[count];
 		count--;
+		if (count == 0) {
+			return result;
+		}
+		// The keys along the path of smaller children grow downwards, so the
+		// ones <= last form a prefix of it. Moving the whole path up and then
+		// stepping back while the moved key is above last puts last exactly
+		// where stopping on the way down would, with half the comparisons.
+		T* const slots = nodes;  // locals: stores of pointer elements could alias the members
+		uint32 const n = count;
 		uint32 i = 1;
 		uint32 c = 2;
-		while (c <= count) {
-			if (c < count && *nodes[c + 1] <= *nodes[c]) {
+		while (c < n) {
+			// A branch, not a conditional add: a predicted branch lets the
+			// next level's loads start early, which a memory-bound heap needs.
+			if (__builtin_expect(*slots[c + 1] <= *slots[c], 0)) {
 				c++;
 			}
-			if (!(*nodes[c] <= *last)) {
-				break;
-			}
-			nodes[i] = nodes[c];
+			slots[i] = slots[c];
 			i = c;
 			c = 2 * i;
 		}
-		if (count != 0) {
-			nodes[i] = last;
+		if (c == n) {
+			slots[i] = slots[c];
+			i = c;
 		}
+		while (i > 1 && !(*slots[i / 2] <= *last)) {
+			slots[i] = slots[i / 2];
+			i /= 2;
+		}
+		nodes[i] = last;
 		return result;
 	}
 

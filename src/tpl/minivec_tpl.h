@@ -104,7 +104,7 @@ public:
 
 	T& operator[](uint8 i)
 	{
-		if (i >= count) {
+		if (__builtin_expect(i >= count, 0)) {
 			out_of_bounds(i);
 		}
 		return data[i];
@@ -112,7 +112,7 @@ public:
 
 	T const& operator[](uint8 i) const
 	{
-		if (i >= count) {
+		if (__builtin_expect(i >= count, 0)) {
 			out_of_bounds(i);
 		}
 		return data[i];
@@ -153,7 +153,7 @@ private:
 	uint8 size;   // slots in the block
 	uint8 count;  // elements in slots 0..count-1
 
-	[[gnu::cold, gnu::noinline]] void out_of_bounds(uint8 i) const
+	[[noreturn, gnu::cold, gnu::noinline]] void out_of_bounds(uint8 i) const
 	{
 		program_log->fatal("minivec_tpl<T>::[]", "index out of bounds: %i not in 0..%d", i, count - 1);
 	}

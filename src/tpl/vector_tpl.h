@@ -172,7 +172,7 @@ public:
 
 	T& operator[](uint32 i)
 	{
-		if (i >= count) {
+		if (__builtin_expect(i >= count, 0)) {
 			out_of_bounds(i);
 		}
 		return data[i];
@@ -180,7 +180,7 @@ public:
 
 	T const& operator[](uint32 i) const
 	{
-		if (i >= count) {
+		if (__builtin_expect(i >= count, 0)) {
 			out_of_bounds(i);
 		}
 		return data[i];
@@ -256,7 +256,7 @@ private:
 		return (uint32)hi;
 	}
 
-	[[gnu::cold, gnu::noinline]] void out_of_bounds(uint32 i) const
+	[[noreturn, gnu::cold, gnu::noinline]] void out_of_bounds(uint32 i) const
 	{
 		program_log->fatal("vector_tpl<T>::[]", "%s: index out of bounds: %i not in 0..%d",
 			type_name_of<T>(), (int)i, (int)(count - 1));

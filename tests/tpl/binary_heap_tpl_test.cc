@@ -138,6 +138,54 @@ TEST(binary_heap_tpl, sorts_like_a_standard_heap)
 	}
 }
 
+// The pop order, ties included, matches the heap's rules applied literally:
+// rise above every ancestor that is >=, sink while a child (the right one of
+// two equal) is <= the moving element.
+TEST(binary_heap_tpl, pop_order_matches_the_literal_rules)
+{
+	std::mt19937 random(9);
+	binary_heap_tpl<route_node_t> heap;
+	std::vector<route_node_t> slots(1);  // slot 0 unused
+	for (int step = 0; step < 20000; step++) {
+		uint32 const count = (uint32)slots.size() - 1;
+		if (count == 0 || random() % 5 < 3) {
+			route_node_t const item = node((uint16)(step % 60000 + 1), (uint16)(random() % 6));
+			heap.insert(item);
+			slots.push_back(item);
+			uint32 i = count + 1;
+			while (i / 2 > 0 && *item <= *slots[i / 2]) {
+				slots[i] = slots[i / 2];
+				i /= 2;
+			}
+			slots[i] = item;
+		}
+		else {
+			route_node_t const expected = slots[1];
+			route_node_t const last = slots[count];
+			uint32 const n = count - 1;
+			uint32 i = 1;
+			uint32 c = 2;
+			while (c <= n) {
+				if (c < n && *slots[c + 1] <= *slots[c]) {
+					c++;
+				}
+				if (!(*slots[c] <= *last)) {
+					break;
+				}
+				slots[i] = slots[c];
+				i = c;
+				c = 2 * i;
+			}
+			if (n != 0) {
+				slots[i] = last;
+			}
+			slots.pop_back();
+			route_node_t const popped = heap.pop();
+			ASSERT_EQ(popped.halt.get_id(), expected.halt.get_id()) << step;
+		}
+	}
+}
+
 TEST(binary_heap_tpl_death, empty_heap_asserts)
 {
 	testing::FLAGS_gtest_death_test_style = "threadsafe";
