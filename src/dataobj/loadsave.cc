@@ -1,0 +1,684 @@
+#include "loadsave.h"
+
+#include <bzlib.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "../kolmem.h"
+#include "../utils/kolassert.h"
+#include "../utils/log.h"
+#include "../utils/plainstring.h"
+
+static_assert(sizeof(double) == 8, "doubles are stored as 8 bytes");
+
+// The open file: a plain stream (binary, xml and under bzip2) or a gzip handle.
+struct file_descriptors_t
+{
+	FILE* fp = nullptr;
+	gzFile gzfp = nullptr;
+	BZFILE* bzfp = nullptr;
+	int bse = BZ_RUN_OK;
+};
+
+loadsave_t::mode_t loadsave_t::save_mode = loadsave_t::bzip2;
+loadsave_t::mode_t loadsave_t::autosave_mode = loadsave_t::zipped;
+
+namespace {
+
+// Largest buffered read request; more is a programming error.
+constexpr size_t max_read_request = 2097151;
+
+char const xml_decl[] = "<?xml version=\"1.0\"?>";
+
+// Digits at p as an unsigned number, saturating; p is advanced over them.
+uint32 parse_digits(char const*& p)
+{
+	uint32 value = 0;
+	while (*p >= '0' && *p <= '9') {
+		uint32 const digit = (uint32)(*p - '0');
+		value = value > (0xFFFFFFFFu - digit) / 10 ? 0xFFFFFFFFu : value * 10 + digit;
+		p++;
+	}
+	return value;
+}
+
+} // namespace
+
+loadsave_t::loadsave_t() :
+	mode(binary),
+	saving(false),
+	error(false),
+	buffer_pos(0),
+	buffer_len(0),
+	buffer(nullptr),
+	version(0),
+	xml_depth(0),
+	fd(new file_descriptors_t),
+	pushback_count(0),
+	target_name(nullptr),
+	temp_name(nullptr)
+{
+	pak_extension[0] = 0;
+	error_text[0] = 0;
+}
+
+loadsave_t::~loadsave_t()
+{
+	set_buffered(false);
+	close();
+	delete fd;
+}
+
+void loadsave_t::reset()
+{
+	error = false;
+	error_text[0] = 0;
+	pushback_count = 0;
+	buffer_pos = 0;
+	buffer_len = 0;
+}
+
+void loadsave_t::set_error(char const* who, char const* format, ...)
+{
+	if (error) {
+		return;
+	}
+	error = true;
+	va_list args;
+	va_start(args, format);
+	vsnprintf(error_text, sizeof(error_text), format, args);
+	va_end(args);
+	program_log->error(who, "%s", error_text);
+}
+
+void loadsave_t::note_write_error(char const* text)
+{
+	set_error("loadsave_t::write()", "%s", text);
+}
+
+// ---------------------------------------------------------------------------
+// Version arithmetic
+
+namespace {
+
+uint32 parse_version(char const* text, char* pak, bool* broken)
+{
+	*broken = false;
+	char const* p = text;
+	uint32 const a = parse_digits(p);
+	p = strchr(p, '.');
+	uint32 b = 0;
+	if (p) {
+		p++;
+		b = parse_digits(p);
+		p = strchr(p, '.');
+	}
+	if (!p) {
+		*broken = true;
+		if (pak) {
+			strcpy(pak, "(broken)");
+		}
+		program_log->error("loadsave_t::int_version()", "Really broken version string!");
+		return 0;
+	}
+	p++;
+	uint32 const c = parse_digits(p);
+	uint32 const version = a * 1000000u + b * 1000u + c;
+
+	if (*p == '.') {
+		if (pak) {
+			strcpy(pak, "(qv-exp)");
+		}
+		return 0;
+	}
+	if (version <= 102002) {
+		if (strncmp(p, "bin", 3) == 0 || strncmp(p, "zip", 3) == 0) {
+			p += 3;
+		}
+		else if (*p != 0) {
+			if (pak) {
+				strcpy(pak, "(broken)");
+			}
+			return 0;
+		}
+	}
+	else if (*p == '-') {
+		p++;
+	}
+	if (pak) {
+		size_t n = 0;
+		if (*p && version > 99007) {
+			while (n < 63 && (uint8)p[n] >= 32) {
+				pak[n] = p[n];
+				n++;
+			}
+		}
+		pak[n] = 0;
+	}
+	return version;
+}
+
+} // namespace
+
+uint32 loadsave_t::int_version(char const* version_text, int*, char* pak)
+{
+	bool broken;
+	return parse_version(version_text, pak, &broken);
+}
+
+// ---------------------------------------------------------------------------
+// Opening and closing
+
+bool loadsave_t::open_for_writing(char const* filename)
+{
+	size_t const length = strlen(filename);
+	char* const temp = (char*)xmalloc(length + 8);
+	memcpy(temp, filename, length);
+	memcpy(temp + length, ".XXXXXX", 8);
+	int const handle = mkstemp(temp);
+	if (handle < 0) {
+		xmalloc_free(temp);
+		return false;
+	}
+	// mkstemp creates private files; a savegame gets the usual permissions.
+	::mode_t const mask = umask(0);
+	umask(mask);
+	fchmod(handle, 0666 & ~mask);
+
+	bool opened = false;
+	if (mode & zipped) {
+		fd->gzfp = gzdopen(handle, "wb");
+		if (fd->gzfp) {
+			gzbuffer(fd->gzfp, 128 * 1024);
+			opened = true;
+		}
+	}
+	else {
+		kol_assert(mode == binary || mode == xml || mode == bzip2 || mode == xml_bzip2);
+		fd->fp = fdopen(handle, "wb");
+		opened = fd->fp != nullptr;
+		if (opened && (mode & bzip2)) {
+			fd->bzfp = BZ2_bzWriteOpen(&fd->bse, fd->fp, 9, 0, 30);
+			if (fd->bse != BZ_OK) {
+				fclose(fd->fp);
+				fd->fp = nullptr;
+				fd->bzfp = nullptr;
+				unlink(temp);
+				xmalloc_free(temp);
+				return false;
+			}
+		}
+	}
+	if (!opened) {
+		::close(handle);
+		unlink(temp);
+		xmalloc_free(temp);
+		return false;
+	}
+	temp_name = temp;
+	target_name = (char*)xmalloc(length + 1);
+	memcpy(target_name, filename, length + 1);
+	return true;
+}
+
+bool loadsave_t::wr_open(char const* filename, mode_t new_mode, char const* pak_folder, char const* version_text)
+{
+	close();
+	reset();
+	mode = new_mode;
+
+	size_t const folder_length = strlen(pak_folder);
+	kol_assert(folder_length >= 2);
+	bool broken;
+	uint32 const new_version = parse_version(version_text, nullptr, &broken);
+	if (broken) {
+		return false;
+	}
+	if (!open_for_writing(filename)) {
+		return false;
+	}
+	saving = true;
+	version = new_version;
+
+	// The name is the last folder component without its trailing separator.
+	size_t start = 0;
+	for (size_t i = 0; i + 1 < folder_length; i++) {
+		char const c = pak_folder[i];
+		if (c == ':' || c == '\\' || c == '/') {
+			start = i + 1;
+		}
+	}
+	size_t n = folder_length - start;
+	if (n > 63) {
+		n = 63;
+	}
+	memcpy(pak_extension, pak_folder + start, n);
+	pak_extension[n - 1] = 0;
+
+	auto const put = [this](char const* text) { write(text, strlen(text)); };
+	if (is_xml()) {
+		put(xml_decl);
+		put("\n<Kolvarion version=\"");
+		put(version_text);
+		put("\" pak=\"");
+		put(pak_extension);
+		put("\">\n");
+		xml_depth = 1;
+	}
+	else {
+		put("Kolvarion ");
+		put(version_text);
+		put(version <= 102002 ? "zip" : "-");
+		put(pak_extension);
+		put("\n");
+	}
+	return !error;
+}
+
+bool loadsave_t::read_header_line(char* line, size_t size)
+{
+	if (!is_bzip2()) {
+		return gzgets(fd->gzfp, line, (int)size) != nullptr;
+	}
+	if (read(line, 11) != 11) {
+		return false;
+	}
+	size_t n = 11;
+	while ((signed char)line[n - 1] >= 32 && n < size - 1) {
+		if (read(line + n, 1) != 1) {
+			return false;
+		}
+		n++;
+	}
+	line[n] = 0;
+	return fd->bse == BZ_OK || fd->bse == BZ_STREAM_END;
+}
+
+bool loadsave_t::read_xml_header()
+{
+	char text[256];
+	if (!skip_past('<') || read_chars(text, 10) != 10 || memcmp(text, "Kolvarion ", 10) != 0) {
+		return false;
+	}
+	if (read_chars(text, 9) != 9) {
+		return false;
+	}
+	size_t n = 0;
+	int c;
+	while ((c = xml_getc()) >= 0 && c != '"' && n < 255) {
+		text[n++] = (char)c;
+	}
+	text[n] = 0;
+	if (c != '"') {
+		return false;
+	}
+	bool broken;
+	version = parse_version(text, pak_extension, &broken);
+	if (broken || read_chars(text, 6) != 6) {
+		return false;
+	}
+	if (version > 0) {
+		n = 0;
+		while ((c = xml_getc()) >= 0 && c != '"' && n < 63) {
+			pak_extension[n++] = (char)c;
+		}
+		pak_extension[n] = 0;
+		if (!skip_past('>')) {
+			return false;
+		}
+	}
+	return true;
+}
+
+bool loadsave_t::rd_open(char const* filename)
+{
+	close();
+	reset();
+	version = 0;
+	mode = zipped;
+	saving = false;
+	pak_extension[0] = 0;
+
+	FILE* const file = fopen(filename, "rb");
+	if (!file) {
+		return false;
+	}
+	char line[256];
+	size_t const got = fread(line, 1, 80, file);
+	if (got == 80 && line[0] == 'B' && line[1] == 'Z') {
+		mode = bzip2;
+		rewind(file);
+		fd->fp = file;
+		fd->bzfp = BZ2_bzReadOpen(&fd->bse, file, 0, 0, nullptr, 0);
+		if (fd->bse != BZ_OK) {
+			fd->bzfp = nullptr;
+			close();
+			return false;
+		}
+	}
+	else {
+		fclose(file);
+		fd->gzfp = gzopen(filename, "rb");
+		if (!fd->gzfp) {
+			return false;
+		}
+		gzbuffer(fd->gzfp, 128 * 1024);
+	}
+	if (!read_header_line(line, 80)) {
+		close();
+		return false;
+	}
+
+	bool ok = false;
+	if (strncmp(line, "Kolvarion ", 10) == 0) {
+		bool broken;
+		version = parse_version(line + 10, pak_extension, &broken);
+		ok = !broken;
+	}
+	else if (strncmp(line, xml_decl, strlen(xml_decl)) == 0) {
+		mode = (mode_t)(mode | xml);
+		ok = read_xml_header();
+	}
+	if (!ok) {
+		close();
+		error = false;
+		return false;
+	}
+	if (pak_extension[0] == 0) {
+		strcpy(pak_extension, "(unknown)");
+	}
+	return true;
+}
+
+char const* loadsave_t::close()
+{
+	bool const open = fd->fp || fd->gzfp;
+	if (!open) {
+		return nullptr;
+	}
+	set_buffered(false);
+	if (saving && is_xml() && !error && (!is_bzip2() || fd->bse == BZ_OK)) {
+		char const closing[] = "\n</Kolvarion>\n";
+		write(closing, sizeof(closing) - 1);
+	}
+
+	char const* result = nullptr;
+	auto const fail = [&](char const* text) {
+		if (!result) {
+			snprintf(error_text, sizeof(error_text), "%s", text);
+			result = error_text;
+		}
+	};
+	if (error) {
+		result = error_text;
+	}
+
+	if (is_zipped() && fd->gzfp) {
+		int code;
+		char const* const text = gzerror(fd->gzfp, &code);
+		if (code != Z_OK && code != Z_STREAM_END) {
+			fail(code == Z_ERRNO ? strerror(errno) : text);
+		}
+		int const closed = gzclose(fd->gzfp);
+		if (saving && closed != Z_OK) {
+			fail(closed == Z_ERRNO ? strerror(errno) : zError(closed));
+		}
+		fd->gzfp = nullptr;
+	}
+	if (is_bzip2() && fd->fp) {
+		if (saving) {
+			if (fd->bse == BZ_OK && !result) {
+				uint8 zero = 0;
+				raw_write(&zero, 1);
+			}
+			BZ2_bzWriteClose(&fd->bse, fd->bzfp, result ? 1 : 0, nullptr, nullptr);
+			if (fd->bse != BZ_OK) {
+				fail("bzip2 stream could not be finished");
+			}
+		}
+		else if (fd->bzfp) {
+			BZ2_bzReadClose(&fd->bse, fd->bzfp);
+		}
+		fd->bzfp = nullptr;
+		if (fclose(fd->fp) != 0 && saving) {
+			fail(strerror(errno));
+		}
+		fd->fp = nullptr;
+		fd->bse = BZ_STREAM_END;
+	}
+	if (fd->fp) {
+		if (ferror(fd->fp)) {
+			fail(strerror(errno));
+		}
+		if (fclose(fd->fp) != 0 && saving) {
+			fail(strerror(errno));
+		}
+		fd->fp = nullptr;
+	}
+
+	if (temp_name) {
+		if (!result && rename(temp_name, target_name) != 0) {
+			fail(strerror(errno));
+		}
+		if (result) {
+			unlink(temp_name);
+		}
+	}
+	xmalloc_free(temp_name);
+	xmalloc_free(target_name);
+	temp_name = nullptr;
+	target_name = nullptr;
+	if (result) {
+		error = true;
+	}
+	return result;
+}
+
+// ---------------------------------------------------------------------------
+// Raw bytes and buffering
+
+void loadsave_t::set_buffered(bool on)
+{
+	if (on) {
+		if (!buffer) {
+			buffer_pos = 0;
+			buffer_len = 0;
+			buffer = (uint8*)xmalloc(buffer_size);
+		}
+		return;
+	}
+	if (!buffer) {
+		return;
+	}
+	if (saving) {
+		flush_buffer();
+	}
+	xmalloc_free(buffer);
+	buffer = nullptr;
+	buffer_pos = 0;
+	buffer_len = 0;
+}
+
+size_t loadsave_t::raw_write(void const* bytes, size_t length)
+{
+	if (error || length == 0) {
+		return length;
+	}
+	if (is_zipped()) {
+		if (gzwrite(fd->gzfp, bytes, (unsigned)length) != (int)length) {
+			int code;
+			char const* const text = gzerror(fd->gzfp, &code);
+			note_write_error(code == Z_ERRNO ? strerror(errno) : text);
+		}
+	}
+	else if (is_bzip2()) {
+		BZ2_bzWrite(&fd->bse, fd->bzfp, const_cast<void*>(bytes), (int)length);
+		if (fd->bse != BZ_OK) {
+			note_write_error(fd->bse == BZ_IO_ERROR ? strerror(errno) : "bzip2 write error");
+		}
+	}
+	else if (fwrite(bytes, 1, length, fd->fp) != length) {
+		note_write_error(strerror(errno));
+	}
+	return length;
+}
+
+void loadsave_t::flush_buffer()
+{
+	if (buffer_pos > 0) {
+		raw_write(buffer, buffer_pos);
+		buffer_pos = 0;
+	}
+}
+
+size_t loadsave_t::write(void const* bytes, size_t length)
+{
+	if (!buffer) {
+		return raw_write(bytes, length);
+	}
+	uint8 const* from = (uint8 const*)bytes;
+	size_t left = length;
+	while (left > 0) {
+		size_t n = buffer_size - buffer_pos;
+		if (n > left) {
+			n = left;
+		}
+		memcpy(buffer + buffer_pos, from, n);
+		buffer_pos += (uint32)n;
+		from += n;
+		left -= n;
+		if (buffer_pos == buffer_size) {
+			flush_buffer();
+		}
+	}
+	return length;
+}
+
+size_t loadsave_t::raw_read(void* bytes, size_t length)
+{
+	if (is_bzip2()) {
+		if (!fd->bzfp || fd->bse != BZ_OK) {
+			return 0;
+		}
+		int const got = BZ2_bzRead(&fd->bse, fd->bzfp, bytes, (int)length);
+		return (fd->bse == BZ_OK || fd->bse == BZ_STREAM_END) && got > 0 ? (size_t)got : 0;
+	}
+	if (!fd->gzfp) {
+		return 0;
+	}
+	int const got = gzread(fd->gzfp, bytes, (unsigned)length);
+	return got > 0 ? (size_t)got : 0;
+}
+
+void loadsave_t::fill_buffer()
+{
+	buffer_len = (uint32)raw_read(buffer, buffer_size);
+	buffer_pos = 0;
+}
+
+size_t loadsave_t::read(void* bytes, size_t length)
+{
+	if (!buffer) {
+		uint8* to = (uint8*)bytes;
+		size_t got = 0;
+		while (got < length) {
+			size_t const n = raw_read(to + got, length - got);
+			if (n == 0) {
+				return 0;
+			}
+			got += n;
+		}
+		return length;
+	}
+	if (length > max_read_request) {
+		program_log->fatal("loadsave_t::read()", "Request for %d too long", (int)length);
+	}
+	uint8* to = (uint8*)bytes;
+	size_t left = length;
+	while (left > 0) {
+		if (buffer_pos == buffer_len) {
+			fill_buffer();
+			if (buffer_len == 0) {
+				return 0;
+			}
+		}
+		size_t n = buffer_len - buffer_pos;
+		if (n > left) {
+			n = left;
+		}
+		memcpy(to, buffer + buffer_pos, n);
+		buffer_pos += (uint32)n;
+		to += n;
+		left -= n;
+	}
+	return length;
+}
+
+void loadsave_t::lsputc(int c)
+{
+	uint8 const byte = (uint8)c;
+	write(&byte, 1);
+}
+
+int loadsave_t::lsgetc()
+{
+	if (buffer) {
+		if (buffer_pos == buffer_len) {
+			fill_buffer();
+			if (buffer_len == 0) {
+				return -1;
+			}
+		}
+		return buffer[buffer_pos++];
+	}
+	if (!is_bzip2()) {
+		return fd->gzfp ? gzgetc(fd->gzfp) : -1;
+	}
+	uint8 byte;
+	return read(&byte, 1) == 1 ? byte : -1;
+}
+
+bool loadsave_t::is_eof()
+{
+	if (pushback_count > 0) {
+		return false;
+	}
+	if (buffer) {
+		if (buffer_pos < buffer_len) {
+			return false;
+		}
+		// Look ahead: a block that ended exactly at the end of the data has
+		// not yet told the library so.
+		fill_buffer();
+		return buffer_len == 0;
+	}
+	if (is_bzip2()) {
+		return fd->bse != BZ_OK;
+	}
+	if (!fd->gzfp) {
+		return true;
+	}
+	int const c = gzgetc(fd->gzfp);
+	if (c < 0) {
+		return true;
+	}
+	gzungetc(c, fd->gzfp);
+	return false;
+}
+
+bool loadsave_t::read_value(void* bytes, size_t length)
+{
+	if (!error && read(bytes, length) == length) {
+		return true;
+	}
+	set_error("loadsave_t::read()", "unexpected end of data");
+	memset(bytes, 0, length);
+	return false;
+}

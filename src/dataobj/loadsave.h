@@ -1,0 +1,171 @@
+#ifndef DATAOBJ_LOADSAVE_H
+#define DATAOBJ_LOADSAVE_H
+
+#include "../koltypes.h"
+
+class plainstring;
+struct file_descriptors_t;
+
+/**
+ * The savegame stream: everything persistent writes and reads itself through
+ * one rdwr() that calls the value operations below in the same order both
+ * ways. Binary modes hold the values most significant byte first with no
+ * framing; XML modes name the type of every value. Compressed modes compress
+ * the whole file, header included.
+ *
+ * Damaged input never ends the program: the first mismatch, short read or
+ * oversized text puts the stream into an error state (logged once), after
+ * which every read yields zeros; loaders test is_error() and refuse.
+ * Writing goes to a temporary file in the target's folder that close()
+ * renames over the target only when everything was written.
+ */
+class loadsave_t
+{
+public:
+	enum mode_t {
+		binary     = 0,
+		xml        = 2,
+		zipped     = 4,
+		xml_zipped = 6,
+		bzip2      = 8,
+		xml_bzip2  = 10
+	};
+
+	static mode_t save_mode;      // mode of the savegames the player writes
+	static mode_t autosave_mode;  // mode of autosaves
+
+	static void set_savemode(mode_t mode) { save_mode = mode; }
+	static void set_autosavemode(mode_t mode) { autosave_mode = mode; }
+
+	loadsave_t();
+	~loadsave_t();  // flushes, closes (committing a written file) and frees
+	loadsave_t(loadsave_t const&) = delete;
+	loadsave_t& operator=(loadsave_t const&) = delete;
+
+	// Creates the file (through a temporary) and writes the header; pak_folder
+	// ends with a separator ("pak/"). False when the file or the compressor
+	// cannot be started, or the version text is broken.
+	bool wr_open(char const* filename, mode_t mode, char const* pak_folder, char const* version_text);
+
+	// Opens a file, recognises its mode and reads its header; false when it
+	// cannot be opened or has no valid header. Nothing is logged.
+	bool rd_open(char const* filename);
+
+	// Finishes and closes the file; null when all went well, else a text
+	// describing the failure (valid until the stream is opened again). A
+	// written file replaces its target only on success.
+	char const* close();
+
+	void set_buffered(bool on);  // on: 1 MiB blocks; off: writes out pending data
+	bool is_buffered() const { return buffer != nullptr; }
+
+	// Raw bytes. read() answers 0 when the data ends first.
+	size_t write(void const* bytes, size_t length);
+	size_t read(void* bytes, size_t length);
+	void lsputc(int c);  // the low 8 bits
+	int lsgetc();        // 0 to 255, or -1 when no byte could be read
+	bool is_eof();       // all data has been read
+
+	// Version text a.b.c as a*1000000 + b*1000 + c; 0 for a fourth number
+	// (pak becomes "(qv-exp)") and for an old version followed by anything but
+	// "bin" or "zip" (pak becomes "(broken)"). pak, when given, receives up to
+	// 63 characters of object-data name and must hold 64. The mode is unused.
+	static uint32 int_version(char const* version_text, int* mode, char* pak);
+
+	bool is_saving() const { return saving; }
+	bool is_loading() const { return !saving; }
+	uint32 get_version() const { return version; }
+	bool is_xml() const { return (mode & xml) != 0; }
+	bool is_zipped() const { return (mode & zipped) != 0; }
+	bool is_bzip2() const { return (mode & bzip2) != 0; }
+	mode_t get_mode() const { return mode; }
+	char const* get_pak_extension() const { return pak_extension; }
+
+	// The error state: set by the first damaged, short or oversized input and
+	// by failed writes; cleared only by opening again.
+	bool is_error() const { return error; }
+	char const* get_error_text() const { return error ? error_text : nullptr; }
+
+	// Values; each writes when saving and replaces the value when loading.
+	void rdwr_i8(sint8& value);
+	void rdwr_i8(uint8& value);
+	void rdwr_i16(sint16& value);
+	void rdwr_i16(uint16& value);
+	void rdwr_i32(sint32& value);
+	void rdwr_i32(uint32& value);
+	void rdwr_i64(sint64& value);
+	void rdwr_i64(uint64& value);
+	void rdwr_double(double& value);  // XML: fixed point with 3 decimals
+	void rdwr_bool(bool& value);
+
+	void rdwr_str(char* buffer, size_t size);  // text in a caller's buffer of size bytes
+	void rdwr_str(char*& text);                 // xmalloc'ed text or null; the old one is freed
+	void rdwr_str(plainstring& text);           // null reads back as ""
+
+	// Any enumeration or small integer, stored as a signed 32-bit value.
+	template<typename T> void rdwr_enum(T& value)
+	{
+		sint32 v = (sint32)value;
+		rdwr_i32(v);
+		value = (T)v;
+	}
+
+	// Object ids: one byte in binary form, the number "id" in XML.
+	void wr_obj_id(sint16 id);
+	sint16 rd_obj_id();
+	// Named ids (markers of old savegames): a line of text in binary form.
+	void wr_obj_id(char const* name);
+	void rd_obj_id(char* buffer, size_t size);
+
+	// XML groups; nothing in binary modes. Use xml_tag_t.
+	void start_tag(char const* name);
+	void end_tag(char const* name);
+
+	// The number element of every number-typed operation in XML.
+	void rdwr_xml_number(sint64& value, char const* type_name);
+
+private:
+	bool open_for_writing(char const* filename);
+	bool read_header_line(char* line, size_t size);
+	bool read_xml_header();
+	void reset();
+	void set_error(char const* who, char const* format, ...) KOL_PRINTF(3, 4);
+	void note_write_error(char const* text);
+	void flush_buffer();
+	size_t raw_write(void const* bytes, size_t length);
+	size_t raw_read(void* bytes, size_t length);
+	void fill_buffer();
+	bool read_value(void* bytes, size_t length);
+
+	// XML helpers.
+	void write_indented(char const* text, size_t length, sint32 indent);
+	int xml_getc();
+	void xml_ungetc(char const* chars, size_t count);
+	bool skip_past(char c);
+	size_t read_chars(char* out, size_t count);
+	bool expect(char const* who, char const* text, char const* format);
+	char* read_xml_text(size_t* length);
+	void rdwr_str_binary_heap(char*& text);
+
+	static constexpr size_t buffer_size = 1048576;
+
+	mode_t mode;
+	bool saving;
+	bool error;
+	uint32 buffer_pos;
+	uint32 buffer_len;
+	uint8* buffer;
+	uint32 version;
+	sint32 xml_depth;
+	char pak_extension[64];
+	file_descriptors_t* fd;
+
+	char pushback[16];  // characters of XML look-ahead, read in reverse
+	uint8 pushback_count;
+
+	char* target_name;  // the file a successful close() replaces
+	char* temp_name;    // the file being written
+	char error_text[512];
+};
+
+#endif
