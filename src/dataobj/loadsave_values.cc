@@ -462,6 +462,7 @@ char* loadsave_t::read_xml_text(size_t* length)
 		}
 	}
 	else if (strcmp(tag, "![CDATA") == 0 && xml_getc() == '[') {
+		size_t section_start = 0;  // "]]>" ends a section only within it
 		for (;;) {
 			int const c = xml_getc();
 			if (c < 0) {
@@ -473,7 +474,7 @@ char* loadsave_t::read_xml_text(size_t* length)
 				set_error("loadsave_t::rdwr_str()", "string too long (exceeded %i characters)", (int)max_xml_text);
 				return nullptr;
 			}
-			if (c != '>' || !text.ends_with(cdata_close, 3)) {
+			if (c != '>' || text.length - section_start < 3 || !text.ends_with(cdata_close, 3)) {
 				continue;
 			}
 			text.length -= 3;
@@ -481,6 +482,7 @@ char* loadsave_t::read_xml_text(size_t* length)
 			char next[sizeof(cdata_open)];
 			size_t const n = read_chars(next, sizeof(cdata_open) - 1);
 			if (n == sizeof(cdata_open) - 1 && memcmp(next, cdata_open, n) == 0) {
+				section_start = text.length;
 				continue;
 			}
 			xml_ungetc(next, n);

@@ -1,0 +1,586 @@
+#include "loadsave_test_util.h"
+
+#include <csignal>
+#include <cstring>
+#include <dirent.h>
+#include <sys/resource.h>
+
+#include "dataobj/xml_tag.h"
+#include "kolmem.h"
+#include "utils/plainstring.h"
+
+using namespace loadsave_test;
+
+namespace {
+
+// One value of every kind the stream knows.
+struct values_t
+{
+	sint8 s8 = -100;
+	uint8 u8 = 255;
+	sint16 s16 = -30000;
+	uint16 u16 = 65535;
+	sint32 s32 = -2000000000;
+	uint32 u32 = 4294967295u;
+	sint64 s64 = -((sint64)1 << 52) + 7;
+	uint64 u64 = (uint64)1 << 50;
+	double dbl = 3.14159;
+	bool yes = true;
+	bool no = false;
+	char buffer[64] = "a text";
+	char* heap = nullptr;
+	char* heap_null = nullptr;
+	plainstring plain = "plain";
+	plainstring plain_empty = "";
+	uint8 enum_value = 42;
+	sint16 obj_id = 17;
+	char named_id[32] = "Linemanagement";
+	char* long_text = nullptr;
+	char injection[64] = "x]]></string><i32>666</i32>]]>";
+
+	values_t() = default;
+	values_t(values_t const&) = delete;
+	~values_t()
+	{
+		xmalloc_free(heap);
+		xmalloc_free(heap_null);
+		xmalloc_free(long_text);
+	}
+
+	void clear()
+	{
+		s8 = 0; u8 = 0; s16 = 0; u16 = 0; s32 = 0; u32 = 0; s64 = 0; u64 = 0; dbl = 0;
+		yes = false; no = true;
+		buffer[0] = 0;
+		plain = "junk";
+		plain_empty = "junk";
+		enum_value = 0;
+		obj_id = 0;
+		named_id[0] = 0;
+		injection[0] = 0;
+	}
+};
+
+void rdwr_all(loadsave_t* file, values_t& v)
+{
+	xml_tag_t outer(file, "values");
+	file->rdwr_i8(v.s8);
+	file->rdwr_i8(v.u8);
+	file->rdwr_i16(v.s16);
+	file->rdwr_i16(v.u16);
+	file->rdwr_i32(v.s32);
+	file->rdwr_i32(v.u32);
+	file->rdwr_i64(v.s64);
+	file->rdwr_i64(v.u64);
+	{
+		xml_tag_t inner(file, "inner");
+		file->rdwr_double(v.dbl);
+		file->rdwr_bool(v.yes);
+		file->rdwr_bool(v.no);
+	}
+	file->rdwr_str(v.buffer, sizeof(v.buffer));
+	file->rdwr_str(v.heap);
+	file->rdwr_str(v.heap_null);
+	file->rdwr_str(v.plain);
+	file->rdwr_str(v.plain_empty);
+	file->rdwr_enum(v.enum_value);
+	if (file->is_saving()) {
+		file->wr_obj_id(v.obj_id);
+		file->wr_obj_id(v.named_id);
+	}
+	else {
+		v.obj_id = file->rd_obj_id();
+		file->rd_obj_id(v.named_id, sizeof(v.named_id));
+	}
+	file->rdwr_str(v.long_text);
+	file->rdwr_str(v.injection, sizeof(v.injection));
+}
+
+void expect_equal(values_t const& a, values_t const& b)
+{
+	EXPECT_EQ(a.s8, b.s8);
+	EXPECT_EQ(a.u8, b.u8);
+	EXPECT_EQ(a.s16, b.s16);
+	EXPECT_EQ(a.u16, b.u16);
+	EXPECT_EQ(a.s32, b.s32);
+	EXPECT_EQ(a.u32, b.u32);
+	EXPECT_EQ(a.s64, b.s64);
+	EXPECT_EQ(a.u64, b.u64);
+	EXPECT_EQ(a.dbl, b.dbl);
+	EXPECT_EQ(a.yes, b.yes);
+	EXPECT_EQ(a.no, b.no);
+	EXPECT_STREQ(a.buffer, b.buffer);
+	EXPECT_STREQ(a.heap, b.heap);
+	EXPECT_EQ(b.heap_null, nullptr);
+	EXPECT_STREQ(a.plain.c_str(), b.plain.c_str());
+	EXPECT_STREQ(b.plain_empty.c_str(), "");
+	EXPECT_EQ(a.enum_value, b.enum_value);
+	EXPECT_EQ(a.obj_id, b.obj_id);
+	EXPECT_STREQ(a.named_id, b.named_id);
+	EXPECT_STREQ(a.long_text, b.long_text);
+	EXPECT_STREQ(a.injection, b.injection);
+}
+
+void fill(values_t& v)
+{
+	v.heap = (char*)xmalloc(8);
+	strcpy(v.heap, "heap");
+	std::string const long_text(5000, 'L');
+	v.long_text = (char*)xmalloc(long_text.size() + 1);
+	strcpy(v.long_text, long_text.c_str());
+}
+
+class loadsave_modes : public testing::TestWithParam<mode_case_t> {};
+
+} // namespace
+
+TEST_P(loadsave_modes, every_value_round_trips)
+{
+	mode_case_t const mc = GetParam();
+	std::string const path = temp_path(std::string("values_") + mc.name);
+	values_t saved;
+	fill(saved);
+	for (bool buffered : { false, true }) {
+		SCOPED_TRACE(buffered ? "buffered" : "unbuffered");
+		{
+			loadsave_t file;
+			ASSERT_TRUE(file.wr_open(path.c_str(), mc.mode, "pak/", "0.112.4"));
+			EXPECT_TRUE(file.is_saving());
+			file.set_buffered(buffered);
+			rdwr_all(&file, saved);
+			file.set_buffered(false);
+			EXPECT_EQ(file.close(), nullptr);
+		}
+		values_t loaded;
+		loaded.clear();
+		loadsave_t file;
+		ASSERT_TRUE(file.rd_open(path.c_str()));
+		EXPECT_TRUE(file.is_loading());
+		EXPECT_EQ(file.get_version(), 112004u);
+		EXPECT_STREQ(file.get_pak_extension(), "pak");
+		EXPECT_EQ(file.is_xml(), (mc.mode & loadsave_t::xml) != 0);
+		EXPECT_EQ(file.is_bzip2(), (mc.mode & loadsave_t::bzip2) != 0);
+		// Everything that is not bzip2 is read through the gzip reader.
+		EXPECT_EQ(file.is_zipped(), (mc.mode & loadsave_t::bzip2) == 0);
+		file.set_buffered(buffered);
+		rdwr_all(&file, loaded);
+		EXPECT_FALSE(file.is_error()) << file.get_error_text();
+		expect_equal(saved, loaded);
+		file.set_buffered(false);
+		EXPECT_EQ(file.close(), nullptr);
+	}
+}
+
+// Cut a file at several places: the stream reports an error (or a refused
+// header), values read as zeros, and nothing crashes.
+TEST_P(loadsave_modes, truncated_file_gives_error_state)
+{
+	mode_case_t const mc = GetParam();
+	std::string const path = temp_path(std::string("trunc_") + mc.name);
+	{
+		loadsave_t file;
+		ASSERT_TRUE(file.wr_open(path.c_str(), mc.mode, "pak/", "0.112.4"));
+		file.set_buffered(true);
+		for (sint32 i = 0; i < 20000; i++) {
+			file.rdwr_i32(i);
+		}
+	}
+	std::string const whole = read_file(path);
+	for (size_t cut : { whole.size() / 2, whole.size() - 30, (size_t)60, (size_t)10 }) {
+		SCOPED_TRACE(cut);
+		write_file(path, whole.substr(0, cut));
+		loadsave_t file;
+		if (!file.rd_open(path.c_str())) {
+			continue;  // the header itself was cut
+		}
+		file.set_buffered(true);
+		sint32 value = 0;
+		sint32 last = -1;
+		for (sint32 i = 0; i < 20000; i++) {
+			file.rdwr_i32(value);
+			if (file.is_error()) {
+				EXPECT_EQ(value, 0);
+				break;
+			}
+			EXPECT_EQ(value, i);
+			last = value;
+		}
+		EXPECT_TRUE(file.is_error());
+		EXPECT_LT(last, 19999);
+		file.rdwr_i32(value);
+		EXPECT_EQ(value, 0);
+		char text[16] = "x";
+		file.rdwr_str(text, sizeof(text));
+		EXPECT_STREQ(text, "");
+		EXPECT_NE(file.close(), nullptr);
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(all, loadsave_modes, testing::ValuesIn(all_modes),
+	[](testing::TestParamInfo<mode_case_t> const& info) { return std::string(info.param.name); });
+
+TEST(loadsave, headers)
+{
+	struct row_t {
+		loadsave_t::mode_t mode;
+		char const* folder;
+		char const* version;
+		char const* head;
+		char const* tail;
+	};
+	row_t const rows[] = {
+		{ loadsave_t::binary, "pak/", "0.112.4", "Kolvarion 0.112.4-pak\n", "" },
+		{ loadsave_t::binary, "pak/", "0.102.2", "Kolvarion 0.102.2zippak\n", "" },
+		{ loadsave_t::zipped, "pak/", "0.102.3", "Kolvarion 0.102.3-pak\n", "" },
+		{ loadsave_t::bzip2, "addons/pak/", "0.112.4", "Kolvarion 0.112.4-pak\n", "" },
+		{ loadsave_t::xml, "settings only/", "0.112.4",
+		  "<?xml version=\"1.0\"?>\n<Kolvarion version=\"0.112.4\" pak=\"settings only\">\n", "\n</Kolvarion>\n" },
+	};
+	for (row_t const& row : rows) {
+		SCOPED_TRACE(row.head);
+		std::string const path = temp_path("header");
+		{
+			loadsave_t file;
+			ASSERT_TRUE(file.wr_open(path.c_str(), row.mode, row.folder, row.version));
+			EXPECT_EQ(file.close(), nullptr);
+		}
+		std::string const content = decompressed(path, row.mode);
+		std::string expected = std::string(row.head) + row.tail;
+		if (row.mode == loadsave_t::bzip2) {
+			expected += '\0';  // the trailing zero byte of every bzip2 stream
+		}
+		EXPECT_EQ(content, expected);
+	}
+}
+
+TEST(loadsave, bzip2_xml_ends_with_closing_line_and_zero)
+{
+	std::string const path = temp_path("bzxml");
+	{
+		loadsave_t file;
+		ASSERT_TRUE(file.wr_open(path.c_str(), loadsave_t::xml_bzip2, "pak/", "0.112.4"));
+	}
+	std::string const content = decompressed(path, loadsave_t::xml_bzip2);
+	EXPECT_EQ(content.substr(content.size() - 15), std::string("\n</Kolvarion>\n") + '\0');
+}
+
+TEST(loadsave, pak_name_from_folder)
+{
+	struct row_t { std::string folder; std::string name; };
+	std::string const long_component(70, 'p');
+	row_t const rows[] = {
+		{ "pak/", "pak" },
+		{ "addons/pak/", "pak" },
+		{ "C:\\games\\pak128\\", "pak128" },
+		{ "settings only/", "settings only" },
+		{ long_component + "/", long_component.substr(0, 62) },
+	};
+	for (row_t const& row : rows) {
+		std::string const path = temp_path("pakname");
+		loadsave_t file;
+		ASSERT_TRUE(file.wr_open(path.c_str(), loadsave_t::binary, row.folder.c_str(), "0.112.4"));
+		EXPECT_EQ(std::string(file.get_pak_extension()), row.name);
+	}
+}
+
+TEST(loadsave, big_endian_on_disk)
+{
+	std::string const path = temp_path("endian");
+	{
+		loadsave_t file;
+		ASSERT_TRUE(file.wr_open(path.c_str(), loadsave_t::binary, "pak/", "0.112.4"));
+		sint32 i32 = 0x01020304;
+		uint16 u16 = 0xA1B2;
+		sint64 i64 = 0x0102030405060708LL;
+		double d = 1.0;
+		bool b = true;
+		char text[8] = "ab";
+		file.rdwr_i32(i32);
+		file.rdwr_i16(u16);
+		file.rdwr_i64(i64);
+		file.rdwr_double(d);
+		file.rdwr_bool(b);
+		file.rdwr_str(text, sizeof(text));
+		file.wr_obj_id((sint16)200);
+	}
+	std::string const content = read_file(path);
+	std::string const head = "Kolvarion 0.112.4-pak\n";
+	ASSERT_EQ(content.substr(0, head.size()), head);
+	std::string const expected(
+		"\x01\x02\x03\x04" "\xA1\xB2" "\x01\x02\x03\x04\x05\x06\x07\x08"
+		"\x3F\xF0\x00\x00\x00\x00\x00\x00" "1" "\x00\x02" "ab" "\xC8", 28);
+	EXPECT_EQ(content.substr(head.size()), expected);
+
+	loadsave_t file;
+	ASSERT_TRUE(file.rd_open(path.c_str()));
+	EXPECT_EQ(file.get_mode(), loadsave_t::zipped);  // a plain file reads as mode 4
+	sint32 i32 = 0;
+	file.rdwr_i32(i32);
+	EXPECT_EQ(i32, 0x01020304);
+	uint16 u16;
+	file.rdwr_i16(u16);
+	sint64 i64;
+	file.rdwr_i64(i64);
+	double d;
+	file.rdwr_double(d);
+	bool b;
+	file.rdwr_bool(b);
+	char text[8];
+	file.rdwr_str(text, sizeof(text));
+	EXPECT_EQ(file.rd_obj_id(), -56);
+	EXPECT_FALSE(file.is_error());
+	EXPECT_TRUE(file.is_eof());
+}
+
+TEST(loadsave, int_version)
+{
+	struct row_t { char const* text; uint32 version; char const* pak; };
+	row_t const rows[] = {
+		{ "0.112.4", 112004, "" },
+		{ "1.2.3", 1002003, "" },
+		{ "0.112.4-pak64\n", 112004, "pak64" },
+		{ "0.112.4.1", 0, "(qv-exp)" },
+		{ "0.99.7xyz", 0, "(broken)" },
+		{ "0.99.7", 99007, "" },
+		{ "0.99.7\n", 0, "(broken)" },
+		{ "0.99.7zip\n", 99007, "" },
+		{ "0.102.2zippak\n", 102002, "pak" },
+		{ "0.99.8binpak\n", 99008, "pak" },
+		{ "0.112", 0, "(broken)" },  // too few numbers: refused, never fatal
+		{ "", 0, "(broken)" },
+	};
+	for (row_t const& row : rows) {
+		SCOPED_TRACE(row.text);
+		char pak[64] = "junk";
+		EXPECT_EQ(loadsave_t::int_version(row.text, nullptr, pak), row.version);
+		EXPECT_STREQ(pak, row.pak);
+		EXPECT_EQ(loadsave_t::int_version(row.text, nullptr, nullptr), row.version);
+	}
+	char pak[64];
+	std::string const long_pak = "0.112.4-" + std::string(100, 'q');
+	loadsave_t::int_version(long_pak.c_str(), nullptr, pak);
+	EXPECT_EQ(strlen(pak), 63u);
+}
+
+TEST(loadsave, rd_open_recognition)
+{
+	struct row_t { char const* name; std::string content; bool opens; char const* pak; uint32 version; };
+	std::string const bz = [] {
+		// A valid bzip2 stream of fewer than 80 bytes.
+		char out[256];
+		unsigned int length = sizeof(out);
+		char in[] = "Kolvarion 0.112.4-pak\n";
+		BZ2_bzBuffToBuffCompress(out, &length, in, (unsigned int)strlen(in), 9, 0, 30);
+		return std::string(out, length);
+	}();
+	row_t const rows[] = {
+		{ "plain", "Kolvarion 0.112.4-pak\n", true, "pak", 112004 },
+		{ "old", "Kolvarion 0.99.7zip\n", true, "(unknown)", 99007 },
+		{ "other", "Simulation 0.112.4-pak\n", false, "", 0 },
+		{ "empty", "", false, "", 0 },
+		{ "broken_version", "Kolvarion 0\n", false, "", 0 },
+		{ "small_bzip2", bz, false, "", 0 },
+		{ "xml", "<?xml version=\"1.0\"?>\n<Kolvarion version=\"0.112.4\" pak=\"pak128\">\n", true, "pak128", 112004 },
+		{ "xml_other_root", "<?xml version=\"1.0\"?>\n<Different version=\"0.112.4\" pak=\"pak\">\n", false, "", 0 },
+		{ "xml_cut", "<?xml version=\"1.0\"?>\n<Kolvarion vers", false, "", 0 },
+		{ "xml_unquoted", "<?xml version=\"1.0\"?>\n<Kolvarion version=\"" + std::string(300, '1'), false, "", 0 },
+	};
+	EXPECT_LT(bz.size(), 80u);
+	for (row_t const& row : rows) {
+		SCOPED_TRACE(row.name);
+		std::string const path = temp_path(row.name);
+		write_file(path, row.content);
+		loadsave_t file;
+		EXPECT_EQ(file.rd_open(path.c_str()), row.opens);
+		if (row.opens) {
+			EXPECT_STREQ(file.get_pak_extension(), row.pak);
+			EXPECT_EQ(file.get_version(), row.version);
+		}
+	}
+	loadsave_t file;
+	EXPECT_FALSE(file.rd_open(temp_path("does_not_exist").c_str()));
+	EXPECT_EQ(file.close(), nullptr);
+}
+
+TEST(loadsave, close_without_open_is_null)
+{
+	loadsave_t file;
+	EXPECT_EQ(file.close(), nullptr);
+	EXPECT_EQ(file.close(), nullptr);
+}
+
+TEST(loadsave, damaged_bzip2_data_is_an_error)
+{
+	std::string const path = temp_path("bzdamage");
+	{
+		loadsave_t file;
+		ASSERT_TRUE(file.wr_open(path.c_str(), loadsave_t::bzip2, "pak/", "0.112.4"));
+		file.set_buffered(true);
+		// Two blocks of poorly compressible values; the second is damaged.
+		uint32 x = 1;
+		for (sint32 i = 0; i < 400000; i++) {
+			x = x * 1103515245u + 12345u;
+			file.rdwr_i32(x);
+		}
+	}
+	std::string content = read_file(path);
+	for (size_t i = content.size() * 3 / 4; i < content.size() * 3 / 4 + 64; i++) {
+		content[i] = (char)~content[i];
+	}
+	write_file(path, content);
+	loadsave_t file;
+	ASSERT_TRUE(file.rd_open(path.c_str()));
+	file.set_buffered(true);
+	sint32 value = 0;
+	for (sint32 i = 0; i < 400000 && !file.is_error(); i++) {
+		file.rdwr_i32(value);
+	}
+	EXPECT_TRUE(file.is_error());
+	EXPECT_NE(file.close(), nullptr);
+}
+
+// The target keeps its old content until a complete new one replaces it, and
+// a failed write leaves the old file and no temporary behind.
+TEST(loadsave, writing_replaces_target_only_on_success)
+{
+	std::string const dir = temp_path("replace_dir");
+	mkdir(dir.c_str(), 0777);
+	std::string const path = dir + "/game.sve";
+	write_file(path, "old content");
+
+	auto const count_entries = [&] {
+		int n = 0;
+		DIR* d = opendir(dir.c_str());
+		while (dirent* e = readdir(d)) {
+			n += e->d_name[0] != '.';
+		}
+		closedir(d);
+		return n;
+	};
+
+	for (loadsave_t::mode_t mode : { loadsave_t::binary, loadsave_t::zipped, loadsave_t::bzip2 }) {
+		SCOPED_TRACE((int)mode);
+		// A file size limit makes the writes fail part way through.
+		signal(SIGXFSZ, SIG_IGN);
+		rlimit old_limit;
+		getrlimit(RLIMIT_FSIZE, &old_limit);
+		rlimit limit = old_limit;
+		limit.rlim_cur = 20000;
+		setrlimit(RLIMIT_FSIZE, &limit);
+		char const* result;
+		{
+			loadsave_t file;
+			ASSERT_TRUE(file.wr_open(path.c_str(), mode, "pak/", "0.112.4"));
+			EXPECT_EQ(read_file(path), "old content");
+			file.set_buffered(true);
+			// Poorly compressible values, so the compressed modes overflow too.
+			uint32 x = 12345;
+			for (int i = 0; i < 200000; i++) {
+				x = x * 1103515245u + 12345u;
+				file.rdwr_i32(x);
+			}
+			file.set_buffered(false);
+			result = file.close();
+			EXPECT_NE(result, nullptr);
+			EXPECT_TRUE(file.is_error());
+		}
+		setrlimit(RLIMIT_FSIZE, &old_limit);
+		EXPECT_EQ(read_file(path), "old content");
+		EXPECT_EQ(count_entries(), 1);
+	}
+
+	{
+		loadsave_t file;
+		ASSERT_TRUE(file.wr_open(path.c_str(), loadsave_t::binary, "pak/", "0.112.4"));
+		sint32 v = 7;
+		file.rdwr_i32(v);
+	}
+	EXPECT_EQ(read_file(path), std::string("Kolvarion 0.112.4-pak\n\0\0\0\x07", 26));
+	EXPECT_EQ(count_entries(), 1);
+
+	loadsave_t file;
+	EXPECT_FALSE(file.wr_open((dir + "/missing/game.sve").c_str(), loadsave_t::binary, "pak/", "0.112.4"));
+	EXPECT_FALSE(file.wr_open(path.c_str(), loadsave_t::binary, "pak/", "0.112"));
+	EXPECT_EQ(read_file(path).size(), 26u);
+}
+
+TEST(loadsave, binary_texts)
+{
+	std::string const path = temp_path("texts");
+	std::string const huge(40000, 'h');
+	{
+		loadsave_t file;
+		ASSERT_TRUE(file.wr_open(path.c_str(), loadsave_t::binary, "pak/", "0.112.4"));
+		char fits[8] = "1234567";  // size - 1 characters
+		char also[9] = "12345678";  // size characters for an 8-byte buffer
+		char* empty = (char*)xmalloc(1);
+		empty[0] = 0;
+		char* big = (char*)xmalloc(huge.size() + 1);
+		strcpy(big, huge.c_str());
+		file.rdwr_str(fits, sizeof(fits));
+		file.rdwr_str(empty);
+		file.rdwr_str(big);
+		file.rdwr_str(also, sizeof(also));
+		xmalloc_free(empty);
+		xmalloc_free(big);
+		// Groups write nothing in binary form.
+		xml_tag_t tag(&file, "nothing");
+	}
+	std::string const content = read_file(path);
+	EXPECT_EQ(content.size(), 22u + 2 + 7 + 2 + 2 + 32767 + 2 + 8);
+
+	loadsave_t file;
+	ASSERT_TRUE(file.rd_open(path.c_str()));
+	char fits[8];
+	file.rdwr_str(fits, sizeof(fits));
+	EXPECT_STREQ(fits, "1234567");
+	char* empty = (char*)xmalloc(4);  // the old text is freed
+	file.rdwr_str(empty);
+	EXPECT_EQ(empty, nullptr);
+	char* big = nullptr;
+	file.rdwr_str(big);
+	EXPECT_EQ(std::string(big), huge.substr(0, 32767));
+	xmalloc_free(big);
+	EXPECT_FALSE(file.is_error());
+	char too_long[8] = "x";
+	file.rdwr_str(too_long, sizeof(too_long));
+	EXPECT_TRUE(file.is_error());
+	EXPECT_STREQ(file.get_error_text(), "string longer (8) than allowed size (8)");
+	EXPECT_STREQ(too_long, "");
+}
+
+TEST(loadsave, named_ids_binary)
+{
+	std::string const path = temp_path("named");
+	{
+		loadsave_t file;
+		ASSERT_TRUE(file.wr_open(path.c_str(), loadsave_t::binary, "pak/", "0.112.4"));
+		file.wr_obj_id("Linemanagement");
+		file.wr_obj_id("cut here");
+	}
+	loadsave_t file;
+	ASSERT_TRUE(file.rd_open(path.c_str()));
+	char name[32];
+	file.rd_obj_id(name, sizeof(name));
+	EXPECT_STREQ(name, "Linemanagement");
+	char small[4];  // reads 4 characters, the last one becomes the terminator
+	file.rd_obj_id(small, sizeof(small));
+	EXPECT_STREQ(small, "cut");
+}
+
+TEST(loadsave_death, programming_errors_end_the_program)
+{
+	testing::FLAGS_gtest_death_test_style = "threadsafe";
+	std::string const path = temp_path("death");
+	{
+		loadsave_t file;
+		ASSERT_TRUE(file.wr_open(path.c_str(), loadsave_t::binary, "pak/", "0.112.4"));
+		EXPECT_DEATH(file.rd_obj_id(), "must be only called during reading!");
+	}
+	loadsave_t file;
+	ASSERT_TRUE(file.rd_open(path.c_str()));
+	EXPECT_DEATH(file.wr_obj_id((sint16)1), "must be only called during saving!");
+	file.set_buffered(true);
+	static char block[2097152];
+	EXPECT_DEATH(file.read(block, sizeof(block)), "Request for 2097152 too long");
+}
