@@ -12,7 +12,7 @@ namespace {
 
 std::string temp_path(char const* name)
 {
-	return std::string(testing::TempDir()) + name;
+	return std::string(testing::TempDir()) + "kol_koord_" + testing::UnitTest::GetInstance()->current_test_info()->name() + name;
 }
 
 } // namespace

@@ -15,9 +15,17 @@
 
 namespace loadsave_test {
 
+// A file name of the running test's own: the tests run in parallel.
 inline std::string temp_path(std::string const& name)
 {
-	return std::string(testing::TempDir()) + "kol_ls_" + name;
+	testing::TestInfo const* const info = testing::UnitTest::GetInstance()->current_test_info();
+	std::string test = std::string(info->test_suite_name()) + "_" + info->name();
+	for (char& c : test) {
+		if (c == '/') {
+			c = '_';
+		}
+	}
+	return std::string(testing::TempDir()) + "kol_ls_" + test + "_" + name;
 }
 
 inline std::string read_file(std::string const& path)

@@ -438,6 +438,11 @@ char const* loadsave_t::close()
 				uint8 zero = 0;
 				raw_write(&zero, 1);
 			}
+			// libbz2 refuses to release a writer whose file has its error
+			// flag set; the data is abandoned anyway.
+			if (result) {
+				clearerr(fd->fp);
+			}
 			BZ2_bzWriteClose(&fd->bse, fd->bzfp, result ? 1 : 0, nullptr, nullptr);
 			if (fd->bse != BZ_OK) {
 				fail("bzip2 stream could not be finished");
