@@ -438,14 +438,18 @@ char const* loadsave_t::close()
 				uint8 zero = 0;
 				raw_write(&zero, 1);
 			}
-			// libbz2 refuses to release a writer whose file has its error
-			// flag set; the data is abandoned anyway.
+			// libbz2 keeps a writer whose file failed (its error flag set, or a
+			// failed final flush) instead of releasing it; the data is lost
+			// anyway, so clear the flag and abandon the stream.
+			if (!result) {
+				BZ2_bzWriteClose(&fd->bse, fd->bzfp, 0, nullptr, nullptr);
+				if (fd->bse != BZ_OK) {
+					fail(fd->bse == BZ_IO_ERROR ? strerror(errno) : "bzip2 stream could not be finished");
+				}
+			}
 			if (result) {
 				clearerr(fd->fp);
-			}
-			BZ2_bzWriteClose(&fd->bse, fd->bzfp, result ? 1 : 0, nullptr, nullptr);
-			if (fd->bse != BZ_OK) {
-				fail("bzip2 stream could not be finished");
+				BZ2_bzWriteClose(&fd->bse, fd->bzfp, 1, nullptr, nullptr);
 			}
 		}
 		else if (fd->bzfp) {
