@@ -87,7 +87,8 @@ void log_t::close()
 	}
 }
 
-void log_t::write_line(char const* prefix_format, char const* tag, char const* who, char const* format, va_list args)
+void log_t::write_line(char const* prefix_format, char const* tag, char const* who, char const* format,
+                       va_list args, bool help_lines)
 {
 	FILE* const streams[2] = { log_stream, echo_stream };
 	for (FILE* stream : streams) {
@@ -108,80 +109,39 @@ void log_t::write_line(char const* prefix_format, char const* tag, char const* w
 		if (stream == log_stream && flush_each_line) {
 			fflush(stream);
 		}
-	}
-}
-
-void log_t::debug(char const* who, char const* format, ...)
-{
-	if (!debug_output || umgebung_t::debug_level != 4) {
-		return;
-	}
-	va_list args;
-	va_start(args, format);
-	write_line("Debug: %s:\t", nullptr, who, format, args);
-	va_end(args);
-}
-
-void log_t::message(char const* who, char const* format, ...)
-{
-	if (umgebung_t::debug_level <= 2) {
-		return;
-	}
-	va_list args;
-	va_start(args, format);
-	write_line("Message: %s:\t", nullptr, who, format, args);
-	va_end(args);
-}
-
-void log_t::warning(char const* who, char const* format, ...)
-{
-	if (umgebung_t::debug_level <= 1) {
-		return;
-	}
-	va_list args;
-	va_start(args, format);
-	write_line("Warning: %s:\t", nullptr, who, format, args);
-	va_end(args);
-}
-
-void log_t::write_help_lines(FILE* stream)
-{
-	fputs(help_line, stream);
-	fprintf(stream, "%s\n", log_support_forum_address());
-}
-
-void log_t::error(char const* who, char const* format, ...)
-{
-	if (umgebung_t::debug_level == 0) {
-		return;
-	}
-	va_list args;
-	va_start(args, format);
-	FILE* const streams[2] = { log_stream, echo_stream };
-	for (FILE* stream : streams) {
-		if (!stream) {
-			continue;
+		if (help_lines) {
+			fputs(help_line, stream);
+			fprintf(stream, "%s\n", log_support_forum_address());
 		}
-		fprintf(stream, "ERROR: %s:\t", who);
-		va_list copy;
-		va_copy(copy, args);
-		vfprintf(stream, format, copy);
-		va_end(copy);
-		fputc('\n', stream);
-		if (stream == log_stream && flush_each_line) {
-			fflush(stream);
-		}
-		write_help_lines(stream);
 	}
-	va_end(args);
 }
+
+// The level operations differ only in their prefix and the level they need.
+#define KOL_LOG_LEVEL(operation, prefix, condition, help) \
+	void log_t::operation(char const* who, char const* format, ...) \
+	{ \
+		if (!(condition)) { \
+			return; \
+		} \
+		va_list args; \
+		va_start(args, format); \
+		write_line(prefix, nullptr, who, format, args, help); \
+		va_end(args); \
+	}
+
+KOL_LOG_LEVEL(debug, "Debug: %s:\t", debug_output && umgebung_t::debug_level == 4, false)
+KOL_LOG_LEVEL(message, "Message: %s:\t", umgebung_t::debug_level > 2, false)
+KOL_LOG_LEVEL(warning, "Warning: %s:\t", umgebung_t::debug_level > 1, false)
+KOL_LOG_LEVEL(error, "ERROR: %s:\t", umgebung_t::debug_level > 0, true)
+
+#undef KOL_LOG_LEVEL
 
 void log_t::tagged_message(char const* tag, char const* who, char const* format, va_list args)
 {
 	if (umgebung_t::debug_level == 0) {
 		return;
 	}
-	write_line("%s: %s:\t", tag, who, format, args);
+	write_line("%s: %s:\t", tag, who, format, args, false);
 }
 
 void log_t::notice(char const* format, ...)

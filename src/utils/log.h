@@ -33,8 +33,10 @@ public:
 	void close();  // closes the log stream, whatever it is
 
 private:
-	void write_line(char const* prefix_format, char const* tag, char const* who, char const* format, va_list args);
-	void write_help_lines(FILE* stream);
+	// Writes one line to the log stream and the echo stream, with the two
+	// help lines of errors after it when asked.
+	void write_line(char const* prefix_format, char const* tag, char const* who, char const* format,
+	                va_list args, bool help_lines);
 
 	FILE* log_stream;
 	FILE* echo_stream;
