@@ -16,7 +16,7 @@ class captured_log_t
 {
 public:
 	captured_log_t() :
-		path(std::string(testing::TempDir()) + "kol_cbuffer.log"),
+		path(std::string(testing::TempDir()) + "cbuffer_" + testing::UnitTest::GetInstance()->current_test_info()->name() + ".log"),
 		saved_log(program_log),
 		saved_level(umgebung_t::debug_level)
 	{

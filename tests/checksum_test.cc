@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "dataobj/loadsave.h"
 #include "dataobj/pwd_hash.h"
 #include "utils/checksum.h"
 #include "utils/memory_rw.h"
@@ -159,6 +160,32 @@ TEST(checksum, finishing_copying_and_streams)
 	checksum_t const& co = open;
 	EXPECT_TRUE(cr == co);
 	EXPECT_EQ(packet[0], open.get_digest()[0]);
+}
+
+TEST(checksum, savegame_round_trip)
+{
+	for (loadsave_t::mode_t mode : { loadsave_t::binary, loadsave_t::xml }) {
+		std::string const path = std::string(testing::TempDir()) + "checksum_savegame_round_trip_" + std::to_string((int)mode);
+		checksum_t open;
+		open.input("descriptor");
+		{
+			loadsave_t file;
+			ASSERT_TRUE(file.wr_open(path.c_str(), mode, "pak/", "0.112.4"));
+			open.rdwr(&file);  // finishes it
+			EXPECT_EQ(file.close(), nullptr);
+		}
+		checksum_t loaded;
+		loaded.input("something else");
+		{
+			loadsave_t file;
+			ASSERT_TRUE(file.rd_open(path.c_str()));
+			loaded.rdwr(&file);
+			EXPECT_FALSE(file.is_error());
+		}
+		checksum_t const& cl = loaded;
+		checksum_t const& co = open;
+		EXPECT_TRUE(cl == co) << (int)mode;
+	}
 }
 
 TEST(checksum, password_hash)

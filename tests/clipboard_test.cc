@@ -33,9 +33,16 @@ protected:
 	}
 };
 
+// A file name of the running test's own: the tests run in parallel.
+std::string own_temp_path(char const* name)
+{
+	testing::TestInfo const* const info = testing::UnitTest::GetInstance()->current_test_info();
+	return std::string(testing::TempDir()) + info->test_suite_name() + "_" + info->name() + "_" + name;
+}
+
 std::string write_temp(char const* name, std::string const& contents)
 {
-	std::string const path = std::string(testing::TempDir()) + name;
+	std::string const path = own_temp_path(name);
 	FILE* f = fopen(path.c_str(), "wb");
 	fwrite(contents.data(), 1, contents.size(), f);
 	fclose(f);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "../dataobj/loadsave.h"
 #include "kolassert.h"
 #include "memory_rw.h"
 #include "sha1.h"
@@ -160,15 +161,30 @@ char const* checksum_t::get_str(int length) const
 	return text;
 }
 
-void checksum_t::rdwr(memory_rw_t* stream)
+void checksum_t::rdwr(loadsave_t* file)
 {
-	if (stream->is_saving()) {
+	if (file->is_saving()) {
 		finalize();
 	}
 	for (uint8& byte : message_digest) {
-		stream->rdwr_byte(byte);
+		file->rdwr_i8(byte);
 	}
-	if (stream->is_loading()) {
+	if (file->is_loading()) {
+		delete sha;
+		sha = nullptr;
+		valid = true;
+	}
+}
+
+void checksum_t::rdwr(memory_rw_t* packet)
+{
+	if (packet->is_saving()) {
+		finalize();
+	}
+	for (uint8& byte : message_digest) {
+		packet->rdwr_byte(byte);
+	}
+	if (packet->is_loading()) {
 		delete sha;
 		sha = nullptr;
 		valid = true;

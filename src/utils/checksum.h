@@ -4,6 +4,7 @@
 #include "../koltypes.h"
 
 class SHA1;
+class loadsave_t;
 class memory_rw_t;
 
 /**
@@ -43,8 +44,10 @@ public:
 	// hexadecimal digits, in a 41-byte area that the next call overwrites.
 	char const* get_str(int length) const;
 
-	// Writing finishes the checksum first; a read one is finished.
-	void rdwr(memory_rw_t* stream);
+	// The 20 digest bytes, first to last. Writing finishes the checksum
+	// first; a read one is finished and has no state.
+	void rdwr(loadsave_t* file);
+	void rdwr(memory_rw_t* packet);
 
 	uint8 const* get_digest() const { return message_digest; }
 
