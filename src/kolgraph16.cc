@@ -1,35 +1,159 @@
 #include "kolgraph16.h"
 
-#include "utils/unicode.h"
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "kolgraph16_state.h"
+#include "platform/kolsys.h"
 
 namespace {
 
-bool has_unicode = false;
+bool font_loaded = false;
+int screenshot_number = 0;
+
+// The surface's format: pure green shifted down to its lowest bit is 31
+// in 5-5-5 and 63 in 5-6-5.
+bool surface_is_rgb555()
+{
+	uint32 green = dr_map_rgb(0, 255, 0);
+	if (green == 0) {
+		return false;
+	}
+	while (!(green & 1)) {
+		green >>= 1;
+	}
+	return green == 31;
+}
+
+void take_surface_geometry()
+{
+	int w, h;
+	dr_get_surface_size(w, h);
+	disp_width = w;
+	disp_surface_height = h;
+	disp_height = h;
+}
 
 } // namespace
 
-// No display can be opened yet: the renderer reports none.
 bool is_display_init()
 {
-	return false;
+	return textur != nullptr && font_loaded;
 }
 
-int display_get_width()
+void display_set_font_loaded(bool has_glyphs)
 {
-	return 0;
+	font_loaded = has_glyphs;
 }
 
-int display_get_height()
+void kolgraph_init(int width, int height, bool fullscreen)
 {
-	return 0;
+	// A display of no height (a desktop of unknown size) opens as 64 rows,
+	// as a resize would.
+	if (height <= 0) {
+		height = 64;
+	}
+	disp_actual_width = width;
+	disp_height = height;
+	int const surface_width = dr_os_open(width, height, fullscreen);
+	if (surface_width <= 0) {
+		printf("Error  : can't open window!");
+		fflush(nullptr);
+		exit(-1);
+	}
+	textur = dr_lock_pixels();
+	take_surface_geometry();
+	disp_actual_width = std::min(std::max(width, 16), disp_width);
+
+	display_alloc_dirty_tiles(disp_width, disp_surface_height);
+	display_reset_player_colours();
+	display_set_clip_wh(0, 0, disp_width, disp_height);
+
+	display_forget_colour_state();
+	display_day_night_shift(0);
+	display_copy_day_to_all_day();
+	display_select_blend_format(surface_is_rgb555());
+
+	printf("Init done.\n");
+	fflush(nullptr);
 }
 
-void display_set_unicode(int use_unicode)
+void kolgraph_close()
 {
-	has_unicode = use_unicode != 0;
+	dr_free_cursors();
+	display_free_dirty_tiles();
+	display_free_image_table();
+	dr_os_close();
+	textur = nullptr;
+	disp_width = disp_actual_width = disp_height = disp_surface_height = 0;
+	display_set_clip_wh(0, 0, 0, 0);
 }
 
-size_t get_next_char(char const* text, size_t pos)
+void kolgraph_resize(int w, int h)
 {
-	return has_unicode ? utf8_get_next_char((utf8 const*)text, pos) : pos + 1;
+	disp_actual_width = std::max(16, w);
+	if (h <= 0) {
+		h = 64;
+	}
+	if (w == disp_width && h == disp_surface_height) {
+		return;
+	}
+	int const old_width = disp_width, old_height = disp_surface_height;
+	dr_textur_resize(&textur, disp_actual_width, h);
+	take_surface_geometry();
+	// A failed resize keeps the old surface: the visible width must fit it.
+	disp_actual_width = std::min(disp_actual_width, disp_width);
+	if (disp_width != old_width || disp_surface_height != old_height) {
+		display_alloc_dirty_tiles(disp_width, disp_surface_height);
+		display_set_clip_wh(0, 0, disp_actual_width, disp_height);
+	}
+	display_mark_all_dirty();
+}
+
+void display_move_pointer(int x, int y)
+{
+	dr_warp_pointer(x, y);
+}
+
+void display_show_pointer(bool visible)
+{
+	dr_show_pointer(visible);
+}
+
+void display_show_busy_pointer(bool busy)
+{
+	dr_busy_pointer(busy);
+}
+
+int get_mouse_x()
+{
+	return dr_event.mx;
+}
+
+int get_mouse_y()
+{
+	return dr_event.my;
+}
+
+void display_snapshot(int x, int y, int w, int h)
+{
+	dr_mkdir("screenshot");
+	char name[64];
+	while (true) {
+		snprintf(name, sizeof(name), "screenshot/kolscr%02d.png", screenshot_number);
+		bool taken = access(name, W_OK) == 0;
+		if (!taken) {
+			snprintf(name, sizeof(name), "screenshot/kolscr%02d.bmp", screenshot_number);
+			taken = access(name, W_OK) == 0;
+		}
+		screenshot_number++;
+		if (!taken) {
+			break;
+		}
+	}
+	snprintf(name, sizeof(name), "screenshot/kolscr%02d.bmp", screenshot_number - 1);
+	dr_save_bmp(name, x, y, w, h);
 }

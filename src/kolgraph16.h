@@ -2,19 +2,32 @@
 #define KOLGRAPH16_H
 
 #include "koltypes.h"
+#include "kolgraph16_colours.h"
+#include "kolgraph16_draw.h"
+#include "kolgraph16_images.h"
+#include "kolgraph16_prims.h"
+#include "kolgraph16_text.h"
+
+// The 16-bit software renderer: opening and closing the screen, following
+// resizes, the pointer and screenshots. Its parts: colours, primitives,
+// the image table, image drawing and text.
 
 // True once the screen buffer exists and a font with glyphs is loaded.
 bool is_display_init();
 
-int display_get_width();
-int display_get_height();
+// The font loader reports whether the loaded font has glyphs.
+void display_set_font_loaded(bool has_glyphs);
 
-// Texts are measured and drawn as UTF-8 when the argument is not 0, else as
-// 8-bit characters.
-void display_set_unicode(int use_unicode);
+void kolgraph_init(int width, int height, bool fullscreen);  // ends the program when no window opens
+void kolgraph_close();
+void kolgraph_resize(int width, int height);
 
-// The byte position of the character after the one at pos: behind its
-// continuation bytes in UTF-8, else pos + 1.
-size_t get_next_char(char const* text, size_t pos);
+void display_move_pointer(int x, int y);
+void display_show_pointer(bool visible);
+void display_show_busy_pointer(bool busy);
+int get_mouse_x();
+int get_mouse_y();
+
+void display_snapshot(int x, int y, int w, int h);  // screenshot/kolscrNN.bmp
 
 #endif
