@@ -1,0 +1,49 @@
+#ifndef BESCH_PAKSET_INFO_H
+#define BESCH_PAKSET_INFO_H
+
+#include "../tpl/stringhashtable_tpl.h"
+#include "../utils/checksum.h"
+
+/**
+ * The checksums of the object-data set: one per descriptor name, entered when
+ * the descriptor is registered, and the set's checksum combined from them in
+ * name order, so it does not depend on the order in which files were read.
+ */
+class pakset_info_t
+{
+public:
+	// Takes ownership of a filled checksum, finalises it and stores it under
+	// the name (a descriptor's own text, not copied), replacing an earlier one.
+	static void append(char const* name, checksum_t* chk);
+
+	// Combines the digests of all entries, in ascending name order.
+	static void calculate_checksum();
+
+	static void debug();  // logs every entry with its digest
+
+	static checksum_t* get_checksum() { return &pakset_checksum; }
+	static checksum_t* get_pakset_checksum() { return &pakset_checksum; }
+	static stringhashtable_tpl<checksum_t*> const& get_info() { return info.table; }
+
+	// Drops every entry (a new object-data set, or a test).
+	static void clear();
+
+private:
+	struct entry_t
+	{
+		char const* name;
+		checksum_t* chk;
+	};
+
+	// The name table, which owns its checksums.
+	struct owned_table_t
+	{
+		stringhashtable_tpl<checksum_t*> table;
+		~owned_table_t();
+	};
+
+	static checksum_t pakset_checksum;
+	static owned_table_t info;
+};
+
+#endif
