@@ -20,7 +20,7 @@ class obj_reader_t;
 class obj_besch_t
 {
 public:
-	obj_besch_t() : children(nullptr), child_count(0), node_type(0) {}
+	obj_besch_t() : children(nullptr), child_count(0), type_code(0) {}
 
 	static void* operator new(size_t size);                 // the record alone
 	static void* operator new(size_t size, size_t extra);   // record plus extra bytes behind it
@@ -36,7 +36,7 @@ public:
 		}
 		obj_besch_t const* const child = children[i];
 		if constexpr (requires { T::node_type; }) {
-			if (!child || child->node_type != T::node_type) {
+			if (!child || child->type_code != T::node_type) {
 				return nullptr;
 			}
 		}
@@ -44,14 +44,14 @@ public:
 	}
 
 	uint16 get_child_count() const { return child_count; }
-	uint32 get_node_type() const { return node_type; }  // the code of the node it was read from
+	uint32 get_node_type() const { return type_code; }  // the code of the node it was read from
 
 private:
 	friend class obj_reader_t;
 
 	obj_besch_t** children;  // child_count entries, filled while the subtree is read
 	uint16 child_count;
-	uint32 node_type;
+	uint32 type_code;        // the node's obj_type
 };
 
 #endif

@@ -32,7 +32,7 @@ void pakset_info_t::calculate_checksum()
 		                       [](entry_t const& a, entry_t const& b) { return strcmp(a.name, b.name) < 0; });
 	}
 	for (entry_t const& entry : entries) {
-		entry.chk->feed_digest_into(&pakset_checksum);
+		entry.chk->calc_checksum(&pakset_checksum);
 	}
 	pakset_checksum.finalize();
 }
@@ -40,7 +40,7 @@ void pakset_info_t::calculate_checksum()
 void pakset_info_t::debug()
 {
 	for (auto const& entry : info.table) {
-		program_log->message("pakset_info_t::debug", "%.30s -> sha1 = %s", entry.key, entry.value->get_hex_text(20));
+		program_log->message("pakset_info_t::debug", "%.30s -> sha1 = %s", entry.key, entry.value->get_str(20));
 	}
 }
 

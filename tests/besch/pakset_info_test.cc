@@ -65,7 +65,7 @@ struct checksum_fixture_t
 			EXPECT_TRUE(obj_reader_t::read_file(dir.file(name).c_str()));
 		}
 		pakset_info_t::calculate_checksum();
-		return pakset_info_t::get_pakset_checksum()->get_hex_text(20);
+		return pakset_info_t::get_pakset_checksum()->get_str(20);
 	}
 };
 
@@ -95,7 +95,7 @@ TEST(pakset_info, empty_set_and_debug_listing)
 	pakset_info_t::clear();
 	pakset_info_t::calculate_checksum();
 	// The SHA-1 of no input.
-	EXPECT_STREQ(pakset_info_t::get_checksum()->get_hex_text(20), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
+	EXPECT_STREQ(pakset_info_t::get_checksum()->get_str(20), "DA39A3EE5E6B4B0D3255BFEF95601890AFD80709");
 
 	write_pak(f.dir.file("long.pak"), root_node({ summed("A name of more than thirty characters", 5) }));
 	f.checksum_of({ "long.pak" });

@@ -147,7 +147,7 @@ obj_besch_t* obj_reader_t::read_node(pak_cursor_t& data, obj_node_header_t const
 
 void obj_reader_t::attach_children(obj_besch_t* besch, obj_node_header_t const& node)
 {
-	besch->node_type = node.type;
+	besch->type_code = node.type;
 	besch->child_count = node.children;
 	besch->children = node.children ? new obj_besch_t*[node.children]() : nullptr;
 }
