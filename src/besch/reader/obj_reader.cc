@@ -309,10 +309,11 @@ void obj_reader_t::skip_nodes(pak_cursor_t& file, uint32 version)
 bool obj_reader_t::load(char const* path, char const* message)
 {
 	(void)message;  // the loading screen's text, once there is a loading screen
-	searchfolder_t find;
-	char const* const completed = find.complete_path(path, "dat");
+	plainstring const completed_path = searchfolder_t::complete_path(path, "dat");
+	char const* const completed = completed_path.c_str();
 	size_t const length = strlen(completed);
 	if (length && completed[length - 1] == '/') {
+		searchfolder_t find;
 		uint32 const count = (uint32)find.search(completed, "pak", false, true);
 		uint32 const mask = progress_mask(count);
 		(void)mask;
