@@ -33,6 +33,8 @@ private:
 	{
 		char const* name;
 		checksum_t* chk;
+
+		bool operator==(entry_t const& other) const { return name == other.name; }
 	};
 
 	// The name table, which owns its checksums.

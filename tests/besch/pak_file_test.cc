@@ -136,7 +136,6 @@ TEST(pak_file, cursor_registered_only_directly_below_root)
 	obj_besch_t const* const own = rec.registered[0]->get_child<obj_besch_t>(0);
 	ASSERT_NE(own, nullptr);
 	EXPECT_EQ(raw_data(own, 1), "\x02");
-	recording_reader_t::free_tree(const_cast<obj_besch_t*>(own));
 }
 
 TEST(pak_file, names_children_and_their_checks)

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -13,6 +14,11 @@
 #include "dataobj/umgebung.h"
 
 namespace {
+
+// Every descriptor recorded while some recording reader lives; the others
+// below them belong to their parents alone.
+std::set<obj_besch_t const*> recorded;
+int live_readers = 0;
 
 std::string unique_name(char const* stem)
 {
@@ -58,18 +64,25 @@ temp_folder_t::~temp_folder_t()
 	std::filesystem::remove_all(path, ignored);
 }
 
-recording_reader_t::recording_reader_t(uint32 type_, bool xref_target_) : type(type_), xref_target(xref_target_) {}
+recording_reader_t::recording_reader_t(uint32 type_, bool xref_target_) : type(type_), xref_target(xref_target_)
+{
+	live_readers++;
+}
 
 recording_reader_t::~recording_reader_t()
 {
 	for (obj_besch_t* const besch : registered) {
 		free_tree(besch);
 	}
+	if (--live_readers == 0) {
+		recorded.clear();
+	}
 }
 
 void recording_reader_t::register_obj(obj_besch_t*& slot)
 {
 	registered.push_back(slot);
+	recorded.insert(slot);
 	if (xref_target) {
 		obj_besch_std_name_t const* const named = static_cast<obj_besch_std_name_t const*>(slot);
 		add_xref_target(type, named->get_name(), slot);
@@ -81,11 +94,11 @@ void recording_reader_t::free_tree(obj_besch_t* besch)
 	if (!besch) {
 		return;
 	}
-	// Only texts belong to their parent alone: other children are recorded
-	// (and freed) by their own readers, or are reference targets.
+	// Recorded children are freed by their own readers; resolved references
+	// point to recorded descriptors too.
 	for (uint32 i = 0; i < besch->get_child_count(); i++) {
 		obj_besch_t const* const child = besch->get_child<obj_besch_t>(i);
-		if (child && child->get_node_type() == obj_text) {
+		if (child && !recorded.count(child)) {
 			free_tree(const_cast<obj_besch_t*>(child));
 		}
 	}

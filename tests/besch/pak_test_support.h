@@ -55,7 +55,7 @@ public:
 
 	std::vector<obj_besch_t*> registered;
 
-	// Frees a descriptor and every descriptor below it.
+	// Frees a descriptor and everything below it that no recording reader holds.
 	static void free_tree(obj_besch_t* besch);
 
 private:
