@@ -3,6 +3,7 @@
 #include <cstring>
 
 // ---- folders, files and program state ----
+cbuffer_t umgebung_t::program_dir;
 char const* umgebung_t::home_dir = nullptr;
 plainstring umgebung_t::pak_file_path("");
 settings_t umgebung_t::default_settings;

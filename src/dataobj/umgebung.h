@@ -4,6 +4,7 @@
 #include "../koltypes.h"
 #include "koord.h"
 #include "../tpl/vector_tpl.h"
+#include "../utils/cbuffer.h"
 #include "../utils/plainstring.h"
 #include "settings.h"
 
@@ -20,6 +21,7 @@ class umgebung_t
 {
 public:
 	// ---- folders, files and program state ----
+	static cbuffer_t program_dir;        // the program folder, ending in a slash
 	static char const* home_dir;         // the user folder; null until the main routine sets it
 	static plainstring pak_file_path;    // the chosen object-data folder, ending in a slash
 	static settings_t default_settings;  // the settings new worlds start from

@@ -10,6 +10,8 @@ TEST(umgebung, initial_values)
 	EXPECT_EQ(umgebung_t::scroll_multiplier, 1);
 	EXPECT_STREQ(umgebung_t::language_iso, "en");
 	EXPECT_STREQ(umgebung_t::pak_file_path, "");
+	EXPECT_STREQ(umgebung_t::program_dir.get_str(), "");
+	EXPECT_EQ(umgebung_t::home_dir, nullptr);
 	EXPECT_FALSE(umgebung_t::quit_program);
 	EXPECT_FALSE(umgebung_t::network_game);
 	EXPECT_FALSE(umgebung_t::reload_for_sync);
