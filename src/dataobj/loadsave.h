@@ -86,6 +86,10 @@ public:
 	bool is_error() const { return error; }
 	char const* get_error_text() const { return error ? error_text : nullptr; }
 
+	// Puts the stream into its error state (the first call is logged with the
+	// name); also for records that find their own content damaged.
+	void set_error(char const* who, char const* format, ...) KOL_PRINTF(3, 4);
+
 	// Values; each writes when saving and replaces the value when loading.
 	void rdwr_i8(sint8& value);
 	void rdwr_i8(uint8& value);
@@ -129,7 +133,6 @@ private:
 	bool read_header_line(char* line, size_t size);
 	bool read_xml_header();
 	void reset();
-	void set_error(char const* who, char const* format, ...) KOL_PRINTF(3, 4);
 	void note_write_error(char const* text);
 	void flush_buffer();
 	size_t raw_write(void const* bytes, size_t length);

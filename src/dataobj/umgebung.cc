@@ -1,6 +1,12 @@
 #include "umgebung.h"
 
+#include <cstdio>
 #include <cstring>
+
+#include "../kolversion.h"
+#include "../utils/log.h"
+#include "loadsave.h"
+#include "xml_tag.h"
 
 // ---- folders, files and program state ----
 cbuffer_t umgebung_t::program_dir;
@@ -167,3 +173,202 @@ void umgebung_t::init()
 	listen.append_unique(plainstring("0.0.0.0"));
 }
 
+
+namespace {
+
+// The message kind of that bit is moved into set 'to' of the message flags.
+void move_message_kind(sint32 const bit, int const to)
+{
+	for (int i = 0; i < 4; i++) {
+		umgebung_t::message_flags[i] &= ~bit;
+	}
+	umgebung_t::message_flags[to] |= bit;
+}
+
+// Index of the highest set bit; -1 for none.
+sint8 highest_bit(uint32 value)
+{
+	sint8 index = -1;
+	while (value) {
+		value >>= 1;
+		index++;
+	}
+	return index;
+}
+
+} // namespace
+
+
+void umgebung_t::rdwr(loadsave_t* file)
+{
+	xml_tag_t tag(file, "umgebung_t");
+	uint32 const v = file->get_version();
+	bool const loading = file->is_loading();
+
+	file->rdwr_i16(scroll_multiplier);
+	file->rdwr_bool(day_night_cycle);
+	file->rdwr_i8(daynight_level);
+	file->rdwr_i32(water_animation_ms);
+	if (v <= 110006) {
+		bool dummy = false;
+		file->rdwr_bool(dummy);
+	}
+	file->rdwr_i8(show_month);
+	file->rdwr_bool(transparent_station_coverage);
+	file->rdwr_i8(show_station_coverage);
+	file->rdwr_i32(show_names);
+	file->rdwr_bool(hide_transparent);
+	file->rdwr_i8(hide_buildings);
+	file->rdwr_bool(hide_trees);
+
+	for (int i = 0; i < 4; i++) {
+		file->rdwr_i32(message_flags[i]);
+	}
+	if (loading && v <= 109999) {
+		move_message_kind(0x20, 0);  // a kind that has been shown in the ticker since
+	}
+	if (loading && v <= 112002) {
+		move_message_kind(0x400, 1);  // a kind that has been shown in a window since
+	}
+
+	file->rdwr_bool(show_tooltips);
+	file->rdwr_i8(tooltip_background_color);
+	file->rdwr_i8(tooltip_text_color);
+	file->rdwr_i32(autosave);
+	file->rdwr_i32(fps);
+	file->rdwr_i16(fast_forward);
+
+	file->rdwr_bool(pedes_and_car_info);
+	file->rdwr_bool(tree_info);
+	file->rdwr_bool(ground_info);
+	file->rdwr_bool(townhall_info);
+	file->rdwr_bool(only_single_info);
+	file->rdwr_i8(freight_sort_mode);
+
+	if (v <= 111003) {
+		// Older files kept the mode as a bit number less one.
+		sint8 b = (sint8)(highest_bit(minimap_mode) - 1);
+		file->rdwr_i8(b);
+		if (loading) {
+			minimap_mode = b < 0 ? 0 : 1u << ((b + 1) & 31);
+		}
+	}
+	else {
+		file->rdwr_i32(minimap_mode);
+	}
+
+	file->rdwr_bool(window_buttons_right);
+	file->rdwr_bool(window_frame_active);
+	if (v <= 112000) {
+		uint8 dummy = debug_level;
+		file->rdwr_i8(dummy);
+	}
+	file->rdwr_i32(intercity_road_max_length);
+	if (v <= 102002) {
+		bool dummy = false;
+		file->rdwr_bool(dummy);
+	}
+	file->rdwr_i32(random_grounds_probability);
+	file->rdwr_i32(random_wildlife_probability);
+
+	file->rdwr_str(language_iso);
+
+	file->rdwr_i16(sound_volume);
+	file->rdwr_i16(music_volume);
+	file->rdwr_bool(sound_off);
+	file->rdwr_bool(music_off);
+	file->rdwr_bool(music_shuffle);
+
+	if (v > 102001) {
+		file->rdwr_i8(show_vehicle_states);
+		file->rdwr_bool(left_to_right_graphs);
+	}
+	if (v > 102002) {
+		file->rdwr_i32(tooltip_delay);
+		file->rdwr_i32(tooltip_duration);
+		file->rdwr_i8(front_window_bar_color);
+		file->rdwr_i8(front_window_text_color);
+		file->rdwr_i8(bottom_window_bar_color);
+		file->rdwr_i8(bottom_window_text_color);
+	}
+	if (v > 109999) {
+		bool dummy = false;
+		file->rdwr_bool(dummy);
+		file->rdwr_i16(window_snap_distance);
+	}
+	if (v > 111000) {
+		file->rdwr_bool(hide_under_cursor);
+		file->rdwr_i16(cursor_hide_range);
+	}
+	if (v > 111001) {
+		file->rdwr_bool(visualize_schedule);
+	}
+	if (v > 111002) {
+		file->rdwr_str(nickname);
+	}
+}
+
+
+// The saved fields that init() leaves alone go back to their initial values.
+void umgebung_t::reset_saved_fields()
+{
+	scroll_multiplier = 1;
+	window_snap_distance = 8;
+	language_iso = "en";
+	nickname = "";
+	init();
+}
+
+
+bool umgebung_t::read_settings_xml(char const* path)
+{
+	loadsave_t file;
+	if (!file.rd_open(path)) {
+		return false;
+	}
+	if (file.get_version() > loadsave_t::int_version(KOL_VERSION_TEXT, 0, nullptr)) {
+		// Written by a newer program: keep it for that program, use our own values.
+		file.close();
+		cbuffer_t newer;
+		newer.printf("%s.newer", path);
+		if (rename(path, newer) != 0) {
+			program_log->warning("umgebung_t::read_settings_xml()", "cannot move %s aside", path);
+		}
+		program_log->message("umgebung_t::read_settings_xml()", "%s is newer than this program; ignored", path);
+		return false;
+	}
+
+	settings_t const kept = default_settings;
+	rdwr(&file);
+	default_settings.rdwr(&file);
+	bool const ok = !file.is_error();
+	char const* const error = file.close();
+	if (!ok || error) {
+		program_log->error("umgebung_t::read_settings_xml()", "%s is damaged; built-in settings are used", path);
+		default_settings = kept;
+		reset_saved_fields();
+		return false;
+	}
+	default_settings.set_freeplay(false);
+	default_settings.set_allow_player_change(1);
+	server_announce = 0;
+	return true;
+}
+
+
+bool umgebung_t::write_settings_xml(char const* path)
+{
+	loadsave_t file;
+	if (!file.wr_open(path, loadsave_t::xml, "settings only/", KOL_VERSION_TEXT)) {
+		program_log->error("umgebung_t::write_settings_xml()", "cannot write %s", path);
+		return false;
+	}
+	rdwr(&file);
+	default_settings.rdwr(&file);
+	char const* const error = file.close();
+	if (error) {
+		program_log->error("umgebung_t::write_settings_xml()", "cannot write %s: %s", path, error);
+		return false;
+	}
+	return true;
+}

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "dataobj/settings.h"
+#include "kolworld.h"
+#include "player/spieler.h"
 
 namespace {
 
@@ -269,4 +271,53 @@ TEST(settings, locality_factor)
 	EXPECT_EQ(s.get_locality_factor(2000), 500);
 	// Exponential: 100 + 400 * (e - 1) / (e^2 - 1) + 0.5 = 208.1...
 	EXPECT_EQ(s.get_locality_factor(1920), 208);
+}
+
+TEST(settings, colours_of_a_new_player)
+{
+	settings_t s;
+	s.default_player_color[2][0] = 11;
+	s.default_player_color[2][1] = 12;
+	for (bool random : { false, true }) {
+		s.random_player_colors = random;
+		karte_t welt(s);
+		ASSERT_EQ(welt.create_player(2, 1), nullptr);
+		EXPECT_EQ(welt.get_spieler(2)->get_player_color1(), 11 * 8);
+		EXPECT_EQ(welt.get_spieler(2)->get_player_color2(), 12 * 8);
+	}
+
+	s.random_player_colors = false;
+	karte_t welt(s);
+	ASSERT_EQ(welt.create_player(5, 1), nullptr);
+	EXPECT_EQ(welt.get_spieler(5)->get_player_color1(), 5 * 8);
+	EXPECT_EQ(welt.get_spieler(5)->get_player_color2(), 8 * 8);
+	EXPECT_STREQ(welt.create_player(5, 1), "Id invalid/already in use!");
+	EXPECT_STREQ(welt.create_player(15, 1), "Id invalid/already in use!");
+}
+
+TEST(settings, random_colours_avoid_taken_ones)
+{
+	settings_t s;
+	s.random_player_colors = true;
+	s.default_player_color[9][0] = 20;  // configured for a slot still empty
+	s.default_player_color[9][1] = 21;
+	karte_t welt(s);
+	for (uint8 nr = 0; nr < 9; nr++) {
+		ASSERT_EQ(welt.create_player(nr, 1), nullptr);
+	}
+	bool first_used[28] = {};
+	bool second_used[28] = {};
+	for (uint8 nr = 0; nr < 9; nr++) {
+		spieler_t const* const sp = welt.get_spieler(nr);
+		uint8 const c1 = sp->get_player_color1() / 8, c2 = sp->get_player_color2() / 8;
+		ASSERT_LT(c1, 28);
+		ASSERT_LT(c2, 28);
+		EXPECT_NE(c1, c2) << "slot " << (int)nr;
+		EXPECT_NE(c1, 20);
+		EXPECT_NE(c2, 21);
+		EXPECT_FALSE(first_used[c1]) << "first colour " << (int)c1 << " twice";
+		EXPECT_FALSE(second_used[c2]) << "second colour " << (int)c2 << " twice";
+		first_used[c1] = true;
+		second_used[c2] = true;
+	}
 }

@@ -1,0 +1,34 @@
+#ifndef PLAYER_SPIELER_H
+#define PLAYER_SPIELER_H
+
+#include "../koltypes.h"
+
+class karte_t;
+
+/**
+ * A player: slot number, colours and the world it belongs to. Accounts,
+ * finance history and the password lock join it with the players.
+ */
+class spieler_t
+{
+public:
+	// Takes the slot and chooses the colours from the world's settings.
+	spieler_t(karte_t* welt, uint8 nr);
+	virtual ~spieler_t() {}
+
+	uint8 get_player_nr() const { return player_nr; }
+	uint8 get_player_color1() const { return kennfarbe1; }  // colour index * 8
+	uint8 get_player_color2() const { return kennfarbe2; }  // colour index * 8
+	karte_t* get_welt() const { return welt; }
+
+	// Both colours as colour index * 8.
+	void set_player_color(uint8 col1, uint8 col2);
+
+private:
+	karte_t* welt;
+	uint8 player_nr;
+	uint8 kennfarbe1;
+	uint8 kennfarbe2;
+};
+
+#endif
