@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "../bauer/wegbauer.h"
+#include "../besch/weg_besch.h"
 #include "../koltools.h"
 #include "../kolworld.h"
 #include "../player/spieler.h"
@@ -250,6 +252,48 @@ sint32 settings_t::get_locality_factor(sint16 const year) const
 	double const e = exp((year - p.year) / 20.0);
 	double const f = exp((n.year - p.year) / 20.0);
 	return p.factor + (sint32)(((double)(n.factor - p.factor) * (e - 1.0)) / (f - 1.0) + 0.5);
+}
+
+
+weg_besch_t const* settings_t::get_road_type(road_timeline_t* const table, uint16 const count, uint16 const time)
+{
+	weg_besch_t const* chosen = nullptr;
+	for (uint16 i = 0; i < count && i < MAX_ROAD_ENTRIES; i++) {
+		road_timeline_t& entry = table[i];
+		weg_besch_t const* const besch = wegbauer_t::get_besch(entry.name, 0);
+		if (!besch) {
+			continue;
+		}
+		if (time == 0) {
+			return besch;
+		}
+		if (entry.intro == 0) {
+			entry.intro = besch->get_intro_year_month();
+		}
+		if (entry.retire == 0) {
+			entry.retire = besch->get_retire_year_month();
+			if (entry.retire == 0) {
+				entry.retire = 0xFFFF;
+			}
+		}
+		bool const applies = entry.intro <= time && time < entry.retire;
+		if (applies && (!chosen || chosen->get_intro_year_month() < besch->get_intro_year_month())) {
+			chosen = besch;
+		}
+	}
+	return chosen;
+}
+
+
+weg_besch_t const* settings_t::get_city_road_type(uint16 const time)
+{
+	return get_road_type(city_roads, num_city_roads, time);
+}
+
+
+weg_besch_t const* settings_t::get_intercity_road_type(uint16 const time)
+{
+	return get_road_type(intercity_roads, num_intercity_roads, time);
 }
 
 

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "dataobj/settings.h"
+#include "bauer/wegbauer.h"
+#include "besch/weg_besch.h"
 #include "kolworld.h"
 #include "player/spieler.h"
 
@@ -320,4 +322,98 @@ TEST(settings, random_colours_avoid_taken_ones)
 		first_used[c1] = true;
 		second_used[c2] = true;
 	}
+}
+
+namespace {
+
+// Registers way descriptors for the road lookups for the test's lifetime.
+class road_lookup : public testing::Test
+{
+protected:
+	void TearDown() override { wegbauer_t::clear_besch(); }
+
+	static void add_road(settings_t::road_timeline_t* table, uint16& count, char const* name, uint16 intro, uint16 retire)
+	{
+		settings_t::road_timeline_t& e = table[count++];
+		strncpy(e.name, name, sizeof(e.name) - 1);
+		e.name[sizeof(e.name) - 1] = 0;
+		e.intro = intro;
+		e.retire = retire;
+	}
+
+	weg_besch_t const dirt{ "dirt_road", 1800 * 12, 1950 * 12 };
+	weg_besch_t const cobble{ "cobble_road", 1900 * 12, 0 };
+	weg_besch_t const asphalt{ "asphalt_road", 1930 * 12, 0 };
+	weg_besch_t const concrete{ "concrete_road", 1930 * 12, 0 };
+};
+
+} // namespace
+
+TEST_F(road_lookup, unknown_names_give_none)
+{
+	settings_t s;
+	add_road(s.city_roads, s.num_city_roads, "no_such_road", 0, 0);
+	EXPECT_EQ(s.get_city_road_type(0), nullptr);
+	EXPECT_EQ(s.get_city_road_type(1950 * 12), nullptr);
+	EXPECT_EQ(s.get_intercity_road_type(0), nullptr);
+}
+
+TEST_F(road_lookup, latest_introduction_wins_and_ties_keep_the_earlier_entry)
+{
+	wegbauer_t::register_besch(&dirt);
+	wegbauer_t::register_besch(&cobble);
+	wegbauer_t::register_besch(&asphalt);
+	wegbauer_t::register_besch(&concrete);
+	settings_t s;
+	add_road(s.city_roads, s.num_city_roads, "missing", 0, 0);
+	add_road(s.city_roads, s.num_city_roads, "dirt_road", 0, 0);
+	add_road(s.city_roads, s.num_city_roads, "cobble_road", 0, 0);
+	add_road(s.city_roads, s.num_city_roads, "concrete_road", 0, 0);
+	add_road(s.city_roads, s.num_city_roads, "asphalt_road", 0, 0);
+
+	EXPECT_EQ(s.get_city_road_type(0), &dirt);  // any time: the first known entry
+	EXPECT_EQ(s.get_city_road_type(1850 * 12), &dirt);
+	EXPECT_EQ(s.get_city_road_type(1920 * 12), &cobble);
+	EXPECT_EQ(s.get_city_road_type(1940 * 12), &concrete);  // tie with asphalt: earlier entry
+	EXPECT_EQ(s.get_city_road_type(1700 * 12), nullptr);
+
+	// Missing dates were filled in from the descriptors; no retirement means never.
+	EXPECT_EQ(s.city_roads[1].intro, 1800 * 12);
+	EXPECT_EQ(s.city_roads[1].retire, 1950 * 12);
+	EXPECT_EQ(s.city_roads[2].retire, 0xFFFF);
+}
+
+TEST_F(road_lookup, entry_dates_override_the_ways_own)
+{
+	wegbauer_t::register_besch(&dirt);
+	wegbauer_t::register_besch(&asphalt);
+	settings_t s;
+	add_road(s.intercity_roads, s.num_intercity_roads, "dirt_road", 1, 0xFFFF);
+	add_road(s.intercity_roads, s.num_intercity_roads, "asphalt_road", 1960 * 12, 0xFFFF);
+	EXPECT_EQ(s.get_intercity_road_type(1955 * 12), &dirt);   // dirt kept past its own retirement
+	EXPECT_EQ(s.get_intercity_road_type(1960 * 12), &asphalt);
+	EXPECT_EQ(s.get_city_road_type(1960 * 12), nullptr);  // the other table is apart
+
+	settings_t t;
+	t.copy_city_road_types(s);
+	EXPECT_EQ(t.num_city_roads, 0);
+	s.num_city_roads = 1;
+	strcpy(s.city_roads[0].name, "asphalt_road");
+	t.copy_city_road_types(s);
+	EXPECT_EQ(t.num_city_roads, 1);
+	EXPECT_STREQ(t.city_roads[0].name, "asphalt_road");
+}
+
+TEST_F(road_lookup, way_registry_by_name_and_time)
+{
+	wegbauer_t::register_besch(&dirt);
+	EXPECT_EQ(wegbauer_t::get_besch("dirt_road", 0), &dirt);
+	EXPECT_EQ(wegbauer_t::get_besch("dirt_road", 1800 * 12), &dirt);
+	EXPECT_EQ(wegbauer_t::get_besch("dirt_road", 1799 * 12), nullptr);  // not yet introduced
+	EXPECT_EQ(wegbauer_t::get_besch("dirt_road", 1950 * 12), nullptr);  // retired
+	EXPECT_EQ(wegbauer_t::get_besch("cobble_road", 0), nullptr);
+	weg_besch_t const addon{ "dirt_road", 1700 * 12, 0 };
+	wegbauer_t::register_besch(&addon);  // an add-on overlays the earlier one
+	EXPECT_EQ(wegbauer_t::get_besch("dirt_road", 0), &addon);
+	EXPECT_EQ(wegbauer_t::get_besch("dirt_road", 2100 * 12), &addon);
 }
