@@ -27,7 +27,7 @@ public:
 	// - otherwise: those ending in its file part with its own extension.
 	// With prepend_path each name starts with the folder text. Returns the
 	// number of names; 0 when the folder can't be opened.
-	int search(char const* filepath, char const* extension, bool only_directories = false, bool prepend_path = true);
+	int search(char const* filepath, char const* extension, bool only_directories, bool prepend_path);
 
 	char* const* begin() const { return files.begin(); }
 	char* const* end() const { return files.end(); }
