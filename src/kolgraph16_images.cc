@@ -16,6 +16,7 @@ image_id alloc_images = 0;
 
 sint16 base_tile_raster_width = 16;
 sint16 tile_raster_width = 16;
+sint16 current_tile_width = 16;
 
 int const zoom_num[ZOOM_LEVELS] = { 2, 3, 4, 1, 3, 5, 1, 3, 1, 1 };
 int const zoom_den[ZOOM_LEVELS] = { 1, 2, 3, 1, 4, 8, 2, 8, 4, 8 };
@@ -383,6 +384,7 @@ sint16 display_set_base_raster_width(sint16 width)
 	sint16 const old = base_tile_raster_width;
 	base_tile_raster_width = width;
 	tile_raster_width = (sint16)(width * zoom_num[zoom_factor] / zoom_den[zoom_factor]);
+	current_tile_width = tile_raster_width;
 	return old;
 }
 
@@ -391,6 +393,7 @@ void set_zoom_factor(int index)
 	index = std::max(0, std::min(ZOOM_LEVELS - 1, index));
 	zoom_factor = index;
 	tile_raster_width = (sint16)(base_tile_raster_width * zoom_num[index] / zoom_den[index]);
+	current_tile_width = tile_raster_width;
 	fprintf(stderr, "set_zoom_factor() : set %d (%i/%i)\n", index, zoom_num[index], zoom_den[index]);
 	mark_images_for_rezoom();
 }

@@ -42,6 +42,8 @@ extern image_id alloc_images;  // capacity
 
 extern sint16 base_tile_raster_width;  // one tile at base size
 extern sint16 tile_raster_width;       // one tile at the current zoom
+extern sint16 current_tile_width;      // one tile in the view that draws; set by each view,
+                                       // else the main view's tile_raster_width
 
 static constexpr int ZOOM_LEVELS = 10;
 extern int const zoom_num[ZOOM_LEVELS];

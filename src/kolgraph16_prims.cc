@@ -380,6 +380,11 @@ void display_flush_buffer()
 	for (int ty = 0; ty < tile_lines; ty++) {
 		int tx = 0;
 		while (tx < tiles_per_line) {
+			int const bit = tx + ty * tiles_per_line;
+			if ((bit & 7) == 0 && tx + 8 <= tiles_per_line && (tile_dirty[bit >> 3] | tile_dirty_old[bit >> 3]) == 0) {
+				tx += 8;  // eight clean tiles at once
+				continue;
+			}
 			if (!display_is_tile_dirty(tx, ty)) {
 				tx++;
 				continue;

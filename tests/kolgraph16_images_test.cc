@@ -63,6 +63,25 @@ TEST_F(image_table, empty_or_damaged_pictures_get_no_number)
 	EXPECT_EQ(images[0].base_w, 5);
 }
 
+TEST(image_table_closed, works_without_a_display)
+{
+	kolgraph_close();
+	test_image_t pic({ { 0x7C00, 0x7C00 }, { 0x7C00, 0x7C00 } });
+	EXPECT_EQ(pic.reg(), 0);
+	display_set_base_raster_width(64);
+	set_zoom_factor(6);
+	rezoom_img(0);
+	EXPECT_EQ(images[0].w, 1);
+	display_img(0, 0, 0, false, true);          // no screen: nothing happens
+	display_color_img(0, 0, 0, 3, true, true);
+	mark_rect_dirty_clip(0, 0, 10, 10);
+	dr_flush();
+	set_zoom_factor(ZOOM_NEUTRAL);
+	display_set_base_raster_width(16);
+	display_free_image_table();
+	EXPECT_EQ(anz_images, 0);
+}
+
 TEST(image_table_death, the_65535th_image_ends_the_program)
 {
 	testing::FLAGS_gtest_death_test_style = "threadsafe";

@@ -276,6 +276,22 @@ TEST_F(sdl_platform, motion_burst_and_release)
 	EXPECT_EQ(dr_event.type, DR_EVENT_NONE);
 }
 
+TEST_F(sdl_platform, renderer_on_the_dummy_driver)
+{
+	dr_os_close();
+	kolgraph_init(700, 120, false);
+	EXPECT_EQ(display_get_width(), 700);
+	EXPECT_EQ(display_get_height(), 120);
+	display_fillbox_wh(0, 0, 800, 200, 215, true);
+	dr_flush();
+	kolgraph_resize(300, 100);
+	EXPECT_EQ(display_get_width(), 300);
+	display_fillbox_wh(0, 0, 800, 200, 215, true);
+	dr_flush();
+	kolgraph_close();
+	EXPECT_EQ(dr_os_open(64, 64, false), 64);  // the video subsystem comes back
+}
+
 TEST_F(sdl_platform, surface_is_drawable_and_flips)
 {
 	uint16* px = dr_lock_pixels();

@@ -136,7 +136,12 @@ void sdl_backend_t::adopt_surface(SDL_Surface* surface, int w, int h)
 bool sdl_backend_t::open(int w, int h, bool fullscreen)
 {
 	if (!initialised) {
-		return false;
+		// Closed before: the video subsystem comes back for the new window.
+		if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+			fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
+			return false;
+		}
+		initialised = true;
 	}
 	video_flags = (synchronous ? 0 : SDL_ASYNCBLIT) | (fullscreen ? SDL_FULLSCREEN : SDL_RESIZABLE)
 	            | SDL_HWSURFACE | SDL_DOUBLEBUF;
