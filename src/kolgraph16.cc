@@ -94,17 +94,18 @@ void kolgraph_close()
 
 void kolgraph_resize(int w, int h)
 {
-	disp_actual_width = std::max(16, w);
+	int const visible = std::max(16, w);
 	if (h <= 0) {
 		h = 64;
 	}
 	if (w == disp_width && h == disp_surface_height) {
+		disp_actual_width = visible;
 		return;
 	}
 	int const old_width = disp_width, old_height = disp_surface_height;
-	dr_textur_resize(&textur, disp_actual_width, h);
+	// Sets the visible width; a failed resize keeps the old surface and width.
+	dr_textur_resize(&textur, visible, h);
 	take_surface_geometry();
-	// A failed resize keeps the old surface: the visible width must fit it.
 	disp_actual_width = std::min(disp_actual_width, disp_width);
 	if (disp_width != old_width || disp_surface_height != old_height) {
 		display_alloc_dirty_tiles(disp_width, disp_surface_height);

@@ -173,3 +173,74 @@ TEST_F(image_table, doubling_keeps_edges_and_lone_pixels)
 }
 
 } // namespace
+
+namespace {
+
+// Every zoom level, random pictures and places: the rescaled rows must stay
+// inside their box and length, and drawing them anywhere stays on the screen.
+TEST_F(image_table, random_pictures_at_every_level)
+{
+	uint32 seed = 12345;
+	auto next = [&seed](uint32 range) {
+		seed = seed * 1103515245u + 12345u;
+		return (seed >> 16) % range;
+	};
+	std::vector<test_image_t> pictures;
+	for (int i = 0; i < 40; i++) {
+		int const w = 1 + (int)next(40), h = 1 + (int)next(40);
+		std::vector<std::vector<uint16>> rows(h, std::vector<uint16>(w));
+		for (auto& row : rows) {
+			for (auto& p : row) {
+				uint32 const kind = next(10);
+				p = kind < 3 ? CLEAR : kind == 3 ? (uint16)(0x8000 + next(31)) : (uint16)next(0x8000);
+			}
+		}
+		pictures.emplace_back(rows, (sint16)((int)next(81) - 40), (sint16)((int)next(81) - 40));
+	}
+	for (auto& p : pictures) {
+		p.reg();
+	}
+	for (int level = 0; level < ZOOM_LEVELS; level++) {
+		set_zoom_factor(level);
+		for (image_id n = 0; n < anz_images; n++) {
+			rezoom_img(n);
+			imd const& im = images[n];
+			if (!im.zoom_data) {
+				continue;
+			}
+			// Walk the rows: widths within w, words exactly len.
+			uint16 const* sp = im.zoom_data;
+			for (int row = 0; row < im.h; row++) {
+				int width = *sp++;
+				while (true) {
+					uint16 const count = *sp++;
+					sp += count;
+					width += count;
+					uint16 const next_word = *sp++;
+					if (next_word == 0) {
+						break;
+					}
+					width += next_word;
+				}
+				ASSERT_LE(width, im.w) << level << " image " << n;
+			}
+			ASSERT_EQ((uint32)(sp - im.zoom_data), im.len) << level << " image " << n;
+		}
+		for (int k = 0; k < 60; k++) {
+			display_set_clip_wh((int)next(W) - 8, (int)next(H) - 8, (int)next(W), (int)next(H));
+			if (k % 3 == 0) {
+				add_clip_line((int)next(W), (int)next(H), (int)next(W), (int)next(H), 1 | (int)(next(2) << 4));
+			}
+			image_id const n = (image_id)next(anz_images);
+			int const x = (int)next(W + 80) - 40, y = (int)next(H + 80) - 40;
+			display_img(n, x, y, false, true);
+			display_color_img(n, x, y, (int)next(16), next(2) != 0, true);
+			display_base_img(n, x, y, 2, true, true);
+			display_img_blend(n, x, y, 0, (uint16)(TRANSPARENT50_FLAG | (next(2) ? OUTLINE_FLAG : 0)), true, true);
+			display_base_img_blend(n, x, y, 4, TRANSPARENT75_FLAG, false, true);
+			clear_clip_lines();
+		}
+	}
+}
+
+} // namespace

@@ -60,12 +60,13 @@ TEST_F(headless_platform, zero_sized_desktop_opens_a_usable_display)
 
 TEST_F(headless_platform, failed_resize_keeps_the_old_surface)
 {
-	kolgraph_init(64, 48, false);
+	kolgraph_init(60, 48, false);
+	EXPECT_EQ(display_get_width(), 60);
 	uint16 const* const before = b->get_pixels();
 	b->set_fail_resize(true);
 	kolgraph_resize(128, 96);
 	EXPECT_EQ(b->get_pixels(), before);
-	EXPECT_EQ(display_get_width(), 64);
+	EXPECT_EQ(display_get_width(), 60);
 	EXPECT_EQ(display_get_height(), 48);
 	clip_dimension const clip = display_get_clip_wh();
 	EXPECT_EQ(clip.xx, 64);

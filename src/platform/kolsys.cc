@@ -216,6 +216,7 @@ void dr_free_cursors()
 int dr_textur_resize(uint16** textur, int w, int h)
 {
 	sys_backend_t& b = active_backend();
+	int const old_visible = display_get_width();
 	display_set_visible_width(w);
 	int const rounded = dr_round_width(w);
 	if (display_open && (rounded != display_width || h != display_height)) {
@@ -225,9 +226,7 @@ int dr_textur_resize(uint16** textur, int w, int h)
 		}
 		else {
 			// The old surface stays; so do its size and the visible width.
-			int old_w, old_h;
-			b.surface_size(old_w, old_h);
-			display_set_visible_width(old_w);
+			display_set_visible_width(old_visible);
 		}
 		fflush(nullptr);
 	}
