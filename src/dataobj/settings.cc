@@ -1,17 +1,25 @@
 #include "settings.h"
 
+#include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "../bauer/wegbauer.h"
 #include "../besch/weg_besch.h"
+#include "../kolgraph16.h"
 #include "../koltools.h"
 #include "../kolworld.h"
 #include "../player/spieler.h"
 #include "../tpl/minivec_tpl.h"
 #include "../vehicle/vehikel_basis.h"
+#include "../utils/kolstring.h"
+#include "../utils/log.h"
 #include "loadsave.h"
 #include "network.h"
+#include "tabfile.h"
+#include "tabfileobj.h"
 #include "umgebung.h"
 #include "xml_tag.h"
 
@@ -812,4 +820,471 @@ bool settings_t::rdwr_economy(loadsave_t* file)
 	file->rdwr_i32(way_max_bridge_len);
 	file->rdwr_i32(way_leaving_road);
 	return true;
+}
+
+// ---- the configuration files ----
+
+namespace {
+
+// Every key is looked up with its target's current value as the default, so
+// a key a file does not name leaves the target as it was.
+template<typename T> void read_int(tabfileobj_t& c, char const* key, T& target)
+{
+	target = (T)c.get_int(key, (int)target);
+}
+
+void read_flag(tabfileobj_t& c, char const* key, bool& target)
+{
+	target = c.get_int(key, target) != 0;
+}
+
+// The file gives costs in whole currency units; the fields hold them negative
+// in hundredths.
+void read_cost(tabfileobj_t& c, char const* key, sint64& target)
+{
+	target = c.get_int64(key, target / -100) * -100;
+}
+
+void read_text(tabfileobj_t& c, char const* key, plainstring& target)
+{
+	char const* const value = c.get(key);
+	if (*value) {
+		target = skip_leading_blanks(value);
+	}
+}
+
+template<typename T> T clamp_value(T value, T low, T high)
+{
+	return value < low ? low : value > high ? high : value;
+}
+
+// atoi without its undefined overflow.
+int parse_int(char const* text)
+{
+	long const v = strtol(text, nullptr, 10);
+	return (int)clamp_value<long>(v, INT_MIN, INT_MAX);
+}
+
+void read_special_colors(tabfileobj_t& c)
+{
+	for (int i = 0; i < 15; i++) {
+		char key[32];
+		snprintf(key, sizeof(key), "special_color[%i]", i);
+		int const* const values = c.get_ints(key);
+		if (values[0] >= 6) {
+			for (int k = 0; k < 3; k++) {
+				display_day_lights[i * 3 + k] = (uint8)values[1 + k];
+				display_night_lights[i * 3 + k] = (uint8)values[4 + k];
+			}
+		}
+		delete[] values;
+	}
+}
+
+void read_listen(tabfileobj_t& c)
+{
+	char const* const value = c.get("listen");
+	if (!*value) {
+		return;
+	}
+	umgebung_t::listen.clear();
+	char const* part = skip_leading_blanks(value);
+	for (;;) {
+		char const* const comma = strchr(part, ',');
+		size_t const length = comma ? (size_t)(comma - part) : strlen(part);
+		char* const address = new char[length + 1];
+		memcpy(address, part, length);
+		address[length] = 0;
+		umgebung_t::listen.append_unique(plainstring(skip_leading_blanks(address)));
+		delete[] address;
+		if (!comma) {
+			break;
+		}
+		part = comma + 1;
+	}
+}
+
+void read_river_types(tabfileobj_t& c)
+{
+	for (int i = 0; i < umgebung_t::MAX_RIVER_TYPES; i++) {
+		char key[32];
+		snprintf(key, sizeof(key), "river_type[%i]", i);
+		char const* const value = skip_leading_blanks(c.get(key));
+		if (!*value) {
+			continue;
+		}
+		// The named river types are packed from the first slot.
+		int const slot = i < umgebung_t::river_type_count ? i : umgebung_t::river_type_count;
+		umgebung_t::river_type[slot] = value;
+		if (slot == umgebung_t::river_type_count) {
+			umgebung_t::river_type_count++;
+		}
+	}
+}
+
+void set_single_road(settings_t::road_timeline_t& entry, char const* name)
+{
+	strncpy_terminated(entry.name, name, sizeof(entry.name));
+	trim_trailing_blanks(entry.name);
+	entry.intro = 1;
+	entry.retire = 0xFFFF;
+}
+
+// "name,first year,year from which it stops applying"
+void parse_road_entry(settings_t::road_timeline_t& entry, char const* value)
+{
+	char const* const comma = strchr(value, ',');
+	size_t length = comma ? (size_t)(comma - value) : strlen(value);
+	if (length > sizeof(entry.name) - 1) {
+		length = sizeof(entry.name) - 1;
+	}
+	memcpy(entry.name, value, length);
+	entry.name[length] = 0;
+	entry.intro = 0;
+	entry.retire = 0;
+	if (!comma) {
+		return;
+	}
+	entry.intro = (uint16)(parse_int(comma + 1) * 12);
+	char const* const second = strchr(comma + 1, ',');
+	if (second) {
+		entry.retire = (uint16)(parse_int(second + 1) * 12);
+	}
+}
+
+void read_road_table(tabfileobj_t& c, char const* kind, char const* fallback,
+                     uint16& count, settings_t::road_timeline_t* table)
+{
+	char key[40];
+	snprintf(key, sizeof(key), "%s_road_type", kind);
+	char const* const single = skip_leading_blanks(c.get(key));
+	if (*single) {
+		count = 1;
+		set_single_road(table[0], single);
+	}
+	snprintf(key, sizeof(key), "%s_road[0]", kind);
+	if (*skip_leading_blanks(c.get(key))) {
+		count = 0;
+		for (int i = 0; i < settings_t::MAX_ROAD_ENTRIES; i++) {
+			snprintf(key, sizeof(key), "%s_road[%i]", kind, i);
+			char const* const value = skip_leading_blanks(c.get(key));
+			if (*value) {
+				parse_road_entry(table[count++], value);
+			}
+		}
+	}
+	if (count == 0) {
+		count = 1;
+		set_single_road(table[0], fallback);
+	}
+}
+
+// Inserts into the first 'taken' entries so that they stay sorted by year:
+// before the first entry whose year is greater.
+template<typename ENTRY> void insert_by_year(ENTRY* table, int& taken, ENTRY const& entry)
+{
+	int pos = 0;
+	while (pos < taken && table[pos].year <= entry.year) {
+		pos++;
+	}
+	for (int k = taken; k > pos; k--) {
+		table[k] = table[k - 1];
+	}
+	table[pos] = entry;
+	taken++;
+}
+
+void read_starting_money_table(tabfileobj_t& c, settings_t& s)
+{
+	int taken = 0;
+	for (int i = 0; i < settings_t::MAX_MONEY_ENTRIES; i++) {
+		char key[32];
+		snprintf(key, sizeof(key), "starting_money[%i]", i);
+		sint64 const* const values = c.get_int64s(key);
+		if (values[0] == 2 || values[0] == 3) {
+			settings_t::yearmoney_t const entry = { (sint16)values[1], values[2], values[0] == 3 && values[3] != 0 };
+			insert_by_year(s.startingmoneyperyear, taken, entry);
+		}
+		delete[] values;
+	}
+	if (taken > 0 && s.startingmoneyperyear[0].money > 0) {
+		s.starting_money = 0;  // the table rules
+		for (int i = taken; i < settings_t::MAX_MONEY_ENTRIES; i++) {
+			s.startingmoneyperyear[i] = { 0, 0, false };
+		}
+	}
+}
+
+void read_locality_table(tabfileobj_t& c, settings_t& s)
+{
+	int taken = 0;
+	for (int i = 0; i < settings_t::MAX_LOCALITY_ENTRIES; i++) {
+		char key[32];
+		snprintf(key, sizeof(key), "locality_factor[%i]", i);
+		sint64 const* const values = c.get_int64s(key);
+		if (values[0] == 2) {
+			if (values[2] <= 0) {
+				program_log->error("Parmeter in dizedudo.duv wrong!", "locality_factor second value must be larger than zero!");
+			}
+			else {
+				settings_t::yearly_locality_factor_t const entry = { (sint16)values[1], (sint32)values[2] };
+				insert_by_year(s.locality_factor_per_year, taken, entry);
+			}
+		}
+		delete[] values;
+	}
+	if (taken == 0 && s.locality_factor_per_year[0].factor == 0) {
+		s.locality_factor_per_year[0] = { 0, 100 };
+		taken = 1;
+	}
+	if (taken > 0) {
+		for (int i = taken; i < settings_t::MAX_LOCALITY_ENTRIES; i++) {
+			s.locality_factor_per_year[i] = { 0, 0 };
+		}
+	}
+}
+
+void read_player_colors(tabfileobj_t& c, settings_t& s)
+{
+	for (int i = 0; i < settings_t::MAX_PLAYER_SLOTS; i++) {
+		char key[32];
+		snprintf(key, sizeof(key), "player_color[%i]", i);
+		int first = 0, second = 0;
+		if (sscanf(c.get(key), "%i,%i", &first, &second) != 2) {
+			continue;
+		}
+		uint8 const c1 = (uint8)first, c2 = (uint8)second;
+		// Only the 28 player colours exist; anything else would index past them.
+		if (c1 >= settings_t::MAX_PLAYER_COLORS || c2 >= settings_t::MAX_PLAYER_COLORS) {
+			program_log->warning("settings_t::parse_koluconf()", "%s: colour index above %i ignored", key, settings_t::MAX_PLAYER_COLORS - 1);
+			continue;
+		}
+		s.default_player_color[i][0] = c1;
+		s.default_player_color[i][1] = c2;
+	}
+}
+
+// The savegame mode named by a key; -1 when the value names none.
+int read_save_mode(tabfileobj_t& c, char const* key)
+{
+	static struct { char const* name; int mode; } const modes[] = {
+		{ "binary", loadsave_t::binary }, { "zipped", loadsave_t::zipped },
+		{ "xml", loadsave_t::xml }, { "xml_zipped", loadsave_t::xml_zipped },
+		{ "bzip2", loadsave_t::bzip2 }, { "xml_bzip2", loadsave_t::xml_bzip2 } };
+	char const* value = c.get(key);
+	while (*value == ' ') {
+		value++;
+	}
+	for (auto const& m : modes) {
+		if (strcmp(value, m.name) == 0) {
+			return m.mode;
+		}
+	}
+	return -1;
+}
+
+} // namespace
+
+
+void settings_t::parse_koluconf(tabfile_t& file, sint16& disp_width, sint16& disp_height,
+                                sint16& fullscreen, plainstring& objfilename)
+{
+	tabfileobj_t c;
+	file.read(c);
+
+	read_special_colors(c);
+
+	// ---- display, view and windows ----
+	read_int(c, "water_animation_ms", umgebung_t::water_animation_ms);
+	read_int(c, "random_grounds_probability", umgebung_t::random_grounds_probability);
+	read_int(c, "random_wildlife_probability", umgebung_t::random_wildlife_probability);
+	read_flag(c, "straight_way_without_control", umgebung_t::straight_way_without_control);
+	read_flag(c, "pedes_and_car_info", umgebung_t::pedes_and_car_info);
+	read_flag(c, "tree_info", umgebung_t::tree_info);
+	read_flag(c, "ground_info", umgebung_t::ground_info);
+	read_flag(c, "townhall_info", umgebung_t::townhall_info);
+	read_flag(c, "only_single_info", umgebung_t::only_single_info);
+	read_int(c, "window_snap_distance", umgebung_t::window_snap_distance);
+	read_flag(c, "window_buttons_right", umgebung_t::window_buttons_right);
+	read_flag(c, "left_to_right_graphs", umgebung_t::left_to_right_graphs);
+	read_flag(c, "window_frame_active", umgebung_t::window_frame_active);
+	read_int(c, "front_window_bar_color", umgebung_t::front_window_bar_color);
+	read_int(c, "front_window_text_color", umgebung_t::front_window_text_color);
+	read_int(c, "bottom_window_bar_color", umgebung_t::bottom_window_bar_color);
+	read_int(c, "bottom_window_text_color", umgebung_t::bottom_window_text_color);
+	read_flag(c, "show_tooltips", umgebung_t::show_tooltips);
+	read_int(c, "tooltip_background_color", umgebung_t::tooltip_background_color);
+	read_int(c, "tooltip_text_color", umgebung_t::tooltip_text_color);
+	read_int(c, "tooltip_delay", umgebung_t::tooltip_delay);
+	read_int(c, "tooltip_duration", umgebung_t::tooltip_duration);
+	read_int(c, "toolbar_max_width", umgebung_t::toolbar_max_width);
+	read_int(c, "toolbar_max_height", umgebung_t::toolbar_max_height);
+	read_int(c, "cursor_overlay_color", umgebung_t::cursor_overlay_color);
+	read_int(c, "show_names", umgebung_t::show_names);
+	read_int(c, "show_month", umgebung_t::show_month);
+	read_int(c, "fast_forward", umgebung_t::fast_forward);
+	read_int(c, "frames_per_second", umgebung_t::fps);
+	read_int(c, "simple_drawing_tile_size", umgebung_t::simple_drawing_tile_size);
+	read_flag(c, "simple_drawing_fast_forward", umgebung_t::simple_drawing_fast_forward);
+	read_flag(c, "visualize_schedule", umgebung_t::visualize_schedule);
+	read_int(c, "show_vehicle_states", umgebung_t::show_vehicle_states);
+	read_flag(c, "hide_rail_return_ticket", umgebung_t::hide_rail_return_ticket);
+	read_int(c, "chat_transparency", umgebung_t::chat_transparency);
+
+	// ---- network play ----
+	read_int(c, "server_frames_ahead", umgebung_t::server_frames_ahead);
+	read_int(c, "additional_client_frames_behind", umgebung_t::additional_client_frames_behind);
+	read_int(c, "server_frames_per_step", umgebung_t::server_frames_per_step);
+	read_int(c, "server_frames_between_checks", umgebung_t::server_frames_between_checks);
+	read_flag(c, "pause_server_no_clients", umgebung_t::pause_server_no_clients);
+	read_int(c, "announce_server", umgebung_t::server_announce);
+	read_int(c, "server_announce", umgebung_t::server_announce);
+	read_int(c, "server_announce_intervall", umgebung_t::server_announce_interval);
+	read_int(c, "server_announce_interval", umgebung_t::server_announce_interval);
+	umgebung_t::server_announce_interval = clamp_value<sint32>(umgebung_t::server_announce_interval, 60, 86400);
+	read_text(c, "server_dns", umgebung_t::server_dns);
+	read_text(c, "server_name", umgebung_t::server_name);
+	read_text(c, "server_comments", umgebung_t::server_comments);
+	read_text(c, "server_email", umgebung_t::server_email);
+	read_text(c, "server_pakurl", umgebung_t::server_pakurl);
+	read_text(c, "server_infurl", umgebung_t::server_infurl);
+	read_text(c, "server_admin_pw", umgebung_t::server_admin_pw);  // never logged
+	read_text(c, "nickname", umgebung_t::nickname);
+	read_listen(c);
+
+	// ---- driving, rivers and roads ----
+	read_flag(c, "drive_left", drive_left);
+	read_flag(c, "signals_on_left", signals_on_left);
+	read_flag(c, "allow_underground_transformers", allow_underground_transformers);
+	read_river_types(c);
+	read_road_table(c, "city", "city_road", num_city_roads, city_roads);
+	read_road_table(c, "intercity", "asphalt_road", num_intercity_roads, intercity_roads);
+
+	// ---- game ----
+	read_int(c, "autosave", umgebung_t::autosave);
+	read_int(c, "max_route_steps", max_route_steps);
+	read_int(c, "max_hops", max_hops);
+	read_int(c, "max_transfers", max_transfers);
+	read_int(c, "bonus_basefactor", bonus_basefactor);
+	read_int(c, "special_building_distance", special_building_distance);
+	read_int(c, "minimum_city_distance", minimum_city_distance);
+	read_int(c, "industry_increase_every", industry_increase_every);
+	read_int(c, "passenger_factor", passenger_factor);
+	read_int(c, "factory_worker_percentage", factory_worker_percentage);
+	read_int(c, "factory_worker_radius", factory_worker_radius);
+	read_int(c, "factory_worker_minimum_towns", factory_worker_minimum_towns);
+	read_int(c, "factory_worker_maximum_towns", factory_worker_maximum_towns);
+	factory_arrival_periods = (uint16)clamp_value(c.get_int("factory_arrival_periods", factory_arrival_periods), 1, 16);
+	read_flag(c, "factory_enforce_demand", factory_enforce_demand);
+	read_int(c, "maximum_intransit_percentage", factory_maximum_intransit_percentage);
+	read_int(c, "tourist_percentage", tourist_percentage);
+	read_flag(c, "seperate_halt_capacities", seperate_halt_capacities);
+	read_int(c, "pay_for_total_distance", pay_for_total_distance);
+	read_flag(c, "avoid_overcrowding", avoid_overcrowding);
+	read_flag(c, "no_routing_over_overcrowded", no_routing_over_overcrowding);
+	read_int(c, "passenger_multiplier", passenger_multiplier);
+	read_int(c, "mail_multiplier", mail_multiplier);
+	read_int(c, "goods_multiplier", goods_multiplier);
+	read_int(c, "electricity_multiplier", electricity_multiplier);
+	read_int(c, "growthfactor_villages", growthfactor_small);
+	read_int(c, "growthfactor_cities", growthfactor_medium);
+	read_int(c, "growthfactor_capitals", growthfactor_large);
+	read_flag(c, "random_pedestrians", random_pedestrians);
+	show_pax = c.get_int("stop_pedestrians", show_pax) != 0;
+	read_int(c, "citycar_level", verkehr_level);
+	read_int(c, "default_citycar_life", stadtauto_duration);
+	read_flag(c, "allow_buying_obsolete_vehicles", allow_buying_obsolete_vehicles);
+	used_vehicle_reduction = (sint16)clamp_value(c.get_int("used_vehicle_reduction", used_vehicle_reduction), 0, 1000);
+	starting_money = c.get_int64("starting_money", starting_money);
+	read_starting_money_table(c, *this);
+	read_locality_table(c, *this);
+	read_int(c, "remove_dummy_player_months", remove_dummy_player_months);
+	read_int(c, "unprotect_abondoned_player_months", unprotect_abondoned_player_months);
+	read_flag(c, "random_player_colors", random_player_colors);
+	read_player_colors(c, *this);
+	read_int(c, "maintenance_building", maintenance_building);
+	read_flag(c, "numbered_stations", numbered_stations);
+	read_int(c, "station_coverage", station_coverage);
+	read_int(c, "bits_per_month", bits_per_month);
+	read_int(c, "use_timeline", use_timeline);
+	read_int(c, "starting_year", starting_year);
+	// The file counts months from 1.
+	starting_month = (sint16)(c.get_int("starting_month", starting_month + 1) - 1);
+	read_int(c, "river_number", river_number);
+	read_int(c, "river_min_length", min_river_length);
+	read_int(c, "river_max_length", max_river_length);
+	read_int(c, "forest_base_size", forest_base_size);
+	read_int(c, "forest_map_size_divisor", forest_map_size_divisor);
+	read_int(c, "forest_count_divisor", forest_count_divisor);
+	read_int(c, "forest_inverse_spare_tree_density", forest_inverse_spare_tree_density);
+	read_int(c, "max_no_of_trees_on_square", max_no_of_trees_on_square);
+	read_int(c, "tree_climates", tree_climates);
+	read_int(c, "no_tree_climates", no_tree_climates);
+	read_flag(c, "no_trees", no_trees);
+	read_int(c, "diagonal_multiplier", pak_diagonal_multiplier);
+	read_int(c, "tile_height", umgebung_t::tile_height);
+	read_int(c, "factory_spacing", min_factory_spacing);
+	read_int(c, "min_factory_spacing", min_factory_spacing);
+	read_int(c, "max_factory_spacing", max_factory_spacing);
+	read_int(c, "max_factory_spacing_percentage", max_factory_spacing_percent);
+	read_flag(c, "crossconnect_factories", crossconnect_factories);
+	read_int(c, "crossconnect_factories_percentage", crossconnect_factor);
+	read_int(c, "electric_promille", electric_promille);
+	read_flag(c, "just_in_time", just_in_time);
+	read_int(c, "beginner_price_factor", beginner_price_factor);
+	read_flag(c, "first_beginner", beginner_mode);
+	read_int(c, "toll_runningcost_percentage", way_toll_runningcost_percentage);
+	read_int(c, "toll_waycost_percentage", way_toll_waycost_percentage);
+
+	// ---- construction costs ----
+	read_cost(c, "cost_multiply_dock", cost_multiply_dock);
+	read_cost(c, "cost_multiply_station", cost_multiply_station);
+	read_cost(c, "cost_multiply_roadstop", cost_multiply_roadstop);
+	read_cost(c, "cost_multiply_airterminal", cost_multiply_airterminal);
+	read_cost(c, "cost_multiply_post", cost_multiply_post);
+	read_cost(c, "cost_multiply_headquarter", cost_multiply_headquarter);
+	read_cost(c, "cost_depot_air", cost_depot_air);
+	read_cost(c, "cost_depot_rail", cost_depot_rail);
+	read_cost(c, "cost_depot_road", cost_depot_road);
+	read_cost(c, "cost_depot_ship", cost_depot_ship);
+	read_cost(c, "cost_buy_land", cost_buy_land);
+	read_cost(c, "cost_alter_land", cost_alter_land);
+	read_cost(c, "cost_set_slope", cost_set_slope);
+	read_cost(c, "cost_found_city", cost_found_city);
+	read_cost(c, "cost_multiply_found_industry", cost_multiply_found_industry);
+	read_cost(c, "cost_remove_tree", cost_remove_tree);
+	read_cost(c, "cost_multiply_remove_haus", cost_multiply_remove_haus);
+	read_cost(c, "cost_multiply_remove_field", cost_multiply_remove_field);
+	read_cost(c, "cost_transformer", cost_transformer);
+	read_cost(c, "cost_maintain_transformer", cost_maintain_transformer);
+
+	// ---- route costs of the way builder ----
+	read_int(c, "way_straight", way_straight);
+	read_int(c, "way_curve", way_curve);
+	read_int(c, "way_double_curve", way_double_curve);
+	read_int(c, "way_90_curve", way_90_curve);
+	read_int(c, "way_slope", way_slope);
+	read_int(c, "way_tunnel", way_tunnel);
+	read_int(c, "way_max_bridge_len", way_max_bridge_len);
+	read_int(c, "way_leaving_road", way_leaving_road);
+
+	// ---- files and start-up ----
+	int const savemode = read_save_mode(c, "saveformat");
+	if (savemode >= 0) {
+		loadsave_t::set_savemode((loadsave_t::mode_t)savemode);
+	}
+	int const autosavemode = read_save_mode(c, "autosaveformat");
+	if (autosavemode >= 0) {
+		loadsave_t::set_autosavemode((loadsave_t::mode_t)autosavemode);
+	}
+	read_int(c, "display_width", disp_width);
+	read_int(c, "display_height", disp_height);
+	read_int(c, "fullscreen", fullscreen);
+	read_flag(c, "with_private_paks", with_private_paks);
+	// Unlike every other key, an absent path clears the caller's.
+	objfilename = skip_leading_blanks(c.get_string("pak_file_path", ""));
+
+	printf("Reading dizedudo.duv successful!\n");
+	file.close();
+	c.clear();
 }

@@ -6,6 +6,7 @@
 
 class loadsave_t;
 class spieler_t;
+class tabfile_t;
 class weg_besch_t;
 
 /**
@@ -207,6 +208,13 @@ public:
 
 	// Writes or reads the record in savegames and settings.xml.
 	void rdwr(loadsave_t* file);
+
+	// Applies one configuration file (read as one object, then closed) to
+	// these settings, the environment and the caller's display size, full
+	// screen flag and object-data folder. Keys a file does not name leave
+	// their targets unchanged, so later files win.
+	void parse_koluconf(tabfile_t& file, sint16& disp_width, sint16& disp_height,
+	                    sint16& fullscreen, plainstring& objfilename);
 
 	// ---- fields: the settings pages read and write them directly ----
 
