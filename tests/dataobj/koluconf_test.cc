@@ -16,9 +16,11 @@
 
 namespace {
 
+// Tests run in parallel processes: every test has files of its own.
 std::string temp_path(char const* name)
 {
-	return std::string(testing::TempDir()) + name;
+	testing::TestInfo const* const info = testing::UnitTest::GetInstance()->current_test_info();
+	return std::string(testing::TempDir()) + "kol_" + info->test_suite_name() + "_" + info->name() + "_" + name;
 }
 
 void write_text(std::string const& path, std::string const& content)
