@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -121,6 +122,11 @@ TEST(cbuffer, positional_printf)
 		{ "%1$5s|%2$-3s|", "    x|y  |" },
 		{ "100%% %1$s", "100% x" },
 		{ "%%1$s %1$s", "%1$s x" },
+		// A plain format that ends inside a conversion keeps its tail as it stands.
+		{ "%s 100%", "x 100%" },
+		{ "%s %-l", "x %-l" },
+		{ "%k%s%n", "%kx%n" },  // unknown conversions and %n print as they stand
+		{ "100%%", "100%" },
 		// Formats that can't be reproduced print nothing.
 		{ "%1$s %", "" },
 		{ "%0$s", "" },
@@ -197,6 +203,11 @@ TEST(cbuffer, check_format_strings_matrix)
 		{ "%s %s %s %s %s %s %s %s %s %s", "%10$s", false, "above 9" },
 		{ "%s%s%s%s%s%s%s%s%s%s", "%s%s%s%s%s%s%s%s%s%s%s", false, "More than 10 parameters." },
 		{ "%s", "50 % 3", true, nullptr },  // a blank followed by no conversion
+		// A '%' that starts no conversion is printed as it stands and takes nothing...
+		{ "no parameters", "100 %k %m", true, nullptr },
+		// ... but positional formatting takes no other '%'.
+		{ "%s", "%1$s 100%", false, "Either all or no parameters have to be positional." },
+		{ "%s", "%1$k", false, "Parameter 1 has an unknown conversion." },
 	};
 	for (row_t const& row : rows) {
 		captured_log_t log;
@@ -211,4 +222,29 @@ TEST(cbuffer, check_format_strings_matrix)
 			EXPECT_EQ(text, "") << row.translated;
 		}
 	}
+}
+
+// Any translation that the check lets through is safe to print with the
+// master's arguments: random formats against the master "%s %d %f".
+TEST(cbuffer, accepted_translations_print_safely)
+{
+	char const alphabet[] = "%%%%%123$$sdfnxc *l.0 -";
+	std::mt19937 random(12345);
+	int accepted = 0;
+	for (int round = 0; round < 50000; round++) {
+		char format[16];
+		int const length = 1 + (int)(random() % (sizeof(format) - 1));
+		for (int i = 0; i < length; i++) {
+			format[i] = alphabet[random() % (sizeof(alphabet) - 1)];
+		}
+		format[length] = 0;
+		if (!cbuffer_t::check_format_strings("%s %d %f", format)) {
+			continue;
+		}
+		accepted++;
+		cbuffer_t buf;
+		buf.printf(format, "text", 42, 2.5);
+		EXPECT_LT(buf.len(), 1000000u) << format;  // widths may be large, never unbounded
+	}
+	EXPECT_GT(accepted, 100);
 }

@@ -21,9 +21,15 @@ char const flag_chars[] = "+-0123456789 #.hlI";
 
 // Conversions that positional formatting passes on. Wide forms (%S, %C) would
 // read a narrow text as wide characters, %n would write through an argument.
+char const positional_conversions[] = "diouxXcseEfFgGaAp";
+
+// Conversions that plain formatting passes on; every other '%' (also %n)
+// is printed as it stands.
+char const plain_conversions[] = "diouxXbBfFeEgGaAcspmCS";
+
 bool is_positional_conversion(char c)
 {
-	return c != 0 && strchr("diouxXcseEfFgGaAp", c) != nullptr;
+	return c != 0 && strchr(positional_conversions, c) != nullptr;
 }
 
 // One reference "%N$<flags><conversion>": its number and its conversion
@@ -44,20 +50,80 @@ char const* parse_reference(char const* p, int& number, char const*& spec, size_
 	return spec + spec_len;
 }
 
-// True when the format holds a reference "%N$" outside of a literal "%%".
-bool is_positional(char const* format)
+// The character behind a complete plain conversion starting at the '%' at p,
+// or null when the C library would be left to undefined behaviour: an
+// unknown conversion, a text that ends inside one, or %n.
+char const* skip_plain_conversion(char const* p)
 {
+	char const* q = p + 1;
+	q += strspn(q, "-+ #0'I");
+	q += *q == '*' ? 1 : strspn(q, "0123456789");
+	if (*q == '.') {
+		q++;
+		q += *q == '*' ? 1 : strspn(q, "0123456789");
+	}
+	if ((q[0] == 'h' && q[1] == 'h') || (q[0] == 'l' && q[1] == 'l')) {
+		q += 2;
+	}
+	else if (*q && strchr("hlLqjzZt", *q)) {
+		q++;
+	}
+	return *q && strchr(plain_conversions, *q) ? q + 1 : nullptr;
+}
+
+struct format_shape_t {
+	bool positional;  // holds a reference "%N$" outside of a literal "%%"
+	bool broken;      // plain, with a '%' that starts no complete conversion
+};
+
+format_shape_t get_shape(char const* format)
+{
+	format_shape_t shape = { false, false };
 	for (char const* p = strchr(format, '%'); p; p = strchr(p, '%')) {
 		if (p[1] == '%') {
 			p += 2;
 			continue;
 		}
 		if (p[1] >= '0' && p[1] <= '9' && p[2] == '$') {
-			return true;
+			shape.positional = true;
+			return shape;
 		}
-		p++;
+		char const* const next = skip_plain_conversion(p);
+		if (!next) {
+			shape.broken = true;
+			p++;
+			continue;
+		}
+		p = next;
 	}
-	return false;
+	return shape;
+}
+
+// A plain format with a '%' that starts no complete conversion ("100%",
+// "%k"): that '%' is printed as it stands, the rest is formatted.
+int vsnprintf_escaped(char* out, size_t out_size, char const* format, va_list args)
+{
+	char* const escaped = new char[2 * strlen(format) + 1];
+	char* dest = escaped;
+	for (char const* p = format; *p;) {
+		if (*p != '%') {
+			*dest++ = *p++;
+			continue;
+		}
+		char const* const next = p[1] == '%' ? p + 2 : skip_plain_conversion(p);
+		if (!next) {
+			*dest++ = '%';
+			*dest++ = *p++;
+			continue;
+		}
+		memcpy(dest, p, (size_t)(next - p));
+		dest += next - p;
+		p = next;
+	}
+	*dest = 0;
+	int const r = vsnprintf(out, out_size, escaped, args);
+	delete[] escaped;
+	return r;
 }
 
 struct pieces_t {
@@ -184,8 +250,9 @@ template<class F> size_t expand(char const* format, pieces_t const& pieces, F em
 
 int positional_vsnprintf(char* out, size_t out_size, char const* format, va_list args)
 {
-	if (!is_positional(format)) {
-		return vsnprintf(out, out_size, format, args);
+	format_shape_t const shape = get_shape(format);
+	if (!shape.positional) {
+		return shape.broken ? vsnprintf_escaped(out, out_size, format, args) : vsnprintf(out, out_size, format, args);
 	}
 	pieces_t pieces;
 	if (!format_pieces(format, args, pieces)) {
@@ -321,39 +388,26 @@ namespace {
 
 int const mask_size = 10;
 
-// The type class of a conversion character: 'c', 'i', 'f', 's', 'p' or 'n';
-// ' ' for the characters that end a parameter without a type; 0 for the rest,
-// which are passed over.
+// The type class of a conversion that takes an argument: 'c', 'i', 'f', 's'
+// or 'p'; 'n' for %n; 0 for the rest.
 char type_class(char c)
 {
 	switch (c) {
 		case 'c': case 'C':
 			return 'c';
-		case 'd': case 'D': case 'i': case 'I': case 'o': case 'O':
-		case 'u': case 'U': case 'x': case 'X': case 'b': case 'B':
+		case 'd': case 'i': case 'o': case 'u': case 'x': case 'X': case 'b': case 'B':
 			return 'i';
 		case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
 			return 'f';
 		case 's': case 'S':
 			return 's';
-		case 'p': case 'P':
+		case 'p':
 			return 'p';
-		case 'n': case 'N':
+		case 'n':
 			return 'n';
-		case ' ': case '\t': case '\n':
-			return ' ';
 		default:
 			return 0;
 	}
-}
-
-// A blank is also a printf flag: "% d" takes an argument. Finds the
-// conversion that printf would see behind such a blank, or null.
-char const* conversion_behind_blank(char const* p)
-{
-	p += strspn(p, " +-0#'I123456789.hlLqjzt");
-	char const c = type_class(*p);
-	return c != 0 && c != ' ' ? p : nullptr;
 }
 
 struct format_mask_t {
@@ -361,7 +415,54 @@ struct format_mask_t {
 	int count;                 // typed parameters seen
 };
 
-// Scans a format for its parameters. Returns false, with a message appended,
+// One '%' as the formatter reads it: the parameter number of a positional
+// reference (0 for none), whether '*' takes a width or precision from an
+// argument, and the conversion character (0 when the text ends first).
+struct conversion_t {
+	int number;
+	bool star;
+	char conversion;
+	char const* next;  // behind the conversion
+};
+
+conversion_t read_conversion(char const* p)
+{
+	conversion_t c = { 0, false, 0, p };
+	char const* q = p;
+	int number = 0;
+	while (*q >= '0' && *q <= '9') {
+		number = number < 1000 ? number * 10 + (*q - '0') : number;
+		q++;
+	}
+	if (q > p && *q == '$') {
+		c.number = number > 0 ? number : -1;
+		q++;
+		q += strspn(q, flag_chars);
+	}
+	else {
+		q = p + strspn(p, "-+ #0'I");
+		c.star = *q == '*';
+		q += c.star ? 1 : strspn(q, "0123456789");
+		if (*q == '.') {
+			q++;
+			c.star |= *q == '*';
+			q += *q == '*' ? 1 : strspn(q, "0123456789");
+		}
+		if ((q[0] == 'h' && q[1] == 'h') || (q[0] == 'l' && q[1] == 'l')) {
+			q += 2;
+		}
+		else if (*q && strchr("hlLqjzZt", *q)) {
+			q++;
+		}
+	}
+	c.star |= *q == '*';
+	c.conversion = *q;
+	c.next = *q ? q + 1 : q;
+	return c;
+}
+
+// Scans a format for the parameters that printf would take, as cbuffer_t's
+// printf and the C library read it. Returns false, with a message appended,
 // for a format that can't be used safely.
 bool get_format_mask(char const* format, format_mask_t& mask, cbuffer_t& messages)
 {
@@ -370,73 +471,46 @@ bool get_format_mask(char const* format, format_mask_t& mask, cbuffer_t& message
 		return true;
 	}
 	bool positional = false;
-	int highest = 0;  // positional: the highest position referenced, plus 1
+	bool stray = false;  // a '%' that is no parameter and no "%%"
+	int highest = 0;     // the highest position used, plus 1
 	char const* p = format;
 	while ((p = strchr(p, '%')) != nullptr) {
 		p++;
 		if (*p == '%') {
-			p++;  // a literal percent sign
+			p++;
 			continue;
 		}
-		int number = 0;
-		char const* const digits = p;
-		while (*p >= '0' && *p <= '9') {
-			number = number < 1000 ? number * 10 + (*p - '0') : number;
-			p++;
-		}
-		if (p > digits && number < 1 && *p == '$') {
+		conversion_t const c = read_conversion(p);
+		int const position = c.number > 0 ? c.number - 1 : mask.count;
+		if (c.number < 0) {
 			messages.append("Parameter numbers start at 1.");
 			return false;
 		}
-		int position;
-		if (number >= 1 && *p == '$') {
-			p++;
-			if (mask.count > 0 && !positional) {
-				messages.append("Either all or no parameters have to be positional.");
-				return false;
-			}
-			if (number > max_positional) {
-				messages.printf("Parameter number %d is above %d.", number, max_positional);
-				return false;
-			}
-			position = number - 1;
-			positional = true;
+		if (c.star) {
+			messages.printf("Parameter %d takes a width or precision from an argument.", position + 1);
+			return false;
 		}
-		else {
-			if (mask.count > 0 && positional) {
-				messages.append("Either all or no parameters have to be positional.");
-				return false;
-			}
-			position = mask.count;
+		if (c.conversion == 'n') {
+			messages.printf("Parameter %d may not be %%n.", position + 1);
+			return false;
 		}
-		char cls = 0;
-		for (; *p; p++) {
-			if (*p == '*') {
-				messages.printf("Parameter %d takes a width or precision from an argument.", position + 1);
-				return false;
-			}
-			cls = type_class(*p);
-			if (cls == ' ') {
-				char const* hidden = conversion_behind_blank(p);
-				if (!hidden) {
-					break;
-				}
-				p = hidden;
-				cls = type_class(*p);
-			}
-			if (cls) {
-				break;
-			}
-		}
-		if (!*p) {
-			break;
-		}
-		p++;
-		if (cls == ' ') {
+		char const cls = type_class(c.conversion);
+		bool const known = c.conversion && strchr(c.number ? positional_conversions : plain_conversions, c.conversion);
+		if (c.number == 0 && (!known || !cls)) {
+			stray = true;  // printed as it stands (or %m): no argument
 			continue;
 		}
-		if (cls == 'n') {
-			messages.printf("Parameter %d may not be %%n.", position + 1);
+		p = c.next;
+		if (!known) {
+			messages.printf("Parameter %d has an unknown conversion.", position + 1);
+			return false;
+		}
+		if (mask.count > 0 && positional != (c.number > 0)) {
+			messages.append("Either all or no parameters have to be positional.");
+			return false;
+		}
+		if (c.number > max_positional) {
+			messages.printf("Parameter number %d is above %d.", c.number, max_positional);
 			return false;
 		}
 		if (position >= mask_size) {
@@ -447,11 +521,17 @@ bool get_format_mask(char const* format, format_mask_t& mask, cbuffer_t& message
 			messages.printf("Parameter %d is used with two types.", position + 1);
 			return false;
 		}
+		positional = c.number > 0;
 		mask.type[position] = cls;
 		mask.count++;
 		if (position + 1 > highest) {
 			highest = position + 1;
 		}
+	}
+	if (positional && stray) {
+		// Positional formatting takes no other conversions.
+		messages.append("Either all or no parameters have to be positional.");
+		return false;
 	}
 	if (positional) {
 		for (int i = 0; i < highest; i++) {
