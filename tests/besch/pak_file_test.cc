@@ -226,6 +226,7 @@ TEST(pak_file, damaged_files_refused_whole_and_next_file_read)
 		{ "empty text", bytes_of(root_node({ pak_node_t(tst1).add(pak_node_t(obj_text)) })), "TEXT-node holds a text without" },
 		{ "xref 4", bytes_of(root_node({ pak_node_t(tst1).add(pak_node_t(obj_xref).u32(obj_good)) })), "XREF-node is shorter than 5 bytes" },
 		{ "xref 5", bytes_of(root_node({ pak_node_t(tst1).add(pak_node_t(obj_xref).u32(obj_good).u8(0)) })), "XREF-node holds a name without" },
+		{ "xref children", bytes_of(root_node({ pak_node_t(tst1).add(xref_node(obj_good, "A", false).add(xref_node(obj_good, "B", true))) })), "XREF-node has children" },
 		{ "xref name", bytes_of(root_node({ pak_node_t(tst1).add(pak_node_t(obj_xref).u32(obj_good).u8(0).u8('A')) })), "XREF-node holds a name without" },
 	};
 	recording_reader_t rec(tst1);

@@ -7,6 +7,11 @@ char const* xref_reader_t::check_node(pak_cursor_t data, obj_node_header_t const
 	if (node.size < fixed_size) {
 		return "is shorter than 5 bytes";
 	}
+	// A reference is replaced or freed whole; slots queued in its own child
+	// array would be left pointing into freed memory.
+	if (node.children) {
+		return "has children";
+	}
 	uint8 const* const bytes = data.peek(node.size);
 	if (node.size == fixed_size || !bytes || bytes[node.size - 1] != 0) {
 		return "holds a name without its closing zero byte";
