@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "besch/reader/obj_reader.h"
@@ -26,8 +28,11 @@ uint32 const picture_type = make_obj_type('B', 'I', 'M', 'G');
 class bench_reader_t : public obj_reader_t
 {
 public:
+	uint64 registered = 0;
+
 	void register_obj(obj_besch_t*& slot) override
 	{
+		registered++;
 		for (uint32 i = 0; i < slot->get_child_count(); i++) {
 			delete_node(const_cast<obj_besch_t*>(slot->get_child<obj_besch_t>(i)));
 		}
@@ -79,6 +84,7 @@ struct bench_set_t
 			files.push_back(path);
 			total_bytes += std::filesystem::file_size(path);
 		}
+		sync();  // freshly written pages would slow the first reads down
 	}
 	~bench_set_t() { std::filesystem::remove_all(folder); }
 };
@@ -89,35 +95,39 @@ bench_set_t& get_set()
 	return set;
 }
 
+// The baseline: the same files read whole with fread, nothing interpreted.
+void BM_pak_fread_set(benchmark::State& state)
+{
+	bench_set_t& set = get_set();
+	for (auto _ : state) {
+		for (std::string const& file : set.files) {
+			FILE* const f = fopen(file.c_str(), "rb");
+			size_t const size = std::filesystem::file_size(file);
+			void* const buffer = malloc(size);
+			size_t const got = fread(buffer, 1, size, f);
+			fclose(f);
+			benchmark::DoNotOptimize(got);
+			benchmark::DoNotOptimize(buffer);
+			free(buffer);
+		}
+	}
+	state.SetBytesProcessed((int64_t)(state.iterations() * set.total_bytes));
+}
+BENCHMARK(BM_pak_fread_set)->Unit(benchmark::kMillisecond);
+
+
 void BM_pak_load_set(benchmark::State& state)
 {
 	bench_set_t& set = get_set();
+	uint64 const before = set.bench_reader.registered;
 	for (auto _ : state) {
 		for (std::string const& file : set.files) {
 			obj_reader_t::read_file(file.c_str());
 		}
 	}
 	state.SetBytesProcessed((int64_t)(state.iterations() * set.total_bytes));
+	state.counters["objects_per_pass"] = (double)(set.bench_reader.registered - before) / (double)state.iterations();
 }
 BENCHMARK(BM_pak_load_set)->Unit(benchmark::kMillisecond);
-
-// The baseline: the same files read whole with fread, nothing interpreted.
-void BM_pak_fread_set(benchmark::State& state)
-{
-	bench_set_t& set = get_set();
-	std::vector<uint8> buffer;
-	for (auto _ : state) {
-		for (std::string const& file : set.files) {
-			FILE* const f = fopen(file.c_str(), "rb");
-			buffer.resize(std::filesystem::file_size(file));
-			size_t const got = fread(buffer.data(), 1, buffer.size(), f);
-			fclose(f);
-			benchmark::DoNotOptimize(got);
-			benchmark::DoNotOptimize(buffer.data());
-		}
-	}
-	state.SetBytesProcessed((int64_t)(state.iterations() * set.total_bytes));
-}
-BENCHMARK(BM_pak_fread_set)->Unit(benchmark::kMillisecond);
 
 } // namespace
