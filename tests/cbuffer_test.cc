@@ -125,7 +125,8 @@ TEST(cbuffer, positional_printf)
 		// A plain format that ends inside a conversion keeps its tail as it stands.
 		{ "%s 100%", "x 100%" },
 		{ "%s %-l", "x %-l" },
-		{ "%k%s%n", "%kx%n" },  // unknown conversions and %n print as they stand
+		{ "%k%s%n", "%kx%n" },  // unknown conversions, %n and wide texts print as they stand
+		{ "%ls|%S", "%ls|%S" },
 		{ "100%%", "100%" },
 		// Formats that can't be reproduced print nothing.
 		{ "%1$s %", "" },
@@ -208,6 +209,9 @@ TEST(cbuffer, check_format_strings_matrix)
 		// ... but positional formatting takes no other '%'.
 		{ "%s", "%1$s 100%", false, "Either all or no parameters have to be positional." },
 		{ "%s", "%1$k", false, "Parameter 1 has an unknown conversion." },
+		// A wide conversion would read the narrow text as wide characters.
+		{ "%s", "%S", false, "Parameter 1 may not be a wide text or character." },
+		{ "%s %c", "%s %lc", false, "Parameter 2 may not be a wide text or character." },
 	};
 	for (row_t const& row : rows) {
 		captured_log_t log;
@@ -228,7 +232,7 @@ TEST(cbuffer, check_format_strings_matrix)
 // master's arguments: random formats against the master "%s %d %f".
 TEST(cbuffer, accepted_translations_print_safely)
 {
-	char const alphabet[] = "%%%%%123$$sdfnxc *l.0 -";
+	char const alphabet[] = "%%%%%123$$sdfnxcS *l.0 -";
 	std::mt19937 random(12345);
 	int accepted = 0;
 	for (int round = 0; round < 50000; round++) {

@@ -23,9 +23,9 @@ char const flag_chars[] = "+-0123456789 #.hlI";
 // read a narrow text as wide characters, %n would write through an argument.
 char const positional_conversions[] = "diouxXcseEfFgGaAp";
 
-// Conversions that plain formatting passes on; every other '%' (also %n)
-// is printed as it stands.
-char const plain_conversions[] = "diouxXbBfFeEgGaAcspmCS";
+// Conversions that plain formatting passes on; every other '%' (also %n and
+// the wide forms) is printed as it stands.
+char const plain_conversions[] = "diouxXbBfFeEgGaAcspm";
 
 bool is_positional_conversion(char c)
 {
@@ -51,8 +51,9 @@ char const* parse_reference(char const* p, int& number, char const*& spec, size_
 }
 
 // The character behind a complete plain conversion starting at the '%' at p,
-// or null when the C library would be left to undefined behaviour: an
-// unknown conversion, a text that ends inside one, or %n.
+// or null for one that plain formatting does not pass on: an unknown
+// conversion, a text that ends inside one, %n, or a wide text or character
+// (%ls, %lc), which would read a narrow text as wide characters.
 char const* skip_plain_conversion(char const* p)
 {
 	char const* q = p + 1;
@@ -62,11 +63,15 @@ char const* skip_plain_conversion(char const* p)
 		q++;
 		q += *q == '*' ? 1 : strspn(q, "0123456789");
 	}
+	bool const wide = q[0] == 'l' && q[1] != 'l';
 	if ((q[0] == 'h' && q[1] == 'h') || (q[0] == 'l' && q[1] == 'l')) {
 		q += 2;
 	}
 	else if (*q && strchr("hlLqjzZt", *q)) {
 		q++;
+	}
+	if (wide && (*q == 's' || *q == 'c')) {
+		return nullptr;
 	}
 	return *q && strchr(plain_conversions, *q) ? q + 1 : nullptr;
 }
@@ -421,13 +426,14 @@ struct format_mask_t {
 struct conversion_t {
 	int number;
 	bool star;
+	bool wide;         // %S, %C, %ls or %lc
 	char conversion;
 	char const* next;  // behind the conversion
 };
 
 conversion_t read_conversion(char const* p)
 {
-	conversion_t c = { 0, false, 0, p };
+	conversion_t c = { 0, false, false, 0, p };
 	char const* q = p;
 	int number = 0;
 	while (*q >= '0' && *q <= '9') {
@@ -452,9 +458,11 @@ conversion_t read_conversion(char const* p)
 			q += 2;
 		}
 		else if (*q && strchr("hlLqjzZt", *q)) {
+			c.wide = *q == 'l' && (q[1] == 's' || q[1] == 'c');
 			q++;
 		}
 	}
+	c.wide |= *q == 'S' || *q == 'C';
 	c.star |= *q == '*';
 	c.conversion = *q;
 	c.next = *q ? q + 1 : q;
@@ -492,6 +500,10 @@ bool get_format_mask(char const* format, format_mask_t& mask, cbuffer_t& message
 		}
 		if (c.conversion == 'n') {
 			messages.printf("Parameter %d may not be %%n.", position + 1);
+			return false;
+		}
+		if (c.wide) {
+			messages.printf("Parameter %d may not be a wide text or character.", position + 1);
 			return false;
 		}
 		char const cls = type_class(c.conversion);
