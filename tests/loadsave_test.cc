@@ -501,6 +501,9 @@ TEST(loadsave, writing_replaces_target_only_on_success)
 	loadsave_t file;
 	EXPECT_FALSE(file.wr_open((dir + "/missing/game.sve").c_str(), loadsave_t::binary, "pak/", "0.112.4"));
 	EXPECT_FALSE(file.wr_open(path.c_str(), loadsave_t::binary, "pak/", "0.112"));
+	sint32 v = 1;
+	file.rdwr_i32(v);  // on a stream that is not open: an error, not a crash
+	EXPECT_TRUE(file.is_error());
 	EXPECT_EQ(read_file(path).size(), 26u);
 }
 

@@ -520,6 +520,10 @@ size_t loadsave_t::raw_write(void const* bytes, size_t length)
 	if (error || length == 0) {
 		return length;
 	}
+	if (!fd->fp && !fd->gzfp) {
+		note_write_error("stream is not open");
+		return length;
+	}
 	if (is_zipped()) {
 		if (gzwrite(fd->gzfp, bytes, (unsigned)length) != (int)length) {
 			int code;

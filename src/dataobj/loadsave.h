@@ -142,7 +142,16 @@ private:
 
 	// XML helpers.
 	void write_indented(char const* text, size_t length, sint32 indent);
-	int xml_getc();
+	int xml_getc()
+	{
+		if (pushback_count > 0) {
+			return (uint8)pushback[--pushback_count];
+		}
+		if (buffer && buffer_pos < buffer_len) {
+			return buffer[buffer_pos++];
+		}
+		return lsgetc();
+	}
 	void xml_ungetc(char const* chars, size_t count);
 	bool skip_past(char c);
 	size_t read_chars(char* out, size_t count);

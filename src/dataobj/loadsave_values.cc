@@ -103,14 +103,6 @@ struct text_accumulator_t
 // ---------------------------------------------------------------------------
 // XML reading helpers
 
-int loadsave_t::xml_getc()
-{
-	if (pushback_count > 0) {
-		return (uint8)pushback[--pushback_count];
-	}
-	return lsgetc();
-}
-
 void loadsave_t::xml_ungetc(char const* chars, size_t count)
 {
 	kol_assert(pushback_count + count <= sizeof(pushback));
@@ -210,7 +202,7 @@ void loadsave_t::rdwr_xml_number(sint64& value, char const* type_name)
 	uint64 magnitude = 0;
 	bool negative = false;
 	int c = -1;
-	while (!is_eof()) {
+	while (pushback_count > 0 || (buffer && buffer_pos < buffer_len) || !is_eof()) {
 		c = xml_getc();
 		if (c >= '0' && c <= '9') {
 			uint64 const digit = (uint64)(c - '0');
