@@ -20,6 +20,7 @@
 #include "network.h"
 #include "tabfile.h"
 #include "tabfileobj.h"
+#include "translator.h"
 #include "umgebung.h"
 #include "xml_tag.h"
 
@@ -302,6 +303,20 @@ weg_besch_t const* settings_t::get_city_road_type(uint16 const time)
 weg_besch_t const* settings_t::get_intercity_road_type(uint16 const time)
 {
 	return get_road_type(intercity_roads, num_intercity_roads, time);
+}
+
+
+// Every copy of a network game must generate the same names, so the world's
+// language rules there, not the one each player reads.
+int settings_t::get_names_language() const
+{
+	if (umgebung_t::network_game) {
+		int const lang = translator::find_language(language_code_names);
+		if (lang >= 0) {
+			return lang;
+		}
+	}
+	return translator::get_language();
 }
 
 

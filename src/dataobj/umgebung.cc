@@ -5,7 +5,9 @@
 
 #include "../kolversion.h"
 #include "../utils/log.h"
+#include "../vehicle/vehikel_basis.h"
 #include "loadsave.h"
+#include "tabfile.h"
 #include "xml_tag.h"
 
 // ---- folders, files and program state ----
@@ -371,4 +373,57 @@ bool umgebung_t::write_settings_xml(char const* path)
 		return false;
 	}
 	return true;
+}
+
+
+bool umgebung_t::read_config_file(char const* path, sint16& disp_width, sint16& disp_height,
+                                  sint16& fullscreen, plainstring& pak_folder)
+{
+	tabfile_t file;
+	if (!file.open(path)) {
+		return false;
+	}
+	printf("parse_koluconf() at %s: ", path);
+	default_settings.parse_koluconf(file, disp_width, disp_height, fullscreen, pak_folder);
+	return true;
+}
+
+
+void umgebung_t::read_base_config(sint16& disp_width, sint16& disp_height, sint16& fullscreen, plainstring& pak_folder)
+{
+	cbuffer_t path;
+	path.printf("%sconfig/dizedudo.duv", program_dir.get_str());
+	read_config_file(path, disp_width, disp_height, fullscreen, pak_folder);
+	if (home_dir) {
+		path.clear();
+		path.printf("%sdizedudo.duv", home_dir);
+		read_config_file(path, disp_width, disp_height, fullscreen, pak_folder);
+	}
+}
+
+
+void umgebung_t::read_pak_config(char const* pak_folder, uint16 const builtin_diagonal_multiplier, sint8 const builtin_tile_height)
+{
+	sint16 scratch_width = 0, scratch_height = 0, scratch_fullscreen = 0;
+	plainstring scratch_folder;
+	uint16 multiplier = builtin_diagonal_multiplier;
+	sint8 height = builtin_tile_height;
+
+	// Only the object-data set's own file decides these two.
+	default_settings.set_pak_diagonal_multiplier(builtin_diagonal_multiplier);
+	tile_height = builtin_tile_height;
+	cbuffer_t path;
+	path.printf("%s%sconfig/dizedudo.duv", program_dir.get_str(), pak_folder);
+	if (read_config_file(path, scratch_width, scratch_height, scratch_fullscreen, scratch_folder)) {
+		multiplier = default_settings.get_pak_diagonal_multiplier();
+		height = tile_height;
+	}
+	if (home_dir) {
+		path.clear();
+		path.printf("%sdizedudo.duv", home_dir);
+		read_config_file(path, scratch_width, scratch_height, scratch_fullscreen, scratch_folder);
+	}
+	default_settings.set_pak_diagonal_multiplier(multiplier);
+	vehikel_basis_t::set_diagonal_multiplier(multiplier, multiplier);
+	tile_height = height;
 }

@@ -137,8 +137,23 @@ public:
 	static bool read_settings_xml(char const* path);
 	static bool write_settings_xml(char const* path);
 
+	// Start-up reading of the configuration files into the default settings
+	// and the environment; later files win, and the command line, applied by
+	// the caller between and after the two calls, wins over all of them.
+	// First the program folder's config/dizedudo.duv and the user folder's
+	// dizedudo.duv, which may set the display request and the object-data
+	// folder (an absent "pak_file_path" clears it).
+	static void read_base_config(sint16& disp_width, sint16& disp_height, sint16& fullscreen, plainstring& pak_folder);
+	// Then the object-data folder's config/dizedudo.duv and the user's file
+	// again, which cannot change the display or the folder. The diagonal
+	// multiplier and the tile height come from the object-data set's file, or
+	// are the given built-in values when it names none.
+	static void read_pak_config(char const* pak_folder, uint16 builtin_diagonal_multiplier, sint8 builtin_tile_height);
+
 private:
 	static void reset_saved_fields();
+	static bool read_config_file(char const* path, sint16& disp_width, sint16& disp_height,
+	                             sint16& fullscreen, plainstring& pak_folder);
 };
 
 #endif

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -11,6 +14,7 @@
 #include "dataobj/tabfileobj.h"
 #include "dataobj/umgebung.h"
 #include "kolgraph16.h"
+#include "vehicle/vehikel_basis.h"
 #include "utils/log.h"
 #include "settings_compare.h"
 
@@ -461,4 +465,66 @@ TEST_F(koluconf, the_password_is_never_logged)
 	buffer[n] = 0;
 	EXPECT_NE(strstr(buffer, "locality_factor second value must be larger than zero!"), nullptr);
 	EXPECT_EQ(strstr(buffer, "very-secret"), nullptr);
+}
+
+TEST_F(koluconf, files_at_start_up_in_their_order)
+{
+	testing::TestInfo const* const info = testing::UnitTest::GetInstance()->current_test_info();
+	std::string const root = std::string(testing::TempDir()) + "kol_conf_" + info->name() + "/";
+	std::string const program = root + "program/";
+	std::string const home = root + "home/";
+	for (std::string const& dir : { root, program, program + "config/", program + "pak/", program + "pak/config/",
+	                                program + "other/", program + "other/config/", home }) {
+		mkdir(dir.c_str(), 0755);
+	}
+	write_text(program + "config/dizedudo.duv",
+	           "max_hops=1\nmax_transfers=1\nbonus_basefactor=1\ndisplay_width=640\npak_file_path=pak/\ndiagonal_multiplier=600\n");
+	write_text(home + "dizedudo.duv", "max_hops=2\nstation_coverage=5\n");
+	write_text(program + "pak/config/dizedudo.duv", "max_transfers=3\nstation_coverage=3\ndisplay_width=1024\npak_file_path=elsewhere/\n");
+	write_text(program + "other/config/dizedudo.duv", "max_transfers=4\ndiagonal_multiplier=512\ntile_height=8\n");
+
+	settings_t const kept = umgebung_t::default_settings;
+	umgebung_t::default_settings = settings_t();
+	umgebung_t::program_dir.clear();
+	umgebung_t::program_dir.append(program.c_str());
+	std::string const home_text = home;
+	umgebung_t::home_dir = home_text.c_str();
+
+	sint16 width = 0, height = 0, fullscreen = 0;
+	plainstring pak;
+	testing::internal::CaptureStdout();
+	umgebung_t::read_base_config(width, height, fullscreen, pak);
+	EXPECT_EQ(width, 640);
+	EXPECT_STREQ(pak, "");  // the user's file names no folder: it clears the program's
+	pak = "pak/";
+	umgebung_t::read_pak_config(pak, 724, 16);
+	settings_t const& s = umgebung_t::default_settings;
+	EXPECT_EQ(s.get_max_hops(), 2);           // the user's file after the program's
+	EXPECT_EQ(s.get_max_transfers(), 3);      // the object-data set's after the program's
+	EXPECT_EQ(s.get_station_coverage(), 5);   // the user's file read again last
+	EXPECT_EQ(s.get_bonus_basefactor(), 1);
+	EXPECT_EQ(width, 640);                    // the object-data set cannot change the display
+	EXPECT_STREQ(pak, "pak/");
+	EXPECT_EQ(s.get_pak_diagonal_multiplier(), 724);  // the set names none: built in
+
+	// A folder from the command line ("-objects other/") wins over the files.
+	umgebung_t::default_settings = settings_t();
+	umgebung_t::read_base_config(width, height, fullscreen, pak);
+	pak = "other/";
+	umgebung_t::read_pak_config(pak, 724, 16);
+	std::string const out = testing::internal::GetCapturedStdout();
+	EXPECT_EQ(umgebung_t::default_settings.get_max_transfers(), 4);
+	EXPECT_EQ(umgebung_t::default_settings.get_pak_diagonal_multiplier(), 512);
+	EXPECT_EQ(umgebung_t::tile_height, 8);
+	EXPECT_EQ(vehikel_basis_t::get_diagonal_multiplier(), 512);
+	EXPECT_NE(out.find("parse_koluconf() at " + program + "config/dizedudo.duv: Reading dizedudo.duv successful!\n"), std::string::npos);
+	EXPECT_NE(out.find("parse_koluconf() at " + home + "dizedudo.duv: "), std::string::npos);
+
+	umgebung_t::default_settings = kept;
+	umgebung_t::program_dir.clear();
+	umgebung_t::home_dir = nullptr;
+	umgebung_t::tile_height = 16;
+	vehikel_basis_t::set_diagonal_multiplier(724, 724);
+	std::string const cmd = "rm -rf '" + root + "'";
+	EXPECT_EQ(system(cmd.c_str()), 0);
 }

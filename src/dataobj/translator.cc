@@ -1,0 +1,525 @@
+#include "translator.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "../kolgraph16.h"
+#include "../kolmem.h"
+#include "../utils/cbuffer.h"
+#include "../utils/kolstring.h"
+#include "../utils/log.h"
+#include "../utils/searchfolder.h"
+#include "../utils/unicode.h"
+#include "umgebung.h"
+
+translator::lang_info translator::langs[MAX_LANG];
+int translator::lang_count = 0;
+int translator::language = -1;
+translator::lang_info* translator::current_lang = nullptr;
+stringhashtable_tpl<char const*> translator::compatibility;
+vector_tpl<char*> translator::city_name_list;
+vector_tpl<char*> translator::street_name_list;
+char translator::pak_path[256];
+
+namespace {
+
+enum { LINE_SIZE = 4096, NAME_LINE_SIZE = 256 };
+
+// Every text the translator ever allocated, so that replaced texts stay valid
+// for the callers that hold them and the whole lot can be freed on reset.
+vector_tpl<char*>& allocated_texts()
+{
+	static vector_tpl<char*> texts;
+	return texts;
+}
+
+char* keep(char* text)
+{
+	allocated_texts().append(text);
+	return text;
+}
+
+char* copy_text(char const* text)
+{
+	size_t const n = strlen(text) + 1;
+	char* const copy = (char*)xmalloc(n);
+	memcpy(copy, text, n);
+	return keep(copy);
+}
+
+// fgets, then the line ends removed while the line is longer than one character.
+bool fgets_line(char* buffer, int size, FILE* file)
+{
+	if (!fgets(buffer, size, file)) {
+		return false;
+	}
+	size_t len = strlen(buffer);
+	while (len > 1 && (buffer[len - 1] == '\n' || buffer[len - 1] == '\r')) {
+		buffer[--len] = 0;
+	}
+	return true;
+}
+
+// A backslash pair becomes a line break, control characters below 13 are
+// dropped, and upper-half bytes are recoded between 8-bit and UTF-8 text.
+char* recode_text(char const* src_text, bool from_utf8, bool to_utf8)
+{
+	utf8 const* src = (utf8 const*)src_text;
+	size_t const len = strlen(src_text);
+	utf8* const out = (utf8*)xmalloc(from_utf8 != to_utf8 ? 2 * len + 2 : len + 2);
+	utf8* dst = out;
+	while (*src) {
+		utf8 const c = *src;
+		if (c == '\\') {
+			*dst++ = '\n';
+			src += src[1] ? 2 : 1;  // a trailing backslash never skips the terminator
+		}
+		else if (c < 0x80) {
+			if (c >= 13) {
+				*dst++ = c;
+			}
+			src++;
+		}
+		else if (from_utf8 == to_utf8) {
+			*dst++ = *src++;
+			while (*src >= 0x80 && *src <= 0xBF) {
+				*dst++ = *src++;
+			}
+		}
+		else if (to_utf8) {
+			dst += utf8_encode_char(c, dst);
+			src++;
+		}
+		else {
+			uint32 used = 0;
+			utf16 const code = utf8_decode_char(src, used);
+			*dst++ = (utf8)(code & 0xFF);
+			src += used ? used : 1;
+		}
+	}
+	*dst = 0;
+	return (char*)out;
+}
+
+// The language code of a file: its name between the last '/' and ".tab".
+void code_of_path(char const* path, char* code, size_t size)
+{
+	char const* const slash = strrchr(path, '/');
+	char const* const start = slash ? slash + 1 : path;
+	size_t const len = strlen(start);
+	size_t n = len > 4 ? len - 4 : 0;
+	if (n > size - 1) {
+		n = size - 1;
+	}
+	memcpy(code, start, n);
+	code[n] = 0;
+}
+
+void free_name_list(vector_tpl<char*>& list)
+{
+	for (char* name : list) {
+		xmalloc_free(name);
+	}
+	list.clear();
+}
+
+char const syllable_chars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+} // namespace
+
+
+bool is_unicode_file(FILE* file)
+{
+	long const pos = ftell(file);
+	unsigned char marker[3] = { 0, 0, 0 };
+	size_t const got = fread(marker, 1, 2, file);
+	if (got == 2 && marker[0] == 0xC2 && marker[1] == 0xA7) {
+		program_log->message("is_unicode_file()", "file is UTF-8");
+		return true;
+	}
+	if (got == 2 && marker[0] == 0xEF && marker[1] == 0xBB && fread(marker + 2, 1, 1, file) == 1 && marker[2] == 0xBF) {
+		long const after_mark = ftell(file);
+		unsigned char sign[2] = { 0, 0 };
+		if (fread(sign, 1, 2, file) != 2 || sign[0] != 0xC2 || sign[1] != 0xA7) {
+			fseek(file, after_mark, SEEK_SET);
+			program_log->error("is_unicode_file()", "file is UTF-8 but has no paragraph");
+		}
+		program_log->message("is_unicode_file()", "file is UTF-8");
+		return true;
+	}
+	fseek(file, pos, SEEK_SET);
+	return false;
+}
+
+
+void translator::reset()
+{
+	for (lang_info& lang : langs) {
+		lang.texts.clear();
+		lang.name = lang.iso = lang.iso_base = nullptr;
+		lang.utf_encoded = false;
+	}
+	compatibility.clear();
+	free_name_list(city_name_list);
+	free_name_list(street_name_list);
+	for (char* text : allocated_texts()) {
+		xmalloc_free(text);
+	}
+	allocated_texts().clear();
+	lang_count = 0;
+	language = -1;
+	current_lang = nullptr;
+}
+
+
+void translator::load_language_file_body(FILE* file, stringhashtable_tpl<char const*>* table,
+                                         bool const language_is_utf, bool const file_is_utf)
+{
+	char key_line[LINE_SIZE];
+	char text_line[LINE_SIZE];
+	for (;;) {
+		if (!fgets_line(key_line, sizeof(key_line), file)) {
+			return;
+		}
+		if (key_line[0] == '#') {
+			continue;
+		}
+		if (!fgets_line(text_line, sizeof(text_line), file)) {
+			return;  // a last key without a translation line is dropped
+		}
+		if (strcmp(key_line, text_line) == 0) {
+			continue;  // the key is its own text
+		}
+		// Keys are always 8-bit; an 8-bit file of a UTF-8 language is recoded.
+		char* const key = recode_text(key_line, file_is_utf, false);
+		char* const text = recode_text(text_line, false, language_is_utf && !file_is_utf);
+		if (!cbuffer_t::check_format_strings(key, text)) {
+			xmalloc_free(key);
+			xmalloc_free(text);
+			continue;
+		}
+		keep(text);
+		if (table->get(key)) {
+			table->set(key, text);  // the stored key stays
+			xmalloc_free(key);
+		}
+		else {
+			table->put(keep(key), text);
+		}
+	}
+}
+
+
+void translator::load_language_file(FILE* file, char const* path)
+{
+	lang_info& lang = langs[lang_count];
+	char code[256];
+	code_of_path(path, code, sizeof(code));
+	program_log->message("translator::load()", "base file \"%s\" - iso: \"%s\"", path, code);
+	lang.iso = copy_text(code);
+	char* const base = copy_text(code);
+	char* const underscore = strchr(base, '_');
+	if (underscore) {
+		*underscore = 0;
+	}
+	lang.iso_base = base;
+
+	bool const utf = is_unicode_file(file);
+	char name[NAME_LINE_SIZE];
+	if (!fgets_line(name, sizeof(name), file)) {
+		name[0] = 0;
+	}
+	lang.name = copy_text(name);
+	lang.utf_encoded = utf;
+	load_language_file_body(file, &lang.texts, utf, utf);
+	lang_count++;
+}
+
+
+void translator::load_compatibility(char const* path)
+{
+	FILE* const file = fopen(path, "rb");
+	if (!file) {
+		return;
+	}
+	load_language_file_body(file, &compatibility, false, false);
+	fclose(file);
+}
+
+
+bool translator::load(char const* pak)
+{
+	reset();
+	strncpy_terminated(pak_path, pak, sizeof(pak_path));
+	program_log->message("translator::load()", "Loading languages...");
+
+	cbuffer_t folder;
+	folder.printf("%stext/", umgebung_t::program_dir.get_str());
+	searchfolder_t files;
+	files.search(folder, "tab", false, true);
+	bool limit_logged = false;
+	for (char const* path : files) {
+		if (lang_count == MAX_LANG) {
+			if (!limit_logged) {
+				program_log->warning("translator::load()", "some languages were not loaded, limit reached");
+				limit_logged = true;
+			}
+			program_log->warning("translator::load()", " %s not loaded", path);
+			continue;
+		}
+		FILE* const file = fopen(path, "rb");
+		if (!file) {
+			continue;
+		}
+		load_language_file(file, path);
+		fclose(file);
+	}
+
+	cbuffer_t pak_texts;
+	pak_texts.printf("%s%stext/", umgebung_t::program_dir.get_str(), pak_path);
+	load_files_from_folder(pak_texts, "pak");
+
+	bool const private_paks = umgebung_t::default_settings.get_with_private_paks() && umgebung_t::home_dir;
+	if (private_paks) {
+		cbuffer_t addon_texts;
+		addon_texts.printf("%saddons/%stext/", umgebung_t::home_dir, pak_path);
+		load_files_from_folder(addon_texts, "pak addons");
+	}
+
+	if (lang_count == 0) {
+		return false;
+	}
+
+	cbuffer_t compat;
+	compat.printf("%s%scompat.tab", umgebung_t::program_dir.get_str(), pak_path);
+	FILE* const compat_file = fopen(compat, "rb");
+	if (compat_file) {
+		fclose(compat_file);
+		load_compatibility(compat);
+		program_log->message("translator::load()", "pakset compatibilty texts loaded.");
+	}
+	else {
+		program_log->message("translator::load()", "no pakset compatibility texts");
+	}
+	if (private_paks) {
+		cbuffer_t addon_compat;
+		addon_compat.printf("%saddons/%scompat.tab", umgebung_t::home_dir, pak_path);
+		FILE* const addon_file = fopen(addon_compat, "rb");
+		if (addon_file) {
+			fclose(addon_file);
+			load_compatibility(addon_compat);
+			program_log->message("translator::load()", "pakset addon compatibility texts loaded.");
+		}
+	}
+
+	int const en = find_language("en");
+	current_lang = en >= 0 ? &langs[en] : nullptr;
+	return true;
+}
+
+
+void translator::load_files_from_folder(char const* folder, char const* what)
+{
+	searchfolder_t files;
+	int const count = files.search(folder, "tab", false, true);
+	program_log->message("translator::load_files_from_folder()", "search folder \"%s\" and found %i files", folder, count);
+	for (char const* path : files) {
+		char code[256];
+		code_of_path(path, code, sizeof(code));
+		int const lang = find_language(code);
+		if (lang < 0) {
+			program_log->warning("translator::load_files_from_folder()", "no %s texts for language '%s'", what, code);
+			continue;
+		}
+		program_log->message("translator::load_files_from_folder()", "loading %s translations from %s for language %s",
+		                     what, path, langs[lang].iso_base);
+		FILE* const file = fopen(path, "rb");
+		if (!file) {
+			program_log->warning("translator::load_files_from_folder()", "cannot open '%s'", path);
+			continue;
+		}
+		bool const file_utf = is_unicode_file(file);
+		load_language_file_body(file, &langs[lang].texts, langs[lang].utf_encoded, file_utf);
+		fclose(file);
+	}
+}
+
+
+int translator::find_language(char const* iso)
+{
+	for (int i = 0; i < lang_count; i++) {
+		char const* const base = langs[i].iso_base;
+		if (base[0] == iso[0] && (iso[0] == 0 || base[1] == iso[1])) {
+			return i;
+		}
+	}
+	return -1;
+}
+
+
+void translator::set_language(int const lang)
+{
+	if (lang < 0 || lang >= lang_count) {
+		program_log->warning("translator::set_language()", "Out of bounds : %d", lang);
+		return;
+	}
+	current_lang = &langs[lang];
+	language = lang;
+	umgebung_t::language_iso = current_lang->iso;
+	umgebung_t::default_settings.set_name_language_iso(current_lang->iso);
+	display_set_unicode(current_lang->utf_encoded);
+	init_city_names(lang);
+	program_log->message("translator::set_language()", "%s, unicode %d", current_lang->name, current_lang->utf_encoded);
+}
+
+
+void translator::set_language(char const* iso)
+{
+	int const lang = find_language(iso);
+	if (lang >= 0) {
+		set_language(lang);
+	}
+}
+
+
+char const* translator::lookup_text(lang_info const* lang, char const* key)
+{
+	if (!key) {
+		return "(null)";
+	}
+	if (!key[0] || !lang) {
+		return key;
+	}
+	char const* const text = lang->texts.get(key);
+	return text ? text : key;
+}
+
+
+char const* translator::translate(char const* key)
+{
+	return lookup_text(current_lang, key);
+}
+
+
+char const* translator::translate(char const* key, int const lang)
+{
+	return lookup_text(lang >= 0 && lang < lang_count ? &langs[lang] : nullptr, key);
+}
+
+
+char const* translator::get_compat_name(char const* name)
+{
+	if (!name || !name[0]) {
+		return name;
+	}
+	char const* const new_name = compatibility.get(name);
+	return new_name ? new_name : name;
+}
+
+
+char const* translator::get_month_name(uint16 const month)
+{
+	static char const* const month_names[] = {
+		"January", "February", "March", "April", "May", "June", "July",
+		"August", "September", "Oktober", "November", "December" };
+	return translate(month_names[month % 12]);
+}
+
+
+bool translator::load_custom_list(int const lang, vector_tpl<char*>& list, char const* fileprefix)
+{
+	free_name_list(list);
+	lang_info const& info = langs[lang];
+	char const* const home = umgebung_t::home_dir ? umgebung_t::home_dir : "";
+	char const* const program = umgebung_t::program_dir.get_str();
+
+	cbuffer_t paths[4];
+	paths[0].printf("%saddons/%stext/%s%s.txt", home, pak_path, fileprefix, info.iso_base);
+	paths[1].printf("%s%s%s.txt", home, fileprefix, info.iso_base);
+	paths[2].printf("%s%stext/%s%s.txt", program, pak_path, fileprefix, info.iso_base);
+	paths[3].printf("%stext/%s%s.txt", program, fileprefix, info.iso_base);
+
+	for (cbuffer_t const& path : paths) {
+		program_log->message("translator::load_custom_list()", "try to read city name list from '%s'", path.get_str());
+		FILE* const file = fopen(path, "rb");
+		if (!file) {
+			continue;
+		}
+		bool const file_utf = is_unicode_file(file);
+		char line[NAME_LINE_SIZE];
+		while (fgets(line, sizeof(line), file)) {
+			trim_trailing_blanks(line);
+			char* const name = recode_text(line, file_utf, info.utf_encoded);
+			if (name[0] == 0 || name[0] == '#') {
+				xmalloc_free(name);
+				continue;
+			}
+			list.append(name);
+		}
+		fclose(file);
+		program_log->message("translator::load_custom_list()", "reading %s succeeded: %u names", path.get_str(), list.get_count());
+		return true;
+	}
+	program_log->message("translator::load_custom_list()", "no list '%s%s.txt' found, using defaults", fileprefix, info.iso_base);
+	return false;
+}
+
+
+void translator::build_syllable_names(int const lang)
+{
+	for (char const c : syllable_chars) {
+		if (!c) {
+			break;
+		}
+		char first_key[32];
+		snprintf(first_key, sizeof(first_key), "%%%c_CITY_SYLL", c);
+		char const* const first = translate(first_key, lang);
+		if (first == first_key) {
+			continue;
+		}
+		for (char const d : syllable_chars) {
+			if (!d) {
+				break;
+			}
+			char second_key[32];
+			snprintf(second_key, sizeof(second_key), "&%c_CITY_SYLL", d);
+			char const* const second = translate(second_key, lang);
+			if (second == second_key) {
+				continue;
+			}
+			size_t const n = strlen(first) + strlen(second) + 1;
+			char* const name = (char*)xmalloc(n);
+			snprintf(name, n, "%s%s", first, second);
+			city_name_list.append(name);
+		}
+	}
+}
+
+
+void translator::init_city_names(int const lang)
+{
+	if (lang < 0 || lang >= lang_count) {
+		return;
+	}
+	load_custom_list(lang, city_name_list, "citylist_");
+	load_custom_list(lang, street_name_list, "streetlist_");
+	if (city_name_list.empty()) {
+		program_log->message("translator::init_city_names", "reading failed, creating random names.");
+		build_syllable_names(lang);
+	}
+}
+
+
+void translator::apply_number_format()
+{
+	char const* const thousand = translate("SEP_THOUSAND");
+	set_thousand_separator(strcmp(thousand, "SEP_THOUSAND") ? thousand[0] : ',');
+	char const* const exponent = translate("SEP_THOUSAND_EXPONENT");
+	set_thousand_separator_exponent(strcmp(exponent, "SEP_THOUSAND_EXPONENT") ? atoi(exponent) : 3);
+	char const* const fraction = translate("SEP_FRACTION");
+	set_decimal_separator(strcmp(fraction, "SEP_FRACTION") ? fraction[0] : '.');
+	char const* const large = translate("LARGE_NUMBER_STRING");
+	char const* const value = translate("LARGE_NUMBER_VALUE");
+	bool const has_large = strcmp(large, "LARGE_NUMBER_STRING") && strcmp(value, "LARGE_NUMBER_VALUE");
+	set_large_number(has_large ? large : "M", has_large ? atof(value) : 1e99);
+}

@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "dataobj/settings.h"
+#include "dataobj/translator.h"
+#include "dataobj/umgebung.h"
+#include "utils/kolstring.h"
+#include "utils/log.h"
+
+namespace {
+
+std::string read_all(std::string const& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	std::stringstream s;
+	s << in.rdbuf();
+	return s.str();
+}
+
+// A program folder and a user folder of the test's own, with language
+// files written into them; the log of the test goes to a file.
+class translator_test : public testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		testing::TestInfo const* const info = testing::UnitTest::GetInstance()->current_test_info();
+		root = std::string(testing::TempDir()) + "kol_tr_" + info->name() + "_" + std::to_string(getpid()) + "/";
+		program = root + "program/";
+		home = root + "home/";
+		for (std::string const& dir : { root, program, program + "text/", program + "pak/", program + "pak/text/",
+		                                home, home + "addons/", home + "addons/pak/", home + "addons/pak/text/" }) {
+			mkdir(dir.c_str(), 0755);
+		}
+		umgebung_t::program_dir.clear();
+		umgebung_t::program_dir.append(program.c_str());
+		home_text = home;
+		umgebung_t::home_dir = home_text.c_str();
+		umgebung_t::default_settings.set_with_private_paks(true);
+
+		log_path = root + "test.log";
+		kept_log = program_log;
+		kept_level = umgebung_t::debug_level;
+		umgebung_t::debug_level = 3;
+		log = new log_t(log_path.c_str(), true, false, false, nullptr);
+		program_log = log;
+	}
+
+	void TearDown() override
+	{
+		program_log = kept_log;
+		delete log;
+		umgebung_t::debug_level = kept_level;
+		translator::reset();
+		umgebung_t::program_dir.clear();
+		umgebung_t::home_dir = nullptr;
+		umgebung_t::network_game = false;
+		umgebung_t::language_iso = "en";
+		umgebung_t::default_settings = settings_t();
+		set_thousand_separator(',');
+		set_thousand_separator_exponent(3);
+		set_decimal_separator('.');
+		set_large_number("M", 1e99);
+		std::string const cmd = "rm -rf '" + root + "'";
+		EXPECT_EQ(system(cmd.c_str()), 0);
+	}
+
+	void write(std::string const& path, std::string const& content)
+	{
+		std::ofstream out(path, std::ios::binary | std::ios::trunc);
+		out << content;
+	}
+
+	std::string log_text() { return read_all(log_path); }
+
+	std::string root, program, home, home_text, log_path;
+	log_t* log = nullptr;
+	log_t* kept_log = nullptr;
+	uint8 kept_level = 0;
+};
+
+std::string const utf_marker = "\xC2\xA7";
+
+} // namespace
+
+TEST_F(translator_test, markers_of_base_files)
+{
+	write(program + "text/aa.tab", utf_marker + "Alpha\nkey\ntext a\n");
+	write(program + "text/bb.tab", "\xEF\xBB\xBF" + utf_marker + "Beta\n");
+	write(program + "text/cc.tab", "\xEF\xBB\xBF" "Gamma\n");
+	write(program + "text/dd.tab", "Delta\n");
+	ASSERT_TRUE(translator::load("pak/"));
+	ASSERT_EQ(translator::get_language_count(), 4);
+	translator::lang_info const* const l = translator::get_lang_infos();
+	struct { char const* name; char const* iso; bool utf; } const expected[] = {
+		{ "Alpha", "aa", true }, { "Beta", "bb", true }, { "Gamma", "cc", true }, { "Delta", "dd", false } };
+	for (int i = 0; i < 4; i++) {
+		EXPECT_STREQ(l[i].name, expected[i].name) << i;
+		EXPECT_STREQ(l[i].iso, expected[i].iso) << i;
+		EXPECT_EQ(l[i].utf_encoded, expected[i].utf) << i;
+	}
+	EXPECT_NE(log_text().find("file is UTF-8 but has no paragraph"), std::string::npos);
+	EXPECT_STREQ(translator::translate("key", 0), "text a");
+}
+
+TEST_F(translator_test, pairs_comments_line_breaks_and_lookups)
+{
+	write(program + "text/en.tab",
+	      "English\n"
+	      "# a comment where a key is expected\n"
+	      "two lines\nZeile\\neins\n"
+	      "same\nsame\n"
+	      "tabbed\na\tb\x01" "c\n"
+	      "%s money\n%s Euro\n"
+	      "%s cash\n%d Euro\n"
+	      "January\nJanuar\n"
+	      "February\nFebruar\r\n");
+	ASSERT_TRUE(translator::load("pak/"));
+	EXPECT_EQ(translator::get_language(), -1);  // English is used until a choice
+	EXPECT_STREQ(translator::translate("two lines"), "Zeile\neins");
+	EXPECT_STREQ(translator::translate("tabbed"), "abc");
+	char const same[] = "same";
+	EXPECT_EQ(translator::translate(same), same);  // its own text: nothing stored
+	EXPECT_STREQ(translator::translate("%s money"), "%s Euro");
+	char const bills[] = "%s cash";
+	EXPECT_EQ(translator::translate(bills), bills);  // a translation with other arguments is dropped
+	EXPECT_STREQ(translator::translate(nullptr), "(null)");
+	char const empty[] = "";
+	EXPECT_EQ(translator::translate(empty), empty);
+	char const unknown[] = "no such key";
+	EXPECT_EQ(translator::translate(unknown), unknown);
+	EXPECT_STREQ(translator::translate("# a comment where a key is expected"), "# a comment where a key is expected");
+	EXPECT_STREQ(translator::get_month_name(13), "Februar");
+	EXPECT_STREQ(translator::get_month_name(0), "Januar");
+
+	translator::set_language(-1);
+	translator::set_language(1);
+	EXPECT_EQ(translator::get_language(), -1);
+	EXPECT_NE(log_text().find("Out of bounds : -1"), std::string::npos);
+	EXPECT_NE(log_text().find("Out of bounds : 1"), std::string::npos);
+	translator::set_language("en");
+	EXPECT_EQ(translator::get_language(), 0);
+	EXPECT_STREQ(umgebung_t::language_iso, "en");
+}
+
+TEST_F(translator_test, recoding_between_8_bit_and_utf8)
+{
+	write(program + "text/de.tab", utf_marker + "Deutsch\n");  // a UTF-8 language
+	write(program + "text/fr.tab", "Fran\xE7" "ais\n");          // an 8-bit language
+	write(program + "pak/text/de.tab", "K\xE4se\nK\xE4se!\n");   // 8-bit file of the UTF-8 language
+	write(program + "pak/text/fr.tab", utf_marker + "K\xC3\xA4se\nfromage \xC3\xA4\n");  // UTF-8 file of the 8-bit one
+	ASSERT_TRUE(translator::load("pak/"));
+	int const de = translator::find_language("de");
+	int const fr = translator::find_language("fr");
+	ASSERT_GE(de, 0);
+	ASSERT_GE(fr, 0);
+	// Keys are always 8-bit; the translation of the UTF-8 language is recoded.
+	EXPECT_STREQ(translator::translate("K\xE4se", de), "K\xC3\xA4se!");
+	// A UTF-8 file keeps its bytes in the texts, but its key becomes 8-bit.
+	EXPECT_STREQ(translator::translate("K\xE4se", fr), "fromage \xC3\xA4");
+	EXPECT_STREQ(translator::get_lang_infos()[fr].name, "Fran\xE7" "ais");
+}
+
+TEST_F(translator_test, object_data_texts_merge_by_code_prefix)
+{
+	write(program + "text/pt_BR.tab", "Portugues\nhello\nola\n");
+	write(program + "pak/text/pt.tab", "tram\nbonde\nhello\noi\n");
+	write(program + "pak/text/xx.tab", "a\nb\n");
+	write(home + "addons/pak/text/pt.tab", "tram\nelectrico\n");
+	ASSERT_TRUE(translator::load("pak/"));
+	EXPECT_STREQ(translator::get_lang_infos()[0].iso, "pt_BR");
+	EXPECT_STREQ(translator::get_lang_infos()[0].iso_base, "pt");
+	EXPECT_STREQ(translator::translate("hello", 0), "oi");
+	EXPECT_STREQ(translator::translate("tram", 0), "electrico");  // add-ons come last
+	EXPECT_NE(log_text().find("no pak texts for language 'xx'"), std::string::npos);
+
+	// Without private object data the add-on folder is left alone.
+	umgebung_t::default_settings.set_with_private_paks(false);
+	ASSERT_TRUE(translator::load("pak/"));
+	EXPECT_STREQ(translator::translate("tram", 0), "bonde");
+}
+
+TEST_F(translator_test, at_most_40_languages)
+{
+	for (int i = 0; i < 41; i++) {
+		char name[16];
+		snprintf(name, sizeof(name), "l%02d", i);
+		write(program + "text/" + name + ".tab", std::string("Language ") + name + "\n");
+	}
+	ASSERT_TRUE(translator::load("pak/"));
+	EXPECT_EQ(translator::get_language_count(), 40);
+	std::string const text = log_text();
+	EXPECT_NE(text.find("some languages were not loaded, limit reached"), std::string::npos);
+	EXPECT_NE(text.find(" " + program + "text/l40.tab not loaded"), std::string::npos);
+}
+
+TEST_F(translator_test, no_language_at_all)
+{
+	EXPECT_FALSE(translator::load("pak/"));
+	char const key[] = "anything";
+	EXPECT_EQ(translator::translate(key), key);
+}
+
+TEST_F(translator_test, compatibility_names)
+{
+	write(program + "text/en.tab", "English\n");
+	write(program + "pak/compat.tab", "OldRoad\nNewRoad\nOldRail\nNewRail\n");
+	write(home + "addons/pak/compat.tab", "OldRail\nAddonRail\n");
+	ASSERT_TRUE(translator::load("pak/"));
+	EXPECT_STREQ(translator::get_compat_name("OldRoad"), "NewRoad");
+	EXPECT_STREQ(translator::get_compat_name("OldRail"), "AddonRail");
+	char const name[] = "Unchanged";
+	EXPECT_EQ(translator::get_compat_name(name), name);
+	EXPECT_NE(log_text().find("pakset compatibilty texts loaded."), std::string::npos);
+	EXPECT_NE(log_text().find("pakset addon compatibility texts loaded."), std::string::npos);
+}
+
+TEST_F(translator_test, name_lists_from_four_places_in_order)
+{
+	write(program + "text/en.tab", "English\n");
+	std::string const places[] = {
+		home + "addons/pak/text/", home, program + "pak/text/", program + "text/" };
+	ASSERT_TRUE(translator::load("pak/"));
+	// From the last place to the first: each new list wins over the ones after it.
+	for (int p = 3; p >= 0; p--) {
+		SCOPED_TRACE(places[p]);
+		write(places[p] + "citylist_en.txt", "# cities\nTown" + std::to_string(p) + "  \n\nVillage\n");
+		translator::set_language(0);
+		ASSERT_EQ(translator::get_city_name_list().get_count(), 2u);
+		EXPECT_STREQ(translator::get_city_name_list()[0], ("Town" + std::to_string(p)).c_str());
+	}
+	write(program + "text/streetlist_en.txt", "Main Street\n");
+	translator::set_language(0);
+	ASSERT_EQ(translator::get_street_name_list().get_count(), 1u);
+	EXPECT_STREQ(translator::get_street_name_list()[0], "Main Street");
+
+	std::string const text = log_text();
+	size_t const first = text.find("try to read city name list from '" + places[0] + "streetlist_en.txt'");
+	size_t const last = text.find("try to read city name list from '" + places[3] + "streetlist_en.txt'");
+	ASSERT_NE(first, std::string::npos);
+	ASSERT_NE(last, std::string::npos);
+	EXPECT_LT(first, last);
+}
+
+TEST_F(translator_test, syllable_names_without_a_list)
+{
+	write(program + "text/en.tab", "English\n%0_CITY_SYLL\nBerg\n%1_CITY_SYLL\nSee\n&A_CITY_SYLL\nhausen\n");
+	ASSERT_TRUE(translator::load("pak/"));
+	translator::set_language(0);
+	auto const& names = translator::get_city_name_list();
+	ASSERT_EQ(names.get_count(), 2u);
+	EXPECT_STREQ(names[0], "Berghausen");
+	EXPECT_STREQ(names[1], "Seehausen");
+	EXPECT_TRUE(translator::get_street_name_list().empty());
+	EXPECT_NE(log_text().find("reading failed, creating random names."), std::string::npos);
+}
+
+TEST_F(translator_test, names_language_follows_the_world_in_network_games)
+{
+	write(program + "text/de.tab", "Deutsch\n");
+	write(program + "text/en.tab", "English\n");
+	ASSERT_TRUE(translator::load("pak/"));
+	translator::set_language("en");
+	int const en = translator::get_language();
+	int const de = translator::find_language("de");
+	settings_t s;
+	s.set_name_language_iso("de");
+	EXPECT_EQ(s.get_names_language(), en);  // outside a network game: the screen language
+	umgebung_t::network_game = true;
+	EXPECT_EQ(s.get_names_language(), de);
+	s.set_name_language_iso("ja");  // not installed
+	EXPECT_EQ(s.get_names_language(), en);
+}
+
+TEST_F(translator_test, number_format_from_the_language)
+{
+	write(program + "text/de.tab", "Deutsch\nSEP_THOUSAND\n.\nSEP_FRACTION\n,\nLARGE_NUMBER_STRING\nMio\nLARGE_NUMBER_VALUE\n1000000\n");
+	write(program + "text/en.tab", "English\n");
+	ASSERT_TRUE(translator::load("pak/"));
+	translator::set_language("de");
+	translator::apply_number_format();
+	char out[64];
+	number_to_string(out, 1234567.5, 1);
+	EXPECT_STREQ(out, "1.234.567,5");
+	EXPECT_STREQ(get_large_number_string(), "Mio");
+	translator::set_language("en");
+	translator::apply_number_format();
+	number_to_string(out, 1234567.5, 1);
+	EXPECT_STREQ(out, "1,234,567.5");
+}
+
+TEST_F(translator_test, shipped_english_texts)
+{
+	umgebung_t::program_dir.clear();
+	umgebung_t::program_dir.append(KOL_TEST_DATA_DIR "/");
+	ASSERT_TRUE(translator::load("no-such-pak/"));
+	translator::set_language("en");
+	ASSERT_GE(translator::get_language(), 0);
+	EXPECT_STREQ(translator::get_current_lang_info()->name, "English");
+	EXPECT_STREQ(translator::get_month_name(9), "October");
+	translator::apply_number_format();
+	char out[32];
+	number_to_string(out, 1234.5, 1);
+	EXPECT_STREQ(out, "1,234.5");
+	EXPECT_EQ(translator::get_city_name_list().get_count(), 100u);
+}
