@@ -212,6 +212,12 @@ TEST(cbuffer, check_format_strings_matrix)
 		// A wide conversion would read the narrow text as wide characters.
 		{ "%s", "%S", false, "Parameter 1 may not be a wide text or character." },
 		{ "%s %c", "%s %lc", false, "Parameter 2 may not be a wide text or character." },
+		{ "%s", "%1$ls", false, "Parameter 1 may not be a wide text or character." },
+		// A length modifier changes the width of the argument read.
+		{ "%d", "%lld", false, "Parameter 1 in translation string '%lld' of '%d' has another length than in the master string" },
+		{ "%f %lld", "%2$lld %1$f", true, nullptr },
+		{ "%f", "%Lf", false, "has another length" },
+		{ "%d", "%1$d %1$ld", false, "Parameter 1 is used with two types." },
 	};
 	for (row_t const& row : rows) {
 		captured_log_t log;

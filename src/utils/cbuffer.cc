@@ -417,6 +417,7 @@ char type_class(char c)
 
 struct format_mask_t {
 	char type[mask_size + 1];  // type class per position, 0 for none; a text of letters
+	char length[mask_size];    // length modifier per position (see read_conversion)
 	int count;                 // typed parameters seen
 };
 
@@ -427,13 +428,14 @@ struct conversion_t {
 	int number;
 	bool star;
 	bool wide;         // %S, %C, %ls or %lc
+	char length;       // 0, 'H' hh, 'h', 'l', 'q' ll, 'L', 'j', 'z' or 't'
 	char conversion;
 	char const* next;  // behind the conversion
 };
 
 conversion_t read_conversion(char const* p)
 {
-	conversion_t c = { 0, false, false, 0, p };
+	conversion_t c = { 0, false, false, 0, 0, p };
 	char const* q = p;
 	int number = 0;
 	while (*q >= '0' && *q <= '9') {
@@ -443,7 +445,15 @@ conversion_t read_conversion(char const* p)
 	if (q > p && *q == '$') {
 		c.number = number > 0 ? number : -1;
 		q++;
-		q += strspn(q, flag_chars);
+		size_t const run = strspn(q, flag_chars);
+		int hs = 0, ls = 0;
+		for (size_t i = 0; i < run; i++) {
+			hs += q[i] == 'h';
+			ls += q[i] == 'l';
+		}
+		c.length = ls >= 2 ? 'q' : ls ? 'l' : hs >= 2 ? 'H' : hs ? 'h' : 0;
+		c.wide = ls == 1 && (q[run] == 's' || q[run] == 'c');
+		q += run;
 	}
 	else {
 		q = p + strspn(p, "-+ #0'I");
@@ -455,9 +465,11 @@ conversion_t read_conversion(char const* p)
 			q += *q == '*' ? 1 : strspn(q, "0123456789");
 		}
 		if ((q[0] == 'h' && q[1] == 'h') || (q[0] == 'l' && q[1] == 'l')) {
+			c.length = q[0] == 'h' ? 'H' : 'q';
 			q += 2;
 		}
 		else if (*q && strchr("hlLqjzZt", *q)) {
+			c.length = *q == 'Z' ? 'z' : *q;
 			c.wide = *q == 'l' && (q[1] == 's' || q[1] == 'c');
 			q++;
 		}
@@ -529,12 +541,13 @@ bool get_format_mask(char const* format, format_mask_t& mask, cbuffer_t& message
 			messages.printf("More than %d parameters.", mask_size);
 			return false;
 		}
-		if (mask.type[position] && mask.type[position] != cls) {
+		if (mask.type[position] && (mask.type[position] != cls || mask.length[position] != c.length)) {
 			messages.printf("Parameter %d is used with two types.", position + 1);
 			return false;
 		}
 		positional = c.number > 0;
 		mask.type[position] = cls;
+		mask.length[position] = c.length;
 		mask.count++;
 		if (position + 1 > highest) {
 			highest = position + 1;
@@ -592,6 +605,12 @@ bool cbuffer_t::check_format_strings(char const* master, char const* translated)
 		if (m != t) {
 			program_log->warning(who, "Parameter %d in translation string '%s' of '%s' has to be of type '%%%c' instead of '%%%c', Typemasks: Master = %s vs Translated = %s",
 				i + 1, translated, master, m, t, master_mask.type, translated_mask.type);
+			return false;
+		}
+		if (master_mask.length[i] != translated_mask.length[i]) {
+			// "%lld" for "%d" would read an argument of another width.
+			program_log->warning(who, "Parameter %d in translation string '%s' of '%s' has another length than in the master string",
+				i + 1, translated, master);
 			return false;
 		}
 	}
