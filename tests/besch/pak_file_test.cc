@@ -37,6 +37,13 @@ TEST(pak_file, empty_header_and_raw_node_data)
 	EXPECT_EQ(rec.registered[0]->get_node_type(), tst1);
 	EXPECT_TRUE(log.contains("read 1 blocks, file version is 3eb"));
 	EXPECT_TRUE(log.contains("native called on type TST1 (size 4), will break on 64Bit if type!=ASCII"));
+
+	// Bytes after the tree are ignored with a warning.
+	std::vector<uint8> trailing = bytes_of(root_node({ pak_node_t(tst1).u8(1) }));
+	trailing.push_back(0);
+	EXPECT_TRUE(read_bytes(trailing, "trailing.pak"));
+	EXPECT_EQ(rec.registered.size(), 2u);
+	EXPECT_TRUE(log.contains("'trailing.pak' has 1 bytes after its node tree; they are ignored"));
 }
 
 TEST(pak_file, large_size_escape_depends_on_version)
@@ -254,12 +261,21 @@ TEST(pak_file, truncation_at_every_offset_is_refused)
 	reader_scope_t scope({ &rec });
 	pak_node_t rich = named_node(tst1, "Truncated", "(c)");
 	rich.u16(0x8001).u32(1234).add(xref_node(obj_good, "Foo", false)).add(pak_node_t("ABCD").u8(1).add(text_node("x")));
-	std::vector<uint8> const full = bytes_of(root_node({ rich, nested(3) }));
-	for (size_t n = 0; n < full.size(); n++) {
-		std::vector<uint8> const part(full.begin(), full.begin() + n);
-		EXPECT_FALSE(obj_reader_t::read_buffer(part.data(), part.size(), "cut.pak")) << n;
+	pak_node_t escaped(tst1);
+	escaped.u8(5).large_size = true;
+	for (uint32 const version : { 1001u, 1003u }) {
+		if (version == 1001) {
+			escaped.large_size = false;
+		}
+		std::vector<uint8> const full = bytes_of(root_node({ rich, nested(3), escaped }), version);
+		for (size_t n = 0; n < full.size(); n++) {
+			std::vector<uint8> const part(full.begin(), full.begin() + n);
+			EXPECT_FALSE(obj_reader_t::read_buffer(part.data(), part.size(), "cut.pak")) << version << " " << n;
+		}
+		EXPECT_TRUE(rec.registered.empty());
+		EXPECT_TRUE(obj_reader_t::read_buffer(full.data(), full.size(), "full.pak"));
+		EXPECT_EQ(rec.registered.size(), 5u);
+		obj_reader_t::resolve_xrefs();
+		rec.free_all();
 	}
-	EXPECT_TRUE(rec.registered.empty());
-	EXPECT_TRUE(obj_reader_t::read_buffer(full.data(), full.size(), "full.pak"));
-	EXPECT_EQ(rec.registered.size(), 4u);
 }

@@ -79,6 +79,17 @@ recording_reader_t::~recording_reader_t()
 	}
 }
 
+void recording_reader_t::free_all()
+{
+	for (obj_besch_t* const besch : registered) {
+		free_tree(besch);
+	}
+	for (obj_besch_t* const besch : registered) {
+		recorded.erase(besch);
+	}
+	registered.clear();
+}
+
 void recording_reader_t::register_obj(obj_besch_t*& slot)
 {
 	registered.push_back(slot);

@@ -55,6 +55,10 @@ public:
 
 	std::vector<obj_besch_t*> registered;
 
+	// Frees what this reader recorded, when no other recorded descriptor
+	// refers to it, and starts afresh.
+	void free_all();
+
 	// Frees a descriptor and everything below it that no recording reader holds.
 	static void free_tree(obj_besch_t* besch);
 

@@ -58,8 +58,14 @@ TEST(pak_xref, forward_backward_and_overridden)
 	EXPECT_EQ(f.target(0), f.goods.registered[1]);  // forward: defined in a later file
 	EXPECT_EQ(f.target(1), f.goods.registered[0]);  // backward
 	EXPECT_EQ(f.target(2), f.goods.registered[3]);  // the one read last wins
-	EXPECT_TRUE(f.log.contains("Checking root objects..."));
-	EXPECT_TRUE(f.log.contains("Checking reference objects..."));
+	// The readers are asked in the registry's order: by code modulo 101.
+	std::string const log = f.log.text();
+	size_t const root = log.find("Checking root objects...");
+	size_t const reference = log.find("Checking reference objects...");
+	size_t const text = log.find("Checking text objects...");
+	ASSERT_NE(text, std::string::npos);
+	EXPECT_LT(root, reference);
+	EXPECT_LT(reference, text);
 }
 
 TEST(pak_xref, unresolved_references)
@@ -93,11 +99,14 @@ TEST(pak_xref, fatal_references_without_target_refuse_the_object_data)
 	EXPECT_TRUE(obj_reader_t::resolve_xrefs());
 }
 
-TEST(pak_xref, reference_directly_below_root_is_dropped)
+TEST(pak_xref, reference_outside_a_descriptor_is_dropped)
 {
 	xref_fixture_t f;
+	// Directly below the root, or the top node itself: no array keeps its slot.
 	f.load("1.pak", root_node({ xref_node(obj_good, "Bar", true), good_named("Bar", 1) }));
-	EXPECT_TRUE(f.log.contains("the reference to 'GOOD-Bar' directly below the root is dropped"));
+	f.load("2.pak", xref_node(obj_good, "Baz", true));
+	EXPECT_TRUE(f.log.contains("'" + f.dir.file("1.pak") + "': the reference to 'GOOD-Bar' outside any descriptor is dropped"));
+	EXPECT_TRUE(f.log.contains("the reference to 'GOOD-Baz' outside any descriptor is dropped"));
 	EXPECT_TRUE(obj_reader_t::laden_abschliessen());
 }
 

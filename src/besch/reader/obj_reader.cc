@@ -284,7 +284,7 @@ void obj_reader_t::read_nodes(pak_cursor_t& file, obj_besch_t*& slot, int depth,
 		// Its slot lies in no array that outlives the file: the root frees
 		// its own at once. Patching it later would write to freed memory.
 		xref_besch_t const* const xref = static_cast<xref_besch_t const*>(besch);
-		program_log->warning("obj_reader_t::read_nodes()", "'%s': the reference to '%.4s-%s' directly below the root is dropped",
+		program_log->warning("obj_reader_t::read_nodes()", "'%s': the reference to '%.4s-%s' outside any descriptor is dropped",
 		                     name, obj_type_letters_t(xref->get_type()).get(), xref->get_name());
 		delete_node(besch);
 		slot = nullptr;
