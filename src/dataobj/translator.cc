@@ -430,16 +430,24 @@ bool translator::load_custom_list(int const lang, vector_tpl<char*>& list, char 
 {
 	free_name_list(list);
 	lang_info const& info = langs[lang];
-	char const* const home = umgebung_t::home_dir ? umgebung_t::home_dir : "";
+	char const* const home = umgebung_t::home_dir;
 	char const* const program = umgebung_t::program_dir.get_str();
 
+	// The user's lists first; without a user folder only the program's.
 	cbuffer_t paths[4];
-	paths[0].printf("%saddons/%stext/%s%s.txt", home, pak_path, fileprefix, info.iso_base);
-	paths[1].printf("%s%s%s.txt", home, fileprefix, info.iso_base);
+	int first = 0;
+	if (home) {
+		paths[0].printf("%saddons/%stext/%s%s.txt", home, pak_path, fileprefix, info.iso_base);
+		paths[1].printf("%s%s%s.txt", home, fileprefix, info.iso_base);
+	}
+	else {
+		first = 2;
+	}
 	paths[2].printf("%s%stext/%s%s.txt", program, pak_path, fileprefix, info.iso_base);
 	paths[3].printf("%stext/%s%s.txt", program, fileprefix, info.iso_base);
 
-	for (cbuffer_t const& path : paths) {
+	for (int i = first; i < 4; i++) {
+		cbuffer_t const& path = paths[i];
 		program_log->message("translator::load_custom_list()", "try to read city name list from '%s'", path.get_str());
 		FILE* const file = fopen(path, "rb");
 		if (!file) {
