@@ -1,0 +1,168 @@
+// Public interface of the script interpreter: value types, the handle of a
+// virtual machine and the stack-based C API that hosts use.
+#ifndef SQUIRREL_H
+#define SQUIRREL_H
+
+#include <cstdarg>
+#include <cstdint>
+
+typedef int32_t SQInteger;           // script integers are 32 bits on every machine
+typedef uint32_t SQUnsignedInteger;
+typedef uint32_t SQHash;
+typedef float SQFloat;               // script floats are single precision
+typedef uint32_t SQBool;
+typedef int32_t SQRESULT;
+typedef char SQChar;
+typedef void* SQUserPointer;
+
+#define SQTrue 1
+#define SQFalse 0
+#define SQ_OK 0
+#define SQ_ERROR (-1)
+#define SQ_SUCCEEDED(res) ((res) >= 0)
+#define SQ_FAILED(res) ((res) < 0)
+#define _SC(a) a
+#define SQ_MATCHTYPEMASKSTRING (-99999)
+
+#define SQUIRREL_VERSION "Squirrel 3.0.4 (Kolvarion)"
+#define SQUIRREL_VERSION_NUMBER 304
+
+#define SQ_VMSTATE_IDLE 0
+#define SQ_VMSTATE_RUNNING 1
+#define SQ_VMSTATE_SUSPENDED 2
+
+// A value's type: one bit per raw type (so parameter masks are bit sets),
+// plus a flag for the types that live on the heap with a reference count.
+#define SQ_REFCOUNTED 0x80000000u
+#define SQ_RAWTYPE_MASK 0x0003FFFFu
+enum SQObjectType : uint32_t {
+	OT_NULL = 0x00000001u,
+	OT_INTEGER = 0x00000002u,
+	OT_FLOAT = 0x00000004u,
+	OT_BOOL = 0x00000008u,
+	OT_STRING = 0x00000010u | SQ_REFCOUNTED,
+	OT_TABLE = 0x00000020u | SQ_REFCOUNTED,
+	OT_ARRAY = 0x00000040u | SQ_REFCOUNTED,
+	OT_USERDATA = 0x00000080u | SQ_REFCOUNTED,
+	OT_CLOSURE = 0x00000100u | SQ_REFCOUNTED,
+	OT_NATIVECLOSURE = 0x00000200u | SQ_REFCOUNTED,
+	OT_GENERATOR = 0x00000400u | SQ_REFCOUNTED,
+	OT_USERPOINTER = 0x00000800u,
+	OT_THREAD = 0x00001000u | SQ_REFCOUNTED,
+	OT_FUNCPROTO = 0x00002000u | SQ_REFCOUNTED,
+	OT_CLASS = 0x00004000u | SQ_REFCOUNTED,
+	OT_INSTANCE = 0x00008000u | SQ_REFCOUNTED,
+	OT_WEAKREF = 0x00010000u | SQ_REFCOUNTED,
+	OT_OUTER = 0x00020000u | SQ_REFCOUNTED
+};
+
+struct SQVM;
+typedef SQVM* HSQUIRRELVM;
+
+typedef SQInteger (*SQFUNCTION)(HSQUIRRELVM);
+typedef SQInteger (*SQRELEASEHOOK)(SQUserPointer, SQInteger size);
+typedef void (*SQCOMPILERERROR)(HSQUIRRELVM, const SQChar* desc, const SQChar* source, SQInteger line, SQInteger column);
+typedef void (*SQPRINTFUNCTION)(HSQUIRRELVM, const SQChar* fmt, ...);
+typedef void (*SQDEBUGHOOK)(HSQUIRRELVM, SQInteger type, const SQChar* sourcename, SQInteger line, const SQChar* funcname);
+typedef SQInteger (*SQLEXREADFUNC)(SQUserPointer);
+
+struct SQStackInfos {
+	const SQChar* funcname;
+	const SQChar* source;
+	SQInteger line;
+};
+
+struct SQFunctionInfo {
+	SQUserPointer funcid;
+	const SQChar* name;
+	const SQChar* source;
+};
+
+// Virtual machine
+HSQUIRRELVM sq_open(SQInteger initialstacksize);
+HSQUIRRELVM sq_newthread(HSQUIRRELVM friendvm, SQInteger initialstacksize);
+void sq_close(HSQUIRRELVM v);
+SQInteger sq_getvmstate(HSQUIRRELVM v);
+void sq_setprintfunc(HSQUIRRELVM v, SQPRINTFUNCTION printfunc, SQPRINTFUNCTION errfunc);
+SQPRINTFUNCTION sq_getprintfunc(HSQUIRRELVM v);
+SQPRINTFUNCTION sq_geterrorfunc(HSQUIRRELVM v);
+void sq_setforeignptr(HSQUIRRELVM v, SQUserPointer p);
+SQUserPointer sq_getforeignptr(HSQUIRRELVM v);
+void sq_seterrorhandler(HSQUIRRELVM v);
+void sq_pushroottable(HSQUIRRELVM v);
+void sq_pushconsttable(HSQUIRRELVM v);
+void sq_pushregistrytable(HSQUIRRELVM v);
+void sq_setroottable(HSQUIRRELVM v);
+void sq_setconsttable(HSQUIRRELVM v);
+SQInteger sq_getversion();
+
+// Compiler
+SQRESULT sq_compile(HSQUIRRELVM v, SQLEXREADFUNC read, SQUserPointer p, const SQChar* sourcename, SQBool raiseerror);
+SQRESULT sq_compilebuffer(HSQUIRRELVM v, const SQChar* s, SQInteger size, const SQChar* sourcename, SQBool raiseerror);
+void sq_setcompilererrorhandler(HSQUIRRELVM v, SQCOMPILERERROR f);
+void sq_enabledebuginfo(HSQUIRRELVM v, SQBool enable);
+void sq_notifyallexceptions(HSQUIRRELVM v, SQBool enable);
+
+// Stack
+SQInteger sq_gettop(HSQUIRRELVM v);
+void sq_settop(HSQUIRRELVM v, SQInteger newtop);
+void sq_pop(HSQUIRRELVM v, SQInteger n);
+void sq_poptop(HSQUIRRELVM v);
+void sq_push(HSQUIRRELVM v, SQInteger idx);
+void sq_remove(HSQUIRRELVM v, SQInteger idx);
+SQRESULT sq_reservestack(HSQUIRRELVM v, SQInteger nsize);
+SQInteger sq_cmp(HSQUIRRELVM v);
+
+// Object creation and handling
+void sq_pushnull(HSQUIRRELVM v);
+void sq_pushinteger(HSQUIRRELVM v, SQInteger n);
+void sq_pushfloat(HSQUIRRELVM v, SQFloat f);
+void sq_pushbool(HSQUIRRELVM v, SQBool b);
+void sq_pushstring(HSQUIRRELVM v, const SQChar* s, SQInteger len);
+void sq_pushuserpointer(HSQUIRRELVM v, SQUserPointer p);
+void sq_newtable(HSQUIRRELVM v);
+void sq_newarray(HSQUIRRELVM v, SQInteger size);
+void sq_newclosure(HSQUIRRELVM v, SQFUNCTION func, SQUnsignedInteger nfreevars);
+SQRESULT sq_setparamscheck(HSQUIRRELVM v, SQInteger nparamscheck, const SQChar* typemask);
+SQRESULT sq_setnativeclosurename(HSQUIRRELVM v, SQInteger idx, const SQChar* name);
+SQObjectType sq_gettype(HSQUIRRELVM v, SQInteger idx);
+SQRESULT sq_getinteger(HSQUIRRELVM v, SQInteger idx, SQInteger* i);
+SQRESULT sq_getfloat(HSQUIRRELVM v, SQInteger idx, SQFloat* f);
+SQRESULT sq_getbool(HSQUIRRELVM v, SQInteger idx, SQBool* b);
+SQRESULT sq_getstring(HSQUIRRELVM v, SQInteger idx, const SQChar** c);
+SQRESULT sq_getuserpointer(HSQUIRRELVM v, SQInteger idx, SQUserPointer* p);
+void sq_tobool(HSQUIRRELVM v, SQInteger idx, SQBool* b);
+void sq_tostring(HSQUIRRELVM v, SQInteger idx);
+SQInteger sq_getsize(HSQUIRRELVM v, SQInteger idx);
+
+// Object manipulation
+SQRESULT sq_newslot(HSQUIRRELVM v, SQInteger idx, SQBool bstatic);
+SQRESULT sq_get(HSQUIRRELVM v, SQInteger idx);
+SQRESULT sq_set(HSQUIRRELVM v, SQInteger idx);
+SQRESULT sq_rawget(HSQUIRRELVM v, SQInteger idx);
+SQRESULT sq_rawset(HSQUIRRELVM v, SQInteger idx);
+SQRESULT sq_arrayappend(HSQUIRRELVM v, SQInteger idx);
+
+// Calls
+SQRESULT sq_call(HSQUIRRELVM v, SQInteger params, SQBool retval, SQBool raiseerror);
+SQRESULT sq_throwerror(HSQUIRRELVM v, const SQChar* err);
+SQRESULT sq_throwobject(HSQUIRRELVM v);
+void sq_getlasterror(HSQUIRRELVM v);
+void sq_reseterror(HSQUIRRELVM v);
+SQRESULT sq_suspendvm(HSQUIRRELVM v);
+// Sets the operations left to run (one per instruction) and whether running
+// out raises an error (else the VM suspends).
+void sq_setoperationsbudget(HSQUIRRELVM v, SQInteger ops, SQBool raiseerror);
+
+// Debug interface
+SQRESULT sq_stackinfos(HSQUIRRELVM v, SQInteger level, SQStackInfos* si);
+const SQChar* sq_getlocal(HSQUIRRELVM v, SQUnsignedInteger level, SQUnsignedInteger idx);
+
+// Garbage collector
+SQInteger sq_collectgarbage(HSQUIRRELVM v);
+
+// Registers the built-in global functions (print, array, type, ...) in the
+// root table; sq_open does this for every new virtual machine.
+void sq_registerbaselib(HSQUIRRELVM v);
+
+#endif

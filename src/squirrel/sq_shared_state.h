@@ -1,0 +1,67 @@
+// State shared by a virtual machine and all its threads: interned strings,
+// the object list of the cycle collector, const table, registry, default
+// delegates and the print and compiler-error functions.
+#ifndef SQ_SHARED_STATE_H
+#define SQ_SHARED_STATE_H
+
+#include "sq_object.h"
+#include "sq_string.h"
+
+struct sq_names_t {
+	sq_string_t* get;
+	sq_string_t* set;
+	sq_string_t* newslot;
+	sq_string_t* delslot;
+	sq_string_t* add;
+	sq_string_t* sub;
+	sq_string_t* mul;
+	sq_string_t* div;
+	sq_string_t* modulo;
+	sq_string_t* unm;
+	sq_string_t* typeof_;
+	sq_string_t* cmp;
+	sq_string_t* call;
+	sq_string_t* cloned;
+	sq_string_t* nexti;
+	sq_string_t* tostring;
+	sq_string_t* inherited;
+	sq_string_t* newmember;
+	sq_string_t* constructor;
+	sq_string_t* this_;
+	sq_string_t* vargv;
+};
+
+class sq_shared_state_t {
+public:
+	sq_string_table_t strings;
+	sq_collectable_t* gc_head = nullptr; // every live collectable object
+	sq_names_t names;
+	sq_value_t const_table;
+	sq_value_t registry;
+	// Default delegates of the value types.
+	sq_value_t table_delegate, array_delegate, string_delegate, number_delegate,
+		closure_delegate, generator_delegate, thread_delegate, class_delegate,
+		instance_delegate, weakref_delegate;
+	SQPRINTFUNCTION printfunc = nullptr;
+	SQPRINTFUNCTION errorfunc = nullptr;
+	SQCOMPILERERROR compiler_error = nullptr;
+	bool debuginfo = false;
+	bool notify_all_exceptions = false;
+	SQUserPointer foreign = nullptr;
+	SQVM* root_vm = nullptr;
+	char* scratch = nullptr;
+	SQInteger scratch_size = 0;
+
+	sq_shared_state_t();
+	~sq_shared_state_t();
+	void init(SQVM* root);
+	void link(sq_collectable_t* o);
+	void unlink(sq_collectable_t* o);
+	// Frees every object that only reference cycles keep alive; returns how many.
+	SQInteger collect_garbage();
+	char* get_scratch(SQInteger size);
+	// Drops all shared references and frees whatever is left (at close).
+	void shutdown();
+};
+
+#endif

@@ -1,0 +1,213 @@
+#include "sq_table.h"
+
+#include "sq_shared_state.h"
+#include "sq_string.h"
+
+#include <cstdlib>
+#include <new>
+
+SQHash sq_hash_value(const sq_value_t& key)
+{
+	switch (key.type) {
+		case OT_STRING: return key.str()->hash;
+		case OT_INTEGER:
+		case OT_BOOL: {
+			uint32_t x = uint32_t(key.u.i);
+			x ^= x >> 16;
+			x *= 0x45d9f3bu;
+			x ^= x >> 16;
+			return x;
+		}
+		case OT_FLOAT: {
+			uint32_t x;
+			memcpy(&x, &key.u.f, 4);
+			return x * 2654435761u;
+		}
+		default: {
+			uintptr_t p = reinterpret_cast<uintptr_t>(key.u.p);
+			return SQHash((p >> 4) ^ (p >> 20)) * 2654435761u;
+		}
+	}
+}
+
+sq_table_t::sq_table_t(sq_shared_state_t* s, SQInteger capacity) : sq_collectable_t(s, OT_TABLE)
+{
+	if (capacity > 0) {
+		SQUnsignedInteger cap = 8;
+		while (cap < SQUnsignedInteger(capacity) * 2) cap <<= 1;
+		rebuild(cap);
+		nodes.reserve(size_t(capacity));
+	}
+}
+
+sq_table_t::~sq_table_t()
+{
+	free(index);
+	if (delegate) sq_release_obj_ref(delegate);
+}
+
+SQInteger sq_table_t::lookup(const sq_value_t& key, SQHash h) const
+{
+	if (!index) return -1;
+	SQUnsignedInteger b = h & mask;
+	for (;;) {
+		const int32_t n = index[b];
+		if (n == -1) return -1;
+		if (n >= 0) {
+			const sq_value_t& k = nodes[size_t(n)].key;
+			if (k.type == key.type && k.u.p == key.u.p) return n;
+			if (k.type == key.type && sq_raw_equal(k, key)) return n;
+		}
+		b = (b + 1) & mask;
+	}
+}
+
+sq_value_t* sq_table_t::find(const sq_value_t& key)
+{
+	const SQInteger n = lookup(key, sq_hash_value(key));
+	return n < 0 ? nullptr : &nodes[size_t(n)].val;
+}
+
+bool sq_table_t::get(const sq_value_t& key, sq_value_t& out)
+{
+	sq_value_t* v = find(key);
+	if (!v) return false;
+	if (v->type == OT_WEAKREF) out = v->weakref()->get();
+	else out = *v;
+	return true;
+}
+
+bool sq_table_t::set(const sq_value_t& key, const sq_value_t& val)
+{
+	sq_value_t* v = find(key);
+	if (!v) return false;
+	*v = val;
+	return true;
+}
+
+void sq_table_t::rebuild(SQUnsignedInteger cap)
+{
+	// Compact the holes away, then index the live nodes afresh.
+	if (used != SQInteger(nodes.size())) {
+		size_t w = 0;
+		for (size_t r = 0; r < nodes.size(); r++) {
+			if (nodes[r].key.type == OT_NULL) continue;
+			if (w != r) nodes[w] = static_cast<node_t&&>(nodes[r]);
+			w++;
+		}
+		nodes.resize(w);
+	}
+	int32_t* ni = static_cast<int32_t*>(malloc(sizeof(int32_t) * cap));
+	if (!ni) throw std::bad_alloc();
+	memset(ni, 0xff, sizeof(int32_t) * cap);
+	free(index);
+	index = ni;
+	mask = cap - 1;
+	tombs = 0;
+	for (size_t i = 0; i < nodes.size(); i++) {
+		SQUnsignedInteger b = sq_hash_value(nodes[i].key) & mask;
+		while (index[b] != -1) b = (b + 1) & mask;
+		index[b] = int32_t(i);
+	}
+}
+
+void sq_table_t::newslot(const sq_value_t& key, const sq_value_t& val)
+{
+	const SQHash h = sq_hash_value(key);
+	const SQInteger n = lookup(key, h);
+	if (n >= 0) {
+		nodes[size_t(n)].val = val;
+		return;
+	}
+	const SQUnsignedInteger cap = index ? mask + 1 : 0;
+	if ((SQUnsignedInteger(used) + SQUnsignedInteger(tombs) + 1) * 4 > cap * 3) {
+		SQUnsignedInteger ncap = cap ? cap : 8;
+		while ((SQUnsignedInteger(used) + 1) * 2 > ncap) ncap <<= 1;
+		rebuild(ncap);
+	}
+	else if (nodes.size() > size_t(used) * 2 + 8) {
+		rebuild(cap);
+	}
+	SQUnsignedInteger b = h & mask;
+	while (index[b] >= 0) b = (b + 1) & mask;
+	if (index[b] == -2) tombs--;
+	index[b] = int32_t(nodes.size());
+	nodes.push_back(node_t{key, val});
+	used++;
+}
+
+bool sq_table_t::remove(const sq_value_t& key, sq_value_t* out)
+{
+	if (!index) return false;
+	SQUnsignedInteger b = sq_hash_value(key) & mask;
+	for (;;) {
+		const int32_t n = index[b];
+		if (n == -1) return false;
+		if (n >= 0 && sq_raw_equal(nodes[size_t(n)].key, key)) {
+			index[b] = -2;
+			tombs++;
+			used--;
+			sq_value_t k = static_cast<sq_value_t&&>(nodes[size_t(n)].key);
+			sq_value_t v = static_cast<sq_value_t&&>(nodes[size_t(n)].val);
+			if (out) *out = v;
+			return true;
+		}
+		b = (b + 1) & mask;
+	}
+}
+
+void sq_table_t::clear_slots()
+{
+	std::vector<node_t> old;
+	old.swap(nodes);
+	free(index);
+	index = nullptr;
+	mask = 0;
+	used = 0;
+	tombs = 0;
+}
+
+sq_table_t* sq_table_t::clone_table() const
+{
+	sq_table_t* t = new sq_table_t(ss, used);
+	for (const node_t& n : nodes) {
+		if (n.key.type != OT_NULL) t->newslot(n.key, n.val);
+	}
+	t->set_delegate(delegate);
+	return t;
+}
+
+void sq_table_t::set_delegate(sq_table_t* d)
+{
+	if (d) d->refs++;
+	sq_table_t* old = delegate;
+	delegate = d;
+	if (old) sq_release_obj_ref(old);
+}
+
+SQInteger sq_table_t::next_pos(SQInteger pos) const
+{
+	while (pos >= 0 && size_t(pos) < nodes.size()) {
+		if (nodes[size_t(pos)].key.type != OT_NULL) return pos;
+		pos++;
+	}
+	return -1;
+}
+
+void sq_table_t::traverse(void (*visit)(const sq_value_t&, void*), void* ctx)
+{
+	for (const node_t& n : nodes) {
+		visit(n.key, ctx);
+		visit(n.val, ctx);
+	}
+	if (delegate) {
+		sq_value_t d(delegate);
+		visit(d, ctx);
+	}
+}
+
+void sq_table_t::clear()
+{
+	clear_slots();
+	set_delegate(nullptr);
+}

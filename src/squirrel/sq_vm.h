@@ -1,0 +1,128 @@
+// The virtual machine: a value stack with call frames over it, the
+// interpreter loop, and the operations on values (get, set, arithmetic,
+// comparison, conversion to text) with their metamethods.
+#ifndef SQ_VM_H
+#define SQ_VM_H
+
+#include "sq_function.h"
+#include "sq_object.h"
+
+#include <vector>
+
+struct sq_callinfo_t {
+	enum {
+		ROOT = 1,        // returning ends the Execute that pushed it
+		CONSTRUCTOR = 2, // the result is the instance in the this slot
+		GENERATOR = 4,   // a generator's frame
+	};
+	sq_closure_t* closure;         // the running script function, or null
+	sq_native_closure_t* native;   // the running native function, or null
+	const sq_instr_t* ip;
+	int32_t base;                  // absolute index of the this slot
+	int32_t top;                   // top of a native frame
+	uint8_t flags;
+	sq_generator_t* gen;
+};
+
+struct SQVM : public sq_collectable_t {
+	sq_shared_state_t* shared;
+	std::vector<sq_value_t> stack;
+	std::vector<sq_callinfo_t> frames;
+	std::vector<sq_trap_t> traps;
+	int32_t top = 0;        // first free slot
+	int32_t stackbase = 0;  // base of the API's index 1
+	sq_outer_t* open_outers = nullptr; // sorted by slot, highest first
+	sq_value_t roottable;
+	sq_value_t lasterror;
+	sq_value_t errorhandler;
+	sq_value_t debughook;
+	SQDEBUGHOOK native_debughook = nullptr;
+	SQUserPointer foreign = nullptr;
+	SQInteger state = SQ_VMSTATE_IDLE;
+	int32_t exec_depth = 0;     // nested Execute loops
+	int32_t suspend_slot = -1;  // where wakeup delivers its value
+	bool raiseerror = true;     // errors of the current call reach the handler
+	bool in_debughook = false;
+	bool error_reported = false;
+	bool is_thread = false;
+	sq_value_t thread_func;     // body of a thread made by newthread
+
+	// The host's operations budget: one unit per instruction.
+	int32_t sq_operations_budget = 0;
+	int32_t sq_error_on_budget = 0;
+	int32_t sq_error_reported = 0;
+
+	SQVM(sq_shared_state_t* ss);
+	~SQVM() override;
+	void traverse(void (*visit)(const sq_value_t&, void*), void* ctx) override;
+	void clear() override;
+
+	// Stack
+	bool grow_stack(int32_t needed);
+	void push(const sq_value_t& v) { if (top >= int32_t(stack.size())) grow_stack(top + 1); stack[size_t(top++)] = v; }
+	void pop(int32_t n) { while (n-- > 0 && top > 0) stack[size_t(--top)].set_null(); }
+	sq_value_t& stack_at(SQInteger idx) { return idx >= 0 ? stack[size_t(stackbase + idx - 1)] : stack[size_t(top + idx)]; }
+
+	// Calls: the callee in stack[fslot], this and the arguments after it;
+	// the result replaces the callee. False on error (lasterror set).
+	bool call_at(int32_t fslot, int32_t nargs, bool raise);
+	bool call_value(const sq_value_t& fn, const sq_value_t* args, int32_t nargs, sq_value_t& out, bool raise = true);
+	bool resume_generator(sq_generator_t* gen, sq_value_t& out);
+	bool Execute(int32_t root_depth);
+
+	// Operations on values
+	bool get(const sq_value_t& obj, const sq_value_t& key, sq_value_t& out, bool report = true);
+	bool get_delegated(const sq_value_t& obj, const sq_value_t& key, sq_value_t& out, int& meta_failed);
+	bool set(const sq_value_t& obj, const sq_value_t& key, const sq_value_t& val);
+	bool newslot(const sq_value_t& obj, const sq_value_t& key, const sq_value_t& val, bool bstatic);
+	bool newmember(const sq_value_t& cls, const sq_value_t& key, const sq_value_t& val, const sq_value_t& attrs, bool bstatic, bool raw);
+	bool delete_slot(const sq_value_t& obj, const sq_value_t& key, sq_value_t& out);
+	bool get_var(const sq_value_t& self, const sq_value_t& key, sq_value_t& out);
+	bool set_var(const sq_value_t& self, const sq_value_t& key, const sq_value_t& val);
+	bool arith(int op, const sq_value_t& a, const sq_value_t& b, sq_value_t& out);
+	bool bitwise(int op, const sq_value_t& a, const sq_value_t& b, sq_value_t& out);
+	bool compare(const sq_value_t& a, const sq_value_t& b, SQInteger& res);
+	bool negate(const sq_value_t& a, sq_value_t& out);
+	bool tostring(const sq_value_t& v, sq_value_t& out);
+	bool type_of(const sq_value_t& v, sq_value_t& out);
+	bool clone(const sq_value_t& v, sq_value_t& out);
+	bool in(const sq_value_t& key, const sq_value_t& obj, bool& res);
+	bool get_meta(const sq_value_t& obj, sq_string_t* name, sq_value_t& out);
+	bool call_meta(const sq_value_t& fn, const sq_value_t& self, const sq_value_t* args, int32_t nargs, sq_value_t& out);
+	bool foreach_next(int32_t reg_abs, bool& done);
+	sq_value_t make_class(const sq_value_t& base, const sq_value_t& attrs, bool& ok);
+
+	// Errors
+	bool Raise_Error(const char* fmt, ...);
+	bool Raise_ErrorV(const char* fmt, va_list args);
+	bool Raise_Value(const sq_value_t& v);
+	bool Raise_IdxError(const sq_value_t& key);
+	bool Raise_CompareError(const sq_value_t& a, const sq_value_t& b);
+	bool Raise_ParamTypeError(int32_t n, uint32_t typemask, uint32_t type);
+	void CallErrorHandler(const sq_value_t& error);
+	void call_debughook(int type, int32_t line);
+
+	// Outers
+	sq_outer_t* find_outer(int32_t slot);
+	void close_outers(int32_t from_slot);
+
+	sq_table_t* root() const;
+	const sq_value_t& default_delegate(uint32_t type) const;
+	sq_string_t* make_string(const char* s, SQInteger len = -1);
+	int32_t frame_line(const sq_callinfo_t& ci) const;
+
+private:
+	bool push_script_frame(sq_closure_t* c, int32_t fslot, int32_t nargs, uint8_t flags, bool& made_generator);
+	bool call_native(sq_native_closure_t* nc, int32_t fslot, int32_t nargs, bool& suspended);
+	bool construct(sq_class_t* cls, int32_t fslot, int32_t nargs, bool inline_frame, bool& pushed);
+	void pop_frame_values(const sq_callinfo_t& ci);
+	void unwind_frame();
+};
+
+// Names of types as typeof and type() give them.
+const char* sq_type_name(uint32_t type);
+// The integer and float texts of tostring.
+void sq_format_integer(char* buf, size_t size, SQInteger i);
+void sq_format_float(char* buf, size_t size, SQFloat f);
+
+#endif
