@@ -383,9 +383,9 @@ SQInteger s_tointeger(HSQUIRRELVM v)
 		// a float text converts by truncation
 		const float f = strtof(s->c_str(), &end);
 		if (end == s->c_str()) return fail(v, "cannot convert the string");
-		return ret_int(v, SQInteger(f));
+		return ret_int(v, sq_float_to_int(f));
 	}
-	if (b == 10 && (*end == '.' || *end == 'e' || *end == 'E')) return ret_int(v, SQInteger(strtof(s->c_str(), nullptr)));
+	if (b == 10 && (*end == '.' || *end == 'e' || *end == 'E')) return ret_int(v, sq_float_to_int(strtof(s->c_str(), nullptr)));
 	return ret_int(v, SQInteger(uint32_t(uint64_t(r))));
 }
 
@@ -781,7 +781,6 @@ SQInteger f_getinfos(HSQUIRRELVM v)
 		set_slot(v, t, "src", p->source);
 		sq_array_t* params = new sq_array_t(v->shared, 0);
 		sq_value_t pv(params);
-		params->v.push_back(sq_value_t(v->shared->names.this_));
 		for (const sq_value_t& n : p->param_names) params->v.push_back(n);
 		if (p->varargs) params->v.push_back(str_value(v, "..."));
 		set_slot(v, t, "parameters", pv);
@@ -909,7 +908,7 @@ SQInteger thread_run(SQVM* v, SQVM* t, bool started)
 		const SQInteger n = nargs(v);
 		t->push(t->thread_func);
 		const int32_t fslot = t->top - 1;
-		if (n < 2) t->push(t->roottable);
+		t->push(t->roottable);
 		for (SQInteger i = 2; i <= n; i++) t->push(arg(v, i));
 		const int32_t targs = t->top - fslot - 1;
 		ok = t->call_at(fslot, targs, true);

@@ -430,9 +430,15 @@ void compiler_t::assignment(exp_t& e)
 	const int t = lex.token;
 	if (t != '=' && t != TK_NEWSLOT && t != TK_PLUSEQ && t != TK_MINUSEQ && t != TK_MULEQ && t != TK_DIVEQ && t != TK_MODEQ) return;
 	if (t == TK_NEWSLOT) {
-		if (e.k != exp_t::FIELD && e.k != exp_t::FIELDK && e.k != exp_t::VAR) error("can't 'create' a local slot");
+		if (e.k != exp_t::FIELD && e.k != exp_t::FIELDK && e.k != exp_t::VAR && e.k != exp_t::ROOT) error("can't 'create' a local slot");
 		advance();
 		exp_t target = e;
+		if (target.k == exp_t::ROOT) {
+			const int32_t rr = alloc_reg();
+			emit(OP_LOADROOT, rr);
+			target.k = exp_t::FIELDK;
+			target.reg = rr;
+		}
 		if (target.k == exp_t::VAR) {
 			target.k = exp_t::FIELDK;
 			target.reg = 0;
@@ -662,6 +668,12 @@ void compiler_t::delete_expression(exp_t& e)
 	if (e.k == exp_t::VAR) {
 		e.k = exp_t::FIELDK;
 		e.reg = 0;
+	}
+	if (e.k == exp_t::ROOT) {
+		const int32_t rr = alloc_reg();
+		emit(OP_LOADROOT, rr);
+		e.k = exp_t::FIELDK;
+		e.reg = rr;
 	}
 	if (e.k == exp_t::FIELDK) {
 		const int32_t kr = alloc_reg();

@@ -45,6 +45,16 @@ public:
 void sq_release_obj(sq_obj_t* o);
 inline void sq_release_obj_ref(sq_obj_t* o) { if (--o->refs == 0) sq_release_obj(o); }
 
+// Float to integer truncates and saturates at the 32-bit limits (NaN gives
+// the lowest integer), as the reference machine's conversion does.
+inline SQInteger sq_float_to_int(SQFloat f)
+{
+	if (f != f) return SQInteger(INT32_MIN);
+	if (f >= 2147483648.0f) return INT32_MAX;
+	if (f <= -2147483648.0f) return INT32_MIN;
+	return SQInteger(f);
+}
+
 // A tagged value; copying adjusts the reference count of heap objects.
 struct sq_value_t {
 	SQObjectType type;
@@ -97,7 +107,7 @@ struct sq_value_t {
 	bool is_null() const { return type == OT_NULL; }
 	bool is_numeric() const { return type == OT_INTEGER || type == OT_FLOAT; }
 	SQFloat to_float() const { return type == OT_INTEGER ? SQFloat(u.i) : u.f; }
-	SQInteger to_int() const { return type == OT_INTEGER ? u.i : SQInteger(u.f); }
+	SQInteger to_int() const { return type == OT_INTEGER ? u.i : sq_float_to_int(u.f); }
 
 	sq_string_t* str() const { return reinterpret_cast<sq_string_t*>(u.o); }
 	sq_table_t* table() const { return reinterpret_cast<sq_table_t*>(u.o); }

@@ -56,6 +56,7 @@ enum sq_opcode_t : uint8_t {
 	OP_RESUME,     // a = resume b
 	OP_FOREACH,    // iterate container a (state a+1, key a+2, value a+3); at the end jump d
 	OP_LINE,       // line d starts (debug hook)
+	OP_LOADROOT,   // a = the root table
 	OP_COUNT
 };
 

@@ -317,6 +317,7 @@ bool SQVM::construct(sq_class_t* cls, int32_t fslot, int32_t nargs, bool inline_
 bool SQVM::call_at(int32_t fslot, int32_t nargs, bool raise)
 {
 	const bool saved_raise = raiseerror;
+	const int32_t saved_top = top;
 	raiseerror = saved_raise && raise;
 	bool ok = false;
 	sq_value_t fn = stack[size_t(fslot)];
@@ -368,6 +369,7 @@ bool SQVM::call_at(int32_t fslot, int32_t nargs, bool raise)
 			break;
 	}
 	raiseerror = saved_raise;
+	if (state != SQ_VMSTATE_SUSPENDED) top = saved_top > fslot + 1 ? saved_top : fslot + 1;
 	return ok;
 }
 

@@ -551,6 +551,7 @@ bool SQVM::Execute(int32_t root_depth)
 				else R[i.a].set_null();
 				continue;
 			case OP_CLOSE: close_outers(base + i.a); continue;
+			case OP_LOADROOT: R[i.a] = roottable; continue;
 			case OP_PUSHTRAP:
 				traps.push_back(sq_trap_t{int32_t(frames.size()) - 1, base + i.a, ip + i.d});
 				continue;

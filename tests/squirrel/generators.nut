@@ -1,0 +1,56 @@
+// Generators: suspended by yield, resumed by resume or foreach.
+function geny(n) {
+	for (local i = 1; i <= n; i += 1) yield i;
+	return null;
+}
+local g = geny(3);
+print(g.getstatus() + "\n");
+local x;
+while (x = resume g) print(x + " ");
+print(g.getstatus() + "\n");
+try { resume g; } catch (e) { print(e + "\n"); }
+
+// foreach ignores the returned value; the index counts iterations.
+function fib_gen() {
+	local a = 0, b = 1;
+	while (true) { yield a; local t = a + b; a = b; b = t; }
+}
+local f = fib_gen();
+local out = [];
+foreach (i, v in f) { if (i >= 10) break; out.append(v); }
+foreach (v in out) print(v + " ");
+print("\n");
+
+// Generators keep their locals and this between resumes.
+local obj = {
+	base_value = 100,
+	gen = function(step) { local acc = base_value; while (true) { acc += step; yield acc; } }
+};
+local og = obj.gen(5);
+print(resume og + " " + resume og + " " + resume og + "\n");
+
+// try/catch inside a generator survives a yield.
+function guarded() {
+	try {
+		yield "before";
+		throw "inside";
+	} catch (e) {
+		yield "caught " + e;
+	}
+	yield "after";
+}
+foreach (v in guarded()) print(v + "; ");
+print("\n");
+
+// An error in a generator kills it and reaches the resumer.
+function failing() { yield 1; throw "gen failed"; }
+local fg = failing();
+resume fg;
+try { resume fg; } catch (e) { print(e + " " + fg.getstatus() + "\n"); }
+
+// Nested generators and varargs.
+function each(...) { foreach (v in vargv) yield v; }
+function doubled(gen) { foreach (v in gen) yield v * 2; }
+foreach (v in doubled(each(1, 2, 3))) print(v + " ");
+print("\n");
+print(typeof geny(1) + "\n");
