@@ -1344,11 +1344,12 @@ void compiler_t::for_statement()
 	int32_t jf = -1;
 	if (lex.token != ';') {
 		exp_t c;
+		const int32_t cond_start = pc();
 		comma_expression(c);
 		const int32_t cr = to_anyreg(c);
 		free_exp(c);
 		sq_instr_t& last = fs->proto->code.back();
-		if (last.op == OP_LT && last.a == cr && cr >= nactive()) {
+		if (pc() > cond_start && last.op == OP_LT && last.a == cr && cr >= nactive()) {
 			// fuse the loop test into one compare-and-jump
 			last.op = OP_JLT;
 			last.a = last.b;
@@ -1512,10 +1513,12 @@ void compiler_t::return_statement()
 		return;
 	}
 	exp_t x;
+	const int32_t start = pc();
 	comma_expression(x);
+	const bool is_temp = x.k == exp_t::REG;
 	const int32_t r = to_anyreg(x);
 	sq_instr_t& last = fs->proto->code.back();
-	if (last.op == OP_CALL && last.a == r && fs->ntraps == 0 && !fs->proto->generator) {
+	if (is_temp && pc() > start && last.op == OP_CALL && last.a == r && fs->ntraps == 0 && !fs->proto->generator) {
 		last.op = OP_TAILCALL;
 		emit(OP_RETURN, r, 1);
 		return;
