@@ -320,6 +320,8 @@ SQRESULT sq_call(HSQUIRRELVM v, SQInteger params, SQBool retval, SQBool raiseerr
 	return SQ_OK;
 }
 
+SQInteger sq_getoperationsbudget(HSQUIRRELVM v) { return v->sq_operations_budget; }
+
 void sq_setoperationsbudget(HSQUIRRELVM v, SQInteger ops, SQBool raiseerror)
 {
 	v->sq_operations_budget = ops;

@@ -7,11 +7,20 @@
 
 SQHash sq_hash_bytes(const char* s, SQInteger len)
 {
-	// FNV-1a: cheap, and the same on every machine.
-	uint32_t h = 2166136261u;
-	for (SQInteger i = 0; i < len; i++) {
+	// FNV-1a: cheap, and the same on every machine. Long strings hash a
+	// sample of their bytes plus the length, so building a long string step
+	// by step does not cost quadratic hashing.
+	uint32_t h = 2166136261u ^ uint32_t(len);
+	const SQInteger step = len > 64 ? (len >> 5) + 1 : 1;
+	for (SQInteger i = 0; i < len; i += step) {
 		h ^= uint8_t(s[i]);
 		h *= 16777619u;
+	}
+	if (step > 1) {
+		for (SQInteger i = len - 16; i < len; i++) {
+			h ^= uint8_t(s[i]);
+			h *= 16777619u;
+		}
 	}
 	return h;
 }

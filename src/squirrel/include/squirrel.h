@@ -153,6 +153,7 @@ SQRESULT sq_suspendvm(HSQUIRRELVM v);
 // Sets the operations left to run (one per instruction) and whether running
 // out raises an error (else the VM suspends).
 void sq_setoperationsbudget(HSQUIRRELVM v, SQInteger ops, SQBool raiseerror);
+SQInteger sq_getoperationsbudget(HSQUIRRELVM v);
 
 // Debug interface
 SQRESULT sq_stackinfos(HSQUIRRELVM v, SQInteger level, SQStackInfos* si);

@@ -1,0 +1,122 @@
+// Script interpreter: recursive calls, integer loops, table access and
+// string building, each against the same work done natively.
+#include <benchmark/benchmark.h>
+
+#include "squirrel.h"
+
+#include <climits>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+// Compiles the script, runs it once per iteration and reports the
+// interpreter's instructions per second.
+void run_script(benchmark::State& state, const char* src)
+{
+	HSQUIRRELVM v = sq_open(1024);
+	if (SQ_FAILED(sq_compilebuffer(v, src, SQInteger(strlen(src)), "bench", SQTrue))) {
+		state.SkipWithError("compile failed");
+		sq_close(v);
+		return;
+	}
+	int64_t instructions = 0;
+	for (auto _ : state) {
+		sq_setoperationsbudget(v, INT_MAX, SQTrue);
+		sq_push(v, -1);
+		sq_pushroottable(v);
+		if (SQ_FAILED(sq_call(v, 1, SQTrue, SQFalse))) {
+			state.SkipWithError("script failed");
+			break;
+		}
+		SQInteger r = 0;
+		sq_getinteger(v, -1, &r);
+		benchmark::DoNotOptimize(r);
+		sq_pop(v, 2);
+		instructions += int64_t(INT_MAX) - sq_getoperationsbudget(v);
+	}
+	state.counters["instr/s"] = benchmark::Counter(double(instructions), benchmark::Counter::kIsRate);
+	sq_close(v);
+}
+
+void BM_script_fib27(benchmark::State& state)
+{
+	run_script(state, "function fib(n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); } return fib(27);");
+}
+BENCHMARK(BM_script_fib27)->Unit(benchmark::kMillisecond);
+
+int native_fib(int n) { return n < 2 ? n : native_fib(n - 1) + native_fib(n - 2); }
+void BM_native_fib27(benchmark::State& state)
+{
+	for (auto _ : state) {
+		int n = 27;
+		benchmark::DoNotOptimize(n);
+		benchmark::DoNotOptimize(native_fib(n));
+	}
+}
+BENCHMARK(BM_native_fib27)->Unit(benchmark::kMillisecond);
+
+void BM_script_add_10M(benchmark::State& state)
+{
+	run_script(state, "local s = 0; for (local i = 0; i < 10000000; i++) s = s + i; return s;");
+}
+BENCHMARK(BM_script_add_10M)->Unit(benchmark::kMillisecond);
+
+void BM_native_add_10M(benchmark::State& state)
+{
+	for (auto _ : state) {
+		uint32_t s = 0;
+		for (int i = 0; i < 10000000; i++) {
+			s += uint32_t(i);
+			benchmark::DoNotOptimize(s);
+		}
+	}
+}
+BENCHMARK(BM_native_add_10M)->Unit(benchmark::kMillisecond);
+
+void BM_script_table_1M(benchmark::State& state)
+{
+	run_script(state,
+		"local t = {}; for (local i = 0; i < 1000; i++) t[i] <- 0;"
+		"local s = 0; for (local i = 0; i < 1000000; i++) { local k = i % 1000; t[k] = i; s += t[k]; } return s;");
+}
+BENCHMARK(BM_script_table_1M)->Unit(benchmark::kMillisecond);
+
+void BM_native_table_1M(benchmark::State& state)
+{
+	for (auto _ : state) {
+		std::unordered_map<int, int> t;
+		for (int i = 0; i < 1000; i++) t[i] = 0;
+		uint32_t s = 0;
+		for (int i = 0; i < 1000000; i++) {
+			const int k = i % 1000;
+			t[k] = i;
+			s += uint32_t(t[k]);
+		}
+		benchmark::DoNotOptimize(s);
+	}
+}
+BENCHMARK(BM_native_table_1M)->Unit(benchmark::kMillisecond);
+
+void BM_script_concat_100k(benchmark::State& state)
+{
+	run_script(state, "local s = \"\"; for (local i = 0; i < 100000; i++) s += \"x\"; return s.len();");
+}
+BENCHMARK(BM_script_concat_100k)->Unit(benchmark::kMillisecond);
+
+void BM_native_concat_100k(benchmark::State& state)
+{
+	for (auto _ : state) {
+		// the same work as immutable strings: a new copy per step
+		std::string s;
+		for (int i = 0; i < 100000; i++) {
+			std::string n = s + "x";
+			s.swap(n);
+		}
+		benchmark::DoNotOptimize(s.size());
+	}
+}
+BENCHMARK(BM_native_concat_100k)->Unit(benchmark::kMillisecond);
+
+} // namespace
