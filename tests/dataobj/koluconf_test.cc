@@ -68,6 +68,38 @@ protected:
 		umgebung_t::river_type_count = 0;
 		loadsave_t::set_savemode(loadsave_t::bzip2);
 	}
+
+	// The fields without a run-time initial value go back to their initial
+	// ones, so later tests in this process see a fresh environment.
+	void TearDown() override
+	{
+		umgebung_t::init();
+		umgebung_t::straight_way_without_control = false;
+		umgebung_t::tile_height = 16;
+		umgebung_t::simple_drawing_tile_size = 24;
+		umgebung_t::simple_drawing_fast_forward = true;
+		umgebung_t::window_snap_distance = 8;
+		umgebung_t::hide_rail_return_ticket = true;
+		umgebung_t::chat_transparency = 75;
+		umgebung_t::server_frames_ahead = 4;
+		umgebung_t::additional_client_frames_behind = 0;
+		umgebung_t::server_frames_per_step = 4;
+		umgebung_t::server_frames_between_checks = 256;
+		umgebung_t::pause_server_no_clients = false;
+		umgebung_t::server_announce = 0;
+		umgebung_t::server_announce_interval = 900;
+		for (plainstring* text : { &umgebung_t::server_dns, &umgebung_t::server_name, &umgebung_t::server_comments,
+		                           &umgebung_t::server_email, &umgebung_t::server_pakurl, &umgebung_t::server_infurl,
+		                           &umgebung_t::server_admin_pw, &umgebung_t::nickname }) {
+			*text = "";
+		}
+		for (plainstring& river : umgebung_t::river_type) {
+			river = nullptr;
+		}
+		umgebung_t::river_type_count = 0;
+		loadsave_t::set_savemode(loadsave_t::bzip2);
+		loadsave_t::set_autosavemode(loadsave_t::zipped);
+	}
 };
 
 } // namespace
