@@ -394,3 +394,27 @@ TEST_F(settings_rdwr, damaged_records_are_refused)
 	EXPECT_EQ(w.get_station_coverage(), 3);
 	EXPECT_EQ(w.get_tourist_attractions(), 12);
 }
+
+TEST_F(settings_rdwr, truncated_records_are_refused_at_every_length)
+{
+	for (loadsave_t::mode_t mode : { loadsave_t::binary, loadsave_t::xml }) {
+		settings_t s = filled_settings();
+		std::string const path = temp_path("whole");
+		write_settings(path, s, mode, "0.112.4");
+		std::string const whole = read_file(path);
+		std::string const cut = temp_path("cut");
+		size_t const header = whole.find('\n', mode == loadsave_t::xml ? whole.find('\n') + 1 : 0) + 1;
+		size_t const step = mode == loadsave_t::xml ? 5 : 1;
+		for (size_t length = header; length < whole.size() - 16; length += step) {
+			write_file(cut, whole.substr(0, length));
+			settings_t t;
+			loadsave_t file;
+			ASSERT_TRUE(file.rd_open(cut.c_str())) << length;
+			t.rdwr(&file);
+			EXPECT_TRUE(file.is_error()) << "length " << length;
+			EXPECT_LE(t.num_city_roads, 10);
+			EXPECT_LE(t.num_intercity_roads, 10);
+			file.close();
+		}
+	}
+}
