@@ -311,3 +311,25 @@ TEST_F(translator_test, shipped_english_texts)
 	EXPECT_STREQ(out, "1,234.5");
 	EXPECT_EQ(translator::get_city_name_list().get_count(), 100u);
 }
+
+TEST_F(translator_test, damaged_files_load_without_harm)
+{
+	// Random bytes, long lines, lone backslashes and cut UTF-8 sequences.
+	std::string garbage = utf_marker + "Junk\n";
+	uint32 seed = 12345;
+	for (int i = 0; i < 20000; i++) {
+		seed = seed * 1103515245u + 12345u;
+		garbage += (char)(seed >> 16);
+	}
+	garbage += std::string(5000, 'x') + "\n" + std::string(5000, 'y') + "\\";
+	write(program + "text/en.tab", garbage);
+	write(program + "text/de.tab", "Deutsch\nkey\\\n\xC3\n\xE4\xC3\n\xEF\xBB\n");
+	write(program + "pak/text/en.tab", garbage.substr(2));
+	write(program + "pak/text/de.tab", utf_marker + "\xC3\n\xE2\x82\n");
+	write(program + "text/citylist_en.txt", garbage);
+	ASSERT_TRUE(translator::load("pak/"));
+	translator::set_language("en");
+	translator::set_language("de");
+	EXPECT_EQ(translator::get_language_count(), 2);
+	EXPECT_STREQ(translator::translate("plain key"), "plain key");
+}
