@@ -94,11 +94,12 @@ TEST(log, file_log_echoes_to_stderr_and_notices_to_stdout)
 TEST(log, stderr_log_writes_once)
 {
 	umgebung_t::debug_level = 3;
-	log_t log("stderr", true, true, true, nullptr);
+	// Never destroyed: closing a log closes its stream, and this one is stderr.
+	static log_t* const log = new log_t("stderr", true, true, true, nullptr);
 	testing::internal::CaptureStderr();
 	testing::internal::CaptureStdout();
-	log.message("b()", "m");
-	log.notice("n");
+	log->message("b()", "m");
+	log->notice("n");
 	std::string const out = testing::internal::GetCapturedStdout();
 	std::string const err = testing::internal::GetCapturedStderr();
 	EXPECT_EQ(err, "Message: b():\tm\nn\n");
