@@ -77,6 +77,20 @@ private:
 	sq_value_t source_name;
 	func_state_t* fs = nullptr;
 	SQInteger tok_line = 1; // line of the last consumed token
+	int depth = 0;          // nesting of expressions and statements
+
+	// Bounds the recursion of the parser on deeply nested source.
+	struct nesting_t {
+		compiler_t& c;
+		explicit nesting_t(compiler_t& cc) : c(cc)
+		{
+			if (++c.depth > 200) {
+				c.depth--;
+				c.error("expression or statement nested too deeply");
+			}
+		}
+		~nesting_t() { c.depth--; }
+	};
 
 	// --- tokens ---
 	[[noreturn]] void error(const std::string& msg) { throw compile_error_t{msg, lex.line, lex.column}; }
@@ -328,7 +342,11 @@ private:
 	}
 
 	// --- expressions ---
-	void expression(exp_t& e) { assignment(e); }
+	void expression(exp_t& e)
+	{
+		nesting_t guard(*this);
+		assignment(e);
+	}
 	void comma_expression(exp_t& e)
 	{
 		const int32_t start = fs->freereg;
@@ -631,6 +649,7 @@ void compiler_t::prefix_incdec(exp_t& e, int delta)
 
 void compiler_t::unary(exp_t& e)
 {
+	nesting_t guard(*this);
 	const int t = lex.token;
 	switch (t) {
 		case '-': case '!': case '~': case TK_TYPEOF: case TK_CLONE: case TK_RESUME: {
@@ -1194,6 +1213,7 @@ void compiler_t::block()
 
 void compiler_t::statement()
 {
+	nesting_t guard(*this);
 	emit_line_marker();
 	switch (lex.token) {
 		case ';': advance(); return;

@@ -4,6 +4,7 @@
 #include "sq_vm.h"
 
 #include <cstdlib>
+#include <vector>
 
 sq_obj_t::~sq_obj_t()
 {
@@ -13,13 +14,38 @@ sq_obj_t::~sq_obj_t()
 	}
 }
 
-void sq_release_obj(sq_obj_t* o)
+namespace {
+void destroy_now(sq_obj_t* o)
 {
 	if (o->weak) {
 		o->weak->target = nullptr;
 		o->weak = nullptr;
 	}
 	o->destroy();
+}
+} // namespace
+
+void sq_release_obj(sq_obj_t* o)
+{
+	// Freeing an object releases what it holds; a long chain would recurse
+	// once per link. Past a few levels the dead objects wait in a list that
+	// the outermost release works off.
+	static thread_local int depth = 0;
+	static thread_local std::vector<sq_obj_t*> pending;
+	if (depth >= 32) {
+		pending.push_back(o);
+		return;
+	}
+	depth++;
+	destroy_now(o);
+	if (depth == 1) {
+		while (!pending.empty()) {
+			sq_obj_t* p = pending.back();
+			pending.pop_back();
+			destroy_now(p);
+		}
+	}
+	depth--;
 }
 
 SQVM* sq_value_t::thread() const { return static_cast<SQVM*>(reinterpret_cast<sq_collectable_t*>(u.o)); }

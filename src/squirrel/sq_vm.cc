@@ -10,7 +10,9 @@
 #include <cstdlib>
 
 #define SQ_MIN_NATIVE_STACK 32
-#define SQ_MAX_STACK (1 << 22)
+#define SQ_MAX_STACK (1 << 18)
+// Calls made from native code (metamethods, callbacks) nest on the C stack.
+#define SQ_MAX_C_CALLS 180
 
 SQVM::SQVM(sq_shared_state_t* ss) : sq_collectable_t(ss, OT_THREAD), shared(ss)
 {
@@ -316,6 +318,15 @@ bool SQVM::construct(sq_class_t* cls, int32_t fslot, int32_t nargs, bool inline_
 
 bool SQVM::call_at(int32_t fslot, int32_t nargs, bool raise)
 {
+	if (c_calls >= SQ_MAX_C_CALLS) return Raise_Error("stack overflow");
+	c_calls++;
+	const bool ok = call_at_nested(fslot, nargs, raise);
+	c_calls--;
+	return ok;
+}
+
+bool SQVM::call_at_nested(int32_t fslot, int32_t nargs, bool raise)
+{
 	const bool saved_raise = raiseerror;
 	const int32_t saved_top = top;
 	raiseerror = saved_raise && raise;
@@ -401,6 +412,7 @@ bool SQVM::resume_generator(sq_generator_t* gen, sq_value_t& out)
 {
 	if (gen->state == sq_generator_t::DEAD) return Raise_Error("resuming dead generator");
 	if (gen->state == sq_generator_t::RUNNING) return Raise_Error("resuming active generator");
+	if (c_calls >= SQ_MAX_C_CALLS) return Raise_Error("stack overflow");
 	sq_value_t keep(gen);
 	sq_closure_t* c = gen->closure.closure();
 	const int32_t fslot = top;
@@ -417,7 +429,9 @@ bool SQVM::resume_generator(sq_generator_t* gen, sq_value_t& out)
 	gen->traps.clear();
 	gen->state = sq_generator_t::RUNNING;
 	top = base + size;
+	c_calls++;
 	const bool ok = Execute(depth);
+	c_calls--;
 	if (ok) out = static_cast<sq_value_t&&>(stack[size_t(fslot)]);
 	stack[size_t(fslot)].set_null();
 	top = saved_top;

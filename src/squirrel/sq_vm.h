@@ -40,6 +40,7 @@ struct SQVM : public sq_collectable_t {
 	SQUserPointer foreign = nullptr;
 	SQInteger state = SQ_VMSTATE_IDLE;
 	int32_t exec_depth = 0;     // nested Execute loops
+	int32_t c_calls = 0;        // nested calls through the C stack
 	int32_t suspend_slot = -1;  // where wakeup delivers its value
 	bool raiseerror = true;     // errors of the current call reach the handler
 	bool in_debughook = false;
@@ -112,6 +113,7 @@ struct SQVM : public sq_collectable_t {
 	int32_t frame_line(const sq_callinfo_t& ci) const;
 
 private:
+	bool call_at_nested(int32_t fslot, int32_t nargs, bool raise);
 	bool push_script_frame(sq_closure_t* c, int32_t fslot, int32_t nargs, uint8_t flags, bool& made_generator);
 	bool call_native(sq_native_closure_t* nc, int32_t fslot, int32_t nargs, bool& suspended);
 	bool construct(sq_class_t* cls, int32_t fslot, int32_t nargs, bool inline_frame, bool& pushed);

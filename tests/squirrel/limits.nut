@@ -1,0 +1,30 @@
+// Hostile scripts get errors, not crashes.
+// Endless script recursion runs out of stack.
+function f(n) { return 1 + f(n + 1); }
+try { f(0); } catch (e) { print(e + "\n"); }
+
+// Endless recursion through metamethods and native callbacks.
+local t = {}.setdelegate({ _get = function(k) { return this[k + "x"]; } });
+try { t.a; } catch (e) { print(e + "\n"); }
+local cls = class { function _tostring() { return "" + this; } };
+try { print("" + cls()); } catch (e) { print(e + "\n"); }
+function g(a = 0, b = 0) { return [1].map(g); }
+try { g(); } catch (e) { print(e + "\n"); }
+
+// Source nested too deeply for the compiler.
+local src = "return ";
+for (local i = 0; i < 1000; i++) src += "(";
+src += "1";
+for (local i = 0; i < 1000; i++) src += ")";
+try { compilestring(src, "nested"); } catch (e) { print(e + "\n"); }
+
+// A long chain is freed without deep recursion.
+local head = null;
+for (local i = 0; i < 200000; i++) head = { next = head };
+head = null;
+print("chain freed\n");
+
+// Huge sizes are refused.
+try { array(-1); } catch (e) { print(e + "\n"); }
+try { array(1000000000); } catch (e) { print(e + "\n"); }
+try { [].resize(-5); } catch (e) { print(e + "\n"); }
