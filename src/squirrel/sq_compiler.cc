@@ -35,6 +35,7 @@ struct exp_t {
 	int32_t key = 0;
 	bool is_base = false; // the object is `base`: calls pass this
 	bool is_this = false; // the this register (not assignable)
+	bool branchy = false; // made by && || ?: : more than one instruction writes the result
 };
 
 struct local_t {
@@ -319,6 +320,55 @@ private:
 			default: error("can't assign expression");
 		}
 	}
+	static bool writes_only_a(const sq_instr_t& i)
+	{
+		switch (i.op) {
+			case OP_LOADK: case OP_LOADI: case OP_LOADF: case OP_LOADBOOL: case OP_MOVE: case OP_GETOUTER:
+			case OP_GETVAR: case OP_GETROOT: case OP_GET: case OP_GETK: case OP_ADD: case OP_SUB: case OP_MUL:
+			case OP_DIV: case OP_MOD: case OP_BAND: case OP_BOR: case OP_BXOR: case OP_SHL: case OP_SHR:
+			case OP_USHR: case OP_ADDI: case OP_EQ: case OP_NE: case OP_LT: case OP_LE: case OP_GT: case OP_GE:
+			case OP_CMP3: case OP_NOT: case OP_NEG: case OP_BNOT: case OP_TYPEOF: case OP_INSTANCEOF: case OP_IN:
+			case OP_CLONE: case OP_CLOSURE: case OP_RESUME: case OP_DELETE: case OP_GETBASE:
+				return true;
+			case OP_LOADNULL:
+				return i.b == 1;
+			default:
+				return false;
+		}
+	}
+	// The value of a statement is not used: `local++` needs no copy.
+	void drop_statement_value(const exp_t& x)
+	{
+		std::vector<sq_instr_t>& code = fs->proto->code;
+		if (x.branchy || code.size() < 2 || int32_t(code.size()) - 2 < stmt_start) return;
+		sq_instr_t& mv = code[code.size() - 2];
+		sq_instr_t& add = code.back();
+		if (mv.op == OP_MOVE && add.op == OP_ADDI && add.b == mv.a && add.a == mv.b && mv.a >= nactive()) {
+			mv = sq_instr_t{OP_ADDI, add.a, add.a, 0, add.d};
+			code.pop_back();
+			if (!fs->proto->lines.empty() && fs->proto->lines.back().pc >= int32_t(code.size())) {
+				fs->proto->lines.pop_back();
+				fs->last_line = fs->proto->lines.empty() ? -1 : fs->proto->lines.back().line;
+			}
+		}
+	}
+	// Jumps when the condition in register cr is false; a comparison just
+	// made into a temporary becomes one compare-and-jump.
+	int32_t jump_if_false(int32_t cr, int32_t cond_start, const exp_t& c)
+	{
+		sq_instr_t& last = fs->proto->code.back();
+		if (!c.branchy && pc() > cond_start && last.op == OP_LT && last.a == cr && cr >= nactive()) {
+			last.op = OP_JLT;
+			last.a = last.b;
+			last.b = last.c;
+			last.c = 0;
+			last.d = 0;
+			return pc() - 1;
+		}
+		return emit_jump(OP_JZ, cr);
+	}
+	int32_t stmt_start = 0;
+
 	bool assignable(const exp_t& e) const
 	{
 		return !e.is_this && !e.is_base &&
@@ -481,11 +531,29 @@ void compiler_t::assignment(exp_t& e)
 	advance();
 	if (t == '=') {
 		exp_t val;
+		const int32_t val_pc = pc();
 		expression(val);
+		if (e.k == exp_t::LOCAL && val.k == exp_t::REG && !val.branchy && val.reg >= nactive() && pc() > val_pc &&
+			writes_only_a(fs->proto->code.back()) && fs->proto->code.back().a == val.reg) {
+			// compute straight into the local
+			fs->proto->code.back().a = uint8_t(e.reg);
+			fs->freereg = start;
+			return;
+		}
 		const int32_t vr = to_anyreg(val);
 		store(e, vr);
 		settle(val, start);
 		e = val;
+		return;
+	}
+	if (e.k == exp_t::LOCAL) {
+		// compound assignment to a local works in place
+		exp_t val;
+		expression(val);
+		const int32_t vr = to_anyreg(val);
+		const uint8_t op = t == TK_PLUSEQ ? OP_ADD : t == TK_MINUSEQ ? OP_SUB : t == TK_MULEQ ? OP_MUL : t == TK_DIVEQ ? OP_DIV : OP_MOD;
+		emit(op, e.reg, e.reg, vr);
+		fs->freereg = start;
 		return;
 	}
 	// compound: read, combine, write back
@@ -544,6 +612,7 @@ void compiler_t::ternary(exp_t& e)
 	e = exp_t();
 	e.k = exp_t::REG;
 	e.reg = target;
+	e.branchy = true;
 }
 
 namespace binops {
@@ -602,6 +671,7 @@ void compiler_t::binary(exp_t& e, int level)
 			e.k = exp_t::REG;
 			e.reg = r;
 			e.is_this = false;
+			e.branchy = true;
 			continue;
 		}
 		const int32_t a = to_anyreg(e);
@@ -1244,8 +1314,10 @@ void compiler_t::statement()
 		case TK_ENUM: advance(); enum_statement(); return;
 		default: {
 			exp_t x;
+			stmt_start = pc();
 			comma_expression(x);
 			if (x.k == exp_t::FIELD || x.k == exp_t::FIELDK || x.k == exp_t::VAR || x.k == exp_t::OUTER || x.k == exp_t::ROOT) discharge(x);
+			drop_statement_value(x);
 			end_statement();
 			return;
 		}
@@ -1289,11 +1361,12 @@ void compiler_t::if_statement()
 {
 	expect('(');
 	exp_t c;
+	const int32_t cond_start = pc();
 	comma_expression(c);
 	const int32_t cr = to_anyreg(c);
 	free_exp(c);
 	expect(')');
-	const int32_t jf = emit_jump(OP_JZ, cr);
+	const int32_t jf = jump_if_false(cr, cond_start, c);
 	fs->freereg = nactive();
 	scoped_statement();
 	if (lex.token == ';') advance();
@@ -1318,7 +1391,7 @@ void compiler_t::while_statement()
 	const int32_t cr = to_anyreg(c);
 	free_exp(c);
 	expect(')');
-	const int32_t jf = emit_jump(OP_JZ, cr);
+	const int32_t jf = jump_if_false(cr, start, c);
 	fs->freereg = nactive();
 	loop_t l;
 	begin_loop(l, false);
@@ -1368,17 +1441,7 @@ void compiler_t::for_statement()
 		comma_expression(c);
 		const int32_t cr = to_anyreg(c);
 		free_exp(c);
-		sq_instr_t& last = fs->proto->code.back();
-		if (pc() > cond_start && last.op == OP_LT && last.a == cr && cr >= nactive()) {
-			// fuse the loop test into one compare-and-jump
-			last.op = OP_JLT;
-			last.a = last.b;
-			last.b = last.c;
-			jf = pc() - 1;
-		}
-		else {
-			jf = emit_jump(OP_JZ, cr);
-		}
+		jf = jump_if_false(cr, cond_start, c);
 		fs->freereg = nactive();
 	}
 	expect(';');
@@ -1389,8 +1452,10 @@ void compiler_t::for_statement()
 	const size_t line_mark = fs->proto->lines.size();
 	if (lex.token != ')') {
 		exp_t x;
+		stmt_start = pc();
 		comma_expression(x);
 		if (x.k != exp_t::LOCAL && x.k != exp_t::REG) discharge(x);
+		drop_statement_value(x);
 		fs->freereg = nactive();
 	}
 	expect(')');

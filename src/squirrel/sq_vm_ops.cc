@@ -323,7 +323,7 @@ bool SQVM::tostring(const sq_value_t& v, sq_value_t& out)
 		}
 			[[fallthrough]];
 		default:
-			snprintf(buf, sizeof buf, "(%s : 0x%p)", sq_type_name(v.type), v.u.p);
+			snprintf(buf, sizeof buf, "(%s : %p)", sq_type_name(v.type), v.u.p);
 			break;
 	}
 	out = sq_value_t(make_string(buf));

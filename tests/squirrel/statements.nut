@@ -114,3 +114,18 @@ print(@"verbatim \n ""quotes""" + "\n");
 function where() { local info = getstackinfos(1); return info.func + " " + info.line; }
 function caller() { local r = where(); return r; }
 print(caller() + "\n");
+
+// Results of conditional expressions stored into locals and used as loop tests.
+local c = true, d = false, x = 0, i = 5;
+x = c ? 1 : 2; print(x + " ");
+x = d ? 1 : 2; print(x + " ");
+x = c && 7; print(x + " ");
+x = d && 7; print(x + " ");
+x = d || 9; print(x + " ");
+if (d && i < 10) print("wrong "); else print("right ");
+if (c && i < 10) print("right "); else print("wrong ");
+for (local k = 0; d && k < 3; k++) print("never ");
+d && i++; print(i + " ");
+c && i++; print(i + " ");
+local y = 3; y += 4; y *= 2; print(y + " ");
+local z = y; z = z - 1; print(z + " " + y + "\n");
