@@ -32,6 +32,10 @@ TEST(plainstring, copies_are_independent)
 	EXPECT_TRUE(b == "alpha");
 	EXPECT_TRUE(c == "alpha");
 	EXPECT_FALSE(c == "Alpha");
+	EXPECT_TRUE(b == c);
+	EXPECT_FALSE(a == b);
+	EXPECT_TRUE(plainstring() == plainstring());
+	EXPECT_TRUE(plainstring() != plainstring(""));
 	char* writable = c;
 	writable[0] = 'A';
 	EXPECT_TRUE(c == "Alpha");

@@ -23,6 +23,9 @@ public:
 
 	bool operator==(char const* text) const;
 	bool operator!=(char const* text) const { return !(*this == text); }
+	// Spelled out so that C++20's reversed candidates leave no ambiguity.
+	bool operator==(plainstring const& other) const { return *this == other.c_str(); }
+	bool operator!=(plainstring const& other) const { return !(*this == other.c_str()); }
 
 	// A new array holding a copy of the text; null for null.
 	static char* copy_string(char const* text);
