@@ -35,19 +35,19 @@ bool is_positional_conversion(char c)
 // One reference "%N$<flags><conversion>": its number and its conversion
 // (the flags and the conversion character). Returns the character behind it,
 // or null when the text at p is not such a reference.
-char const* parse_reference(char const* p, int& number, char const*& spec, size_t& spec_len)
+char const* parse_reference(char const* p, int& number, char const*& conv, size_t& conv_len)
 {
 	if (p[0] != '%' || p[1] < '1' || p[1] > '9' || p[2] != '$') {
 		return nullptr;
 	}
 	number = p[1] - '0';
-	spec = p + 3;
-	size_t const run = strspn(spec, flag_chars);
-	if (!is_positional_conversion(spec[run])) {
+	conv = p + 3;
+	size_t const run = strspn(conv, flag_chars);
+	if (!is_positional_conversion(conv[run])) {
 		return nullptr;
 	}
-	spec_len = run + 1;
-	return spec + spec_len;
+	conv_len = run + 1;
+	return conv + conv_len;
 }
 
 // The character behind a complete plain conversion starting at the '%' at p,
@@ -151,15 +151,15 @@ bool build_plain_form(char const* format, int& count, size_t ends[])
 			continue;
 		}
 		int number;
-		char const* spec;
-		size_t spec_len;
-		p = parse_reference(p, number, spec, spec_len);
+		char const* conv;
+		size_t conv_len;
+		p = parse_reference(p, number, conv, conv_len);
 		if (!p) {
 			return false;  // a lone or trailing '%', %0$, a number above 9, %n ...
 		}
 		if (!first[number]) {
-			first[number] = spec;
-			first_len[number] = spec_len;
+			first[number] = conv;
+			first_len[number] = conv_len;
 		}
 		if (number > highest) {
 			highest = number;
@@ -242,9 +242,9 @@ template<class F> size_t expand(char const* format, pieces_t const& pieces, F em
 			continue;
 		}
 		int number = 0;
-		char const* spec = nullptr;
-		size_t spec_len = 0;
-		p = parse_reference(percent, number, spec, spec_len);  // checked by build_plain_form
+		char const* conv = nullptr;
+		size_t conv_len = 0;
+		p = parse_reference(percent, number, conv, conv_len);  // checked by build_plain_form
 		emit(argument_text + pieces.start[number], pieces.length[number]);
 		total += pieces.length[number];
 	}
