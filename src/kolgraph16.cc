@@ -11,7 +11,6 @@
 
 namespace {
 
-bool font_loaded = false;
 int screenshot_number = 0;
 
 // The surface's format: pure green shifted down to its lowest bit is 31
@@ -41,12 +40,7 @@ void take_surface_geometry()
 
 bool is_display_init()
 {
-	return textur != nullptr && font_loaded;
-}
-
-void display_set_font_loaded(bool has_glyphs)
-{
-	font_loaded = has_glyphs;
+	return textur != nullptr && display_has_glyphs();
 }
 
 void kolgraph_init(int width, int height, bool fullscreen)
@@ -67,6 +61,10 @@ void kolgraph_init(int width, int height, bool fullscreen)
 	textur = dr_lock_pixels();
 	take_surface_geometry();
 	disp_actual_width = std::min(std::max(width, 16), disp_width);
+
+	// A missing font is not reported here: is_display_init then stays false.
+	display_free_font();
+	display_load_font("font/prop.fnt");
 
 	display_alloc_dirty_tiles(disp_width, disp_surface_height);
 	display_reset_player_colours();
@@ -139,7 +137,7 @@ int get_mouse_y()
 	return dr_event.my;
 }
 
-void display_snapshot(int x, int y, int w, int h)
+bool display_snapshot(int x, int y, int w, int h)
 {
 	dr_mkdir("screenshot");
 	char name[64];
@@ -156,5 +154,9 @@ void display_snapshot(int x, int y, int w, int h)
 		}
 	}
 	snprintf(name, sizeof(name), "screenshot/kolscr%02d.bmp", screenshot_number - 1);
-	dr_save_bmp(name, x, y, w, h);
+	if (dr_save_bmp(name, x, y, w, h) < 0) {
+		fprintf(stderr, "Error: could not save the screenshot '%s'\n", name);
+		return false;
+	}
+	return true;
 }

@@ -15,9 +15,6 @@
 // True once the screen buffer exists and a font with glyphs is loaded.
 bool is_display_init();
 
-// The font loader reports whether the loaded font has glyphs.
-void display_set_font_loaded(bool has_glyphs);
-
 void kolgraph_init(int width, int height, bool fullscreen);  // ends the program when no window opens
 void kolgraph_close();
 void kolgraph_resize(int width, int height);
@@ -28,6 +25,8 @@ void display_show_busy_pointer(bool busy);
 int get_mouse_x();
 int get_mouse_y();
 
-void display_snapshot(int x, int y, int w, int h);  // screenshot/kolscrNN.bmp
+// Saves the rectangle (trimmed to the screen) as the next free
+// screenshot/kolscrNN.bmp; false when nothing could be written.
+bool display_snapshot(int x, int y, int w, int h);
 
 #endif

@@ -166,32 +166,6 @@ TEST_F(headless_platform, buttons_and_system_events)
 	EXPECT_EQ(dr_event.my, 600);
 }
 
-TEST_F(headless_platform, screenshots_take_the_next_free_number)
-{
-	std::string const dir = std::string(testing::TempDir()) + "kol_shots_" + std::to_string(getpid());
-	ASSERT_EQ(dr_mkdir(dir.c_str()), 0);
-	char old_cwd[4096];
-	ASSERT_NE(getcwd(old_cwd, sizeof(old_cwd)), nullptr);
-	ASSERT_EQ(chdir(dir.c_str()), 0);
-	kolgraph_init(20, 10, false);
-	dr_mkdir("screenshot");
-	fclose(fopen("screenshot/kolscr00.png", "wb"));
-	fclose(fopen("screenshot/kolscr01.bmp", "wb"));
-	display_snapshot(0, 0, 20, 10);
-	display_snapshot(0, 0, 20, 10);
-	std::ifstream shot("screenshot/kolscr02.bmp", std::ios::binary);
-	std::string const bytes((std::istreambuf_iterator<char>(shot)), std::istreambuf_iterator<char>());
-	EXPECT_EQ(bytes.size(), 54u + 10u * 32u * 3u);  // 10 rows of 32 pixels (the surface width), 3 bytes each
-	EXPECT_EQ(bytes.substr(0, 2), "BM");
-	EXPECT_EQ(access("screenshot/kolscr03.bmp", F_OK), 0);
-	for (char const* name : { "kolscr00.png", "kolscr01.bmp", "kolscr02.bmp", "kolscr03.bmp" }) {
-		remove((std::string("screenshot/") + name).c_str());
-	}
-	rmdir("screenshot");
-	ASSERT_EQ(chdir(old_cwd), 0);
-	rmdir(dir.c_str());
-}
-
 TEST_F(headless_platform, manual_clock)
 {
 	b->set_time(1000);

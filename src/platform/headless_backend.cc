@@ -152,7 +152,7 @@ void headless_backend_t::set_pointer(bool visible, bool busy)
 	pointer_busy = busy;
 }
 
-int headless_backend_t::save_bmp(char const* filename)
+int headless_backend_t::save_bmp(char const* filename, int x0, int y0, int w, int h)
 {
 	if (!buffer) {
 		return -1;
@@ -162,16 +162,16 @@ int headless_backend_t::save_bmp(char const* filename)
 		return -1;
 	}
 	// 24 bits a pixel, rows bottom up and padded to four bytes.
-	uint32 const row_bytes = ((uint32)width * 3 + 3) & ~3u;
-	uint32 const image_bytes = row_bytes * (uint32)height;
+	uint32 const row_bytes = ((uint32)w * 3 + 3) & ~3u;
+	uint32 const image_bytes = row_bytes * (uint32)h;
 	fputc('B', f);
 	fputc('M', f);
 	put32(f, 54 + image_bytes);
 	put32(f, 0);
 	put32(f, 54);
 	put32(f, 40);
-	put32(f, (uint32)width);
-	put32(f, (uint32)height);
+	put32(f, (uint32)w);
+	put32(f, (uint32)h);
 	put16(f, 1);
 	put16(f, 24);
 	put32(f, 0);
@@ -180,9 +180,9 @@ int headless_backend_t::save_bmp(char const* filename)
 	put32(f, 2835);
 	put32(f, 0);
 	put32(f, 0);
-	for (int y = height - 1; y >= 0; y--) {
+	for (int y = y0 + h - 1; y >= y0; y--) {
 		uint16 const* row = buffer + (size_t)y * (size_t)width;
-		for (int x = 0; x < width; x++) {
+		for (int x = x0; x < x0 + w; x++) {
 			uint16 const p = row[x];
 			uint8 r, g, b;
 			if (rgb555) {
@@ -198,7 +198,7 @@ int headless_backend_t::save_bmp(char const* filename)
 			fputc(g, f);
 			fputc(r, f);
 		}
-		for (uint32 pad = (uint32)width * 3; pad < row_bytes; pad++) {
+		for (uint32 pad = (uint32)w * 3; pad < row_bytes; pad++) {
 			fputc(0, f);
 		}
 	}

@@ -59,7 +59,7 @@ public:
 	void free_cursors() override {}
 	void warp_pointer(int x, int y) override;
 	void set_pointer(bool visible, bool busy) override;
-	int save_bmp(char const* filename) override;
+	int save_bmp(char const* filename, int x, int y, int w, int h) override;
 	uint32 modifiers() override { return modifier_state; }
 	bool wait_event(sys_raw_event_t& ev) override;
 	bool poll_event(sys_raw_event_t& ev) override;

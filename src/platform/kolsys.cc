@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "../kolgraph16.h"
@@ -299,9 +300,20 @@ void dr_show_pointer(bool visible)
 	active_backend().set_pointer(pointer_visible, pointer_busy);
 }
 
-int dr_save_bmp(char const* filename, int, int, int, int)
+int dr_save_bmp(char const* filename, int x, int y, int w, int h)
 {
-	return display_open ? active_backend().save_bmp(filename) : -1;
+	if (!display_open) {
+		return -1;
+	}
+	// Only the asked rectangle is saved (a window's picture is the window).
+	int sw, sh;
+	active_backend().surface_size(sw, sh);
+	int const x0 = std::max(x, 0), y0 = std::max(y, 0);
+	int const x1 = (int)std::min<long>((long)x + w, sw), y1 = (int)std::min<long>((long)y + h, sh);
+	if (x1 <= x0 || y1 <= y0) {
+		return -1;
+	}
+	return active_backend().save_bmp(filename, x0, y0, x1 - x0, y1 - y0);
 }
 
 uint32 dr_get_modifiers()

@@ -71,7 +71,7 @@ void dr_flush();                                   // hands the dirty tiles over
 void dr_warp_pointer(int x, int y);
 void dr_busy_pointer(bool busy);
 void dr_show_pointer(bool visible);
-int dr_save_bmp(char const* filename, int x, int y, int w, int h);  // 1 or -1; the rectangle is ignored
+int dr_save_bmp(char const* filename, int x, int y, int w, int h);  // the rectangle trimmed to the surface; 1 or -1
 
 uint32 dr_get_modifiers();                // 1 shift, 2 ctrl
 uint32 dr_map_buttons(uint32 platform_mask);

@@ -303,19 +303,35 @@ void sdl_backend_t::set_pointer(bool visible, bool busy)
 	}
 }
 
-int sdl_backend_t::save_bmp(char const* filename)
+int sdl_backend_t::save_bmp(char const* filename, int x, int y, int w, int h)
 {
-	if (!screen) {
+	if (!screen || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > width || y + h > height) {
 		return -1;
 	}
 	bool const was_locked = locked;
 	lock();
-	copy_shadow();
-	unlock();
-	SDL_RWops* const file = SDL_RWFromFile(filename, "wb");
-	int const result = file && SDL_SaveBMP_RW(screen, file, 1) == 0 ? 1 : -1;
-	if (was_locked) {
-		lock();
+	// The rectangle of the buffer the renderer draws into, as a surface of its own.
+	uint8* source;
+	int pitch;
+	if (shadow) {
+		source = (uint8*)shadow;
+		pitch = width * 2;
+	}
+	else {
+		source = (uint8*)screen->pixels;
+		pitch = screen->pitch;
+	}
+	int result = -1;
+	SDL_PixelFormat const* const fmt = screen->format;
+	SDL_Surface* const part = source ? SDL_CreateRGBSurfaceFrom(source + (size_t)y * pitch + (size_t)x * 2, w, h, 16,
+		pitch, fmt->Rmask, fmt->Gmask, fmt->Bmask, 0) : nullptr;
+	if (part) {
+		SDL_RWops* const file = SDL_RWFromFile(filename, "wb");
+		result = file && SDL_SaveBMP_RW(part, file, 1) == 0 ? 1 : -1;
+		SDL_FreeSurface(part);
+	}
+	if (!was_locked) {
+		unlock();
 	}
 	return result;
 }

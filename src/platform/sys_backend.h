@@ -29,7 +29,7 @@ public:
 	virtual void free_cursors() = 0;
 	virtual void warp_pointer(int x, int y) = 0;
 	virtual void set_pointer(bool visible, bool busy) = 0;
-	virtual int save_bmp(char const* filename) = 0;          // 1 on success, -1 on failure
+	virtual int save_bmp(char const* filename, int x, int y, int w, int h) = 0;  // inside the surface; 1 or -1
 	virtual uint32 modifiers() = 0;                          // SYS_MOD_SHIFT | SYS_MOD_CTRL
 	virtual bool wait_event(sys_raw_event_t& ev) = 0;        // false when no event can ever come
 	virtual bool poll_event(sys_raw_event_t& ev) = 0;        // false when none is pending

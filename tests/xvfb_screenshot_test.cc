@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "bmp_reader.h"
+#include "kolgraph16.h"
+#include "platform/kolsys.h"
+
+// A real window on a virtual X server: the shipped font draws a line of text
+// and the screenshot of the window shows it. Runs where Xvfb is installed
+// and the font was built.
+
+namespace {
+
+char const* const xvfb_path = "/usr/bin/Xvfb";
+
+class xvfb_window : public testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		if (access(xvfb_path, X_OK) != 0) {
+			GTEST_SKIP() << "Xvfb is not installed";
+		}
+		if (access(KOL_SHIPPED_FONT, R_OK) != 0) {
+			GTEST_SKIP() << "the shipped font was not built";
+		}
+		ASSERT_TRUE(start_server());
+		dir = std::string(testing::TempDir()) + "kol_xvfb_" + std::to_string(getpid());
+		ASSERT_EQ(dr_mkdir(dir.c_str()), 0);
+		ASSERT_NE(getcwd(old_cwd, sizeof(old_cwd)), nullptr);
+		ASSERT_EQ(chdir(dir.c_str()), 0);
+	}
+
+	void TearDown() override
+	{
+		if (server > 0) {
+			kill(server, SIGTERM);
+			waitpid(server, nullptr, 0);
+		}
+		if (!dir.empty()) {
+			EXPECT_EQ(chdir(old_cwd), 0);
+			std::string const cmd = "rm -rf '" + dir + "'";
+			EXPECT_EQ(system(cmd.c_str()), 0);
+		}
+	}
+
+	// Starts Xvfb on a display number it chooses and tells us through a pipe.
+	bool start_server()
+	{
+		int fds[2];
+		if (pipe(fds) != 0) {
+			return false;
+		}
+		server = fork();
+		if (server == 0) {
+			close(fds[0]);
+			std::string const fd = std::to_string(fds[1]);
+			freopen("/dev/null", "w", stderr);
+			execl(xvfb_path, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x16", "-nolisten", "tcp",
+			      (char*)nullptr);
+			_exit(127);
+		}
+		close(fds[1]);
+		std::string number;
+		pollfd p = { fds[0], POLLIN, 0 };
+		char c;
+		while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') {
+			number += c;
+		}
+		close(fds[0]);
+		if (number.empty()) {
+			return false;
+		}
+		setenv("DISPLAY", (":" + number).c_str(), 1);
+		setenv("SDL_VIDEODRIVER", "x11", 1);
+		return true;
+	}
+
+	pid_t server = -1;
+	std::string dir;
+	char old_cwd[4096];
+};
+
+TEST_F(xvfb_window, text_in_the_shipped_font_reaches_the_screenshot)
+{
+	dr_select_backend(dr_backend_kind::sdl);
+	ASSERT_TRUE(dr_init(true, true));
+	kolgraph_init(704, 560, false);
+	ASSERT_EQ(display_get_width(), 704);
+	ASSERT_EQ(display_get_height(), 560);
+	testing::internal::CaptureStderr();
+	bool const loaded = display_load_font(KOL_SHIPPED_FONT);
+	testing::internal::GetCapturedStderr();
+	ASSERT_TRUE(loaded);
+	ASSERT_TRUE(is_display_init());
+
+	uint8 const background = 0xD7, ink = 0;
+	display_fillbox_wh(0, 0, 704, 560, background, true);
+	display_set_unicode(1);
+	int const y = 40;
+	int const width = display_text_proportional_len_clip(20, y, "Kolvarion: der Zug f\xC3\xA4hrt um 12:30 ab.",
+	                                                      DT_ALIGN_LEFT | DT_DIRTY, ink, -1);
+	display_set_unicode(0);
+	EXPECT_GT(width, 150);
+	EXPECT_LT(width, 400);
+	display_text_in_bevel_box(20, 100, 120, 0, 100, 0, "Abfahrt", true);
+	dr_flush();
+
+	ASSERT_TRUE(display_snapshot(0, 0, 704, 560));
+	bmp_picture_t shot;
+	ASSERT_TRUE(shot.read("screenshot/kolscr00.bmp"));
+	ASSERT_EQ(shot.width, 704);
+	ASSERT_EQ(shot.height, 560);
+	if (char const* keep = getenv("KOL_KEEP_SCREENSHOT")) {
+		std::string const cmd = std::string("cp screenshot/kolscr00.bmp '") + keep + "'";
+		EXPECT_EQ(system(cmd.c_str()), 0);
+	}
+
+	uint32_t const back = shot.at(0, 0);
+	int text_pixels = 0, stray = 0;
+	for (int py = 0; py < 80; py++) {
+		for (int px = 0; px < 704; px++) {
+			bool const in_line = py >= y && py < y + font_line_height && px >= 20 && px < 20 + width;
+			bool const inked = shot.at(px, py) != back;
+			text_pixels += in_line && inked;
+			stray += !in_line && inked;
+		}
+	}
+	EXPECT_GT(text_pixels, 150);
+	EXPECT_EQ(stray, 0);
+
+	kolgraph_close();
+	display_free_font();
+	dr_select_backend(dr_backend_kind::headless);
+}
+
+} // namespace
