@@ -17,6 +17,13 @@
 // and the screenshot of the window shows it. Runs where Xvfb is installed
 // and the font was built.
 
+// The X11 client library keeps a few strings of its own until the process
+// ends; the leak checker is told to leave them.
+extern "C" char const* __lsan_default_suppressions()
+{
+	return "leak:libX11.so\n";
+}
+
 namespace {
 
 char const* const xvfb_path = "/usr/bin/Xvfb";
