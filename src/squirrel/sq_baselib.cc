@@ -130,7 +130,7 @@ SQInteger base_array(HSQUIRRELVM v)
 {
 	const SQInteger n = arg(v, 2).to_int();
 	if (n < 0) return fail(v, "the size of an array cannot be negative");
-	if (n > (1 << 26)) return fail(v, "array too big");
+	if (n > SQ_MAX_ARRAY_SIZE) return fail(v, "array too big");
 	sq_array_t* a = new sq_array_t(v->shared, n);
 	sq_value_t av(a);
 	if (nargs(v) > 2) {
@@ -551,7 +551,7 @@ SQInteger a_resize(HSQUIRRELVM v)
 	sq_array_t* a = self_array(v);
 	const SQInteger n = arg(v, 2).to_int();
 	if (n < 0) return fail(v, "negative size");
-	if (n > (1 << 26)) return fail(v, "array too big");
+	if (n > SQ_MAX_ARRAY_SIZE) return fail(v, "array too big");
 	sq_value_t fill = nargs(v) > 2 ? arg(v, 3) : sq_value_t();
 	const size_t old = a->v.size();
 	a->v.resize(size_t(n));

@@ -344,7 +344,7 @@ private:
 		sq_instr_t& mv = code[code.size() - 2];
 		sq_instr_t& add = code.back();
 		if (mv.op == OP_MOVE && add.op == OP_ADDI && add.b == mv.a && add.a == mv.b && mv.a >= nactive()) {
-			mv = sq_instr_t{OP_ADDI, add.a, add.a, 0, add.d};
+			mv = sq_instr_t{OP_ADDI, add.a, add.a, add.c, add.d};
 			code.pop_back();
 			if (!fs->proto->lines.empty() && fs->proto->lines.back().pc >= int32_t(code.size())) {
 				fs->proto->lines.pop_back();
@@ -676,7 +676,27 @@ void compiler_t::binary(exp_t& e, int level)
 		}
 		const int32_t a = to_anyreg(e);
 		exp_t rhs;
+		const int32_t rhs_pc = pc();
 		binary(rhs, level + 1);
+		if ((found->op == OP_ADD || found->op == OP_SUB) && rhs.k == exp_t::REG && !rhs.branchy &&
+			pc() == rhs_pc + 1 && fs->proto->code.back().op == OP_LOADI && fs->proto->code.back().a == rhs.reg) {
+			// x + literal and x - literal take the literal as an immediate
+			const int32_t imm = fs->proto->code.back().d;
+			fs->proto->code.pop_back();
+			if (!fs->proto->lines.empty() && fs->proto->lines.back().pc >= pc()) {
+				fs->proto->lines.pop_back();
+				fs->last_line = fs->proto->lines.empty() ? -1 : fs->proto->lines.back().line;
+			}
+			free_exp(rhs);
+			free_exp(e);
+			const int32_t r = alloc_reg();
+			emit(OP_ADDI, r, a, found->op == OP_SUB ? 1 : 0, imm);
+			e.k = exp_t::REG;
+			e.reg = r;
+			e.is_this = false;
+			e.branchy = false;
+			continue;
+		}
 		const int32_t b = to_anyreg(rhs);
 		free_exp(rhs);
 		free_exp(e);

@@ -68,7 +68,7 @@ char* sq_shared_state_t::get_scratch(SQInteger size)
 {
 	if (size > scratch_size) {
 		char* n = static_cast<char*>(realloc(scratch, size_t(size)));
-		if (!n) return scratch;
+		if (!n) return nullptr;
 		scratch = n;
 		scratch_size = size;
 	}

@@ -7,6 +7,11 @@
 #include "sq_object.h"
 #include "sq_string.h"
 
+// Longest string a script can build.
+#define SQ_MAX_STRING (SQInteger(1) << 26)
+// Most elements an array can be given at once.
+#define SQ_MAX_ARRAY_SIZE (SQInteger(1) << 22)
+
 struct sq_names_t {
 	sq_string_t* get;
 	sq_string_t* set;
@@ -59,6 +64,7 @@ public:
 	void unlink(sq_collectable_t* o);
 	// Frees every object that only reference cycles keep alive; returns how many.
 	SQInteger collect_garbage();
+	// A buffer of at least size bytes, valid until the next call; null when out of memory.
 	char* get_scratch(SQInteger size);
 	// Drops all shared references and frees whatever is left (at close).
 	void shutdown();

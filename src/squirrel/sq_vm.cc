@@ -10,7 +10,6 @@
 #include <cstdlib>
 
 #define SQ_MIN_NATIVE_STACK 32
-#define SQ_MAX_STACK (1 << 18)
 // Calls made from native code (metamethods, callbacks) nest on the C stack.
 #define SQ_MAX_C_CALLS 180
 
@@ -113,8 +112,13 @@ bool SQVM::Raise_ErrorV(const char* fmt, va_list args)
 	const int n = vsnprintf(nullptr, 0, fmt, copy);
 	va_end(copy);
 	char* buf = shared->get_scratch(SQInteger(n) + 100);
-	vsnprintf(buf, size_t(n) + 100, fmt, args);
-	lasterror = sq_value_t(make_string(buf));
+	if (buf) {
+		vsnprintf(buf, size_t(n) + 100, fmt, args);
+		lasterror = sq_value_t(make_string(buf));
+	}
+	else {
+		lasterror = sq_value_t(make_string("out of memory"));
+	}
 	error_reported = false;
 	return false;
 }
@@ -215,43 +219,6 @@ void SQVM::call_debughook(int type, int32_t line)
 }
 
 // --- calls ---
-
-bool SQVM::push_script_frame(sq_closure_t* c, int32_t fslot, int32_t nargs, uint8_t flags, bool& made_generator)
-{
-	sq_funcproto_t* p = c->proto;
-	const int32_t base = fslot + 1;
-	made_generator = false;
-	if (!grow_stack(base + p->stacksize + 8)) return Raise_Error("stack overflow");
-	int32_t np = p->nparams;
-	if (p->varargs) {
-		if (nargs < np - p->ndefaults) return Raise_Error("wrong number of parameters");
-		const int32_t extra = nargs > np ? nargs - np : 0;
-		sq_array_t* va = new sq_array_t(shared, extra);
-		for (int32_t i = 0; i < extra; i++) va->v[size_t(i)] = static_cast<sq_value_t&&>(stack[size_t(base + np + i)]);
-		for (int32_t i = nargs; i < np; i++) stack[size_t(base + i)] = c->defaults[size_t(i - (np - p->ndefaults))];
-		stack[size_t(base + np)] = sq_value_t(va);
-		nargs = np + 1;
-	}
-	else if (nargs != np) {
-		if (nargs > np || nargs < np - p->ndefaults) return Raise_Error("wrong number of parameters");
-		for (int32_t i = nargs; i < np; i++) stack[size_t(base + i)] = c->defaults[size_t(i - (np - p->ndefaults))];
-		nargs = np;
-	}
-	for (int32_t i = nargs; i < p->stacksize; i++) stack[size_t(base + i)].set_null();
-	if (c->env.type == OT_WEAKREF) stack[size_t(base)] = c->env.weakref()->get();
-	if (p->generator) {
-		sq_generator_t* g = new sq_generator_t(shared, sq_value_t(c));
-		g->frame.resize(size_t(p->stacksize));
-		for (int32_t i = 0; i < p->stacksize; i++) g->frame[size_t(i)] = static_cast<sq_value_t&&>(stack[size_t(base + i)]);
-		stack[size_t(fslot)] = sq_value_t(g);
-		made_generator = true;
-		return true;
-	}
-	frames.push_back(sq_callinfo_t{c, nullptr, p->code.data(), base, 0, flags, nullptr});
-	top = base + p->stacksize;
-	if (debughook.type != OT_NULL || native_debughook) call_debughook('c', p->lines.empty() ? 0 : p->lines[0].line);
-	return true;
-}
 
 bool SQVM::call_native(sq_native_closure_t* nc, int32_t fslot, int32_t nargs, bool& suspended)
 {
@@ -436,13 +403,6 @@ bool SQVM::resume_generator(sq_generator_t* gen, sq_value_t& out)
 	stack[size_t(fslot)].set_null();
 	top = saved_top;
 	return ok;
-}
-
-void SQVM::pop_frame_values(const sq_callinfo_t& ci)
-{
-	const int32_t end = ci.closure ? ci.base + ci.closure->proto->stacksize : ci.top;
-	close_outers(ci.base);
-	for (int32_t i = ci.base; i < end && i < int32_t(stack.size()); i++) stack[size_t(i)].set_null();
 }
 
 void SQVM::unwind_frame()

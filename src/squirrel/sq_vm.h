@@ -9,6 +9,9 @@
 
 #include <vector>
 
+// Slots a stack may grow to: bounds the recursion of scripts.
+#define SQ_MAX_STACK (1 << 18)
+
 struct sq_callinfo_t {
 	enum {
 		ROOT = 1,        // returning ends the Execute that pushed it

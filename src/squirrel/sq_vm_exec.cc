@@ -14,6 +14,51 @@ inline SQInteger int_sub(SQInteger a, SQInteger b) { return SQInteger(uint32_t(a
 inline SQInteger int_mul(SQInteger a, SQInteger b) { return SQInteger(uint32_t(a) * uint32_t(b)); }
 } // namespace
 
+// Kept next to the loop so that calls and returns inline.
+bool SQVM::push_script_frame(sq_closure_t* c, int32_t fslot, int32_t nargs, uint8_t flags, bool& made_generator)
+{
+	sq_funcproto_t* p = c->proto;
+	const int32_t base = fslot + 1;
+	made_generator = false;
+	if (!grow_stack(base + p->stacksize + 8)) return Raise_Error("stack overflow");
+	int32_t np = p->nparams;
+	if (p->varargs) {
+		if (nargs < np - p->ndefaults) return Raise_Error("wrong number of parameters");
+		const int32_t extra = nargs > np ? nargs - np : 0;
+		sq_array_t* va = new sq_array_t(shared, extra);
+		for (int32_t i = 0; i < extra; i++) va->v[size_t(i)] = static_cast<sq_value_t&&>(stack[size_t(base + np + i)]);
+		for (int32_t i = nargs; i < np; i++) stack[size_t(base + i)] = c->defaults[size_t(i - (np - p->ndefaults))];
+		stack[size_t(base + np)] = sq_value_t(va);
+		nargs = np + 1;
+	}
+	else if (nargs != np) {
+		if (nargs > np || nargs < np - p->ndefaults) return Raise_Error("wrong number of parameters");
+		for (int32_t i = nargs; i < np; i++) stack[size_t(base + i)] = c->defaults[size_t(i - (np - p->ndefaults))];
+		nargs = np;
+	}
+	for (int32_t i = nargs; i < p->stacksize; i++) stack[size_t(base + i)].set_null();
+	if (c->env.type == OT_WEAKREF) stack[size_t(base)] = c->env.weakref()->get();
+	if (p->generator) {
+		sq_generator_t* g = new sq_generator_t(shared, sq_value_t(c));
+		g->frame.resize(size_t(p->stacksize));
+		for (int32_t i = 0; i < p->stacksize; i++) g->frame[size_t(i)] = static_cast<sq_value_t&&>(stack[size_t(base + i)]);
+		stack[size_t(fslot)] = sq_value_t(g);
+		made_generator = true;
+		return true;
+	}
+	frames.push_back(sq_callinfo_t{c, nullptr, p->code.data(), base, 0, flags, nullptr});
+	top = base + p->stacksize;
+	if (debughook.type != OT_NULL || native_debughook) call_debughook('c', p->lines.empty() ? 0 : p->lines[0].line);
+	return true;
+}
+
+void SQVM::pop_frame_values(const sq_callinfo_t& ci)
+{
+	const int32_t end = ci.closure ? ci.base + ci.closure->proto->stacksize : ci.top;
+	close_outers(ci.base);
+	for (int32_t i = ci.base; i < end && i < int32_t(stack.size()); i++) stack[size_t(i)].set_null();
+}
+
 bool SQVM::Execute(int32_t root_depth)
 {
 	exec_depth++;
@@ -295,12 +340,13 @@ bool SQVM::Execute(int32_t root_depth)
 				THROW();
 			}
 			case OP_ADDI: {
+				// c = 1: the source said x - d
 				const sq_value_t& x = R[i.b];
-				if (x.type == OT_INTEGER) { R[i.a].set_integer(int_add(x.u.i, i.d)); continue; }
-				if (x.type == OT_FLOAT) { R[i.a].set_float(x.u.f + SQFloat(i.d)); continue; }
+				if (x.type == OT_INTEGER) { R[i.a].set_integer(i.c ? int_sub(x.u.i, i.d) : int_add(x.u.i, i.d)); continue; }
+				if (x.type == OT_FLOAT) { R[i.a].set_float(i.c ? x.u.f - SQFloat(i.d) : x.u.f + SQFloat(i.d)); continue; }
 				SAVE_IP();
 				sq_value_t a = x, out;
-				if (!arith('+', a, sq_value_t::integer(i.d), out)) THROW();
+				if (!arith(i.c ? '-' : '+', a, sq_value_t::integer(i.d), out)) THROW();
 				RELOAD();
 				R[i.a] = static_cast<sq_value_t&&>(out);
 				continue;

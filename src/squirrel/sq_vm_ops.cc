@@ -376,8 +376,10 @@ bool SQVM::arith(int op, const sq_value_t& a, const sq_value_t& b, sq_value_t& o
 		if (!tostring(a, sa) || !tostring(b, sb)) return false;
 		sq_string_t* x = sa.str();
 		sq_string_t* y = sb.str();
+		if (x->len > SQ_MAX_STRING - y->len) return Raise_Error("string too long");
 		const SQInteger len = x->len + y->len;
 		char* buf = shared->get_scratch(len + 1);
+		if (!buf) return Raise_Error("out of memory");
 		memcpy(buf, x->c_str(), size_t(x->len));
 		memcpy(buf + x->len, y->c_str(), size_t(y->len));
 		out = sq_value_t(make_string(buf, len));
