@@ -52,9 +52,8 @@ void SQVM::clear()
 	thread_func = sq_value_t();
 }
 
-bool SQVM::grow_stack(int32_t needed)
+bool SQVM::grow_stack_slow(int32_t needed)
 {
-	if (needed <= int32_t(stack.size())) return true;
 	if (needed > SQ_MAX_STACK) return false;
 	size_t n = stack.size() ? stack.size() : 64;
 	while (n < size_t(needed)) n *= 2;
@@ -90,7 +89,7 @@ sq_outer_t* SQVM::find_outer(int32_t slot)
 	return o;
 }
 
-void SQVM::close_outers(int32_t from_slot)
+void SQVM::close_outers_slow(int32_t from_slot)
 {
 	while (open_outers && open_outers->slot >= from_slot) {
 		sq_outer_t* o = open_outers;

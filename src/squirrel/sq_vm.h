@@ -62,7 +62,8 @@ struct SQVM : public sq_collectable_t {
 	void clear() override;
 
 	// Stack
-	bool grow_stack(int32_t needed);
+	bool grow_stack(int32_t needed) { return needed <= int32_t(stack.size()) || grow_stack_slow(needed); }
+	bool grow_stack_slow(int32_t needed);
 	void push(const sq_value_t& v) { if (top >= int32_t(stack.size())) grow_stack(top + 1); stack[size_t(top++)] = v; }
 	void pop(int32_t n) { while (n-- > 0 && top > 0) stack[size_t(--top)].set_null(); }
 	sq_value_t& stack_at(SQInteger idx) { return idx >= 0 ? stack[size_t(stackbase + idx - 1)] : stack[size_t(top + idx)]; }
@@ -108,7 +109,8 @@ struct SQVM : public sq_collectable_t {
 
 	// Outers
 	sq_outer_t* find_outer(int32_t slot);
-	void close_outers(int32_t from_slot);
+	void close_outers(int32_t from_slot) { if (open_outers && open_outers->slot >= from_slot) close_outers_slow(from_slot); }
+	void close_outers_slow(int32_t from_slot);
 
 	sq_table_t* root() const;
 	const sq_value_t& default_delegate(uint32_t type) const;
