@@ -956,19 +956,12 @@ SQInteger th_wakeupthrow(HSQUIRRELVM v)
 	SQVM* t = arg(v, 1).thread();
 	if (t->state != SQ_VMSTATE_SUSPENDED) return fail(v, "cannot wakeup a thread that is not suspended");
 	sq_value_t keep = arg(v, 1);
-	// deliver the error to the suspended frame, then let it run
+	const bool propagate = nargs(v) < 3 || !sq_is_false(arg(v, 3));
+	if (t->suspend_slot >= 0) t->stack[size_t(t->suspend_slot)] = sq_value_t();
 	t->Raise_Value(arg(v, 2));
-	t->push(sq_value_t());
-	SQInteger r = SQ_ERROR;
-	// The thread's top frame sees the error as the result of its suspend call.
-	t->state = SQ_VMSTATE_IDLE;
-	while (!t->frames.empty()) {
-		t->close_outers(t->frames.back().base);
-		t->frames.pop_back();
-	}
-	t->traps.clear();
-	t->pop(t->top);
-	v->lasterror = arg(v, 2);
+	t->throw_on_entry = true;
+	const SQInteger r = thread_run(v, t, true);
+	if (r < 0 && !propagate) return ret(v, sq_value_t());
 	return r;
 }
 

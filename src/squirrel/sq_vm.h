@@ -49,6 +49,7 @@ struct SQVM : public sq_collectable_t {
 	bool in_debughook = false;
 	bool error_reported = false;
 	bool is_thread = false;
+	bool throw_on_entry = false; // the next Execute starts by raising lasterror
 	sq_value_t thread_func;     // body of a thread made by newthread
 
 	// The host's operations budget: one unit per instruction.

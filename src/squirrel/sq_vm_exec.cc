@@ -87,9 +87,15 @@ bool SQVM::Execute(int32_t root_depth)
 #define THROW() goto exception
 
 	LOAD_FRAME();
+	if (throw_on_entry) [[unlikely]] {
+		// woken with an error: it surfaces where the thread suspended
+		throw_on_entry = false;
+		goto exception;
+	}
 	for (;;) {
 		if (--sq_operations_budget < 0) [[unlikely]] {
-			if (sq_error_on_budget) {
+			// Only the outermost loop can suspend: nested ones raise instead.
+			if (sq_error_on_budget || root_depth != 0 || exec_depth != 1) {
 				Raise_Error("script took too long");
 				THROW();
 			}

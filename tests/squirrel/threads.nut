@@ -41,3 +41,16 @@ local through = ::newthread(function() {
 	catch (e) { return e; }
 });
 print(through.call() + "\n");
+
+// wakeupthrow raises the error where the thread suspended.
+local catcher = ::newthread(function() {
+	try { ::suspend("waiting"); return "not thrown"; }
+	catch (e) { ::suspend("caught " + e); }
+	return "finished";
+});
+print(catcher.call() + "\n");
+print(catcher.wakeupthrow("boom") + "\n");
+print(catcher.wakeup() + " " + catcher.getstatus() + "\n");
+local uncaught = ::newthread(function() { ::suspend(0); });
+uncaught.call();
+print(uncaught.wakeupthrow("ignored", false) + " " + uncaught.getstatus() + "\n");
