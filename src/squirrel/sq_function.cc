@@ -16,7 +16,9 @@ int32_t sq_funcproto_t::line_of(int32_t pc) const
 
 sq_value_t& sq_outer_t::value()
 {
-	return vm ? vm->stack[size_t(slot)] : closed;
+	if (vm) return vm->stack[size_t(slot)];
+	if (gen) return gen->frame[size_t(gen_index)];
+	return closed;
 }
 
 sq_closure_t::sq_closure_t(sq_shared_state_t* s, sq_funcproto_t* p) : sq_collectable_t(s, OT_CLOSURE), proto(p)
@@ -91,14 +93,28 @@ void sq_native_closure_t::clear()
 	o.swap(outers);
 }
 
+void sq_generator_t::close_outers()
+{
+	std::vector<sq_outer_t*> o;
+	o.swap(outers);
+	for (sq_outer_t* x : o) {
+		if (size_t(x->gen_index) < frame.size()) x->closed = frame[size_t(x->gen_index)];
+		x->gen = nullptr;
+		x->gen_index = -1;
+		sq_release_obj_ref(x);
+	}
+}
+
 void sq_generator_t::traverse(void (*visit)(const sq_value_t&, void*), void* ctx)
 {
 	visit(closure, ctx);
 	for (const sq_value_t& v : frame) visit(v, ctx);
+	for (sq_outer_t* o : outers) visit(sq_value_t(o), ctx);
 }
 
 void sq_generator_t::clear()
 {
+	close_outers();
 	std::vector<sq_value_t> f;
 	f.swap(frame);
 	closure = sq_value_t();

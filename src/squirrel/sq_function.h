@@ -48,12 +48,15 @@ public:
 	int32_t line_of(int32_t pc) const;
 };
 
-// An outer variable: while open it names a stack slot of a running frame;
-// when that frame's scope ends the value moves into the outer itself.
+// An outer variable: while open it names a stack slot of a running frame
+// (or a register of a suspended generator); when that scope ends the value
+// moves into the outer itself.
 class sq_outer_t : public sq_collectable_t {
 public:
 	SQVM* vm = nullptr;       // the stack the slot is in, while open
 	int32_t slot = -1;        // absolute stack index while open
+	sq_generator_t* gen = nullptr; // the suspended generator whose saved frame holds the value
+	int32_t gen_index = -1;        // register in that frame
 	sq_value_t closed;
 	sq_outer_t* next_open = nullptr;
 	explicit sq_outer_t(sq_shared_state_t* s) : sq_collectable_t(s, OT_OUTER) {}
@@ -107,11 +110,15 @@ public:
 	sq_value_t closure;
 	std::vector<sq_value_t> frame;  // the saved registers while suspended
 	std::vector<sq_trap_t> traps;   // saved try blocks (relative to the frame)
+	std::vector<sq_outer_t*> outers; // outers of the saved frame, while suspended
 	int32_t pc = 0;
 	state_t state = SUSPENDED;
 	bool started = false;
 
 	sq_generator_t(sq_shared_state_t* s, const sq_value_t& c) : sq_collectable_t(s, OT_GENERATOR), closure(c) {}
+	~sq_generator_t() override { close_outers(); }
+	// The saved frame's outers keep their current values from now on.
+	void close_outers();
 	void traverse(void (*visit)(const sq_value_t&, void*), void* ctx) override;
 	void clear() override;
 };

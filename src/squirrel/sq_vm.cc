@@ -388,6 +388,18 @@ bool SQVM::resume_generator(sq_generator_t* gen, sq_value_t& out)
 	const int32_t saved_top = top;
 	for (int32_t i = 0; i < size; i++) stack[size_t(base + i)] = static_cast<sq_value_t&&>(gen->frame[size_t(i)]);
 	gen->frame.clear();
+	// its outers are open again, on the stack slots of the frame
+	for (sq_outer_t* o : gen->outers) {
+		o->gen = nullptr;
+		o->vm = this;
+		o->slot = base + o->gen_index;
+		o->gen_index = -1;
+		sq_outer_t** pp = &open_outers;
+		while (*pp && (*pp)->slot > o->slot) pp = &(*pp)->next_open;
+		o->next_open = *pp;
+		*pp = o;
+	}
+	gen->outers.clear();
 	frames.push_back(sq_callinfo_t{c, nullptr, c->proto->code.data() + gen->pc, base, 0,
 		uint8_t(sq_callinfo_t::ROOT | sq_callinfo_t::GENERATOR), gen});
 	const int32_t depth = int32_t(frames.size()) - 1;

@@ -624,9 +624,19 @@ bool SQVM::Execute(int32_t root_depth)
 				sq_generator_t* g = ci.gen;
 				sq_value_t val;
 				if (i.b) val = R[i.a];
-				close_outers(base);
 				g->frame.resize(size_t(proto->stacksize));
 				for (int32_t n = 0; n < proto->stacksize; n++) g->frame[size_t(n)] = static_cast<sq_value_t&&>(stack[size_t(base + n)]);
+				// open outers of the frame now point into the saved frame
+				while (open_outers && open_outers->slot >= base) {
+					sq_outer_t* o = open_outers;
+					open_outers = o->next_open;
+					o->gen = g;
+					o->gen_index = o->slot - base;
+					o->vm = nullptr;
+					o->slot = -1;
+					o->next_open = nullptr;
+					g->outers.push_back(o);
+				}
 				g->pc = int32_t(ip - proto->code.data());
 				const int32_t depth = int32_t(frames.size()) - 1;
 				size_t first = traps.size();

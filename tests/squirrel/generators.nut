@@ -54,3 +54,22 @@ function doubled(gen) { foreach (v in gen) yield v * 2; }
 foreach (v in doubled(each(1, 2, 3))) print(v + " ");
 print("\n");
 print(typeof geny(1) + "\n");
+
+// Closures made inside a generator share its locals across yields, and keep them after it dies.
+function counter_gen() {
+	local n = 0;
+	local get = function() { return n; };
+	local bump = function() { n += 100; };
+	while (true) { n++; yield [get, bump]; }
+}
+local g = counter_gen();
+local fs = resume g;
+print(fs[0]() + "\n");
+fs[1]();
+print(fs[0]() + "\n");
+local fs2 = resume g;
+print(fs2[0]() + " " + fs[0]() + "\n");
+g = null;
+print(fs[0]() + "\n");
+fs[1]();
+print(fs2[0]() + "\n");
