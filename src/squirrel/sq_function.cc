@@ -21,6 +21,14 @@ sq_value_t& sq_outer_t::value()
 	return closed;
 }
 
+void sq_outer_t::traverse(void (*visit)(const sq_value_t&, void*), void* ctx)
+{
+	// A parked outer keeps its generator's register alive even when the
+	// generator itself is unreachable.
+	if (gen && size_t(gen_index) < gen->frame.size()) visit(gen->frame[size_t(gen_index)], ctx);
+	visit(closed, ctx);
+}
+
 sq_closure_t::sq_closure_t(sq_shared_state_t* s, sq_funcproto_t* p) : sq_collectable_t(s, OT_CLOSURE), proto(p)
 {
 	proto->refs++;

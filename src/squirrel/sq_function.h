@@ -61,7 +61,7 @@ public:
 	sq_outer_t* next_open = nullptr;
 	explicit sq_outer_t(sq_shared_state_t* s) : sq_collectable_t(s, OT_OUTER) {}
 	sq_value_t& value();
-	void traverse(void (*visit)(const sq_value_t&, void*), void* ctx) override { visit(closed, ctx); }
+	void traverse(void (*visit)(const sq_value_t&, void*), void* ctx) override;
 	void clear() override { closed = sq_value_t(); }
 };
 

@@ -73,3 +73,20 @@ g = null;
 print(fs[0]() + "\n");
 fs[1]();
 print(fs2[0]() + "\n");
+
+// A generator freed as part of a cycle leaves its captured locals to the closures.
+local keep;
+function gen() {
+	local data = { v = "alive" };
+	keep = function() { return data.v; };
+	local self_ref = null;
+	yield 1;
+}
+local g = gen();
+resume g;
+// make the generator part of a cycle, then drop it
+local holder = { g = g };
+holder.me <- holder;
+g = null; holder = null;
+print(collectgarbage() > 0);
+print(" " + keep() + "\n");
