@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <glob.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -49,6 +50,12 @@ protected:
 	void TearDown() override
 	{
 		if (server > 0) {
+			// The display goes before its server does.
+			kolgraph_close();
+			display_free_font();
+			dr_select_backend(dr_backend_kind::headless);
+			unsetenv("DISPLAY");
+			unsetenv("SDL_VIDEODRIVER");
 			kill(server, SIGTERM);
 			waitpid(server, nullptr, 0);
 		}
@@ -122,12 +129,18 @@ TEST_F(xvfb_window, text_in_the_shipped_font_reaches_the_screenshot)
 	dr_flush();
 
 	ASSERT_TRUE(display_snapshot(0, 0, 704, 560));
+	// The folder is new; the number depends on the screenshots taken before in this process.
+	glob_t found;
+	ASSERT_EQ(glob("screenshot/kolscr*.bmp", 0, nullptr, &found), 0);
+	ASSERT_EQ(found.gl_pathc, 1u);
+	std::string const name = found.gl_pathv[0];
+	globfree(&found);
 	bmp_picture_t shot;
-	ASSERT_TRUE(shot.read("screenshot/kolscr00.bmp"));
+	ASSERT_TRUE(shot.read(name));
 	ASSERT_EQ(shot.width, 704);
 	ASSERT_EQ(shot.height, 560);
 	if (char const* keep = getenv("KOL_KEEP_SCREENSHOT")) {
-		std::string const cmd = std::string("cp screenshot/kolscr00.bmp '") + keep + "'";
+		std::string const cmd = "cp '" + name + "' '" + keep + "'";
 		EXPECT_EQ(system(cmd.c_str()), 0);
 	}
 
@@ -143,10 +156,6 @@ TEST_F(xvfb_window, text_in_the_shipped_font_reaches_the_screenshot)
 	}
 	EXPECT_GT(text_pixels, 150);
 	EXPECT_EQ(stray, 0);
-
-	kolgraph_close();
-	display_free_font();
-	dr_select_backend(dr_backend_kind::headless);
 }
 
 } // namespace
