@@ -276,7 +276,7 @@ void bdf_reader_t::read_bitmap(uint8* g, int w, int h, int xoff, int yoff)
 		value = shift >= 16 ? 0 : (value >> shift) & 0xFFFF;
 		int const r = (int)row;
 		g[r] = (uint8)(value >> 8);
-		if (w + xoff > 8) {
+		if ((long long)w + xoff > 8) {
 			uint8 const nibble = (uint8)(value & 0xF0);
 			g[12 + r / 2] |= (r & 1) ? (uint8)(nibble >> 4) : nibble;
 		}

@@ -231,3 +231,83 @@ TEST_F(text_drawing, no_font_draws_nothing)
 }
 
 } // namespace
+
+namespace {
+
+// Damaged and hostile font files: every one either loads or is refused, and
+// whatever loads draws anywhere without leaving the screen (the sanitizers
+// watch the memory).
+TEST_F(text_drawing, random_fonts_load_or_are_refused_and_draw_safely)
+{
+	uint32 seed = 12345;
+	auto rnd = [&](int n) {
+		seed = seed * 1103515245u + 12345u;
+		return (int)((seed >> 8) % (uint32)n);
+	};
+	auto num = [&]() { return rnd(4) == 0 ? rnd(200000) - 100000 : rnd(40) - 20; };
+	std::string const path = testing::TempDir() + "kol_randfont_" + std::to_string(getpid());
+	for (int round = 0; round < 150; round++) {
+		std::string s;
+		int const kind = rnd(10);
+		if (kind == 0) {
+			for (int i = 0, n = rnd(4000); i < n; i++) {
+				s += (char)rnd(256);
+			}
+			s[0] = (char)rnd(32);  // the older format, often short
+		}
+		else if (kind == 1) {
+			for (int i = 0, n = rnd(40); i < n; i++) {
+				char line[80];
+				snprintf(line, sizeof(line), "%04X:%X%X\n", rnd(0x200), rnd(1 << 30), rnd(1 << 30));
+				s += line;
+			}
+			s = "0" + s;
+		}
+		else {
+			s = "STARTFONT 2.1\nFONTBOUNDINGBOX " + std::to_string(num()) + " " + std::to_string(num()) + " " +
+			    std::to_string(num()) + " " + std::to_string(num()) + "\n";
+			s += "CHARS " + std::to_string(rnd(2) ? rnd(300) : num()) + "\n";
+			for (int g = 0, n = rnd(30); g < n; g++) {
+				s += "STARTCHAR x\nENCODING " + std::to_string(rnd(3) ? rnd(400) : num()) + "\n";
+				if (rnd(4)) {
+					s += "DWIDTH " + std::to_string(num()) + " 0\n";
+				}
+				s += "BBX " + std::to_string(num()) + " " + std::to_string(num()) + " " + std::to_string(num()) + " " +
+				     std::to_string(num()) + "\nBITMAP\n";
+				for (int r = 0, rows = rnd(20); r < rows; r++) {
+					char hex[16];
+					snprintf(hex, sizeof(hex), "%0*X\n", 1 + rnd(6), rnd(1 << 24));
+					s += rnd(20) ? hex : "zz\n";
+				}
+				if (rnd(8)) {
+					s += "ENDCHAR\n";
+				}
+			}
+		}
+		FILE* f = fopen(path.c_str(), "wb");
+		fwrite(s.data(), 1, s.size(), f);
+		fclose(f);
+		testing::internal::CaptureStderr();
+		testing::internal::CaptureStdout();
+		display_load_font(path.c_str());
+		testing::internal::GetCapturedStdout();
+		testing::internal::GetCapturedStderr();
+		ASSERT_TRUE(display_has_glyphs());  // a refused font keeps the one before
+		display_set_unicode(rnd(2));
+		char text[24];
+		for (char& c : text) {
+			c = (char)(1 + rnd(255));
+		}
+		text[23] = 0;
+		display_set_clip_wh(rnd(W), rnd(H), rnd(W), rnd(H));
+		for (int k = 0; k < 8; k++) {
+			display_text_proportional_len_clip(rnd(2 * W) - W / 2, rnd(2 * H) - H / 2, text,
+			                                   rnd(16), INK, rnd(3) ? -1 : rnd(30));
+		}
+		display_multiline_text(rnd(W), rnd(H), "A\nB\n\nC", INK);
+		display_text_in_bevel_box(rnd(W), rnd(H), rnd(W), rnd(5), 100, INK, text, true);
+	}
+	remove(path.c_str());
+}
+
+} // namespace
