@@ -54,7 +54,9 @@ void sound_play(uint16 sample, uint8 volume)
 	if (sample == 0xFFFF || umgebung_t::sound_off) {
 		return;
 	}
-	dr_sound_play(sample, (uint8)((volume * umgebung_t::sound_volume) >> 8));
+	// A volume setting outside 0..255 (a hand-edited settings file) must not wrap.
+	int const setting = umgebung_t::sound_volume < 0 ? 0 : (umgebung_t::sound_volume > 255 ? 255 : umgebung_t::sound_volume);
+	dr_sound_play(sample, (uint8)((volume * setting) >> 8));
 }
 
 void midi_set_shuffle(bool shuffle)
