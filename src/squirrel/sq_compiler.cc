@@ -356,8 +356,8 @@ private:
 	// made into a temporary becomes one compare-and-jump.
 	int32_t jump_if_false(int32_t cr, int32_t cond_start, const exp_t& c)
 	{
-		sq_instr_t& last = fs->proto->code.back();
-		if (!c.branchy && pc() > cond_start && last.op == OP_LT && last.a == cr && cr >= nactive()) {
+		if (!c.branchy && pc() > cond_start && fs->proto->code.back().op == OP_LT && fs->proto->code.back().a == cr && cr >= nactive()) {
+			sq_instr_t& last = fs->proto->code.back();
 			last.op = OP_JLT;
 			last.a = last.b;
 			last.b = last.c;
@@ -1622,9 +1622,9 @@ void compiler_t::return_statement()
 	comma_expression(x);
 	const bool is_temp = x.k == exp_t::REG;
 	const int32_t r = to_anyreg(x);
-	sq_instr_t& last = fs->proto->code.back();
-	if (is_temp && pc() > start && last.op == OP_CALL && last.a == r && fs->ntraps == 0 && !fs->proto->generator) {
-		last.op = OP_TAILCALL;
+	if (is_temp && pc() > start && fs->proto->code.back().op == OP_CALL && fs->proto->code.back().a == r &&
+		fs->ntraps == 0 && !fs->proto->generator) {
+		fs->proto->code.back().op = OP_TAILCALL;
 		emit(OP_RETURN, r, 1);
 		return;
 	}

@@ -18,6 +18,9 @@ local cases = [
 	"yield 1;",
 	"local z = $;",
 	"++1;",
+	// statements whose code starts with no instruction before them
+	"return vargv;",
+	"if (vargv) print(1);",
 ];
 foreach (i, src in cases) {
 	try {
