@@ -3,7 +3,9 @@
 #include "player/spieler.h"
 
 karte_t::karte_t(settings_t const& settings_) :
-	settings(settings_)
+	settings(settings_),
+	grundwasser((sint8)settings_.get_grundwasser()),
+	snowline((sint16)(settings_.get_winter_snowline() + settings_.get_grundwasser()))
 {
 	for (auto& sp : spieler) {
 		sp = nullptr;

@@ -7,8 +7,9 @@
 class spieler_t;
 
 /**
- * The world. Only its settings and its player slots are here yet; the map,
- * the steps and saving join them with the world and simulation loop.
+ * The world. Only its settings, its player slots, its water level and its
+ * snowline are here yet; the map, the steps and saving join them with the
+ * world and simulation loop.
  */
 class karte_t
 {
@@ -24,6 +25,9 @@ public:
 	settings_t& get_settings() { return settings; }
 	settings_t const& get_settings() const { return settings; }
 
+	sint8 get_grundwasser() const { return grundwasser; }  // the water level
+	sint16 get_snowline() const { return snowline; }       // grounds from this height show snow
+
 	// The player in that slot (taken modulo 16), or none.
 	spieler_t* get_spieler(uint8 nr) const { return spieler[nr % MAX_PLAYER_COUNT]; }
 
@@ -35,6 +39,8 @@ public:
 private:
 	settings_t settings;
 	spieler_t* spieler[MAX_PLAYER_COUNT];
+	sint8 grundwasser;  // from the settings until world creation sets it
+	sint16 snowline;    // the settings' winter snowline above the water level
 };
 
 #endif

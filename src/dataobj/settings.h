@@ -73,8 +73,11 @@ public:
 
 	// Heights, climate, rivers and trees
 	sint16 get_grundwasser() const { return grundwasser; }
+	void set_grundwasser(sint16 level) { grundwasser = level; }
 	sint16 const* get_climate_borders() const { return climate_borders; }
+	sint16* get_climate_borders() { return climate_borders; }  // eight heights, one per climate
 	sint16 get_winter_snowline() const { return winter_snowline; }
+	void set_winter_snowline(sint16 height) { winter_snowline = height; }
 	double get_max_mountain_height() const { return max_mountain_height; }
 	double get_map_roughness() const { return map_roughness; }
 	sint16 get_river_number() const { return river_number; }

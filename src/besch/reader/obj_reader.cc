@@ -161,6 +161,38 @@ void obj_reader_t::delete_node(obj_besch_t* node)
 	delete node;
 }
 
+namespace {
+
+bool holds_reference(obj_besch_t const* node)
+{
+	if (node->get_node_type() == obj_xref) {
+		return true;
+	}
+	for (uint32 i = 0; i < node->get_child_count(); i++) {
+		obj_besch_t const* const child = node->get_child<obj_besch_t>(i);
+		if (child && holds_reference(child)) {
+			return true;
+		}
+	}
+	return false;
+}
+
+} // namespace
+
+void obj_reader_t::delete_unkept_tree(obj_besch_t* node)
+{
+	if (!node || holds_reference(node)) {
+		return;
+	}
+	if (node->type_code == obj_image) {
+		return;
+	}
+	for (uint32 i = 0; i < node->child_count; i++) {
+		delete_unkept_tree(node->children[i]);
+	}
+	delete_node(node);
+}
+
 void obj_reader_t::register_reader(obj_reader_t* reader)
 {
 	if (!readers) {

@@ -1,6 +1,11 @@
 #include "pak_readers.h"
 
+#include "ground_reader.h"
+#include "image_reader.h"
+#include "imagelist2d_reader.h"
+#include "imagelist_reader.h"
 #include "root_reader.h"
+#include "skin_reader.h"
 #include "text_reader.h"
 #include "xref_reader.h"
 
@@ -11,10 +16,30 @@ void register_pak_readers()
 	// GRND, GOBJ, WAY, WYOB, CRSS, BRDG, TUNL, SMOK, FIEL, BUIL, TILE, FACT,
 	// FSUP, FPRO, FSMO, FFIE, FFCL, VHCL, SIGN, CCAR, PASS, TREE.
 	static text_reader_t text_reader;
+	static image_reader_t image_reader;
+	static imagelist_reader_t imagelist_reader;
+	static imagelist2d_reader_t imagelist2d_reader;
 	static root_reader_t root_reader;
 	static xref_reader_t xref_reader;
+	static menuskin_reader_t menuskin_reader;
+	static cursorskin_reader_t cursorskin_reader;
+	static symbolskin_reader_t symbolskin_reader;
+	static miscimages_reader_t miscimages_reader;
+	static ground_reader_t ground_reader;
+	static smoke_reader_t smoke_reader;
+	static fieldskin_reader_t fieldskin_reader;
 
 	obj_reader_t::register_reader(&text_reader);
+	obj_reader_t::register_reader(&image_reader);
+	obj_reader_t::register_reader(&imagelist_reader);
+	obj_reader_t::register_reader(&imagelist2d_reader);
 	obj_reader_t::register_reader(&root_reader);
 	obj_reader_t::register_reader(&xref_reader);
+	obj_reader_t::register_reader(&menuskin_reader);
+	obj_reader_t::register_reader(&cursorskin_reader);
+	obj_reader_t::register_reader(&symbolskin_reader);
+	obj_reader_t::register_reader(&miscimages_reader);
+	obj_reader_t::register_reader(&ground_reader);
+	obj_reader_t::register_reader(&smoke_reader);
+	obj_reader_t::register_reader(&fieldskin_reader);
 }

@@ -1,0 +1,23 @@
+#include "imagelist_reader.h"
+
+#include "../../utils/log.h"
+#include "../bildliste_besch.h"
+
+char const* imagelist_reader_t::check_node(pak_cursor_t, obj_node_header_t const& node) const
+{
+	return node.size < 2 ? "holds no count" : nullptr;
+}
+
+obj_besch_t* imagelist_reader_t::read_node(pak_cursor_t& data, obj_node_header_t const& node)
+{
+	bildliste_besch_t* const besch = new bildliste_besch_t();
+	uint16 const count = decode_uint16(data);
+	// Entries past the children would read past the child array.
+	besch->anzahl = count <= node.children ? count : node.children;
+	if (count != besch->anzahl) {
+		program_log->warning("imagelist_reader_t::read_node()", "a list of %u pictures has only %u children; %u are used",
+		                     count, node.children, besch->anzahl);
+	}
+	program_log->message("imagelist_reader_t::read_node()", "count=%u", besch->anzahl);
+	return besch;
+}

@@ -1,0 +1,25 @@
+#include "skin_reader.h"
+
+#include "../../utils/log.h"
+#include "../skin_besch.h"
+
+void skin_reader_t::register_obj(obj_besch_t*& slot)
+{
+	skin_besch_t const* const besch = static_cast<skin_besch_t const*>(slot);
+	if (get_skintype() == skinverwaltung_t::nothing) {
+		// Factories refer to field and smoke skins by name.
+		add_xref_target(get_type(), besch->get_name(), slot);
+		return;
+	}
+	skinverwaltung_t::register_besch(get_skintype(), besch);
+	if (!skinverwaltung_t::is_kept(besch)) {
+		delete_unkept_tree(slot);
+		slot = nullptr;
+	}
+}
+
+bool skin_reader_t::successfully_loaded() const
+{
+	program_log->message("skin_reader_t::successfully_loaded()", "%s", "");
+	return skinverwaltung_t::alles_geladen(get_skintype());
+}
