@@ -4,6 +4,7 @@
 
 #include "../tpl/slist_tpl.h"
 #include "../utils/log.h"
+#include "reader/obj_reader.h"
 #include "skin_besch.h"
 #include "spezial_obj_tpl.h"
 
@@ -200,10 +201,20 @@ bool skinverwaltung_t::is_kept(skin_besch_t const* besch)
 
 void skinverwaltung_t::clear_roles()
 {
+	slist_tpl<skin_besch_t const*> skins;
+	for (skin_besch_t const* const besch : extra_objects) {
+		skins.append_unique(besch);
+	}
+	extra_objects.clear();
 	for (spezial_obj_tpl<skin_besch_t> const* table : all_tables) {
 		for (; table->name; table++) {
+			if (*table->besch) {
+				skins.append_unique(*table->besch);
+			}
 			*table->besch = nullptr;
 		}
 	}
-	extra_objects.clear();
+	for (skin_besch_t const* const besch : skins) {
+		obj_reader_t::delete_unkept_tree(const_cast<skin_besch_t*>(besch));
+	}
 }

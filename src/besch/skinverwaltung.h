@@ -85,7 +85,8 @@ public:
 	// Whether some role or the extra list holds the skin.
 	static bool is_kept(skin_besch_t const* besch);
 
-	// Empties every role and the extra list (the skins stay with their owner).
+	// Empties every role and the extra list and frees those skins (not
+	// their pictures), for a test or a reload.
 	static void clear_roles();
 };
 

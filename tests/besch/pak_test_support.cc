@@ -10,7 +10,13 @@
 #include <unistd.h>
 
 #include "besch/obj_besch_std_name.h"
+#include "besch/grund_besch.h"
+#include "besch/reader/image_reader.h"
 #include "besch/reader/pak_readers.h"
+#include "besch/skinverwaltung.h"
+#include "boden/wasser.h"
+#include "kolgraph16_images.h"
+#include "pakwriter/pak_base_set.h"
 #include "dataobj/umgebung.h"
 
 namespace {
@@ -143,4 +149,30 @@ void write_pak(std::string const& path, pak_node_t const& root, uint32 version)
 	pak_writer_t writer;
 	writer.file_version = version;
 	ASSERT_TRUE(writer.write(path, root)) << path;
+}
+
+bool read_tree(pak_node_t const& root, char const* name)
+{
+	pak_writer_t writer;
+	std::vector<uint8> const bytes = writer.to_bytes(root);
+	return !bytes.empty() && obj_reader_t::read_buffer(bytes.data(), bytes.size(), name);
+}
+
+base_set_scope_t::base_set_scope_t(int tile_width) :
+	first_image(anz_images), saved_width(base_tile_raster_width), saved_water_ms(umgebung_t::water_animation_ms)
+{
+	EXPECT_TRUE(read_tree(base_set_root(tile_width), "base.pak"));
+}
+
+base_set_scope_t::~base_set_scope_t()
+{
+	grund_besch_t::free_ground_images();
+	grund_besch_t::clear_slots();
+	skinverwaltung_t::clear_roles();
+	display_free_all_images_above(first_image);
+	image_reader_t::drop_pictures_from(first_image);
+	display_set_base_raster_width(saved_width);
+	umgebung_t::water_animation_ms = saved_water_ms;
+	wasser_t::stage_count = 0;
+	wasser_t::max_depth_row = 0;
 }

@@ -80,6 +80,27 @@ private:
 	std::vector<obj_reader_t*> test_readers;
 };
 
+// The least object data that passes the completion checks (the ground
+// textures and the required skins) loaded for one test; forgotten again
+// afterwards with its pictures, which must be the last ones registered.
+// Declare it inside a reader_scope_t.
+class base_set_scope_t
+{
+public:
+	explicit base_set_scope_t(int tile_width = 16);
+	~base_set_scope_t();
+
+	uint16 get_first_image() const { return first_image; }
+
+private:
+	uint16 first_image;
+	sint16 saved_width;
+	uint32 saved_water_ms;
+};
+
+// Reads a tree as a pak file from memory; false when it is refused.
+bool read_tree(pak_node_t const& root, char const* name = "test.pak");
+
 // The bytes of a raw descriptor's data (what follows the base record).
 std::string raw_data(obj_besch_t const* besch, size_t size);
 

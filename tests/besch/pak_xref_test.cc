@@ -28,6 +28,7 @@ struct xref_fixture_t
 	recording_reader_t goods{ obj_good, true };
 	recording_reader_t users{ user };
 	reader_scope_t scope{ { &goods, &users } };
+	base_set_scope_t base;  // the completion checks of grounds and skins pass
 	log_capture_t log;
 	temp_folder_t dir;
 
@@ -123,6 +124,7 @@ TEST(pak_xref, failed_completion_check_stops_at_that_reader)
 {
 	incomplete_reader_t incomplete;
 	reader_scope_t scope({ &incomplete });
+	base_set_scope_t base;
 	log_capture_t log;
 	EXPECT_FALSE(obj_reader_t::laden_abschliessen());
 	EXPECT_TRUE(log.contains("Checking unfinished objects...\nWarning: obj_reader_t::laden_abschliessen():\t... failed!"));
