@@ -120,7 +120,11 @@ public:
 					}
 				}
 				x += n;
-				if (p >= end || *p++ == 0) {
+				if (p >= end) {
+					break;
+				}
+				if (*p == 0) {  // else it is the next clear run
+					p++;
 					break;
 				}
 			}
@@ -174,7 +178,8 @@ template<class F> void recolour(bild_besch_t* bild, F f)
 				*p = f(x + i, y, *p);
 			}
 			x += n;
-			if (*p++ == 0) {
+			if (*p == 0) {  // else it is the next clear run
+				p++;
 				break;
 			}
 		}

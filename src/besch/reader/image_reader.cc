@@ -45,7 +45,8 @@ char const* check_rows(uint16 const* d, uint32 len, int h, int max_width)
 			if (width > max_width) {
 				return "a row is wider than the picture";
 			}
-			if (d[pos++] == 0) {
+			if (d[pos] == 0) {  // else it is the next clear run
+				pos++;
 				break;
 			}
 		}
