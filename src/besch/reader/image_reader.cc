@@ -10,7 +10,7 @@
 #include "../../utils/log.h"
 #include "../bild_besch.h"
 
-inthashtable_tpl<uint32, bild_besch_t*>* image_reader_t::pictures = nullptr;
+inthashtable_tpl<uint32, slist_tpl<bild_besch_t*>*>* image_reader_t::pictures = nullptr;
 
 namespace {
 
@@ -201,17 +201,23 @@ obj_besch_t* image_reader_t::read_node(pak_cursor_t& data, obj_node_header_t con
 	uint32 const sum = (uint32)adler32(adler32(0L, Z_NULL, 0), reinterpret_cast<Bytef const*>(pic->data()),
 	                                   (uInt)(pic->len * sizeof(uint16)));
 	if (!pictures) {
-		pictures = new inthashtable_tpl<uint32, bild_besch_t*>();
+		pictures = new inthashtable_tpl<uint32, slist_tpl<bild_besch_t*>*>();
 	}
 	// Only childless pictures are shared: the loader gives the returned
 	// descriptor this node's child array.
-	bild_besch_t* const earlier = pictures->get(sum);
-	if (earlier && node.children == 0 && earlier->get_child_count() == 0 && same_picture(earlier, besch)) {
-		delete besch;
-		return earlier;
-	}
-	if (!earlier && node.children == 0) {
-		pictures->put(sum, besch);
+	if (node.children == 0) {
+		slist_tpl<bild_besch_t*>* same_sum = pictures->get(sum);
+		if (!same_sum) {
+			same_sum = new slist_tpl<bild_besch_t*>();
+			pictures->put(sum, same_sum);
+		}
+		for (bild_besch_t* const earlier : *same_sum) {
+			if (same_picture(earlier, besch)) {
+				delete besch;
+				return earlier;
+			}
+		}
+		same_sum->append(besch);
 	}
 	besch->register_image();
 	return besch;
@@ -222,13 +228,24 @@ void image_reader_t::drop_pictures_from(uint16 first)
 	if (!pictures) {
 		return;
 	}
-	slist_tpl<uint32> dropped;
+	slist_tpl<uint32> emptied;
 	for (auto const& entry : *pictures) {
-		if (entry.value->get_nummer() != IMG_LEER && entry.value->get_nummer() >= first) {
-			dropped.insert(entry.key);
+		slist_tpl<bild_besch_t*> kept;
+		for (bild_besch_t* const bild : *entry.value) {
+			if (bild->get_nummer() != IMG_LEER && bild->get_nummer() >= first) {
+				delete_node(bild);
+			}
+			else {
+				kept.append(bild);
+			}
+		}
+		entry.value->clear();
+		entry.value->append_list(kept);
+		if (entry.value->empty()) {
+			emptied.insert(entry.key);
 		}
 	}
-	for (uint32 const sum : dropped) {
-		delete_node(pictures->remove(sum));
+	for (uint32 const sum : emptied) {
+		delete pictures->remove(sum);
 	}
 }

@@ -5,12 +5,13 @@
 
 class bild_besch_t;
 template<class K, class V> class inthashtable_tpl;
+template<class T> class slist_tpl;
 
 /**
  * IMG: a picture in run-length form, versions 0 to 3. Each new picture is
  * registered with the renderer at once; an identical picture read again
- * (found by the Adler-32 sum of its words) yields the first descriptor and
- * its number. A picture whose data does not fit its header is kept without
+ * (found by the Adler-32 sum of its words, then compared) yields the first
+ * descriptor and its number. A picture whose data does not fit its header is kept without
  * data and without number (0xFFFF), with an error naming what is wrong.
  */
 class image_reader_t : public obj_reader_t
@@ -28,8 +29,9 @@ public:
 	static void drop_pictures_from(uint16 first);
 
 private:
-	// First picture registered under each Adler-32 sum; made on first use.
-	static inthashtable_tpl<uint32, bild_besch_t*>* pictures;
+	// The registered childless pictures by Adler-32 sum, the earliest first
+	// (pictures of one sum but other words follow it); made on first use.
+	static inthashtable_tpl<uint32, slist_tpl<bild_besch_t*>*>* pictures;
 };
 
 #endif

@@ -1,0 +1,133 @@
+// Skins: the role tables, the extra menu skins, optional roles, overrides,
+// reference targets and the end of the program without a required role.
+#include <gtest/gtest.h>
+
+#include "besch/reader/image_reader.h"
+#include "besch/skin_besch.h"
+#include "besch/skinverwaltung.h"
+#include "kolgraph16_images.h"
+#include "pak_picture_fixture.h"
+#include "pakwriter/pak_base_set.h"
+
+namespace {
+
+pak_node_t skin(uint32 type, char const* name, int pictures = 2)
+{
+	std::vector<pak_node_t> images;
+	for (int i = 0; i < pictures; i++) {
+		images.push_back(image_node(pak_picture_t(2, 2, pak_rgb(i, 7, 9))));
+	}
+	return skin_node(type, name, images);
+}
+
+// Skins read for one test; the roles are emptied and the pictures freed after.
+struct skin_fixture_t
+{
+	picture_reading_t pictures;
+
+	~skin_fixture_t() { skinverwaltung_t::clear_roles(); }
+
+	bool read(std::vector<pak_node_t> nodes) { return read_tree(root_node(std::move(nodes))); }
+	bool contains(std::string const& part) const { return pictures.log.contains(part); }
+};
+
+std::vector<pak_node_t> required_without(char const* role)
+{
+	std::vector<pak_node_t> nodes;
+	for (pak_node_t& node : required_skin_nodes()) {
+		std::string const name(node.children[0].data.begin(), node.children[0].data.end() - 1);
+		if (name != role) {
+			nodes.push_back(std::move(node));
+		}
+	}
+	return nodes;
+}
+
+} // namespace
+
+TEST(pak_skin, required_roles_with_the_tunnel_fallback)
+{
+	skin_fixture_t f;
+	ASSERT_TRUE(f.read(required_skin_nodes()));
+	EXPECT_EQ(skinverwaltung_t::menu_window_skin, nullptr);  // not required
+	ASSERT_NE(skinverwaltung_t::cursor_marked, nullptr);
+	EXPECT_STREQ(skinverwaltung_t::cursor_marked->get_name(), "Marked");
+	EXPECT_STREQ(skinverwaltung_t::menu_general_tools->get_name(), "GeneralTools");
+	EXPECT_NE(skinverwaltung_t::menu_general_tools, skinverwaltung_t::cursor_general_tools);
+	EXPECT_EQ(skinverwaltung_t::misc_tunnel_texture, nullptr);
+	for (obj_type const type : { obj_menu, obj_cursor, obj_symbol, obj_misc, obj_field, obj_smoke }) {
+		EXPECT_TRUE(obj_reader_t::get_reader(type)->successfully_loaded());
+	}
+	EXPECT_EQ(skinverwaltung_t::misc_tunnel_texture, skinverwaltung_t::misc_sidewalk);
+	EXPECT_TRUE(f.contains("skin_reader_t::successfully_loaded()"));
+}
+
+TEST(pak_skin, pictures_of_a_skin)
+{
+	skin_fixture_t f;
+	ASSERT_TRUE(f.read({ skin(obj_symbol, "Logo", 3) }));
+	skin_besch_t const* const logo = skinverwaltung_t::symbol_logo;
+	ASSERT_NE(logo, nullptr);
+	EXPECT_EQ(logo->get_bild_anzahl(), 3);
+	EXPECT_EQ(logo->get_bild_nr(2), f.pictures.first_image + 2);
+	EXPECT_EQ(logo->get_bild_nr(5), 0xFFFF);
+	EXPECT_EQ(logo->get_bild(-1), nullptr);
+}
+
+TEST(pak_skin, extra_menu_skins_by_name_prefix)
+{
+	skin_fixture_t f;
+	ASSERT_TRUE(f.read({ skin(obj_menu, "ToolsOfRail"), skin(obj_menu, "ToolsOfRoad"), skin(obj_menu, "WindowSkin") }));
+	EXPECT_TRUE(f.contains("Extra object ToolsOfRail added."));
+	EXPECT_FALSE(f.contains("Extra object WindowSkin"));
+	ASSERT_NE(skinverwaltung_t::menu_window_skin, nullptr);
+
+	skin_besch_t const* const rail = skinverwaltung_t::get_extra("ToolsOfRail,2", 11);
+	ASSERT_NE(rail, nullptr);
+	EXPECT_STREQ(rail->get_name(), "ToolsOfRail");
+	EXPECT_STREQ(skinverwaltung_t::get_extra("ToolsOf", 7)->get_name(), "ToolsOfRoad");  // the newest first
+	EXPECT_EQ(skinverwaltung_t::get_extra("ToolsOfShip", 11), nullptr);
+}
+
+TEST(pak_skin, optional_unknown_and_overridden_skins)
+{
+	skin_fixture_t f;
+	ASSERT_TRUE(f.read({ skin(obj_symbol, "BigLogo"), skin(obj_cursor, "Mouse"), skin(obj_cursor, "Nobody"),
+	                     skin(obj_misc, "Stranger"), skin(obj_symbol, "Logo", 1) }));
+	EXPECT_STREQ(skinverwaltung_t::optional_big_logo->get_name(), "BigLogo");
+	EXPECT_STREQ(skinverwaltung_t::optional_mouse->get_name(), "Mouse");
+	EXPECT_TRUE(f.contains("Spurious object 'Stranger' loaded (will not be referenced anyway)!"));
+	EXPECT_FALSE(f.contains("Nobody"));  // dropped without a word
+
+	// A later skin of a role replaces the earlier one: the user's folder
+	// overrides the program's.
+	skin_besch_t const* const first = skinverwaltung_t::symbol_logo;
+	ASSERT_TRUE(f.read({ skin(obj_symbol, "Logo", 2) }));
+	EXPECT_TRUE(f.contains("Notice: obj Logo already defined"));
+	EXPECT_NE(skinverwaltung_t::symbol_logo, first);
+	EXPECT_EQ(skinverwaltung_t::symbol_logo->get_bild_anzahl(), 2);
+	obj_reader_t::delete_unkept_tree(const_cast<skin_besch_t*>(first));
+}
+
+TEST(pak_skin, field_and_smoke_skins_are_reference_targets)
+{
+	skin_fixture_t f;
+	pak_node_t user(picture_reading_t::holder);
+	user.add(xref_node(obj_field, "Wheat", true)).add(xref_node(obj_smoke, "Steam", true));
+	ASSERT_TRUE(f.read({ user, skin(obj_field, "Wheat"), skin(obj_smoke, "Steam") }));
+	ASSERT_TRUE(obj_reader_t::resolve_xrefs());
+	skin_besch_t const* const wheat = f.pictures.child<skin_besch_t>(0, 0);
+	ASSERT_NE(wheat, nullptr);
+	EXPECT_STREQ(wheat->get_name(), "Wheat");
+	EXPECT_STREQ(f.pictures.child<skin_besch_t>(0, 1)->get_name(), "Steam");
+}
+
+TEST(pak_skin_death, a_missing_required_role_ends_the_program)
+{
+	testing::FLAGS_gtest_death_test_style = "threadsafe";
+	skin_fixture_t f;
+	ASSERT_TRUE(f.read(required_without("Marked")));
+	EXPECT_TRUE(skinverwaltung_t::alles_geladen(skinverwaltung_t::menu));
+	EXPECT_DEATH(skinverwaltung_t::alles_geladen(skinverwaltung_t::cursor),
+	             "12skin_besch_t-object Marked not found.\n\\*\\*\\* PLEASE INSTALL PROPER BASE FILE AND CHECK PATH");
+}
