@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <glob.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -113,6 +115,46 @@ TEST_F(screen_test, a_failed_screenshot_reports_it)
 	testing::internal::CaptureStderr();
 	EXPECT_FALSE(display_snapshot(0, 0, 20, 10));
 	EXPECT_NE(testing::internal::GetCapturedStderr().find("could not save the screenshot"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// The SDL back end (dummy video driver) saves only the asked rectangle too.
+TEST_F(screen_test, sdl_screenshot_of_a_rectangle)
+{
+	setenv("SDL_VIDEODRIVER", "dummy", 1);
+	dr_select_backend(dr_backend_kind::sdl);
+	ASSERT_TRUE(dr_init(true, true));
+	testing::internal::CaptureStdout();
+	testing::internal::CaptureStderr();
+	kolgraph_init(64, 32, false);
+	testing::internal::GetCapturedStderr();
+	testing::internal::GetCapturedStdout();
+	uint16 const marker = dr_map_rgb(255, 0, 0);
+	uint16* const px = dr_lock_pixels();
+	int w, h;
+	dr_get_surface_size(w, h);
+	std::fill(px, px + w * h, 0);
+	px[5 * w + 10] = marker;
+	ASSERT_TRUE(display_snapshot(8, 4, 6, 3));
+	bmp_picture_t shot;
+	// The number depends on the screenshots this process took before.
+	glob_t found;
+	ASSERT_EQ(glob("screenshot/kolscr*.bmp", 0, nullptr, &found), 0);
+	ASSERT_EQ(found.gl_pathc, 1u);
+	std::string const name = found.gl_pathv[0];
+	globfree(&found);
+	ASSERT_TRUE(shot.read(name));
+	EXPECT_EQ(shot.width, 6);
+	EXPECT_EQ(shot.height, 3);
+	EXPECT_GE(shot.at(2, 1) >> 16, 0xF0u);       // the red pixel at (10, 5)
+	EXPECT_EQ(shot.at(2, 1) & 0xFFFF, 0u);
+	EXPECT_EQ(shot.at(0, 0), 0u);
+	kolgraph_close();
+	dr_select_backend(dr_backend_kind::headless);
+	unsetenv("SDL_VIDEODRIVER");
 }
 
 } // namespace
