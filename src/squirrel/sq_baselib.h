@@ -2,9 +2,8 @@
 #ifndef SQ_BASELIB_H
 #define SQ_BASELIB_H
 
-#include "sq_object.h"
+#include "sq_vm.h"
 
-#define SQ_SUSPEND_CODE (-666)
 
 void sq_register_base_functions(SQVM* v);
 void sq_make_default_delegates(SQVM* v);

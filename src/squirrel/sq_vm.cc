@@ -243,7 +243,7 @@ bool SQVM::call_native(sq_native_closure_t* nc, int32_t fslot, int32_t nargs, bo
 	const SQInteger r = nc->fn(this);
 	frames.pop_back();
 	sq_value_t result;
-	if (r == -666) {
+	if (r == SQ_SUSPEND_CODE) {
 		suspended = true;
 		if (top > base) result = stack[size_t(top - 1)];
 	}
@@ -253,7 +253,7 @@ bool SQVM::call_native(sq_native_closure_t* nc, int32_t fslot, int32_t nargs, bo
 	for (int32_t i = top - 1; i >= base; i--) stack[size_t(i)].set_null();
 	top = saved_top;
 	stackbase = saved_base;
-	if (r < 0 && r != -666) return false;
+	if (r < 0 && r != SQ_SUSPEND_CODE) return false;
 	stack[size_t(fslot)] = static_cast<sq_value_t&&>(result);
 	return true;
 }

@@ -9,6 +9,9 @@
 
 #include <vector>
 
+// What a native returns to suspend the VM (sq_suspendvm, suspend()).
+#define SQ_SUSPEND_CODE (-666)
+
 // Slots a stack may grow to: bounds the recursion of scripts.
 #define SQ_MAX_STACK (1 << 18)
 
@@ -78,7 +81,7 @@ struct SQVM : public sq_collectable_t {
 
 	// Operations on values
 	bool get(const sq_value_t& obj, const sq_value_t& key, sq_value_t& out, bool report = true);
-	bool get_delegated(const sq_value_t& obj, const sq_value_t& key, sq_value_t& out, int& meta_failed);
+	bool get_delegated(const sq_value_t& obj, const sq_value_t& key, sq_value_t& out, int& has_meta);
 	bool set(const sq_value_t& obj, const sq_value_t& key, const sq_value_t& val);
 	bool newslot(const sq_value_t& obj, const sq_value_t& key, const sq_value_t& val, bool bstatic);
 	bool newmember(const sq_value_t& cls, const sq_value_t& key, const sq_value_t& val, const sq_value_t& attrs, bool bstatic, bool raw);
@@ -86,7 +89,6 @@ struct SQVM : public sq_collectable_t {
 	bool get_var(const sq_value_t& self, const sq_value_t& key, sq_value_t& out);
 	bool set_var(const sq_value_t& self, const sq_value_t& key, const sq_value_t& val);
 	bool arith(int op, const sq_value_t& a, const sq_value_t& b, sq_value_t& out);
-	bool bitwise(int op, const sq_value_t& a, const sq_value_t& b, sq_value_t& out);
 	bool compare(const sq_value_t& a, const sq_value_t& b, SQInteger& res);
 	bool negate(const sq_value_t& a, sq_value_t& out);
 	bool tostring(const sq_value_t& v, sq_value_t& out);

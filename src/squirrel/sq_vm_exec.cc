@@ -6,7 +6,6 @@
 #include "sq_table.h"
 #include "sq_vm.h"
 
-#define SQ_SUSPEND_CODE (-666)
 
 namespace {
 inline SQInteger int_add(SQInteger a, SQInteger b) { return SQInteger(uint32_t(a) + uint32_t(b)); }

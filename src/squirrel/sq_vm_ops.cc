@@ -80,8 +80,8 @@ bool SQVM::get_meta(const sq_value_t& obj, sq_string_t* name, sq_value_t& out)
 	}
 }
 
-// Lookup without the _get metamethod. meta_failed tells the caller that
-// the object would consult _get.
+// Lookup through the object, its delegates and its type's default delegate,
+// without the _get metamethod; has_meta tells whether the object could have one.
 bool SQVM::get_delegated(const sq_value_t& obj, const sq_value_t& key, sq_value_t& out, int& has_meta)
 {
 	has_meta = 0;
@@ -395,13 +395,6 @@ bool SQVM::arith(int op, const sq_value_t& a, const sq_value_t& b, sq_value_t& o
 		}
 	}
 	return Raise_Error("arith op %c on between '%s' and '%s'", op, sq_type_name(a.type), sq_type_name(b.type));
-}
-
-bool SQVM::bitwise(int op, const sq_value_t& a, const sq_value_t& b, sq_value_t& out)
-{
-	(void)op;
-	(void)out;
-	return Raise_Error("bitwise op between '%s' and '%s'", sq_type_name(a.type), sq_type_name(b.type));
 }
 
 bool SQVM::negate(const sq_value_t& a, sq_value_t& out)
