@@ -316,6 +316,12 @@ bool SQVM::Execute(int32_t root_depth)
 			}
 			case OP_DIV:
 			case OP_MOD: {
+				const sq_value_t& x = R[i.b];
+				const sq_value_t& y = R[i.c];
+				if (x.type == OT_INTEGER && y.type == OT_INTEGER && y.u.i > 0) {
+					R[i.a].set_integer(i.op == OP_DIV ? x.u.i / y.u.i : x.u.i % y.u.i);
+					continue;
+				}
 				SAVE_IP();
 				sq_value_t a = R[i.b], b = R[i.c], out;
 				if (!arith(i.op == OP_DIV ? '/' : '%', a, b, out)) THROW();
