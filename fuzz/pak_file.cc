@@ -3,15 +3,25 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "besch/grund_besch.h"
+#include "besch/reader/image_reader.h"
 #include "besch/reader/obj_reader.h"
 #include "besch/reader/pak_readers.h"
+#include "besch/skinverwaltung.h"
 #include "dataobj/umgebung.h"
+#include "kolgraph16_images.h"
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
 	static bool const ready = (register_pak_readers(), umgebung_t::debug_level = 0, true);
 	(void)ready;
+	uint16 const first_image = anz_images;
 	obj_reader_t::read_buffer(data, size, "fuzz.pak");
 	obj_reader_t::resolve_xrefs();
+	// Each input starts afresh: no image table that fills up over a run.
+	grund_besch_t::clear_slots();
+	skinverwaltung_t::clear_roles();
+	display_free_all_images_above(first_image);
+	image_reader_t::drop_pictures_from(first_image);
 	return 0;
 }

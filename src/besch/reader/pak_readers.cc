@@ -6,6 +6,7 @@
 #include "imagelist_reader.h"
 #include "root_reader.h"
 #include "skin_reader.h"
+#include "sound_reader.h"
 #include "text_reader.h"
 #include "xref_reader.h"
 
@@ -21,6 +22,7 @@ void register_pak_readers()
 	static imagelist2d_reader_t imagelist2d_reader;
 	static root_reader_t root_reader;
 	static xref_reader_t xref_reader;
+	static sound_reader_t sound_reader;
 	static menuskin_reader_t menuskin_reader;
 	static cursorskin_reader_t cursorskin_reader;
 	static symbolskin_reader_t symbolskin_reader;
@@ -35,6 +37,7 @@ void register_pak_readers()
 	obj_reader_t::register_reader(&imagelist2d_reader);
 	obj_reader_t::register_reader(&root_reader);
 	obj_reader_t::register_reader(&xref_reader);
+	obj_reader_t::register_reader(&sound_reader);
 	obj_reader_t::register_reader(&menuskin_reader);
 	obj_reader_t::register_reader(&cursorskin_reader);
 	obj_reader_t::register_reader(&symbolskin_reader);
