@@ -32,26 +32,26 @@ struct sq_callinfo_t {
 
 struct SQVM : public sq_collectable_t {
 	sq_shared_state_t* shared;
-	std::vector<sq_value_t> stack;
-	std::vector<sq_callinfo_t> frames;
-	std::vector<sq_trap_t> traps;
+	std::vector<sq_value_t> stack;     // values of every frame, grown on demand
+	std::vector<sq_callinfo_t> frames; // the call stack, innermost last
+	std::vector<sq_trap_t> traps;      // open try blocks, innermost last
 	int32_t top = 0;        // first free slot
 	int32_t stackbase = 0;  // base of the API's index 1
 	sq_outer_t* open_outers = nullptr; // sorted by slot, highest first
-	sq_value_t roottable;
-	sq_value_t lasterror;
-	sq_value_t errorhandler;
-	sq_value_t debughook;
+	sq_value_t roottable;     // globals of this VM (threads share their creator's)
+	sq_value_t lasterror;     // the error being raised or last raised
+	sq_value_t errorhandler;  // called for errors no try block catches
+	sq_value_t debughook;     // script debug hook, null when none
 	SQDEBUGHOOK native_debughook = nullptr;
 	SQUserPointer foreign = nullptr;
-	SQInteger state = SQ_VMSTATE_IDLE;
+	SQInteger state = SQ_VMSTATE_IDLE; // idle, running or suspended
 	int32_t exec_depth = 0;     // nested Execute loops
 	int32_t c_calls = 0;        // nested calls through the C stack
 	int32_t suspend_slot = -1;  // where wakeup delivers its value
 	bool raiseerror = true;     // errors of the current call reach the handler
-	bool in_debughook = false;
-	bool error_reported = false;
-	bool is_thread = false;
+	bool in_debughook = false;  // the hook does not trace itself
+	bool error_reported = false; // the handler has seen the current error
+	bool is_thread = false;     // made by newthread or sq_newthread
 	bool throw_on_entry = false; // the next Execute starts by raising lasterror
 	sq_value_t thread_func;     // body of a thread made by newthread
 
@@ -77,15 +77,20 @@ struct SQVM : public sq_collectable_t {
 	bool call_at(int32_t fslot, int32_t nargs, bool raise);
 	bool call_value(const sq_value_t& fn, const sq_value_t* args, int32_t nargs, sq_value_t& out, bool raise = true);
 	bool resume_generator(sq_generator_t* gen, sq_value_t& out);
+	// Runs the frames from frames.back() until the frame at root_depth returns,
+	// yields or the VM suspends; false when an error leaves that frame.
 	bool Execute(int32_t root_depth);
 
-	// Operations on values
+	// Operations on values; each returns false with lasterror set on error.
+	// Arguments are taken by reference but may be inside the stack: the ones
+	// that can call metamethods copy what they need first.
 	bool get(const sq_value_t& obj, const sq_value_t& key, sq_value_t& out, bool report = true);
 	bool get_delegated(const sq_value_t& obj, const sq_value_t& key, sq_value_t& out, int& has_meta);
 	bool set(const sq_value_t& obj, const sq_value_t& key, const sq_value_t& val);
 	bool newslot(const sq_value_t& obj, const sq_value_t& key, const sq_value_t& val, bool bstatic);
 	bool newmember(const sq_value_t& cls, const sq_value_t& key, const sq_value_t& val, const sq_value_t& attrs, bool bstatic, bool raw);
 	bool delete_slot(const sq_value_t& obj, const sq_value_t& key, sq_value_t& out);
+	// An identifier: this (with delegation), then the root table.
 	bool get_var(const sq_value_t& self, const sq_value_t& key, sq_value_t& out);
 	bool set_var(const sq_value_t& self, const sq_value_t& key, const sq_value_t& val);
 	bool arith(int op, const sq_value_t& a, const sq_value_t& b, sq_value_t& out);
@@ -97,6 +102,7 @@ struct SQVM : public sq_collectable_t {
 	bool in(const sq_value_t& key, const sq_value_t& obj, bool& res);
 	bool get_meta(const sq_value_t& obj, sq_string_t* name, sq_value_t& out);
 	bool call_meta(const sq_value_t& fn, const sq_value_t& self, const sq_value_t* args, int32_t nargs, sq_value_t& out);
+	// One step of foreach over stack[reg_abs] (state, key and value follow it).
 	bool foreach_next(int32_t reg_abs, bool& done);
 	sq_value_t make_class(const sq_value_t& base, const sq_value_t& attrs, bool& ok);
 
