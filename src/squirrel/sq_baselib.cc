@@ -379,22 +379,21 @@ SQInteger s_tointeger(HSQUIRRELVM v)
 	errno = 0;
 	char* end = nullptr;
 	const long long r = strtoll(s->c_str(), &end, b);
+	SQFloat f;
 	if (end == s->c_str()) {
 		// a float text converts by truncation
-		const float f = strtof(s->c_str(), &end);
-		if (end == s->c_str()) return fail(v, "cannot convert the string");
+		if (!sq_parse_float(s->c_str(), f, nullptr)) return fail(v, "cannot convert the string");
 		return ret_int(v, sq_float_to_int(f));
 	}
-	if (b == 10 && (*end == '.' || *end == 'e' || *end == 'E')) return ret_int(v, sq_float_to_int(strtof(s->c_str(), nullptr)));
+	if (b == 10 && (*end == '.' || *end == 'e' || *end == 'E') && sq_parse_float(s->c_str(), f, nullptr)) return ret_int(v, sq_float_to_int(f));
 	return ret_int(v, SQInteger(uint32_t(uint64_t(r))));
 }
 
 SQInteger s_tofloat(HSQUIRRELVM v)
 {
 	sq_string_t* s = arg(v, 1).str();
-	char* end = nullptr;
-	const float f = strtof(s->c_str(), &end);
-	if (end == s->c_str()) return fail(v, "cannot convert the string");
+	SQFloat f;
+	if (!sq_parse_float(s->c_str(), f, nullptr)) return fail(v, "cannot convert the string");
 	return ret(v, sq_value_t::floating(f));
 }
 

@@ -1,5 +1,7 @@
 #include "sq_lexer.h"
 
+#include "sq_vm.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -190,7 +192,7 @@ bool sq_lexer_t::read_number()
 	std::string s(src + start, size_t(pos - start));
 	if (is_float) {
 		token = TK_FLOAT;
-		fval = strtof(s.c_str(), nullptr);
+		sq_parse_float(s.c_str(), fval, nullptr);
 		return true;
 	}
 	token = TK_INTEGER;

@@ -140,5 +140,8 @@ const char* sq_type_name(uint32_t type);
 // The integer and float texts of tostring.
 void sq_format_integer(char* buf, size_t size, SQInteger i);
 void sq_format_float(char* buf, size_t size, SQFloat f);
+// Reads a float in the C locale's form (leading blanks and a sign allowed);
+// false when no number starts there.
+bool sq_parse_float(const char* s, SQFloat& out, const char** end);
 
 #endif

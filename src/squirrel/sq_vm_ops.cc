@@ -7,7 +7,9 @@
 #include "sq_table.h"
 #include "sq_vm.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <string>
 
@@ -37,7 +39,40 @@ const char* sq_type_name(uint32_t type)
 }
 
 void sq_format_integer(char* buf, size_t size, SQInteger i) { snprintf(buf, size, "%d", int(i)); }
-void sq_format_float(char* buf, size_t size, SQFloat f) { snprintf(buf, size, "%g", double(f)); }
+// Six significant digits as printf's %g in the C locale, whatever locale the
+// program has set: script texts must be the same on every machine.
+void sq_format_float(char* buf, size_t size, SQFloat f)
+{
+	if (f != f) {
+		// the sign of a NaN differs between machines
+		snprintf(buf, size, "nan");
+		return;
+	}
+	const std::to_chars_result r = std::to_chars(buf, buf + size - 1, double(f), std::chars_format::general, 6);
+	*(r.ec == std::errc() ? r.ptr : buf) = 0;
+}
+
+bool sq_parse_float(const char* s, SQFloat& out, const char** end)
+{
+	const char* p = s;
+	while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v') p++;
+	const bool neg = *p == '-';
+	if (*p == '+' || *p == '-') p++;
+	float f = 0;
+	const std::from_chars_result r = std::from_chars(p, p + strlen(p), f);
+	if (r.ec == std::errc::invalid_argument) return false;
+	if (r.ec == std::errc::result_out_of_range) {
+		// from_chars leaves f alone: saturate as strtof does
+		bool tiny = false;
+		for (const char* q = p; q < r.ptr; q++) {
+			if (*q == 'e' || *q == 'E') { tiny = q[1] == '-'; break; }
+		}
+		f = tiny ? 0.0f : HUGE_VALF;
+	}
+	out = neg ? -f : f;
+	if (end) *end = r.ptr;
+	return true;
+}
 
 const sq_value_t& SQVM::default_delegate(uint32_t type) const
 {

@@ -9,3 +9,6 @@ print("\n");
 print(1.0 / 0 + " " + -1.0 / 0 + " " + 1.5e-3 + " " + 1.e2 + " " + 2.5e+2 + "\n");
 print((1.0 / 3).tostring() + " " + (7.9).tointeger() + " " + 5.tofloat() / 2 + "\n");
 print(typeof (1 + 1.0) + " " + typeof (2 * 3) + "\n");
+
+// Overflow, underflow, NaN and text conversions (independent of the locale).
+print(1e39 + " " + -1e39 + " " + 1e-50 + " " + "2.5e3".tofloat() + " " + " -7.25".tofloat() + " " + "1e99".tofloat() + " " + (0.0/0.0) + "\n");
