@@ -19,6 +19,8 @@ SQHash sq_hash_value(const sq_value_t& key)
 			return x;
 		}
 		case OT_FLOAT: {
+			// 0.0 and -0.0 are one key
+			if (key.u.f == 0.0f) return 0;
 			uint32_t x;
 			memcpy(&x, &key.u.f, 4);
 			return x * 2654435761u;

@@ -65,3 +65,6 @@ print(({} == {}) + " " + (t == t) + " " + ("a" + "b" == "ab") + "\n");
 print(typeof null + " " + typeof 1.0 + " " + typeof true + " " + typeof "" + " " + typeof print + " " + typeof (function(){}) + "\n");
 // Equality of numbers across types, and len() of a non-container fails.
 print((1 == 1.0) + " " + (0.5 == 0.5) + " " + (null == false) + "\n");
+
+// 0.0 and -0.0 are the same table key.
+local t = {}; t[0.0] <- "zero"; t[-0.0] <- "negzero"; print(t.len() + " " + t[0.0] + "\n");
