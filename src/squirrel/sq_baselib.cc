@@ -360,9 +360,9 @@ SQInteger n_tochar(HSQUIRRELVM v)
 }
 
 const reg_t number_funcs[] = {
-	{"tofloat", n_tofloat, 1, nullptr},
+	{"tofloat", n_tofloat, 1, "n|b"},
 	{"tostring", d_tostring, 1, nullptr},
-	{"tointeger", n_tointeger, 1, nullptr},
+	{"tointeger", n_tointeger, 1, "n|b"},
 	{"tochar", n_tochar, 1, "n|b"},
 	{"weakref", d_weakref, 1, nullptr},
 	{nullptr, nullptr, 0, nullptr},
@@ -443,12 +443,12 @@ SQInteger s_toupper(HSQUIRRELVM v) { return s_case(v, true); }
 const reg_t string_funcs[] = {
 	{"len", d_len, 1, nullptr},
 	{"tointeger", s_tointeger, -1, "sn"},
-	{"tofloat", s_tofloat, 1, nullptr},
+	{"tofloat", s_tofloat, 1, "s"},
 	{"tostring", d_tostring, 1, nullptr},
 	{"slice", s_slice, -2, "snn|o"},
 	{"find", s_find, -2, "ssn"},
-	{"tolower", s_tolower, 1, nullptr},
-	{"toupper", s_toupper, 1, nullptr},
+	{"tolower", s_tolower, 1, "s"},
+	{"toupper", s_toupper, 1, "s"},
 	{"weakref", d_weakref, 1, nullptr},
 	{nullptr, nullptr, 0, nullptr},
 };
@@ -497,7 +497,7 @@ const reg_t table_funcs[] = {
 	{"weakref", d_weakref, 1, nullptr},
 	{"tostring", d_tostring, 1, nullptr},
 	{"clear", t_clear, 1, "t"},
-	{"setdelegate", t_setdelegate, 2, ".t|o"},
+	{"setdelegate", t_setdelegate, 2, "tt|o"},
 	{"getdelegate", t_getdelegate, 1, "t"},
 	{nullptr, nullptr, 0, nullptr},
 };
