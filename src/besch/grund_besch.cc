@@ -77,6 +77,41 @@ inline uint16 lighten(uint16 light, uint16 colour)
 	             std::min(31, (blue(light) * blue(colour)) >> 4));
 }
 
+// Division by a sum of three mask channels (1 to 93) as a multiplication:
+// exact for every weighted channel sum up to 3 * 31 * 31.
+constexpr int max_weight_sum = 3 * 31;
+constexpr int max_weighted = 3 * 31 * 31;
+constexpr int reciprocal_shift = 20;
+
+struct reciprocals_t
+{
+	uint32 of[max_weight_sum + 1];
+
+	constexpr reciprocals_t() : of()
+	{
+		for (int d = 1; d <= max_weight_sum; d++) {
+			of[d] = (uint32)(((1u << reciprocal_shift) + d - 1) / d);
+		}
+	}
+
+	constexpr int divide(int n, int d) const { return (int)(((uint32)n * of[d]) >> reciprocal_shift); }
+
+	constexpr bool exact() const
+	{
+		for (int d = 1; d <= max_weight_sum; d++) {
+			for (int n = 0; n <= max_weighted; n += 1) {
+				if (divide(n, d) != n / d) {
+					return false;
+				}
+			}
+		}
+		return true;
+	}
+};
+
+constexpr reciprocals_t reciprocals;
+static_assert(reciprocals.exact(), "the weighted mix divides exactly");
+
 // Three colours weighted by the channels of a mask pixel.
 inline uint16 mix(uint16 mask, uint16 c1, uint16 c2, uint16 c3)
 {
@@ -85,9 +120,9 @@ inline uint16 mix(uint16 mask, uint16 c1, uint16 c2, uint16 c3)
 	if (mask == 0 || sum == 0) {
 		return 0;
 	}
-	return pixel((wa * red(c1) + wb * red(c2) + wc * red(c3)) / sum,
-	             (wa * green(c1) + wb * green(c2) + wc * green(c3)) / sum,
-	             (wa * blue(c1) + wb * blue(c2) + wc * blue(c3)) / sum);
+	return pixel(reciprocals.divide(wa * red(c1) + wb * red(c2) + wc * red(c3), sum),
+	             reciprocals.divide(wa * green(c1) + wb * green(c2) + wc * green(c3), sum),
+	             reciprocals.divide(wa * blue(c1) + wb * blue(c2) + wc * blue(c3), sum));
 }
 
 /**
@@ -204,6 +239,15 @@ bild_besch_t* lit_texture(bild_besch_t const* light, pixel_grid_t const& texture
 	return bild;
 }
 
+// What a column of a transition needs, the same for every row.
+struct column_t
+{
+	int ridge;       // the row of the ridge between the back and the front half
+	int xs;          // the distance from the nearer side corner
+	int back_edge;   // the outline of the back half
+	int front_edge;  // the outline of the front half
+};
+
 bild_besch_t* transition(bild_besch_t const* light, int s, pixel_grid_t const& mask, pixel_grid_t const& k1,
                          pixel_grid_t const& k2, pixel_grid_t const& k3)
 {
@@ -217,24 +261,44 @@ bild_besch_t* transition(bild_besch_t const* light, int s, pixel_grid_t const& m
 	int const yR = 3 * w / 4 - ((s >> 2) & 1) * height;
 	int const yT = w / 2 - (s >> 3) * height;
 	int const yM = (yB + yT) / 2;
+
+	// Per column of the light picture, and the mask's row or column of
+	// every tile column: divisions once per picture, not per pixel.
+	int const columns = std::max<int>(light->get_pic()->w, 0);
+	column_t* const column = new column_t[(size_t)columns + 1];
+	for (int x = 0; x < columns; x++) {
+		column_t& c = column[x];
+		c.ridge = x < half ? yL + (yM - yL) * x / half : yM + (yR - yM) * (x - half) / half;
+		c.xs = x < half ? x : w - x;
+		c.back_edge = x <= half ? yL + (yT - yL) * c.xs / half : yT + (yR - yT) * (half - c.xs) / half;
+		c.front_edge = x <= half ? yL + (yB - yL) * c.xs / half : yB + (yR - yB) * (half - c.xs) / half;
+	}
+	int* const to_mask = new int[(size_t)w];
+	for (int i = 0; i < w; i++) {
+		to_mask[i] = i * m / w;
+	}
+	int const dy1 = k1.get_y_off(), dy2 = k2.get_y_off(), dy3 = k3.get_y_off();
+
 	recolour(bild, [&](int x, int y, uint16 l) {
-		int const r = x < half ? yL + (yM - yL) * x / half : yM + (yR - yM) * (x - half) / half;
-		int const xs = x < half ? x : w - x;
+		column_t const& c = column[x];
+		int const r = c.ridge;
 		int d = 0;
 		if (y < r) {
-			int const e = x <= half ? yL + (yT - yL) * xs / half : yT + (yR - yT) * (half - xs) / half;
-			d = e < y ? (y - r) * xs / (r - e) : -xs;
+			int const e = c.back_edge;
+			d = e < y ? (y - r) * c.xs / (r - e) : -c.xs;
 		}
 		else if (y > r) {
-			int const e = x <= half ? yL + (yB - yL) * xs / half : yB + (yR - yB) * (half - xs) / half;
-			d = y < e ? (y - r) * xs / (e - r) : xs;
+			int const e = c.front_edge;
+			d = y < e ? (y - r) * c.xs / (e - r) : c.xs;
 		}
 		int const u = std::clamp(x - d, 0, w - 1);
 		int const v = std::clamp(x + d, 0, w - 1);
-		uint16 const a = mask.at(v * m / w, u * m / w);
-		uint16 const c = mix(a, k1.at(y - k1.get_y_off(), x), k2.at(y - k2.get_y_off(), x), k3.at(y - k3.get_y_off(), x));
-		return lighten(l, c);
+		uint16 const a = mask.at(to_mask[v], to_mask[u]);
+		uint16 const mixed = mix(a, k1.at(y - dy1, x), k2.at(y - dy2, x), k3.at(y - dy3, x));
+		return lighten(l, mixed);
 	});
+	delete[] column;
+	delete[] to_mask;
 	return bild;
 }
 
@@ -439,8 +503,8 @@ void grund_besch_t::calc_water_level(karte_t* world, uint8* climate_of_height)
 	}
 	stage_count = (uint8)(bands - 1);
 	for (int h = 0; h < heights; h++) {
-		program_log->message(who, "climate in height %i: %s (order no %i)", h, get_climate_name(climate_of_height[h]),
-		                     stage_of_height[h]);
+		char const* const name = get_climate_name(climate_of_height[h]);
+		program_log->message(who, "climate in height %i: %s (order no %i)", h, name ? name : "?", stage_of_height[h]);
 	}
 
 	// The completion check refused sets whose textures do not fit the tile.
