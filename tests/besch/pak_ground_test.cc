@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "besch/grund_besch.h"
+#include "besch/reader/image_reader.h"
 #include "boden/wasser.h"
 #include "dataobj/umgebung.h"
 #include "kolgraph16_images.h"
@@ -283,4 +284,32 @@ TEST(pak_ground_death, a_missing_texture_ends_the_program)
 	EXPECT_DEATH(grund_besch_t::alles_geladen(),
 	             "13grund_besch_t-object Water not found.\n\\*\\*\\* PLEASE INSTALL PROPER BASE FILE AND CHECK PATH");
 	grund_besch_t::clear_slots();
+}
+
+TEST(pak_ground, a_folder_reads_its_outside_ground_first)
+{
+	reader_scope_t scope;
+	temp_folder_t dir;
+	sint16 const saved_width = base_tile_raster_width;
+	{
+		log_capture_t log;
+		write_pak(dir.file("a.pak"), root_node());
+		EXPECT_TRUE(obj_reader_t::load(dir.get().c_str(), "Loading paks ..."));
+		EXPECT_TRUE(log.contains("ground.Outside.pak not found, cannot guess tile size! (driving on left will not work!)"));
+	}
+	log_capture_t log;
+	pak_picture_t const tile(32, 32, pak_rgb(3, 3, 3));
+	write_pak(dir.file("ground.Outside.pak"), root_node({ ground_node("Outside", { { image_node(tile) } }) }));
+	uint16 const first = anz_images;
+	EXPECT_TRUE(obj_reader_t::load(dir.get().c_str(), "Loading paks ..."));
+	std::string const text = log.text();
+	size_t const width = text.find("setting raster width to 32");
+	ASSERT_NE(width, std::string::npos);
+	EXPECT_LT(width, text.find("a.pak"));
+	EXPECT_TRUE(log.contains("Notice: obj Outside already defined"));  // read again in its turn
+	EXPECT_FALSE(log.contains("cannot guess tile size"));
+	grund_besch_t::clear_slots();
+	display_free_all_images_above(first);
+	image_reader_t::drop_pictures_from(first);
+	display_set_base_raster_width(saved_width);
 }

@@ -12,6 +12,11 @@
 #include "../../tpl/stringhashtable_tpl.h"
 #include "../../utils/log.h"
 #include "../../utils/searchfolder.h"
+#include "../../kolgraph16.h"
+#include "../../kolgraph16_prims.h"
+#include "../../utils/cbuffer.h"
+#include "../grund_besch.h"
+#include "../skinverwaltung.h"
 #include "../xref_besch.h"
 
 inthashtable_tpl<uint32, obj_reader_t*>* obj_reader_t::readers = nullptr;
@@ -338,6 +343,27 @@ void obj_reader_t::skip_nodes(pak_cursor_t& file, uint32 version)
 	}
 }
 
+void obj_reader_t::read_special_files(char const* folder)
+{
+	if (is_display_init() && !skinverwaltung_t::optional_big_logo) {
+		display_fillbox_wh(0, 0, display_get_width(), display_get_height(), 240, true);
+		cbuffer_t logo;
+		logo.printf("%ssymbol.BigLogo.pak", folder);
+		read_file(logo.get_str());
+		program_log->message("obj_reader_t::load()", "big logo %p", (void const*)skinverwaltung_t::optional_big_logo);
+	}
+	// The tile width must be known before anything is drawn or placed.
+	if (!grund_besch_t::ausserhalb) {
+		cbuffer_t outside;
+		outside.printf("%sground.Outside.pak", folder);
+		read_file(outside.get_str());
+		if (!grund_besch_t::ausserhalb) {
+			program_log->warning("obj_reader_t::load()",
+			                     "ground.Outside.pak not found, cannot guess tile size! (driving on left will not work!)");
+		}
+	}
+}
+
 bool obj_reader_t::load(char const* path, char const* message)
 {
 	(void)message;  // the loading screen's text, once there is a loading screen
@@ -349,6 +375,7 @@ bool obj_reader_t::load(char const* path, char const* message)
 		uint32 const count = (uint32)find.search(completed, "pak", false, true);
 		uint32 const mask = progress_mask(count);
 		(void)mask;
+		read_special_files(completed);
 		program_log->message("obj_reader_t::load()", "reading from '%s'", completed);
 		for (char const* const name : find) {
 			read_file(name);

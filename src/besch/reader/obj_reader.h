@@ -114,6 +114,10 @@ private:
 	static void skip_nodes(pak_cursor_t& file, uint32 version);
 	static void clear_xref_tables();
 
+	// Before a folder's files: the big logo (when the display is open and it
+	// is missing) and the "Outside" ground, whose width is the tile width.
+	static void read_special_files(char const* folder);
+
 	static inthashtable_tpl<uint32, obj_reader_t*>* readers;
 	static inthashtable_tpl<uint32, name_table_t*> known_objects;
 	static inthashtable_tpl<uint32, slot_table_t*> pending_xrefs;
