@@ -215,7 +215,12 @@ sq_value_t stack_infos(SQVM* v, SQInteger level)
 	return tv;
 }
 
-SQInteger base_getstackinfos(HSQUIRRELVM v) { return ret(v, stack_infos(v, arg(v, 2).to_int() + 1)); }
+SQInteger base_getstackinfos(HSQUIRRELVM v)
+{
+	// level 0 is the caller of this native
+	const SQInteger level = arg(v, 2).to_int();
+	return ret(v, level < 0 || level == INT32_MAX ? sq_value_t() : stack_infos(v, level + 1));
+}
 
 SQInteger base_newthread(HSQUIRRELVM v)
 {

@@ -484,7 +484,7 @@ void sq_compiler_t::enum_statement()
 		sq_value_t val;
 		if (accept('=')) {
 			if (!constant_literal(val)) error("scalar expected : integer,float or string");
-			if (val.type == OT_INTEGER) next = val.u.i + 1;
+			if (val.type == OT_INTEGER) next = SQInteger(uint32_t(val.u.i) + 1u);
 		}
 		else {
 			val = sq_value_t::integer(next);

@@ -39,3 +39,7 @@ print("\n");
 // Conversions of large floats.
 print(1e10.tointeger() + " " + (-1e10).tointeger() + "\n");
 print(3000000000.0 > 2147483647.0 ? "big float\n" : "small\n");
+
+// Enum counters and stack levels at the integer limits.
+enum Big { a = 2147483647, b }
+print(Big.a + " " + Big.b + " " + getstackinfos(2147483647) + " " + getstackinfos(-5) + "\n");
