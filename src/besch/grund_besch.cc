@@ -96,11 +96,13 @@ struct reciprocals_t
 
 	constexpr int divide(int n, int d) const { return (int)(((uint32)n * of[d]) >> reciprocal_shift); }
 
+	// The multiplier is at least 2^shift / d, so a multiple of d always
+	// reaches its quotient; the worst case is just below each multiple.
 	constexpr bool exact() const
 	{
 		for (int d = 1; d <= max_weight_sum; d++) {
-			for (int n = 0; n <= max_weighted; n += 1) {
-				if (divide(n, d) != n / d) {
+			for (int k = 1; (k - 1) * d <= max_weighted; k++) {
+				if (divide(k * d - 1, d) != k - 1 || divide(k * d, d) != k) {
 					return false;
 				}
 			}
