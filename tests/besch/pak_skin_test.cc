@@ -8,6 +8,7 @@
 #include "kolgraph16_images.h"
 #include "pak_picture_fixture.h"
 #include "pakwriter/pak_base_set.h"
+#include "pakwriter/pak_pictures.h"
 
 namespace {
 
@@ -130,4 +131,19 @@ TEST(pak_skin_death, a_missing_required_role_ends_the_program)
 	EXPECT_TRUE(skinverwaltung_t::alles_geladen(skinverwaltung_t::menu));
 	EXPECT_DEATH(skinverwaltung_t::alles_geladen(skinverwaltung_t::cursor),
 	             "12skin_besch_t-object Marked not found.\n\\*\\*\\* PLEASE INSTALL PROPER BASE FILE AND CHECK PATH");
+}
+
+TEST(pak_skin, a_skin_below_a_dropped_descriptor_stays_with_its_role)
+{
+	skin_fixture_t f;
+	pak_node_t meadow = ground_node("Meadow", { { image_node(pak_picture_t(2, 2, pak_rgb(1, 1, 1))) } });
+	meadow.add(skin(obj_menu, "NestedTools"));
+	pak_node_t outer = skin(obj_menu, "OuterTools");
+	outer.children[2].add(skin(obj_menu, "InnerTools"));  // inside the outer skin's picture list
+	ASSERT_TRUE(f.read({ meadow, outer }));
+	skin_besch_t const* const nested = skinverwaltung_t::get_extra("NestedTools", 11);
+	ASSERT_NE(nested, nullptr);
+	EXPECT_EQ(nested->get_bild_anzahl(), 2);  // the dropped ground freed only its own parts
+	ASSERT_NE(skinverwaltung_t::get_extra("InnerTools", 10), nullptr);
+	// Both skins of one tree are freed once when the roles are emptied.
 }

@@ -189,11 +189,14 @@ void obj_reader_t::delete_unkept_tree(obj_besch_t* node)
 	if (!node || holds_reference(node)) {
 		return;
 	}
-	if (node->type_code == obj_image) {
-		return;
-	}
 	for (uint32 i = 0; i < node->child_count; i++) {
-		delete_unkept_tree(node->children[i]);
+		obj_besch_t* const child = node->children[i];
+		// Only texts and picture lists belong to their parent alone; any
+		// other node below may have been registered with an owner of its own.
+		if (child && (child->type_code == obj_text || child->type_code == obj_imagelist ||
+		              child->type_code == obj_imagelist2d)) {
+			delete_unkept_tree(child);
+		}
 	}
 	delete_node(node);
 }

@@ -80,10 +80,11 @@ public:
 	// Frees a node's child array and the node, not its children.
 	static void delete_node(obj_besch_t* node);
 
-	// Frees a descriptor that no owner keeps, with the nodes below it, but
-	// never a picture (the renderer refers to registered ones) and nothing
-	// at all when a reference below it waits for resolution (its slot lies
-	// in a child array here).
+	// Frees a descriptor that no owner keeps, with the texts and picture
+	// lists below it, but never a picture (the renderer refers to registered
+	// ones) nor any other node (an owner may keep it), and nothing at all
+	// when a reference below it waits for resolution (its slot lies in a
+	// child array here).
 	static void delete_unkept_tree(obj_besch_t* node);
 
 	// Reference targets: the descriptor read last for a type and name wins.
