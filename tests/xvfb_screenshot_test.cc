@@ -106,7 +106,15 @@ protected:
 TEST_F(xvfb_window, text_in_the_shipped_font_reaches_the_screenshot)
 {
 	dr_select_backend(dr_backend_kind::sdl);
-	ASSERT_TRUE(dr_init(true, true));
+	// A loaded machine may take a moment before the new server takes clients.
+	bool opened = false;
+	for (int attempt = 0; attempt < 50 && !opened; attempt++) {
+		opened = dr_init(true, true);
+		if (!opened) {
+			usleep(100 * 1000);
+		}
+	}
+	ASSERT_TRUE(opened);
 	kolgraph_init(704, 560, false);
 	ASSERT_EQ(display_get_width(), 704);
 	ASSERT_EQ(display_get_height(), 560);
