@@ -127,6 +127,8 @@ public:
 
 	// The number element of every number-typed operation in XML.
 	void rdwr_xml_number(sint64& value, char const* type_name);
+	// A signed value of S's width: big-endian bytes, or an XML number.
+	template<class S> void rdwr_signed(S& value, char const* type_name);
 
 private:
 	bool open_for_writing(char const* filename);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "../kolmem.h"
 #include "../utils/kolassert.h"
@@ -272,22 +273,27 @@ void loadsave_t::rdwr_i8(uint8& value)
 	value = (uint8)v;
 }
 
-void loadsave_t::rdwr_i16(sint16& value)
+template<class S> void loadsave_t::rdwr_signed(S& value, char const* type_name)
 {
 	if (is_xml()) {
 		sint64 v = value;
-		rdwr_xml_number(v, "i16");
-		value = (sint16)v;
+		rdwr_xml_number(v, type_name);
+		value = (S)v;
 		return;
 	}
-	uint8 bytes[2];
+	uint8 bytes[sizeof(S)];
 	if (saving) {
-		put_be(bytes, (uint16)value, 2);
-		write(bytes, 2);
+		put_be(bytes, (uint64)(std::make_unsigned_t<S>)value, sizeof(S));
+		write(bytes, sizeof(S));
 		return;
 	}
-	read_value(bytes, 2);
-	value = (sint16)get_be(bytes, 2);
+	read_value(bytes, sizeof(S));
+	value = (S)get_be(bytes, sizeof(S));
+}
+
+void loadsave_t::rdwr_i16(sint16& value)
+{
+	rdwr_signed(value, "i16");
 }
 
 void loadsave_t::rdwr_i16(uint16& value)
@@ -299,20 +305,7 @@ void loadsave_t::rdwr_i16(uint16& value)
 
 void loadsave_t::rdwr_i32(sint32& value)
 {
-	if (is_xml()) {
-		sint64 v = value;
-		rdwr_xml_number(v, "i32");
-		value = (sint32)v;
-		return;
-	}
-	uint8 bytes[4];
-	if (saving) {
-		put_be(bytes, (uint32)value, 4);
-		write(bytes, 4);
-		return;
-	}
-	read_value(bytes, 4);
-	value = (sint32)get_be(bytes, 4);
+	rdwr_signed(value, "i32");
 }
 
 void loadsave_t::rdwr_i32(uint32& value)
@@ -324,18 +317,7 @@ void loadsave_t::rdwr_i32(uint32& value)
 
 void loadsave_t::rdwr_i64(sint64& value)
 {
-	if (is_xml()) {
-		rdwr_xml_number(value, "i64");
-		return;
-	}
-	uint8 bytes[8];
-	if (saving) {
-		put_be(bytes, (uint64)value, 8);
-		write(bytes, 8);
-		return;
-	}
-	read_value(bytes, 8);
-	value = (sint64)get_be(bytes, 8);
+	rdwr_signed(value, "i64");
 }
 
 void loadsave_t::rdwr_i64(uint64& value)
