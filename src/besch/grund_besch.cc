@@ -467,6 +467,7 @@ void grund_besch_t::free_ground_images()
 	}
 	ground_bild_list.clear();
 	image_offset = IMG_LEER;
+	welt = nullptr;
 }
 
 void grund_besch_t::clear_slots()

@@ -19,6 +19,7 @@ class karte_t;
 class grund_besch_t : public obj_besch_std_name_t
 {
 public:
+	static constexpr obj_type node_type = obj_ground;
 	static constexpr int climate_count = 8;
 	static constexpr int heights = 32;  // heights above the water level with a climate of their own
 

@@ -313,3 +313,18 @@ TEST(pak_ground, a_folder_reads_its_outside_ground_first)
 	image_reader_t::drop_pictures_from(first);
 	display_set_base_raster_width(saved_width);
 }
+
+TEST(pak_ground, a_texture_inside_another_of_its_name_is_replaced_safely)
+{
+	reader_scope_t scope;
+	base_set_scope_t base;
+	log_capture_t log;
+	pak_picture_t const wave(16, 16, pak_rgb(1, 2, 30));
+	pak_node_t outer = ground_node("Water", { { image_node(wave) } });
+	outer.add(ground_node("Water", { { image_node(wave, 1) } }));  // registered first, then replaced
+	ASSERT_TRUE(read_tree(root_node({ outer })));
+	ASSERT_NE(grund_besch_t::sea, nullptr);
+	EXPECT_EQ(grund_besch_t::sea->get_child_count(), 4);
+	EXPECT_EQ(grund_besch_t::sea->get_child<grund_besch_t>(3), nullptr);  // the slot holds it, not the parent
+	EXPECT_TRUE(grund_besch_t::alles_geladen());
+}

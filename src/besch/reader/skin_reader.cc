@@ -14,8 +14,10 @@ void skin_reader_t::register_obj(obj_besch_t*& slot)
 	skinverwaltung_t::register_besch(get_skintype(), besch);
 	if (!skinverwaltung_t::is_kept(besch)) {
 		delete_unkept_tree(slot);
-		slot = nullptr;
 	}
+	// A kept skin belongs to its role from now on, not to its parent, so
+	// that it can be freed without leaving a parent pointing to it.
+	slot = nullptr;
 }
 
 bool skin_reader_t::successfully_loaded() const
