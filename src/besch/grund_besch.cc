@@ -481,11 +481,11 @@ void grund_besch_t::clear_slots()
 void grund_besch_t::calc_water_level(karte_t* world, uint8* climate_of_height)
 {
 	char const* const who = "grund_besch_t::calc_water_level()";
-	welt = world;
 	program_log->message(who, "grundwasser %i", world->get_grundwasser());
 	printf("Calculating textures ...");
 	fflush(stdout);
 	free_ground_images();
+	welt = world;
 
 	climates_by_height(world->get_settings().get_climate_borders(), climate_of_height);
 
