@@ -23,10 +23,9 @@ void run_script(benchmark::State& state, const char* src)
 	}
 	int64_t instructions = 0;
 	for (auto _ : state) {
-		sq_setoperationsbudget(v, INT_MAX, SQTrue);
 		sq_push(v, -1);
 		sq_pushroottable(v);
-		if (SQ_FAILED(sq_call(v, 1, SQTrue, SQFalse))) {
+		if (SQ_FAILED(sq_call_budgeted(v, 1, SQTrue, SQFalse, INT_MAX))) {
 			state.SkipWithError("script failed");
 			break;
 		}

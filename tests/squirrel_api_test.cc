@@ -43,6 +43,7 @@ void compile_error(HSQUIRRELVM, const SQChar* desc, const SQChar*, SQInteger lin
 class squirrel_api_t : public ::testing::Test {
 protected:
 	HSQUIRRELVM v = nullptr;
+	SQInteger budget = INT_MAX;
 	void SetUp() override
 	{
 		printed.clear();
@@ -54,14 +55,13 @@ protected:
 		sq_setcompilererrorhandler(v, compile_error);
 		sq_newclosure(v, error_handler, 0);
 		sq_seterrorhandler(v);
-		sq_setoperationsbudget(v, INT_MAX, SQTrue);
 	}
 	void TearDown() override { sq_close(v); }
 	bool run(const char* src)
 	{
 		if (SQ_FAILED(sq_compilebuffer(v, src, SQInteger(strlen(src)), "test", SQTrue))) return false;
 		sq_pushroottable(v);
-		const bool ok = SQ_SUCCEEDED(sq_call(v, 1, SQFalse, SQTrue));
+		const bool ok = SQ_SUCCEEDED(sq_call_budgeted(v, 1, SQFalse, SQTrue, budget));
 		sq_pop(v, 1);
 		return ok;
 	}
@@ -135,18 +135,27 @@ TEST_F(squirrel_api_t, runtime_errors_reach_the_handler_once_and_compile_errors_
 
 TEST_F(squirrel_api_t, budget_raises_an_error_or_suspends)
 {
-	sq_setoperationsbudget(v, 1000, SQTrue);
+	// a fresh machine: the first budgeted call starts with its operations
+	sq_close(v);
+	SetUp();
+	budget = 1000;
 	EXPECT_FALSE(run("while (true) {}"));
 	EXPECT_EQ(errors, "script took too long");
+	EXPECT_EQ(sq_getoperationsbudget(v), -1);
 	// a catch block cannot run on past the budget
 	errors.clear();
-	sq_setoperationsbudget(v, 1000, SQTrue);
 	EXPECT_FALSE(run("local n = 0; try { while (true) n++; } catch (e) { while (true) n++; }"));
 	EXPECT_LT(sq_getoperationsbudget(v), 0);
-	// without the error the machine suspends where it stands
-	sq_setoperationsbudget(v, 1000, SQFalse);
-	EXPECT_TRUE(run("while (true) {}"));
+	// a plain call runs on what is left and suspends where it stands
+	EXPECT_TRUE(run("local x = 1;"));
+	const SQInteger left = sq_getoperationsbudget(v);
+	ASSERT_GT(left, 0);
+	const char* src = "while (true) {}";
+	ASSERT_TRUE(SQ_SUCCEEDED(sq_compilebuffer(v, src, SQInteger(strlen(src)), "test", SQTrue)));
+	sq_pushroottable(v);
+	EXPECT_TRUE(SQ_SUCCEEDED(sq_call(v, 1, SQFalse, SQTrue)));
 	EXPECT_EQ(sq_getvmstate(v), SQ_VMSTATE_SUSPENDED);
+	EXPECT_EQ(sq_getoperationsbudget(v), -1);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "sq_table.h"
 #include "sq_vm.h"
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -301,31 +302,100 @@ SQRESULT sq_arrayappend(HSQUIRRELVM v, SQInteger idx)
 	return SQ_OK;
 }
 
-SQRESULT sq_call(HSQUIRRELVM v, SQInteger params, SQBool retval, SQBool raiseerror)
+namespace {
+
+// Puts the closure back in its slot and drops everything above it, as a
+// finished call leaves the stack; pushes the result when asked.
+SQRESULT finish_call(HSQUIRRELVM v, int32_t fslot, const sq_value_t& fn, bool ok, bool retval)
 {
-	const int32_t fslot = v->top - int32_t(params) - 1;
-	const int32_t saved_base = v->stackbase;
-	sq_value_t fn = v->stack[size_t(fslot)];
-	const bool ok = v->call_at(fslot, int32_t(params), raiseerror != 0);
-	v->stackbase = saved_base;
-	if (v->state == SQ_VMSTATE_SUSPENDED) return SQ_OK;
 	sq_value_t result;
 	if (ok) result = static_cast<sq_value_t&&>(v->stack[size_t(fslot)]);
-	// the arguments are popped, the closure stays
 	v->stack[size_t(fslot)] = fn;
-	for (int32_t i = fslot + 1; i < v->top || i <= fslot + int32_t(params); i++) v->stack[size_t(i)].set_null();
+	for (int32_t i = fslot + 1; i < v->top; i++) v->stack[size_t(i)].set_null();
 	v->top = fslot + 1;
 	if (!ok) return SQ_ERROR;
 	if (retval) v->push(result);
 	return SQ_OK;
 }
 
+} // namespace
+
+SQRESULT sq_call(HSQUIRRELVM v, SQInteger params, SQBool retval, SQBool raiseerror)
+{
+	v->sq_error_reported = 0;
+	if (v->state == SQ_VMSTATE_SUSPENDED) {
+		// a script left this VM suspended: it takes no calls until woken
+		v->pop(int32_t(params));
+		return sq_throwerror(v, "script took to long");
+	}
+	const int32_t fslot = v->top - int32_t(params) - 1;
+	if (fslot < v->stackbase) return sq_throwerror(v, "not enough values on the stack");
+	const int32_t saved_base = v->stackbase;
+	const int32_t depth = int32_t(v->frames.size());
+	sq_value_t fn = v->stack[size_t(fslot)];
+	const bool ok = v->call_at(fslot, int32_t(params), raiseerror != 0);
+	v->stackbase = saved_base;
+	if (v->state == SQ_VMSTATE_SUSPENDED) {
+		v->suspended_fn = fn;
+		v->suspended_fslot = fslot;
+		v->suspended_depth = depth;
+		return SQ_OK;
+	}
+	for (int32_t i = fslot + int32_t(params); i >= v->top; i--) v->stack[size_t(i)].set_null();
+	return finish_call(v, fslot, fn, ok, retval != 0);
+}
+
+SQRESULT sq_call_budgeted(HSQUIRRELVM v, SQInteger params, SQBool retval, SQBool raiseerror, SQInteger operations)
+{
+	if (operations > 0 && int64_t(v->sq_operations_budget) < 4 * int64_t(operations)) {
+		const int64_t topped = int64_t(v->sq_operations_budget) + operations;
+		v->sq_operations_budget = topped > INT32_MAX ? INT32_MAX : int32_t(topped);
+	}
+	const int32_t saved = v->sq_error_on_budget;
+	v->sq_error_on_budget = 1;
+	const SQRESULT r = sq_call(v, params, retval, raiseerror);
+	v->sq_error_on_budget = saved;
+	return r;
+}
+
 SQInteger sq_getoperationsbudget(HSQUIRRELVM v) { return v->sq_operations_budget; }
 
-void sq_setoperationsbudget(HSQUIRRELVM v, SQInteger ops, SQBool raiseerror)
+void sq_throw_formatted(HSQUIRRELVM v, const SQChar* fmt, ...)
 {
-	v->sq_operations_budget = ops;
-	v->sq_error_on_budget = raiseerror ? 1 : 0;
+	va_list args;
+	va_start(args, fmt);
+	v->Raise_ErrorV(fmt, args);
+	va_end(args);
+	sq_value_t err = v->lasterror;
+	v->CallErrorHandler(err);
+}
+
+SQRESULT sq_wakeupvm(HSQUIRRELVM v, SQBool resumedret, SQBool retval, SQBool raiseerror, SQBool throwerror)
+{
+	if (v->state != SQ_VMSTATE_SUSPENDED || v->suspended_fslot < 0 || v->is_thread) {
+		return sq_throwerror(v, "cannot resume a vm that is not running any code");
+	}
+	sq_value_t resumed;
+	if (resumedret) {
+		resumed = at(v, -1);
+		v->pop(1);
+	}
+	if (v->suspend_slot >= 0) v->stack[size_t(v->suspend_slot)] = resumed;
+	if (throwerror) v->throw_on_entry = true;
+	const int32_t fslot = v->suspended_fslot;
+	const int32_t saved_base = v->stackbase;
+	const bool saved_raise = v->raiseerror;
+	v->raiseerror = raiseerror != 0;
+	v->state = SQ_VMSTATE_RUNNING;
+	v->sq_error_reported = 0;
+	const bool ok = v->Execute(v->suspended_depth);
+	v->raiseerror = saved_raise;
+	v->stackbase = saved_base;
+	if (v->state == SQ_VMSTATE_SUSPENDED) return SQ_OK;
+	v->state = SQ_VMSTATE_IDLE;
+	sq_value_t fn = static_cast<sq_value_t&&>(v->suspended_fn);
+	v->suspended_fslot = -1;
+	return finish_call(v, fslot, fn, ok, retval != 0);
 }
 
 SQRESULT sq_throwerror(HSQUIRRELVM v, const SQChar* err)

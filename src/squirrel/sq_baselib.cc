@@ -53,6 +53,7 @@ uint32_t letter_mask(char c)
 		case 'x': return sq_raw_type(OT_INSTANCE);
 		case 'y': return sq_raw_type(OT_CLASS);
 		case 'b': return sq_raw_type(OT_BOOL);
+		case 'r':
 		case 'w': return sq_raw_type(OT_WEAKREF);
 		case '.': return 0xFFFFFFFFu;
 		default: return 0;
@@ -230,8 +231,6 @@ SQInteger base_newthread(HSQUIRRELVM v)
 	t->roottable = v->roottable;
 	t->errorhandler = v->errorhandler;
 	t->thread_func = arg(v, 2);
-	t->sq_operations_budget = v->sq_operations_budget;
-	t->sq_error_on_budget = v->sq_error_on_budget;
 	return ret(v, tv);
 }
 
@@ -904,8 +903,7 @@ const reg_t generator_funcs[] = {
 
 // --- threads ---
 
-// Runs the thread until it returns or suspends; the value goes to the caller.
-SQInteger thread_run(SQVM* v, SQVM* t, bool started)
+SQInteger thread_run_budgeted(SQVM* v, SQVM* t, bool started)
 {
 	bool ok;
 	if (!started) {
@@ -936,6 +934,18 @@ SQInteger thread_run(SQVM* v, SQVM* t, bool started)
 	t->pop(t->top);
 	t->state = SQ_VMSTATE_IDLE;
 	return ret(v, val);
+}
+
+// Runs the thread until it returns or suspends; the value goes to the caller.
+// The thread spends its caller's operations budget, so no script escapes the
+// host's budget by running its work in threads.
+SQInteger thread_run(SQVM* v, SQVM* t, bool started)
+{
+	t->sq_operations_budget = v->sq_operations_budget;
+	t->sq_error_on_budget = v->sq_error_on_budget;
+	const SQInteger r = thread_run_budgeted(v, t, started);
+	v->sq_operations_budget = t->sq_operations_budget;
+	return r;
 }
 
 SQInteger th_call(HSQUIRRELVM v)

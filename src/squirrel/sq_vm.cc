@@ -31,6 +31,7 @@ void SQVM::traverse(void (*visit)(const sq_value_t&, void*), void* ctx)
 	visit(errorhandler, ctx);
 	visit(debughook, ctx);
 	visit(thread_func, ctx);
+	visit(suspended_fn, ctx);
 	for (const sq_callinfo_t& ci : frames) {
 		if (ci.gen) visit(sq_value_t(ci.gen), ctx);
 	}
@@ -50,6 +51,7 @@ void SQVM::clear()
 	errorhandler = sq_value_t();
 	debughook = sq_value_t();
 	thread_func = sq_value_t();
+	suspended_fn = sq_value_t();
 }
 
 bool SQVM::grow_stack_slow(int32_t needed)
@@ -118,7 +120,6 @@ bool SQVM::Raise_ErrorV(const char* fmt, va_list args)
 	else {
 		lasterror = sq_value_t(make_string("out of memory"));
 	}
-	error_reported = false;
 	return false;
 }
 
@@ -134,7 +135,6 @@ bool SQVM::Raise_Error(const char* fmt, ...)
 bool SQVM::Raise_Value(const sq_value_t& v)
 {
 	lasterror = v;
-	error_reported = false;
 	return false;
 }
 
@@ -178,14 +178,18 @@ bool SQVM::Raise_ParamTypeError(int32_t n, uint32_t typemask, uint32_t type)
 	return Raise_Error("parameter %d has an invalid type '%s' ; expected: '%s'", int(n), sq_type_name(type), expected);
 }
 
+// The handler sees only the first error between two sq_calls: the failure a
+// reported error causes further out is not reported again.
 void SQVM::CallErrorHandler(const sq_value_t& error)
 {
+	if (sq_error_reported) return;
 	if (errorhandler.type != OT_CLOSURE && errorhandler.type != OT_NATIVECLOSURE) return;
 	sq_value_t args[2] = {roottable, error};
 	sq_value_t handler = errorhandler, out;
 	sq_value_t saved = lasterror;
 	call_value(handler, args, 2, out, false);
 	lasterror = saved;
+	sq_error_reported = 1;
 }
 
 void SQVM::call_debughook(int type, int32_t line)

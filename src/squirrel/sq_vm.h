@@ -50,12 +50,17 @@ struct SQVM : public sq_collectable_t {
 	int32_t suspend_slot = -1;  // where wakeup delivers its value
 	bool raiseerror = true;     // errors of the current call reach the handler
 	bool in_debughook = false;  // the hook does not trace itself
-	bool error_reported = false; // the handler has seen the current error
 	bool is_thread = false;     // made by newthread or sq_newthread
 	bool throw_on_entry = false; // the next Execute starts by raising lasterror
 	sq_value_t thread_func;     // body of a thread made by newthread
+	// The host call a suspension interrupted, finished by sq_wakeupvm.
+	sq_value_t suspended_fn;
+	int32_t suspended_fslot = -1;
+	int32_t suspended_depth = 0;
 
-	// The host's operations budget: one unit per instruction.
+	// The host's operations budget: one unit per instruction; whether running
+	// out raises an error (else suspends); whether the error handler has run
+	// since the last sq_call.
 	int32_t sq_operations_budget = 0;
 	int32_t sq_error_on_budget = 0;
 	int32_t sq_error_reported = 0;

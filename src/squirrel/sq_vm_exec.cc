@@ -702,10 +702,7 @@ bool SQVM::Execute(int32_t root_depth)
 				stack[size_t(t.catch_reg)] = lasterror;
 				continue;
 			}
-			if (raiseerror && traps.empty() && !error_reported) {
-				error_reported = true;
-				CallErrorHandler(lasterror);
-			}
+			if (raiseerror && traps.empty()) CallErrorHandler(lasterror);
 			while (int32_t(frames.size()) > root_depth) unwind_frame();
 			exec_depth--;
 			state = saved_state == SQ_VMSTATE_SUSPENDED ? SQ_VMSTATE_IDLE : saved_state;

@@ -92,7 +92,6 @@ int main(int argc, char** argv)
 	sq_setcompilererrorhandler(v, compiler_error);
 	sq_newclosure(v, runtime_error, 0);
 	sq_seterrorhandler(v);
-	sq_setoperationsbudget(v, INT_MAX, SQTrue);
 
 	int rc = 0;
 	if (SQ_FAILED(sq_compilebuffer(v, src.data(), SQInteger(src.size()), name, SQTrue))) {
@@ -100,7 +99,7 @@ int main(int argc, char** argv)
 	}
 	else {
 		sq_pushroottable(v);
-		if (SQ_FAILED(sq_call(v, 1, SQFalse, SQTrue))) rc = 1;
+		if (SQ_FAILED(sq_call_budgeted(v, 1, SQFalse, SQTrue, INT_MAX))) rc = 1;
 		sq_pop(v, 1);
 	}
 	sq_close(v);

@@ -59,6 +59,20 @@ enum SQObjectType : uint32_t {
 struct SQVM;
 typedef SQVM* HSQUIRRELVM;
 
+// A handle of any value, as sq_getstackobj gives it; sq_addref keeps the
+// object alive after it leaves the stack.
+union SQObjectValue {
+	SQInteger nInteger;
+	SQFloat fFloat;
+	SQUserPointer pUserPointer;
+	void* pObject;
+};
+struct SQObject {
+	SQObjectType _type;
+	SQObjectValue _unVal;
+};
+typedef SQObject HSQOBJECT;
+
 typedef SQInteger (*SQFUNCTION)(HSQUIRRELVM);
 typedef SQInteger (*SQRELEASEHOOK)(SQUserPointer, SQInteger size);
 typedef void (*SQCOMPILERERROR)(HSQUIRRELVM, const SQChar* desc, const SQChar* source, SQInteger line, SQInteger column);
@@ -121,6 +135,18 @@ void sq_pushbool(HSQUIRRELVM v, SQBool b);
 void sq_pushstring(HSQUIRRELVM v, const SQChar* s, SQInteger len);
 void sq_pushuserpointer(HSQUIRRELVM v, SQUserPointer p);
 void sq_newtable(HSQUIRRELVM v);
+void sq_newtableex(HSQUIRRELVM v, SQInteger initialcapacity);
+SQRESULT sq_newclass(HSQUIRRELVM v, SQBool hasbase);
+SQRESULT sq_createinstance(HSQUIRRELVM v, SQInteger idx);
+SQUserPointer sq_newuserdata(HSQUIRRELVM v, SQUnsignedInteger size);
+SQRESULT sq_getuserdata(HSQUIRRELVM v, SQInteger idx, SQUserPointer* p, SQUserPointer* typetag);
+SQRESULT sq_settypetag(HSQUIRRELVM v, SQInteger idx, SQUserPointer typetag);
+SQRESULT sq_gettypetag(HSQUIRRELVM v, SQInteger idx, SQUserPointer* typetag);
+SQRESULT sq_setinstanceup(HSQUIRRELVM v, SQInteger idx, SQUserPointer up);
+// Fails unless the value is an instance whose class or a base class carries
+// the tag (any class when the tag is 0).
+SQRESULT sq_getinstanceup(HSQUIRRELVM v, SQInteger idx, SQUserPointer* up, SQUserPointer typetag);
+void sq_setreleasehook(HSQUIRRELVM v, SQInteger idx, SQRELEASEHOOK hook);
 void sq_newarray(HSQUIRRELVM v, SQInteger size);
 void sq_newclosure(HSQUIRRELVM v, SQFUNCTION func, SQUnsignedInteger nfreevars);
 SQRESULT sq_setparamscheck(HSQUIRRELVM v, SQInteger nparamscheck, const SQChar* typemask);
@@ -142,6 +168,23 @@ SQRESULT sq_set(HSQUIRRELVM v, SQInteger idx);
 SQRESULT sq_rawget(HSQUIRRELVM v, SQInteger idx);
 SQRESULT sq_rawset(HSQUIRRELVM v, SQInteger idx);
 SQRESULT sq_arrayappend(HSQUIRRELVM v, SQInteger idx);
+// Iterates a table, array or class: expects the iterator (null to start)
+// on top and pushes key and value; fails after the last slot.
+SQRESULT sq_next(HSQUIRRELVM v, SQInteger idx);
+
+// References from C
+void sq_resetobject(HSQOBJECT* po);
+SQRESULT sq_getstackobj(HSQUIRRELVM v, SQInteger idx, HSQOBJECT* po);
+void sq_pushobject(HSQUIRRELVM v, HSQOBJECT obj);
+void sq_addref(HSQUIRRELVM v, HSQOBJECT* po);
+// Drops one reference; true when it was the last one the host held.
+SQBool sq_release(HSQUIRRELVM v, HSQOBJECT* po);
+SQUnsignedInteger sq_getrefcount(HSQUIRRELVM v, HSQOBJECT* po);
+SQInteger sq_objtointeger(const HSQOBJECT* po);
+SQFloat sq_objtofloat(const HSQOBJECT* po);
+SQBool sq_objtobool(const HSQOBJECT* po);
+const SQChar* sq_objtostring(const HSQOBJECT* po);
+SQUserPointer sq_objtouserpointer(const HSQOBJECT* po);
 
 // Calls
 SQRESULT sq_call(HSQUIRRELVM v, SQInteger params, SQBool retval, SQBool raiseerror);
@@ -150,10 +193,21 @@ SQRESULT sq_throwobject(HSQUIRRELVM v);
 void sq_getlasterror(HSQUIRRELVM v);
 void sq_reseterror(HSQUIRRELVM v);
 SQRESULT sq_suspendvm(HSQUIRRELVM v);
-// Sets the operations left to run (one per instruction) and whether running
-// out raises an error (else the VM suspends).
-void sq_setoperationsbudget(HSQUIRRELVM v, SQInteger ops, SQBool raiseerror);
+SQRESULT sq_wakeupvm(HSQUIRRELVM v, SQBool resumedret, SQBool retval, SQBool raiseerror, SQBool throwerror);
+
+// The host's way into scripts: sq_call under an operations budget. The
+// budget is topped up by `operations` while it stands below four times that,
+// and running out raises "script took too long".
+SQRESULT sq_call_budgeted(HSQUIRRELVM v, SQInteger params, SQBool retval, SQBool raiseerror, SQInteger operations);
+// The operations the VM may still run (negative after running out).
 SQInteger sq_getoperationsbudget(HSQUIRRELVM v);
+// For natives: makes the formatted text the last error and reports it to the
+// error handler at once; the native then returns SQ_ERROR.
+void sq_throw_formatted(HSQUIRRELVM v, const SQChar* fmt, ...)
+#if defined(__GNUC__)
+	__attribute__((format(printf, 2, 3)))
+#endif
+	;
 
 // Debug interface
 SQRESULT sq_stackinfos(HSQUIRRELVM v, SQInteger level, SQStackInfos* si);
