@@ -264,6 +264,11 @@ void display_color_img(image_id n, int x, int y, int player, bool day_night, boo
 	if (images[n].recode_flags & FLAG_REZOOM) {
 		rezoom_img(n);
 	}
+	// Bit 7 asks for player 0's colours; a player copy made under such a
+	// number would later pass for the player in its low bits.
+	if (player & 0x80) {
+		player = 0;
+	}
 	imd& im = images[n];
 	if (day_night || display_get_night_shift() == 0) {
 		// The cached copies serve.
@@ -289,7 +294,7 @@ void display_color_img(image_id n, int x, int y, int player, bool day_night, boo
 	if (dirty) {
 		mark_rect_dirty_clip(x, y, x + w - 1, y + h - 1);
 	}
-	activate_player_color(player & 0x80 ? 0 : player, day_night);
+	activate_player_color(player, day_night);
 	bool const zoomed = tile_raster_width != base_tile_raster_width && im.zoom_data;
 	draw_translated(zoomed ? im.zoom_data : im.base_data, x, y, h);
 }

@@ -125,6 +125,25 @@ TEST_F(image_drawing, player_colours_cached_and_on_the_fly)
 	display_day_night_shift(0);
 }
 
+TEST_F(image_drawing, player_number_with_bit_7_draws_player_0)
+{
+	test_image_t pic({ { 0x8000, 0x8008 } });
+	image_id const n = pic.reg();
+	auto drawn = [&]() { return area(0, 0, 2, 1); };
+	std::vector<uint16> const player0 = { palette_map_day_night[0], palette_map_day_night[24] };
+	std::vector<uint16> const player3 = { palette_map_day_night[24], palette_map_day_night[48] };
+
+	display_color_img(n, 0, 0, 0x83, true, true);
+	EXPECT_EQ(drawn(), player0);
+	// The next player 3 must not be served from a copy made for 0x83.
+	clear(BG);
+	display_color_img(n, 0, 0, 3, true, true);
+	EXPECT_EQ(drawn(), player3);
+	clear(BG);
+	display_color_img(n, 0, 0, 0x83, true, true);
+	EXPECT_EQ(drawn(), player0);
+}
+
 TEST_F(image_drawing, zoomed_and_base_size)
 {
 	uint16 const p = 0x7C00;
