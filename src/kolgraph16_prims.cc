@@ -507,10 +507,11 @@ void walk_line(int x0, int y0, int x1, int y1, F plot)
 {
 	int const dx = x1 - x0, dy = y1 - y0;
 	int const steps = std::max(1, std::max(std::abs(dx), std::abs(dy)));
-	sint32 const xs = (dx * 65536) / steps, ys = (dy * 65536) / steps;
-	sint32 xp = x0 * 65536, yp = y0 * 65536;
+	// 64 bits: far ends of a line would overflow 16.16 in 32.
+	sint64 const xs = ((sint64)dx * 65536) / steps, ys = ((sint64)dy * 65536) / steps;
+	sint64 xp = (sint64)x0 * 65536, yp = (sint64)y0 * 65536;
 	for (int i = 0; i <= steps; i++) {
-		plot(xp >> 16, yp >> 16);
+		plot((int)(xp >> 16), (int)(yp >> 16));
 		xp += xs;
 		yp += ys;
 	}

@@ -169,6 +169,18 @@ TEST_F(primitives, lines_dashes_and_circles)
 	EXPECT_EQ(pixel(0, 0), white);
 }
 
+TEST_F(primitives, long_lines_from_far_off_screen)
+{
+	// Ends 40000 pixels away: the 16.16 positions need more than 32 bits.
+	uint16 const white = palette_map_all_day[215];
+	display_line(-40000, 10, 40000, 10, 215);
+	display_dashed_line(40000, 20, -40000, 20, 5, 0, 215);
+	for (int x = 0; x < W; x++) {
+		ASSERT_EQ(pixel(x, 10), white) << x;
+		ASSERT_EQ(pixel(x, 20), white) << x;
+	}
+}
+
 TEST_F(primitives, arrays_bevels_and_band_scroll)
 {
 	uint8 const colours[6] = { 215, 0, 215, 0, 215, 0 };
