@@ -127,6 +127,7 @@ TEST(cbuffer, positional_printf)
 		{ "%s %-l", "x %-l" },
 		{ "%k%s%n", "%kx%n" },  // unknown conversions, %n and wide texts print as they stand
 		{ "%ls|%S", "%ls|%S" },
+		{ "%lls|%Ls|%jc|%zs", "%lls|%Ls|%jc|%zs" },  // every length but h and hh makes them wide
 		{ "100%%", "100%" },
 		// Formats that can't be reproduced print nothing.
 		{ "%1$s %", "" },
@@ -136,6 +137,14 @@ TEST(cbuffer, positional_printf)
 		{ "%1$n", "" },
 		{ "%1$*s", "" },
 		{ "%2$s", "" },
+		// The formatter reads flags, width, precision and length in this order;
+		// anything else between reference and conversion is refused.
+		{ "%1$5-s %2$s", "" },
+		{ "%1$.5.5s %2$s", "" },
+		{ "%1$5 s %2$s", "" },
+		{ "%1$hls %2$s", "" },
+		{ "%1$lls %2$s", "" },
+		{ "%1$-05.1s|%2$hs", "x    |y" },
 	};
 	for (row_t const& row : rows) {
 		EXPECT_EQ(printed(row.format, "x", "y"), row.expected) << row.format;
@@ -196,6 +205,7 @@ TEST(cbuffer, check_format_strings_matrix)
 		// %n would write through an argument; never allowed.
 		{ "%d%n", "%d%n", false, "Broken master string '%d%n': Parameter 2 may not be %n." },
 		{ "%d", "%d%hhn", false, "Parameter 2 may not be %n." },
+		{ "%d", "%1$n", false, "Parameter 1 may not be %n." },
 		// Conversions hidden from a plain scan still count.
 		{ "%d", "%d % d", false, "has more parameters" },
 		{ "%d", "%*d", false, "takes a width or precision from an argument" },
@@ -213,6 +223,15 @@ TEST(cbuffer, check_format_strings_matrix)
 		{ "%s", "%S", false, "Parameter 1 may not be a wide text or character." },
 		{ "%s %c", "%s %lc", false, "Parameter 2 may not be a wide text or character." },
 		{ "%s", "%1$ls", false, "Parameter 1 may not be a wide text or character." },
+		{ "%lls", "%lls", false, "Broken master string '%lls': Parameter 1 may not be a wide text or character." },
+		{ "%s %c", "%s %jc", false, "Parameter 2 may not be a wide text or character." },
+		// Only flags, width, precision and length, in this order, may stand
+		// between a reference and its conversion: the formatter would read
+		// "%5-d" as no conversion and give the next one the wrong argument.
+		{ "%d %s", "%1$5-d %2$s", false, "Broken translation string '%1$5-d %2$s': Parameter 1 has an unknown conversion." },
+		{ "%d %s", "%1$.5.5d %2$s", false, "Parameter 1 has an unknown conversion." },
+		{ "%d %s", "%1$5 d %2$s", false, "Parameter 1 has an unknown conversion." },
+		{ "%d %s", "%1$-+05.3d %2$s", true, nullptr },
 		// A length modifier changes the width of the argument read.
 		{ "%d", "%lld", false, "Parameter 1 in translation string '%lld' of '%d' has another length than in the master string" },
 		{ "%f %lld", "%2$lld %1$f", true, nullptr },
@@ -238,7 +257,7 @@ TEST(cbuffer, check_format_strings_matrix)
 // master's arguments: random formats against the master "%s %d %f".
 TEST(cbuffer, accepted_translations_print_safely)
 {
-	char const alphabet[] = "%%%%%123$$sdfnxcS *l.0 -";
+	char const alphabet[] = "%%%%%1235$$sdfnxcS *lhLj.0 -'#";
 	std::mt19937 random(12345);
 	int accepted = 0;
 	for (int round = 0; round < 50000; round++) {

@@ -32,6 +32,51 @@ bool is_positional_conversion(char c)
 	return c != 0 && strchr(positional_conversions, c) != nullptr;
 }
 
+// One conversion as the C library reads it, from the character behind its '%'
+// (or behind "%N$"): flags, width, precision, length, conversion character.
+struct spec_t {
+	bool star;         // '*' takes a width or precision from an argument
+	char length;       // 0, 'H' hh, 'h', 'l', 'q' ll, 'L', 'j', 'z' or 't'
+	bool wide;         // %S, %C, or s and c with a length other than h and hh
+	char conversion;   // 0 when the text ends first
+	char const* next;  // behind the conversion
+};
+
+spec_t read_spec(char const* q)
+{
+	spec_t s = { false, 0, false, 0, q };
+	q += strspn(q, "-+ #0'I");
+	s.star = *q == '*';
+	q += s.star ? 1 : strspn(q, "0123456789");
+	if (*q == '.') {
+		q++;
+		s.star |= *q == '*';
+		q += *q == '*' ? 1 : strspn(q, "0123456789");
+	}
+	if ((q[0] == 'h' && q[1] == 'h') || (q[0] == 'l' && q[1] == 'l')) {
+		s.length = q[0] == 'h' ? 'H' : 'q';
+		q += 2;
+	}
+	else if (*q && strchr("hlLqjzZt", *q)) {
+		s.length = *q == 'Z' ? 'z' : *q;
+		q++;
+	}
+	bool const narrow = s.length == 0 || s.length == 'h' || s.length == 'H';
+	s.wide = *q == 'S' || *q == 'C' || ((*q == 's' || *q == 'c') && !narrow);
+	s.star |= *q == '*';
+	s.conversion = *q;
+	s.next = *q ? q + 1 : q;
+	return s;
+}
+
+// The conversion behind "%N$" is made of the characters that positional
+// formatting copies into its plain form, in the order the C library reads
+// them: else the library would take another number of arguments.
+bool is_reproducible(char const* conv, spec_t const& s)
+{
+	return conv + strspn(conv, flag_chars) + 1 == s.next;
+}
+
 // One reference "%N$<flags><conversion>": its number and its conversion
 // (the flags and the conversion character). Returns the character behind it,
 // or null when the text at p is not such a reference.
@@ -42,38 +87,25 @@ char const* parse_reference(char const* p, int& number, char const*& conv, size_
 	}
 	number = p[1] - '0';
 	conv = p + 3;
-	size_t const run = strspn(conv, flag_chars);
-	if (!is_positional_conversion(conv[run])) {
+	spec_t const s = read_spec(conv);
+	if (!is_reproducible(conv, s) || s.wide || !is_positional_conversion(s.conversion)) {
 		return nullptr;
 	}
-	conv_len = run + 1;
-	return conv + conv_len;
+	conv_len = (size_t)(s.next - conv);
+	return s.next;
 }
 
 // The character behind a complete plain conversion starting at the '%' at p,
 // or null for one that plain formatting does not pass on: an unknown
-// conversion, a text that ends inside one, %n, or a wide text or character
-// (%ls, %lc), which would read a narrow text as wide characters.
+// conversion, a text that ends inside one, %n, or a wide text or character,
+// which would read a narrow text as wide characters.
 char const* skip_plain_conversion(char const* p)
 {
-	char const* q = p + 1;
-	q += strspn(q, "-+ #0'I");
-	q += *q == '*' ? 1 : strspn(q, "0123456789");
-	if (*q == '.') {
-		q++;
-		q += *q == '*' ? 1 : strspn(q, "0123456789");
-	}
-	bool const wide = q[0] == 'l' && q[1] != 'l';
-	if ((q[0] == 'h' && q[1] == 'h') || (q[0] == 'l' && q[1] == 'l')) {
-		q += 2;
-	}
-	else if (*q && strchr("hlLqjzZt", *q)) {
-		q++;
-	}
-	if (wide && (*q == 's' || *q == 'c')) {
+	spec_t const s = read_spec(p + 1);
+	if (s.wide || !s.conversion || !strchr(plain_conversions, s.conversion)) {
 		return nullptr;
 	}
-	return *q && strchr(plain_conversions, *q) ? q + 1 : nullptr;
+	return s.next;
 }
 
 struct format_shape_t {
@@ -422,62 +454,34 @@ struct format_mask_t {
 };
 
 // One '%' as the formatter reads it: the parameter number of a positional
-// reference (0 for none), whether '*' takes a width or precision from an
-// argument, and the conversion character (0 when the text ends first).
+// reference (0 for none) and its conversion (see spec_t).
 struct conversion_t {
 	int number;
 	bool star;
-	bool wide;         // %S, %C, %ls or %lc
-	char length;       // 0, 'H' hh, 'h', 'l', 'q' ll, 'L', 'j', 'z' or 't'
-	char conversion;
+	bool wide;
+	char length;
+	char conversion;   // 0 also for a reference that positional formatting refuses
 	char const* next;  // behind the conversion
 };
 
 conversion_t read_conversion(char const* p)
 {
-	conversion_t c = { 0, false, false, 0, 0, p };
 	char const* q = p;
 	int number = 0;
 	while (*q >= '0' && *q <= '9') {
 		number = number < 1000 ? number * 10 + (*q - '0') : number;
 		q++;
 	}
-	if (q > p && *q == '$') {
+	bool const reference = q > p && *q == '$';
+	q = reference ? q + 1 : p;
+	spec_t const s = read_spec(q);
+	conversion_t c = { 0, s.star, s.wide, s.length, s.conversion, s.next };
+	if (reference) {
 		c.number = number > 0 ? number : -1;
-		q++;
-		size_t const run = strspn(q, flag_chars);
-		int hs = 0, ls = 0;
-		for (size_t i = 0; i < run; i++) {
-			hs += q[i] == 'h';
-			ls += q[i] == 'l';
-		}
-		c.length = ls >= 2 ? 'q' : ls ? 'l' : hs >= 2 ? 'H' : hs ? 'h' : 0;
-		c.wide = ls == 1 && (q[run] == 's' || q[run] == 'c');
-		q += run;
-	}
-	else {
-		q = p + strspn(p, "-+ #0'I");
-		c.star = *q == '*';
-		q += c.star ? 1 : strspn(q, "0123456789");
-		if (*q == '.') {
-			q++;
-			c.star |= *q == '*';
-			q += *q == '*' ? 1 : strspn(q, "0123456789");
-		}
-		if ((q[0] == 'h' && q[1] == 'h') || (q[0] == 'l' && q[1] == 'l')) {
-			c.length = q[0] == 'h' ? 'H' : 'q';
-			q += 2;
-		}
-		else if (*q && strchr("hlLqjzZt", *q)) {
-			c.length = *q == 'Z' ? 'z' : *q;
-			c.wide = *q == 'l' && (q[1] == 's' || q[1] == 'c');
-			q++;
+		if (!is_reproducible(q, s)) {
+			c.conversion = 0;
 		}
 	}
-	c.wide |= *q == 'S' || *q == 'C';
-	c.star |= *q == '*';
-	c.conversion = *q;
-	c.next = *q ? q + 1 : q;
 	return c;
 }
 
