@@ -54,6 +54,8 @@ TEST(koord, arithmetic_wraps)
 	EXPECT_EQ(koord(3, 4) - koord(5, 1), koord(-2, 3));
 	EXPECT_EQ(-koord(3, -4), koord(-3, 4));
 	EXPECT_EQ(koord(3, -4) * 3, koord(9, -12));
+	// Products beyond the int range wrap to 16 bits like every other result.
+	EXPECT_EQ(koord(30000, -30000) * 100000, koord((sint16)(uint16)(30000ull * 100000), (sint16)(uint16)(-30000ll * 100000)));
 	EXPECT_EQ(koord(7, -7) / (sint16)2, koord(3, -3));
 	EXPECT_NE(koord(1, 2), koord(2, 1));
 	EXPECT_EQ(koord_distance(koord(0, 0), koord(3, -4)), 7u);

@@ -58,7 +58,12 @@ inline constexpr koord koord::eight_neighbours[8] = {
 inline koord operator+(koord a, koord const& b) { return a += b; }
 inline koord operator-(koord a, koord const& b) { return a -= b; }
 inline koord operator-(koord const& a) { return koord((sint16)-a.x, (sint16)-a.y); }
-inline koord operator*(koord const& a, int factor) { return koord((sint16)(a.x * factor), (sint16)(a.y * factor)); }
+// In unsigned arithmetic: a product beyond the int range keeps its low 16 bits
+// instead of overflowing.
+inline koord operator*(koord const& a, int factor)
+{
+	return koord((sint16)(uint16)((uint32)a.x * (uint32)factor), (sint16)(uint16)((uint32)a.y * (uint32)factor));
+}
 inline koord operator/(koord const& a, sint16 divisor) { return koord((sint16)(a.x / divisor), (sint16)(a.y / divisor)); }
 inline bool operator==(koord const& a, koord const& b) { return a.x == b.x && a.y == b.y; }
 inline bool operator!=(koord const& a, koord const& b) { return !(a == b); }
