@@ -5,6 +5,8 @@
 #include <dirent.h>
 #include <sys/resource.h>
 
+#include "dataobj/koord.h"
+#include "dataobj/warenziel.h"
 #include "dataobj/xml_tag.h"
 #include "kolmem.h"
 #include "utils/plainstring.h"
@@ -586,4 +588,40 @@ TEST(loadsave_death, programming_errors_end_the_program)
 	file.set_buffered(true);
 	static char block[2097152];
 	EXPECT_DEATH(file.read(block, sizeof(block)), "Request for 2097152 too long");
+}
+
+// Old savegames hold goods-destination records (a position and a name) that
+// are read and discarded; the values behind them must still read right.
+TEST_P(loadsave_modes, old_goods_destinations_are_skipped)
+{
+	std::string const path = temp_path(GetParam().name);
+	{
+		loadsave_t file;
+		ASSERT_TRUE(file.wr_open(path.c_str(), GetParam().mode, "pak/", "0.99.12"));
+		uint16 count = 2;
+		file.rdwr_i16(count);
+		koord first(3, -4);
+		first.rdwr(&file);
+		char name[] = "Hauptbahnhof";
+		file.rdwr_str(name, sizeof(name));
+		koord second(100, 200);
+		second.rdwr(&file);
+		char empty[] = "";
+		file.rdwr_str(empty, sizeof(empty));
+		sint32 marker = 123456;
+		file.rdwr_i32(marker);
+		ASSERT_EQ(file.close(), nullptr);
+	}
+	loadsave_t file;
+	ASSERT_TRUE(file.rd_open(path.c_str()));
+	uint16 count = 0;
+	file.rdwr_i16(count);
+	ASSERT_EQ(count, 2);
+	for (uint16 i = 0; i < count; i++) {
+		warenziel_t().rdwr(&file);
+	}
+	sint32 marker = 0;
+	file.rdwr_i32(marker);
+	EXPECT_EQ(marker, 123456);
+	EXPECT_FALSE(file.is_error());
 }
