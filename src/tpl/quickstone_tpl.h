@@ -68,6 +68,9 @@ public:
 	// Doubles the table (to 65535 at most) and yields the first new id.
 	static uint16 enlarge()
 	{
+		// A table without slots (before init) would hand out id 0 or never
+		// grow: binding needs init first.
+		kol_assert(size>0);
 		if (size == max_size) {
 			program_log->fatal("quickstone<T>::find_next()", "no free index found (size=%i)", size);
 		}

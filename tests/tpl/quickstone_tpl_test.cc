@@ -151,3 +151,15 @@ TEST(quickstone_tpl_death, binding_errors_are_fatal)
 	EXPECT_TRUE(handle_t::is_exhausted());
 	EXPECT_DEATH({ handle_t x(&b); }, fatal_text("quickstone<T>::find_next()", "no free index found (size=65535)"));
 }
+
+TEST(quickstone_tpl_death, binding_before_init_asserts)
+{
+	// A table without slots has nothing to grow from: every binding form
+	// stops at the growth step instead of writing slot 0 or growing forever.
+	testing::FLAGS_gtest_death_test_style = "threadsafe";
+	std::string const text = literal("failed assertion `size>0'");
+	handle_t::init(0);
+	EXPECT_DEATH({ handle_t x(&a); }, text);
+	EXPECT_DEATH({ handle_t x(&a, (uint16)5); }, text);
+	EXPECT_DEATH({ handle_t x(&a, true); }, text);
+}
