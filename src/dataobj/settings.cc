@@ -50,6 +50,12 @@ year_walk_t walk_years(ENTRY const* table, int count, sint16 year)
 	return { year_walk_t::PAST_END, count - 1 };
 }
 
+// A colour index of the 28 player colours, or none configured.
+bool valid_player_color(uint8 const c)
+{
+	return c < settings_t::MAX_PLAYER_COLORS || c == settings_t::NO_PLAYER_COLOR;
+}
+
 } // namespace
 
 settings_t::settings_t() :
@@ -688,7 +694,7 @@ void settings_t::check_player_colors(loadsave_t* file)
 	for (int i = 0; i < MAX_PLAYER_SLOTS; i++) {
 		for (int j = 0; j < 2; j++) {
 			uint8 const c = default_player_color[i][j];
-			if (c >= MAX_PLAYER_COLORS && c != NO_PLAYER_COLOR) {
+			if (!valid_player_color(c)) {
 				file->set_error("settings_t::rdwr()", "Player colour index %i out of range!", c);
 				memset(default_player_color, NO_PLAYER_COLOR, sizeof(default_player_color));
 				return;
@@ -854,10 +860,10 @@ void read_flag(tabfileobj_t& c, char const* key, bool& target)
 }
 
 // The file gives costs in whole currency units; the fields hold them negative
-// in hundredths.
+// in hundredths. A huge amount wraps in 64 bits instead of overflowing.
 void read_cost(tabfileobj_t& c, char const* key, sint64& target)
 {
-	target = c.get_int64(key, target / -100) * -100;
+	target = (sint64)((uint64)c.get_int64(key, target / -100) * (uint64)-100);
 }
 
 void read_text(tabfileobj_t& c, char const* key, plainstring& target)
@@ -960,10 +966,11 @@ void parse_road_entry(settings_t::road_timeline_t& entry, char const* value)
 	if (!comma) {
 		return;
 	}
-	entry.intro = (uint16)(parse_int(comma + 1) * 12);
+	// Years become month counts in 32 bits, wrapping rather than overflowing.
+	entry.intro = (uint16)((uint32)parse_int(comma + 1) * 12u);
 	char const* const second = strchr(comma + 1, ',');
 	if (second) {
-		entry.retire = (uint16)(parse_int(second + 1) * 12);
+		entry.retire = (uint16)((uint32)parse_int(second + 1) * 12u);
 	}
 }
 
@@ -1069,8 +1076,9 @@ void read_player_colors(tabfileobj_t& c, settings_t& s)
 			continue;
 		}
 		uint8 const c1 = (uint8)first, c2 = (uint8)second;
-		// Only the 28 player colours exist; anything else would index past them.
-		if (c1 >= settings_t::MAX_PLAYER_COLORS || c2 >= settings_t::MAX_PLAYER_COLORS) {
+		// Only the 28 player colours exist; anything else but "none" would
+		// index past them.
+		if (!valid_player_color(c1) || !valid_player_color(c2)) {
 			program_log->warning("settings_t::parse_koluconf()", "%s: colour index above %i ignored", key, settings_t::MAX_PLAYER_COLORS - 1);
 			continue;
 		}
@@ -1224,7 +1232,7 @@ void settings_t::parse_koluconf(tabfile_t& file, sint16& disp_width, sint16& dis
 	read_int(c, "use_timeline", use_timeline);
 	read_int(c, "starting_year", starting_year);
 	// The file counts months from 1.
-	starting_month = (sint16)(c.get_int("starting_month", starting_month + 1) - 1);
+	starting_month = (sint16)((sint64)c.get_int("starting_month", starting_month + 1) - 1);
 	read_int(c, "river_number", river_number);
 	read_int(c, "river_min_length", min_river_length);
 	read_int(c, "river_max_length", max_river_length);

@@ -210,6 +210,20 @@ TEST_F(koluconf, key_table)
 			EXPECT_EQ(s.default_player_color[3][1], 9);
 		} },
 		{ "player_color[3]=5,40\n", [](settings_t const& s) { EXPECT_EQ(s.default_player_color[3][1], 255); } },
+		// 255 is "none configured": a later file may take a configured colour back.
+		{ "player_color[3]=255,7\n", [](settings_t const& s) {
+			EXPECT_EQ(s.default_player_color[3][0], 255);
+			EXPECT_EQ(s.default_player_color[3][1], 7);
+		} },
+		// Values beyond the widths wrap as the 64- and 32-bit arithmetic does.
+		{ "cost_buy_land=1e17\n", [](settings_t const& s) {
+			EXPECT_EQ(s.cost_buy_land, (sint64)(100000000000000000ull * (uint64)-100));
+		} },
+		{ "city_road[0]=x,9999999999,-2147483648\n", [](settings_t const& s) {
+			EXPECT_EQ(s.city_roads[0].intro, 0xFFF4);  // INT_MAX * 12 in 32 bits
+			EXPECT_EQ(s.city_roads[0].retire, 0);
+		} },
+		{ "starting_month=-2147483648\n", [](settings_t const& s) { EXPECT_EQ(s.get_starting_month(), -1); } },
 		{ "special_color[2]=1,2,3,4,5,6\n", [](settings_t const&) {
 			EXPECT_EQ(display_day_lights[6], 1);
 			EXPECT_EQ(display_day_lights[8], 3);
