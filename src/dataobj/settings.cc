@@ -251,7 +251,10 @@ sint64 settings_t::get_starting_money(sint16 const year) const
 	if (!p.interpol) {
 		return p.money;
 	}
-	return p.money + (n.money - p.money) * (sint64)(year - p.year) / (sint64)(n.year - p.year);
+	// In 64 bits with their wrap-around: a damaged table must not overflow.
+	uint64 const span = (uint64)n.money - (uint64)p.money;
+	sint64 const scaled = (sint64)(span * (uint64)(sint64)(year - p.year));
+	return (sint64)((uint64)p.money + (uint64)(scaled / (sint64)(n.year - p.year)));
 }
 
 
@@ -263,10 +266,16 @@ sint32 settings_t::get_locality_factor(sint16 const year) const
 	}
 	yearly_locality_factor_t const& p = locality_factor_per_year[w.index - 1];
 	yearly_locality_factor_t const& n = locality_factor_per_year[w.index];
-	// Grows exponentially from one entry towards the next.
+	// Grows exponentially from one entry towards the next. All in doubles, so
+	// the result stays between the two factors whatever a table holds; when
+	// both exponentials exceed a double the next entry is too far to count.
 	double const e = exp((year - p.year) / 20.0);
 	double const f = exp((n.year - p.year) / 20.0);
-	return p.factor + (sint32)(((double)(n.factor - p.factor) * (e - 1.0)) / (f - 1.0) + 0.5);
+	double const step = (((double)n.factor - (double)p.factor) * (e - 1.0)) / (f - 1.0) + 0.5;
+	if (std::isnan(step)) {
+		return p.factor;
+	}
+	return (sint32)((double)p.factor + std::trunc(step));
 }
 
 

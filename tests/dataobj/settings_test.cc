@@ -259,6 +259,31 @@ TEST(settings, starting_money_full_table)
 	EXPECT_EQ(s.get_starting_money(1850), 100);
 }
 
+// Tables from a damaged savegame or an odd configuration: the money wraps in
+// 64 bits as the integer arithmetic does, the factor stays between its two
+// entries, and neither is undefined.
+TEST(settings, year_tables_with_extreme_values)
+{
+	settings_t s;
+	s.starting_money = 0;
+	s.startingmoneyperyear[0] = money(1900, 1, true);
+	s.startingmoneyperyear[1] = money(2000, INT64_MAX, false);
+	EXPECT_EQ(s.get_starting_money(1950), 0);  // 1 + (2^63 - 2) * 50 / 100, the product wrapped to -100
+	s.startingmoneyperyear[0] = money(1900, INT64_MIN, true);
+	EXPECT_EQ(s.get_starting_money(1900), INT64_MIN);
+
+	s.locality_factor_per_year[0] = { 1, INT32_MIN };
+	s.locality_factor_per_year[1] = { 2, INT32_MAX };
+	EXPECT_EQ(s.get_locality_factor(1), INT32_MIN);
+	s.locality_factor_per_year[0] = { 1, INT32_MAX };
+	s.locality_factor_per_year[1] = { 3, INT32_MIN };
+	EXPECT_EQ(s.get_locality_factor(2), 53675910);  // INT32_MAX - 4294967295 / (e^0.05 + 1), truncated
+	// Both exponentials beyond a double: the next entry lies too far ahead to count.
+	s.locality_factor_per_year[0] = { -32768, 100 };
+	s.locality_factor_per_year[1] = { 32767, 200 };
+	EXPECT_EQ(s.get_locality_factor(32000), 100);
+}
+
 TEST(settings, locality_factor)
 {
 	settings_t s;
