@@ -59,6 +59,9 @@ TEST_F(searchfolder, suffixes_without_regard_to_case_and_sorted)
 	EXPECT_EQ(found("", "tab", true), (names_t{ root + "EN.TAB", root + "de.tab", root + "sub.tab", root + "zz.tab" }));
 	EXPECT_EQ(found("auto", "sve", false), (names_t{ "auto.sve", "xauto.sve" }));
 	EXPECT_EQ(found("game.sve", "sav", false), (names_t{ "game.sve" }));  // its own extension counts
+	// A name part "*" stands for any name.
+	EXPECT_EQ(found("*", "sve", false), (names_t{ "auto.sve", "game.sve", "xauto.sve" }));
+	EXPECT_EQ(found("*.sav", "sve", true), (names_t{ root + "game.sav" }));
 	EXPECT_EQ(found("", "", false),
 		(names_t{ ".hidden", "EN.TAB", "auto.sve", "de.tab", "game.sav", "game.sve", "readme.txt", "sub.tab",
 		          "tab", "xauto.sve", "zz.tab" }));

@@ -27,9 +27,17 @@ void split_search(char const* filepath, char const* extension, search_parts_t& p
 		return;
 	}
 	parts.folder.append(filepath, (unsigned)(name - filepath));
-	parts.pattern.append(name);
-	if (!strchr(name, '.')) {
-		parts.pattern.printf(".%s", extension);  // else the path's own extension counts
+	// The name part ends at the last '.'; "*" stands for any name.
+	char const* const dot = strrchr(name, '.');
+	size_t const name_length = dot ? (size_t)(dot - name) : strlen(name);
+	if (name_length != 1 || name[0] != '*') {
+		parts.pattern.append(name, (unsigned)name_length);
+	}
+	if (dot) {
+		parts.pattern.append(dot);  // the path's own extension counts
+	}
+	else {
+		parts.pattern.printf(".%s", extension);
 	}
 }
 

@@ -24,7 +24,8 @@ public:
 	// - filepath ending in '/': the entries of that folder ending in ".ext";
 	// - filepath without '.' after its last '/': the entries of its folder
 	//   ending in its file part and ".ext";
-	// - otherwise: those ending in its file part with its own extension.
+	// - otherwise: those ending in its file part with its own extension;
+	// a file part "*" (before any extension) stands for any name.
 	// With prepend_path each name starts with the folder text. Returns the
 	// number of names; 0 when the folder can't be opened.
 	int search(char const* filepath, char const* extension, bool only_directories, bool prepend_path);
