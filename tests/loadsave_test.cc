@@ -625,3 +625,44 @@ TEST_P(loadsave_modes, old_goods_destinations_are_skipped)
 	EXPECT_EQ(marker, 123456);
 	EXPECT_FALSE(file.is_error());
 }
+
+// Records with an optional tail ask is_eof() in both directions; while saving
+// the question must leave pending data alone.
+TEST_P(loadsave_modes, is_eof_while_saving_keeps_pending_data)
+{
+	std::string const path = temp_path(GetParam().name);
+	for (bool buffered : { false, true }) {
+		SCOPED_TRACE(buffered);
+		{
+			loadsave_t file;
+			ASSERT_TRUE(file.wr_open(path.c_str(), GetParam().mode, "pak/", "0.112.4"));
+			file.set_buffered(buffered);
+			// Enough varied data that a bzip2 file reaches the 80 bytes of a
+			// recognisable one.
+			for (sint32 i = 0; i < 100; i++) {
+				sint32 filler = i * 7919;
+				file.rdwr_i32(filler);
+			}
+			sint32 first = 11;
+			file.rdwr_i32(first);
+			EXPECT_FALSE(file.is_eof());
+			sint32 second = 22;
+			file.rdwr_i32(second);
+			ASSERT_EQ(file.close(), nullptr);
+		}
+		loadsave_t file;
+		ASSERT_TRUE(file.rd_open(path.c_str()));
+		for (sint32 i = 0; i < 100; i++) {
+			sint32 filler = 0;
+			file.rdwr_i32(filler);
+			EXPECT_EQ(filler, i * 7919);
+		}
+		sint32 first = 0;
+		sint32 second = 0;
+		file.rdwr_i32(first);
+		file.rdwr_i32(second);
+		EXPECT_EQ(first, 11);
+		EXPECT_EQ(second, 22);
+		EXPECT_FALSE(file.is_error());
+	}
+}

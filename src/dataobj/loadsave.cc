@@ -660,6 +660,10 @@ int loadsave_t::lsgetc()
 
 bool loadsave_t::is_eof()
 {
+	// A writer has read nothing; looking ahead would drop pending data.
+	if (saving) {
+		return false;
+	}
 	if (pushback_count > 0) {
 		return false;
 	}
