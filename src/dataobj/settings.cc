@@ -67,6 +67,8 @@ settings_t::settings_t() :
 	mittlere_einwohnerzahl(1600),
 	origin_x(0), origin_y(0),
 	rotation(0),
+	filename(""),
+	heightfield(""),
 	with_private_paks(true),
 
 	grundwasser(-2),

@@ -30,7 +30,8 @@ TEST(settings, defaults_of_the_world)
 	EXPECT_EQ(s.get_origin_x(), 0);
 	EXPECT_EQ(s.get_origin_y(), 0);
 	EXPECT_EQ(s.get_rotation(), 0);
-	EXPECT_STREQ(s.get_filename(), nullptr);
+	EXPECT_STREQ(s.get_filename(), "");  // empty texts, as a loaded world's filename is
+	EXPECT_STREQ(s.heightfield, "");
 	EXPECT_TRUE(s.get_with_private_paks());
 
 	EXPECT_EQ(s.get_grundwasser(), -2);
