@@ -526,8 +526,9 @@ void translator::apply_number_format()
 	set_thousand_separator_exponent(strcmp(exponent, "SEP_THOUSAND_EXPONENT") ? atoi(exponent) : 3);
 	char const* const fraction = translate("SEP_FRACTION");
 	set_decimal_separator(strcmp(fraction, "SEP_FRACTION") ? fraction[0] : '.');
+	// Without a unit, or with a unit worth 0, no amount is ever shortened.
 	char const* const large = translate("LARGE_NUMBER_STRING");
-	char const* const value = translate("LARGE_NUMBER_VALUE");
-	bool const has_large = strcmp(large, "LARGE_NUMBER_STRING") && strcmp(value, "LARGE_NUMBER_VALUE");
-	set_large_number(has_large ? large : "M", has_large ? atof(value) : 1e99);
+	double const factor = atof(translate("LARGE_NUMBER_VALUE"));
+	bool const has_large = strcmp(large, "LARGE_NUMBER_STRING") != 0 && factor != 0.0;
+	set_large_number(has_large ? large : "", has_large ? factor : 1e99);
 }

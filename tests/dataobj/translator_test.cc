@@ -283,6 +283,7 @@ TEST_F(translator_test, number_format_from_the_language)
 {
 	write(program + "text/de.tab", "Deutsch\nSEP_THOUSAND\n.\nSEP_FRACTION\n,\nLARGE_NUMBER_STRING\nMio\nLARGE_NUMBER_VALUE\n1000000\n");
 	write(program + "text/en.tab", "English\n");
+	write(program + "text/fr.tab", "Francais\nLARGE_NUMBER_STRING\nM\nLARGE_NUMBER_VALUE\n0\n");
 	ASSERT_TRUE(translator::load("pak/"));
 	translator::set_language("de");
 	translator::apply_number_format();
@@ -294,6 +295,14 @@ TEST_F(translator_test, number_format_from_the_language)
 	translator::apply_number_format();
 	number_to_string(out, 1234567.5, 1);
 	EXPECT_STREQ(out, "1,234,567.5");
+	EXPECT_STREQ(get_large_number_string(), "");  // no unit: amounts are never shortened
+
+	// A unit of value 0 shortens nothing either (and never divides by it).
+	translator::set_language("fr");
+	translator::apply_number_format();
+	money_to_string(out, sizeof(out), 5000000.0, false);
+	EXPECT_STREQ(out, "5,000,000$");
+	EXPECT_STREQ(get_large_number_string(), "");
 }
 
 TEST_F(translator_test, shipped_english_texts)
