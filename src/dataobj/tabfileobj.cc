@@ -6,24 +6,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../utils/kolstring.h"
 #include "../utils/plainstring.h"
 
 namespace {
-
-// Control characters and the blank, as the number readers skip them.
-char const* skip_codes_1_to_32(char const* text)
-{
-	while (*text >= 1 && (unsigned char)*text <= 32) {
-		text++;
-	}
-	return text;
-}
 
 // Base 0 as strtol reads it, clamped to 32 bits so that a value reads the
 // same on every machine ("0xFFFFFFFF" gives the largest int).
 int parse_int(char const* text)
 {
-	long const value = strtol(skip_codes_1_to_32(text), nullptr, 0);
+	long const value = strtol(skip_leading_blanks(text), nullptr, 0);
 	if (value > INT_MAX) {
 		return INT_MAX;
 	}
@@ -67,7 +59,7 @@ template<class T, class P> T* parse_list(char const* value, P parse)
 	list[0] = count;
 	char const* field = value;
 	for (int i = 1; i <= count; i++) {
-		list[i] = parse(i == 1 ? field : skip_codes_1_to_32(field));
+		list[i] = parse(i == 1 ? field : skip_leading_blanks(field));
 		char const* const comma = strchr(field, ',');
 		field = comma ? comma + 1 : field;
 	}
