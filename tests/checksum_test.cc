@@ -77,6 +77,7 @@ TEST(sha1, restart_and_corruption)
 	sha.AddByte('x');
 	sha.Restart();
 	sha.AddBytes((unsigned char const*)"abc", 3);
+	sha.AddBytes(nullptr, 0);  // an empty piece, as an empty container hands it over
 	EXPECT_EQ(hex_of(sha), "A9993E364706816ABA3E25717850C26C9CD0D89D");
 	EXPECT_EQ(hex_of(sha), "A9993E364706816ABA3E25717850C26C9CD0D89D");  // taken twice
 	sha.AddByte('d');  // after the digest: corrupted

@@ -43,6 +43,9 @@ void SHA1::AddBytes(unsigned char const* data, unsigned length)
 		corrupted = true;
 		return;
 	}
+	if (length == 0) {
+		return;  // an empty piece may come without any bytes behind it
+	}
 	if (block_index > 0) {
 		unsigned const take = length < 64 - block_index ? length : 64 - block_index;
 		memcpy(block + block_index, data, take);
