@@ -4,6 +4,8 @@
 
 #include "squirrel.h"
 
+#include "../src/squirrel/sq_vm.h"
+
 #include <climits>
 #include <cstring>
 #include <string>
@@ -11,11 +13,27 @@
 
 namespace {
 
+SQInteger native_inc(HSQUIRRELVM v)
+{
+	SQInteger i = 0;
+	sq_getinteger(v, 2, &i);
+	sq_pushinteger(v, i + 1);
+	return 1;
+}
+
 // Compiles the script, runs it once per iteration and reports the
-// interpreter's instructions per second.
-void run_script(benchmark::State& state, const char* src)
+// interpreter's instructions per second. With `budgeted` off the VM runs its
+// loop without the budget check, to show what the check costs.
+void run_script(benchmark::State& state, const char* src, bool budgeted = true)
 {
 	HSQUIRRELVM v = sq_open(1024);
+	sq_pushroottable(v);
+	sq_pushstring(v, "inc", -1);
+	sq_newclosure(v, native_inc, 0);
+	sq_setparamscheck(v, 2, ".i");
+	sq_newslot(v, -3, SQFalse);
+	sq_pop(v, 1);
+	v->uncounted_for_benchmark = !budgeted;
 	if (SQ_FAILED(sq_compilebuffer(v, src, SQInteger(strlen(src)), "bench", SQTrue))) {
 		state.SkipWithError("compile failed");
 		sq_close(v);
@@ -25,23 +43,45 @@ void run_script(benchmark::State& state, const char* src)
 	for (auto _ : state) {
 		sq_push(v, -1);
 		sq_pushroottable(v);
-		if (SQ_FAILED(sq_call_budgeted(v, 1, SQTrue, SQFalse, INT_MAX))) {
+		const SQRESULT r = budgeted ? sq_call_budgeted(v, 1, SQTrue, SQFalse, INT_MAX) : sq_call(v, 1, SQTrue, SQFalse);
+		if (SQ_FAILED(r)) {
 			state.SkipWithError("script failed");
 			break;
 		}
-		SQInteger r = 0;
-		sq_getinteger(v, -1, &r);
-		benchmark::DoNotOptimize(r);
+		SQInteger result = 0;
+		sq_getinteger(v, -1, &result);
+		benchmark::DoNotOptimize(result);
 		sq_pop(v, 2);
 		instructions += int64_t(INT_MAX) - sq_getoperationsbudget(v);
 	}
-	state.counters["instr/s"] = benchmark::Counter(double(instructions), benchmark::Counter::kIsRate);
+	if (budgeted) state.counters["instr/s"] = benchmark::Counter(double(instructions), benchmark::Counter::kIsRate);
 	sq_close(v);
 }
 
+const char* const fib27 = "function fib(n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); } return fib(27);";
+
+void BM_script_fib27_without_budget(benchmark::State& state) { run_script(state, fib27, false); }
+BENCHMARK(BM_script_fib27_without_budget)->Unit(benchmark::kMillisecond);
+
+// A native function called from a script loop, against a script function
+// doing the same.
+void BM_script_calls_native_1M(benchmark::State& state)
+{
+	run_script(state, "local s = 0; for (local i = 0; i < 1000000; i++) s = inc(i); return s;");
+	state.counters["calls/s"] = benchmark::Counter(1e6 * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_script_calls_native_1M)->Unit(benchmark::kMillisecond);
+
+void BM_script_calls_script_1M(benchmark::State& state)
+{
+	run_script(state, "local function sinc(i) { return i + 1; } local s = 0; for (local i = 0; i < 1000000; i++) s = sinc(i); return s;");
+	state.counters["calls/s"] = benchmark::Counter(1e6 * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_script_calls_script_1M)->Unit(benchmark::kMillisecond);
+
 void BM_script_fib27(benchmark::State& state)
 {
-	run_script(state, "function fib(n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); } return fib(27);");
+	run_script(state, fib27);
 }
 BENCHMARK(BM_script_fib27)->Unit(benchmark::kMillisecond);
 

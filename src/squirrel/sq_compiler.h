@@ -93,6 +93,7 @@ private:
 	sq_value_t source_name;
 	func_state_t* fs = nullptr;
 	SQInteger tok_line = 1; // line of the last consumed token
+	int prev_token = 0;     // the last consumed token
 	int depth = 0;          // nesting of expressions and statements
 
 	// Bounds the recursion of the parser on deeply nested source.
@@ -113,6 +114,7 @@ private:
 	void advance()
 	{
 		tok_line = lex.line;
+		prev_token = lex.token;
 		if (!lex.next()) throw compile_error_t{lex.error(), lex.line, lex.column};
 	}
 	bool accept(int t)

@@ -25,7 +25,8 @@ void sq_compiler_t::end_statement()
 		advance();
 		return;
 	}
-	if (lex.token == '}' || lex.token == TK_EOF || lex.newline_before) return;
+	// a statement that ends with a closing brace needs no separator
+	if (lex.token == '}' || lex.token == TK_EOF || lex.newline_before || prev_token == '}') return;
 	if (lex.token == TK_CASE || lex.token == TK_DEFAULT) return;
 	error("end of statement expected (; or lf)");
 }

@@ -85,6 +85,9 @@ struct SQVM : public sq_collectable_t {
 	// Runs the frames from frames.back() until the frame at root_depth returns,
 	// yields or the VM suspends; false when an error leaves that frame.
 	bool Execute(int32_t root_depth);
+	// The loop without the budget check exists only to measure what the
+	// check costs; nothing but the benchmark sets this.
+	bool uncounted_for_benchmark = false;
 
 	// Operations on values; each returns false with lasterror set on error.
 	// Arguments are taken by reference but may be inside the stack: the ones
@@ -132,6 +135,7 @@ struct SQVM : public sq_collectable_t {
 	int32_t frame_line(const sq_callinfo_t& ci) const;
 
 private:
+	template <bool counted> bool run_loop(int32_t root_depth);
 	bool call_at_nested(int32_t fslot, int32_t nargs, bool raise);
 	bool push_script_frame(sq_closure_t* c, int32_t fslot, int32_t nargs, uint8_t flags, bool& made_generator);
 	bool call_native(sq_native_closure_t* nc, int32_t fslot, int32_t nargs, bool& suspended);

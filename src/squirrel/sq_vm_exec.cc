@@ -60,6 +60,12 @@ void SQVM::pop_frame_values(const sq_callinfo_t& ci)
 
 bool SQVM::Execute(int32_t root_depth)
 {
+	return uncounted_for_benchmark ? run_loop<false>(root_depth) : run_loop<true>(root_depth);
+}
+
+template <bool counted>
+bool SQVM::run_loop(int32_t root_depth)
+{
 	exec_depth++;
 	const SQInteger saved_state = state;
 	state = SQ_VMSTATE_RUNNING;
@@ -92,7 +98,7 @@ bool SQVM::Execute(int32_t root_depth)
 		goto exception;
 	}
 	for (;;) {
-		if (--sq_operations_budget < 0) [[unlikely]] {
+		if (counted && --sq_operations_budget < 0) [[unlikely]] {
 			// Only the outermost loop can suspend: nested ones raise instead.
 			if (sq_error_on_budget || root_depth != 0 || exec_depth != 1) {
 				Raise_Error("script took too long");

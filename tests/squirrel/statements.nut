@@ -129,3 +129,5 @@ d && i++; print(i + " ");
 c && i++; print(i + " ");
 local y = 3; y += 4; y *= 2; print(y + " ");
 local z = y; z = z - 1; print(z + " " + y + "\n");
+// a statement ending in a closing brace needs no separator before the next
+local function one() { return 1; } local two = function() { return 2; } local t = {} print(one() + two() + t.len() + "\n");
