@@ -28,7 +28,9 @@ size_t content_length = 0;
 void clipboard_copy(char const* source, size_t length)
 {
 	kol_assert(length<MAX_SIZE);
-	memcpy(content, source, length);
+	if (length > 0) {
+		memcpy(content, source, length);
+	}
 	content[length] = 0;
 	content_length = length;
 }

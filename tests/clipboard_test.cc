@@ -62,6 +62,9 @@ TEST_F(clipboard, paste_cuts_to_the_room)
 	clipboard_copy("gone", 0);
 	EXPECT_EQ(paste_into("ab", 1, 20).inserted, 0u);
 	EXPECT_EQ(paste_into("ab", 1, 20).text, "ab");
+	clipboard_copy("x", 1);
+	clipboard_copy(nullptr, 0);  // an empty selection may have no bytes at all
+	EXPECT_EQ(paste_into("ab", 1, 20).inserted, 0u);
 
 	// Zero bytes are content like any other.
 	clipboard_copy("a\0b", 3);
