@@ -87,4 +87,6 @@ TEST(xmalloc_death, refused_allocation_is_fatal)
 	testing::FLAGS_gtest_death_test_style = "threadsafe";
 	EXPECT_DEATH(xmalloc((size_t)1 << 62), "FATAL ERROR: xmalloc\\(\\) - Could not alloc [0-9]+ bytes\\.");
 	EXPECT_DEATH(xmalloc_resize(nullptr, (size_t)1 << 62), "FATAL ERROR: realloc\\(\\) - Could not alloc [0-9]+ bytes\\.");
+	// A size whose rounding would wrap is refused by the heap, not pooled as size 0.
+	EXPECT_DEATH(freelist_t::take_node(SIZE_MAX - 2), "FATAL ERROR: xmalloc\\(\\) - Could not alloc");
 }

@@ -31,6 +31,9 @@ void* freelist_t::take_node(size_t size)
 		return nullptr;
 	}
 	size_t const rounded = rounded_size(size);
+	if (rounded < size) {
+		return xmalloc(size);  // rounding wrapped: no heap has that much, so this refuses
+	}
 	if (rounded > max_pooled) {
 		return xmalloc(rounded);
 	}
@@ -49,7 +52,7 @@ void freelist_t::give_back_node(size_t size, void* node)
 		return;
 	}
 	size_t const rounded = rounded_size(size);
-	if (rounded > max_pooled) {
+	if (rounded > max_pooled || rounded < size) {
 		xmalloc_free(node);
 		return;
 	}
