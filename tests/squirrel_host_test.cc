@@ -435,6 +435,18 @@ TEST_F(squirrel_host_t, budget_stops_an_endless_loop_and_carries_over)
 	EXPECT_EQ(count_pieces("\n<st>Error: [script took too long]</st>\n"), 1);
 }
 
+TEST_F(squirrel_host_t, threads_spend_the_budget_of_the_call_that_runs_them)
+{
+	// 1000 threads of about 4000 instructions each: far beyond one call's budget
+	EXPECT_FALSE(run("for (local i = 0; i < 1000; i++) newthread(function() { for (local j = 0; j < 1000; j++) {} }).call();"));
+	EXPECT_EQ(count_pieces("\n<st>Error: [script took too long]</st>\n"), 1);
+	// what a thread uses is taken from the caller's counter
+	ASSERT_TRUE(run("function work() { newthread(function() { for (local j = 0; j < 5000; j++) {} }).call(); }"));
+	const SQInteger before = sq_getoperationsbudget(v);
+	ASSERT_TRUE(call("work"));
+	EXPECT_LT(sq_getoperationsbudget(v), before + BUDGET - 15000);
+}
+
 // --- errors ---
 
 SQInteger bad_convoy(HSQUIRRELVM v)

@@ -938,13 +938,16 @@ SQInteger thread_run_budgeted(SQVM* v, SQVM* t, bool started)
 
 // Runs the thread until it returns or suspends; the value goes to the caller.
 // The thread spends its caller's operations budget, so no script escapes the
-// host's budget by running its work in threads.
+// host's budget by running its work in threads, and it shares the caller's
+// once-per-call error report.
 SQInteger thread_run(SQVM* v, SQVM* t, bool started)
 {
 	t->sq_operations_budget = v->sq_operations_budget;
 	t->sq_error_on_budget = v->sq_error_on_budget;
+	t->sq_error_reported = v->sq_error_reported;
 	const SQInteger r = thread_run_budgeted(v, t, started);
 	v->sq_operations_budget = t->sq_operations_budget;
+	v->sq_error_reported = t->sq_error_reported;
 	return r;
 }
 
