@@ -12,6 +12,27 @@ namespace {
 
 typedef std::vector<uint16> words_t;
 
+// A row of one coloured run whose count word is a version-0 player colour:
+// the colour shift turns the count into 0x8001, one more than the row holds.
+words_t row_counting_0x8000()
+{
+	words_t w = { 0, 0x8000 };
+	w.insert(w.end(), 0x8000, 0x1234);
+	w.push_back(0);
+	return w;
+}
+
+// A row of empty runs whose clear runs add up to more than 2^31 pixels.
+words_t row_wider_than_2_to_the_31()
+{
+	words_t w;
+	for (int i = 0; i < 32769; i++) {
+		w.insert(w.end(), { 0xFFFF, 0 });
+	}
+	w.push_back(0);
+	return w;
+}
+
 // One row per clear run, each with a single pixel.
 words_t rows_with_margins(std::vector<uint16> const& margins)
 {
@@ -98,6 +119,10 @@ TEST(pak_image, damaged_pictures_get_no_number)
 		{ "data after the rows", image_node_words(3, 0, 0, 3, 1, { 1, 2, 0x1111, 0x2222, 0, 0 }),
 		  "it has data after its last row" },
 		{ "negative height", image_node_words(3, 0, 0, 3, 0x8001, good), "its size is negative" },
+		{ "a version-0 count that the colour shift changes", image_node_words(0, 0, 0, 255, 1, row_counting_0x8000()),
+		  "its rows run past its data" },
+		{ "clear runs beyond any int", image_node_words(3, 0, 0, 3, 1, row_wider_than_2_to_the_31()),
+		  "a row is wider than the picture" },
 	};
 	for (row_t const& r : rows) {
 		picture_reading_t f;

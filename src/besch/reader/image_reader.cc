@@ -30,7 +30,7 @@ char const* check_rows(uint16 const* d, uint32 len, int h, int max_width)
 {
 	uint32 pos = 0;
 	for (int row = 0; row < h; row++) {
-		int width = 0;
+		sint64 width = 0;  // a long row of clear runs passes any int
 		while (true) {
 			if ((uint64)pos + 2 > len) {
 				return "its rows run past its data";
@@ -41,7 +41,7 @@ char const* check_rows(uint16 const* d, uint32 len, int h, int max_width)
 				return "its rows run past its data";
 			}
 			pos += n;
-			width += (int)n;
+			width += n;
 			if (width > max_width) {
 				return "a row is wider than the picture";
 			}
@@ -176,11 +176,12 @@ obj_besch_t* image_reader_t::read_node(pak_cursor_t& data, obj_node_header_t con
 		for (uint32 i = 0; i < len; i++) {
 			d[i] = decode_uint16(data);
 		}
+		// The shift may change a count word too, so the rows are walked after it.
+		if (version == 0) {
+			shift_player_colours(d, len);
+		}
 		why = check_rows(d, len, h, INT_MAX);
 		if (!why) {
-			if (version == 0) {
-				shift_player_colours(d, len);
-			}
 			if (version <= 1) {
 				normalise_left_margin(d, h, x);
 			}
