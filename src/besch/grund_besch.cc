@@ -333,6 +333,12 @@ bool check_texture(grund_besch_t const* besch)
 			if (!bild || bild->get_pic()->w < 2 || bild->get_pic()->w != first->get_pic()->w) {
 				return refuse(name, "a climate texture is missing, narrower than 2 pixels or not as wide as the first");
 			}
+			// A texture is opaque all over and is unpacked whole: its box can
+			// hold no more pixels than its data has words.
+			pic_header_t const* const pic = bild->get_pic();
+			if ((uint64)pic->w * (uint64)pic->h > pic->len) {
+				return refuse(name, "a climate texture is not opaque all over");
+			}
 		}
 	}
 	else if (strcmp(name, "LightTexture") == 0) {

@@ -227,6 +227,14 @@ TEST(pak_ground, damaged_textures_are_refused_by_name)
 	grund_besch_t const* const outside = grund_besch_t::ausserhalb;
 	pak_picture_t const narrow(1, 1, pak_rgb(3, 3, 3));
 	pak_picture_t const wide(5, 4, pak_rgb(3, 3, 3));
+	// A texture is unpacked whole: one of few words must not stand for a
+	// huge box of transparent pixels.
+	pak_picture_t hollow(16, 4000);
+	hollow.at(3, 0) = pak_rgb(3, 3, 3);
+	std::vector<std::vector<pak_node_t>> hollow_climates;
+	for (int c = 0; c < 8; c++) {
+		hollow_climates.push_back({ image_node(hollow) });
+	}
 	struct row_t
 	{
 		char const* name;
@@ -236,12 +244,14 @@ TEST(pak_ground, damaged_textures_are_refused_by_name)
 		{ "Outside", { { image_node(narrow) } } },
 		{ "Outside", { {} } },
 		{ "ClimateTexture", { { image_node(wide) } } },                      // seven textures missing
+		{ "ClimateTexture", hollow_climates },
 		{ "ShoreTrans", { { image_node(wide) }, { image_node(wide) }, { image_node(wide) }, { image_node(wide) } } },
 		{ "LightTexture", { { image_node(wide) } } },
 	};
 	for (row_t const& r : rows) {
+		log_capture_t row_log;  // its own, so a name that comes twice is checked twice
 		ASSERT_TRUE(read_tree(root_node({ ground_node(r.name, r.lists) })));
-		EXPECT_TRUE(log.contains(std::string("refusing the ground texture \"") + r.name + "\"")) << r.name;
+		EXPECT_TRUE(row_log.contains(std::string("refusing the ground texture \"") + r.name + "\"")) << r.name;
 	}
 	EXPECT_EQ(grund_besch_t::ausserhalb, outside);
 	EXPECT_EQ(base_tile_raster_width, 16);
