@@ -514,8 +514,12 @@ SQInteger a_append(HSQUIRRELVM v) { self_array(v)->v.push_back(arg(v, 2)); retur
 SQInteger a_extend(HSQUIRRELVM v)
 {
 	sq_value_t other = arg(v, 2);
+	sq_array_t* a = self_array(v);
+	// Extending an array with itself doubles it: without the limit a few
+	// dozen instructions exhaust the memory.
+	if (a->size() + other.array()->size() > SQ_MAX_ARRAY_SIZE) return fail(v, "array too big");
 	std::vector<sq_value_t> copy = other.array()->v;
-	for (sq_value_t& x : copy) self_array(v)->v.push_back(x);
+	for (sq_value_t& x : copy) a->v.push_back(x);
 	return 0;
 }
 SQInteger a_pop(HSQUIRRELVM v)

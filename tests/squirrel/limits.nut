@@ -28,3 +28,8 @@ print("chain freed\n");
 try { array(-1); } catch (e) { print(e + "\n"); }
 try { array(1000000000); } catch (e) { print(e + "\n"); }
 try { [].resize(-5); } catch (e) { print(e + "\n"); }
+
+// Doubling an array by extending it with itself stops at the array limit.
+local big = array(1 << 20);
+try { for (local i = 0; i < 40; i++) big.extend(big); } catch (e) { print(e + " at " + big.len() + "\n"); }
+big = null;
