@@ -353,6 +353,12 @@ bool SQVM::tostring(const sq_value_t& v, sq_value_t& out)
 					out = res;
 					return true;
 				}
+				// A _tostring that returns an object (often `this`) must not
+				// send us round again: such a result gets the plain form.
+				if (res.type == OT_TABLE || res.type == OT_INSTANCE || res.type == OT_USERDATA) {
+					snprintf(buf, sizeof buf, "(%s : %p)", sq_type_name(res.type), res.u.p);
+					break;
+				}
 				return tostring(res, out);
 			}
 		}

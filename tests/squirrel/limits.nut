@@ -33,3 +33,12 @@ try { [].resize(-5); } catch (e) { print(e + "\n"); }
 local big = array(1 << 20);
 try { for (local i = 0; i < 40; i++) big.extend(big); } catch (e) { print(e + " at " + big.len() + "\n"); }
 big = null;
+
+// A _tostring returning an object gets the object's plain form, not an endless conversion.
+local selfish = class { function _tostring() { return this; } };
+print(("" + selfish()).slice(0, 10) + "|\n");
+print(selfish().tostring().slice(0, 10) + "|\n");
+local tabled = class { function _tostring() { return {}.setdelegate({ _tostring = @() "inner" }); } };
+print(("" + tabled()).slice(0, 7) + "|\n");
+local numbered = class { function _tostring() { return 5; } };
+print("" + numbered() + "\n");
