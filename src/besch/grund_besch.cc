@@ -184,21 +184,6 @@ private:
 	uint16* px = nullptr;
 };
 
-// A copy of the light picture, not registered, to be coloured.
-bild_besch_t* copy_picture(bild_besch_t const* bild)
-{
-	pic_header_t const* const pic = bild->get_pic();
-	bild_besch_t* const copy = bild_besch_t::create(pic->len);
-	pic_header_t* const out = copy->get_pic();
-	out->x = pic->x;
-	out->y = pic->y;
-	out->w = pic->w;
-	out->h = pic->h;
-	out->zoomable = pic->zoomable;
-	memcpy(out->data(), pic->data(), (size_t)pic->len * sizeof(uint16));
-	return copy;
-}
-
 // Calls f(column, image row, pixel) for every opaque pixel and stores its
 // result; the words walked must be exactly the picture's data.
 template<class F> void recolour(bild_besch_t* bild, F f)
@@ -235,7 +220,7 @@ struct sources_t
 
 bild_besch_t* lit_texture(bild_besch_t const* light, pixel_grid_t const& texture)
 {
-	bild_besch_t* const bild = copy_picture(light);
+	bild_besch_t* const bild = light->make_rotated_copy(0);  // an unturned, unregistered copy
 	int const dy = -texture.get_y_off();
 	recolour(bild, [&](int x, int y, uint16 l) { return lighten(l, texture.at(y + dy, x)); });
 	return bild;
@@ -253,7 +238,7 @@ struct column_t
 bild_besch_t* transition(bild_besch_t const* light, int s, pixel_grid_t const& mask, pixel_grid_t const& k1,
                          pixel_grid_t const& k2, pixel_grid_t const& k3)
 {
-	bild_besch_t* const bild = copy_picture(light);
+	bild_besch_t* const bild = light->make_rotated_copy(0);  // an unturned, unregistered copy
 	int const w = k1.get_w();
 	int const half = w / 2;  // at least 1: tile widths below 2 are refused
 	int const m = mask.get_w();
