@@ -209,15 +209,6 @@ template<class F> void recolour(bild_besch_t* bild, F f)
 	kol_assert((uint32)(p - pic->data()) == pic->len);
 }
 
-// The pictures the calculation works from, unpacked once.
-struct sources_t
-{
-	pixel_grid_t const* texture[G::climate_count];
-	bild_besch_t const* light[slope_count];
-	pixel_grid_t const* shore[slope_count];  // rotated masks by slope, 0 unused
-	pixel_grid_t const* slope[slope_count];
-};
-
 bild_besch_t* lit_texture(bild_besch_t const* light, pixel_grid_t const& texture)
 {
 	bild_besch_t* const bild = light->make_rotated_copy(0);  // an unturned, unregistered copy
