@@ -115,6 +115,11 @@ TEST(pak_file, unknown_node_skipped_with_its_subtree)
 	// The unknown node's children include known types; all of it is passed over.
 	pak_node_t unknown("ABCD");
 	unknown.u32(0xDEADBEEF).add(text_node("inside")).add(pak_node_t(tst1).u8(0xEE).add(text_node("deeper")));
+	// Nothing below it is read, so data that a reader would refuse (a node
+	// of a newer layout, say) does not refuse the file.
+	pak_node_t unterminated(obj_text);
+	unterminated.bytes("abc", 3);
+	unknown.add(unterminated);
 	pak_node_t parent(tst1);
 	parent.u8(1).add(unknown).add(text_node("after"));
 	EXPECT_TRUE(read_bytes(bytes_of(root_node({ parent, pak_node_t(tst1).u8(2) }))));

@@ -53,7 +53,8 @@ public:
 		reason[0] = 0;
 	}
 
-	bool check(pak_cursor_t& file, int depth);
+	// Below an unknown node only the structure counts: nothing there is read.
+	bool check(pak_cursor_t& file, int depth, bool read = true);
 
 	char const* get_reason() const { return reason; }
 	size_t get_offset() const { return offset; }
@@ -77,7 +78,7 @@ bool tree_check_t::fail(size_t at, char const* format, ...)
 	return false;
 }
 
-bool tree_check_t::check(pak_cursor_t& file, int depth)
+bool tree_check_t::check(pak_cursor_t& file, int depth, bool read)
 {
 	size_t const at = (size_t)(file.get_pos() - start);
 	if (depth > obj_reader_t::max_depth) {
@@ -93,13 +94,14 @@ bool tree_check_t::check(pak_cursor_t& file, int depth)
 		return fail(at, "%.4s-node claims %u data bytes, only %zu are left", letters.get(), node.size, file.get_left());
 	}
 	pak_cursor_t const data = file.take(node.size);
-	if (obj_reader_t const* const reader = obj_reader_t::get_reader(node.type)) {
+	obj_reader_t const* const reader = read ? obj_reader_t::get_reader(node.type) : nullptr;
+	if (reader) {
 		if (char const* const why = reader->check_node(data, node)) {
 			return fail(at, "%.4s-node %s", letters.get(), why);
 		}
 	}
 	for (uint32 i = 0; i < node.children; i++) {
-		if (!check(file, depth + 1)) {
+		if (!check(file, depth + 1, reader != nullptr)) {
 			return false;
 		}
 	}
