@@ -147,3 +147,24 @@ TEST(pak_skin, a_skin_below_a_dropped_descriptor_stays_with_its_role)
 	ASSERT_NE(skinverwaltung_t::get_extra("InnerTools", 10), nullptr);
 	// Both skins of one tree are freed once when the roles are emptied.
 }
+
+TEST(pak_skin, a_field_skin_referring_to_itself_is_freed_with_its_menu_skin)
+{
+	skin_fixture_t f;
+	// Resolution makes the field skin its own child: freeing the menu skin
+	// around it must not follow that loop.
+	pak_node_t field = skin(obj_field, "Wheat");
+	field.add(xref_node(obj_field, "Wheat", true));
+	pak_node_t menu = skin(obj_menu, "FieldTools");
+	menu.add(field);
+	ASSERT_TRUE(f.read({ menu }));
+	ASSERT_TRUE(obj_reader_t::resolve_xrefs());
+	skin_besch_t const* const tools = skinverwaltung_t::get_extra("FieldTools", 10);
+	ASSERT_NE(tools, nullptr);
+	skin_besch_t const* const wheat = tools->get_child<skin_besch_t>(3);
+	ASSERT_NE(wheat, nullptr);
+	EXPECT_EQ(wheat->get_child<skin_besch_t>(3), wheat);
+	skinverwaltung_t::clear_roles();  // frees the menu skin
+	// No owner keeps a field skin; it goes while its pictures still exist.
+	obj_reader_t::delete_unkept_tree(const_cast<skin_besch_t*>(wheat));
+}

@@ -170,6 +170,17 @@ void obj_reader_t::delete_node(obj_besch_t* node)
 
 namespace {
 
+// Only texts and picture lists belong to their parent alone; any other node
+// below may have been registered with an owner of its own.
+bool freed_with_parent(obj_besch_t const* child)
+{
+	uint32 const type = child->get_node_type();
+	return type == obj_text || type == obj_imagelist || type == obj_imagelist2d;
+}
+
+// Whether a queued reference lies in a child array that freeing the node
+// would free. Only the arrays freed are searched: a resolved reference may
+// make a kept node its own descendant, so the whole tree is no tree.
 bool holds_reference(obj_besch_t const* node)
 {
 	if (node->get_node_type() == obj_xref) {
@@ -177,7 +188,7 @@ bool holds_reference(obj_besch_t const* node)
 	}
 	for (uint32 i = 0; i < node->get_child_count(); i++) {
 		obj_besch_t const* const child = node->get_child<obj_besch_t>(i);
-		if (child && holds_reference(child)) {
+		if (child && (child->get_node_type() == obj_xref || (freed_with_parent(child) && holds_reference(child)))) {
 			return true;
 		}
 	}
@@ -193,10 +204,7 @@ void obj_reader_t::delete_unkept_tree(obj_besch_t* node)
 	}
 	for (uint32 i = 0; i < node->child_count; i++) {
 		obj_besch_t* const child = node->children[i];
-		// Only texts and picture lists belong to their parent alone; any
-		// other node below may have been registered with an owner of its own.
-		if (child && (child->type_code == obj_text || child->type_code == obj_imagelist ||
-		              child->type_code == obj_imagelist2d)) {
+		if (child && freed_with_parent(child)) {
 			delete_unkept_tree(child);
 		}
 	}

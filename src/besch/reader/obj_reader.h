@@ -83,8 +83,8 @@ public:
 	// Frees a descriptor that no owner keeps, with the texts and picture
 	// lists below it, but never a picture (the renderer refers to registered
 	// ones) nor any other node (an owner may keep it), and nothing at all
-	// when a reference below it waits for resolution (its slot lies in a
-	// child array here).
+	// when a reference waits for resolution in a child array that it would
+	// free.
 	static void delete_unkept_tree(obj_besch_t* node);
 
 	// Reference targets: the descriptor read last for a type and name wins.
