@@ -591,6 +591,11 @@ TEST_F(squirrel_host_t, regexp_matches_searches_and_captures)
 	EXPECT_EQ(eval("regexp(\"b\").search(\"abcb\", 2).begin"), "3");
 	EXPECT_EQ(eval("regexp(\"\\\\bis\\\\b\").search(\"this is\").begin"), "5");
 	EXPECT_EQ(eval("regexp(\"(?:a)(b)\").subexpcount()"), "2");
+	// A counted repetition whose body can match empty still meets its minimum
+	// when the text is needed by what follows.
+	EXPECT_EQ(eval("regexp(\"(a?){2}aa\").match(\"aa\")"), "true");
+	EXPECT_EQ(eval("regexp(\"(a|b?){3,4}ab\").match(\"ab\")"), "true");
+	EXPECT_EQ(eval("regexp(\"(a?){2}aaa\").match(\"aa\")"), "false");
 	const char* capture =
 		"(function() { local ex = regexp(@\"(\\d+) ([a-zA-Z]+)(\\p)\"); local s = \"stuff 123 Test;\"; local out = \"\";"
 		" foreach (i, val in ex.capture(s)) out += \"[\" + s.slice(val.begin, val.end) + \"]\"; return out; })()";

@@ -313,8 +313,9 @@ private:
 				return false;
 			}
 			case rex_cont_t::REPEAT_NEXT:
-				// an iteration that consumed nothing ends the repetition
-				if (p == k->start) return k->count >= k->node->min && resume(k->next, p);
+				// An iteration that consumed nothing ends the repetition; the
+				// iterations still owed to the minimum can match nothing as well.
+				if (p == k->start) return resume(k->next, p);
 				return repeat(*k->node, k->count, p, k->next);
 		}
 		return false;
