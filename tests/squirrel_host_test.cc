@@ -619,6 +619,9 @@ TEST_F(squirrel_host_t, math_library_gives_functions_and_constants)
 	sq_pop(v, 1);
 	EXPECT_EQ(eval("sqrt(16)"), "4");
 	EXPECT_EQ(eval("abs(-3)"), "3");
+	// a float far below the integer range has a large magnitude, not the lowest integer
+	EXPECT_EQ(eval("abs(-1e30)"), "2147483647");
+	EXPECT_EQ(eval("abs(-2.5)"), "2");
 	EXPECT_EQ(eval("floor(2.7) + ceil(2.2)"), "5");
 	EXPECT_EQ(eval("pow(2, 10)"), "1024");
 	EXPECT_EQ(eval("PI > 3.14 && PI < 3.15"), "true");

@@ -46,7 +46,15 @@ SQInteger math_pow(HSQUIRRELVM v) { return push_float(v, std::pow(double(arg_flo
 SQInteger math_abs(HSQUIRRELVM v)
 {
 	SQInteger i = 0;
-	sq_getinteger(v, 2, &i);
+	if (sq_gettype(v, 2) == OT_FLOAT) {
+		// the magnitude first, so a float below the integer range saturates upwards
+		SQFloat f = 0;
+		sq_getfloat(v, 2, &f);
+		sq_pushfloat(v, std::fabs(f));
+		sq_getinteger(v, -1, &i);
+		sq_pop(v, 1);
+	}
+	else sq_getinteger(v, 2, &i);
 	// the magnitude of the lowest integer wraps to itself
 	sq_pushinteger(v, i < 0 ? SQInteger(0u - uint32_t(i)) : i);
 	return 1;
