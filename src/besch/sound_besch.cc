@@ -7,6 +7,7 @@
 #include "../tpl/slist_tpl.h"
 #include "../tpl/stringhashtable_tpl.h"
 #include "../utils/cbuffer.h"
+#include "../utils/kolstring.h"
 #include "../utils/log.h"
 #include "../utils/plainstring.h"
 #include "grund_besch.h"
@@ -82,10 +83,7 @@ void sound_besch_t::init()
 	for (int i = 0; i < NUM_COMPATIBLE_SOUNDS; i++) {
 		char key[16];
 		snprintf(key, sizeof(key), "sound[%i]", i);
-		char const* value = contents.get(key);
-		while (*value >= 1 && *value <= 32) {
-			value++;
-		}
+		char const* const value = skip_leading_blanks(contents.get(key));
 		if (!*value || (uint8)*value >= 0x80) {
 			continue;
 		}
