@@ -133,6 +133,23 @@ TEST_F(squirrel_api_t, runtime_errors_reach_the_handler_once_and_compile_errors_
 	EXPECT_EQ(compile_line, 2);
 }
 
+// The handler of an overflow runs where the stack is full: it still reports.
+TEST_F(squirrel_api_t, stack_overflow_reaches_the_handler)
+{
+	const char* cases[] = {
+		"function f(n) { return 1 + f(n + 1); } f(0);",
+		"function f(...) { return 1 + f(vargv.len(), 1, 2, 3); } f(0);",
+		"local t = {}.setdelegate({ _get = function(k) { return this[k + \"x\"]; } }); t.a;",
+	};
+	for (const char* src : cases) {
+		handler_calls = 0;
+		errors.clear();
+		EXPECT_FALSE(run(src)) << src;
+		EXPECT_EQ(handler_calls, 1) << src;
+		EXPECT_EQ(errors, "stack overflow") << src;
+	}
+}
+
 TEST_F(squirrel_api_t, budget_raises_an_error_or_suspends)
 {
 	// a fresh machine: the first budgeted call starts with its operations

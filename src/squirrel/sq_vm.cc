@@ -12,6 +12,7 @@
 #define SQ_MIN_NATIVE_STACK 32
 // Calls made from native code (metamethods, callbacks) nest on the C stack.
 #define SQ_MAX_C_CALLS 180
+#define SQ_ERROR_HANDLER_STACK (1 << 14)
 
 SQVM::SQVM(sq_shared_state_t* ss) : sq_collectable_t(ss, OT_THREAD), shared(ss)
 {
@@ -56,9 +57,10 @@ void SQVM::clear()
 
 bool SQVM::grow_stack_slow(int32_t needed)
 {
-	if (needed > SQ_MAX_STACK) return false;
+	if (needed > SQ_MAX_STACK + stack_headroom) return false;
 	size_t n = stack.size() ? stack.size() : 64;
 	while (n < size_t(needed)) n *= 2;
+	if (n > size_t(SQ_MAX_STACK + stack_headroom)) n = size_t(SQ_MAX_STACK + stack_headroom);
 	stack.resize(n);
 	return true;
 }
@@ -187,7 +189,13 @@ void SQVM::CallErrorHandler(const sq_value_t& error)
 	sq_value_t args[2] = {roottable, error};
 	sq_value_t handler = errorhandler, out;
 	sq_value_t saved = lasterror;
+	// A stack overflow is reported from the full stack: lend the handler room.
+	const int32_t saved_headroom = stack_headroom;
+	stack_headroom = SQ_ERROR_HANDLER_STACK;
 	call_value(handler, args, 2, out, false);
+	stack_headroom = saved_headroom;
+	// the room is lent, not given: the limit holds for what runs next
+	if (stack.size() > size_t(SQ_MAX_STACK + stack_headroom)) stack.resize(size_t(SQ_MAX_STACK + stack_headroom));
 	lasterror = saved;
 	sq_error_reported = 1;
 }
