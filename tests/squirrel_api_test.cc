@@ -140,6 +140,7 @@ TEST_F(squirrel_api_t, stack_overflow_reaches_the_handler)
 		"function f(n) { return 1 + f(n + 1); } f(0);",
 		"function f(...) { return 1 + f(vargv.len(), 1, 2, 3); } f(0);",
 		"local t = {}.setdelegate({ _get = function(k) { return this[k + \"x\"]; } }); t.a;",
+		"function g(a = 0, b = 0) { return [1].map(g); } g();",
 	};
 	for (const char* src : cases) {
 		handler_calls = 0;

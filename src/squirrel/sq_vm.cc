@@ -13,6 +13,7 @@
 // Calls made from native code (metamethods, callbacks) nest on the C stack.
 #define SQ_MAX_C_CALLS 180
 #define SQ_ERROR_HANDLER_STACK (1 << 14)
+#define SQ_ERROR_HANDLER_C_CALLS 20
 
 SQVM::SQVM(sq_shared_state_t* ss) : sq_collectable_t(ss, OT_THREAD), shared(ss)
 {
@@ -189,11 +190,14 @@ void SQVM::CallErrorHandler(const sq_value_t& error)
 	sq_value_t args[2] = {roottable, error};
 	sq_value_t handler = errorhandler, out;
 	sq_value_t saved = lasterror;
-	// A stack overflow is reported from the full stack: lend the handler room.
-	const int32_t saved_headroom = stack_headroom;
+	// A stack overflow is reported from the full stack or the deepest nested
+	// call: lend the handler room for both.
+	const int32_t saved_headroom = stack_headroom, saved_c_headroom = c_calls_headroom;
 	stack_headroom = SQ_ERROR_HANDLER_STACK;
+	c_calls_headroom = SQ_ERROR_HANDLER_C_CALLS;
 	call_value(handler, args, 2, out, false);
 	stack_headroom = saved_headroom;
+	c_calls_headroom = saved_c_headroom;
 	// the room is lent, not given: the limit holds for what runs next
 	if (stack.size() > size_t(SQ_MAX_STACK + stack_headroom)) stack.resize(size_t(SQ_MAX_STACK + stack_headroom));
 	lasterror = saved;
@@ -296,7 +300,7 @@ bool SQVM::construct(sq_class_t* cls, int32_t fslot, int32_t nargs, bool inline_
 
 bool SQVM::call_at(int32_t fslot, int32_t nargs, bool raise)
 {
-	if (c_calls >= SQ_MAX_C_CALLS) return Raise_Error("stack overflow");
+	if (c_calls >= SQ_MAX_C_CALLS + c_calls_headroom) return Raise_Error("stack overflow");
 	c_calls++;
 	const bool ok = call_at_nested(fslot, nargs, raise);
 	c_calls--;
@@ -390,7 +394,7 @@ bool SQVM::resume_generator(sq_generator_t* gen, sq_value_t& out)
 {
 	if (gen->state == sq_generator_t::DEAD) return Raise_Error("resuming dead generator");
 	if (gen->state == sq_generator_t::RUNNING) return Raise_Error("resuming active generator");
-	if (c_calls >= SQ_MAX_C_CALLS) return Raise_Error("stack overflow");
+	if (c_calls >= SQ_MAX_C_CALLS + c_calls_headroom) return Raise_Error("stack overflow");
 	sq_value_t keep(gen);
 	sq_closure_t* c = gen->closure.closure();
 	const int32_t fslot = top;

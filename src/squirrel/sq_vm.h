@@ -48,6 +48,7 @@ struct SQVM : public sq_collectable_t {
 	int32_t exec_depth = 0;     // nested Execute loops
 	int32_t c_calls = 0;        // nested calls through the C stack
 	int32_t stack_headroom = 0; // slots beyond the limit, while the error handler runs
+	int32_t c_calls_headroom = 0; // nested calls beyond the limit, likewise
 	int32_t suspend_slot = -1;  // where wakeup delivers its value
 	bool raiseerror = true;     // errors of the current call reach the handler
 	bool in_debughook = false;  // the hook does not trace itself
