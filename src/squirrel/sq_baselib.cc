@@ -419,16 +419,34 @@ SQInteger s_slice(HSQUIRRELVM v)
 	return ret_str(v, s->c_str() + a, b - a);
 }
 
+// Knuth-Morris-Pratt: a search stays linear in both lengths, where a naive one
+// lets a script spend length times length steps in one instruction.
+SQInteger find_bytes(const char* hay, SQInteger n, const char* pat, SQInteger m, SQInteger start)
+{
+	if (m == 0) return start;
+	std::vector<SQInteger> fail(size_t(m), 0);
+	for (SQInteger i = 1, k = 0; i < m; i++) {
+		while (k > 0 && pat[i] != pat[k]) k = fail[size_t(k - 1)];
+		if (pat[i] == pat[k]) k++;
+		fail[size_t(i)] = k;
+	}
+	for (SQInteger i = start, k = 0; i < n; i++) {
+		while (k > 0 && hay[i] != pat[k]) k = fail[size_t(k - 1)];
+		if (hay[i] == pat[k]) k++;
+		if (k == m) return i - m + 1;
+	}
+	return -1;
+}
+
 SQInteger s_find(HSQUIRRELVM v)
 {
 	sq_string_t* s = arg(v, 1).str();
 	sq_string_t* sub = arg(v, 2).str();
 	SQInteger start = nargs(v) > 2 ? arg(v, 3).to_int() : 0;
 	if (start < 0 || start > s->len) return ret(v, sq_value_t());
-	const std::string hay(s->c_str(), size_t(s->len));
-	const size_t at = hay.find(std::string(sub->c_str(), size_t(sub->len)), size_t(start));
-	if (at == std::string::npos) return ret(v, sq_value_t());
-	return ret_int(v, SQInteger(at));
+	const SQInteger at = find_bytes(s->c_str(), s->len, sub->c_str(), sub->len, start);
+	if (at < 0) return ret(v, sq_value_t());
+	return ret_int(v, at);
 }
 
 SQInteger s_case(HSQUIRRELVM v, bool upper)

@@ -42,3 +42,8 @@ local tabled = class { function _tostring() { return {}.setdelegate({ _tostring 
 print(("" + tabled()).slice(0, 7) + "|\n");
 local numbered = class { function _tostring() { return 5; } };
 print("" + numbered() + "\n");
+
+// Finding a long, nearly matching needle takes linear time, not length times length.
+local hay = "a"; for (local i = 0; i < 20; i++) hay += hay;
+local needle = hay.slice(0, 1 << 19) + "b";
+print(hay.find(needle) + " " + (hay + needle).find(needle) + " " + hay.find("aab") + " " + "abcabd".find("abd", 1) + "\n");
