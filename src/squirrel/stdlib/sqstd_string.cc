@@ -32,22 +32,22 @@ bool read_number(const char*& p, int& out)
 	return true;
 }
 
-// Appends one conversion, formatted by the C library from a specification
+// Appends one conversion, formatted by the C library from its conversion text
 // that has been checked to hold only flags, width, precision and the letter.
 template <typename T>
-void append_conversion(std::string& out, const std::string& spec, T value)
+void append_conversion(std::string& out, const std::string& conv_text, T value)
 {
-	const int n = snprintf(nullptr, 0, spec.c_str(), value);
+	const int n = snprintf(nullptr, 0, conv_text.c_str(), value);
 	if (n <= 0) return;
 	const size_t old = out.size();
 	out.resize(old + size_t(n) + 1);
-	snprintf(&out[old], size_t(n) + 1, spec.c_str(), value);
+	snprintf(&out[old], size_t(n) + 1, conv_text.c_str(), value);
 	out.resize(old + size_t(n));
 }
 
 // The conversion from '%' to its letter, keeping only the flags that the C
 // library defines for that letter.
-std::string conversion_spec(const char* start, const char* end, char conv)
+std::string conversion_text(const char* start, const char* end, char conv)
 {
 	const char* allowed = "-+ #0";
 	switch (conv) {
@@ -57,13 +57,13 @@ std::string conversion_spec(const char* start, const char* end, char conv)
 		case 'c': case 's': allowed = "-"; break;
 		default: break;
 	}
-	std::string spec = "%";
+	std::string conv_text = "%";
 	const char* p = start + 1;
 	for (; p < end && is_flag(*p); p++) {
-		if (strchr(allowed, *p)) spec += *p;
+		if (strchr(allowed, *p)) conv_text += *p;
 	}
-	spec.append(p, size_t(end - p));
-	return spec;
+	conv_text.append(p, size_t(end - p));
+	return conv_text;
 }
 
 SQRESULT format_into(HSQUIRRELVM v, SQInteger fmtidx, std::string& out)
@@ -93,7 +93,7 @@ SQRESULT format_into(HSQUIRRELVM v, SQInteger fmtidx, std::string& out)
 			if (!read_number(p, precision) || precision > MAX_WIDTH) return sq_throwerror(v, "precision format too long");
 		}
 		const char conv = *p++;
-		const std::string spec = conversion_spec(start, p, conv);
+		const std::string conv_text = conversion_text(start, p, conv);
 		if (argi > top) return sq_throwerror(v, "not enough parameters for the given format string");
 		switch (conv) {
 			case 'd': case 'i': case 'o': case 'u': case 'x': case 'X': case 'c': {
@@ -101,19 +101,19 @@ SQRESULT format_into(HSQUIRRELVM v, SQInteger fmtidx, std::string& out)
 				if (sq_gettype(v, argi) != OT_INTEGER || SQ_FAILED(sq_getinteger(v, argi, &i))) {
 					return sq_throwerror(v, "integer expected for the specified format");
 				}
-				append_conversion(out, spec, int(i));
+				append_conversion(out, conv_text, int(i));
 				break;
 			}
 			case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': {
 				SQFloat f = 0;
 				if (SQ_FAILED(sq_getfloat(v, argi, &f))) return sq_throwerror(v, "float expected for the specified format");
-				append_conversion(out, spec, double(f));
+				append_conversion(out, conv_text, double(f));
 				break;
 			}
 			case 's': {
 				const SQChar* s = nullptr;
 				if (SQ_FAILED(sq_getstring(v, argi, &s))) return sq_throwerror(v, "string expected for the specified format");
-				append_conversion(out, spec, s);
+				append_conversion(out, conv_text, s);
 				break;
 			}
 			default: return sq_throwerror(v, "invalid format");
