@@ -129,6 +129,7 @@ public:
 	void rdwr_xml_number(sint64& value, char const* type_name);
 	// A signed value of S's width: big-endian bytes, or an XML number.
 	template<class S> void rdwr_signed(S& value, char const* type_name);
+	template<class U> void rdwr_unsigned(U& value, char const* type_name);
 
 private:
 	bool open_for_writing(char const* filename);

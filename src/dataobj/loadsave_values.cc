@@ -291,6 +291,14 @@ template<class S> void loadsave_t::rdwr_signed(S& value, char const* type_name)
 	value = (S)get_be(bytes, sizeof(S));
 }
 
+// An unsigned value travels as the signed value of its width.
+template<class U> void loadsave_t::rdwr_unsigned(U& value, char const* type_name)
+{
+	std::make_signed_t<U> v = (std::make_signed_t<U>)value;
+	rdwr_signed(v, type_name);
+	value = (U)v;
+}
+
 void loadsave_t::rdwr_i16(sint16& value)
 {
 	rdwr_signed(value, "i16");
@@ -298,9 +306,7 @@ void loadsave_t::rdwr_i16(sint16& value)
 
 void loadsave_t::rdwr_i16(uint16& value)
 {
-	sint16 v = (sint16)value;
-	rdwr_i16(v);
-	value = (uint16)v;
+	rdwr_unsigned(value, "i16");
 }
 
 void loadsave_t::rdwr_i32(sint32& value)
@@ -310,9 +316,7 @@ void loadsave_t::rdwr_i32(sint32& value)
 
 void loadsave_t::rdwr_i32(uint32& value)
 {
-	sint32 v = (sint32)value;
-	rdwr_i32(v);
-	value = (uint32)v;
+	rdwr_unsigned(value, "i32");
 }
 
 void loadsave_t::rdwr_i64(sint64& value)
@@ -322,9 +326,7 @@ void loadsave_t::rdwr_i64(sint64& value)
 
 void loadsave_t::rdwr_i64(uint64& value)
 {
-	sint64 v = (sint64)value;
-	rdwr_i64(v);
-	value = (uint64)v;
+	rdwr_unsigned(value, "i64");
 }
 
 void loadsave_t::rdwr_double(double& value)
