@@ -40,7 +40,9 @@ template<class T> std::vector<typename T::node_t> entries(T const& table)
 // Runs f with the program log writing errors to a file and returns the file.
 template<class F> std::string logged_errors(F f)
 {
-	std::string const path = std::string(testing::TempDir()) + "kol_hashtable.log";
+	// One file per test: ctest runs the tests of this file side by side.
+	std::string const path = std::string(testing::TempDir()) + "kol_hashtable_" +
+		testing::UnitTest::GetInstance()->current_test_info()->name() + ".log";
 	umgebung_t::debug_level = 1;
 	{
 		log_t log(path.c_str(), true, false, false, nullptr);
