@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cxxabi.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -186,19 +187,10 @@ TEST(log_death, assertion_text)
 	EXPECT_DEATH(kol_assert(one == 2), "failed assertion `one == 2'");
 }
 
-namespace {
-struct abstract_t {
-	abstract_t();
-	virtual ~abstract_t() = default;
-	virtual void f() = 0;
-};
-void call_f(abstract_t* a) { a->f(); }
-abstract_t::abstract_t() { call_f(this); }
-struct concrete_t : abstract_t { void f() override {} };
-}
-
 TEST(log_death, pure_virtual_call)
 {
 	testing::FLAGS_gtest_death_test_style = "threadsafe";
-	EXPECT_DEATH({ concrete_t c; }, "FATAL ERROR: unknown - pure virtual function call");
+	// The runtime's hook, called as a pure slot of a table calls it: a real
+	// pure virtual call is undefined, and optimisers remove it.
+	EXPECT_DEATH(__cxxabiv1::__cxa_pure_virtual(), "FATAL ERROR: unknown - pure virtual function call");
 }
