@@ -16,6 +16,7 @@
 #include "besch/skinverwaltung.h"
 #include "boden/wasser.h"
 #include "kolgraph16_images.h"
+#include "pak_registry_support.h"
 #include "pakwriter/pak_base_set.h"
 #include "dataobj/umgebung.h"
 
@@ -166,6 +167,8 @@ base_set_scope_t::base_set_scope_t(int tile_width) :
 
 base_set_scope_t::~base_set_scope_t()
 {
+	obj_reader_t::resolve_xrefs();
+	forget_registered_descriptors();
 	grund_besch_t::free_ground_images();
 	grund_besch_t::clear_slots();
 	skinverwaltung_t::clear_roles();

@@ -81,8 +81,9 @@ private:
 };
 
 // The least object data that passes the completion checks (the ground
-// textures and the required skins) loaded for one test; forgotten again
-// afterwards with its pictures, which must be the last ones registered.
+// textures, the required skins and the special goods) loaded for one test;
+// forgotten again afterwards with its pictures, which must be the last ones
+// registered, and with every descriptor the registries kept meanwhile.
 // Declare it inside a reader_scope_t.
 class base_set_scope_t
 {

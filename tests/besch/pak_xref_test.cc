@@ -9,23 +9,25 @@
 namespace {
 
 uint32 const user = make_obj_type('U', 'S', 'E', 'R');
+// A test type of targets, apart from the goods the base set brings.
+uint32 const target_type = make_obj_type('T', 'A', 'R', 'G');
 
 // A descriptor that refers to a good by name.
 pak_node_t user_of(char const* good, bool fatal)
 {
 	pak_node_t node = named_node(user, "User");
-	node.add(xref_node(obj_good, good, fatal));
+	node.add(xref_node(target_type, good, fatal));
 	return node;
 }
 
 pak_node_t good_named(char const* name, uint8 tag)
 {
-	return named_node(obj_good, name).u8(tag);
+	return named_node(target_type, name).u8(tag);
 }
 
 struct xref_fixture_t
 {
-	recording_reader_t goods{ obj_good, true };
+	recording_reader_t goods{ target_type, true };
 	recording_reader_t users{ user };
 	reader_scope_t scope{ { &goods, &users } };
 	base_set_scope_t base;  // the completion checks of grounds and skins pass
@@ -51,7 +53,7 @@ TEST(pak_xref, forward_backward_and_overridden)
 	f.load("2.pak", root_node({ user_of("Early", true), good_named("Late", 2), good_named("Twice", 3) }));
 	f.load("3.pak", root_node({ good_named("Twice", 4), user_of("Twice", false) }));
 	// Before resolution the slots hold the reference nodes themselves.
-	EXPECT_EQ(f.users.registered[0]->get_child<xref_besch_t>(2)->get_type(), (uint32)obj_good);
+	EXPECT_EQ(f.users.registered[0]->get_child<xref_besch_t>(2)->get_type(), (uint32)target_type);
 	EXPECT_STREQ(f.users.registered[0]->get_child<xref_besch_t>(2)->get_name(), "Late");
 
 	EXPECT_TRUE(obj_reader_t::laden_abschliessen());
@@ -90,9 +92,9 @@ TEST(pak_xref, fatal_references_without_target_refuse_the_object_data)
 	xref_fixture_t f;
 	f.load("1.pak", root_node({ user_of("Foo", true), user_of("", true), good_named("Bar", 1), user_of("Bar", true) }));
 	EXPECT_FALSE(obj_reader_t::laden_abschliessen());
-	EXPECT_TRUE(f.log.contains("cannot resolve 'GOOD-Foo'"));
-	EXPECT_TRUE(f.log.contains("cannot resolve 'GOOD-'"));
-	EXPECT_FALSE(f.log.contains("cannot resolve 'GOOD-Bar'"));
+	EXPECT_TRUE(f.log.contains("cannot resolve 'TARG-Foo'"));
+	EXPECT_TRUE(f.log.contains("cannot resolve 'TARG-'"));
+	EXPECT_FALSE(f.log.contains("cannot resolve 'TARG-Bar'"));
 	EXPECT_FALSE(f.log.contains("Checking "));  // no reader is asked after that
 	EXPECT_EQ(f.target(0), nullptr);
 	EXPECT_EQ(f.target(2), f.goods.registered[0]);
@@ -104,10 +106,10 @@ TEST(pak_xref, reference_outside_a_descriptor_is_dropped)
 {
 	xref_fixture_t f;
 	// Directly below the root, or the top node itself: no array keeps its slot.
-	f.load("1.pak", root_node({ xref_node(obj_good, "Bar", true), good_named("Bar", 1) }));
-	f.load("2.pak", xref_node(obj_good, "Baz", true));
-	EXPECT_TRUE(f.log.contains("'" + f.dir.file("1.pak") + "': the reference to 'GOOD-Bar' outside any descriptor is dropped"));
-	EXPECT_TRUE(f.log.contains("the reference to 'GOOD-Baz' outside any descriptor is dropped"));
+	f.load("1.pak", root_node({ xref_node(target_type, "Bar", true), good_named("Bar", 1) }));
+	f.load("2.pak", xref_node(target_type, "Baz", true));
+	EXPECT_TRUE(f.log.contains("'" + f.dir.file("1.pak") + "': the reference to 'TARG-Bar' outside any descriptor is dropped"));
+	EXPECT_TRUE(f.log.contains("the reference to 'TARG-Baz' outside any descriptor is dropped"));
 	EXPECT_TRUE(obj_reader_t::laden_abschliessen());
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "pak_goods.h"
 #include "pak_pictures.h"
 
 namespace {
@@ -173,6 +174,9 @@ pak_node_t base_set_root(int tile_width)
 	std::vector<pak_node_t> nodes = base_ground_nodes(tile_width);
 	for (pak_node_t& skin : required_skin_nodes()) {
 		nodes.push_back(std::move(skin));
+	}
+	for (pak_node_t& good : special_goods_nodes()) {
+		nodes.push_back(std::move(good));
 	}
 	return root_node(std::move(nodes));
 }

@@ -8,7 +8,7 @@
 
 /**
  * The least object data the program needs to run: the eleven ground
- * textures and a skin for every required role, with simply drawn pictures.
+ * textures, a skin for every required role and the three special goods, with simply drawn pictures.
  * The pixel functions tell what was drawn, so a test can compute results.
  */
 
@@ -32,7 +32,7 @@ std::vector<pak_node_t> base_ground_nodes(int tile_width);
 // is left to its fallback, the sidewalk).
 std::vector<pak_node_t> required_skin_nodes();
 
-// Both under one root.
+// All of it under one root.
 pak_node_t base_set_root(int tile_width);
 
 #endif

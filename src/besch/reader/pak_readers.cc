@@ -1,5 +1,6 @@
 #include "pak_readers.h"
 
+#include "good_reader.h"
 #include "ground_reader.h"
 #include "image_reader.h"
 #include "imagelist2d_reader.h"
@@ -27,6 +28,7 @@ void register_pak_readers()
 	static cursorskin_reader_t cursorskin_reader;
 	static symbolskin_reader_t symbolskin_reader;
 	static miscimages_reader_t miscimages_reader;
+	static good_reader_t good_reader;
 	static ground_reader_t ground_reader;
 	static smoke_reader_t smoke_reader;
 	static fieldskin_reader_t fieldskin_reader;
@@ -42,6 +44,7 @@ void register_pak_readers()
 	obj_reader_t::register_reader(&cursorskin_reader);
 	obj_reader_t::register_reader(&symbolskin_reader);
 	obj_reader_t::register_reader(&miscimages_reader);
+	obj_reader_t::register_reader(&good_reader);
 	obj_reader_t::register_reader(&ground_reader);
 	obj_reader_t::register_reader(&smoke_reader);
 	obj_reader_t::register_reader(&fieldskin_reader);
