@@ -1,43 +1,129 @@
 #include "wegbauer.h"
 
+#include "../besch/intro_dates.h"
+#include "../besch/reader/obj_reader.h"
+#include "../besch/skin_besch.h"
 #include "../besch/weg_besch.h"
+#include "../boden/wege/kanal.h"
+#include "../boden/wege/maglev.h"
+#include "../boden/wege/monorail.h"
+#include "../boden/wege/narrowgauge.h"
+#include "../boden/wege/runway.h"
+#include "../boden/wege/schiene.h"
+#include "../boden/wege/strasse.h"
+#include "../dings/leitung.h"
+#include "../kolwerkz.h"
 #include "../tpl/stringhashtable_tpl.h"
 #include "../utils/log.h"
 
 namespace {
 
-stringhashtable_tpl<weg_besch_t const*>& alle_wegtypen()
+stringhashtable_tpl<weg_besch_t const*>& way_table()
 {
 	static stringhashtable_tpl<weg_besch_t const*> table;
 	return table;
+}
+
+uint16 cursor_bild_nr(weg_besch_t const* besch, int i)
+{
+	skin_besch_t const* const cursor = besch->get_cursor();
+	return cursor ? cursor->get_bild_nr(i) : 0xFFFF;
+}
+
+void free_besch(weg_besch_t const* besch)
+{
+	werkzeug_t::remove_builder(besch->get_builder());
+	obj_reader_t::delete_replaced(const_cast<weg_besch_t*>(besch));
+}
+
+// The default of a way kind: a search at its speed for system type 0, then,
+// when the kind has one and nothing was found, at speed 1 for the second.
+weg_besch_t const* default_of(waytype_t wtyp, sint32 speed, int second_styp)
+{
+	weg_besch_t const* const besch = wegbauer_t::weg_search(wtyp, speed, 0, 0);
+	if (besch || second_styp < 0) {
+		return besch;
+	}
+	return wegbauer_t::weg_search(wtyp, 1, 0, (uint8)second_styp);
 }
 
 } // namespace
 
 bool wegbauer_t::register_besch(weg_besch_t const* besch)
 {
-	program_log->message("wegbauer_t::register_besch()", "%s", besch->get_name());
-	if (alle_wegtypen().remove(besch->get_name())) {
-		program_log->warning("wegbauer_t::register_besch()", "Object %s was overlaid by addon!", besch->get_name());
+	char const* const who = "wegbauer_t::register_besch()";
+	program_log->message(who, "%s", besch->get_name());
+	if (weg_besch_t const* const old = way_table().remove(besch->get_name())) {
+		program_log->warning(who, "Object %s was overlaid by addon!", besch->get_name());
+		free_besch(old);
 	}
-	alle_wegtypen().put(besch->get_name(), besch);
+	uint16 const icon = cursor_bild_nr(besch, 1);
+	besch->set_builder(icon == 0xFFFF ? nullptr
+	                                  : werkzeug_t::append_builder(new wkz_wegebau_t(), icon, cursor_bild_nr(besch, 0),
+	                                                               besch->get_name()));
+	way_table().put(besch->get_name(), besch);
 	return true;
 }
 
+bool wegbauer_t::alles_geladen()
+{
+	strasse_t::default_besch = default_of(road_wt, 50, 0);
+	schiene_t::default_besch = default_of(track_wt, 80, 0);
+	monorail_t::default_besch = default_of(monorail_wt, 1, 1);
+	maglev_t::default_besch = default_of(maglev_wt, 1, 1);
+	narrowgauge_t::default_besch = default_of(narrowgauge_wt, 1, -1);
+	kanal_t::default_besch = default_of(water_wt, 1, 255);
+	runway_t::default_besch = default_of(air_wt, 1, -1);
+	leitung_t::default_besch = default_of(powerline_wt, 1, -1);
+	return true;
+}
 
 weg_besch_t const* wegbauer_t::get_besch(char const* name, uint16 const time)
 {
-	weg_besch_t const* const besch = alle_wegtypen().get(name);
+	weg_besch_t const* const besch = way_table().get(name);
 	if (!besch || time == 0) {
 		return besch;
 	}
-	bool const introduced = besch->get_intro_year_month() <= time;
-	bool const retired = besch->get_retire_year_month() != 0 && besch->get_retire_year_month() <= time;
-	return introduced && !retired ? besch : nullptr;
+	return is_available_at(besch, time) ? besch : nullptr;
 }
 
+weg_besch_t const* wegbauer_t::weg_search(waytype_t const wtyp, sint32 const speed_limit, uint16 const time,
+                                          uint8 const styp)
+{
+	weg_besch_t const* best = nullptr;
+	bool best_allowed = false;
+	for (auto const& entry : way_table()) {
+		weg_besch_t const* const test = entry.value;
+		bool const own_kind = test->get_wtyp() == wtyp && (test->get_styp() == styp || styp == 255);
+		bool const tram = wtyp == tram_wt && test->get_wtyp() == track_wt && test->get_styp() == 7;
+		if (cursor_bild_nr(test, 1) == 0xFFFF || !(own_kind || tram)) {
+			continue;
+		}
+		bool const test_allowed = is_available_at(test, time);
+		if (time != 0 && best_allowed && !test_allowed) {
+			continue;
+		}
+		if (!best || (best->get_topspeed() < test->get_topspeed() && test->get_topspeed() <= speed_limit) ||
+		    (best->get_topspeed() > speed_limit && test->get_topspeed() < best->get_topspeed()) ||
+		    (time != 0 && !best_allowed && test_allowed)) {
+			best = test;
+			best_allowed = test_allowed;
+		}
+	}
+	return best;
+}
 
 void wegbauer_t::clear_besch()
 {
-	alle_wegtypen().clear();
+	while (!way_table().empty()) {
+		free_besch(way_table().remove_first());
+	}
+	strasse_t::default_besch = nullptr;
+	schiene_t::default_besch = nullptr;
+	monorail_t::default_besch = nullptr;
+	maglev_t::default_besch = nullptr;
+	narrowgauge_t::default_besch = nullptr;
+	kanal_t::default_besch = nullptr;
+	runway_t::default_besch = nullptr;
+	leitung_t::default_besch = nullptr;
 }

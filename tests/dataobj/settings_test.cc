@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "dataobj/settings.h"
+#include "../besch/pak_way_fixture.h"
 #include "bauer/wegbauer.h"
+#include "besch/weg_besch.h"
 #include "besch/weg_besch.h"
 #include "kolworld.h"
 #include "player/spieler.h"
@@ -352,12 +354,10 @@ TEST(settings, random_colours_avoid_taken_ones)
 
 namespace {
 
-// Registers way descriptors for the road lookups for the test's lifetime.
+// Reads way descriptors for the road lookups; they live for the test.
 class road_lookup : public testing::Test
 {
 protected:
-	void TearDown() override { wegbauer_t::clear_besch(); }
-
 	static void add_road(settings_t::road_timeline_t* table, uint16& count, char const* name, uint16 intro, uint16 retire)
 	{
 		settings_t::road_timeline_t& e = table[count++];
@@ -367,10 +367,24 @@ protected:
 		e.retire = retire;
 	}
 
-	weg_besch_t const dirt{ "dirt_road", 1800 * 12, 1950 * 12 };
-	weg_besch_t const cobble{ "cobble_road", 1900 * 12, 0 };
-	weg_besch_t const asphalt{ "asphalt_road", 1930 * 12, 0 };
-	weg_besch_t const concrete{ "concrete_road", 1930 * 12, 0 };
+	// Reads a road with a builder tool.
+	void read_road(char const* name, uint16 intro, uint16 retire)
+	{
+		pak_way_t way;
+		way.intro = intro;
+		way.retire = retire;
+		ASSERT_TRUE(data.read({ way_node(name, way, { marked_list_node(16, 1), marked_list_node(4, 2),
+		                                              marked_list_node(4, 3), tool_cursor_node("cursor") }) }));
+	}
+
+	static weg_besch_t const* way(char const* name) { return wegbauer_t::get_besch(name, 0); }
+
+	void read_dirt() { read_road("dirt_road", 1800 * 12, 1950 * 12); }
+	void read_cobble() { read_road("cobble_road", 1900 * 12, 0); }
+	void read_asphalt() { read_road("asphalt_road", 1930 * 12, 0); }
+	void read_concrete() { read_road("concrete_road", 1930 * 12, 0); }
+
+	way_data_t data;
 };
 
 } // namespace
@@ -386,10 +400,10 @@ TEST_F(road_lookup, unknown_names_give_none)
 
 TEST_F(road_lookup, latest_introduction_wins_and_ties_keep_the_earlier_entry)
 {
-	wegbauer_t::register_besch(&dirt);
-	wegbauer_t::register_besch(&cobble);
-	wegbauer_t::register_besch(&asphalt);
-	wegbauer_t::register_besch(&concrete);
+	read_dirt();
+	read_cobble();
+	read_asphalt();
+	read_concrete();
 	settings_t s;
 	add_road(s.city_roads, s.num_city_roads, "missing", 0, 0);
 	add_road(s.city_roads, s.num_city_roads, "dirt_road", 0, 0);
@@ -397,10 +411,10 @@ TEST_F(road_lookup, latest_introduction_wins_and_ties_keep_the_earlier_entry)
 	add_road(s.city_roads, s.num_city_roads, "concrete_road", 0, 0);
 	add_road(s.city_roads, s.num_city_roads, "asphalt_road", 0, 0);
 
-	EXPECT_EQ(s.get_city_road_type(0), &dirt);  // any time: the first known entry
-	EXPECT_EQ(s.get_city_road_type(1850 * 12), &dirt);
-	EXPECT_EQ(s.get_city_road_type(1920 * 12), &cobble);
-	EXPECT_EQ(s.get_city_road_type(1940 * 12), &concrete);  // tie with asphalt: earlier entry
+	EXPECT_EQ(s.get_city_road_type(0), way("dirt_road"));  // any time: the first known entry
+	EXPECT_EQ(s.get_city_road_type(1850 * 12), way("dirt_road"));
+	EXPECT_EQ(s.get_city_road_type(1920 * 12), way("cobble_road"));
+	EXPECT_EQ(s.get_city_road_type(1940 * 12), way("concrete_road"));  // tie with asphalt: earlier entry
 	EXPECT_EQ(s.get_city_road_type(1700 * 12), nullptr);
 
 	// Missing dates were filled in from the descriptors; no retirement means never.
@@ -411,13 +425,13 @@ TEST_F(road_lookup, latest_introduction_wins_and_ties_keep_the_earlier_entry)
 
 TEST_F(road_lookup, entry_dates_override_the_ways_own)
 {
-	wegbauer_t::register_besch(&dirt);
-	wegbauer_t::register_besch(&asphalt);
+	read_dirt();
+	read_asphalt();
 	settings_t s;
 	add_road(s.intercity_roads, s.num_intercity_roads, "dirt_road", 1, 0xFFFF);
 	add_road(s.intercity_roads, s.num_intercity_roads, "asphalt_road", 1960 * 12, 0xFFFF);
-	EXPECT_EQ(s.get_intercity_road_type(1955 * 12), &dirt);   // dirt kept past its own retirement
-	EXPECT_EQ(s.get_intercity_road_type(1960 * 12), &asphalt);
+	EXPECT_EQ(s.get_intercity_road_type(1955 * 12), way("dirt_road"));   // dirt kept past its own retirement
+	EXPECT_EQ(s.get_intercity_road_type(1960 * 12), way("asphalt_road"));
 	EXPECT_EQ(s.get_city_road_type(1960 * 12), nullptr);  // the other table is apart
 
 	settings_t t;
@@ -432,14 +446,16 @@ TEST_F(road_lookup, entry_dates_override_the_ways_own)
 
 TEST_F(road_lookup, way_registry_by_name_and_time)
 {
-	wegbauer_t::register_besch(&dirt);
-	EXPECT_EQ(wegbauer_t::get_besch("dirt_road", 0), &dirt);
-	EXPECT_EQ(wegbauer_t::get_besch("dirt_road", 1800 * 12), &dirt);
+	read_dirt();
+	weg_besch_t const* const dirt = way("dirt_road");
+	EXPECT_EQ(wegbauer_t::get_besch("dirt_road", 0), dirt);
+	EXPECT_EQ(wegbauer_t::get_besch("dirt_road", 1800 * 12), way("dirt_road"));
 	EXPECT_EQ(wegbauer_t::get_besch("dirt_road", 1799 * 12), nullptr);  // not yet introduced
 	EXPECT_EQ(wegbauer_t::get_besch("dirt_road", 1950 * 12), nullptr);  // retired
 	EXPECT_EQ(wegbauer_t::get_besch("cobble_road", 0), nullptr);
-	weg_besch_t const addon{ "dirt_road", 1700 * 12, 0 };
-	wegbauer_t::register_besch(&addon);  // an add-on overlays the earlier one
-	EXPECT_EQ(wegbauer_t::get_besch("dirt_road", 0), &addon);
-	EXPECT_EQ(wegbauer_t::get_besch("dirt_road", 2100 * 12), &addon);
+	read_road("dirt_road", 1700 * 12, 2999 * 12);  // an add-on overlays the earlier one
+	weg_besch_t const* const addon = way("dirt_road");
+	EXPECT_NE(addon, nullptr);
+	EXPECT_EQ(addon->get_intro_year_month(), 1700 * 12);
+	EXPECT_EQ(wegbauer_t::get_besch("dirt_road", 2100 * 12), addon);
 }

@@ -211,6 +211,21 @@ void obj_reader_t::delete_unkept_tree(obj_besch_t* node)
 	delete_node(node);
 }
 
+void obj_reader_t::delete_replaced(obj_besch_t* node)
+{
+	if (!node || holds_reference(node)) {
+		return;
+	}
+	for (uint32 i = 0; i < node->child_count; i++) {
+		obj_besch_t*& child = node->children[i];
+		if (child && child->get_node_type() == obj_cursor && !holds_reference(child)) {
+			delete_unkept_tree(child);
+			child = nullptr;
+		}
+	}
+	delete_unkept_tree(node);
+}
+
 void obj_reader_t::register_reader(obj_reader_t* reader)
 {
 	if (!readers) {

@@ -87,6 +87,10 @@ public:
 	// free.
 	static void delete_unkept_tree(obj_besch_t* node);
 
+	// Frees a descriptor that a registry replaced: as delete_unkept_tree,
+	// and also the cursor skins below it, which only its tool showed.
+	static void delete_replaced(obj_besch_t* node);
+
 	// Reference targets: the descriptor read last for a type and name wins.
 	static void add_xref_target(uint32 type, char const* name, obj_besch_t* besch);
 

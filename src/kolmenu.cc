@@ -1,0 +1,22 @@
+#include "kolmenu.h"
+
+vector_tpl<werkzeug_t*> werkzeug_t::general_tool(38);
+
+werkzeug_t* werkzeug_t::append_builder(werkzeug_t* const tool, uint16 const icon, uint16 const cursor_image,
+                                       char const* const param)
+{
+	tool->set_icon(icon);
+	tool->cursor_image = cursor_image;
+	tool->set_default_param(param);
+	general_tool.append(tool);
+	return tool;
+}
+
+void werkzeug_t::remove_builder(werkzeug_t* const tool)
+{
+	if (!tool) {
+		return;
+	}
+	general_tool.remove(tool);
+	delete tool;
+}

@@ -1,0 +1,45 @@
+#ifndef KOLWERKZ_H
+#define KOLWERKZ_H
+
+#include "kolmenu.h"
+
+// The builder tools that the object data creates, one per buildable
+// descriptor, with the descriptor's name as parameter. Their work on the
+// map joins them with the tools.
+
+class wkz_wegebau_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 14;
+	wkz_wegebau_t() : werkzeug_t(tool_id) {}
+};
+
+class wkz_brueckenbau_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 15;
+	wkz_brueckenbau_t() : werkzeug_t(tool_id) {}
+};
+
+class wkz_tunnelbau_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 16;
+	wkz_tunnelbau_t() : werkzeug_t(tool_id) {}
+};
+
+class wkz_wayobj_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 18;
+	wkz_wayobj_t() : werkzeug_t(tool_id) {}  // builds; the remover joins with the tools
+};
+
+class wkz_roadsign_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 20;
+	wkz_roadsign_t() : werkzeug_t(tool_id) {}
+};
+
+#endif
