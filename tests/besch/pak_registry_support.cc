@@ -3,6 +3,7 @@
 #include <set>
 
 #include "bauer/warenbauer.h"
+#include "bauer/wegbauer.h"
 #include "besch/pakset_info.h"
 #include "besch/reader/obj_reader.h"
 #include "besch/ware_besch.h"
@@ -34,4 +35,5 @@ void forget_registered_descriptors()
 	std::set<obj_besch_t const*> const goods = kept_goods();
 	warenbauer_t::clear();
 	free_all(goods);
+	wegbauer_t::clear_besch();
 }

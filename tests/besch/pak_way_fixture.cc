@@ -1,10 +1,9 @@
 #include "pak_way_fixture.h"
 
-#include "bauer/wegbauer.h"
 #include "besch/bildliste_besch.h"
-#include "besch/pakset_info.h"
 #include "besch/reader/image_reader.h"
 #include "kolgraph16_images.h"
+#include "pak_registry_support.h"
 
 way_data_t::way_data_t() : first_image(anz_images) {}
 
@@ -12,8 +11,7 @@ way_data_t::~way_data_t()
 {
 	// Queued references point into descriptors that are freed below.
 	obj_reader_t::resolve_xrefs();
-	wegbauer_t::clear_besch();
-	pakset_info_t::clear();
+	forget_registered_descriptors();
 	display_free_all_images_above(first_image);
 	image_reader_t::drop_pictures_from(first_image);
 }
