@@ -1,0 +1,22 @@
+#ifndef DATAOBJ_AIRFAHRPLAN_H
+#define DATAOBJ_AIRFAHRPLAN_H
+
+#include "schedule.h"
+
+// The schedule of aircraft.
+class airfahrplan_t : public schedule_t
+{
+public:
+	char const* fehlermeldung() const override { return "Flugzeughalt muss auf\nRunway liegen!\n"; }
+	uint8 get_type() const override { return airfahrplan; }
+	waytype_t get_waytype() const override { return air_wt; }
+
+	schedule_t* copy() const override
+	{
+		airfahrplan_t* const s = new airfahrplan_t();
+		s->copy_to(this);
+		return s;
+	}
+};
+
+#endif

@@ -1,0 +1,22 @@
+#ifndef DATAOBJ_MONORAILFAHRPLAN_H
+#define DATAOBJ_MONORAILFAHRPLAN_H
+
+#include "schedule.h"
+
+// The schedule of monorail vehicles.
+class monorailfahrplan_t : public schedule_t
+{
+public:
+	char const* fehlermeldung() const override { return "Monorailhalt muss auf\nMonorail liegen!\n"; }
+	uint8 get_type() const override { return monorailfahrplan; }
+	waytype_t get_waytype() const override { return monorail_wt; }
+
+	schedule_t* copy() const override
+	{
+		monorailfahrplan_t* const s = new monorailfahrplan_t();
+		s->copy_to(this);
+		return s;
+	}
+};
+
+#endif

@@ -1,0 +1,22 @@
+#ifndef DATAOBJ_NARROWGAUGEFAHRPLAN_H
+#define DATAOBJ_NARROWGAUGEFAHRPLAN_H
+
+#include "schedule.h"
+
+// The schedule of narrow-gauge vehicles.
+class narrowgaugefahrplan_t : public schedule_t
+{
+public:
+	char const* fehlermeldung() const override { return "On narrowgauge track only!\n"; }
+	uint8 get_type() const override { return narrowgaugefahrplan; }
+	waytype_t get_waytype() const override { return narrowgauge_wt; }
+
+	schedule_t* copy() const override
+	{
+		narrowgaugefahrplan_t* const s = new narrowgaugefahrplan_t();
+		s->copy_to(this);
+		return s;
+	}
+};
+
+#endif

@@ -1,0 +1,22 @@
+#ifndef DATAOBJ_SCHIFFFAHRPLAN_H
+#define DATAOBJ_SCHIFFFAHRPLAN_H
+
+#include "schedule.h"
+
+// The schedule of ships.
+class schifffahrplan_t : public schedule_t
+{
+public:
+	char const* fehlermeldung() const override { return "Schiffhalt muss im\nWasser liegen!\n"; }
+	uint8 get_type() const override { return schifffahrplan; }
+	waytype_t get_waytype() const override { return water_wt; }
+
+	schedule_t* copy() const override
+	{
+		schifffahrplan_t* const s = new schifffahrplan_t();
+		s->copy_to(this);
+		return s;
+	}
+};
+
+#endif

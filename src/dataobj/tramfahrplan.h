@@ -1,0 +1,21 @@
+#ifndef DATAOBJ_TRAMFAHRPLAN_H
+#define DATAOBJ_TRAMFAHRPLAN_H
+
+#include "zugfahrplan.h"
+
+// The schedule of trams; they share the trains' refusal.
+class tramfahrplan_t : public zugfahrplan_t
+{
+public:
+	uint8 get_type() const override { return tramfahrplan; }
+	waytype_t get_waytype() const override { return tram_wt; }
+
+	schedule_t* copy() const override
+	{
+		tramfahrplan_t* const s = new tramfahrplan_t();
+		s->copy_to(this);
+		return s;
+	}
+};
+
+#endif

@@ -1,0 +1,22 @@
+#ifndef DATAOBJ_ZUGFAHRPLAN_H
+#define DATAOBJ_ZUGFAHRPLAN_H
+
+#include "schedule.h"
+
+// The schedule of trains.
+class zugfahrplan_t : public schedule_t
+{
+public:
+	char const* fehlermeldung() const override { return "Zughalt muss auf\nSchiene liegen!\n"; }
+	uint8 get_type() const override { return zugfahrplan; }
+	waytype_t get_waytype() const override { return track_wt; }
+
+	schedule_t* copy() const override
+	{
+		zugfahrplan_t* const s = new zugfahrplan_t();
+		s->copy_to(this);
+		return s;
+	}
+};
+
+#endif
