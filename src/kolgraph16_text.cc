@@ -130,7 +130,7 @@ size_t get_next_char(char const* text, size_t pos)
 	if (has_unicode) {
 		return utf8_get_next_char(reinterpret_cast<utf8 const*>(text), pos);
 	}
-	return pos + 1;
+	return text[pos] ? pos + 1 : pos;  // never past the terminator
 }
 
 size_t get_prev_char(char const* text, size_t pos)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "font_fixture.h"
@@ -128,6 +130,41 @@ TEST_F(text_drawing, utf8_stepping)
 	display_set_unicode(1);
 	EXPECT_EQ(display_text_proportional_len_clip(0, 0, "\xE2\x82\xAC" "A", DT_ALIGN_LEFT, INK, -1), 10);
 	EXPECT_EQ(row(0, 0, 12), "###.#####...");
+}
+
+// Texts that end inside a sequence, each in a block of exactly its size:
+// AddressSanitizer reports any read behind the terminator.
+TEST_F(text_drawing, cut_sequences_stay_inside_the_text)
+{
+	char const* const cut[] = { "A\xC3", "A\xE2", "A\xE2\x82", "A\xF0" };
+	for (int unicode = 0; unicode < 2; unicode++) {
+		display_set_unicode(unicode);
+		for (char const* bytes : cut) {
+			size_t const size = strlen(bytes) + 1;
+			std::unique_ptr<char[]> const text(new char[size]);
+			memcpy(text.get(), bytes, size);
+			// In 8-bit mode every byte behind 'A' is a character that draws as
+			// the box (8 pixels); in UTF-8 mode so does a cut first byte, and a
+			// broken sequence draws each of its bytes but steps as one character.
+			int const boxes = unicode ? 1 + (size == 4) : (int)size - 2;
+			EXPECT_EQ(proportional_string_len_width(text.get(), 0x7FFF), 6 + 8 * boxes) << bytes;
+			EXPECT_EQ(display_text_proportional_len_clip(0, 0, text.get(), DT_ALIGN_LEFT, INK, -1), 6 + 8 * boxes) << bytes;
+			size_t pos = 0;
+			int characters = 0;
+			while (text[pos] != 0) {
+				pos = get_next_char(text.get(), pos);
+				characters++;
+			}
+			EXPECT_EQ(pos, size - 1) << bytes;
+			EXPECT_EQ(characters, unicode ? 2 : (int)size - 1) << bytes;
+			EXPECT_EQ(get_next_char(text.get(), pos), pos) << "the terminator stays put: " << bytes;
+			utf8 const* p = reinterpret_cast<utf8 const*>(text.get());
+			uint8 len, width;
+			while (get_next_char_with_metrics(p, len, width) != 0) {
+			}
+			EXPECT_EQ(p, reinterpret_cast<utf8 const*>(text.get()) + size - 1) << bytes;
+		}
+	}
 }
 
 TEST_F(text_drawing, glyphs_are_clipped_by_columns)

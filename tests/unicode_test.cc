@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "utils/unicode.h"
 
@@ -54,6 +55,39 @@ TEST(unicode, stepping)
 	EXPECT_EQ(utf8_get_prev_char(text, 3), 1u);
 	EXPECT_EQ(utf8_get_prev_char(text, 1), 0u);
 	EXPECT_EQ(utf8_get_prev_char(text, 0), 0u);
+}
+
+// A text that ends inside a sequence, in a block of exactly its size, so that
+// AddressSanitizer reports any read behind the terminator.
+TEST(unicode, cut_sequences_stay_inside_the_text)
+{
+	struct row_t { char const* bytes; size_t characters; };
+	row_t const rows[] = {
+		{ "a\xC3", 2 },           // first byte of a two-byte character
+		{ "a\xE2", 2 },           // of a three-byte character
+		{ "a\xE2\x82", 2 },       // two bytes of three: one broken character
+		{ "a\xF0", 2 },           // of a four-byte character
+		{ "\xF0\x9F\x98", 1 },
+	};
+	for (row_t const& r : rows) {
+		size_t const size = strlen(r.bytes) + 1;
+		std::unique_ptr<utf8[]> const text(new utf8[size]);
+		memcpy(text.get(), r.bytes, size);
+		size_t pos = 0, characters = 0;
+		while (text[pos] != 0) {
+			uint32 used = 0;
+			utf8_decode_char(text.get() + pos, used);
+			EXPECT_LE(pos + used, size - 1) << r.bytes;
+			pos = utf8_get_next_char(text.get(), pos);
+			characters++;
+		}
+		EXPECT_EQ(characters, r.characters) << r.bytes;
+		EXPECT_EQ(pos, size - 1) << r.bytes;
+		EXPECT_EQ(utf8_get_next_char(text.get(), pos), pos) << "the terminator stays put: " << r.bytes;
+		uint32 used = 0;
+		EXPECT_EQ(utf8_decode_char(text.get() + pos, used), 0) << r.bytes;
+		EXPECT_EQ(utf8_get_prev_char(text.get(), pos), r.characters == 1 ? 0u : 1u) << r.bytes;
+	}
 }
 
 TEST(unicode, latin2)

@@ -54,6 +54,9 @@ size_t utf8_encode_char(utf16 c, utf8* out)
 
 size_t utf8_get_next_char(utf8 const* text, size_t pos)
 {
+	if (text[pos] == 0) {
+		return pos;  // the terminator has no character after it
+	}
 	pos++;
 	while (is_continuation(text[pos])) {
 		pos++;

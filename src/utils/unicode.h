@@ -14,7 +14,8 @@ utf16 utf8_decode_char(utf8 const* text, uint32& len);
 // Writes 1 to 3 bytes (no terminator) and returns how many.
 size_t utf8_encode_char(utf16 c, utf8* out);
 
-// The position of the character after the one starting at pos.
+// The position of the character after the one starting at pos; pos itself
+// at the terminator, so stepping never leaves the text.
 size_t utf8_get_next_char(utf8 const* text, size_t pos);
 
 // The position of the character before pos; 0 at the start of the text.
