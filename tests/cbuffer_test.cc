@@ -86,6 +86,13 @@ TEST(cbuffer, growth_and_append)
 	EXPECT_STREQ(part.get_str(), "abcab");
 	part.append(1234.5, 1);
 	EXPECT_STREQ(part.get_str(), "abcab1,234.5");
+	// No text, or none of it, appends nothing.
+	part.append(nullptr, 0);
+	part.append(nullptr, 5);
+	part.append(nullptr);
+	part.append("xyz", 0);
+	EXPECT_STREQ(part.get_str(), "abcab1,234.5");
+	EXPECT_EQ(part.len(), 12u);
 
 	cbuffer_t copy(buf);
 	EXPECT_EQ(std::string(copy.get_str()), std::string(buf.get_str()));

@@ -42,6 +42,7 @@ TEST(csv, writing_quotes_only_where_needed)
 	struct row_t { char const* field; char const* written; };
 	row_t const rows[] = {
 		{ "", "" },
+		{ nullptr, "" },
 		{ " lead", "\" lead\"" },
 		{ "trail ", "\"trail \"" },
 		{ "in side", "in side" },
@@ -52,8 +53,9 @@ TEST(csv, writing_quotes_only_where_needed)
 		CSV_t one;
 		one.add_field("k");
 		EXPECT_EQ(one.add_field(row.field), (int)strlen(row.written));
-		EXPECT_EQ(std::string(one.get_str()), std::string("k,") + row.written) << row.field;
+		EXPECT_EQ(std::string(one.get_str()), std::string("k,") + row.written) << (row.field ? row.field : "(null)");
 	}
+	EXPECT_STREQ(CSV_t(nullptr).get_str(), "");
 	CSV_t numbers;
 	numbers.add_field(-12);
 	numbers.add_field(7);

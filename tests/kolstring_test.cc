@@ -107,9 +107,11 @@ TEST(kolstring_text, text_to_single_line)
 		  "0123456789012345678901234567890123456789012345678901234567890" },
 		{ "", 1, "" },
 		{ "abc", 0, "" },
+		{ nullptr, 0, "" },
+		{ nullptr, 1, "" },
 	};
 	for (row_t const& r : rows) {
-		EXPECT_STREQ(text_to_single_line(r.text, r.lines), r.expected) << r.text;
+		EXPECT_STREQ(text_to_single_line(r.text, r.lines), r.expected) << (r.text ? r.text : "(null)");
 	}
 	std::string const long_text(100, 'q');
 	EXPECT_EQ(std::string(text_to_single_line(long_text.c_str(), 1)), std::string(62, 'q'));
@@ -126,6 +128,9 @@ TEST(kolstring_text, strncpy_terminated)
 	strncpy_terminated(dest, "ab", 8);
 	EXPECT_STREQ(dest, "ab");
 	EXPECT_EQ(dest[7], 0);
+	strncpy_terminated(untouched, nullptr, 0);
+	EXPECT_EQ(untouched[0], 'k');
+	EXPECT_STREQ(strncpy_terminated(dest, nullptr, 8), "");
 }
 
 TEST(kolstring_text, blanks_and_prefixes)

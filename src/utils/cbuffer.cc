@@ -379,6 +379,9 @@ void cbuffer_t::append(char const* text)
 
 void cbuffer_t::append(char const* text, unsigned n)
 {
+	if (!text || n == 0) {
+		return;  // no text appends nothing, and the library calls want a pointer
+	}
 	size_t const length = strnlen(text, n);
 	extend((unsigned)length);
 	memcpy(buf + size, text, length);

@@ -29,8 +29,8 @@ public:
 	char const* get_str() const { return buf; }
 	operator char const*() const { return buf; }
 
-	void append(char const* text);                // the whole text
-	void append(char const* text, unsigned n);    // at most n bytes of it
+	void append(char const* text);                // the whole text; null appends nothing
+	void append(char const* text, unsigned n);    // at most n bytes of it; null appends nothing
 	void append(double value, int decimals);      // with number_to_string
 
 	void printf(char const* format, ...) KOL_PRINTF(2, 3);

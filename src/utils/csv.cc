@@ -78,6 +78,9 @@ CSV_t::CSV_t() :
 CSV_t::CSV_t(char const* text) :
 	CSV_t()
 {
+	if (!text) {
+		return;
+	}
 	uint32 const length = (uint32)strlen(text);
 	uint32 pos = 0;
 	cbuffer_t field;
@@ -107,6 +110,9 @@ int CSV_t::add_field(char const* field)
 		contents.append(",");
 	}
 	first_field = false;
+	if (!field) {
+		field = "";
+	}
 	size_t const length = strlen(field);
 	if (!needs_quotes(field, length)) {
 		contents.append(field);

@@ -16,13 +16,13 @@ class CSV_t
 {
 public:
 	CSV_t();
-	explicit CSV_t(char const* text);    // parses the text and writes it again field by field
+	explicit CSV_t(char const* text);    // parses the text and writes it again field by field; null: empty
 
 	char const* get_str() const { return contents.get_str(); }
 	sint32 get_lines() const { return lines; }
 	void reset() { offset = 0; }         // read from the start again
 
-	int add_field(char const* field);    // characters the field added, comma excluded
+	int add_field(char const* field);    // characters the field added, comma excluded; null: an empty field
 	int add_field(int value);            // written with "%i"
 	void new_line();
 

@@ -156,7 +156,7 @@ char const* int_to_string(int value, char const* format)
 char const* text_to_single_line(char const* text, int max_lines)
 {
 	static char line[64];
-	unsigned char const* p = (unsigned char const*)text;
+	unsigned char const* p = (unsigned char const*)(text ? text : "");
 	while (*p == '\n' || *p == ' ') {
 		p++;
 	}
@@ -192,7 +192,7 @@ char* strncpy_terminated(char* dest, char const* src, size_t n)
 	if (n == 0) {
 		return dest;
 	}
-	strncpy(dest, src, n);
+	strncpy(dest, src ? src : "", n);
 	dest[n - 1] = 0;
 	return dest;
 }

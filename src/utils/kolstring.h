@@ -36,10 +36,11 @@ template<size_t N> void money_to_string(char (&out)[N], double amount, bool show
 char const* int_to_string(int value, char const* format);
 
 // The first max_lines lines of a text as one line of at most 62 characters,
-// in a shared area valid until the next call.
+// in a shared area valid until the next call; "" for null.
 char const* text_to_single_line(char const* text, int max_lines);
 
-// Copies at most n - 1 characters and terminates; n 0 touches nothing.
+// Copies at most n - 1 characters and terminates; n 0 touches nothing, a
+// null source copies the empty text.
 char* strncpy_terminated(char* dest, char const* src, size_t n);
 
 void trim_trailing_blanks(char* text);             // bytes 1..32 at the end
