@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -182,6 +183,34 @@ TEST(cbuffer, positional_printf_bounds)
 	EXPECT_EQ(printed(format.c_str(), 1, 2, 3, 4, 5, 6, 7, 8, 9), "");
 }
 
+// A width or precision beyond the argument-text area refuses the whole format
+// (nothing is appended) instead of padding to hundreds of megabytes; the
+// arguments before a '*' are passed over by their types.
+TEST(cbuffer, widths_and_precisions_are_bounded)
+{
+	EXPECT_EQ(printed("%15999s", "x").size(), 15999u);
+	EXPECT_EQ(printed("%.15999d", 1).size(), 15999u);
+	EXPECT_EQ(printed("%*s|%.*s", -3, "x", 2, "abc"), "x  |ab");
+	EXPECT_EQ(printed("%f %Lf %lld %s %*d", 1.5, (long double)2.5, 3LL, "s", 3, 4), "1.500000 2.500000 3 s   4");
+	EXPECT_EQ(printed("%zu %p %c %.*s", (size_t)1, nullptr, 'c', -1, "all"), "1 (nil) c all");
+	EXPECT_EQ(printed("100%k %*d", 2, 5), "100%k  5");  // a '%' printed as it stands takes nothing
+	char const* const refused[] = { "%16000s", "%99999999s", "%.99999999d", "%1$99999999s", "%1$.16000s",
+	                                 "%2$s %1$99999999d" };
+	for (char const* format : refused) {
+		EXPECT_EQ(printed(format, 1, "x"), "") << format;
+	}
+	EXPECT_EQ(printed("%*s", 99999999, "x"), "");
+	EXPECT_EQ(printed("%*s", -99999999, "x"), "");
+	EXPECT_EQ(printed("%*s", INT_MIN, "x"), "");
+	EXPECT_EQ(printed("%.*s", 99999999, "abc"), "");
+	EXPECT_EQ(printed("%d %f %*d", 1, 2.0, 99999999, 3), "");
+	cbuffer_t buf;
+	buf.append("kept");
+	buf.printf("%99999999s", "x");
+	EXPECT_STREQ(buf.get_str(), "kept");
+	EXPECT_EQ(buf.get_capacity(), 256u);
+}
+
 TEST(cbuffer, check_format_strings_matrix)
 {
 	struct row_t {
@@ -216,6 +245,9 @@ TEST(cbuffer, check_format_strings_matrix)
 		// Conversions hidden from a plain scan still count.
 		{ "%d", "%d % d", false, "has more parameters" },
 		{ "%d", "%*d", false, "takes a width or precision from an argument" },
+		{ "%s", "%99999999s", false, "Broken translation string '%99999999s': Parameter 1 has a width or precision above 15999." },
+		{ "%s %d", "%2$.16000d %1$s", false, "Parameter 2 has a width or precision above 15999." },
+		{ "%d", "%15999.15999d", true, nullptr },
 		{ "%d", "%1$d %5d", false, "Either all or no parameters" },
 		{ "%d", "%0$d", false, "Parameter numbers start at 1." },
 		{ "%s %s %s %s %s %s %s %s %s %s", "%10$s", false, "above 9" },

@@ -15,6 +15,11 @@ char argument_text[16000];     // the texts of its arguments, one after another
 
 int const max_positional = 9;  // one digit names a parameter
 
+// No conversion may be wider or more precise than the argument-text area can
+// hold: beyond it a format is refused, like any other it can't format, instead
+// of padding to any size that a language file asks for.
+int const max_field = (int)sizeof(argument_text) - 1;
+
 // The characters that may stand between a positional reference and its
 // conversion character.
 char const flag_chars[] = "+-0123456789 #.hlI";
@@ -36,23 +41,47 @@ bool is_positional_conversion(char c)
 // (or behind "%N$"): flags, width, precision, length, conversion character.
 struct spec_t {
 	bool star;         // '*' takes a width or precision from an argument
+	bool width_star;   // the width does
+	bool precision_star;  // the precision does
+	bool too_wide;     // a written width or precision above max_field
 	char length;       // 0, 'H' hh, 'h', 'l', 'q' ll, 'L', 'j', 'z' or 't'
 	bool wide;         // %S, %C, or s and c with a length other than h and hh
 	char conversion;   // 0 when the text ends first
 	char const* next;  // behind the conversion
 };
 
+// Skips the digits at q; true when their number is above max_field.
+bool skip_number(char const*& q)
+{
+	long value = 0;
+	for (; *q >= '0' && *q <= '9'; q++) {
+		value = value > max_field ? value : value * 10 + (*q - '0');
+	}
+	return value > max_field;
+}
+
 spec_t read_spec(char const* q)
 {
-	spec_t s = { false, 0, false, 0, q };
+	spec_t s = { false, false, false, false, 0, false, 0, q };
 	q += strspn(q, "-+ #0'I");
-	s.star = *q == '*';
-	q += s.star ? 1 : strspn(q, "0123456789");
+	s.width_star = *q == '*';
+	if (s.width_star) {
+		q++;
+	}
+	else {
+		s.too_wide = skip_number(q);
+	}
 	if (*q == '.') {
 		q++;
-		s.star |= *q == '*';
-		q += *q == '*' ? 1 : strspn(q, "0123456789");
+		s.precision_star = *q == '*';
+		if (s.precision_star) {
+			q++;
+		}
+		else {
+			s.too_wide |= skip_number(q);
+		}
 	}
+	s.star = s.width_star || s.precision_star;
 	if ((q[0] == 'h' && q[1] == 'h') || (q[0] == 'l' && q[1] == 'l')) {
 		s.length = q[0] == 'h' ? 'H' : 'q';
 		q += 2;
@@ -88,7 +117,7 @@ char const* parse_reference(char const* p, int& number, char const*& conv, size_
 	number = p[1] - '0';
 	conv = p + 3;
 	spec_t const s = read_spec(conv);
-	if (!is_reproducible(conv, s) || s.wide || !is_positional_conversion(s.conversion)) {
+	if (!is_reproducible(conv, s) || s.wide || s.too_wide || !is_positional_conversion(s.conversion)) {
 		return nullptr;
 	}
 	conv_len = (size_t)(s.next - conv);
@@ -111,11 +140,13 @@ char const* skip_plain_conversion(char const* p)
 struct format_shape_t {
 	bool positional;  // holds a reference "%N$" outside of a literal "%%"
 	bool broken;      // plain, with a '%' that starts no complete conversion
+	bool too_wide;    // plain, with a conversion wider than max_field
+	bool stars;       // plain, with a width or precision from an argument
 };
 
 format_shape_t get_shape(char const* format)
 {
-	format_shape_t shape = { false, false };
+	format_shape_t shape = { false, false, false, false };
 	for (char const* p = strchr(format, '%'); p; p = strchr(p, '%')) {
 		if (p[1] == '%') {
 			p += 2;
@@ -131,9 +162,68 @@ format_shape_t get_shape(char const* format)
 			p++;
 			continue;
 		}
+		spec_t const s = read_spec(p + 1);
+		shape.too_wide |= s.too_wide;
+		shape.stars |= s.star;
 		p = next;
 	}
 	return shape;
+}
+
+// Takes the arguments of a plain format as the C library does, to see the
+// widths and precisions that come from arguments. False when one of them is
+// above max_field.
+bool star_values_within_limits(char const* format, va_list args)
+{
+	va_list copy;
+	va_copy(copy, args);
+	bool within = true;
+	for (char const* p = strchr(format, '%'); p && within; p = strchr(p, '%')) {
+		if (p[1] == '%') {
+			p += 2;
+			continue;
+		}
+		char const* const next = skip_plain_conversion(p);
+		if (!next) {
+			p++;  // printed as it stands: takes nothing
+			continue;
+		}
+		spec_t const s = read_spec(p + 1);
+		p = next;
+		if (s.width_star) {
+			long const width = va_arg(copy, int);
+			within &= width >= -max_field && width <= max_field;  // negative: left-aligned
+		}
+		if (s.precision_star) {
+			within &= va_arg(copy, int) <= max_field;  // negative: no precision
+		}
+		switch (s.conversion) {
+			case 'm':
+				break;
+			case 's': case 'p':
+				(void)va_arg(copy, void*);
+				break;
+			case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
+				if (s.length == 'L') {
+					(void)va_arg(copy, long double);
+				}
+				else {
+					(void)va_arg(copy, double);
+				}
+				break;
+			default:  // integers and %c, by their length
+				switch (s.length) {
+					case 'l': (void)va_arg(copy, long); break;
+					case 'q': case 'L': (void)va_arg(copy, long long); break;
+					case 'j': (void)va_arg(copy, intmax_t); break;
+					case 'z': (void)va_arg(copy, size_t); break;
+					case 't': (void)va_arg(copy, ptrdiff_t); break;
+					default: (void)va_arg(copy, int); break;
+				}
+		}
+	}
+	va_end(copy);
+	return within;
 }
 
 // A plain format with a '%' that starts no complete conversion ("100%",
@@ -288,15 +378,16 @@ template<class F> size_t expand(char const* format, pieces_t const& pieces, F em
 int positional_vsnprintf(char* out, size_t out_size, char const* format, va_list args)
 {
 	format_shape_t const shape = get_shape(format);
-	if (!shape.positional) {
-		return shape.broken ? vsnprintf_escaped(out, out_size, format, args) : vsnprintf(out, out_size, format, args);
-	}
+	bool const refused = shape.positional ? false : shape.too_wide || (shape.stars && !star_values_within_limits(format, args));
 	pieces_t pieces;
-	if (!format_pieces(format, args, pieces)) {
+	if (refused || (shape.positional && !format_pieces(format, args, pieces))) {
 		if (out_size > 0) {
 			out[0] = 0;
 		}
 		return -1;
+	}
+	if (!shape.positional) {
+		return shape.broken ? vsnprintf_escaped(out, out_size, format, args) : vsnprintf(out, out_size, format, args);
 	}
 	// The exact length: a parameter may be used more than once.
 	size_t const total = expand(format, pieces, [](char const*, size_t) {});
@@ -461,6 +552,7 @@ struct format_mask_t {
 struct conversion_t {
 	int number;
 	bool star;
+	bool too_wide;
 	bool wide;
 	char length;
 	char conversion;   // 0 also for a reference that positional formatting refuses
@@ -478,7 +570,7 @@ conversion_t read_conversion(char const* p)
 	bool const reference = q > p && *q == '$';
 	q = reference ? q + 1 : p;
 	spec_t const s = read_spec(q);
-	conversion_t c = { 0, s.star, s.wide, s.length, s.conversion, s.next };
+	conversion_t c = { 0, s.star, s.too_wide, s.wide, s.length, s.conversion, s.next };
 	if (reference) {
 		c.number = number > 0 ? number : -1;
 		if (!is_reproducible(q, s)) {
@@ -515,6 +607,10 @@ bool get_format_mask(char const* format, format_mask_t& mask, cbuffer_t& message
 		}
 		if (c.star) {
 			messages.printf("Parameter %d takes a width or precision from an argument.", position + 1);
+			return false;
+		}
+		if (c.too_wide) {
+			messages.printf("Parameter %d has a width or precision above %d.", position + 1, max_field);
 			return false;
 		}
 		if (c.conversion == 'n') {
