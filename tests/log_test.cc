@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cxxabi.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -95,17 +97,49 @@ TEST(log, file_log_echoes_to_stderr_and_notices_to_stdout)
 TEST(log, stderr_log_writes_once)
 {
 	umgebung_t::debug_level = 3;
-	// Never destroyed: closing a log closes its stream, and this one is stderr.
-	static log_t* const log = new log_t("stderr", true, true, true, nullptr);
 	testing::internal::CaptureStderr();
 	testing::internal::CaptureStdout();
-	log->message("b()", "m");
-	log->notice("n");
+	{
+		log_t log("stderr", true, true, true, nullptr);
+		log.message("b()", "m");
+		log.notice("n");
+		umgebung_t::debug_level = 0;
+	}
 	std::string const out = testing::internal::GetCapturedStdout();
 	std::string const err = testing::internal::GetCapturedStderr();
 	EXPECT_EQ(err, "Message: b():\tm\nn\n");
 	EXPECT_EQ(out, "");
-	umgebung_t::debug_level = 0;
+}
+
+// Closing a log on a standard stream leaves the stream open for everyone else.
+TEST(log, closing_never_closes_the_standard_streams)
+{
+	for (char const* path : { "stdio", "stderr" }) {
+		log_t log(path, false, false, false, nullptr);
+		log.close();
+	}
+	EXPECT_NE(fcntl(STDOUT_FILENO, F_GETFD), -1);
+	EXPECT_NE(fcntl(STDERR_FILENO, F_GETFD), -1);
+	EXPECT_GE(fprintf(stdout, "%s", ""), 0);
+	EXPECT_EQ(ferror(stdout), 0);
+	EXPECT_EQ(ferror(stderr), 0);
+}
+
+// A second init_logging closes the first log: its file is complete, and
+// nothing leaks (LeakSanitizer checks at exit).
+TEST(log, second_init_logging_closes_the_first)
+{
+	log_t* const saved = program_log;
+	std::string const first = temp_path("kol_init_first.log");
+	std::string const second = temp_path("kol_init_second.log");
+	init_logging(first.c_str(), false, false, "one\n");
+	init_logging(second.c_str(), false, false, "two\n");
+	EXPECT_EQ(read_file(first), "one\n");  // unflushed until closed
+	init_logging("stderr", false, false, nullptr);
+	EXPECT_EQ(read_file(second), "two\n");
+	init_logging(nullptr, false, false, nullptr);
+	EXPECT_NE(fcntl(STDERR_FILENO, F_GETFD), -1);
+	program_log = saved;
 }
 
 TEST(log, no_log_writes_notices_to_stdout_only)

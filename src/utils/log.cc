@@ -81,10 +81,17 @@ log_t::~log_t()
 void log_t::close()
 {
 	message("log_t::~log_t", "stop logging, closing log file");
-	if (log_stream) {
-		fclose(log_stream);
-		log_stream = nullptr;
+	if (!log_stream) {
+		return;
 	}
+	// The standard streams belong to the process: other code still writes to them.
+	if (log_stream == stdout || log_stream == stderr) {
+		fflush(log_stream);
+	}
+	else {
+		fclose(log_stream);
+	}
+	log_stream = nullptr;
 }
 
 void log_t::write_line(char const* prefix_format, char const* tag, char const* who, char const* format,
@@ -214,7 +221,14 @@ void log_t::fatal(char const* who, char const* format, ...)
 void init_logging(char const* path, bool flush_each_line, bool debug_output,
                   char const* greeting, char const* syslog_tag)
 {
-	program_log = new log_t(path, flush_each_line, debug_output, true, greeting, syslog_tag);
+	// A second call replaces the log of the first, which is closed.
+	static log_t* created = nullptr;
+	if (program_log == created) {
+		program_log = &no_log;
+	}
+	delete created;
+	created = new log_t(path, flush_each_line, debug_output, true, greeting, syslog_tag);
+	program_log = created;
 }
 
 void pure_virtual_handler()

@@ -30,7 +30,7 @@ public:
 	void notice(char const* format, ...) KOL_PRINTF(2, 3);                    // always, to log and stdout
 	KOL_NORETURN void fatal(char const* who, char const* format, ...) KOL_PRINTF(3, 4);
 
-	void close();  // closes the log stream, whatever it is
+	void close();  // closes the log stream; standard output and error are only flushed and forgotten
 
 private:
 	// Writes one line to the log stream and the echo stream, with the two
@@ -48,6 +48,7 @@ private:
 // fatal texts still reach standard error.
 extern log_t* program_log;
 
+// Creates the program log; a second call closes and replaces the first one's.
 void init_logging(char const* path, bool flush_each_line, bool debug_output,
                   char const* greeting, char const* syslog_tag = nullptr);
 
