@@ -1,6 +1,7 @@
 #ifndef DATAOBJ_SCHEDULE_H
 #define DATAOBJ_SCHEDULE_H
 
+#include "../boden/wege/waytype.h"
 #include "../koltypes.h"
 #include "../tpl/minivec_tpl.h"
 #include "linieneintrag.h"
