@@ -2,18 +2,52 @@
 
 #include <set>
 
+#include "bauer/vehikelbauer.h"
 #include "bauer/warenbauer.h"
 #include "bauer/wegbauer.h"
 #include "besch/pakset_info.h"
 #include "besch/reader/obj_reader.h"
+#include "besch/vehikel_besch.h"
 #include "besch/ware_besch.h"
 
 namespace {
 
+// Frees a text or picture list with the lists below it; pictures belong to
+// the renderer's table.
+void free_owned(obj_besch_t* node)
+{
+	if (node->get_node_type() == obj_imagelist2d) {
+		for (uint32 i = 0; i < node->get_child_count(); i++) {
+			if (obj_besch_t const* const list = node->get_child<obj_besch_t>(i)) {
+				if (list->get_node_type() == obj_imagelist) {
+					obj_reader_t::delete_node(const_cast<obj_besch_t*>(list));
+				}
+			}
+		}
+	}
+	obj_reader_t::delete_node(node);
+}
+
+// Kept descriptors refer to each other, so everything they own is found
+// before anything is freed.
 void free_all(std::set<obj_besch_t const*> const& kept)
 {
+	std::set<obj_besch_t*> owned;
 	for (obj_besch_t const* const besch : kept) {
-		obj_reader_t::delete_unkept_tree(const_cast<obj_besch_t*>(besch));
+		for (uint32 i = 0; i < besch->get_child_count(); i++) {
+			obj_besch_t const* const child = besch->get_child<obj_besch_t>(i);
+			if (child && !kept.count(child) &&
+			    (child->get_node_type() == obj_text || child->get_node_type() == obj_imagelist ||
+			     child->get_node_type() == obj_imagelist2d)) {
+				owned.insert(const_cast<obj_besch_t*>(child));
+			}
+		}
+	}
+	for (obj_besch_t* const child : owned) {
+		free_owned(child);
+	}
+	for (obj_besch_t const* const besch : kept) {
+		obj_reader_t::delete_node(const_cast<obj_besch_t*>(besch));
 	}
 }
 
@@ -27,13 +61,26 @@ std::set<obj_besch_t const*> kept_goods()
 	return kept;
 }
 
+std::set<obj_besch_t const*> kept_vehicles()
+{
+	std::set<obj_besch_t const*> kept;
+	for (int wt = 0; wt < vehikelbauer_t::list_count; wt++) {
+		for (vehikel_besch_t const* const besch : vehikelbauer_t::get_vehicle_list((waytype_t)wt)) {
+			kept.insert(besch);
+		}
+	}
+	return kept;
+}
+
 } // namespace
 
 void forget_registered_descriptors()
 {
 	pakset_info_t::clear();
-	std::set<obj_besch_t const*> const goods = kept_goods();
+	std::set<obj_besch_t const*> kept = kept_goods();
+	kept.merge(kept_vehicles());
 	warenbauer_t::clear();
-	free_all(goods);
+	vehikelbauer_t::clear();
+	free_all(kept);
 	wegbauer_t::clear_besch();
 }

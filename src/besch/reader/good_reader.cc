@@ -5,11 +5,12 @@
 #include "../../utils/log.h"
 #include "../pakset_info.h"
 #include "../ware_besch.h"
+#include "node_version.h"
 
 uint16 good_reader_t::decode(pak_cursor_t& data, ware_besch_t& besch)
 {
 	uint16 const word = decode_uint16(data);
-	uint16 const version = word & 0x8000 ? (uint16)(word & 0x7FFF) : 0;
+	uint16 const version = node_version(word);
 	switch (version) {
 	case 1:
 	case 2:

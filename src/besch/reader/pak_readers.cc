@@ -9,6 +9,7 @@
 #include "skin_reader.h"
 #include "sound_reader.h"
 #include "text_reader.h"
+#include "vehicle_reader.h"
 #include "way_reader.h"
 #include "xref_reader.h"
 
@@ -33,6 +34,7 @@ void register_pak_readers()
 	static ground_reader_t ground_reader;
 	static smoke_reader_t smoke_reader;
 	static fieldskin_reader_t fieldskin_reader;
+	static vehicle_reader_t vehicle_reader;
 	static way_reader_t way_reader;
 
 	obj_reader_t::register_reader(&text_reader);
@@ -50,5 +52,6 @@ void register_pak_readers()
 	obj_reader_t::register_reader(&ground_reader);
 	obj_reader_t::register_reader(&smoke_reader);
 	obj_reader_t::register_reader(&fieldskin_reader);
+	obj_reader_t::register_reader(&vehicle_reader);
 	obj_reader_t::register_reader(&way_reader);
 }

@@ -1,0 +1,162 @@
+// The vehicle builder: its lists by way type, their order, and the two
+// searches that choose a vehicle by score.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../besch/pak_descriptor_fixture.h"
+#include "bauer/vehikelbauer.h"
+#include "bauer/warenbauer.h"
+#include "besch/vehikel_besch.h"
+#include "koltools.h"
+#include "pakwriter/pak_goods.h"
+#include "pakwriter/pak_vehicles.h"
+
+namespace {
+
+pak_vehicle_t engine(uint32 power, uint16 speed, uint8 engine_type = vehikel_besch_t::diesel)
+{
+	pak_vehicle_t v;
+	v.leistung = power;
+	v.geschw = speed;
+	v.engine_type = engine_type;
+	return v;
+}
+
+pak_vehicle_t wagon(char const* freight, uint16 capacity)
+{
+	pak_vehicle_t v;
+	v.freight = freight;
+	v.zuladung = capacity;
+	return v;
+}
+
+std::vector<std::string> names(waytype_t wt)
+{
+	std::vector<std::string> out;
+	for (vehikel_besch_t const* const besch : vehikelbauer_t::get_vehicle_list(wt)) {
+		out.push_back(besch->get_name());
+	}
+	return out;
+}
+
+// A road fleet of engines and wagons whose order each sort key decides once.
+struct fleet_fixture_t : descriptor_fixture_t
+{
+	fleet_fixture_t()
+	{
+		pak_vehicle_t late = engine(500, 100);
+		late.intro_date = 50;
+		pak_vehicle_t pushed = engine(0, 100);
+		load({ good_node("Coal", { .catg = 1 }), good_node("Iron", { .catg = 2 }),
+		       vehicle_node("Iron", wagon("Iron", 10)), vehicle_node("Mail", wagon("Post", 5)),
+		       vehicle_node("CoalB", wagon("Coal", 20)), vehicle_node("CoalS", wagon("Coal", 10)),
+		       vehicle_node("Bus", wagon("Passagiere", 30)), vehicle_node("Twin2", engine(500, 100)),
+		       vehicle_node("DieselLate", late), vehicle_node("Diesel", engine(500, 100)),
+		       vehicle_node("Twin1", engine(500, 100)), vehicle_node("Weak", engine(100, 100)),
+		       vehicle_node("Slow", engine(500, 80)), vehicle_node("Pushed", pushed),
+		       vehicle_node("Steam", engine(400, 100, vehikel_besch_t::steam)),
+		       vehicle_node("Electric", engine(1000, 100, vehikel_besch_t::electric)) });
+		EXPECT_TRUE(finish());
+	}
+};
+
+} // namespace
+
+TEST(vehikelbauer, lists_are_sorted_by_their_keys)
+{
+	fleet_fixture_t f;
+	std::vector<std::string> const expected = { "Steam", "Pushed", "Slow", "Weak", "Diesel", "Twin1", "Twin2",
+		                                        "DieselLate", "Electric", "Bus", "Mail", "CoalS", "CoalB", "Iron" };
+	EXPECT_EQ(names(road_wt), expected);
+	EXPECT_TRUE(f.log.contains("vehikelbauer_t::sort_lists():\tcalled"));
+}
+
+TEST(vehikelbauer, lists_by_way_type_and_overlay)
+{
+	descriptor_fixture_t f;
+	pak_vehicle_t plane = engine(100, 500);
+	plane.wt = air_wt;
+	pak_vehicle_t tram = engine(100, 50);
+	tram.wt = tram_wt;
+	f.load({ vehicle_node("Plane", plane), vehicle_node("Tram", tram), vehicle_node("Car", engine(10, 50)) });
+	vehikel_besch_t const* const old_car = vehikelbauer_t::get_info("Car");
+	f.load({ vehicle_node("Car", engine(20, 60)) }, "addon.pak");
+	EXPECT_TRUE(f.log.contains("Object Car was overlaid by addon!"));
+	EXPECT_EQ(vehikelbauer_t::get_info("Car")->get_geschw(), 60);
+	EXPECT_EQ(names(road_wt), std::vector<std::string>{ "Car" });
+	EXPECT_EQ(names(air_wt), std::vector<std::string>{ "Plane" });
+	EXPECT_EQ(&vehikelbauer_t::get_vehicle_list(air_wt), &vehikelbauer_t::get_vehicle_list((waytype_t)100));
+	EXPECT_EQ(&vehikelbauer_t::get_vehicle_list(air_wt), &vehikelbauer_t::get_vehicle_list(ignore_wt));
+	EXPECT_EQ(names(tram_wt), std::vector<std::string>{ "Tram" });
+	EXPECT_EQ(vehikelbauer_t::get_info("Bicycle"), nullptr);
+	// Replaced descriptors stay allocated in the program; the test frees them.
+	obj_reader_t::delete_unkept_tree(const_cast<vehikel_besch_t*>(old_car));
+}
+
+TEST(vehikelbauer, best_match_prefers_score_and_never_electric)
+{
+	fleet_fixture_t f;
+	// The strongest engine is electric and is passed over; the first of equal scores wins.
+	vehikel_besch_t const* const e = vehikelbauer_t::get_best_matching(road_wt, 0, 0, true, 100, nullptr, false, nullptr, false);
+	ASSERT_NE(e, nullptr);
+	EXPECT_STREQ(e->get_name(), "Diesel");
+	EXPECT_TRUE(f.log.contains("Found engine Diesel"));
+	EXPECT_FALSE(f.log.contains("Found engine Twin1"));
+	EXPECT_FALSE(f.log.contains("Found engine Electric"));
+
+	// For coal the bigger wagon of equal cost and speed wins over the first.
+	vehikel_besch_t const* const w = vehikelbauer_t::get_best_matching(
+		road_wt, 0, 0, false, 100, warenbauer_t::get_info_by_name("Coal"), false, nullptr, true);
+	ASSERT_NE(w, nullptr);
+	EXPECT_STREQ(w->get_name(), "CoalB");
+	EXPECT_TRUE(f.log.contains("Found car CoalS"));
+
+	// Nothing on water.
+	EXPECT_EQ(vehikelbauer_t::get_best_matching(water_wt, 0, 0, true, 100, nullptr, false, nullptr, false), nullptr);
+	EXPECT_TRUE(f.log.contains("could not find a suitable vehicle! (speed 100, weight 0)"));
+}
+
+TEST(vehikelbauer, best_match_keeps_to_the_timeline)
+{
+	descriptor_fixture_t f;
+	pak_vehicle_t future = engine(900, 100);
+	future.intro_date = 500;
+	future.retire_date = 900;
+	pak_vehicle_t old = engine(800, 100);
+	old.intro_date = 10;
+	old.retire_date = 200;
+	pak_vehicle_t plain = engine(100, 100);
+	plain.retire_date = 0xFFFF;
+	f.load({ vehicle_node("Future", future), vehicle_node("Old", old), vehicle_node("Plain", plain) });
+	ASSERT_TRUE(f.finish());
+	auto best = [](uint16 month, bool not_obsolete) {
+		vehikel_besch_t const* const b =
+			vehikelbauer_t::get_best_matching(road_wt, month, 0, true, 100, nullptr, not_obsolete, nullptr, false);
+		return std::string(b ? b->get_name() : "none");
+	};
+	EXPECT_EQ(best(0, true), "Future");    // no timeline: everything is available
+	EXPECT_EQ(best(300, false), "Old");    // future ones are never chosen
+	EXPECT_EQ(best(300, true), "Plain");   // retired ones only when allowed
+}
+
+TEST(vehikelbauer, search_for_computer_players)
+{
+	fleet_fixture_t f;
+	set_random_seed(17, 0xFFFFFFFF);
+	log_capture_t quiet;
+	EXPECT_EQ(vehikelbauer_t::vehikel_search(road_wt, 0, 0, 100, nullptr, true, false), nullptr);
+	EXPECT_EQ(quiet.text().find("could not find"), std::string::npos);
+
+	vehikel_besch_t const* const with = vehikelbauer_t::vehikel_search(road_wt, 0, 100, 100, nullptr, true, false);
+	vehikel_besch_t const* const without = vehikelbauer_t::vehikel_search(road_wt, 0, 100, 100, nullptr, false, false);
+	ASSERT_TRUE(with && without);
+	EXPECT_STREQ(with->get_name(), "Electric");
+	EXPECT_NE(without->get_engine_type(), vehikel_besch_t::electric);
+
+	vehikel_besch_t const* const coal =
+		vehikelbauer_t::vehikel_search(road_wt, 0, 0, 100, warenbauer_t::get_info_by_name("Coal"), false, false);
+	ASSERT_NE(coal, nullptr);
+	EXPECT_EQ(coal->get_ware(), warenbauer_t::get_info_by_name("Coal"));
+}
