@@ -159,6 +159,15 @@ void obj_reader_t::attach_children(obj_besch_t* besch, obj_node_header_t const& 
 	besch->children = node.children ? new obj_besch_t*[node.children]() : nullptr;
 }
 
+void obj_reader_t::push_down_children(obj_besch_t* parent, obj_besch_t* child, obj_type child_type)
+{
+	child->type_code = child_type;
+	child->children = parent->children;
+	child->child_count = parent->child_count;
+	parent->children = new obj_besch_t*[1]{ child };
+	parent->child_count = 1;
+}
+
 void obj_reader_t::delete_node(obj_besch_t* node)
 {
 	if (!node) {

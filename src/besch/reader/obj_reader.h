@@ -110,6 +110,10 @@ protected:
 	// Gives a descriptor its child array; the loader calls it after read_node.
 	static void attach_children(obj_besch_t* besch, obj_node_header_t const& node);
 
+	// The child takes over the parent's child array (queued references in it
+	// stay valid) and becomes the parent's only child.
+	static void push_down_children(obj_besch_t* parent, obj_besch_t* child, obj_type child_type);
+
 private:
 	typedef stringhashtable_tpl<obj_besch_t*> name_table_t;
 	typedef stringhashtable_tpl<slist_tpl<obj_besch_t**>*> slot_table_t;

@@ -1,6 +1,8 @@
 #include "pak_readers.h"
 
 #include "good_reader.h"
+#include "building_reader.h"
+#include "factory_reader.h"
 #include "ground_reader.h"
 #include "image_reader.h"
 #include "imagelist2d_reader.h"
@@ -36,6 +38,14 @@ void register_pak_readers()
 	static fieldskin_reader_t fieldskin_reader;
 	static vehicle_reader_t vehicle_reader;
 	static way_reader_t way_reader;
+	static building_reader_t building_reader;
+	static tile_reader_t tile_reader;
+	static factory_reader_t factory_reader;
+	static factory_supplier_reader_t factory_supplier_reader;
+	static factory_product_reader_t factory_product_reader;
+	static factory_smoke_reader_t factory_smoke_reader;
+	static factory_field_group_reader_t factory_field_group_reader;
+	static factory_field_class_reader_t factory_field_class_reader;
 
 	obj_reader_t::register_reader(&text_reader);
 	obj_reader_t::register_reader(&image_reader);
@@ -54,4 +64,12 @@ void register_pak_readers()
 	obj_reader_t::register_reader(&fieldskin_reader);
 	obj_reader_t::register_reader(&vehicle_reader);
 	obj_reader_t::register_reader(&way_reader);
+	obj_reader_t::register_reader(&building_reader);
+	obj_reader_t::register_reader(&tile_reader);
+	obj_reader_t::register_reader(&factory_reader);
+	obj_reader_t::register_reader(&factory_supplier_reader);
+	obj_reader_t::register_reader(&factory_product_reader);
+	obj_reader_t::register_reader(&factory_smoke_reader);
+	obj_reader_t::register_reader(&factory_field_group_reader);
+	obj_reader_t::register_reader(&factory_field_class_reader);
 }

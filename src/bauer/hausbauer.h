@@ -1,0 +1,83 @@
+#ifndef BAUER_HAUSBAUER_H
+#define BAUER_HAUSBAUER_H
+
+#include "../besch/haus_besch.h"
+#include "../tpl/stringhashtable_tpl.h"
+#include "../tpl/vector_tpl.h"
+
+/**
+ * The registry of building descriptors: kept by name, sorted into lists by
+ * kind once everything is loaded, and the choices of a building for cities,
+ * attractions, monuments, headquarters and stations. Static members only.
+ */
+class hausbauer_t
+{
+public:
+	static haus_besch_t const* monorail_foundation;  // "MonorailGround", or null
+
+	// Keeps the descriptor by name; an earlier one of the name is replaced
+	// and freed. Links every tile to it. Always true.
+	static bool register_besch(haus_besch_t* besch);
+
+	// Sorts the descriptors into the lists of their kinds. Always true.
+	static bool alles_geladen();
+
+	// Refills the unbuilt monuments for a new or loaded world.
+	static void neue_karte();
+
+	// Forgets and frees every descriptor and empties the lists (tests, the
+	// end); the factories go first, since they refer to their buildings.
+	static void clear_besch();
+
+	// Frees a descriptor that no table keeps, with its tiles.
+	static void free_besch(haus_besch_t* besch);
+
+	static haus_besch_t const* get_besch(char const* name) { return besch_names.get(name); }
+	static stringhashtable_tpl<haus_besch_t const*> const& get_all() { return besch_names; }
+
+	// The tile of a named descriptor; an index beyond all tiles wraps round
+	// (with a message), an unknown name gives null.
+	static haus_tile_besch_t const* get_tile_by_name(char const* name, uint32 index);
+
+	// The residential, commercial or industrial list; null for other types.
+	static vector_tpl<haus_besch_t const*> const* get_city_buildings(haus_besch_t::gtyp_t typ);
+	// City attractions (1), land attractions (2), unbuilt monuments (3), town halls (5); null otherwise.
+	static vector_tpl<haus_besch_t const*> const* get_special_list(haus_besch_t::utyp_t utyp);
+	static vector_tpl<haus_besch_t const*> const& get_headquarters() { return headquarters_list; }
+	static vector_tpl<haus_besch_t const*> const& get_station_list() { return station_list; }
+
+	// A city building of the lowest level at or above the wanted one that
+	// fits date and climate (8: any climate); null when none fits.
+	static haus_besch_t const* pick_residential(int level, uint16 time, int climate);
+	static haus_besch_t const* pick_commercial(int level, uint16 time, int climate);
+	static haus_besch_t const* pick_industrial(int level, uint16 time, int climate);
+
+	// A city attraction (utyp 1) or town hall (5) with that extra value.
+	static haus_besch_t const* pick_special(uint32 extra, haus_besch_t::utyp_t utyp, uint16 time, bool ignore_retire, int climate);
+	static haus_besch_t const* waehle_sehenswuerdigkeit(uint16 time, bool ignore_retire, int climate);
+	static haus_besch_t const* waehle_denkmal(uint16 time);
+	static haus_besch_t const* find_headquarter(int level, uint16 time);
+	static haus_besch_t const* pick_station_building(haus_besch_t::utyp_t utyp, uint32 waytype, uint16 time, uint8 enables);
+
+	static void denkmal_gebaut(haus_besch_t const* besch) { unbuilt_monuments.remove(besch); }
+	static bool is_valid_denkmal(haus_besch_t const* besch) { return unbuilt_monuments.is_contained(besch); }
+
+private:
+	static haus_besch_t const* pick_city_building(vector_tpl<haus_besch_t const*> const& list, int level, uint16 time, int climate);
+	static haus_besch_t const* pick_by_chance(vector_tpl<haus_besch_t const*> const& list, uint16 time, bool ignore_retire,
+	                                          int climate);
+
+	static stringhashtable_tpl<haus_besch_t const*> besch_names;
+	static vector_tpl<haus_besch_t const*> residential_list;
+	static vector_tpl<haus_besch_t const*> commercial_list;
+	static vector_tpl<haus_besch_t const*> industrial_list;
+	static vector_tpl<haus_besch_t const*> city_attractions;
+	static vector_tpl<haus_besch_t const*> land_attractions;
+	static vector_tpl<haus_besch_t const*> monuments;
+	static vector_tpl<haus_besch_t const*> town_halls;
+	static vector_tpl<haus_besch_t const*> headquarters_list;
+	static vector_tpl<haus_besch_t const*> station_list;
+	static vector_tpl<haus_besch_t const*> unbuilt_monuments;
+};
+
+#endif
