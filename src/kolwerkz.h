@@ -42,4 +42,25 @@ public:
 	wkz_roadsign_t() : werkzeug_t(tool_id) {}
 };
 
+class wkz_station_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 19;
+	wkz_station_t() : werkzeug_t(tool_id) {}
+};
+
+class wkz_depot_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 21;
+	wkz_depot_t() : werkzeug_t(tool_id) {}
+};
+
+class wkz_headquarter_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 27;
+	wkz_headquarter_t() : werkzeug_t(tool_id) {}
+};
+
 #endif

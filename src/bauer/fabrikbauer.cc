@@ -65,7 +65,7 @@ bool fabrikbauer_t::chain_can_rotate(fabrik_besch_t const* besch, uint32 depth)
 		return false;
 	}
 	for (int i = 0; i < besch->get_lieferanten(); i++) {
-		obj_besch_std_name_t const* const ware = besch->get_lieferant(i)->get_ware();
+		ware_besch_t const* const ware = besch->get_lieferant(i)->get_ware();
 		for (auto const& entry : table) {
 			fabrik_besch_t const* const producer = entry.value;
 			if (producer->get_gewichtung() == 0) {

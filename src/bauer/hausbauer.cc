@@ -5,6 +5,7 @@
 #include "../besch/reader/obj_reader.h"
 #include "../besch/spezial_obj_tpl.h"
 #include "../koltools.h"
+#include "../kolwerkz.h"
 #include "../tpl/weighted_vector_tpl.h"
 #include "../utils/log.h"
 
@@ -89,10 +90,27 @@ bool hausbauer_t::register_besch(haus_besch_t* besch)
 	char const* const name = besch->get_name();
 	if (haus_besch_t const* const old = besch_names.remove(name)) {
 		program_log->warning("hausbauer_t::register_besch()", "Object %s was overlaid by addon!", name);
+		werkzeug_t::remove_builder(old->get_builder());
+		const_cast<haus_besch_t*>(old)->set_builder(nullptr);
 		// A factory still refers to its building, whatever replaces it here.
 		if (!old->ist_fabrik()) {
 			free_besch(const_cast<haus_besch_t*>(old));
 		}
+	}
+	skin_besch_t const* const cursor = besch->get_cursor();
+	uint16 const icon = cursor ? cursor->get_bild_nr(1) : 0xFFFF;
+	if (icon != 0xFFFF) {
+		werkzeug_t* tool;
+		if (besch->get_utyp() == haus_besch_t::depot) {
+			tool = new wkz_depot_t();
+		}
+		else if (besch->get_utyp() == haus_besch_t::firmensitz) {
+			tool = new wkz_headquarter_t();
+		}
+		else {
+			tool = new wkz_station_t();
+		}
+		besch->set_builder(werkzeug_t::append_builder(tool, icon, cursor->get_bild_nr(0), besch->get_name()));
 	}
 	besch_names.put(besch->get_name(), besch);
 	for (uint32 i = 0; i < besch->get_tile_count(); i++) {
@@ -185,7 +203,9 @@ void hausbauer_t::clear_besch()
 	unbuilt_monuments.clear();
 	monorail_foundation = nullptr;
 	while (!besch_names.empty()) {
-		free_besch(const_cast<haus_besch_t*>(besch_names.remove_first()));
+		haus_besch_t* const besch = const_cast<haus_besch_t*>(besch_names.remove_first());
+		werkzeug_t::remove_builder(besch->get_builder());
+		free_besch(besch);
 	}
 }
 

@@ -1,7 +1,7 @@
 #ifndef BESCH_FABRIK_PRODUKT_BESCH_H
 #define BESCH_FABRIK_PRODUKT_BESCH_H
 
-#include "obj_besch_std_name.h"
+#include "ware_besch.h"
 
 /**
  * A good a factory makes: child 0 is the goods descriptor.
@@ -12,11 +12,7 @@ public:
 	static constexpr obj_type node_type = obj_fproduct;
 
 	// The goods; null until references are resolved, or when it is no good.
-	obj_besch_std_name_t const* get_ware() const
-	{
-		obj_besch_t const* const child = get_child<obj_besch_t>(0);
-		return child && child->get_node_type() == obj_good ? static_cast<obj_besch_std_name_t const*>(child) : nullptr;
-	}
+	ware_besch_t const* get_ware() const { return get_child<ware_besch_t>(0); }
 	uint16 get_kapazitaet() const { return kapazitaet; }  // storage capacity
 	uint16 get_faktor() const { return faktor; }          // production factor, 256 = 1
 

@@ -4,6 +4,8 @@
 
 #include "../besch/pak_building_fixture.h"
 #include "koltools.h"
+#include "kolwerkz.h"
+#include "pakwriter/pak_pictures.h"
 #include "pakwriter/pak_buildings.h"
 
 namespace {
@@ -164,4 +166,39 @@ TEST(hausbauer, special_monument_and_station_choice)
 	EXPECT_TRUE(seen_big && seen_wide);
 	EXPECT_EQ(hausbauer_t::pick_station_building(haus_besch_t::generic_stop, 2, 0, 4), nullptr);  // no goods there
 	EXPECT_EQ(hausbauer_t::pick_station_building(haus_besch_t::generic_stop, 2, 0, 1), set.get("Rail"));
+}
+
+TEST(hausbauer, build_tools_of_buildings_with_a_cursor)
+{
+	building_set_t set;
+	auto with_cursor = [](char const* name, uint32 utyp, int icons) {
+		pak_building_t b;
+		b.gtyp = 3;
+		b.utyp = utyp;
+		std::vector<pak_node_t> pictures;
+		for (int i = 0; i < icons; i++) {
+			pictures.push_back(image_node(pak_picture_t(2, 2, pak_rgb(i, 9, 9))));
+		}
+		pak_node_t const cursor = skin_node(obj_cursor, name, std::move(pictures));
+		return building_node(b, name, simple_tiles(1), &cursor);
+	};
+	uint32 const tools_before = werkzeug_t::general_tool.get_count();
+	ASSERT_TRUE(set.read({ with_cursor("Depot", haus_besch_t::depot, 2), with_cursor("HQ", haus_besch_t::firmensitz, 2),
+	                       with_cursor("Stop", haus_besch_t::generic_stop, 2), with_cursor("NoIcon", haus_besch_t::generic_stop, 1) }));
+	ASSERT_TRUE(set.get("Depot")->get_builder());
+	EXPECT_EQ(set.get("Depot")->get_builder()->get_id(), wkz_depot_t::tool_id);
+	EXPECT_EQ(set.get("HQ")->get_builder()->get_id(), wkz_headquarter_t::tool_id);
+	werkzeug_t const* const stop_tool = set.get("Stop")->get_builder();
+	ASSERT_TRUE(stop_tool);
+	EXPECT_EQ(stop_tool->get_id(), wkz_station_t::tool_id);
+	EXPECT_STREQ(stop_tool->get_default_param(nullptr), "Stop");
+	EXPECT_EQ(stop_tool->get_icon(nullptr), set.get("Stop")->get_cursor()->get_bild_nr(1));
+	EXPECT_EQ(stop_tool->cursor_image, set.get("Stop")->get_cursor()->get_bild_nr(0));
+	EXPECT_FALSE(set.get("NoIcon")->get_builder());
+	EXPECT_EQ(werkzeug_t::general_tool.get_count(), tools_before + 3);
+
+	// A replacement takes the earlier tool out of the shared list.
+	ASSERT_TRUE(set.read({ with_cursor("Stop", haus_besch_t::generic_stop, 2) }));
+	EXPECT_EQ(werkzeug_t::general_tool.get_count(), tools_before + 3);
+	EXPECT_NE(set.get("Stop")->get_builder(), nullptr);
 }

@@ -1,8 +1,8 @@
 #include "pak_readers.h"
 
-#include "good_reader.h"
 #include "building_reader.h"
 #include "factory_reader.h"
+#include "good_reader.h"
 #include "ground_reader.h"
 #include "image_reader.h"
 #include "imagelist2d_reader.h"
