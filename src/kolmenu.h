@@ -6,6 +6,7 @@
 #include "koltypes.h"
 #include "tpl/vector_tpl.h"
 
+class skin_besch_t;
 class spieler_t;
 
 /**
@@ -41,9 +42,10 @@ public:
 	// descriptors, and takes one out again when an add-on replaces it.
 	static vector_tpl<werkzeug_t*> general_tool;
 
-	// Gives a descriptor's new builder its icon, pointer and parameter (the
-	// descriptor's name) and appends it to general_tool.
-	static werkzeug_t* append_builder(werkzeug_t* tool, uint16 icon, uint16 cursor_image, char const* param);
+	// Gives a descriptor's new builder its icon (cursor picture 1), pointer
+	// (picture 0) and parameter (the descriptor's name) and appends it to
+	// general_tool.
+	static werkzeug_t* append_builder(werkzeug_t* tool, skin_besch_t const* cursor, char const* param);
 
 	// Takes a builder out of general_tool and deletes it; null does nothing.
 	static void remove_builder(werkzeug_t* tool);

@@ -1,8 +1,6 @@
 #include "wegbauer.h"
 
-#include "../besch/intro_dates.h"
-#include "../besch/reader/obj_reader.h"
-#include "../besch/skin_besch.h"
+#include "../besch/besch_registry.h"
 #include "../besch/weg_besch.h"
 #include "../boden/wege/kanal.h"
 #include "../boden/wege/maglev.h"
@@ -13,8 +11,6 @@
 #include "../boden/wege/strasse.h"
 #include "../dings/leitung.h"
 #include "../kolwerkz.h"
-#include "../tpl/stringhashtable_tpl.h"
-#include "../utils/log.h"
 
 namespace {
 
@@ -22,18 +18,6 @@ stringhashtable_tpl<weg_besch_t const*>& way_table()
 {
 	static stringhashtable_tpl<weg_besch_t const*> table;
 	return table;
-}
-
-uint16 cursor_bild_nr(weg_besch_t const* besch, int i)
-{
-	skin_besch_t const* const cursor = besch->get_cursor();
-	return cursor ? cursor->get_bild_nr(i) : 0xFFFF;
-}
-
-void free_besch(weg_besch_t const* besch)
-{
-	werkzeug_t::remove_builder(besch->get_builder());
-	obj_reader_t::delete_replaced(const_cast<weg_besch_t*>(besch));
 }
 
 // The default of a way kind: a search at its speed for system type 0, then,
@@ -53,14 +37,8 @@ bool wegbauer_t::register_besch(weg_besch_t const* besch)
 {
 	char const* const who = "wegbauer_t::register_besch()";
 	program_log->message(who, "%s", besch->get_name());
-	if (weg_besch_t const* const old = way_table().remove(besch->get_name())) {
-		program_log->warning(who, "Object %s was overlaid by addon!", besch->get_name());
-		free_besch(old);
-	}
-	uint16 const icon = cursor_bild_nr(besch, 1);
-	besch->set_builder(icon == 0xFFFF ? nullptr
-	                                  : werkzeug_t::append_builder(new wkz_wegebau_t(), icon, cursor_bild_nr(besch, 0),
-	                                                               besch->get_name()));
+	drop_overlaid_besch(way_table(), besch, who);
+	give_builder<wkz_wegebau_t>(besch, true);
 	way_table().put(besch->get_name(), besch);
 	return true;
 }
@@ -96,7 +74,7 @@ weg_besch_t const* wegbauer_t::weg_search(waytype_t const wtyp, sint32 const spe
 		weg_besch_t const* const test = entry.value;
 		bool const own_kind = test->get_wtyp() == wtyp && (test->get_styp() == styp || styp == 255);
 		bool const tram = wtyp == tram_wt && test->get_wtyp() == track_wt && test->get_styp() == 7;
-		if (cursor_bild_nr(test, 1) == 0xFFFF || !(own_kind || tram)) {
+		if (!has_tool_icon(test) || !(own_kind || tram)) {
 			continue;
 		}
 		bool const test_allowed = is_available_at(test, time);
@@ -115,9 +93,7 @@ weg_besch_t const* wegbauer_t::weg_search(waytype_t const wtyp, sint32 const spe
 
 void wegbauer_t::clear_besch()
 {
-	while (!way_table().empty()) {
-		free_besch(way_table().remove_first());
-	}
+	free_all_besch(way_table());
 	strasse_t::default_besch = nullptr;
 	schiene_t::default_besch = nullptr;
 	monorail_t::default_besch = nullptr;

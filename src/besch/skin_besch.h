@@ -31,6 +31,17 @@ public:
 		bildliste_besch_t const* const liste = get_child<bildliste_besch_t>(2);
 		return liste ? liste->get_anzahl() : 0;
 	}
+
+	// Picture number i of a skin that may be missing; 0xFFFF for none.
+	static uint16 bild_nr_of(skin_besch_t const* skin, int i) { return skin ? skin->get_bild_nr(i) : 0xFFFF; }
+
+	// Child i of a descriptor when it is a cursor skin (a builder tool's
+	// pointer and icon), else null.
+	static skin_besch_t const* cursor_child(obj_besch_t const* besch, uint32 i)
+	{
+		obj_besch_t const* const child = besch->get_child<obj_besch_t>(i);
+		return child && child->get_node_type() == obj_cursor ? static_cast<skin_besch_t const*>(child) : nullptr;
+	}
 };
 
 #endif

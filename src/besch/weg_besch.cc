@@ -23,8 +23,7 @@ int junction_of(uint8 ribi)
 
 skin_besch_t const* weg_besch_t::get_cursor() const
 {
-	obj_besch_t const* const child = get_child<obj_besch_t>(5);
-	return child && child->get_node_type() == obj_cursor ? static_cast<skin_besch_t const*>(child) : nullptr;
+	return skin_besch_t::cursor_child(this, 5);
 }
 
 int weg_besch_t::image_list_base_index(bool const snow, bool const front) const

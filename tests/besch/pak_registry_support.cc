@@ -4,7 +4,13 @@
 
 #include "bauer/vehikelbauer.h"
 #include "bauer/warenbauer.h"
+#include "bauer/brueckenbauer.h"
+#include "bauer/tunnelbauer.h"
 #include "bauer/wegbauer.h"
+#include "besch/reader/crossing_reader.h"
+#include "dataobj/crossing_logic.h"
+#include "dings/roadsign.h"
+#include "dings/wayobj.h"
 #include "besch/pakset_info.h"
 #include "besch/reader/obj_reader.h"
 #include "besch/vehikel_besch.h"
@@ -82,5 +88,13 @@ void forget_registered_descriptors()
 	warenbauer_t::clear();
 	vehikelbauer_t::clear();
 	free_all(kept);
+	tunnelbauer_t::clear_besch();
+	brueckenbauer_t::clear_besch();
 	wegbauer_t::clear_besch();
+	wayobj_t::clear_besch();
+	roadsign_t::clear_besch();
+	crossing_logic_t::clear_besch();
+	if (crossing_reader_t* const crossings = static_cast<crossing_reader_t*>(obj_reader_t::get_reader(obj_crossing))) {
+		crossings->free_unused();
+	}
 }

@@ -13,6 +13,11 @@
 #include "text_reader.h"
 #include "vehicle_reader.h"
 #include "way_reader.h"
+#include "bridge_reader.h"
+#include "tunnel_reader.h"
+#include "way_obj_reader.h"
+#include "crossing_reader.h"
+#include "roadsign_reader.h"
 #include "xref_reader.h"
 
 void register_pak_readers()
@@ -46,6 +51,11 @@ void register_pak_readers()
 	static factory_smoke_reader_t factory_smoke_reader;
 	static factory_field_group_reader_t factory_field_group_reader;
 	static factory_field_class_reader_t factory_field_class_reader;
+	static way_obj_reader_t way_obj_reader;
+	static crossing_reader_t crossing_reader;
+	static bridge_reader_t bridge_reader;
+	static tunnel_reader_t tunnel_reader;
+	static roadsign_reader_t roadsign_reader;
 
 	obj_reader_t::register_reader(&text_reader);
 	obj_reader_t::register_reader(&image_reader);
@@ -72,4 +82,9 @@ void register_pak_readers()
 	obj_reader_t::register_reader(&factory_smoke_reader);
 	obj_reader_t::register_reader(&factory_field_group_reader);
 	obj_reader_t::register_reader(&factory_field_class_reader);
+	obj_reader_t::register_reader(&way_obj_reader);
+	obj_reader_t::register_reader(&crossing_reader);
+	obj_reader_t::register_reader(&bridge_reader);
+	obj_reader_t::register_reader(&tunnel_reader);
+	obj_reader_t::register_reader(&roadsign_reader);
 }
