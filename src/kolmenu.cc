@@ -6,8 +6,14 @@ vector_tpl<werkzeug_t*> werkzeug_t::general_tool(38);
 
 werkzeug_t* werkzeug_t::append_builder(werkzeug_t* const tool, skin_besch_t const* const cursor, char const* const param)
 {
-	tool->set_icon(skin_besch_t::bild_nr_of(cursor, 1));
-	tool->cursor_image = skin_besch_t::bild_nr_of(cursor, 0);
+	return append_builder(tool, skin_besch_t::bild_nr_of(cursor, 1), skin_besch_t::bild_nr_of(cursor, 0), param);
+}
+
+werkzeug_t* werkzeug_t::append_builder(werkzeug_t* const tool, uint16 const icon, uint16 const cursor_image,
+                                       char const* const param)
+{
+	tool->set_icon(icon);
+	tool->cursor_image = cursor_image;
 	tool->set_default_param(param);
 	general_tool.append(tool);
 	return tool;

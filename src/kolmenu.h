@@ -46,6 +46,7 @@ public:
 	// (picture 0) and parameter (the descriptor's name) and appends it to
 	// general_tool.
 	static werkzeug_t* append_builder(werkzeug_t* tool, skin_besch_t const* cursor, char const* param);
+	static werkzeug_t* append_builder(werkzeug_t* tool, uint16 icon, uint16 cursor_image, char const* param);
 
 	// Takes a builder out of general_tool and deletes it; null does nothing.
 	static void remove_builder(werkzeug_t* tool);
