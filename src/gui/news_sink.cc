@@ -1,0 +1,14 @@
+#include "news_sink.h"
+
+#include "../utils/log.h"
+
+news_sink_t* news_sink_t::current = nullptr;
+
+void news_sink_t::show_timed(char const* key)
+{
+	if (current) {
+		current->timed_news(key);
+		return;
+	}
+	program_log->message("news_sink_t::show_timed()", "%s", key);
+}

@@ -1,0 +1,28 @@
+#ifndef GUI_NEWS_SINK_H
+#define GUI_NEWS_SINK_H
+
+/**
+ * Where the simulation's short refusals go: the timed news window that
+ * shows a translated text beside the news symbol and closes by itself. The
+ * window manager installs itself as the sink; tests install a recording
+ * one; without a sink (a server without display) the text is only logged.
+ */
+class news_sink_t
+{
+public:
+	virtual ~news_sink_t() = default;
+
+	// Shows the translation of key in a timed news window.
+	virtual void timed_news(char const* key) = 0;
+
+	static void set(news_sink_t* sink) { current = sink; }
+	static news_sink_t* get() { return current; }
+
+	// To the current sink; logged at message level when there is none.
+	static void show_timed(char const* key);
+
+private:
+	static news_sink_t* current;
+};
+
+#endif
