@@ -397,3 +397,17 @@ void display_mark_img_dirty(image_id n, int x, int y)
 	y += im.y;
 	mark_rect_dirty_clip(x, y, x + im.w - 1, y + im.h - 1);
 }
+
+
+namespace {
+
+void display_plain(image_id n, int x, int y, int, bool, bool dirty)
+{
+	display_img(n, x, y, false, dirty);
+}
+
+} // namespace
+
+display_image_proc display_normal = display_plain;
+display_image_proc display_color = display_color_img;
+display_blend_proc display_blend = display_img_blend;

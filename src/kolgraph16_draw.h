@@ -21,4 +21,13 @@ void display_img_blend(image_id n, int x, int y, int player, uint16 transparency
 void display_base_img_blend(image_id n, int x, int y, int player, uint16 transparency, bool day_night, bool dirty);
 void display_mark_img_dirty(image_id n, int x, int y);
 
+// The image routines of the view that draws: plain, in player colours and
+// blended. They start as display_img (player and day/night unused),
+// display_color_img and display_img_blend; a view or a test may set others.
+typedef void (*display_image_proc)(image_id n, int x, int y, int player, bool day_night, bool dirty);
+typedef void (*display_blend_proc)(image_id n, int x, int y, int player, uint16 transparency, bool day_night, bool dirty);
+extern display_image_proc display_normal;
+extern display_image_proc display_color;
+extern display_blend_proc display_blend;
+
 #endif

@@ -1,0 +1,628 @@
+#include "dingliste.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "../kolmem.h"
+#include "../kolworld.h"
+#include "../kolgraph16_prims.h"
+#include "../tpl/slist_tpl.h"
+#include "../utils/kolassert.h"
+#include "../utils/log.h"
+#include "../vehicle/vehikel_basis.h"
+#include "freelist.h"
+
+namespace {
+
+constexpr uint8 pooled_entries = 16;
+
+// Lower priorities come first in a list.
+struct priority_table_t
+{
+	uint8 p[256];
+
+	constexpr priority_table_t() : p()
+	{
+		for (int i = 0; i < 256; i++) {
+			p[i] = 255;
+		}
+		p[ding_t::way] = 0;
+		for (int t : { 12, 13, 14, 21, 22, 23, 24, 31, 29, 30 }) {
+			p[t] = 1;
+		}
+		p[ding_t::bruecke] = 2;
+		p[ding_t::tunnel] = 2;
+		p[6] = 3;
+		p[ding_t::gebaeude] = 3;
+		p[ding_t::field] = 3;
+		p[ding_t::pumpe] = 4;
+		p[ding_t::senke] = 4;
+		p[ding_t::raucher] = 5;
+		p[ding_t::signal] = 6;
+		p[ding_t::roadsign] = 6;
+		p[ding_t::pillar] = 7;
+		p[ding_t::wayobj] = 8;
+		p[ding_t::label] = 9;
+		p[ding_t::baum] = 50;
+		for (int t = 64; t <= 70; t++) {
+			p[t] = 100;
+		}
+		p[ding_t::schiff] = 100;
+		p[ding_t::aircraft] = 101;
+		p[ding_t::movingobj] = 101;
+		p[ding_t::leitung] = 150;
+		p[3] = 200;
+		p[ding_t::wolke] = 200;
+		p[ding_t::async_wolke] = 200;
+		p[ding_t::zeiger] = 254;
+	}
+};
+
+constexpr priority_table_t priorities;
+
+constexpr uint8 PRI_WAY = 0;
+constexpr uint8 PRI_PILLAR = 7;
+constexpr uint8 PRI_TREE = 50;
+constexpr uint8 PRI_VEHICLE = 100;
+
+bool is_convoy_vehicle(ding_t const* d)
+{
+	int const t = d->get_typ();
+	return d->is_moving() && t != ding_t::fussgaenger && t != ding_t::verkehr && t != ding_t::movingobj;
+}
+
+} // namespace
+
+uint8 dingliste_t::get_priority(int typ)
+{
+	return priorities.p[typ & 0xFF];
+}
+
+
+bool dingliste_t::tree_before(ding_t const* a, ding_t const* b)
+{
+	sint8 const dy = (sint8)(b->get_yoff() - a->get_yoff());
+	if (dy != 0) {
+		return dy > 0;
+	}
+	return (sint8)(a->get_xoff() - b->get_xoff()) > 0;
+}
+
+
+ding_t** dingliste_t::alloc_array(uint8 size)
+{
+	kol_assert(size > 1);
+	size_t const bytes = size * sizeof(ding_t*);
+	void* const block = size <= pooled_entries ? freelist_t::take_node(bytes) : xmalloc(bytes);
+	return static_cast<ding_t**>(block);
+}
+
+
+void dingliste_t::free_array(ding_t** array, uint8 size)
+{
+	kol_assert(size > 1);
+	if (size <= pooled_entries) {
+		freelist_t::give_back_node(size * sizeof(ding_t*), array);
+	}
+	else {
+		xmalloc_free(array);
+	}
+}
+
+
+dingliste_t::dingliste_t() : capacity(0), top(0)
+{
+	obj.one = nullptr;
+}
+
+
+dingliste_t::~dingliste_t()
+{
+	if (capacity > 1) {
+		free_array(obj.some, capacity);
+	}
+	obj.one = nullptr;
+	capacity = 0;
+	top = 0;
+}
+
+
+void dingliste_t::set_capacity(uint16 new_cap)
+{
+	if (new_cap > max_capacity) {
+		new_cap = max_capacity;
+	}
+	if (new_cap == 0) {
+		if (capacity > 1) {
+			free_array(obj.some, capacity);
+		}
+		obj.one = nullptr;
+		top = 0;
+	}
+	else if (new_cap == 1) {
+		if (capacity > 1) {
+			kol_assert(top < 2);
+			ding_t* const d = obj.some[0];
+			free_array(obj.some, capacity);
+			obj.one = d;
+		}
+	}
+	else if (capacity <= 1) {
+		kol_assert(top <= 1);
+		ding_t** const array = alloc_array((uint8)new_cap);
+		std::fill(array, array + new_cap, nullptr);
+		if (capacity == 1) {
+			array[0] = obj.one;
+		}
+		obj.some = array;
+	}
+	else {
+		ding_t** const array = alloc_array((uint8)new_cap);
+		std::fill(array, array + new_cap, nullptr);
+		std::copy(obj.some, obj.some + std::min<uint16>(top, new_cap), array);
+		free_array(obj.some, capacity);
+		obj.some = array;
+	}
+	capacity = (uint8)new_cap;
+}
+
+
+bool dingliste_t::grow_capacity()
+{
+	if (capacity == 0) {
+		return true;
+	}
+	if (capacity == 1) {
+		set_capacity(4);
+		return true;
+	}
+	if (capacity >= max_capacity) {
+		return false;
+	}
+	set_capacity((uint16)(capacity + 4));
+	return true;
+}
+
+
+void dingliste_t::shrink_capacity(uint8 new_top)
+{
+	if (capacity > 16 && new_top <= 4) {
+		set_capacity(new_top);
+	}
+}
+
+
+ding_t* dingliste_t::bei(uint8 n) const
+{
+	if (n >= top) {
+		return nullptr;
+	}
+	return capacity == 1 ? obj.one : obj.some[n];
+}
+
+
+bool dingliste_t::contains(ding_t const* d) const
+{
+	if (capacity == 1) {
+		return obj.one == d;
+	}
+	for (uint8 i = 0; i < top; i++) {
+		if (obj.some[i] == d) {
+			return true;
+		}
+	}
+	return false;
+}
+
+
+ding_t* dingliste_t::find_by_type(ding_t::typ t, uint8 start) const
+{
+	if (capacity == 1) {
+		return top && obj.one->get_typ() == t ? obj.one : nullptr;
+	}
+	for (uint8 i = start; i < top; i++) {
+		if (obj.some[i]->get_typ() == t) {
+			return obj.some[i];
+		}
+	}
+	return nullptr;
+}
+
+
+ding_t* dingliste_t::find_power_object() const
+{
+	for (uint8 i = 0; i < top; i++) {
+		ding_t* const d = bei(i);
+		int const t = d->get_typ();
+		if (t == ding_t::leitung || t == ding_t::pumpe || t == ding_t::senke) {
+			return d;
+		}
+	}
+	return nullptr;
+}
+
+
+ding_t* dingliste_t::find_convoy_vehicle() const
+{
+	if (capacity == 1) {
+		int const t = obj.one->get_typ();
+		return t == ding_t::schiff || t == ding_t::aircraft ? obj.one : nullptr;
+	}
+	for (uint8 i = 0; i < top; i++) {
+		int const t = obj.some[i]->get_typ();
+		if (t >= ding_t::automobil && t <= ding_t::aircraft) {
+			return obj.some[i];
+		}
+	}
+	return nullptr;
+}
+
+
+void dingliste_t::intern_insert_at(ding_t* d, uint8 pos)
+{
+	for (uint8 i = top; i > pos; i--) {
+		obj.some[i] = obj.some[i - 1];
+	}
+	obj.some[pos] = d;
+	top++;
+}
+
+
+bool dingliste_t::intern_add_moving(ding_t* d)
+{
+	uint8 s = top;
+	uint8 e = top;
+	for (uint8 i = 0; i < top; i++) {
+		if (obj.some[i]->is_moving()) {
+			if (s == top) {
+				s = i;
+			}
+			e = (uint8)(i + 1);
+		}
+	}
+	if (s == top) {
+		intern_insert_at(d, top);
+		return true;
+	}
+	uint8 const dir = ding_cast<vehikel_basis_t>(d)->get_fahrtrichtung();
+	// Before the first vehicle in [s, e) whose direction matches, else at e.
+	auto before_first = [&](auto matches) {
+		for (uint8 i = s; i < e; i++) {
+			vehikel_basis_t const* const v = ding_cast<vehikel_basis_t>(obj.some[i]);
+			if (v && matches(v->get_fahrtrichtung())) {
+				return i;
+			}
+		}
+		return e;
+	};
+	uint8 at = e;
+	ding_t const* const first = obj.some[0];
+	if (s > 0 && first->get_typ() == ding_t::way && first->get_waytype() == road_wt) {
+		bool const group_e = dir < 4 && (dir & 0xF9) == 0;
+		bool const group_n = dir < 4 && !group_e;
+		bool const group_s = dir == 4 || dir == 6;
+		auto const has_ns = [](uint8 o) { return (o & 12) != 0; };
+		if (!ding_t::get_welt()->get_settings().is_drive_left()) {
+			if (group_e) {
+				at = before_first([](uint8 o) { return (o & 3) != 0; });
+			}
+			else if (group_n) {
+				at = e;
+			}
+			else if (group_s) {
+				at = s;
+			}
+			else {
+				at = before_first([](uint8 o) { return (o & 12) == 0; });
+			}
+		}
+		else {
+			if (group_e) {
+				at = s;
+			}
+			else if (group_n || group_s) {
+				at = before_first(has_ns);
+			}
+			else {
+				at = e;
+			}
+		}
+	}
+	else {
+		at = (dir & ~6) == 0 ? s : e;
+	}
+	intern_insert_at(d, at);
+	return true;
+}
+
+
+bool dingliste_t::add(ding_t* d)
+{
+	if (capacity == 0) {
+		obj.one = d;
+		top = 1;
+		capacity = 1;
+		return true;
+	}
+	if (top >= capacity && !grow_capacity()) {
+		return false;
+	}
+	if (top == 0) {
+		obj.some[0] = d;
+		top = 1;
+		return true;
+	}
+	uint8 const p = get_priority(d->get_typ());
+	if (p == PRI_VEHICLE) {
+		return intern_add_moving(d);
+	}
+	if (p == PRI_WAY) {
+		ding_t const* const first = obj.some[0];
+		bool const behind = first->get_typ() == ding_t::way && first->get_waytype() < d->get_waytype();
+		intern_insert_at(d, behind ? 1 : 0);
+		return true;
+	}
+	uint8 i = 0;
+	while (i < top && get_priority(obj.some[i]->get_typ()) < p) {
+		i++;
+	}
+	if (i == top) {
+		intern_insert_at(d, top);
+		return true;
+	}
+	if (p == PRI_TREE) {
+		while (i < top && obj.some[i]->get_typ() == ding_t::baum && !tree_before(d, obj.some[i])) {
+			i++;
+		}
+	}
+	else if (p == PRI_PILLAR) {
+		while (i < top && obj.some[i]->get_typ() == ding_t::pillar && obj.some[i]->get_yoff() >= d->get_yoff()) {
+			i++;
+		}
+	}
+	intern_insert_at(d, i);
+	return true;
+}
+
+
+bool dingliste_t::remove(ding_t const* d)
+{
+	if (capacity == 0) {
+		return false;
+	}
+	if (capacity == 1) {
+		if (obj.one != d) {
+			return false;
+		}
+		obj.one = nullptr;
+		capacity = 0;
+		top = 0;
+		return true;
+	}
+	for (uint8 i = 0; i < top; i++) {
+		if (obj.some[i] == d) {
+			for (uint8 j = i; j + 1 < top; j++) {
+				obj.some[j] = obj.some[j + 1];
+			}
+			top--;
+			obj.some[top] = nullptr;
+			return true;
+		}
+	}
+	return false;
+}
+
+
+ding_t* dingliste_t::remove_top()
+{
+	if (top == 0) {
+		return nullptr;
+	}
+	if (capacity == 1) {
+		ding_t* const d = obj.one;
+		obj.one = nullptr;
+		capacity = 0;
+		top = 0;
+		return d;
+	}
+	top--;
+	ding_t* const d = obj.some[top];
+	obj.some[top] = nullptr;
+	return d;
+}
+
+
+void dingliste_t::delete_object(ding_t* d, spieler_t* sp)
+{
+	if (is_convoy_vehicle(d)) {
+		// Its convoy keeps it; it only leaves the tile.
+		ding_cast<vehikel_basis_t>(d)->verlasse_feld();
+		remove(d);
+		return;
+	}
+	remove(d);
+	d->entferne(sp);
+	d->set_flag(ding_t::not_on_map);
+	if (d->get_typ() != ding_t::zeiger) {
+		delete d;
+	}
+}
+
+
+bool dingliste_t::delete_all(spieler_t* sp, uint8 start)
+{
+	if (start >= top) {
+		return false;
+	}
+	// Each object leaves the list before anything else happens to it, so a
+	// destructor or a vehicle leaving its tile never finds it here.
+	while (top > start) {
+		delete_object(bei((uint8)(top - 1)), sp);
+	}
+	shrink_capacity(top);
+	return true;
+}
+
+
+char const* dingliste_t::check_removal(spieler_t const* sp, uint8 start) const
+{
+	for (uint8 i = start; i < top; i++) {
+		if (char const* const msg = bei(i)->ist_entfernbar(sp)) {
+			return msg;
+		}
+	}
+	return nullptr;
+}
+
+
+void dingliste_t::sort_trees(uint8 start, uint8 count)
+{
+	if (capacity < 2 || top < start + count) {
+		return;
+	}
+	std::sort(obj.some + start, obj.some + start + count, tree_before);
+}
+
+
+void dingliste_t::calc_images()
+{
+	for (uint8 i = 0; i < top; i++) {
+		bei(i)->calc_bild();
+	}
+}
+
+
+void dingliste_t::check_season(long month)
+{
+	slist_tpl<ding_t*> to_remove;
+	for (uint8 i = 0; i < top; i++) {
+		ding_t* const d = bei(i);
+		if (!d->check_season(month)) {
+			to_remove.insert(d);
+		}
+	}
+	// Last collected first; each destructor takes its object out of the list.
+	for (ding_t* const d : to_remove) {
+		delete d;
+	}
+}
+
+
+uint8 dingliste_t::display_dinge_bg(sint16 xpos, sint16 ypos, uint8 start) const
+{
+	if (start >= top) {
+		return start;
+	}
+	if (capacity == 1) {
+		if (obj.one->is_moving()) {
+			return 0;
+		}
+		obj.one->display(xpos, ypos);
+		return 1;
+	}
+	for (uint8 i = start; i < top; i++) {
+		if (obj.some[i]->is_moving()) {
+			return i;
+		}
+		obj.some[i]->display(xpos, ypos);
+	}
+	return top;
+}
+
+
+namespace {
+
+bool local_display_dinge_vh(ding_t const* d, sint16 xpos, sint16 ypos, ribi_t::ribi dirs, bool ontile)
+{
+	vehikel_basis_t const* const v = ding_cast<vehikel_basis_t>(d);
+	// An aircraft in flight is drawn only on its own tile; the test joins
+	// this with the aircraft.
+	bool const in_flight = false;
+	if (!v || (!ontile && in_flight)) {
+		return !ontile;
+	}
+	ribi_t::ribi const dir = v->get_fahrtrichtung();
+	ribi_t::ribi const back = ribi_t::rueckwaerts(dir);
+	if (ontile || (dir & dirs) == dirs || (back & dirs) == dirs || d->get_typ() == ding_t::aircraft) {
+		int mask = (dir | back) & dirs;
+		if (ontile || dirs == ribi_t::north || dirs == ribi_t::west) {
+			mask |= 16;
+		}
+		activate_clip_lines(mask);
+		d->display(xpos, ypos);
+	}
+	return true;
+}
+
+} // namespace
+
+uint8 dingliste_t::display_dinge_vh(sint16 xpos, sint16 ypos, uint8 start, ribi_t::ribi dirs, bool ontile) const
+{
+	if (start >= top) {
+		return start;
+	}
+	if (capacity == 1) {
+		return local_display_dinge_vh(obj.one, xpos, ypos, dirs, ontile) ? 1 : 0;
+	}
+	uint8 i = start;
+	for (; i < top; i++) {
+		if (!local_display_dinge_vh(obj.some[i], xpos, ypos, dirs, ontile)) {
+			break;
+		}
+	}
+	activate_clip_lines(15);
+	return i > start ? i : (uint8)(start + 1);
+}
+
+
+void dingliste_t::display_dinge_fg(sint16 xpos, sint16 ypos, uint8 start, bool is_global) const
+{
+	if (capacity == 0) {
+		return;
+	}
+	if (capacity == 1) {
+		if (start == 0) {
+			obj.one->display(xpos, ypos);
+		}
+		obj.one->display_after_image(xpos, ypos, is_global);
+		if (is_global) {
+			obj.one->clear_flag(ding_t::dirty);
+		}
+		return;
+	}
+	for (uint8 i = start; i < top; i++) {
+		obj.some[i]->display(xpos, ypos);
+	}
+	for (uint8 i = top; i-- > 0;) {
+		obj.some[i]->display_after_image(xpos, ypos, is_global);
+		if (is_global) {
+			obj.some[i]->clear_flag(ding_t::dirty);
+		}
+	}
+}
+
+
+void dingliste_t::display_dinge_fg_simple(sint16 xpos, sint16 ypos, uint8 start, bool is_global) const
+{
+	if (capacity == 1 && start != 0) {
+		return;
+	}
+	display_dinge_fg(xpos, ypos, start, is_global);
+}
+
+
+void dingliste_t::dump() const
+{
+	char const* const who = "dingliste_t::dump()";
+	if (capacity == 0) {
+		return;
+	}
+	if (capacity == 1) {
+		program_log->message(who, "one object '%s' owned by sp %p", obj.one->get_name(), (void*)obj.one->get_besitzer());
+		return;
+	}
+	program_log->message(who, "%i objects", top);
+	for (uint8 i = 0; i < top; i++) {
+		program_log->message(obj.some[i]->get_name(), "at %i owned by sp %p", i, (void*)obj.some[i]->get_besitzer());
+	}
+}

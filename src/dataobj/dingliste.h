@@ -1,0 +1,103 @@
+#ifndef DATAOBJ_DINGLISTE_H
+#define DATAOBJ_DINGLISTE_H
+
+#include "../koldings.h"
+#include "../koltypes.h"
+#include "koord3d.h"
+#include "ribi.h"
+
+class karte_t;
+class loadsave_t;
+class spieler_t;
+
+/**
+ * The objects on one ground, in drawing order: sorted by a fixed priority
+ * per type code, with rules of their own for ways, trees, pillars and
+ * vehicles. An empty list is one pointer and two bytes; one object needs no
+ * array; arrays of up to 16 entries come from the node pool. At most 254
+ * objects. The list deletes objects only in delete_all and check_season.
+ */
+class dingliste_t
+{
+public:
+	static constexpr uint8 max_capacity = 254;
+
+	dingliste_t();
+	~dingliste_t();  // frees the array; the objects are neither deleted nor told
+
+	dingliste_t(dingliste_t const&) = delete;
+	dingliste_t& operator=(dingliste_t const&) = delete;
+
+	uint8 get_top() const { return top; }
+	uint8 get_capacity() const { return capacity; }
+
+	ding_t* bei(uint8 n) const;  // null at or past top
+	bool contains(ding_t const* d) const;
+	ding_t* find_by_type(ding_t::typ t, uint8 start) const;
+	ding_t* find_power_object() const;   // a power line, feed or consumer
+	ding_t* find_convoy_vehicle() const; // a vehicle that belongs to a convoy
+
+	// Inserts at the sorted place; false when the list is full.
+	bool add(ding_t* d);
+	bool remove(ding_t const* d);  // the array stays allocated
+	ding_t* remove_top();          // null on an empty list
+
+	// Removes and deletes everything from start on, the last first; convoy
+	// vehicles only leave the tile and the map cursor stays alive. True when
+	// anything was removed.
+	bool delete_all(spieler_t* sp, uint8 start);
+	// Null when the player may remove everything from start on, else the
+	// first refusal.
+	char const* check_removal(spieler_t const* sp, uint8 start) const;
+	// Sorts count trees from start by the tree order.
+	void sort_trees(uint8 start, uint8 count);
+
+	void calc_images();
+	void check_season(long month);  // deletes what does not survive the month
+
+	// The drawing passes of a ground, in this order.
+	uint8 display_dinge_bg(sint16 xpos, sint16 ypos, uint8 start) const;
+	uint8 display_dinge_vh(sint16 xpos, sint16 ypos, uint8 start, ribi_t::ribi dirs, bool ontile) const;
+	void display_dinge_fg(sint16 xpos, sint16 ypos, uint8 start, bool is_global) const;
+	void display_dinge_fg_simple(sint16 xpos, sint16 ypos, uint8 start, bool is_global) const;
+
+	void dump() const;
+
+	// The record of the list of the ground at pos. Loading adds to what the
+	// list holds (the ground's ways). A code that cannot be read puts the
+	// stream into its error state.
+	void rdwr(karte_t* welt, loadsave_t* file, koord3d pos);
+
+	// The tree order: true when a goes before b.
+	static bool tree_before(ding_t const* a, ding_t const* b);
+	static uint8 get_priority(int typ);
+
+	// The object that a savegame's code stands for, read from the stream, or
+	// null: for codes read and thrown away (the stream stays in step) and for
+	// codes no class reads (the stream is put into its error state).
+	static ding_t* create_from_savegame(karte_t* welt, loadsave_t* file, ding_t::typ typ, koord3d pos);
+	// Whether the object goes into the list's record.
+	static bool is_written(ding_t const* d, loadsave_t const* file);
+
+private:
+	bool grow_capacity();
+	void set_capacity(uint16 new_cap);
+	void shrink_capacity(uint8 new_top);
+	void intern_insert_at(ding_t* d, uint8 pos);
+	bool intern_add_moving(ding_t* d);
+	void delete_object(ding_t* d, spieler_t* sp);
+	void save(loadsave_t* file, koord3d pos);
+	void load(karte_t* welt, loadsave_t* file, koord3d pos);
+
+	static ding_t** alloc_array(uint8 size);
+	static void free_array(ding_t** array, uint8 size);
+
+	union {
+		ding_t* one;
+		ding_t** some;
+	} obj;
+	uint8 capacity;  // 0 empty, 1 single object, else the array size
+	uint8 top;
+};
+
+#endif

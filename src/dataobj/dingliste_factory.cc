@@ -1,0 +1,52 @@
+// Which objects a list writes, and the objects that a savegame's type codes
+// stand for. Each class of map object joins the switch when it is built; a
+// code whose class does not exist is refused like an unknown one.
+#include "dingliste.h"
+
+#include "../dings/async_wolke.h"
+#include "../dings/raucher.h"
+#include "../kolworld.h"
+#include "../utils/log.h"
+#include "loadsave.h"
+#include "network.h"
+
+bool dingliste_t::is_written(ding_t const* d, loadsave_t const* file)
+{
+	int const t = d->get_typ();
+	switch (t) {
+		case ding_t::way:
+		case ding_t::raucher:
+		case ding_t::wolke:
+		case ding_t::async_wolke:
+		case ding_t::field:
+			return false;
+		case ding_t::baum:
+			// A server writes its trees behind the ground record instead.
+			return file->get_version() <= 110000 || network_server_port == 0;
+		default:
+			// Convoy vehicles are written by their convoy. Buildings of a
+			// factory are left out once buildings exist.
+			return t < ding_t::automobil || t > ding_t::aircraft;
+	}
+}
+
+
+ding_t* dingliste_t::create_from_savegame(karte_t* welt, loadsave_t* file, ding_t::typ typ, koord3d)
+{
+	switch (typ) {
+		case ding_t::async_wolke:
+			delete new async_wolke_t(welt, file);
+			return nullptr;
+		case ding_t::old_dummy:
+			delete new dummy_ding_t(welt, file);
+			return nullptr;
+		case ding_t::raucher:
+			delete new raucher_t(welt, file);
+			return nullptr;
+		default:
+			// The record's length is unknown, so the rest of the stream cannot
+			// be read in step: the load stops here.
+			file->set_error("dingliste_t::laden()", "During loading: Unknown object type '%d'", typ);
+			return nullptr;
+	}
+}

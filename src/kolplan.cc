@@ -1,0 +1,280 @@
+#include "kolplan.h"
+
+#include <utility>
+
+#include "boden/boden.h"
+#include "boden/grund.h"
+#include "dataobj/loadsave.h"
+#include "dataobj/xml_tag.h"
+#include "kolmem.h"
+#include "kolworld.h"
+#include "utils/kolassert.h"
+#include "utils/log.h"
+
+planquadrat_t::planquadrat_t() : haltlist(nullptr), ground_size(0), haltlist_count(0), halt()
+{
+	data.one = nullptr;
+}
+
+
+planquadrat_t::~planquadrat_t()
+{
+	if (ground_size > 1) {
+		for (uint8 i = ground_size; i-- > 0;) {
+			delete data.some[i];
+		}
+		delete[] data.some;
+	}
+	else {
+		delete data.one;
+	}
+	data.one = nullptr;
+	ground_size = 0;
+	delete[] haltlist;
+	haltlist = nullptr;
+	haltlist_count = 0;
+}
+
+
+void swap(planquadrat_t& a, planquadrat_t& b)
+{
+	std::swap(a.halt, b.halt);
+	std::swap(a.haltlist, b.haltlist);
+	std::swap(a.ground_size, b.ground_size);
+	std::swap(a.haltlist_count, b.haltlist_count);
+	std::swap(a.data, b.data);
+}
+
+
+grund_t* planquadrat_t::get_boden_in_hoehe(sint16 z) const
+{
+	for (uint8 i = 0; i < ground_size; i++) {
+		grund_t* const gr = get_boden_bei(i);
+		if (gr->get_hoehe() == z) {
+			return gr;
+		}
+	}
+	return nullptr;
+}
+
+
+grund_t* planquadrat_t::find_ground_of_object(ding_t const* d) const
+{
+	for (uint8 i = 0; i < ground_size; i++) {
+		grund_t* const gr = get_boden_bei(i);
+		if (gr->obj_ist_da(d)) {
+			return gr;
+		}
+	}
+	return nullptr;
+}
+
+
+void planquadrat_t::kartenboden_setzen(grund_t* bd)
+{
+	kol_assert(bd);
+	if (grund_t* const alt = get_kartenboden()) {
+		boden_ersetzen(alt, bd);
+	}
+	else {
+		data.one = bd;
+		ground_size = 1;
+		bd->set_kartenboden(true);
+	}
+	bd->calc_bild();
+	// The minimap recomputes the square's colour here once it exists.
+}
+
+
+void planquadrat_t::boden_ersetzen(grund_t* alt, grund_t* neu)
+{
+	kol_assert(alt!=NULL && neu!=NULL && !alt->is_halt());
+	if (ground_size > 1) {
+		for (uint8 i = 0; i < ground_size; i++) {
+			if (data.some[i] == alt) {
+				data.some[i] = neu;
+				neu->set_kartenboden(i == 0);
+				break;
+			}
+		}
+	}
+	else {
+		kol_assert(data.one==alt || ground_size==0);
+		data.one = neu;
+		ground_size = 1;
+		neu->set_kartenboden(true);
+	}
+	if (alt->get_flag(grund_t::has_text)) {
+		neu->set_flag(grund_t::has_text);
+		alt->clear_flag(grund_t::has_text);
+	}
+	while (ding_t* const d = alt->obj_remove_top()) {
+		neu->obj_add(d);
+	}
+	delete alt;
+}
+
+
+bool planquadrat_t::boden_hinzufuegen(grund_t* bd)
+{
+	kol_assert(!bd->ist_karten_boden());
+	uint8 at = 0;
+	if (ground_size == 0) {
+		data.one = bd;
+		ground_size = 1;
+		return true;
+	}
+	if (ground_size == 1) {
+		if (data.one->get_hoehe() != bd->get_hoehe()) {
+			grund_t** const grounds = new grund_t*[2];
+			grounds[0] = data.one;
+			grounds[1] = bd;
+			data.some = grounds;
+			ground_size = 2;
+			return true;
+		}
+	}
+	else {
+		at = 1;
+		while (at < ground_size && data.some[at]->get_hoehe() < bd->get_hoehe()) {
+			at++;
+		}
+		if (at == ground_size || data.some[at]->get_hoehe() != bd->get_hoehe()) {
+			bd->set_kartenboden(false);
+			grund_t** const grounds = new grund_t*[ground_size + 1];
+			for (uint8 i = 0; i < at; i++) {
+				grounds[i] = data.some[i];
+			}
+			grounds[at] = bd;
+			for (uint8 i = at; i < ground_size; i++) {
+				grounds[i + 1] = data.some[i];
+			}
+			delete[] data.some;
+			data.some = grounds;
+			ground_size++;
+			// The minimap recomputes the square's colour here once it exists.
+			return true;
+		}
+	}
+	koord3d const pos = bd->get_pos();
+	program_log->message("planquadrat_t::boden_hinzufuegen()", "addition ground %s at (%i,%i,%i) will be ignored!",
+	                     bd->get_name(), pos.x, pos.y, pos.z);
+	return false;
+}
+
+
+void planquadrat_t::boden_entfernen(grund_t* bd)
+{
+	kol_assert(!bd->ist_karten_boden() && ground_size>0);
+	if (ground_size == 1) {
+		data.one = nullptr;
+		ground_size = 0;
+		return;
+	}
+	uint8 i = 0;
+	while (i < ground_size && data.some[i] != bd) {
+		i++;
+	}
+	if (i == ground_size) {
+		kol_assert(0);
+	}
+	for (; i + 1 < ground_size; i++) {
+		data.some[i] = data.some[i + 1];
+	}
+	ground_size--;
+	if (ground_size == 1) {
+		grund_t* const only = data.some[0];
+		delete[] data.some;
+		data.one = only;
+	}
+}
+
+
+void planquadrat_t::check_season(long month)
+{
+	for (uint8 i = 0; i < ground_size; i++) {
+		get_boden_bei(i)->check_season(month);
+	}
+}
+
+
+void planquadrat_t::set_halt(halthandle_t h)
+{
+	if (h.is_bound() && halt.is_bound() && h != halt) {
+		grund_t const* const gr = get_kartenboden();
+		koord const at = gr ? gr->get_pos().get_2d() : koord::invalid;
+		program_log->message("planquadrat_t::set_halt()", "assign new halt to already bound halt at (%i,%i)!", at.x, at.y);
+	}
+	halt = h;
+}
+
+
+bool planquadrat_t::is_in_haltlist(halthandle_t h) const
+{
+	for (uint8 i = 0; i < haltlist_count; i++) {
+		if (haltlist[i] == h) {
+			return true;
+		}
+	}
+	return false;
+}
+
+
+grund_t* planquadrat_t::create_ground(karte_t* welt, loadsave_t* file, koord pos, sint16 kind)
+{
+	switch (kind) {
+		case grund_t::boden:
+			return new boden_t(welt, file, pos);
+		default:
+			// Each further ground kind joins here when it is built; until then
+			// its record cannot be read and the load stops.
+			file->set_error("planquadrat_t::rdwr()", "Error while loading game: Unknown ground type '%d'", kind);
+			return nullptr;
+	}
+}
+
+
+void planquadrat_t::rdwr(karte_t* welt, loadsave_t* file, koord pos)
+{
+	xml_tag_t p(file, "planquadrat_t");
+	if (file->is_saving()) {
+		for (uint8 i = 0; i < ground_size; i++) {
+			grund_t* const gr = get_boden_bei(i);
+			file->wr_obj_id((sint16)gr->get_typ());
+			gr->rdwr(file);
+		}
+		file->wr_obj_id(-1);
+		return;
+	}
+	sint8 grid = welt->get_grundwasser();
+	while (!file->is_error()) {
+		sint16 const kind = file->rd_obj_id();
+		if (kind == -1 || file->is_error()) {
+			break;
+		}
+		grund_t* const gr = create_ground(welt, file, pos, kind);
+		if (!gr) {
+			break;
+		}
+		if (file->is_error()) {
+			// Half read: nothing of it may stand on the map.
+			delete gr;
+			break;
+		}
+		// A foundation without its building turns into plain land here once
+		// foundations exist.
+		if (ground_size == 0) {
+			data.one = gr;
+			ground_size = 1;
+			gr->set_kartenboden(true);
+			grid = welt->lookup_hgt(pos);
+		}
+		else {
+			if (!boden_hinzufuegen(gr)) {
+				// Nobody else holds a dropped ground: it goes with its objects.
+				delete gr;
+			}
+			welt->set_grid_hgt(pos, grid);
+		}
+	}
+}

@@ -1,0 +1,71 @@
+#ifndef KOLPLAN_H
+#define KOLPLAN_H
+
+#include "dataobj/koord.h"
+#include "halthandle_t.h"
+#include "koltypes.h"
+
+class ding_t;
+class grund_t;
+class karte_t;
+class loadsave_t;
+
+/**
+ * One map square: its surface ground at index 0 and further grounds above
+ * or below it in rising height, the stop whose tile it is and the stops that
+ * cover it, nearest first. One ground is held without an array. The square
+ * owns its grounds.
+ */
+class planquadrat_t
+{
+public:
+	planquadrat_t();
+	~planquadrat_t();  // deletes the grounds, the last first
+
+	planquadrat_t(planquadrat_t const&) = delete;
+	planquadrat_t& operator=(planquadrat_t const&) = delete;
+
+	friend void swap(planquadrat_t& a, planquadrat_t& b);
+
+	uint8 get_boden_count() const { return ground_size; }
+	grund_t* get_kartenboden() const { return ground_size <= 1 ? data.one : data.some[0]; }
+	// Below get_boden_count(); with one ground any index gives it.
+	grund_t* get_boden_bei(unsigned idx) const { return ground_size <= 1 ? data.one : data.some[idx]; }
+	grund_t* get_boden_in_hoehe(sint16 z) const;
+	grund_t* find_ground_of_object(ding_t const* d) const;
+
+	void kartenboden_setzen(grund_t* bd);         // bd becomes the surface ground
+	void boden_ersetzen(grund_t* alt, grund_t* neu);  // neu takes alt's place and objects; alt is deleted
+	// Adds a further ground. False when a ground of its height is there: the
+	// square is unchanged and bd stays with the caller.
+	bool boden_hinzufuegen(grund_t* bd);
+	void boden_entfernen(grund_t* bd);            // takes a further ground out, not deleting it
+
+	void check_season(long month);
+
+	halthandle_t get_halt() const { return halt; }
+	void set_halt(halthandle_t h);
+	halthandle_t const* get_haltlist() const { return haltlist; }
+	uint8 get_haltlist_count() const { return haltlist_count; }
+	bool is_in_haltlist(halthandle_t h) const;
+
+	// The square's grounds. A ground kind that cannot be read puts the
+	// stream into its error state.
+	void rdwr(karte_t* welt, loadsave_t* file, koord pos);
+
+private:
+	// The ground of a savegame's kind code, read from the stream; null for a
+	// kind that no class reads (the stream is then in its error state).
+	static grund_t* create_ground(karte_t* welt, loadsave_t* file, koord pos, sint16 kind);
+
+	halthandle_t* haltlist;
+	uint8 ground_size;
+	uint8 haltlist_count;
+	halthandle_t halt;
+	union {
+		grund_t* one;
+		grund_t** some;
+	} data;
+};
+
+#endif

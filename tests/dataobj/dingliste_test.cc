@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../map_test_objects.h"
+#include "../tiny_world.h"
+#include "boden/grund.h"
+#include "dataobj/dingliste.h"
+
+namespace {
+
+std::vector<ding_t*> contents(dingliste_t const& list)
+{
+	std::vector<ding_t*> out;
+	for (uint8 i = 0; i < list.get_top(); i++) {
+		out.push_back(list.bei(i));
+	}
+	return out;
+}
+
+// Takes every object out again so that the test owns their deletion.
+struct list_fixture : testing::Test
+{
+	tiny_world_t world{ 4, 4 };
+	dingliste_t list;
+	std::vector<ding_t*> made;
+
+	template<class T, class... A> T* make(A... args)
+	{
+		T* const d = new T(world.get(), args...);
+		d->set_flag(ding_t::not_on_map);
+		made.push_back(d);
+		return d;
+	}
+
+	~list_fixture() override
+	{
+		while (list.remove_top()) {
+		}
+		for (ding_t* d : made) {
+			delete d;
+		}
+	}
+};
+
+} // namespace
+
+TEST_F(list_fixture, ways_stay_in_rising_waytype)
+{
+	for (bool road_first : { true, false }) {
+		dingliste_t l;
+		ding_t* const road = make<test_way_t>(road_wt);
+		ding_t* const track = make<test_way_t>(track_wt);
+		l.add(road_first ? road : track);
+		l.add(road_first ? track : road);
+		EXPECT_EQ(contents(l), (std::vector<ding_t*>{ road, track }));
+		while (l.remove_top()) {
+		}
+	}
+}
+
+TEST_F(list_fixture, same_priority_newest_first_and_trees_behind_buildings)
+{
+	ding_t* const b1 = make<test_ding_t>(ding_t::gebaeude);
+	ding_t* const tree = make<test_ding_t>(ding_t::baum);
+	ding_t* const b2 = make<test_ding_t>(ding_t::gebaeude);
+	for (ding_t* d : { b1, tree, b2 }) {
+		ASSERT_TRUE(list.add(d));
+	}
+	EXPECT_EQ(contents(list), (std::vector<ding_t*>{ b2, b1, tree }));
+}
+
+TEST_F(list_fixture, trees_in_tree_order)
+{
+	// (y offset, x offset)
+	ding_t* const a = make<test_ding_t>(ding_t::baum, koord3d::invalid, 5, 1);
+	ding_t* const b = make<test_ding_t>(ding_t::baum, koord3d::invalid, -3, 0);
+	ding_t* const c = make<test_ding_t>(ding_t::baum, koord3d::invalid, 5, 4);
+	for (ding_t* d : { a, b, c }) {
+		list.add(d);
+	}
+	EXPECT_EQ(contents(list), (std::vector<ding_t*>{ b, c, a }));
+}
+
+TEST_F(list_fixture, pillars_fall_by_y_offset_whatever_the_order)
+{
+	for (bool low_first : { true, false }) {
+		dingliste_t l;
+		ding_t* const low = make<test_ding_t>(ding_t::pillar, koord3d::invalid, 2);
+		ding_t* const high = make<test_ding_t>(ding_t::pillar, koord3d::invalid, 6);
+		ding_t* const same = make<test_ding_t>(ding_t::pillar, koord3d::invalid, 6);
+		l.add(low_first ? low : high);
+		l.add(low_first ? high : low);
+		l.add(same);
+		EXPECT_EQ(contents(l), (std::vector<ding_t*>{ high, same, low }));
+		while (l.remove_top()) {
+		}
+	}
+}
+
+TEST_F(list_fixture, lone_vehicle_goes_behind_power_line_and_cloud)
+{
+	ding_t* const line = make<test_ding_t>(ding_t::leitung);
+	ding_t* const cloud = make<test_ding_t>(ding_t::wolke);
+	ding_t* const car = make<test_vehicle_t>(ding_t::verkehr, ribi_t::north);
+	for (ding_t* d : { line, cloud, car }) {
+		list.add(d);
+	}
+	EXPECT_EQ(contents(list), (std::vector<ding_t*>{ line, cloud, car }));
+}
+
+// Where a vehicle joins the vehicles already on a road: index among them.
+TEST_F(list_fixture, vehicle_rule_on_both_sides_of_the_road)
+{
+	struct row_t {
+		bool drive_left;
+		std::vector<ribi_t::ribi> present;
+		ribi_t::ribi dir;
+		size_t at;
+	} const rows[] = {
+		{ false, { 8, 1 }, ribi_t::south, 0 },  // group S: first
+		{ false, { 8, 1 }, ribi_t::north, 2 },  // group N: last
+		{ false, { 4, 8, 1 }, ribi_t::east, 2 },  // before the first with bit 1 or 2
+		{ false, { 4, 2 }, ribi_t::west, 1 },   // before the first without bits 4 and 8
+		{ false, { 4, 8 }, ribi_t::west, 2 },
+		{ true, { 8, 1 }, ribi_t::east, 0 },    // group E: first
+		{ true, { 8, 1 }, ribi_t::west, 2 },    // group W: last
+		{ true, { 1, 4 }, ribi_t::north, 1 },   // before the first with bit 4 or 8
+		{ true, { 1, 2 }, ribi_t::south, 2 },
+	};
+	for (auto const& row : rows) {
+		world->get_settings().drive_left = row.drive_left;
+		dingliste_t l;
+		l.add(make<test_way_t>(road_wt));
+		for (ribi_t::ribi d : row.present) {
+			l.add(make<test_vehicle_t>(ding_t::verkehr, d));
+		}
+		std::vector<ding_t*> vehicles = contents(l);
+		vehicles.erase(vehicles.begin());
+		ding_t* const v = make<test_vehicle_t>(ding_t::verkehr, row.dir);
+		l.add(v);
+		std::vector<ding_t*> got = contents(l);
+		got.erase(got.begin());
+		vehicles.insert(vehicles.begin() + (long)row.at, v);
+		EXPECT_EQ(got, vehicles) << "left " << row.drive_left << " dir " << (int)row.dir;
+		while (l.remove_top()) {
+		}
+	}
+	world->get_settings().drive_left = false;
+}
+
+TEST_F(list_fixture, vehicle_off_road_goes_first_when_heading_south_or_east)
+{
+	ding_t* const ship = make<test_vehicle_t>(ding_t::schiff, ribi_t::north);
+	list.add(ship);
+	ding_t* const south = make<test_vehicle_t>(ding_t::schiff, ribi_t::south);
+	ding_t* const west = make<test_vehicle_t>(ding_t::schiff, ribi_t::west);
+	list.add(south);
+	list.add(west);
+	EXPECT_EQ(contents(list), (std::vector<ding_t*>{ south, ship, west }));
+}
+
+TEST_F(list_fixture, full_list_refuses_the_255th_object)
+{
+	for (int i = 0; i < 254; i++) {
+		ASSERT_TRUE(list.add(make<test_ding_t>(ding_t::label)));
+	}
+	ding_t* const extra = make<test_ding_t>(ding_t::label);
+	EXPECT_FALSE(list.add(extra));
+	EXPECT_EQ(list.get_top(), 254);
+	EXPECT_FALSE(list.contains(extra));
+}
+
+TEST_F(list_fixture, access_past_top_and_single_mode)
+{
+	EXPECT_EQ(list.bei(0), nullptr);
+	ding_t* const d = make<test_ding_t>(ding_t::label);
+	list.add(d);
+	EXPECT_EQ(list.get_capacity(), 1);
+	EXPECT_EQ(list.bei(0), d);
+	EXPECT_EQ(list.bei(1), nullptr);
+	EXPECT_EQ(list.find_by_type(ding_t::label, 5), d);  // single mode ignores the start
+	list.add(make<test_ding_t>(ding_t::label));
+	EXPECT_EQ(list.get_capacity(), 4);
+	EXPECT_EQ(list.find_by_type(ding_t::label, 2), nullptr);
+	EXPECT_TRUE(list.remove(d));
+	EXPECT_FALSE(list.remove(d));
+	EXPECT_EQ(list.bei(1), nullptr);
+}
+
+TEST(dingliste, delete_all_keeps_ways_convoy_vehicles_and_the_cursor)
+{
+	tiny_world_t world(4, 4);
+	grund_t* const gr = world.ground(1, 1);
+	koord3d const pos = gr->get_pos();
+	test_way_t* const road = new test_way_t(world.get(), road_wt, pos);
+	test_way_t* const track = new test_way_t(world.get(), track_wt, pos);
+	test_ding_t* const building = new test_ding_t(world.get(), ding_t::gebaeude, pos);
+	test_vehicle_t* const car = new test_vehicle_t(world.get(), ding_t::automobil, ribi_t::north, pos);
+	test_ding_t* const cursor = new test_ding_t(world.get(), ding_t::zeiger, pos);
+	for (ding_t* d : std::initializer_list<ding_t*>{ road, track, building, car, cursor }) {
+		ASSERT_TRUE(gr->obj_add(d));
+	}
+	int const destroyed = test_ding_t::destroyed;
+	dingliste_t& list = const_cast<dingliste_t&>(gr->get_objlist());
+	EXPECT_TRUE(list.delete_all(nullptr, 2));
+	EXPECT_EQ(test_ding_t::destroyed, destroyed + 1);  // the building only
+	EXPECT_EQ(list.get_top(), 2);
+	EXPECT_EQ(list.bei(0), road);
+	EXPECT_EQ(list.bei(1), track);
+	EXPECT_TRUE(cursor->get_flag(ding_t::not_on_map));
+	EXPECT_EQ(cursor->removed, 1);
+	EXPECT_FALSE(gr->obj_ist_da(car));
+	EXPECT_FALSE(list.delete_all(nullptr, 2));
+	car->set_flag(ding_t::not_on_map);
+	delete car;
+	delete cursor;
+}
+
+TEST_F(list_fixture, delete_all_shrinks_only_large_arrays)
+{
+	struct { int objects; uint8 capacity_before, capacity_after; } const rows[] = {
+		{ 17, 20, 3 },
+		{ 12, 12, 12 },
+	};
+	for (auto const& row : rows) {
+		dingliste_t l;
+		for (int i = 0; i < row.objects; i++) {
+			test_ding_t* const d = new test_ding_t(world.get(), ding_t::label);
+			l.add(d);
+		}
+		EXPECT_EQ(l.get_capacity(), row.capacity_before);
+		EXPECT_TRUE(l.delete_all(nullptr, 3));
+		EXPECT_EQ(l.get_top(), 3);
+		EXPECT_EQ(l.get_capacity(), row.capacity_after);
+		while (ding_t* d = l.remove_top()) {
+			d->set_flag(ding_t::not_on_map);
+			delete d;
+		}
+	}
+}
+
+TEST(dingliste, season_change_deletes_what_does_not_survive)
+{
+	tiny_world_t world(2, 2);
+	grund_t* const gr = world.ground(0, 0);
+	test_ding_t* const keep = new test_ding_t(world.get(), ding_t::label, gr->get_pos());
+	test_ding_t* const go = new test_ding_t(world.get(), ding_t::gebaeude, gr->get_pos());
+	go->survives = false;
+	gr->obj_add(keep);
+	gr->obj_add(go);
+	gr->check_season(3);
+	EXPECT_EQ(gr->get_top(), 1);
+	EXPECT_EQ(gr->obj_bei(0), keep);
+}
+
+TEST(dingliste, check_removal_reports_the_first_refusal)
+{
+	tiny_world_t world(2, 2);
+	world->create_player(0, 1);
+	world->create_player(2, 1);
+	grund_t* const gr = world.ground(0, 0);
+	test_ding_t* const mine = new test_ding_t(world.get(), ding_t::label, gr->get_pos());
+	mine->set_player_nr(0);
+	gr->obj_add(mine);
+	EXPECT_EQ(gr->kann_alle_obj_entfernen(world->get_spieler(0)), nullptr);
+	EXPECT_STREQ(gr->kann_alle_obj_entfernen(world->get_spieler(2)), "Der Besitzer erlaubt das Entfernen nicht");
+}

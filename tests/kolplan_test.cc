@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "boden/boden.h"
+#include "kolplan.h"
+#include "loadsave_test_util.h"
+#include "map_test_objects.h"
+#include "tiny_world.h"
+
+namespace {
+
+std::vector<int> heights(planquadrat_t const& p)
+{
+	std::vector<int> out;
+	for (unsigned i = 0; i < p.get_boden_count(); i++) {
+		out.push_back(p.get_boden_bei(i)->get_hoehe());
+	}
+	return out;
+}
+
+} // namespace
+
+TEST(planquadrat, grounds_keep_rising_height_behind_the_surface)
+{
+	tiny_world_t world(2, 2);
+	planquadrat_t* const p = world->access(0, 0);
+	EXPECT_EQ(p->get_kartenboden(), p->get_boden_bei(0));
+	for (sint8 h : { 5, 2, 8 }) {
+		EXPECT_TRUE(p->boden_hinzufuegen(new boden_t(world.get(), koord3d(0, 0, h), 0)));
+	}
+	EXPECT_EQ(heights(*p), (std::vector<int>{ 0, 2, 5, 8 }));
+	EXPECT_TRUE(p->get_kartenboden()->ist_karten_boden());
+	EXPECT_FALSE(p->get_boden_bei(1)->ist_karten_boden());
+	EXPECT_EQ(p->get_boden_in_hoehe(5), p->get_boden_bei(2));
+	EXPECT_EQ(p->get_boden_in_hoehe(4), nullptr);
+
+	boden_t same(world.get(), koord3d(0, 0, 5), 0);
+	EXPECT_FALSE(p->boden_hinzufuegen(&same));  // ignored, still the caller's
+	EXPECT_EQ(p->get_boden_count(), 4);
+
+	planquadrat_t* const q = world->access(1, 0);
+	q->boden_hinzufuegen(new boden_t(world.get(), koord3d(1, 0, -3), 0));
+	EXPECT_EQ(heights(*q), (std::vector<int>{ 0, -3 }));
+	grund_t* const below = q->get_boden_bei(1);
+	q->boden_entfernen(below);
+	delete below;
+	EXPECT_EQ(q->get_boden_count(), 1);
+	EXPECT_EQ(q->get_kartenboden()->get_hoehe(), 0);
+}
+
+TEST(planquadrat, replacing_the_surface_moves_its_objects_and_text)
+{
+	tiny_world_t world(2, 2);
+	planquadrat_t* const p = world->access(1, 1);
+	grund_t* const old = p->get_kartenboden();
+	old->set_text("Bahnhof");
+	test_ding_t* const label = new test_ding_t(world.get(), ding_t::label, old->get_pos());
+	test_ding_t* const tree = new test_ding_t(world.get(), ding_t::baum, old->get_pos());
+	old->obj_add(label);
+	old->obj_add(tree);
+	boden_t* const neu = new boden_t(world.get(), old->get_pos(), 0);
+	p->kartenboden_setzen(neu);
+	EXPECT_EQ(p->get_kartenboden(), neu);
+	EXPECT_TRUE(neu->ist_karten_boden());
+	EXPECT_STREQ(neu->get_text(), "Bahnhof");
+	ASSERT_EQ(neu->get_top(), 2);
+	EXPECT_EQ(neu->obj_bei(0), label);
+	EXPECT_EQ(neu->obj_bei(1), tree);
+}
+
+TEST(planquadrat, two_levels_survive_every_stream_mode)
+{
+	for (auto const& mc : loadsave_test::all_modes) {
+		tiny_world_t world(3, 3);
+		planquadrat_t* const p = world->access(1, 2);
+		p->get_kartenboden()->set_text("unten");
+		boden_t* const upper = new boden_t(world.get(), koord3d(1, 2, 4), 9);
+		upper->set_text("oben");
+		p->boden_hinzufuegen(upper);
+
+		std::string const first = loadsave_test::temp_path(std::string(mc.name) + "_1");
+		std::string const second = loadsave_test::temp_path(std::string(mc.name) + "_2");
+		write_stream(first, mc.mode, "0.112.4", [&](loadsave_t* f) { p->rdwr(world.get(), f, koord(1, 2)); });
+
+		// Read into another square of the same world: the grounds find their
+		// place from the square, and one world exists at a time.
+		planquadrat_t* const q = world->access(2, 0);
+		delete q->get_kartenboden();
+		new (q) planquadrat_t();
+		read_stream(first, [&](loadsave_t* f) {
+			q->rdwr(world.get(), f, koord(2, 0));
+			EXPECT_FALSE(f->is_error()) << mc.name;
+		});
+		ASSERT_EQ(q->get_boden_count(), 2) << mc.name;
+		EXPECT_EQ(heights(*q), (std::vector<int>{ 0, 4 }));
+		EXPECT_STREQ(q->get_kartenboden()->get_text(), "unten");
+		EXPECT_STREQ(q->get_boden_bei(1)->get_text(), "oben");
+		EXPECT_EQ(q->get_boden_bei(1)->get_grund_hang(), 9);
+		EXPECT_TRUE(q->get_kartenboden()->ist_karten_boden());
+		// Only the surface's record sets the grid height.
+		EXPECT_EQ(world->lookup_hgt(koord(2, 0)), 0);
+
+		write_stream(second, mc.mode, "0.112.4", [&](loadsave_t* f) { q->rdwr(world.get(), f, koord(2, 0)); });
+		EXPECT_EQ(loadsave_test::decompressed(first, mc.mode), loadsave_test::decompressed(second, mc.mode)) << mc.name;
+	}
+}
+
+TEST(planquadrat, unknown_ground_kind_stops_the_load)
+{
+	tiny_world_t world(2, 2);
+	std::string const path = loadsave_test::temp_path("kind");
+	write_stream(path, loadsave_t::binary, "0.112.4", [](loadsave_t* f) { f->wr_obj_id(7); });
+	planquadrat_t p;
+	read_stream(path, [&](loadsave_t* f) {
+		p.rdwr(world.get(), f, koord(0, 0));
+		EXPECT_TRUE(f->is_error());
+	});
+	EXPECT_EQ(p.get_boden_count(), 0);
+}
+
+TEST(planquadrat, dropped_ground_goes_with_its_objects_and_ways)
+{
+	tiny_world_t world(2, 2);
+	std::string const path = loadsave_test::temp_path("dropped");
+	// Two grounds at height 3; the second one carries a way.
+	boden_t a(world.get(), koord3d(0, 0, 3), 0);
+	boden_t b(world.get(), koord3d(0, 0, 3), 0);
+	write_stream(path, loadsave_t::binary, "0.112.4", [&](loadsave_t* f) {
+		f->wr_obj_id(1);
+		a.rdwr(f);
+		f->wr_obj_id(1);
+		b.rdwr(f);
+		f->wr_obj_id(-1);
+	});
+	planquadrat_t p;
+	read_stream(path, [&](loadsave_t* f) { p.rdwr(world.get(), f, koord(0, 0)); });
+	EXPECT_EQ(p.get_boden_count(), 1);
+}

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "boden/grund.h"
+#include "kolworld.h"
+#include "tiny_world.h"
+
+TEST(karte, lookups_at_the_corners_and_just_outside)
+{
+	tiny_world_t world(5, 3, 2);
+	koord const inside[] = { koord(0, 0), koord(4, 0), koord(0, 2), koord(4, 2) };
+	for (koord k : inside) {
+		EXPECT_TRUE(world->is_within_limits(k)) << k.get_str();
+		ASSERT_NE(world->lookup(k), nullptr);
+		EXPECT_EQ(world->access(k.x, k.y), world->lookup(k));
+		grund_t* const gr = world->lookup_kartenboden(k);
+		ASSERT_NE(gr, nullptr);
+		EXPECT_EQ(gr->get_pos(), koord3d(k, 2));
+		EXPECT_EQ(world->lookup(koord3d(k, 2)), gr);
+		EXPECT_EQ(world->lookup(koord3d(k, 3)), nullptr);
+	}
+	koord const outside[] = { koord(-1, 0), koord(0, -1), koord(5, 0), koord(0, 3), koord(5, 3), koord(-1, -1) };
+	for (koord k : outside) {
+		EXPECT_FALSE(world->is_within_limits(k)) << k.get_str();
+		EXPECT_EQ(world->lookup(k), nullptr);
+		EXPECT_EQ(world->access(k.x, k.y), nullptr);
+		EXPECT_EQ(world->lookup_kartenboden(k), nullptr);
+		EXPECT_EQ(world->lookup(koord3d(k, 2)), nullptr);
+	}
+	EXPECT_EQ(world->access(70000, 0), nullptr);  // the integer form tests the whole value
+	EXPECT_EQ(world->access(0, -70000), nullptr);
+}
+
+TEST(karte, grid_points_and_their_owning_squares)
+{
+	tiny_world_t world(5, 3);
+	EXPECT_TRUE(world->is_within_grid_limits(5, 3));
+	EXPECT_FALSE(world->is_within_grid_limits(6, 3));
+	EXPECT_EQ(world->lookup_hgt(koord(6, 0)), world->get_grundwasser());
+	world->set_grid_hgt(koord(5, 3), 4);
+	EXPECT_EQ(world->lookup_hgt(koord(5, 3)), 4);
+
+	struct { koord point, square; uint8 corner; } const rows[] = {
+		{ koord(0, 0), koord(0, 0), 8 },
+		{ koord(5, 0), koord(4, 0), 4 },
+		{ koord(0, 3), koord(0, 2), 1 },
+		{ koord(5, 3), koord(4, 2), 2 },
+		{ koord(2, 1), koord(2, 1), 8 },
+	};
+	for (auto const& r : rows) {
+		EXPECT_EQ(world->lookup_kartenboden_gridcoords(r.point), world->lookup_kartenboden(r.square)) << r.point.get_str();
+		EXPECT_EQ(world->lookup_gridcoords(koord3d(r.point, 0)), world->lookup_kartenboden(r.square));
+		EXPECT_EQ(world->get_corner_to_operate(r.point), r.corner) << r.point.get_str();
+	}
+}
+
+TEST(karte, climates_players_and_checklists)
+{
+	tiny_world_t world(2, 2);
+	sint8 const w = world->get_grundwasser();
+	world->get_climate_table()[0] = 4;
+	EXPECT_EQ(world->get_climate(w - 1), 0);
+	EXPECT_EQ(world->get_climate(w), 4);
+	EXPECT_EQ(world->get_climate(w + 32), 7);
+
+	EXPECT_EQ(world->sp2num(nullptr), 15);
+	world->create_player(3, 1);
+	EXPECT_EQ(world->sp2num(world->get_spieler(3)), 3);
+	EXPECT_EQ(world->get_spieler(19), world->get_spieler(3));
+
+	checklist_t const c(7, 1, 2, 3);
+	world->set_checklist_at(70, c);
+	EXPECT_EQ(world->get_checklist_at(6), c);
+	EXPECT_TRUE(world->is_checklist_available(0));
+}
+
+TEST(karte, empty_world_has_no_squares)
+{
+	karte_t welt(tiny_world_t::make_settings(4, 4));
+	EXPECT_FALSE(welt.is_within_limits(0, 0));
+	EXPECT_EQ(welt.lookup(koord(0, 0)), nullptr);
+	EXPECT_EQ(welt.lookup_hgt(koord(0, 0)), welt.get_grundwasser());
+	welt.init_felder();
+	EXPECT_TRUE(welt.is_within_limits(3, 3));
+	EXPECT_EQ(welt.lookup_kartenboden(koord(3, 3)), nullptr);  // squares start without grounds
+}

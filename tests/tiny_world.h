@@ -1,0 +1,40 @@
+#ifndef TESTS_TINY_WORLD_H
+#define TESTS_TINY_WORLD_H
+
+#include "dataobj/settings.h"
+#include "kolworld.h"
+
+class grund_t;
+
+/**
+ * The one builder of worlds for tests: a flat map of plain land of the
+ * given size at the given height, always the same map number and seed,
+ * the headless back end. Map objects and grounds share one world pointer,
+ * so one tiny world exists at a time. Extend it as the world grows; never grow a
+ * second one.
+ */
+class tiny_world_t
+{
+public:
+	static constexpr sint32 map_number = 33;
+	static constexpr uint32 seed = 42;
+
+	explicit tiny_world_t(sint16 width = 8, sint16 height = 8, sint8 ground_height = 0);
+	~tiny_world_t();
+
+	tiny_world_t(tiny_world_t const&) = delete;
+	tiny_world_t& operator=(tiny_world_t const&) = delete;
+
+	karte_t* operator->() const { return welt; }
+	karte_t* get() const { return welt; }
+
+	// The settings a tiny world is made with; tests may change them first.
+	static settings_t make_settings(sint16 width, sint16 height);
+
+	grund_t* ground(sint16 x, sint16 y) const;  // the surface ground
+
+private:
+	karte_t* welt;
+};
+
+#endif
