@@ -1,6 +1,7 @@
 #ifndef KOLDINGS_H
 #define KOLDINGS_H
 
+#include "boden/wege/waytype.h"
 #include "dataobj/koord3d.h"
 #include "koltypes.h"
 
