@@ -46,7 +46,10 @@ public:
 			return;
 		}
 		T* const block = new T[n];
-		for (uint32 i = 0; i < count; i++) {
+		// count never exceeds size < n; saying so keeps the optimiser from
+		// warning about a copy past the new block.
+		uint32 const kept = count < n ? count : n;
+		for (uint32 i = 0; i < kept; i++) {
 			block[i] = data[i];
 		}
 		delete[] data;

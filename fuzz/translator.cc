@@ -1,0 +1,103 @@
+// Arbitrary bytes as language files: a base file of the program folder, the
+// object-data set's texts for it and the compatibility table, split at zero
+// bytes. Loading, choosing the language, the number format, the name lists
+// and printing with every accepted translation of a known format must never
+// crash, hang or touch memory they do not own.
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "dataobj/translator.h"
+#include "dataobj/umgebung.h"
+#include "utils/cbuffer.h"
+#include "utils/kolstring.h"
+
+namespace {
+
+std::string const root = "/tmp/kol_fuzz_translator_" + std::to_string(getpid()) + "/";
+
+void write_file(std::string const& path, uint8_t const* data, size_t size)
+{
+	FILE* const f = fopen(path.c_str(), "wb");
+	if (f) {
+		fwrite(data, 1, size, f);
+		fclose(f);
+	}
+}
+
+void prepare_folders()
+{
+	for (std::string const& dir : { root, root + "text/", root + "pak/", root + "pak/text/" }) {
+		mkdir(dir.c_str(), 0755);
+	}
+	umgebung_t::program_dir.clear();
+	umgebung_t::program_dir.append(root.c_str());
+	umgebung_t::home_dir = nullptr;
+	umgebung_t::debug_level = 0;
+}
+
+// A translated text is a format that no compiler sees.
+void print(cbuffer_t& buf, char const* format, ...)
+{
+	va_list args;
+	va_start(args, format);
+	buf.vprintf(format, args);
+	va_end(args);
+}
+
+// Formats the program passes with their arguments: a translation that the
+// check accepts is printed with them.
+void print_translations()
+{
+	cbuffer_t buf;
+	print(buf, translator::translate("%s"), "text");
+	print(buf, translator::translate("%d"), 42);
+	print(buf, translator::translate("%s %d"), "text", 42);
+	print(buf, translator::translate("%i %s %f"), 7, "text", 2.5);
+	print(buf, translator::translate("%c%s"), 'c', "text");
+	print(buf, translator::translate("%lld %s"), (long long)1 << 40, "text");
+	print(buf, translator::translate("%5.2f%%"), 99.5);
+	print(buf, translator::translate("%u %x %ld"), 3u, 255u, 1L << 33);
+	print(buf, translator::translate("%s %s %s %s %s %s %s %s %s"), "1", "2", "3", "4", "5", "6", "7", "8", "9");
+	print(buf, translator::translate("no parameters"));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
+{
+	static bool const ready = (prepare_folders(), true);
+	(void)ready;
+	std::string const paths[] = { root + "text/xx.tab", root + "pak/text/xx.tab", root + "pak/compat.tab" };
+	size_t start = 0;
+	for (std::string const& path : paths) {
+		size_t end = start;
+		while (end < size && data[end] != 0) {
+			end++;
+		}
+		write_file(path, data + start, end - start);
+		start = end < size ? end + 1 : end;
+	}
+	if (!translator::load("pak/")) {
+		return 0;
+	}
+	translator::set_language(0);
+	translator::set_language("xx");
+	translator::apply_number_format();
+	translator::init_city_names(0);
+	for (uint16 month = 0; month < 13; month++) {
+		(void)translator::get_month_name(month);
+	}
+	(void)translator::get_compat_name("old name");
+	print_translations();
+	char number[256];
+	number_to_string(number, sizeof(number), -1234567.891, 2);
+	money_to_string(number, sizeof(number), 5e12, true);
+	money_to_string(number, sizeof(number), -5e12, false);
+	translator::reset();
+	return 0;
+}
