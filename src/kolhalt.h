@@ -1,15 +1,37 @@
 #ifndef KOLHALT_H
 #define KOLHALT_H
 
+#include "dataobj/koord.h"
 #include "halthandle_t.h"
 #include "koltypes.h"
+#include "tpl/slist_tpl.h"
+
+class grund_t;
 
 /**
- * A stop. So far only the node of the goods route search is here.
+ * A stop. So far only the node of the goods route search and the list of
+ * its tiles are here; building, removing and serving stops join them with
+ * the stops.
  */
 class haltestelle_t
 {
 public:
+	// One ground of the stop.
+	struct tile_t
+	{
+		grund_t* grund;  // not owned
+
+		tile_t() : grund(nullptr) {}
+		explicit tile_t(grund_t* gr) : grund(gr) {}
+		bool operator==(tile_t const& o) const { return grund == o.grund; }
+	};
+
+	slist_tpl<tile_t> const& get_tiles() const { return tiles; }
+
+	// The square of the tile nearest to p (|dx| + |dy|), the earlier tile on
+	// a tie; the invalid koord without tiles.
+	koord get_nearest_tile_pos(koord p) const;
+
 	// A node of the goods route search, held by value in its heap: the stop
 	// reached and the accumulated weight of the way to it, the heap's key.
 	struct route_node_t
@@ -22,6 +44,9 @@ public:
 
 		uint16 operator*() const { return weight; }
 	};
+
+protected:
+	slist_tpl<tile_t> tiles;  // the first tile carries the name
 };
 
 #endif

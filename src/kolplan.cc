@@ -6,6 +6,7 @@
 #include "boden/grund.h"
 #include "dataobj/loadsave.h"
 #include "dataobj/xml_tag.h"
+#include "kolhalt.h"
 #include "kolmem.h"
 #include "kolworld.h"
 #include "utils/kolassert.h"
@@ -206,6 +207,75 @@ void planquadrat_t::set_halt(halthandle_t h)
 		program_log->message("planquadrat_t::set_halt()", "assign new halt to already bound halt at (%i,%i)!", at.x, at.y);
 	}
 	halt = h;
+}
+
+
+void planquadrat_t::halt_list_insert_at(halthandle_t h, uint8 pos)
+{
+	if (haltlist_count % 4 == 0) {
+		halthandle_t* const grown = new halthandle_t[haltlist_count + 4];
+		for (uint8 i = 0; i < haltlist_count; i++) {
+			grown[i] = haltlist[i];
+		}
+		delete[] haltlist;
+		haltlist = grown;
+	}
+	for (uint8 i = haltlist_count; i > pos; i--) {
+		haltlist[i] = haltlist[i - 1];
+	}
+	haltlist[pos] = h;
+	haltlist_count++;
+}
+
+
+void planquadrat_t::halt_list_remove(halthandle_t h)
+{
+	for (uint8 i = 0; i < haltlist_count; i++) {
+		if (haltlist[i] == h) {
+			for (uint8 j = i; j + 1 < haltlist_count; j++) {
+				haltlist[j] = haltlist[j + 1];
+			}
+			haltlist_count--;
+			return;
+		}
+	}
+}
+
+
+bool planquadrat_t::add_to_haltlist(halthandle_t h)
+{
+	if (!h.is_bound()) {
+		return true;
+	}
+	halt_list_remove(h);
+	if (haltlist_count == 255) {
+		// The count is 8 bits: a 256th stop cannot be held.
+		return false;
+	}
+	koord const p = get_kartenboden()->get_pos().get_2d();
+	uint32 const d = koord_distance(h->get_nearest_tile_pos(p), p);
+	uint8 at = 0;
+	while (at < haltlist_count && koord_distance(haltlist[at]->get_nearest_tile_pos(p), p) <= d) {
+		at++;
+	}
+	halt_list_insert_at(h, at);
+	return true;
+}
+
+
+void planquadrat_t::remove_from_haltlist(karte_t* welt, halthandle_t h)
+{
+	koord const p = get_kartenboden()->get_pos().get_2d();
+	int const r = welt->get_settings().get_station_coverage();
+	for (int dy = -r; dy <= r; dy++) {
+		for (int dx = -r; dx <= r; dx++) {
+			planquadrat_t const* const pl = welt->access(p.x + dx, p.y + dy);
+			if (pl && pl->get_halt() == h) {
+				return;
+			}
+		}
+	}
+	halt_list_remove(h);
 }
 
 

@@ -47,6 +47,12 @@ public:
 	void set_halt(halthandle_t h);
 	halthandle_t const* get_haltlist() const { return haltlist; }
 	uint8 get_haltlist_count() const { return haltlist_count; }
+	// Adds a covering stop behind those not farther away (an entry of it is
+	// taken out first); false when the square already lists 255 others.
+	bool add_to_haltlist(halthandle_t h);
+	// Drops the stop unless a square within the station coverage around
+	// this one still belongs to it.
+	void remove_from_haltlist(karte_t* welt, halthandle_t h);
 	bool is_in_haltlist(halthandle_t h) const;
 
 	// The square's grounds. A ground kind that cannot be read puts the
@@ -54,6 +60,8 @@ public:
 	void rdwr(karte_t* welt, loadsave_t* file, koord pos);
 
 private:
+	void halt_list_insert_at(halthandle_t h, uint8 pos);
+	void halt_list_remove(halthandle_t h);
 	// The ground of a savegame's kind code, read from the stream; null for a
 	// kind that no class reads (the stream is then in its error state).
 	static grund_t* create_ground(karte_t* welt, loadsave_t* file, koord pos, sint16 kind);

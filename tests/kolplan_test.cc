@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "boden/boden.h"
+#include "kolhalt.h"
 #include "kolplan.h"
 #include "loadsave_test_util.h"
 #include "map_test_objects.h"
@@ -134,4 +138,97 @@ TEST(planquadrat, dropped_ground_goes_with_its_objects_and_ways)
 	planquadrat_t p;
 	read_stream(path, [&](loadsave_t* f) { p.rdwr(world.get(), f, koord(0, 0)); });
 	EXPECT_EQ(p.get_boden_count(), 1);
+}
+
+namespace {
+
+// A stop with tiles laid directly.
+struct test_halt_t : haltestelle_t
+{
+	explicit test_halt_t(std::initializer_list<grund_t*> grounds)
+	{
+		for (grund_t* gr : grounds) {
+			add_tile(gr);
+		}
+	}
+	void add_tile(grund_t* gr) { tiles.append(tile_t(gr)); }
+};
+
+struct halts_t
+{
+	std::vector<std::unique_ptr<test_halt_t>> stops;
+	std::vector<halthandle_t> handles;
+	halts_t() { halthandle_t::init(1024); }
+	~halts_t() { halthandle_t::init(1024); }
+	halthandle_t add(std::initializer_list<grund_t*> grounds)
+	{
+		stops.emplace_back(new test_halt_t(grounds));
+		handles.emplace_back(stops.back().get());
+		return handles.back();
+	}
+};
+
+std::vector<uint16> ids(planquadrat_t const& p)
+{
+	std::vector<uint16> out;
+	for (uint8 i = 0; i < p.get_haltlist_count(); i++) {
+		out.push_back(p.get_haltlist()[i].get_id());
+	}
+	return out;
+}
+
+} // namespace
+
+TEST(planquadrat, covering_stops_nearest_first)
+{
+	tiny_world_t world(8, 8);
+	halts_t h;
+	halthandle_t const far = h.add({ world.ground(3, 0) });   // distance 3
+	halthandle_t const near = h.add({ world.ground(1, 0) });  // distance 1
+	halthandle_t const equal = h.add({ world.ground(0, 1) }); // distance 1, newer
+	planquadrat_t* const p = world->access(0, 0);
+	p->add_to_haltlist(far);
+	p->add_to_haltlist(near);
+	p->add_to_haltlist(equal);
+	EXPECT_EQ(ids(*p), (std::vector<uint16>{ near.get_id(), equal.get_id(), far.get_id() }));
+	p->add_to_haltlist(halthandle_t());
+	EXPECT_EQ(p->get_haltlist_count(), 3);
+
+	// The far stop grows a tile next to the square and is sorted in again.
+	h.stops[0]->add_tile(world.ground(0, 0));
+	p->add_to_haltlist(far);
+	EXPECT_EQ(ids(*p), (std::vector<uint16>{ far.get_id(), near.get_id(), equal.get_id() }));
+	EXPECT_TRUE(p->is_in_haltlist(equal));
+}
+
+TEST(planquadrat, covering_stop_stays_while_a_square_in_reach_is_its_own)
+{
+	tiny_world_t world(8, 8);
+	world->get_settings().station_coverage = 2;
+	halts_t h;
+	halthandle_t const s = h.add({ world.ground(5, 5) });
+	planquadrat_t* const p = world->access(3, 3);
+	p->add_to_haltlist(s);
+	world->access(5, 5)->set_halt(s);
+	p->remove_from_haltlist(world.get(), s);
+	EXPECT_TRUE(p->is_in_haltlist(s));
+	world->access(5, 5)->set_halt(halthandle_t());
+	p->remove_from_haltlist(world.get(), s);
+	EXPECT_FALSE(p->is_in_haltlist(s));
+}
+
+TEST(planquadrat, the_256th_covering_stop_is_refused)
+{
+	tiny_world_t world(2, 2);
+	halts_t h;
+	planquadrat_t* const p = world->access(0, 0);
+	for (int i = 0; i < 255; i++) {
+		ASSERT_TRUE(p->add_to_haltlist(h.add({ world.ground(1, 1) })));
+	}
+	halthandle_t const last = h.add({ world.ground(1, 1) });
+	EXPECT_FALSE(p->add_to_haltlist(last));
+	EXPECT_EQ(p->get_haltlist_count(), 255);
+	EXPECT_FALSE(p->is_in_haltlist(last));
+	EXPECT_TRUE(p->add_to_haltlist(p->get_haltlist()[0]));  // one already there may move
+	EXPECT_EQ(p->get_haltlist_count(), 255);
 }
