@@ -17,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 		umgebung_t::debug_level = 0;
 		settings_t settings;
 		settings.set_groesse(300, 200);
-		return new karte_t(settings);
+		karte_t* const w = new karte_t(settings);
+		w->init_felder();
+		return w;
 	}();
 	std::string const text(reinterpret_cast<char const*>(data), size);
 	tramfahrplan_t s;

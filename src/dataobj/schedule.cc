@@ -1,5 +1,8 @@
 #include "schedule.h"
 
+#include "../boden/grund.h"
+#include "../gui/news_sink.h"
+#include "../koldings.h"
 #include "../kolworld.h"
 #include "../utils/cbuffer.h"
 #include "../utils/kolassert.h"
@@ -46,10 +49,31 @@ bool read_number(char const*& p, sint32& value)
 	return true;
 }
 
-bool is_on_map(karte_t const* welt, koord3d const& pos)
+// The way type of the depot standing on the ground, invalid_wt without one.
+// A depot is its ground's first object; its type code names its way type.
+waytype_t depot_waytype(grund_t const* gr)
 {
-	settings_t const& s = welt->get_settings();
-	return pos.x >= 0 && pos.y >= 0 && pos.x < s.get_groesse_x() && pos.y < s.get_groesse_y();
+	ding_t const* const d = gr->first_obj();
+	if (!d) {
+		return invalid_wt;
+	}
+	switch (d->get_typ()) {
+		case ding_t::bahndepot: return track_wt;
+		case ding_t::strassendepot: return road_wt;
+		case ding_t::schiffdepot: return water_wt;
+		case ding_t::airdepot: return air_wt;
+		case ding_t::monoraildepot: return monorail_wt;
+		case ding_t::tramdepot: return tram_wt;
+		case ding_t::maglevdepot: return maglev_wt;
+		case ding_t::narrowgaugedepot: return narrowgauge_wt;
+		default: return invalid_wt;
+	}
+}
+
+bool is_depot_at(karte_t const* welt, koord3d const& pos)
+{
+	grund_t const* const gr = welt->lookup(pos);
+	return gr && depot_waytype(gr) != invalid_wt;
 }
 
 } // namespace
@@ -75,6 +99,64 @@ void schedule_t::advance()
 	if (!eintrag.empty()) {
 		aktuell = (uint8)((aktuell + 1) % eintrag.get_count());
 	}
+}
+
+bool schedule_t::is_stop_allowed(grund_t const* gr) const
+{
+	waytype_t const wt = get_waytype();
+	bool allowed = gr->hat_weg(wt);
+	if (!allowed) {
+		switch (wt) {
+			case air_wt: allowed = !gr->is_halt(); break;
+			case water_wt: allowed = gr->ist_wasser(); break;
+			case tram_wt: allowed = gr->hat_weg(track_wt); break;
+			default: break;
+		}
+	}
+	if (!allowed) {
+		return false;
+	}
+	waytype_t const depot = depot_waytype(gr);
+	return depot == invalid_wt || depot == wt;
+}
+
+char const* schedule_t::refusal_for(grund_t const* gr) const
+{
+	if (eintrag.get_count() >= max_entries) {
+		return "Maximum 254 stops\nin a schedule!\n";
+	}
+	if (!is_stop_allowed(gr)) {
+		return fehlermeldung();
+	}
+	return nullptr;
+}
+
+bool schedule_t::append(grund_t const* gr, uint8 minimum_load, sint8 wait_shift)
+{
+	if (eintrag.get_count() < max_entries && !is_stop_allowed(gr)) {
+		koord3d const& pos = gr->get_pos();
+		program_log->message("fahrplan_t::append()", "forbidden stop at %i,%i,%i", pos.x, pos.y, pos.z);
+	}
+	if (char const* const refusal = refusal_for(gr)) {
+		news_sink_t::show_timed(refusal);
+		return false;
+	}
+	append_entry(linieneintrag_t(gr->get_pos(), minimum_load, clamped_shift(wait_shift)), 4);
+	return true;
+}
+
+bool schedule_t::insert(grund_t const* gr, uint8 minimum_load, sint8 wait_shift)
+{
+	if (char const* const refusal = refusal_for(gr)) {
+		news_sink_t::show_timed(refusal);
+		return false;
+	}
+	// The current index may lie beyond the entries (a text sets it unchecked):
+	// then the entry goes to the end.
+	uint8 const at = aktuell < eintrag.get_count() ? aktuell : eintrag.get_count();
+	eintrag.insert_at(at, linieneintrag_t(gr->get_pos(), minimum_load, clamped_shift(wait_shift)));
+	aktuell = (uint8)(at + 1);
+	return true;
 }
 
 bool schedule_t::remove_current_entry()
@@ -143,6 +225,43 @@ void schedule_t::rotate90(sint16 y_size)
 	}
 }
 
+bool schedule_t::equals_ignoring_depots(karte_t const* welt, schedule_t const* other) const
+{
+	if (other == nullptr) {
+		return false;
+	}
+	if (other == this) {
+		return true;
+	}
+	uint8 const count = eintrag.get_count();
+	uint8 const other_count = other->eintrag.get_count();
+	if (count == 0 || other_count == 0) {
+		return false;
+	}
+	uint8 i = 0;
+	uint8 j = 0;
+	while (i + j < count + other_count) {
+		if (i < count && j < other_count && eintrag[i].pos == other->eintrag[j].pos) {
+			i++;
+			j++;
+			continue;
+		}
+		bool skipped = false;
+		if (i < count && is_depot_at(welt, eintrag[i].pos)) {
+			i++;
+			skipped = true;
+		}
+		if (j < other_count && is_depot_at(welt, other->eintrag[j].pos)) {
+			j++;
+			skipped = true;
+		}
+		if (!skipped) {
+			return false;
+		}
+	}
+	return i == count && j == other_count;
+}
+
 void schedule_t::clear_entries()
 {
 	eintrag.clear();
@@ -206,7 +325,7 @@ bool schedule_t::sscanf_schedule(karte_t const* welt, char const* text)
 			return false;
 		}
 		koord3d const pos((sint16)v[0], (sint16)v[1], (sint8)v[2]);
-		if (pos != koord3d::invalid && !is_on_map(welt, pos)) {
+		if (pos != koord3d::invalid && !welt->is_within_limits(pos.get_2d())) {
 			program_log->error(who, "position %i,%i,%i is off the map!", pos.x, pos.y, pos.z);
 			return false;
 		}

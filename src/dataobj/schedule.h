@@ -7,6 +7,7 @@
 #include "linieneintrag.h"
 
 class cbuffer_t;
+class grund_t;
 class karte_t;
 class loadsave_t;
 
@@ -36,6 +37,7 @@ public:
 	virtual char const* fehlermeldung() const = 0;          // key of the refusal of a ground
 	virtual uint8 get_type() const = 0;                     // 1 road .. 8 narrow gauge
 	virtual waytype_t get_waytype() const = 0;
+	virtual bool is_stop_allowed(grund_t const* gr) const;  // whether an entry may name this ground
 	virtual schedule_t* copy() const = 0;                   // a new schedule of this kind, same content
 
 	uint8 get_count() const { return eintrag.get_count(); }
@@ -55,12 +57,21 @@ public:
 	void make_aktuell_valid();  // into 0..count-1, 0 when empty
 	void advance();             // to the next entry, cyclic
 
+	// Adds an entry for the ground at the end (append) or before the current
+	// one (insert); refused with a timed news when the schedule is full or
+	// the ground may not be entered.
+	bool append(grund_t const* gr, uint8 minimum_load = 0, sint8 wait_shift = 0);
+	bool insert(grund_t const* gr, uint8 minimum_load = 0, sint8 wait_shift = 0);
+
 	bool remove_current_entry();    // false when the current index names no entry
 	void remove_repeated_entries(); // also entries at koord3d::invalid
 	void append_reverse_stops();    // P,Q,R becomes P,Q,R,Q for 2..126 entries
 
 	void copy_to(schedule_t const* src);  // this one becomes a copy of src (not null)
 	void rotate90(sint16 y_size);
+
+	// The same entries in the same order once entries on depots are left out.
+	bool equals_ignoring_depots(karte_t const* welt, schedule_t const* other) const;
 
 	// The text form "aktuell|type|x,y,z,load,shift|...". Reading refuses a
 	// text of another kind, a malformed or incomplete one, more than 254
@@ -78,6 +89,8 @@ protected:
 	void append_entry(linieneintrag_t const& entry, uint8 step) { eintrag.append(entry, step); }
 
 private:
+	// Null when an entry may be added for the ground, else the refusal.
+	char const* refusal_for(grund_t const* gr) const;
 	void clear_entries();
 
 	minivec_tpl<linieneintrag_t> eintrag;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../besch/pak_test_support.h"
 #include "../loadsave_test_util.h"
@@ -15,6 +16,11 @@
 #include "dataobj/tramfahrplan.h"
 #include "dataobj/zugfahrplan.h"
 #include "kolworld.h"
+#include "../map_test_objects.h"
+#include "../tiny_world.h"
+#include "boden/boden.h"
+#include "boden/grund.h"
+#include "gui/news_sink.h"
 #include "utils/cbuffer.h"
 
 using loadsave_test::all_modes;
@@ -27,13 +33,7 @@ namespace {
 // A world of 64 x 48 squares: enough for every position the texts name.
 struct world_t
 {
-	settings_t settings;
-	std::unique_ptr<karte_t> welt;
-	world_t()
-	{
-		settings.set_groesse(64, 48);
-		welt = std::make_unique<karte_t>(settings);
-	}
+	tiny_world_t welt{ 64, 48 };
 };
 
 std::string text_of(schedule_t const& s)
@@ -471,4 +471,172 @@ TEST(schedule, record_repairs_the_current_index)
 	EXPECT_EQ(s.get_aktuell(), 0);
 	EXPECT_EQ(s.get_count(), 2);
 	EXPECT_TRUE(log.contains("aktuell 300 >count 2 => aktuell = 0"));
+}
+
+// ---- entries for grounds ----
+
+namespace {
+
+struct recording_news_t : news_sink_t
+{
+	std::vector<std::string> shown;
+	recording_news_t() { news_sink_t::set(this); }
+	~recording_news_t() override { news_sink_t::set(nullptr); }
+	void timed_news(char const* key) override { shown.push_back(key); }
+};
+
+void add_way(tiny_world_t& w, grund_t* gr, waytype_t wt)
+{
+	gr->obj_add(new test_way_t(w.get(), wt, gr->get_pos()));
+	gr->set_flag(gr->get_flag(grund_t::has_way1) ? grund_t::has_way2 : grund_t::has_way1);
+}
+
+void add_depot(tiny_world_t& w, grund_t* gr, ding_t::typ code)
+{
+	gr->obj_add(new test_ding_t(w.get(), code, gr->get_pos()));
+}
+
+// Plain land that says it is water.
+class test_water_t : public boden_t
+{
+public:
+	using boden_t::boden_t;
+	bool ist_wasser() const override { return true; }
+};
+
+} // namespace
+
+TEST(schedule, grounds_each_kind_may_enter)
+{
+	tiny_world_t w(8, 8);
+	grund_t* const road = w.ground(0, 0);
+	add_way(w, road, road_wt);
+	grund_t* const track = w.ground(1, 0);
+	add_way(w, track, track_wt);
+	grund_t* const plain = w.ground(2, 0);
+	grund_t* const stop = w.ground(3, 0);
+	stop->set_flag(grund_t::is_halt_flag);
+	grund_t* const road_depot = w.ground(4, 0);
+	add_way(w, road_depot, road_wt);
+	add_depot(w, road_depot, ding_t::strassendepot);
+	grund_t* const road_with_rail_depot = w.ground(5, 0);
+	add_way(w, road_with_rail_depot, road_wt);
+	add_depot(w, road_with_rail_depot, ding_t::bahndepot);
+	grund_t* const tram_depot = w.ground(6, 0);
+	add_way(w, tram_depot, track_wt);
+	add_depot(w, tram_depot, ding_t::tramdepot);
+	test_water_t water(w.get(), koord3d(7, 7, -2), 0);
+
+	autofahrplan_t car;
+	zugfahrplan_t train;
+	tramfahrplan_t tram;
+	airfahrplan_t plane;
+	schifffahrplan_t ship;
+	struct case_t {
+		schedule_t const* s;
+		grund_t const* gr;
+		bool allowed;
+		char const* what;
+	};
+	case_t const cases[] = {
+		{ &car, road, true, "car on road" },
+		{ &car, track, false, "car on track" },
+		{ &car, road_depot, true, "car at its depot" },
+		{ &car, road_with_rail_depot, false, "car at a rail depot" },
+		{ &train, track, true, "train on track" },
+		{ &train, tram_depot, false, "train at a tram depot" },
+		{ &tram, track, true, "tram on track" },
+		{ &tram, tram_depot, true, "tram at its depot" },
+		{ &tram, road, false, "tram on road" },
+		{ &plane, plain, true, "plane on open land" },
+		{ &plane, stop, false, "plane at a stop without runway" },
+		{ &ship, &water, true, "ship on water" },
+		{ &ship, plain, false, "ship on land" },
+	};
+	for (case_t const& c : cases) {
+		EXPECT_EQ(c.s->is_stop_allowed(c.gr), c.allowed) << c.what;
+	}
+}
+
+TEST(schedule, append_and_insert)
+{
+	tiny_world_t w(16, 16);
+	for (sint16 y = 0; y < 16; y++) {
+		for (sint16 x = 0; x < 16; x++) {
+			add_way(w, w.ground(x, y), road_wt);
+		}
+	}
+	recording_news_t news;
+	autofahrplan_t s;
+	EXPECT_TRUE(s.insert(w.ground(0, 0), 30, 2));
+	EXPECT_EQ(s.get_aktuell(), 1);
+	s.make_aktuell_valid();
+	EXPECT_EQ(s.get_aktuell(), 0);
+	EXPECT_TRUE(s.append(w.ground(1, 0), 0, 20));
+	EXPECT_TRUE(s.insert(w.ground(2, 0)));  // before the current entry, which it keeps naming
+	EXPECT_EQ(text_of(s), "1|1|2,0,0,0,0|0,0,0,30,2|1,0,0,0,16|");
+
+	// An index left beyond the entries by a text puts the entry at the end.
+	ASSERT_TRUE(s.sscanf_schedule(w.get(), "9|1|1,1,0,0,0|"));
+	EXPECT_TRUE(s.insert(w.ground(3, 3)));
+	EXPECT_EQ(text_of(s), "2|1|1,1,0,0,0|3,3,0,0,0|");
+
+	autofahrplan_t full;
+	for (int i = 0; i < 254; i++) {
+		ASSERT_TRUE(full.append(w.ground((sint16)(i % 16), (sint16)(i / 16))));
+	}
+	EXPECT_TRUE(news.shown.empty());
+	EXPECT_FALSE(full.append(w.ground(0, 0)));
+	EXPECT_FALSE(full.insert(w.ground(0, 0)));
+	EXPECT_EQ(full.get_count(), 254);
+	ASSERT_EQ(news.shown.size(), 2u);
+	EXPECT_EQ(news.shown[0], "Maximum 254 stops\nin a schedule!\n");
+}
+
+TEST(schedule, refused_grounds_show_the_kinds_message)
+{
+	tiny_world_t w(4, 4);
+	recording_news_t news;
+	zugfahrplan_t s;
+	log_capture_t log;
+	EXPECT_FALSE(s.append(w.ground(2, 3), 50, 0));
+	EXPECT_FALSE(s.insert(w.ground(2, 3)));
+	EXPECT_TRUE(s.empty());
+	ASSERT_EQ(news.shown.size(), 2u);
+	EXPECT_EQ(news.shown[1], "Zughalt muss auf\nSchiene liegen!\n");
+	EXPECT_TRUE(log.contains("fahrplan_t::append():\tforbidden stop at 2,3,0"));
+}
+
+TEST(schedule, equality_ignoring_depots)
+{
+	tiny_world_t w(8, 8);
+	add_depot(w, w.ground(5, 5), ding_t::strassendepot);
+	add_depot(w, w.ground(6, 6), ding_t::bahndepot);
+	struct case_t {
+		char const* a;
+		char const* b;
+		bool equal;
+	};
+	case_t const cases[] = {
+		{ "0|1|1,1,0,0,0|5,5,0,0,0|2,2,0,0,0|", "0|1|1,1,0,0,0|2,2,0,0,0|", true },   // A, depot, B = A, B
+		{ "0|1|1,1,0,0,0|2,2,0,0,0|", "0|1|2,2,0,0,0|1,1,0,0,0|", false },            // A, B != B, A
+		{ "0|1|", "0|1|", false },                                                   // empty ones
+		{ "0|1|1,1,0,0,0|", "0|1|", false },
+		{ "0|1|5,5,0,0,0|1,1,0,0,0|6,6,0,0,0|", "0|1|1,1,0,0,0|5,5,0,0,0|", true },   // depots at both ends
+		{ "0|1|1,1,0,0,0|2,2,0,0,0|", "0|1|1,1,0,0,0|", false },
+		{ "0|1|1,1,0,99,3|", "1|1|1,1,0,0,0|", true },                                 // positions alone count
+		{ "0|1|1,1,0,0,0|5,5,1,0,0|", "0|1|1,1,0,0,0|", false },                      // no ground there, no depot
+	};
+	for (case_t const& c : cases) {
+		SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
+		autofahrplan_t a, b;
+		ASSERT_TRUE(a.sscanf_schedule(w.get(), c.a));
+		ASSERT_TRUE(b.sscanf_schedule(w.get(), c.b));
+		EXPECT_EQ(a.equals_ignoring_depots(w.get(), &b), c.equal);
+		EXPECT_EQ(b.equals_ignoring_depots(w.get(), &a), c.equal);
+	}
+	autofahrplan_t a;
+	ASSERT_TRUE(a.sscanf_schedule(w.get(), "0|1|1,1,0,0,0|"));
+	EXPECT_TRUE(a.equals_ignoring_depots(w.get(), &a));
+	EXPECT_FALSE(a.equals_ignoring_depots(w.get(), nullptr));
 }
