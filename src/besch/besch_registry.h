@@ -53,6 +53,20 @@ template<class B> void free_all_besch(stringhashtable_tpl<B const*>& table)
 	}
 }
 
+// The first descriptor, in the table's order, that fits and is available in
+// the month (0: any time); null for none.
+template<class B, class P> B const* first_available_besch(stringhashtable_tpl<B const*> const& table, uint16 year_month,
+                                                          P fits)
+{
+	for (auto const& entry : table) {
+		B const* const besch = entry.value;
+		if (fits(besch) && (year_month == 0 || is_available_at(besch, year_month))) {
+			return besch;
+		}
+	}
+	return nullptr;
+}
+
 // The bridge or tunnel for a way type and a wanted speed, among those
 // available at the month (0: any): the cheapest to maintain of those fast
 // enough, else the fastest; ties go to the one met first. Null for none.

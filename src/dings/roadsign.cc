@@ -43,14 +43,9 @@ roadsign_besch_t const* roadsign_t::find_besch(char const* name)
 
 roadsign_besch_t const* roadsign_t::roadsign_search(uint8 flags, waytype_t wtyp, uint16 year_month)
 {
-	for (auto const& entry : sign_table()) {
-		roadsign_besch_t const* const besch = entry.value;
-		if (besch->get_flags() == flags && besch->get_wtyp() == wtyp &&
-		    (year_month == 0 || is_available_at(besch, year_month))) {
-			return besch;
-		}
-	}
-	return nullptr;
+	return first_available_besch(sign_table(), year_month, [=](roadsign_besch_t const* besch) {
+		return besch->get_flags() == flags && besch->get_wtyp() == wtyp;
+	});
 }
 
 void roadsign_t::clear_besch()

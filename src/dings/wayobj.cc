@@ -49,14 +49,9 @@ way_obj_besch_t const* wayobj_t::find_besch(char const* name)
 
 way_obj_besch_t const* wayobj_t::wayobj_search(waytype_t wtyp, waytype_t own, uint16 year_month)
 {
-	for (auto const& entry : wayobj_table()) {
-		way_obj_besch_t const* const besch = entry.value;
-		if (besch->get_wtyp() == wtyp && besch->get_own_wtyp() == own &&
-		    (year_month == 0 || is_available_at(besch, year_month))) {
-			return besch;
-		}
-	}
-	return nullptr;
+	return first_available_besch(wayobj_table(), year_month, [=](way_obj_besch_t const* besch) {
+		return besch->get_wtyp() == wtyp && besch->get_own_wtyp() == own;
+	});
 }
 
 void wayobj_t::clear_besch()

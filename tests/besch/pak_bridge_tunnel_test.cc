@@ -302,6 +302,14 @@ TEST(pak_tunnel, unknown_versions_are_refused)
 	}
 }
 
+TEST(pak_tunnel, a_speed_beyond_the_signed_range_is_raised)
+{
+	way_data_t data;
+	ASSERT_TRUE(data.read({ tunnel_node("wrapped", tunnel_fields(0x80000000u, 10), tunnel_children(false)) }));
+	EXPECT_EQ(tunnelbauer_t::get_besch("wrapped")->get_topspeed(), 1);
+	EXPECT_TRUE(data.log.contains("speed limit 2147483648 is taken as 1 km/h"));
+}
+
 TEST(tunnel_registry, the_fitting_tunnel)
 {
 	way_data_t data;

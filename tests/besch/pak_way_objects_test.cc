@@ -226,6 +226,10 @@ TEST(pak_crossing, old_and_unusable_crossings_only_enter_the_checksum)
 		EXPECT_NE(pakset_info_t::get_info().get(name), nullptr) << name;
 	}
 
+	ASSERT_TRUE(data.read({ crossing_node("stuck", crossing(50, 0)) }));
+	EXPECT_EQ(crossing_logic_t::get_crossing(road_wt, track_wt, 50, 50, 0)->get_maxspeed(1), 1);
+	EXPECT_TRUE(data.log.contains("speed limit 0 on the second way is taken as 1 km/h"));
+
 	pak_node_t cut = crossing_node("cut", crossing(50, 50));
 	cut.data.resize(cut.data.size() - 3);
 	EXPECT_FALSE(data.read({ cut }));

@@ -69,6 +69,11 @@ void tunnel_reader_t::register_obj(obj_besch_t*& slot)
 		besch->intro = 1900 * 12;
 		besch->retire = 2999 * 12;
 	}
+	if (besch->get_topspeed() < 1) {
+		// Beyond the signed range: travel times divide by it.
+		program_log->warning(who, "speed limit %u is taken as 1 km/h", besch->topspeed);
+		besch->topspeed = 1;
+	}
 	program_log->message("tunnel_reader_t::register_obj", "Loaded '%s'", besch->get_name());
 	// Checksummed first: the tunnel builder frees a tunnel that this one
 	// replaces, and with it the old name text keying the checksum.
