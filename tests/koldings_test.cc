@@ -3,8 +3,6 @@
 #include <vector>
 
 #include "boden/grund.h"
-#include "kolgraph16_draw.h"
-#include "kolgraph16_images.h"
 #include "kolplan.h"
 #include "map_test_objects.h"
 #include "tiny_world.h"
@@ -115,66 +113,28 @@ TEST(ding, destructor_finds_an_object_on_the_wrong_ground)
 	other->obj_remove_top();
 }
 
-namespace {
-
-struct draw_call_t {
-	char kind;
-	image_id n;
-	int x, y, player;
-	uint16 blend;
-};
-
-std::vector<draw_call_t> calls;
-
-void rec_normal(image_id n, int x, int y, int player, bool, bool) { calls.push_back({ 'n', n, x, y, player, 0 }); }
-void rec_color(image_id n, int x, int y, int player, bool, bool) { calls.push_back({ 'c', n, x, y, player, 0 }); }
-void rec_blend(image_id n, int x, int y, int player, uint16 b, bool, bool) { calls.push_back({ 'b', n, x, y, player, b }); }
-
-struct recording_t
-{
-	display_image_proc const n = display_normal, c = display_color;
-	display_blend_proc const b = display_blend;
-	sint16 const width = current_tile_width;
-	recording_t()
-	{
-		display_normal = rec_normal;
-		display_color = rec_color;
-		display_blend = rec_blend;
-		current_tile_width = 64;
-		calls.clear();
-	}
-	~recording_t()
-	{
-		display_normal = n;
-		display_color = c;
-		display_blend = b;
-		current_tile_width = width;
-	}
-};
-
-} // namespace
 
 TEST(ding, display_draws_stacked_images_in_owner_colours)
 {
 	tiny_world_t world(2, 2);
-	recording_t rec;
+	draw_recorder_t rec;
 	test_ding_t d(world.get(), ding_t::label);
 	d.set_flag(ding_t::highlight);
 	d.display(100, 50);
-	EXPECT_TRUE(calls.empty());  // no image, no outline: nothing, highlighted or not
+	EXPECT_TRUE(draw_calls.empty());  // no image, no outline: nothing, highlighted or not
 
 	d.bild = 10;
 	d.extra_images = 2;
 	d.set_xoff(32);
 	d.set_player_nr(3);
 	d.display(100, 50);
-	ASSERT_EQ(calls.size(), 3u);
-	EXPECT_EQ(calls[0].kind, 'c');
-	EXPECT_EQ(calls[0].x, 132);
-	EXPECT_EQ(calls[0].y, 50);
-	EXPECT_EQ(calls[1].n, 11);
-	EXPECT_EQ(calls[1].y, 50 - 64);
-	EXPECT_EQ(calls[2].kind, 'b');  // the highlight at the first image's place
-	EXPECT_EQ(calls[2].blend, 0x6883);
-	EXPECT_EQ(calls[2].y, 50);
+	ASSERT_EQ(draw_calls.size(), 3u);
+	EXPECT_EQ(draw_calls[0].kind, 'c');
+	EXPECT_EQ(draw_calls[0].x, 132);
+	EXPECT_EQ(draw_calls[0].y, 50);
+	EXPECT_EQ(draw_calls[1].n, 11);
+	EXPECT_EQ(draw_calls[1].y, 50 - 64);
+	EXPECT_EQ(draw_calls[2].kind, 'b');  // the highlight at the first image's place
+	EXPECT_EQ(draw_calls[2].blend, 0x6883);
+	EXPECT_EQ(draw_calls[2].y, 50);
 }

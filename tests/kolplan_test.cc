@@ -232,3 +232,31 @@ TEST(planquadrat, the_256th_covering_stop_is_refused)
 	EXPECT_TRUE(p->add_to_haltlist(p->get_haltlist()[0]));  // one already there may move
 	EXPECT_EQ(p->get_haltlist_count(), 255);
 }
+
+TEST(planquadrat, every_truncation_of_a_record_loads_safely)
+{
+	tiny_world_t world(3, 3);
+	planquadrat_t* const p = world->access(1, 1);
+	p->get_kartenboden()->set_text("unten");
+	p->boden_hinzufuegen(new boden_t(world.get(), koord3d(1, 1, 4), 9));
+	std::string const path = loadsave_test::temp_path("whole");
+	write_stream(path, loadsave_t::binary, "0.112.4", [&](loadsave_t* f) { p->rdwr(world.get(), f, koord(1, 1)); });
+	std::string const whole = loadsave_test::read_file(path);
+	std::string const cut = loadsave_test::temp_path("cut");
+	size_t opened = 0;
+	for (size_t n = 0; n < whole.size(); n++) {
+		loadsave_test::write_file(cut, whole.substr(0, n));
+		loadsave_t file;
+		if (!file.rd_open(cut.c_str())) {
+			continue;
+		}
+		opened++;
+		planquadrat_t q;
+		q.rdwr(world.get(), &file, koord(2, 2));
+		EXPECT_TRUE(file.is_error() || q.get_boden_count() <= 2) << n;
+		for (unsigned i = 0; i < q.get_boden_count(); i++) {
+			EXPECT_EQ(q.get_boden_bei(i)->get_pos().get_2d(), koord(2, 2));
+		}
+	}
+	EXPECT_GT(opened, 10u);  // the cuts reach into the record, not only the header
+}

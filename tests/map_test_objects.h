@@ -5,9 +5,12 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "boden/wege/weg.h"
 #include "dataobj/loadsave.h"
+#include "kolgraph16_draw.h"
+#include "kolgraph16_images.h"
 #include "koldings.h"
 #include "loadsave_test_util.h"
 #include "vehicle/vehikel_basis.h"
@@ -27,11 +30,13 @@ public:
 	typ get_typ() const override { return code; }
 	uint16 get_bild() const override { return bild; }
 	uint16 get_bild(int n) const override { return n < extra_images ? (uint16)(bild + n) : IMG_NONE; }
+	uint16 get_after_bild() const override { return after; }
 	void entferne(spieler_t*) override { removed++; }
 	bool check_season(long) override { return survives; }
 
 	typ code;
 	uint16 bild = IMG_NONE;
+	uint16 after = IMG_NONE;
 	int extra_images = 0;
 	int removed = 0;
 	bool survives = true;
@@ -56,10 +61,46 @@ public:
 	{
 		fahrtrichtung = dir;
 	}
+	void set_image(uint16 b) { bild = b; }
 	typ get_typ() const override { return code; }
 	waytype_t get_waytype() const override { return road_wt; }
 	void calc_bild() override {}
 	typ code;
+};
+
+// Records the calls of the three image routines while it lives, with the
+// tile width 64.
+struct draw_call_t {
+	char kind;  // 'n' plain, 'c' player colours, 'b' blended
+	image_id n;
+	int x, y, player;
+	uint16 blend;
+};
+
+inline std::vector<draw_call_t> draw_calls;
+
+struct draw_recorder_t
+{
+	display_image_proc const n = display_normal, c = display_color;
+	display_blend_proc const b = display_blend;
+	sint16 const width = current_tile_width;
+	draw_recorder_t()
+	{
+		display_normal = [](image_id i, int x, int y, int p, bool, bool) { draw_calls.push_back({ 'n', i, x, y, p, 0 }); };
+		display_color = [](image_id i, int x, int y, int p, bool, bool) { draw_calls.push_back({ 'c', i, x, y, p, 0 }); };
+		display_blend = [](image_id i, int x, int y, int p, uint16 bl, bool, bool) {
+			draw_calls.push_back({ 'b', i, x, y, p, bl });
+		};
+		current_tile_width = 64;
+		draw_calls.clear();
+	}
+	~draw_recorder_t()
+	{
+		display_normal = n;
+		display_color = c;
+		display_blend = b;
+		current_tile_width = width;
+	}
 };
 
 // Writes a stream at a savegame version with one call and reads it back

@@ -266,3 +266,37 @@ TEST(dingliste, check_removal_reports_the_first_refusal)
 	EXPECT_EQ(gr->kann_alle_obj_entfernen(world->get_spieler(0)), nullptr);
 	EXPECT_STREQ(gr->kann_alle_obj_entfernen(world->get_spieler(2)), "Der Besitzer erlaubt das Entfernen nicht");
 }
+
+TEST_F(list_fixture, drawing_passes_split_at_the_vehicles)
+{
+	draw_recorder_t rec;
+	test_ding_t* const building = make<test_ding_t>(ding_t::gebaeude);
+	building->bild = 5;
+	building->after = 6;
+	test_vehicle_t* const car = make<test_vehicle_t>(ding_t::verkehr, ribi_t::north);
+	car->set_image(20);
+	test_ding_t* const line = make<test_ding_t>(ding_t::leitung);
+	line->after = 30;
+	for (ding_t* d : std::initializer_list<ding_t*>{ building, car, line }) {
+		list.add(d);
+	}
+	ASSERT_EQ(contents(list), (std::vector<ding_t*>{ building, car, line }));
+
+	EXPECT_EQ(list.display_dinge_bg(0, 0, 0), 1);  // stops at the first vehicle
+	ASSERT_EQ(draw_calls.size(), 1u);
+	EXPECT_EQ(draw_calls[0].n, 5);
+
+	draw_calls.clear();
+	EXPECT_EQ(list.display_dinge_vh(0, 0, 1, ribi_t::north, true), 2);  // the run ends at the line
+	ASSERT_EQ(draw_calls.size(), 1u);
+	EXPECT_EQ(draw_calls[0].n, 20);
+	EXPECT_EQ(list.display_dinge_vh(0, 0, 2, ribi_t::north, true), 3);  // start + 1 when none is drawn
+
+	draw_calls.clear();
+	list.display_dinge_fg(0, 0, 2, true);
+	ASSERT_EQ(draw_calls.size(), 2u);  // the after images, last first; the line has no image
+	EXPECT_EQ(draw_calls[0].n, 30);
+	EXPECT_EQ(draw_calls[1].n, 6);
+	EXPECT_FALSE(building->get_flag(ding_t::dirty));
+	EXPECT_EQ(list.display_dinge_bg(0, 0, 3), 3);
+}
