@@ -66,7 +66,8 @@ public:
 	bool is_within_limits(koord k) const { return is_within_limits(k.x, k.y); }
 	bool is_within_limits(sint16 x, sint16 y) const
 	{
-		return x >= 0 && y >= 0 && x <= max_square.x && y <= max_square.y && plan;
+		// A negative coordinate turns into one beyond every map side.
+		return (uint16)x <= (uint16)max_square.x && (uint16)y <= (uint16)max_square.y && plan;
 	}
 	bool is_within_grid_limits(koord const& k) const { return is_within_grid_limits(k.x, k.y); }
 	bool is_within_grid_limits(sint16 x, sint16 y) const
