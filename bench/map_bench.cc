@@ -119,7 +119,8 @@ size_t heap_in_use()
 }
 
 // Bytes per square of an empty map, and of one whose every square carries a
-// flat land ground, measured on the heap.
+// flat land ground, measured on the heap. One run only: grounds go back to
+// the node pool, so a repetition would find them there and count nothing.
 void BM_world_memory_per_square(benchmark::State& state)
 {
 	bool const with_grounds = state.range(0) != 0;
