@@ -16,6 +16,14 @@ public:
 	// the name (a descriptor's own text, not copied), replacing an earlier one.
 	static void append(char const* name, checksum_t* chk);
 
+	// Makes a descriptor's checksum (its calc_checksum) and enters it under its name.
+	template<class B> static void append_besch(B const* besch)
+	{
+		checksum_t* const chk = new checksum_t();
+		besch->calc_checksum(chk);
+		append(besch->get_name(), chk);
+	}
+
 	// Combines the digests of all entries, in ascending name order.
 	static void calculate_checksum();
 

@@ -15,6 +15,10 @@
 #include "besch/reader/obj_reader.h"
 #include "besch/vehikel_besch.h"
 #include "besch/ware_besch.h"
+#include "vehicle/fussgaenger.h"
+#include "vehicle/stadtauto.h"
+#include "besch/stadtauto_besch.h"
+#include "besch/fussgaenger_besch.h"
 
 namespace {
 
@@ -78,6 +82,19 @@ std::set<obj_besch_t const*> kept_vehicles()
 	return kept;
 }
 
+std::set<obj_besch_t const*> kept_traffic()
+{
+	std::set<obj_besch_t const*> kept;
+	for (fussgaenger_besch_t const* const besch : fussgaenger_t::get_liste()) {
+		kept.insert(besch);
+	}
+	stadtauto_t::update_timeline_list(0, false);
+	for (stadtauto_besch_t const* const besch : stadtauto_t::get_usable_types()) {
+		kept.insert(besch);
+	}
+	return kept;
+}
+
 } // namespace
 
 void forget_registered_descriptors()
@@ -85,6 +102,10 @@ void forget_registered_descriptors()
 	pakset_info_t::clear();
 	std::set<obj_besch_t const*> kept = kept_goods();
 	kept.merge(kept_vehicles());
+	fussgaenger_t::alles_geladen();
+	kept.merge(kept_traffic());
+	fussgaenger_t::clear();
+	stadtauto_t::clear();
 	warenbauer_t::clear();
 	vehikelbauer_t::clear();
 	free_all(kept);

@@ -82,3 +82,24 @@ pak_node_t vehicle_node(char const* name, pak_vehicle_t const& v, uint16 version
 	}
 	return node;
 }
+
+pak_node_t citycar_node(char const* name, pak_citycar_t const& car, uint16 version)
+{
+	pak_node_t node = named_node(obj_citycar, name);
+	if (version == 0) {
+		node.u16(car.gewichtung);
+	}
+	else {
+		node.version(version).u16(car.gewichtung).u16(car.speed).u16(car.intro_date).u16(car.retire_date);
+	}
+	node.add(list_or_nothing(car.images, false));
+	return node;
+}
+
+pak_node_t pedestrian_node(char const* name, uint16 first_word, std::vector<pak_node_t> images)
+{
+	pak_node_t node = named_node(obj_pedestrian, name);
+	node.u16(first_word);
+	node.add(list_or_nothing(images, false));
+	return node;
+}

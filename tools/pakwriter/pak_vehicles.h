@@ -44,4 +44,21 @@ struct pak_vehicle_t
 // A VHCL node in version 0 to 10 (others write version 10's fields).
 pak_node_t vehicle_node(char const* name, pak_vehicle_t const& v, uint16 version = 10);
 
+// The fields of a CCAR node: speed in sixteenths of km/h, dates as stored
+// (version 1: year * 16 + month).
+struct pak_citycar_t
+{
+	uint16 gewichtung = 1;
+	uint16 speed = 800;
+	uint16 intro_date = 1900 * 12;
+	uint16 retire_date = 2999 * 12;
+	std::vector<pak_node_t> images;  // child 2, by direction (none when empty)
+};
+
+// A CCAR node in version 1 or 2; version 0 writes the weight as the first word only.
+pak_node_t citycar_node(char const* name, pak_citycar_t const& car, uint16 version = 2);
+
+// A PASS node whose first word is given as it stands (below 0x8000: the weight).
+pak_node_t pedestrian_node(char const* name, uint16 first_word, std::vector<pak_node_t> images = {});
+
 #endif

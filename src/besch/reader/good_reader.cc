@@ -1,7 +1,6 @@
 #include "good_reader.h"
 
 #include "../../bauer/warenbauer.h"
-#include "../../utils/checksum.h"
 #include "../../utils/log.h"
 #include "../pakset_info.h"
 #include "../ware_besch.h"
@@ -58,9 +57,7 @@ void good_reader_t::register_obj(obj_besch_t*& slot)
 	warenbauer_t::register_besch(besch);
 	program_log->message("good_reader_t::register_obj()", "loaded good '%s'", besch->get_name());
 	add_xref_target(obj_good, besch->get_name(), besch);
-	checksum_t* const chk = new checksum_t();
-	besch->calc_checksum(chk);
-	pakset_info_t::append(besch->get_name(), chk);
+	pakset_info_t::append_besch(besch);
 }
 
 bool good_reader_t::successfully_loaded() const

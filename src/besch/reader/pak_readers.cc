@@ -2,11 +2,13 @@
 
 #include "building_reader.h"
 #include "factory_reader.h"
+#include "citycar_reader.h"
 #include "good_reader.h"
 #include "ground_reader.h"
 #include "image_reader.h"
 #include "imagelist2d_reader.h"
 #include "imagelist_reader.h"
+#include "pedestrian_reader.h"
 #include "root_reader.h"
 #include "skin_reader.h"
 #include "sound_reader.h"
@@ -42,6 +44,8 @@ void register_pak_readers()
 	static smoke_reader_t smoke_reader;
 	static fieldskin_reader_t fieldskin_reader;
 	static vehicle_reader_t vehicle_reader;
+	static citycar_reader_t citycar_reader;
+	static pedestrian_reader_t pedestrian_reader;
 	static way_reader_t way_reader;
 	static building_reader_t building_reader;
 	static tile_reader_t tile_reader;
@@ -73,6 +77,8 @@ void register_pak_readers()
 	obj_reader_t::register_reader(&smoke_reader);
 	obj_reader_t::register_reader(&fieldskin_reader);
 	obj_reader_t::register_reader(&vehicle_reader);
+	obj_reader_t::register_reader(&citycar_reader);
+	obj_reader_t::register_reader(&pedestrian_reader);
 	obj_reader_t::register_reader(&way_reader);
 	obj_reader_t::register_reader(&building_reader);
 	obj_reader_t::register_reader(&tile_reader);

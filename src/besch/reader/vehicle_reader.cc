@@ -1,7 +1,6 @@
 #include "vehicle_reader.h"
 
 #include "../../bauer/vehikelbauer.h"
-#include "../../utils/checksum.h"
 #include "../../utils/log.h"
 #include "../pakset_info.h"
 #include "../sound_besch.h"
@@ -194,9 +193,7 @@ void vehicle_reader_t::register_obj(obj_besch_t*& slot)
 	vehikel_besch_t* const besch = static_cast<vehikel_besch_t*>(slot);
 	vehikelbauer_t::register_besch(besch);
 	add_xref_target(obj_vehicle, besch->get_name(), besch);
-	checksum_t* const chk = new checksum_t();
-	besch->calc_checksum(chk);
-	pakset_info_t::append(besch->get_name(), chk);
+	pakset_info_t::append_besch(besch);
 }
 
 bool vehicle_reader_t::successfully_loaded() const
