@@ -1,12 +1,14 @@
 #include "pak_picture_fixture.h"
 
 #include "besch/reader/image_reader.h"
+#include "dings/wolke.h"
 #include "kolgraph16_images.h"
 
 picture_reading_t::picture_reading_t() : first_image(anz_images) {}
 
 picture_reading_t::~picture_reading_t()
 {
+	wolke_t::clear();  // smoke skins read here belong to their holders, freed below
 	display_free_all_images_above(first_image);
 	for (obj_besch_t* const besch : holders.registered) {
 		free_tree(besch);

@@ -14,8 +14,15 @@
 #include "besch/pakset_info.h"
 #include "besch/reader/obj_reader.h"
 #include "besch/vehikel_besch.h"
+#include "besch/baum_besch.h"
+#include "besch/groundobj_besch.h"
+#include "besch/skin_besch.h"
 #include "besch/ware_besch.h"
+#include "dings/baum.h"
+#include "dings/groundobj.h"
+#include "dings/wolke.h"
 #include "vehicle/fussgaenger.h"
+#include "vehicle/movingobj.h"
 #include "vehicle/stadtauto.h"
 #include "besch/stadtauto_besch.h"
 #include "besch/fussgaenger_besch.h"
@@ -95,6 +102,27 @@ std::set<obj_besch_t const*> kept_traffic()
 	return kept;
 }
 
+std::set<obj_besch_t const*> kept_scenery()
+{
+	std::set<obj_besch_t const*> kept;
+	for (auto const& entry : baum_t::get_registry()) {
+		kept.insert(entry.value);
+	}
+	groundobj_t::alles_geladen();
+	movingobj_t::alles_geladen();
+	for (groundobj_besch_t const* const besch : groundobj_t::get_all_besch()) {
+		kept.insert(besch);
+	}
+	for (groundobj_besch_t const* const besch : movingobj_t::get_all_besch()) {
+		kept.insert(besch);
+	}
+	for (skin_besch_t const* const skin : wolke_t::get_smoke_skins()) {
+		kept.insert(skin);
+	}
+	kept.erase(nullptr);
+	return kept;
+}
+
 } // namespace
 
 void forget_registered_descriptors()
@@ -104,8 +132,13 @@ void forget_registered_descriptors()
 	kept.merge(kept_vehicles());
 	fussgaenger_t::alles_geladen();
 	kept.merge(kept_traffic());
+	kept.merge(kept_scenery());
 	fussgaenger_t::clear();
 	stadtauto_t::clear();
+	baum_t::clear();
+	groundobj_t::clear();
+	movingobj_t::clear();
+	wolke_t::clear();
 	warenbauer_t::clear();
 	vehikelbauer_t::clear();
 	free_all(kept);

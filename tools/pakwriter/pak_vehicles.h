@@ -52,7 +52,7 @@ struct pak_citycar_t
 	uint16 speed = 800;
 	uint16 intro_date = 1900 * 12;
 	uint16 retire_date = 2999 * 12;
-	std::vector<pak_node_t> images;  // child 2, by direction (none when empty)
+	std::vector<pak_node_t> images = {};  // child 2, by direction (none when empty)
 };
 
 // A CCAR node in version 1 or 2; version 0 writes the weight as the first word only.

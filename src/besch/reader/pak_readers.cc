@@ -5,6 +5,7 @@
 #include "citycar_reader.h"
 #include "good_reader.h"
 #include "ground_reader.h"
+#include "groundobj_reader.h"
 #include "image_reader.h"
 #include "imagelist2d_reader.h"
 #include "imagelist_reader.h"
@@ -13,6 +14,7 @@
 #include "skin_reader.h"
 #include "sound_reader.h"
 #include "text_reader.h"
+#include "tree_reader.h"
 #include "vehicle_reader.h"
 #include "way_reader.h"
 #include "bridge_reader.h"
@@ -46,6 +48,8 @@ void register_pak_readers()
 	static vehicle_reader_t vehicle_reader;
 	static citycar_reader_t citycar_reader;
 	static pedestrian_reader_t pedestrian_reader;
+	static tree_reader_t tree_reader;
+	static groundobj_reader_t groundobj_reader;
 	static way_reader_t way_reader;
 	static building_reader_t building_reader;
 	static tile_reader_t tile_reader;
@@ -79,6 +83,8 @@ void register_pak_readers()
 	obj_reader_t::register_reader(&vehicle_reader);
 	obj_reader_t::register_reader(&citycar_reader);
 	obj_reader_t::register_reader(&pedestrian_reader);
+	obj_reader_t::register_reader(&tree_reader);
+	obj_reader_t::register_reader(&groundobj_reader);
 	obj_reader_t::register_reader(&way_reader);
 	obj_reader_t::register_reader(&building_reader);
 	obj_reader_t::register_reader(&tile_reader);

@@ -1,5 +1,6 @@
 #include "skin_reader.h"
 
+#include "../../dings/wolke.h"
 #include "../../utils/log.h"
 #include "../skin_besch.h"
 
@@ -7,8 +8,11 @@ void skin_reader_t::register_obj(obj_besch_t*& slot)
 {
 	skin_besch_t const* const besch = static_cast<skin_besch_t const*>(slot);
 	if (get_skintype() == skinverwaltung_t::nothing) {
-		// Factories refer to field and smoke skins by name.
+		// Factories and vehicles refer to field and smoke skins by name.
 		add_xref_target(get_type(), besch->get_name(), slot);
+		if (get_type() == obj_smoke) {
+			wolke_t::register_besch(besch);
+		}
 		return;
 	}
 	skinverwaltung_t::register_besch(get_skintype(), besch);
