@@ -156,7 +156,9 @@ void ding_t::info(cbuffer_t& buf) const
 	else if (nr == PLAYER_UNOWNED) {
 		text = translator::translate("Kein Besitzer\n");
 	}
-	// Other owners are named by their player, once players carry names.
+	else if (spieler_t const* const sp = get_besitzer()) {
+		text = sp->get_name();
+	}
 	char owner[256];
 	strncpy_terminated(owner, text, sizeof(owner));
 	trim_trailing_blanks(owner);

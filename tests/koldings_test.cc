@@ -5,6 +5,7 @@
 #include "boden/grund.h"
 #include "kolplan.h"
 #include "map_test_objects.h"
+#include "player/spieler.h"
 #include "tiny_world.h"
 #include "utils/cbuffer.h"
 
@@ -92,6 +93,13 @@ TEST(ding, removal_rights_and_owner_line)
 	cbuffer_t buf;
 	d.info(buf);
 	EXPECT_STREQ(buf.get_str(), "Eigenbesitz\n\n");
+
+	world->get_spieler(2)->set_name("Karla \n");
+	d.set_player_nr(2);
+	cbuffer_t named;
+	d.info(named);
+	EXPECT_STREQ(named.get_str(), "Karla\n\n");  // trailing blanks cut
+	EXPECT_STREQ(world->get_spieler(0)->get_name(), "player -1");
 }
 
 TEST(ding, destructor_finds_an_object_on_the_wrong_ground)

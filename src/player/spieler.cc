@@ -1,6 +1,10 @@
 #include "spieler.h"
 
+#include <cstdio>
+
 #include "../dataobj/settings.h"
+#include "../dataobj/translator.h"
+#include "../utils/kolstring.h"
 #include "../kolworld.h"
 
 spieler_t::spieler_t(karte_t* welt_, uint8 nr) :
@@ -9,7 +13,20 @@ spieler_t::spieler_t(karte_t* welt_, uint8 nr) :
 	kennfarbe1(0),
 	kennfarbe2(0)
 {
+	snprintf(spieler_name_buf, sizeof(spieler_name_buf), "player %i", nr - 1);
 	welt->get_settings().choose_player_colors(this);
+}
+
+
+char const* spieler_t::get_name() const
+{
+	return translator::translate(spieler_name_buf);
+}
+
+
+void spieler_t::set_name(char const* name)
+{
+	strncpy_terminated(spieler_name_buf, name, sizeof(spieler_name_buf));
 }
 
 

@@ -24,11 +24,15 @@ public:
 	// Both colours as colour index * 8.
 	void set_player_color(uint8 col1, uint8 col2);
 
+	char const* get_name() const;      // through the translator
+	void set_name(char const* name);   // at most 255 characters kept
+
 private:
 	karte_t* welt;
 	uint8 player_nr;
 	uint8 kennfarbe1;
 	uint8 kennfarbe2;
+	char spieler_name_buf[256];  // "player %i" with the number minus one at first
 };
 
 #endif
