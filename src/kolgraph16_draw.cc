@@ -7,6 +7,7 @@
 #include "kolgraph16_blend.h"
 #include "kolgraph16_colours.h"
 #include "kolgraph16_prims.h"
+#include "kolgraph16_sink.h"
 #include "kolgraph16_state.h"
 
 namespace {
@@ -208,6 +209,9 @@ void draw_blended(uint16 const* sp, int x, int y, int w, int h, bool dirty, Op o
 
 void display_img(image_id n, int x, int y, bool use_player_copy, bool dirty)
 {
+	if (display_sink) {
+		display_sink->image(display_sink_t::plain, n, x, y, -1, 0, dirty);
+	}
 	if (n >= anz_images || !textur) {
 		return;
 	}
@@ -258,6 +262,9 @@ void display_img(image_id n, int x, int y, bool use_player_copy, bool dirty)
 
 void display_color_img(image_id n, int x, int y, int player, bool day_night, bool dirty)
 {
+	if (display_sink) {
+		display_sink->image(display_sink_t::player_colour, n, x, y, player, 0, dirty);
+	}
 	if (n >= anz_images || !textur) {
 		return;
 	}
@@ -325,6 +332,9 @@ void display_base_img(image_id n, int x, int y, int player, bool day_night, bool
 
 void display_img_blend(image_id n, int x, int y, int, uint16 transparency, bool, bool dirty)
 {
+	if (display_sink) {
+		display_sink->image(display_sink_t::blended, n, x, y, 0, transparency, dirty);
+	}
 	if (n >= anz_images || !textur) {
 		return;
 	}
@@ -389,6 +399,9 @@ void display_base_img_blend(image_id n, int x, int y, int player, uint16 transpa
 
 void display_mark_img_dirty(image_id n, int x, int y)
 {
+	if (display_sink) {
+		display_sink->mark_img_dirty(n, x, y);
+	}
 	if (n >= anz_images) {
 		return;
 	}

@@ -6,6 +6,7 @@
 
 #include "kolgraph16_blend.h"
 #include "kolgraph16_colours.h"
+#include "kolgraph16_sink.h"
 #include "kolgraph16_state.h"
 #include "kolmem.h"
 #include "platform/kolsys.h"
@@ -263,6 +264,9 @@ clip_dimension display_get_clip_wh()
 
 void add_clip_line(int x0, int y0, int x1, int y1, int mask)
 {
+	if (display_sink) {
+		display_sink->add_clip_line(x0, y0, x1, y1, mask);
+	}
 	if (clip_count >= MAX_POLY_CLIPS) {
 		return;
 	}
@@ -273,12 +277,18 @@ void add_clip_line(int x0, int y0, int x1, int y1, int mask)
 
 void clear_clip_lines()
 {
+	if (display_sink) {
+		display_sink->clear_clip_lines();
+	}
 	clip_count = 0;
 	active_mask = 15;
 }
 
 void activate_clip_lines(int mask)
 {
+	if (display_sink) {
+		display_sink->activate_clip_lines(mask);
+	}
 	active_mask = (uint8)mask;
 }
 
@@ -345,6 +355,9 @@ void mark_rect_dirty_unclipped(int x1, int y1, int x2, int y2)
 
 void mark_rect_dirty_clip(int x1, int y1, int x2, int y2)
 {
+	if (display_sink) {
+		display_sink->mark_dirty(x1, y1, x2, y2);
+	}
 	if (x2 < 0 || y2 < 0 || x1 >= disp_width || y1 >= disp_height) {
 		return;
 	}
@@ -405,11 +418,17 @@ void display_flush_buffer()
 
 void display_fillbox_wh(int x, int y, int w, int h, uint8 colour, bool dirty)
 {
+	if (display_sink) {
+		display_sink->fillbox(x, y, w, h, colour, dirty);
+	}
 	fillbox_bounded(x, y, w, h, colour, dirty, 0, disp_width, 0, disp_height);
 }
 
 void display_fillbox_wh_clip(int x, int y, int w, int h, uint8 colour, bool dirty)
 {
+	if (display_sink) {
+		display_sink->fillbox(x, y, w, h, colour, dirty);
+	}
 	fillbox_bounded(x, y, w, h, colour, dirty, clip_rect.x, clip_rect.xx, clip_rect.y, clip_rect.yy);
 }
 

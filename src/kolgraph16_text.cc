@@ -6,6 +6,7 @@
 #include "kolfont.h"
 #include "kolgraph16_colours.h"
 #include "kolgraph16_prims.h"
+#include "kolgraph16_sink.h"
 #include "kolgraph16_state.h"
 #include "utils/unicode.h"
 
@@ -273,6 +274,9 @@ int display_multiline_text(int x, int y, char const* text, uint8 colour)
 
 void display_outlined_text(int x, int y, uint8 text_colour, uint8 outline_colour, char const* text, bool dirty)
 {
+	if (display_sink) {
+		display_sink->text(x, y, text_colour, text);
+	}
 	int const flags = DT_ALIGN_LEFT | DT_CLIP | (dirty ? DT_DIRTY : 0);
 	int const yy = y + (12 - font_line_height) / 2;
 	display_text_proportional_len_clip(x - 1, yy - 1, text, flags, outline_colour, -1);
@@ -291,6 +295,9 @@ void display_shadowed_text(int x, int y, uint8 text_colour, uint8 shadow_colour,
 void display_text_in_bevel_box(int x, int y, int width, int lift, uint8 box_colour, uint8 text_colour,
                                char const* text, bool dirty)
 {
+	if (display_sink) {
+		display_sink->text(x, y, text_colour, text);
+	}
 	int const m = font_line_height / 2 + 1;
 	int const top = y - m - lift;
 	display_fillbox_wh_clip(x - 2, top - 1, width, 1, (uint8)(box_colour + 1), dirty);
