@@ -7,15 +7,22 @@
 #include "tpl/slist_tpl.h"
 
 class grund_t;
+class spieler_t;
 
 /**
- * A stop. So far only the node of the goods route search and the list of
- * its tiles are here; building, removing and serving stops join them with
- * the stops.
+ * A stop. So far the node of the goods route search, the list of its
+ * tiles, its owner and its station kinds are here; building, removing and
+ * serving stops join them with the stops.
  */
 class haltestelle_t
 {
 public:
+	// Station kinds, one bit each.
+	enum stationtyp {
+		invalid = 0, loadingbay = 1, railstation = 2, dock = 4, busstop = 8, airstop = 16,
+		monorailstop = 32, tramstop = 64, maglevstop = 128, narrowgaugestop = 256
+	};
+
 	// One ground of the stop.
 	struct tile_t
 	{
@@ -32,6 +39,11 @@ public:
 	// a tie; the invalid koord without tiles.
 	koord get_nearest_tile_pos(koord p) const;
 
+	spieler_t* get_besitzer() const { return besitzer_p; }
+	void set_besitzer(spieler_t* sp) { besitzer_p = sp; }
+	uint16 get_station_type() const { return station_type; }
+	void set_station_type(uint16 t) { station_type = t; }
+
 	// A node of the goods route search, held by value in its heap: the stop
 	// reached and the accumulated weight of the way to it, the heap's key.
 	struct route_node_t
@@ -47,6 +59,10 @@ public:
 
 protected:
 	slist_tpl<tile_t> tiles;  // the first tile carries the name
+
+private:
+	spieler_t* besitzer_p = nullptr;
+	uint16 station_type = invalid;
 };
 
 #endif

@@ -3,7 +3,12 @@
 #include <utility>
 
 #include "boden/boden.h"
+#include "boden/brueckenboden.h"
+#include "boden/fundament.h"
 #include "boden/grund.h"
+#include "boden/monorailboden.h"
+#include "boden/tunnelboden.h"
+#include "boden/wasser.h"
 #include "dataobj/loadsave.h"
 #include "dataobj/xml_tag.h"
 #include "kolhalt.h"
@@ -295,9 +300,17 @@ grund_t* planquadrat_t::create_ground(karte_t* welt, loadsave_t* file, koord pos
 	switch (kind) {
 		case grund_t::boden:
 			return new boden_t(welt, file, pos);
+		case grund_t::wasser:
+			return new wasser_t(welt, file, pos);
+		case grund_t::fundament:
+			return new fundament_t(welt, file, pos);
+		case grund_t::tunnelboden:
+			return new tunnelboden_t(welt, file, pos);
+		case grund_t::brueckenboden:
+			return new brueckenboden_t(welt, file, pos);
+		case grund_t::monorailboden:
+			return new monorailboden_t(welt, file, pos);
 		default:
-			// Each further ground kind joins here when it is built; until then
-			// its record cannot be read and the load stops.
 			file->set_error("planquadrat_t::rdwr()", "Error while loading game: Unknown ground type '%d'", kind);
 			return nullptr;
 	}
@@ -331,18 +344,29 @@ void planquadrat_t::rdwr(karte_t* welt, loadsave_t* file, koord pos)
 			delete gr;
 			break;
 		}
-		// A foundation without its building turns into plain land here once
-		// foundations exist.
+		grund_t* ground = gr;
+		if (gr->get_typ() == grund_t::fundament && !gr->suche_obj(ding_t::gebaeude)) {
+			// A foundation without its building becomes plain land.
+			ground = new boden_t(welt, gr->get_pos(), 0);
+			if (gr->get_flag(grund_t::has_text)) {
+				ground->set_flag(grund_t::has_text);
+				gr->clear_flag(grund_t::has_text);
+			}
+			while (ding_t* const d = gr->obj_remove_top()) {
+				ground->obj_add(d);
+			}
+			delete gr;
+		}
 		if (ground_size == 0) {
-			data.one = gr;
+			data.one = ground;
 			ground_size = 1;
-			gr->set_kartenboden(true);
+			ground->set_kartenboden(true);
 			grid = welt->lookup_hgt(pos);
 		}
 		else {
-			if (!boden_hinzufuegen(gr)) {
+			if (!boden_hinzufuegen(ground)) {
 				// Nobody else holds a dropped ground: it goes with its objects.
-				delete gr;
+				delete ground;
 			}
 			welt->set_grid_hgt(pos, grid);
 		}

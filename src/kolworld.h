@@ -130,6 +130,10 @@ public:
 	sint16 get_x_off() const { return x_off; }
 	sint16 get_y_off() const { return y_off; }
 
+	// Small tiles are drawn simply: no clip lines, no neighbours' vehicles.
+	bool is_simple_drawing() const { return simple_drawing; }
+	void set_simple_drawing(bool on) { simple_drawing = on; }
+
 	uint32 get_zeit_ms() const { return ticks; }
 	void set_ticks(uint32 t) { ticks = t; }  // the clock; stepping joins it with time keeping
 	uint32 get_sync_steps() const { return sync_steps; }
@@ -161,6 +165,7 @@ private:
 	uint8 season;
 	uint8 climate_by_height[32];
 	bool dirty;
+	bool simple_drawing = false;
 	koord world_position;
 	koord view_ij_offset;
 	sint16 x_off;

@@ -1,7 +1,10 @@
 #include "boden.h"
 
 #include "../besch/grund_besch.h"
+#include "../besch/skin_besch.h"
+#include "../besch/skinverwaltung.h"
 #include "../dataobj/loadsave.h"
+#include "../kolworld.h"
 #include "../utils/log.h"
 #include "wege/weg.h"
 
@@ -13,20 +16,48 @@ boden_t::boden_t(karte_t* welt_, koord3d pos_, sint8 slope) : grund_t(welt_, pos
 
 boden_t::boden_t(karte_t* welt_, loadsave_t* file, koord pos_) : grund_t(welt_, koord3d(pos_, 0))
 {
-	rdwr(file);
+	boden_t::rdwr(file);
+}
+
+
+boden_t::boden_t(karte_t* welt_, koord pos_) : grund_t(welt_, koord3d(pos_, 0))
+{
 }
 
 
 void boden_t::calc_bild_internal()
 {
-	// The drawn slope and height, sidewalks and back walls come with the
-	// drawing of grounds.
-	set_bild(grund_besch_t::get_ground_tile(grund_hang, get_hoehe()));
+	sint8 const slope = get_disp_slope();
+	weg_t const* const road = get_weg(road_wt);
+	if (!is_visible()) {
+		set_bild(ding_t::IMG_NONE);
+	}
+	else if (road && road->hat_gehweg()) {
+		skin_besch_t const* const sidewalk = skinverwaltung_t::misc_sidewalk;
+		uint16 image = sidewalk ? sidewalk->get_bild_nr(slope) : ding_t::IMG_NONE;
+		if (sidewalk) {
+			sint16 const snowline = welt->get_snowline();
+			if (get_hoehe() >= snowline && sidewalk->get_bild_nr(slope + 1) != ding_t::IMG_NONE) {
+				image = sidewalk->get_bild_nr(slope + 1);
+			}
+			else if (slope != 0 && get_hoehe() == snowline - 1 && sidewalk->get_bild_nr(slope + 2) != ding_t::IMG_NONE) {
+				image = sidewalk->get_bild_nr(slope + 2);
+			}
+		}
+		set_bild(image);
+	}
+	else {
+		set_bild(grund_besch_t::get_ground_tile(slope, get_disp_height()));
+	}
+	calc_back_bild(get_disp_height(), slope);
 }
 
 
 char const* boden_t::get_name() const
 {
+	if (ist_uebergang()) {
+		return "Kreuzung";
+	}
 	weg_t const* const way = get_weg_nr(0);
 	return way ? way->get_name() : "Boden";
 }
@@ -35,6 +66,12 @@ char const* boden_t::get_name() const
 void boden_t::rdwr(loadsave_t* file)
 {
 	grund_t::rdwr(file);
+	rdwr_trees(file);
+}
+
+
+void boden_t::rdwr_trees(loadsave_t* file)
+{
 	if (file->is_error() || file->get_version() < 110001) {
 		return;
 	}

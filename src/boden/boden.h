@@ -4,20 +4,27 @@
 #include "grund.h"
 
 /**
- * Plain land. Its image, its tree entries and its name on level crossings
- * are completed with the ground kinds.
+ * Plain land; also the base of tunnel grounds. Saved by a network server,
+ * its trees follow the ground record in a compact form.
  */
 class boden_t : public grund_t
 {
 public:
 	boden_t(karte_t* welt, koord3d pos, sint8 slope);
-	boden_t(karte_t* welt, loadsave_t* file, koord pos);  // reads the record
+	boden_t(karte_t* welt, loadsave_t* file, koord pos);  // reads the record and its tree entries
 
 	void calc_bild_internal() override;
 	char const* get_name() const override;
 	typ get_typ() const override { return boden; }
 	bool ist_natur() const override { return !hat_wege() && !is_halt(); }
 	void rdwr(loadsave_t* file) override;
+
+protected:
+	// The loading constructor of tunnel grounds: nothing read here.
+	boden_t(karte_t* welt, koord pos);
+
+private:
+	void rdwr_trees(loadsave_t* file);
 };
 
 #endif

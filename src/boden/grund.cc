@@ -1,16 +1,22 @@
 #include "grund.h"
 
 #include <cstring>
+#include <utility>
 
 #include "../besch/grund_besch.h"
+#include "../besch/weg_besch.h"
 #include "../dataobj/freelist.h"
 #include "../dataobj/hang.h"
 #include "../dataobj/loadsave.h"
+#include "../dataobj/translator.h"
 #include "../dataobj/xml_tag.h"
+#include "../kolhalt.h"
 #include "../kolmem.h"
 #include "../kolworld.h"
 #include "../tpl/inthashtable_tpl.h"
+#include "../tpl/vector_tpl.h"
 #include "../utils/cbuffer.h"
+#include "../utils/kolassert.h"
 #include "../utils/log.h"
 #include "wege/weg.h"
 
@@ -19,11 +25,51 @@ uint8 const grund_t::way_places[4] = { 0, 1, 2, 2 };
 
 namespace {
 
-// The texts of grounds by position key; the strings are owned.
-inthashtable_tpl<uint32, char*>& ground_texts()
+// The texts of grounds by position; the strings are owned. The key holds
+// the square (x * y size + y) in its low 32 bits and the height as an
+// unsigned byte above them, so every height from -128 to 127 keeps a key of
+// its own.
+typedef inthashtable_tpl<uint64, char*> text_table_t;
+
+text_table_t& ground_texts()
 {
-	static inthashtable_tpl<uint32, char*> texts;
+	static text_table_t texts;
 	return texts;
+}
+
+uint64 text_key(koord3d const& k, sint16 size_y)
+{
+	uint32 const square = (uint32)(uint16)k.x * (uint32)(uint16)size_y + (uint32)(uint16)k.y;
+	return ((uint64)(uint8)k.z << 32) | square;
+}
+
+koord3d text_pos(uint64 key, sint16 size_y)
+{
+	uint32 const square = (uint32)key;
+	uint32 const ys = size_y > 0 ? (uint32)size_y : 1;
+	return koord3d((sint16)(square / ys), (sint16)(square % ys), (sint8)(uint8)(key >> 32));
+}
+
+// Moves every text to the key that f gives for its position. The strings
+// move; nothing is copied.
+template<class F> void rekey_texts(F f)
+{
+	vector_tpl<std::pair<uint64, char*>> moved;
+	for (auto& entry : ground_texts()) {
+		moved.append(std::make_pair(f(entry.key), entry.value));
+	}
+	ground_texts().clear();
+	for (auto const& entry : moved) {
+		xmalloc_free(ground_texts().set(entry.first, entry.second));
+	}
+}
+
+// Sorts the run of count trees that ends at place last.
+void sort_tree_run(dingliste_t& list, uint8 count, uint8 last)
+{
+	if (count > 1) {
+		list.sort_trees((uint8)(last + 1 - count), count);
+	}
 }
 
 } // namespace
@@ -51,32 +97,28 @@ grund_t::grund_t(karte_t* welt_, koord3d pos_) :
 grund_t::~grund_t()
 {
 	// The ground's information window closes with it once windows exist;
-	// leaving its stop joins this with the stops.
+	// leaving its stop's tile list joins this with the stops.
 	set_text(nullptr);
 	objlist.delete_all(nullptr, 0);
 	flags = (uint8)(flags & ~(has_way1 | has_way2));
 }
 
-
-uint32 grund_t::text_key() const
-{
-	return (uint32)pos.x * (uint32)welt->get_size().y + (uint32)pos.y + ((uint32)(sint32)pos.z << 25);
-}
-
+// ---- texts ----
 
 void grund_t::set_text(char const* text)
 {
+	uint64 const key = text_key(pos, welt->get_size().y);
 	if (text) {
 		size_t const n = strlen(text) + 1;
 		char* const copy = static_cast<char*>(xmalloc(n));
 		memcpy(copy, text, n);
-		xmalloc_free(ground_texts().set(text_key(), copy));
+		xmalloc_free(ground_texts().set(key, copy));
 		set_flag(has_text);
 		set_flag(dirty);
 		welt->set_dirty();
 	}
 	else if (get_flag(has_text)) {
-		xmalloc_free(ground_texts().remove(text_key()));
+		xmalloc_free(ground_texts().remove(key));
 		clear_flag(has_text);
 		set_flag(dirty);
 		welt->set_dirty();
@@ -89,10 +131,31 @@ char const* grund_t::get_text() const
 	if (!get_flag(has_text)) {
 		return nullptr;
 	}
-	char const* const text = ground_texts().get(text_key());
+	char const* const text = ground_texts().get(text_key(pos, welt->get_size().y));
 	return text ? text : "undef";
 }
 
+
+void grund_t::enlarge_map(sint16 new_size_y)
+{
+	sint16 const size_y = welt->get_size().y;
+	rekey_texts([=](uint64 key) { return text_key(text_pos(key, size_y), new_size_y); });
+}
+
+
+void grund_t::rotate_texts()
+{
+	// The turned map's y size is the present x size.
+	sint16 const size_y = welt->get_size().y;
+	sint16 const new_size_y = welt->get_size().x;
+	rekey_texts([=](uint64 key) {
+		koord3d k = text_pos(key, size_y);
+		k.rotate90((sint16)(size_y - 1));
+		return text_key(k, new_size_y);
+	});
+}
+
+// ---- images, seasons, rotation ----
 
 void grund_t::calc_bild()
 {
@@ -105,13 +168,6 @@ void grund_t::check_season(long month)
 {
 	calc_bild_internal();
 	objlist.check_season(month);
-}
-
-
-void grund_t::info(cbuffer_t& buf) const
-{
-	// The ways' lines come first once ways carry their information.
-	buf.printf("%s\n%s", get_name(), grund_besch_t::get_climate_name(welt->get_climate(get_hoehe())));
 }
 
 
@@ -132,11 +188,41 @@ void grund_t::rotate90()
 			last_tree = i;
 		}
 	}
-	if (trees > 1) {
-		objlist.sort_trees((uint8)(last_tree + 1 - trees), trees);
+	sort_tree_run(objlist, trees, last_tree);
+}
+
+
+void grund_t::sort_trees()
+{
+	if (get_typ() != boden) {
+		return;
+	}
+	uint8 trees = 0;
+	uint8 last_tree = 0;
+	for (uint8 i = 0; i < objlist.get_top(); i++) {
+		if (objlist.bei(i)->get_typ() == ding_t::baum) {
+			trees++;
+			last_tree = i;
+		}
+	}
+	sort_tree_run(objlist, trees, last_tree);
+}
+
+
+void grund_t::take_obj_from(grund_t* other)
+{
+	while (ding_t* const d = other->obj_remove_top()) {
+		obj_add(d);
+	}
+	for (flag_values f : { has_way1, has_way2 }) {
+		if (other->get_flag(f)) {
+			set_flag(f);
+			other->clear_flag(f);
+		}
 	}
 }
 
+// ---- ways ----
 
 weg_t* grund_t::get_weg_nr(int i) const
 {
@@ -162,19 +248,130 @@ weg_t* grund_t::get_weg(waytype_t wt) const
 }
 
 
-void grund_t::take_obj_from(grund_t* other)
+uint8 grund_t::get_styp(waytype_t wt) const
 {
-	while (ding_t* const d = other->obj_remove_top()) {
-		obj_add(d);
-	}
-	for (flag_values f : { has_way1, has_way2 }) {
-		if (other->get_flag(f)) {
-			set_flag(f);
-			other->clear_flag(f);
-		}
-	}
+	weg_t const* const w = get_weg(wt);
+	return w && w->get_besch() ? w->get_besch()->get_styp() : 0;
 }
 
+
+bool grund_t::ist_uebergang() const
+{
+	weg_t const* const second = get_weg_nr(1);
+	return second && !(second->get_besch() && second->get_besch()->get_styp() == 7);
+}
+
+
+ribi_t::ribi grund_t::get_weg_ribi(waytype_t wt) const
+{
+	weg_t const* const w = get_weg(wt);
+	return w ? w->get_ribi() : ribi_t::none;
+}
+
+
+ribi_t::ribi grund_t::get_weg_ribi_unmasked(waytype_t wt) const
+{
+	weg_t const* const w = get_weg(wt);
+	return w ? w->get_ribi_unmasked() : ribi_t::none;
+}
+
+// ---- neighbours ----
+
+sint8 grund_t::get_vmove(ribi_t::ribi dir) const
+{
+	sint16 h = pos.z;
+	sint8 const s = get_weg_hang();
+	if (s != 0) {
+		uint8 const c = (dir == ribi_t::north || dir == ribi_t::east) ? 4 : 1;
+		h = (sint16)(h + ((s & c) ? 1 : 0));
+	}
+	if (s != grund_hang && ist_bruecke() && grund_hang != 0) {
+		h++;  // a flat deck on a sloped bridge end lies one step up
+	}
+	return (sint8)h;
+}
+
+
+bool grund_t::get_neighbour(grund_t*& out, waytype_t wt, ribi_t::ribi dir) const
+{
+	kol_assert(ribi_t::ist_einfach(dir));
+	if (wt != invalid_wt && (get_weg_ribi_unmasked(wt) & dir) == 0) {
+		return false;
+	}
+	planquadrat_t const* const plan = welt->lookup(pos.get_2d() + koord(dir));
+	if (!plan) {
+		return false;
+	}
+	ribi_t::ribi const back = ribi_t::rueckwaerts(dir);
+	auto const leads_back = [wt, back](grund_t const* gr) {
+		return wt == invalid_wt || (gr->get_weg_ribi_unmasked(wt) & back) != 0;
+	};
+
+	if (grund_hang == 0 && get_weg_hang() == 0) {
+		grund_t* const gr = plan->get_boden_in_hoehe(pos.z);
+		if (gr && gr->get_grund_hang() == 0 && gr->get_weg_hang() == 0 && leads_back(gr)) {
+			out = gr;
+			return true;
+		}
+	}
+	sint8 const v = get_vmove(dir);
+	for (unsigned i = 0; i < plan->get_boden_count(); i++) {
+		grund_t* const gr = plan->get_boden_bei(i);
+		if (gr->get_vmove(back) == v && leads_back(gr)) {
+			out = gr;
+			return true;
+		}
+	}
+	return false;
+}
+
+// ---- stop ----
+
+halthandle_t grund_t::get_halt() const
+{
+	planquadrat_t const* const plan = welt->lookup(pos.get_2d());
+	return is_halt() && plan ? plan->get_halt() : halthandle_t();
+}
+
+
+void grund_t::set_halt(halthandle_t halt)
+{
+	bool ok = halt.is_bound();
+	if (ok) {
+		bool const needs_dock = get_weg_ribi(water_wt) != 0 || ist_wasser() ||
+		                        (welt->get_climate(pos.z) == 0 && !ist_im_tunnel() && !ist_bruecke());
+		if (needs_dock) {
+			ok = (halt->get_station_type() & haltestelle_t::dock) != 0;
+		}
+	}
+	ok ? set_flag(is_halt_flag) : clear_flag(is_halt_flag);
+	set_flag(dirty);
+}
+
+// ---- information ----
+
+void grund_t::info(cbuffer_t& buf) const
+{
+	if (!ist_wasser() && hat_wege()) {
+		weg_t const* const first = get_weg_nr(0);
+		if (!ist_tunnel() && !ist_bruecke()) {
+			buf.append(translator::translate(first->get_name()));
+			buf.append("\n");
+		}
+		first->info(buf);
+		buf.append("\n");
+		if (weg_t const* const second = get_weg_nr(1)) {
+			buf.append(translator::translate(second->get_name()));
+			buf.append("\n");
+			second->info(buf);
+			buf.append("\n");
+			// The crossing's lines join this with the level crossings.
+		}
+	}
+	buf.printf("%s\n%s", get_name(), translator::translate(grund_besch_t::get_climate_name(welt->get_climate(get_hoehe()))));
+}
+
+// ---- the ground record ----
 
 void grund_t::rdwr(loadsave_t* file)
 {
@@ -210,7 +407,13 @@ void grund_t::rdwr(loadsave_t* file)
 	if (file->get_version() <= 99006) {
 		bool label = false;
 		file->rdwr_bool(label);
-		// The label object of very old games joins this with the labels.
+		if (label && file->is_loading()) {
+			// Very old games kept the label on the ground; the label object
+			// it becomes joins this with the labels. Until then the game
+			// cannot be restored as it was.
+			file->set_error(who, "the label at %s cannot be restored", pos.get_str());
+			return;
+		}
 	}
 
 	sint8 way_owner = -1;
@@ -246,11 +449,15 @@ void grund_t::rdwr(loadsave_t* file)
 		return;
 	}
 	objlist.rdwr(welt, file, pos);
+	if (file->is_loading() && !file->is_error()) {
+		rebuild_crossing(file);
+	}
 }
 
 
-void grund_t::rdwr_ways(loadsave_t* file, sint8)
+void grund_t::rdwr_ways(loadsave_t* file, sint8 way_owner)
 {
+	char const* const who = "grund_t::rdwr()";
 	if (file->is_saving()) {
 		for (int i = 0; i < 2; i++) {
 			if (weg_t* const w = get_weg_nr(i)) {
@@ -261,12 +468,77 @@ void grund_t::rdwr_ways(loadsave_t* file, sint8)
 		file->wr_obj_id(-1);
 		return;
 	}
-	sint16 const id = file->rd_obj_id();
-	if (id != -1 && !file->is_error()) {
-		// No way kind reads its record yet, and an unknown id leaves the
-		// stream out of step: either way the load stops here.
-		file->set_error("grund_t::rdwr()", "invalid waytype %i!", id);
-		return;
+
+	int count = 0;
+	while (!file->is_error()) {
+		sint16 const id = file->rd_obj_id();
+		if (id == -1 || file->is_error()) {
+			break;
+		}
+		// Every way record is read by its kind, so neither a third way nor
+		// an unknown id can be passed over in step: the load stops.
+		if (count == 2) {
+			file->set_error(who, "a third way (type %i) at %s", id, pos.get_str());
+			return;
+		}
+		count++;
+		if (id == water_wt && file->get_version() < 87000) {
+			uint8 b;
+			sint16 s;
+			sint32 l;
+			file->rdwr_i8(b);
+			file->rdwr_i16(s);
+			for (int i = 0; i < 4; i++) {
+				file->rdwr_i32(l);
+			}
+			program_log->message(who, "at (%i,%i) dock ignored", pos.x, pos.y);
+			continue;
+		}
+		weg_t* const w = create_way(file, id);
+		if (!w) {
+			file->set_error(who, "invalid waytype %i!", id);
+			return;
+		}
+		if (get_typ() == fundament) {
+			program_log->error(who, "removing way from foundation at %i,%i", pos.x, pos.y);
+			w->set_flag(ding_t::not_on_map);
+			delete w;
+			continue;
+		}
+		w->set_pos(pos);
+		if (way_owner >= 0) {
+			w->set_player_nr((uint8)way_owner);
+		}
+		if (!objlist.add(w)) {
+			w->set_flag(ding_t::not_on_map);
+			delete w;
+			continue;
+		}
+		if (get_flag(has_way1)) {
+			set_flag(has_way2);
+		}
+		set_flag(has_way1);
 	}
 	set_flag(dirty);
+}
+
+
+weg_t* grund_t::create_way(loadsave_t*, sint16)
+{
+	// Each way kind joins here with its loading constructor (1 road, 2 and
+	// 7 track, 3 canal, 5 monorail, 6 maglev, 8 narrow gauge, 16 runway).
+	return nullptr;
+}
+
+
+void grund_t::rebuild_crossing(loadsave_t* file)
+{
+	if (ist_uebergang() && !objlist.find_by_type(ding_t::crossing, 2)) {
+		// The crossing object joins this with the level crossings; a game
+		// whose crossing must be rebuilt cannot be restored before.
+		weg_t const* const a = get_weg_nr(0);
+		weg_t const* const b = get_weg_nr(1);
+		file->set_error("crossing_t::crossing_t()", "requested for waytypes %i and %i but nothing defined!", a->get_waytype(),
+		                b->get_waytype());
+	}
 }

@@ -3,6 +3,8 @@
 
 #include "../dataobj/dingliste.h"
 #include "../dataobj/koord3d.h"
+#include "../dataobj/ribi.h"
+#include "../halthandle_t.h"
 #include "../koltypes.h"
 
 class cbuffer_t;
@@ -12,29 +14,33 @@ class spieler_t;
 class weg_t;
 
 /**
- * One ground level of a square: its position, slope, flags, own image and
- * the list of objects on it, with up to two ways at the list's front. Here
- * is what squares and object lists need of it; neighbours, stops, drawing,
- * building ways and the kinds' details join it with the grounds.
- * Grounds come from the node pool.
+ * One ground level of a square: the surface ground, or a bridge end, tunnel
+ * tile or elevated-way ground above or below it. It holds its position,
+ * slope, flags, own image and back-wall code, and the list of objects on
+ * it, with up to two ways at the list's front in rising order of way type.
+ * Grounds come from the node pool. The kinds are in their own files; the
+ * drawing is in grund_display.cc.
  */
 class grund_t
 {
 public:
 	enum flag_values {
 		keine_flags = 0,
-		dirty = 0x01,
+		dirty = 0x01,           // to be redrawn; cleared by the overlay pass
 		is_kartenboden = 0x02,  // the surface ground of its square
-		has_text = 0x04,
-		marked = 0x08,
-		draw_as_ding = 0x10,
-		is_halt_flag = 0x20,
-		has_way1 = 0x40,
-		has_way2 = 0x80
+		has_text = 0x04,        // the text table holds a text for this position
+		marked = 0x08,          // in the world's area marking
+		draw_as_ding = 0x10,    // the image is drawn with the objects
+		is_halt_flag = 0x20,    // a tile of a stop
+		has_way1 = 0x40,        // place 0 holds a way
+		has_way2 = 0x80         // place 1 holds a second way
 	};
 
 	// The kinds and their codes in savegames.
 	enum typ { boden = 1, wasser = 2, fundament = 3, tunnelboden = 4, brueckenboden = 5, monorailboden = 6 };
+
+	// View modes: normal, only tunnels, sliced at underground_level.
+	enum { ugm_none = 0, ugm_all = 1, ugm_level = 2 };
 
 	grund_t(karte_t* welt, koord3d pos);
 	virtual ~grund_t();  // deletes the text and every object, the ways included
@@ -45,7 +51,8 @@ public:
 	static void* operator new(size_t size);
 	static void operator delete(void* p, size_t size);
 
-	virtual void calc_bild_internal() = 0;
+	// ---- the kinds' operations ----
+	virtual void calc_bild_internal() = 0;  // the own image and back-wall code
 	virtual void clear_back_bild() { back_bild = 0; }
 	virtual char const* get_name() const = 0;
 	virtual typ get_typ() const = 0;
@@ -54,16 +61,24 @@ public:
 	virtual bool ist_wasser() const { return false; }
 	virtual void rdwr(loadsave_t* file);  // the ground record
 	virtual void rotate90();
+	virtual ribi_t::ribi get_weg_ribi(waytype_t wt) const;           // the way's directions, 0 without it
+	virtual ribi_t::ribi get_weg_ribi_unmasked(waytype_t wt) const;  // the same without one-way masks
+	virtual sint8 get_weg_yoff() const { return 0; }                 // vertical pixel offset of the ways
+	virtual sint8 get_weg_hang() const { return grund_hang; }        // the slope under the ways
 
+	// ---- position, height and slope ----
 	koord3d const& get_pos() const { return pos; }
 	void set_pos(koord3d k) { pos = k; }
 	sint8 get_hoehe() const { return pos.z; }
 	void set_hoehe(int h) { pos.z = (sint8)h; }
+	// The height of one corner (a slope corner bit).
+	sint8 get_hoehe(uint8 corner) const { return (sint8)(pos.z + ((grund_hang & corner) ? 1 : 0)); }
 	sint8 get_grund_hang() const { return grund_hang; }
 	void set_grund_hang(sint8 slope) { grund_hang = slope; }
 
 	static karte_t* get_welt() { return welt; }
 
+	// ---- flags and kind ----
 	bool get_flag(flag_values f) const { return (flags & f) != 0; }
 	void set_flag(flag_values f) { flags = (uint8)(flags | f); }
 	void clear_flag(flag_values f) { flags = (uint8)(flags & ~f); }
@@ -72,17 +87,30 @@ public:
 	bool is_halt() const { return get_flag(is_halt_flag); }
 	bool hat_wege() const { return (flags & (has_way1 | has_way2)) != 0; }
 	bool has_two_ways() const { return get_flag(has_way2); }
+	bool ist_bruecke() const { return get_typ() == brueckenboden; }
+	bool ist_tunnel() const { return get_typ() == tunnelboden; }
+	bool ist_im_tunnel() const { return ist_tunnel() && !ist_karten_boden(); }
+	// Two ways that cross: not a tram track (system type 7) in a street.
+	bool ist_uebergang() const;
 
+	// ---- images ----
 	uint16 get_bild() const { return bild; }
 	void set_bild(uint16 b) { bild = b; set_flag(dirty); }
 	sint8 get_back_bild_code() const { return back_bild; }
+	// One back wall: the north one or the west one; 0xFFFF for none.
+	uint16 get_back_bild(bool north) const;
 	void calc_bild();  // the objects' images, then the ground's own
 
+	// ---- texts by position ----
 	// The text stored for this ground's position; null without one.
 	void set_text(char const* text);
 	char const* get_text() const;
+	// Re-key every text: before the map grows to a new y size, and before it
+	// turns (while the old sizes still hold).
+	static void enlarge_map(sint16 new_size_y);
+	static void rotate_texts();
 
-	// The object list; the ways occupy the first places.
+	// ---- object list (the ways occupy the first places) ----
 	bool obj_add(ding_t* d) { return objlist.add(d); }
 	bool obj_remove(ding_t const* d) { return objlist.remove(d); }
 	ding_t* obj_remove_top() { return objlist.remove_top(); }
@@ -95,6 +123,7 @@ public:
 	ding_t* suche_obj(ding_t::typ t) const { return objlist.find_by_type(t, 0); }
 	bool obj_loesche_alle(spieler_t* sp) { return objlist.delete_all(sp, get_way_places()); }
 	char const* kann_alle_obj_entfernen(spieler_t const* sp) const { return objlist.check_removal(sp, get_way_places()); }
+	ding_t* get_leitung() const { return objlist.find_power_object(); }
 	ding_t* get_convoi_vehicle() const { return objlist.find_convoy_vehicle(); }
 	dingliste_t const& get_objlist() const { return objlist; }
 	void check_season(long month);
@@ -105,16 +134,62 @@ public:
 		return static_cast<T*>(objlist.find_by_type(T::type_code, start));
 	}
 
+	// ---- ways ----
 	// Way i (0 or 1) when its flag is set.
 	weg_t* get_weg_nr(int i) const;
 	weg_t* get_weg(waytype_t wt) const;
 	bool hat_weg(waytype_t wt) const { return get_weg(wt) != nullptr; }
+	uint8 get_styp(waytype_t wt) const;  // the system type of that way, 0 without it
 
+	// ---- neighbours ----
+	// The height at which a way leaves this ground towards dir.
+	sint8 get_vmove(ribi_t::ribi dir) const;
+	// The ground of the next square towards dir (a single direction) that a
+	// way of wt reaches, or any movement for invalid_wt.
+	bool get_neighbour(grund_t*& out, waytype_t wt, ribi_t::ribi dir) const;
+
+	// ---- stop ----
+	halthandle_t get_halt() const;  // unbound unless this is a stop's tile
+	void set_halt(halthandle_t halt);
+
+	// ---- other ----
 	// Moves every object of another ground here, the last first; the way
 	// flags move with them.
 	void take_obj_from(grund_t* other);
+	void sort_trees();  // plain land only
+
+	// ---- view switches ----
+	static uint8 underground_mode;
+	static sint8 underground_level;
+	static bool show_grid;
+	static void set_underground_mode(uint8 mode, sint8 level);
+	static void toggle_grid() { show_grid = !show_grid; }
+
+	bool is_visible() const;
+	bool is_karten_boden_visible() const;
+	sint8 get_disp_height() const;     // the height drawn in the view
+	sint8 get_disp_slope() const;      // the slope drawn in the view
+	sint8 get_disp_way_slope() const;  // the slope the clip lines of ways follow
+	void mark_image_dirty();
+
+	// ---- drawing: the ground pass, the object pass and the overlay pass ----
+	void display_if_visible(sint16 xpos, sint16 ypos, sint16 raster_width);
+	void display_boden(sint16 xpos, sint16 ypos, sint16 raster_width);
+	void display_obj_all(sint16 xpos, sint16 ypos, sint16 raster_width, bool is_global);
+	uint8 display_obj_bg(sint16 xpos, sint16 ypos, bool is_global, bool from_start, bool visible);
+	uint8 display_obj_vh(sint16 xpos, sint16 ypos, uint8 start, ribi_t::ribi ribi, bool ontile);
+	void display_obj_fg(sint16 xpos, sint16 ypos, bool is_global, uint8 start);
+	void display_obj_simple(sint16 xpos, sint16 ypos, sint16 raster_width, bool is_global);
+	void display_overlay(sint16 xpos, sint16 ypos);
 
 protected:
+	// The back-wall and fence code from the neighbours, for the drawn height
+	// and slope; the end of every kind's image computation.
+	void calc_back_bild(sint8 hgt, sint8 slope_this);
+	// A portal or ramp on slope 3 or 6 whose walls hide the surface ground in
+	// front of it makes that ground draw with the objects.
+	void mark_front_as_ding();
+
 	static karte_t* welt;
 
 	dingliste_t objlist;
@@ -125,8 +200,14 @@ protected:
 	sint8 grund_hang;
 
 private:
-	uint32 text_key() const;
 	void rdwr_ways(loadsave_t* file, sint8 way_owner);
+	// The way of a savegame's type id, read by its kind; null for an id no
+	// kind reads.
+	weg_t* create_way(loadsave_t* file, sint16 id);
+	void rebuild_crossing(loadsave_t* file);
+	uint8 get_text_colour() const;
+	void display_front_marker(sint16 xpos, sint16 ypos) const;
+	void display_surface_column(sint16 xpos, sint16 ypos, sint16 raster_width, grund_t const* kb) const;
 
 	static uint8 const way_places[4];
 };

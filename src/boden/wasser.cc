@@ -1,4 +1,69 @@
 #include "wasser.h"
 
+#include <algorithm>
+
+#include "../dataobj/umgebung.h"
+#include "../kolgraph16_images.h"
+#include "../kolworld.h"
+
 uint16 wasser_t::stage_count = 0;
 uint16 wasser_t::max_depth_row = 0;
+uint16 wasser_t::stage = 0;
+bool wasser_t::change_stage = false;
+
+wasser_t::wasser_t(karte_t* welt, koord3d pos) :
+	grund_t(welt, pos),
+	wasser_ribi(ribi_t::none)
+{
+	grund_hang = 0;
+}
+
+wasser_t::wasser_t(karte_t* welt, loadsave_t* file, koord pos) :
+	grund_t(welt, koord3d(pos, 0)),
+	wasser_ribi(ribi_t::none)
+{
+	grund_t::rdwr(file);
+}
+
+void wasser_t::prepare_for_refresh()
+{
+	karte_t const* const w = get_welt();
+	if (w && !w->is_fast_forward() && umgebung_t::water_animation_ms != 0 && stage_count > 0) {
+		uint16 const new_stage = (uint16)((w->get_zeit_ms() / umgebung_t::water_animation_ms) % stage_count);
+		change_stage = new_stage != stage;
+		stage = new_stage;
+	}
+	else {
+		change_stage = false;
+	}
+}
+
+void wasser_t::rotate90()
+{
+	grund_t::rotate90();
+	wasser_ribi = ribi_t::rotate90(wasser_ribi);
+}
+
+void wasser_t::calc_bild_internal()
+{
+	sint8 const level = (sint8)welt->get_grundwasser();
+	set_hoehe(level);
+	grund_hang = 0;
+
+	sint16 const depth_base = std::min<sint16>(welt->lookup_hgt(pos.get_2d()), level);
+	if (underground_mode == ugm_level && depth_base > underground_level) {
+		set_bild(IMG_LEER);
+	}
+	else {
+		set_bild((uint16)std::min<sint16>((sint16)(level - depth_base), (sint16)max_depth_row));
+	}
+
+	wasser_ribi = ribi_t::none;
+	for (int i = 0; i < 4; i++) {
+		grund_t const* const gr = welt->lookup_kartenboden(pos.get_2d() + koord::nsew[i]);
+		if (gr && (gr->ist_wasser() || gr->hat_weg(water_wt))) {
+			wasser_ribi |= ribi_t::nsew[i];
+		}
+	}
+	calc_back_bild(level, 0);
+}

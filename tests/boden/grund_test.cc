@@ -23,7 +23,7 @@ TEST(grund, ways_lead_the_list_and_leave_the_way_list_with_their_ground)
 	EXPECT_EQ(gr->get_weg(water_wt), nullptr);
 	EXPECT_EQ(gr->obj_count(), 1);
 	EXPECT_EQ(gr->first_obj()->get_typ(), ding_t::label);
-	EXPECT_STREQ(gr->get_name(), "Ding");  // the name of way 0
+	EXPECT_STREQ(gr->get_name(), "Kreuzung");  // a road across a track
 
 	EXPECT_TRUE(weg_t::get_alle_wege().is_contained(road));
 	delete gr;

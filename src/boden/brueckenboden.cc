@@ -1,0 +1,76 @@
+#include "brueckenboden.h"
+
+#include "../besch/grund_besch.h"
+#include "../dataobj/hang.h"
+#include "../dataobj/loadsave.h"
+#include "../dataobj/umgebung.h"
+#include "../dataobj/xml_tag.h"
+#include "../kolgraph16_images.h"
+#include "../utils/log.h"
+
+brueckenboden_t::brueckenboden_t(karte_t* welt, koord3d pos, sint8 slope, sint8 way_slope) :
+	grund_t(welt, pos),
+	weg_hang(way_slope)
+{
+	grund_hang = slope;
+}
+
+brueckenboden_t::brueckenboden_t(karte_t* welt, loadsave_t* file, koord pos) :
+	grund_t(welt, koord3d(pos, 0)),
+	weg_hang(0)
+{
+	rdwr(file);
+}
+
+void brueckenboden_t::rdwr(loadsave_t* file)
+{
+	xml_tag_t t(file, "brueckenboden_t");
+	grund_t::rdwr(file);
+	if (file->get_version() < 88009) {
+		file->rdwr_i8(grund_hang);
+	}
+	file->rdwr_i8(weg_hang);
+	grund_hang = (sint8)(grund_hang & 15);
+	weg_hang = (sint8)(weg_hang & 15);
+
+	if (!file->is_error() && !suche_obj(ding_t::bruecke)) {
+		program_log->error("brueckenboden_t::rdwr()", "no bridge on bridge ground at (%s); try replacement", pos.get_str());
+		if (file->is_loading() && get_weg_nr(0)) {
+			// A public bridge would be added here; without bridge objects the
+			// ground cannot be restored as it was.
+			file->set_error("brueckenboden_t::rdwr()", "no bridge can be added at %s", pos.get_str());
+		}
+	}
+}
+
+void brueckenboden_t::rotate90()
+{
+	weg_hang = hang_t::rotate90(weg_hang);
+	grund_t::rotate90();
+}
+
+sint8 brueckenboden_t::get_weg_yoff() const
+{
+	return ist_karten_boden() && weg_hang == 0 ? umgebung_t::tile_height : 0;
+}
+
+void brueckenboden_t::calc_bild_internal()
+{
+	if (is_visible()) {
+		if (ist_karten_boden()) {
+			set_bild(grund_besch_t::get_ground_tile(grund_hang, pos.z));
+			calc_back_bild(pos.z, grund_hang);
+			set_flag(draw_as_ding);
+			mark_front_as_ding();
+			return;
+		}
+		clear_back_bild();
+	}
+	else if (ist_karten_boden()) {
+		calc_back_bild(get_disp_height(), 0);
+	}
+	else {
+		clear_back_bild();
+	}
+	set_bild(IMG_LEER);
+}

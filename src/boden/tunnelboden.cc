@@ -1,0 +1,81 @@
+#include "tunnelboden.h"
+
+#include <cstdlib>
+
+#include "../besch/skin_besch.h"
+#include "../besch/skinverwaltung.h"
+#include "../dataobj/loadsave.h"
+#include "../dataobj/xml_tag.h"
+#include "../kolgraph16_images.h"
+#include "../kolworld.h"
+#include "../utils/log.h"
+
+namespace {
+
+uint16 tunnel_texture(int i)
+{
+	skin_besch_t const* const skin = skinverwaltung_t::misc_tunnel_texture;
+	return skin ? skin->get_bild_nr(i) : IMG_LEER;
+}
+
+} // namespace
+
+tunnelboden_t::tunnelboden_t(karte_t* welt, koord3d pos, sint8 slope) :
+	boden_t(welt, pos, slope)
+{
+}
+
+tunnelboden_t::tunnelboden_t(karte_t* welt, loadsave_t* file, koord pos) :
+	boden_t(welt, pos)
+{
+	tunnelboden_t::rdwr(file);
+	if (!file->is_error() && !suche_obj(ding_t::tunnel) && hat_wege()) {
+		// The tunnel would be rebuilt here; without tunnel objects the ground
+		// cannot be restored as it was.
+		file->set_error("tunnelboden_t::tunnelboden_t()", "no tunnel can be added at %s", pos.get_str());
+	}
+}
+
+void tunnelboden_t::rdwr(loadsave_t* file)
+{
+	xml_tag_t t(file, "tunnelboden_t");
+	grund_t::rdwr(file);
+	if (file->get_version() < 88009) {
+		uint32 slope = (uint8)grund_hang;
+		file->rdwr_i32(slope);
+		grund_hang = (sint8)(slope & 15);
+	}
+	if (file->get_version() == 99003) {
+		char name[256] = "";
+		file->rdwr_str(name, sizeof(name));
+		if (file->is_loading() && !suche_obj(ding_t::tunnel) && name[0] != 0) {
+			file->set_error("tunnelboden_t::rdwr()", "no tunnel of kind %s can be added at %s", name, pos.get_str());
+		}
+	}
+}
+
+void tunnelboden_t::calc_bild_internal()
+{
+	if (!ist_karten_boden()) {
+		clear_back_bild();
+		set_bild(is_visible() ? tunnel_texture(get_disp_slope()) : IMG_LEER);
+		return;
+	}
+	if (underground_mode == ugm_all || (underground_mode == ugm_level && pos.z == underground_level)) {
+		if (underground_mode == ugm_all) {
+			clear_back_bild();
+		}
+		else {
+			boden_t::calc_bild_internal();
+		}
+		set_bild(tunnel_texture(0));
+		clear_flag(draw_as_ding);
+	}
+	else {
+		boden_t::calc_bild_internal();
+		set_flag(draw_as_ding);
+	}
+	if (underground_mode == ugm_none) {
+		mark_front_as_ding();
+	}
+}
