@@ -43,6 +43,12 @@ public:
 
 	void check_season(long month);
 
+	// After the world lowered or raised the square's corners: the surface
+	// loses all but its ways, and turns into water below the water level
+	// or into land above it.
+	void after_lowering(karte_t* welt);
+	void after_raising(karte_t* welt);
+
 	halthandle_t get_halt() const { return halt; }
 	void set_halt(halthandle_t h);
 	halthandle_t const* get_haltlist() const { return haltlist; }

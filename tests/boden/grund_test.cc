@@ -47,3 +47,140 @@ TEST(grund, texts_by_position)
 	gr->set_text(nullptr);
 	EXPECT_EQ(gr->get_text(), nullptr);
 }
+
+#include "boden/brueckenboden.h"
+#include "boden/wasser.h"
+#include "kolplan.h"
+
+namespace {
+
+// A ground added above or below a square's surface.
+template<class G, class... A> G* add_ground(tiny_world_t& world, koord3d pos, A... args)
+{
+	G* const gr = new G(world.get(), pos, args...);
+	EXPECT_TRUE(world->access(pos.get_2d())->boden_hinzufuegen(gr));
+	return gr;
+}
+
+} // namespace
+
+TEST(grund, texts_keep_every_height_apart_and_follow_a_turn)
+{
+	tiny_world_t world(4, 4);
+	// Heights that a 7-bit height field would fold onto each other.
+	sint8 const heights[] = { 64, -64, -65, 63, 127, -128 };
+	std::vector<grund_t*> grounds;
+	for (sint8 h : heights) {
+		grounds.push_back(add_ground<boden_t>(world, koord3d(1, 2, h), (sint8)0));
+		grounds.back()->set_text(std::to_string(h).c_str());
+	}
+	for (grund_t* gr : grounds) {
+		EXPECT_EQ(gr->get_text(), std::to_string(gr->get_hoehe())) << (int)gr->get_hoehe();
+	}
+
+	// The texts move with the turn; the grounds are turned by hand here.
+	grund_t::rotate_texts();
+	for (grund_t* gr : grounds) {
+		gr->rotate90();
+	}
+	for (grund_t* gr : grounds) {
+		EXPECT_EQ(gr->get_pos().get_2d(), koord(1, 1));
+		EXPECT_EQ(gr->get_text(), std::to_string(gr->get_hoehe())) << (int)gr->get_hoehe();
+	}
+	// Back to where the squares hold them, so that they leave with their texts.
+	for (int turn = 0; turn < 3; turn++) {
+		grund_t::rotate_texts();
+		for (grund_t* gr : grounds) {
+			gr->rotate90();
+		}
+	}
+	EXPECT_EQ(grounds[0]->get_pos().get_2d(), koord(1, 2));
+	EXPECT_STREQ(grounds[0]->get_text(), "64");
+}
+
+TEST(grund, bridge_ends_meet_their_neighbours_at_the_deck_height)
+{
+	tiny_world_t world(4, 4);
+	// A ramp on the surface of (1,1), its south corners raised and its way
+	// flat; the deck continues at height 1 over (1,2).
+	planquadrat_t* const ramp_square = world->access(1, 1);
+	ramp_square->kartenboden_setzen(new brueckenboden_t(world.get(), koord3d(1, 1, 0), 3, 0));
+	grund_t* const ramp = ramp_square->get_kartenboden();
+	grund_t* const deck = add_ground<brueckenboden_t>(world, koord3d(1, 2, 1), (sint8)0, (sint8)0);
+	grund_t* const below = world.ground(1, 2);
+
+	for (ribi_t::ribi dir : ribi_t::nsew) {
+		EXPECT_EQ(ramp->get_vmove(dir), 1) << (int)dir;  // a flat deck on a slope lies one up
+		EXPECT_EQ(below->get_vmove(dir), 0) << (int)dir;
+	}
+
+	grund_t* out = nullptr;
+	ASSERT_TRUE(ramp->get_neighbour(out, invalid_wt, ribi_t::south));
+	EXPECT_EQ(out, deck);  // not the surface below it
+	ASSERT_TRUE(deck->get_neighbour(out, invalid_wt, ribi_t::north));
+	EXPECT_EQ(out, ramp);
+	out = nullptr;
+	EXPECT_FALSE(below->get_neighbour(out, invalid_wt, ribi_t::north));  // the ramp is too high
+	EXPECT_EQ(out, nullptr);
+	EXPECT_FALSE(world.ground(0, 0)->get_neighbour(out, invalid_wt, ribi_t::north));  // off the map
+
+	// With a way type, both ends need the way towards each other.
+	test_way_t* const on_deck = new test_way_t(world.get(), road_wt, deck->get_pos());
+	deck->obj_add(on_deck);
+	deck->set_flag(grund_t::has_way1);
+	on_deck->set_ribi(ribi_t::north);
+	EXPECT_FALSE(deck->get_neighbour(out, road_wt, ribi_t::north));  // the ramp has no road
+	test_way_t* const on_ramp = new test_way_t(world.get(), road_wt, ramp->get_pos());
+	ramp->obj_add(on_ramp);
+	ramp->set_flag(grund_t::has_way1);
+	on_ramp->set_ribi(ribi_t::south | ribi_t::east);
+	ASSERT_TRUE(deck->get_neighbour(out, road_wt, ribi_t::north));
+	EXPECT_EQ(out, ramp);
+	EXPECT_FALSE(ramp->get_neighbour(out, road_wt, ribi_t::west));  // no road that way
+}
+
+TEST(grund, flat_ground_prefers_the_neighbour_at_its_height)
+{
+	tiny_world_t world(4, 4);
+	// (2,1) holds a surface at 0 with its west edge raised (slope 9), so it
+	// meets height 1 in the west and 0 in the east, and a flat ground at 1.
+	world->access(2, 1)->kartenboden_setzen(new boden_t(world.get(), koord3d(2, 1, 0), 9));
+	grund_t* const flat = add_ground<boden_t>(world, koord3d(2, 1, 1), (sint8)0);
+	grund_t* const from = add_ground<boden_t>(world, koord3d(1, 1, 1), (sint8)0);
+	grund_t* out = nullptr;
+	ASSERT_TRUE(from->get_neighbour(out, invalid_wt, ribi_t::east));
+	EXPECT_EQ(out, flat);
+	grund_t* const sloped = world->access(2, 1)->get_kartenboden();
+	EXPECT_EQ(sloped->get_vmove(ribi_t::west), 1);  // it would meet from too, but comes second
+	EXPECT_EQ(sloped->get_vmove(ribi_t::east), 0);
+	// A sloped ground is met by the first ground in list order.
+	ASSERT_TRUE(world.ground(3, 1)->get_neighbour(out, invalid_wt, ribi_t::west));
+	EXPECT_EQ(out, sloped);
+}
+
+TEST(grund, lowering_below_the_water_level_makes_water)
+{
+	tiny_world_t world(3, 3);  // water level -2
+	planquadrat_t* const p = world->access(1, 1);
+	grund_t* const gr = p->get_kartenboden();
+	gr->obj_add(new test_ding_t(world.get(), ding_t::label, gr->get_pos()));
+	gr->set_hoehe(-1);
+	p->after_lowering(world.get());
+	EXPECT_EQ(p->get_kartenboden(), gr);  // still above the water
+	EXPECT_EQ(gr->get_top(), 0);          // but cleared
+
+	gr->set_hoehe(-2);
+	gr->set_grund_hang(0);
+	p->after_lowering(world.get());
+	grund_t* const water = p->get_kartenboden();
+	ASSERT_TRUE(water->ist_wasser());
+	EXPECT_TRUE(water->ist_karten_boden());
+	EXPECT_EQ(water->get_hoehe(), -2);
+	EXPECT_EQ(p->get_boden_count(), 1);
+
+	p->after_raising(world.get());
+	EXPECT_TRUE(p->get_kartenboden()->ist_wasser());  // still at the water level
+	p->get_kartenboden()->set_hoehe(-1);
+	p->after_raising(world.get());
+	EXPECT_EQ(p->get_kartenboden()->get_typ(), grund_t::boden);
+}
