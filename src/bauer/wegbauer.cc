@@ -91,6 +91,45 @@ weg_besch_t const* wegbauer_t::weg_search(waytype_t const wtyp, sint32 const spe
 	return best;
 }
 
+bool wegbauer_t::waytype_available(waytype_t const wtyp, uint16 const time)
+{
+	if (time == 0) {
+		return true;
+	}
+	for (auto const& entry : way_table()) {
+		if (entry.value->get_wtyp() == wtyp && is_available_at(entry.value, time)) {
+			return true;
+		}
+	}
+	return false;
+}
+
+weg_besch_t const* wegbauer_t::get_latest_way(waytype_t const wtyp)
+{
+	weg_besch_t const* latest = nullptr;
+	for (auto const& entry : way_table()) {
+		weg_besch_t const* const besch = entry.value;
+		if (besch->get_wtyp() == wtyp &&
+		    (!latest || latest->get_retire_year_month() < besch->get_retire_year_month())) {
+			latest = besch;
+		}
+	}
+	return latest;
+}
+
+weg_besch_t const* wegbauer_t::get_earliest_way(waytype_t const wtyp)
+{
+	weg_besch_t const* earliest = nullptr;
+	for (auto const& entry : way_table()) {
+		weg_besch_t const* const besch = entry.value;
+		if (besch->get_wtyp() == wtyp &&
+		    (!earliest || besch->get_intro_year_month() < earliest->get_intro_year_month())) {
+			earliest = besch;
+		}
+	}
+	return earliest;
+}
+
 void wegbauer_t::clear_besch()
 {
 	free_all_besch(way_table());

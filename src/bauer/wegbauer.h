@@ -32,6 +32,15 @@ public:
 	// tracks. Null when there is none.
 	static weg_besch_t const* weg_search(waytype_t wtyp, sint32 speed_limit, uint16 time, uint8 styp);
 
+	// Whether any descriptor of the way type is available in the month; always
+	// with month 0.
+	static bool waytype_available(waytype_t wtyp, uint16 time);
+
+	// The descriptor of the way type retired last, and the one introduced
+	// first (the first met among equals); null for none.
+	static weg_besch_t const* get_latest_way(waytype_t wtyp);
+	static weg_besch_t const* get_earliest_way(waytype_t wtyp);
+
 	// Frees every descriptor and tool and clears the defaults (a new object
 	// data set, or a test).
 	static void clear_besch();

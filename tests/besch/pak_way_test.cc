@@ -264,7 +264,7 @@ TEST(way_registry, searches_by_speed_type_and_date)
 	tram.wtyp = tram_wt;
 	ASSERT_TRUE(data.read({
 		way_node("r60", road(60), way_children(5)),
-		way_node("r100", road(100), way_children(5)),
+		way_node("r100", road(100, 1850 * 12), way_children(5)),
 		way_node("new80", road(80, 1950 * 12, 2000 * 12), way_children(5)),
 		way_node("tram", tram, way_children(5)),
 	}));
@@ -280,4 +280,12 @@ TEST(way_registry, searches_by_speed_type_and_date)
 	EXPECT_EQ(wegbauer_t::get_besch("new80", 2000 * 12), nullptr);  // retired exactly then
 	EXPECT_EQ(wegbauer_t::get_besch("new80", 1949 * 12 + 11), nullptr);
 	EXPECT_EQ(wegbauer_t::get_besch("none"), nullptr);
+
+	EXPECT_STREQ(wegbauer_t::get_earliest_way(road_wt)->get_name(), "r100");
+	EXPECT_STREQ(wegbauer_t::get_latest_way(track_wt)->get_name(), "tram");
+	EXPECT_EQ(wegbauer_t::get_latest_way(water_wt), nullptr);
+	EXPECT_TRUE(wegbauer_t::waytype_available(water_wt, 0));
+	EXPECT_FALSE(wegbauer_t::waytype_available(water_wt, 1950 * 12));
+	EXPECT_TRUE(wegbauer_t::waytype_available(road_wt, 2500 * 12));
+	EXPECT_FALSE(wegbauer_t::waytype_available(road_wt, 3000 * 12));
 }
