@@ -1,35 +1,24 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <string_view>
 #include <unistd.h>
 #include <unordered_map>
 #include <vector>
 
+#include "../tests/besch/pak_registry_support.h"
+#include "bench_support.h"
 #include "bauer/vehikelbauer.h"
 #include "bauer/warenbauer.h"
-#include "besch/baum_besch.h"
-#include "besch/fussgaenger_besch.h"
-#include "besch/groundobj_besch.h"
-#include "besch/pakset_info.h"
 #include "besch/reader/obj_reader.h"
 #include "besch/reader/pak_readers.h"
-#include "besch/stadtauto_besch.h"
-#include "besch/vehikel_besch.h"
-#include "besch/ware_besch.h"
 #include "dataobj/umgebung.h"
 #include "dings/baum.h"
-#include "dings/groundobj.h"
 #include "pakwriter/pak_goods.h"
 #include "pakwriter/pak_scenery.h"
 #include "pakwriter/pak_vehicles.h"
 #include "pakwriter/pak_writer.h"
-#include "vehicle/fussgaenger.h"
-#include "vehicle/movingobj.h"
 #include "vehicle/stadtauto.h"
 
 // Loading 5,000 descriptors of six kinds (goods, vehicles, city cars,
@@ -76,66 +65,6 @@ pak_node_t descriptor_node(int n)
 		obj.speed = (uint16)(n % 2 * 30);
 		return groundobj_node(c, obj);
 	}
-	}
-}
-
-// Everything the registries keep, forgotten and freed with its texts.
-void free_registered()
-{
-	std::set<obj_besch_t const*> kept;
-	for (uint16 i = 0; i < warenbauer_t::get_waren_anzahl(); i++) {
-		kept.insert(warenbauer_t::get_info(i));
-	}
-	kept.insert({ warenbauer_t::passenger_goods, warenbauer_t::mail_goods, warenbauer_t::none_goods });
-	for (int wt = 0; wt < vehikelbauer_t::list_count; wt++) {
-		for (vehikel_besch_t const* const besch : vehikelbauer_t::get_vehicle_list((waytype_t)wt)) {
-			kept.insert(besch);
-		}
-	}
-	stadtauto_t::update_timeline_list(0, false);
-	for (stadtauto_besch_t const* const besch : stadtauto_t::get_usable_types()) {
-		kept.insert(besch);
-	}
-	fussgaenger_t::alles_geladen();
-	for (fussgaenger_besch_t const* const besch : fussgaenger_t::get_liste()) {
-		kept.insert(besch);
-	}
-	for (auto const& entry : baum_t::get_registry()) {
-		kept.insert(entry.value);
-	}
-	groundobj_t::alles_geladen();
-	movingobj_t::alles_geladen();
-	for (groundobj_besch_t const* const besch : groundobj_t::get_all_besch()) {
-		kept.insert(besch);
-	}
-	for (groundobj_besch_t const* const besch : movingobj_t::get_all_besch()) {
-		kept.insert(besch);
-	}
-	kept.erase(nullptr);
-	pakset_info_t::clear();
-	warenbauer_t::clear();
-	vehikelbauer_t::clear();
-	stadtauto_t::clear();
-	fussgaenger_t::clear();
-	baum_t::clear();
-	groundobj_t::clear();
-	movingobj_t::clear();
-	// Only texts belong to them alone: references are resolved to kept
-	// descriptors. All are found before anything is freed.
-	std::vector<obj_besch_t*> texts;
-	for (obj_besch_t const* const besch : kept) {
-		for (uint32 i = 0; i < besch->get_child_count(); i++) {
-			obj_besch_t const* const child = besch->get_child<obj_besch_t>(i);
-			if (child && child->get_node_type() == obj_text) {
-				texts.push_back(const_cast<obj_besch_t*>(child));
-			}
-		}
-	}
-	for (obj_besch_t* const text : texts) {
-		obj_reader_t::delete_node(text);
-	}
-	for (obj_besch_t const* const besch : kept) {
-		obj_reader_t::delete_node(const_cast<obj_besch_t*>(besch));
 	}
 }
 
@@ -186,16 +115,7 @@ void BM_descriptor_fread(benchmark::State& state)
 {
 	descriptor_files_t& set = get_files();
 	for (auto _ : state) {
-		for (std::string const& file : set.files) {
-			FILE* const f = fopen(file.c_str(), "rb");
-			size_t const size = std::filesystem::file_size(file);
-			void* const buffer = malloc(size);
-			size_t const got = fread(buffer, 1, size, f);
-			fclose(f);
-			benchmark::DoNotOptimize(got);
-			benchmark::DoNotOptimize(buffer);
-			free(buffer);
-		}
+		fread_files(set.files);
 	}
 	state.SetBytesProcessed((int64_t)(state.iterations() * set.total_bytes));
 	state.SetItemsProcessed(state.iterations() * file_count * per_file);
@@ -209,7 +129,7 @@ void BM_descriptor_load(benchmark::State& state)
 	for (auto _ : state) {
 		set.load();
 		state.PauseTiming();
-		free_registered();
+		forget_registered_descriptors();
 		state.ResumeTiming();
 	}
 	state.SetBytesProcessed((int64_t)(state.iterations() * set.total_bytes));
@@ -229,20 +149,8 @@ struct loaded_set_t
 			names[n % kinds].push_back(descriptor_name(n));
 		}
 	}
-	~loaded_set_t() { free_registered(); }
+	~loaded_set_t() { forget_registered_descriptors(); }
 };
-
-template<class F> void lookups(benchmark::State& state, std::vector<std::string> const& names, F find)
-{
-	size_t i = 0;
-	for (auto _ : state) {
-		benchmark::DoNotOptimize(find(names[i].c_str()));
-		if (++i == names.size()) {
-			i = 0;
-		}
-	}
-	state.SetItemsProcessed(state.iterations());
-}
 
 void BM_vehicle_registry_lookup(benchmark::State& state)
 {

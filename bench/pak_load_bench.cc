@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench_support.h"
 #include "besch/reader/obj_reader.h"
 #include "besch/reader/pak_readers.h"
 #include "dataobj/umgebung.h"
@@ -100,16 +101,7 @@ void BM_pak_fread_set(benchmark::State& state)
 {
 	bench_set_t& set = get_set();
 	for (auto _ : state) {
-		for (std::string const& file : set.files) {
-			FILE* const f = fopen(file.c_str(), "rb");
-			size_t const size = std::filesystem::file_size(file);
-			void* const buffer = malloc(size);
-			size_t const got = fread(buffer, 1, size, f);
-			fclose(f);
-			benchmark::DoNotOptimize(got);
-			benchmark::DoNotOptimize(buffer);
-			free(buffer);
-		}
+		fread_files(set.files);
 	}
 	state.SetBytesProcessed((int64_t)(state.iterations() * set.total_bytes));
 }

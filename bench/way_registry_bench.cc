@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench_support.h"
 #include "bauer/brueckenbauer.h"
 #include "bauer/tunnelbauer.h"
 #include "bauer/wegbauer.h"
@@ -56,46 +57,38 @@ way_set_t& way_set()
 	return set;
 }
 
-template<class F> void lookups(benchmark::State& state, F find)
+template<class F> void way_lookups(benchmark::State& state, F find)
 {
-	std::vector<std::string> const& names = way_set().names;
-	size_t i = 0;
-	for (auto _ : state) {
-		benchmark::DoNotOptimize(find(names[i].c_str()));
-		if (++i == names.size()) {
-			i = 0;
-		}
-	}
-	state.SetItemsProcessed(state.iterations());
+	lookups(state, way_set().names, find);
 }
 
 void BM_way_registry_lookup(benchmark::State& state)
 {
-	lookups(state, [](char const* name) { return wegbauer_t::get_besch(name, 0); });
+	way_lookups(state, [](char const* name) { return wegbauer_t::get_besch(name, 0); });
 }
 BENCHMARK(BM_way_registry_lookup);
 
 void BM_bridge_registry_lookup(benchmark::State& state)
 {
-	lookups(state, [](char const* name) { return brueckenbauer_t::get_besch(name); });
+	way_lookups(state, [](char const* name) { return brueckenbauer_t::get_besch(name); });
 }
 BENCHMARK(BM_bridge_registry_lookup);
 
 void BM_tunnel_registry_lookup(benchmark::State& state)
 {
-	lookups(state, [](char const* name) { return tunnelbauer_t::get_besch(name); });
+	way_lookups(state, [](char const* name) { return tunnelbauer_t::get_besch(name); });
 }
 BENCHMARK(BM_tunnel_registry_lookup);
 
 void BM_wayobj_registry_lookup(benchmark::State& state)
 {
-	lookups(state, [](char const* name) { return wayobj_t::find_besch(name); });
+	way_lookups(state, [](char const* name) { return wayobj_t::find_besch(name); });
 }
 BENCHMARK(BM_wayobj_registry_lookup);
 
 void BM_roadsign_registry_lookup(benchmark::State& state)
 {
-	lookups(state, [](char const* name) { return roadsign_t::find_besch(name); });
+	way_lookups(state, [](char const* name) { return roadsign_t::find_besch(name); });
 }
 BENCHMARK(BM_roadsign_registry_lookup);
 
@@ -107,7 +100,7 @@ void BM_unordered_map_lookup(benchmark::State& state)
 	for (std::string const& name : way_set().names) {
 		map.emplace(name, wegbauer_t::get_besch(name.c_str(), 0));
 	}
-	lookups(state, [&map](char const* name) { return map.find(name)->second; });
+	way_lookups(state, [&map](char const* name) { return map.find(name)->second; });
 }
 BENCHMARK(BM_unordered_map_lookup);
 

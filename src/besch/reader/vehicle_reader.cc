@@ -38,44 +38,38 @@ uint16 vehicle_reader_t::decode(pak_cursor_t& data, vehikel_besch_t& besch)
 		besch.retire_date = 48000;
 		besch.gear = 64;
 	}
-	else if (version <= 5) {
-		besch.preis = decode_uint32(data);
-		besch.zuladung = decode_uint16(data);
-		besch.geschw = decode_uint16(data);
-		besch.gewicht = decode_uint16(data);
-		besch.leistung = decode_uint16(data);
-		besch.betriebskosten = decode_uint16(data);
-		besch.intro_date = decode_uint16(data);
-		besch.retire_date = version >= 3 ? decode_uint16(data) : 48000;
-		besch.gear = decode_uint8(data);
-		besch.wt = decode_uint8(data);
-		besch.sound = decode_sint8(data);
-		besch.vorgaenger = decode_uint8(data);
-		besch.nachfolger = decode_uint8(data);
-		if (version >= 2) {
-			besch.engine_type = decode_uint8(data);
-		}
-	}
 	else if (version <= 8) {
 		besch.preis = decode_uint32(data);
 		besch.zuladung = decode_uint16(data);
 		besch.geschw = decode_uint16(data);
 		besch.gewicht = decode_uint16(data);
-		besch.leistung = decode_uint32(data);
+		besch.leistung = version <= 5 ? decode_uint16(data) : decode_uint32(data);
 		besch.betriebskosten = decode_uint16(data);
 		besch.intro_date = decode_uint16(data);
-		besch.retire_date = decode_uint16(data);
-		besch.gear = decode_uint16(data);
-		besch.wt = decode_uint8(data);
-		besch.sound = decode_sint8(data);
-		besch.engine_type = decode_uint8(data);
-		if (version >= 7) {
-			besch.len = decode_uint8(data);
+		besch.retire_date = version >= 3 ? decode_uint16(data) : 48000;
+		if (version <= 5) {
+			besch.gear = decode_uint8(data);
+			besch.wt = decode_uint8(data);
+			besch.sound = decode_sint8(data);
+			besch.vorgaenger = decode_uint8(data);
+			besch.nachfolger = decode_uint8(data);
+			if (version >= 2) {
+				besch.engine_type = decode_uint8(data);
+			}
 		}
-		besch.vorgaenger = decode_uint8(data);
-		besch.nachfolger = decode_uint8(data);
-		if (version == 8) {
-			besch.freight_image_type = decode_uint8(data);
+		else {
+			besch.gear = decode_uint16(data);
+			besch.wt = decode_uint8(data);
+			besch.sound = decode_sint8(data);
+			besch.engine_type = decode_uint8(data);
+			if (version >= 7) {
+				besch.len = decode_uint8(data);
+			}
+			besch.vorgaenger = decode_uint8(data);
+			besch.nachfolger = decode_uint8(data);
+			if (version == 8) {
+				besch.freight_image_type = decode_uint8(data);
+			}
 		}
 	}
 	else if (version <= max_version) {
