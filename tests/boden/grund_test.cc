@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "../map_test_objects.h"
 #include "../tiny_world.h"
 #include "boden/boden.h"
+#include "boden/brueckenboden.h"
+#include "boden/wasser.h"
 #include "boden/wege/weg.h"
+#include "kolhalt.h"
+#include "kolplan.h"
 
 TEST(grund, ways_lead_the_list_and_leave_the_way_list_with_their_ground)
 {
@@ -48,9 +55,6 @@ TEST(grund, texts_by_position)
 	EXPECT_EQ(gr->get_text(), nullptr);
 }
 
-#include "boden/brueckenboden.h"
-#include "boden/wasser.h"
-#include "kolplan.h"
 
 namespace {
 
@@ -183,4 +187,38 @@ TEST(grund, lowering_below_the_water_level_makes_water)
 	p->get_kartenboden()->set_hoehe(-1);
 	p->after_raising(world.get());
 	EXPECT_EQ(p->get_kartenboden()->get_typ(), grund_t::boden);
+}
+
+
+TEST(grund, only_a_dock_makes_a_stop_of_water)
+{
+	tiny_world_t world(3, 3);
+	for (int h = 0; h < 32; h++) {
+		world->get_climate_table()[h] = 4;  // temperate land above the water
+	}
+	halthandle_t::init(1024);
+	haltestelle_t bus, harbour;
+	bus.set_station_type(haltestelle_t::busstop);
+	harbour.set_station_type(haltestelle_t::dock | haltestelle_t::busstop);
+	halthandle_t const bus_h(&bus), harbour_h(&harbour);
+
+	grund_t* const land = world.ground(0, 0);
+	world->access(1, 1)->kartenboden_setzen(new wasser_t(world.get(), koord3d(1, 1, -2)));
+	grund_t* const sea = world.ground(1, 1);
+	struct case_t { grund_t* gr; halthandle_t h; bool is_halt; };
+	case_t const cases[] = {
+		{ land, bus_h, true }, { land, halthandle_t(), false }, { sea, bus_h, false }, { sea, harbour_h, true },
+	};
+	for (case_t const& c : cases) {
+		c.gr->clear_flag(grund_t::dirty);
+		c.gr->set_halt(c.h);
+		EXPECT_EQ(c.gr->is_halt(), c.is_halt);
+		EXPECT_TRUE(c.gr->get_flag(grund_t::dirty));
+	}
+	world->access(1, 1)->set_halt(harbour_h);
+	EXPECT_EQ(sea->get_halt(), harbour_h);
+	EXPECT_FALSE(land->get_halt().is_bound());  // no stop's tile
+	sea->set_halt(halthandle_t());
+	world->access(1, 1)->set_halt(halthandle_t());
+	halthandle_t::init(1024);
 }

@@ -1,0 +1,123 @@
+// What the ground kinds add: water's level, shores and animation, bridge
+// ends' way slope, tunnel portals, and the information text.
+#include <gtest/gtest.h>
+
+#include "../map_test_objects.h"
+#include "../tiny_world.h"
+#include "besch/grund_besch.h"
+#include "boden/boden.h"
+#include "boden/brueckenboden.h"
+#include "boden/tunnelboden.h"
+#include "boden/wasser.h"
+#include "dataobj/umgebung.h"
+#include "kolplan.h"
+#include "utils/cbuffer.h"
+
+namespace {
+
+grund_t* make_water(tiny_world_t& world, sint16 x, sint16 y)
+{
+	world->access(x, y)->kartenboden_setzen(new wasser_t(world.get(), koord3d(x, y, 5)));
+	return world.ground(x, y);
+}
+
+} // namespace
+
+TEST(ground_kinds, water_lies_at_the_level_and_knows_its_shores)
+{
+	tiny_world_t world(4, 4);  // water level -2
+	grund_t* const canal_bank = world.ground(1, 0);
+	test_way_t* const canal = new test_way_t(world.get(), water_wt, canal_bank->get_pos());
+	canal->set_ribi(ribi_t::south);
+	canal_bank->obj_add(canal);
+	canal_bank->set_flag(grund_t::has_way1);
+	make_water(world, 2, 1);
+	grund_t* const sea = make_water(world, 1, 1);
+	sea->set_grund_hang(3);
+	sea->calc_bild();
+
+	EXPECT_EQ(sea->get_hoehe(), -2);  // whatever it was given
+	EXPECT_EQ(sea->get_grund_hang(), 0);
+	EXPECT_EQ(sea->get_weg_ribi(water_wt), ribi_t::north | ribi_t::east);  // the canal and the water
+	EXPECT_EQ(sea->get_weg_ribi_unmasked(water_wt), ribi_t::north | ribi_t::east);
+	EXPECT_EQ(sea->get_weg_ribi(road_wt), 0);
+	EXPECT_TRUE(sea->ist_wasser());
+	EXPECT_STREQ(sea->get_name(), "Wasser");
+
+	sea->rotate90();
+	EXPECT_EQ(sea->get_weg_ribi(water_wt), ribi_t::east | ribi_t::south);
+}
+
+TEST(ground_kinds, water_depth_row_and_animation_stage)
+{
+	tiny_world_t world(3, 3);
+	grund_t* const sea = make_water(world, 1, 1);
+	uint16 const saved_rows = wasser_t::max_depth_row, saved_stages = wasser_t::stage_count;
+	uint32 const saved_ms = umgebung_t::water_animation_ms;
+	wasser_t::max_depth_row = 2;
+	wasser_t::stage_count = 4;
+	umgebung_t::water_animation_ms = 100;
+
+	world->set_grid_hgt(koord(1, 1), -3);
+	sea->calc_bild();
+	EXPECT_EQ(sea->get_bild(), 1);  // one below the level
+	world->set_grid_hgt(koord(1, 1), -9);
+	sea->calc_bild();
+	EXPECT_EQ(sea->get_bild(), 2);  // no deeper than the deepest row
+	world->set_grid_hgt(koord(1, 1), 4);
+	sea->calc_bild();
+	EXPECT_EQ(sea->get_bild(), 0);  // a floor above the level counts as the level
+
+	wasser_t::stage = 0;
+	world->set_ticks(650);
+	wasser_t::prepare_for_refresh();
+	EXPECT_EQ(wasser_t::stage, 2);  // 6 steps of 100 ms, 4 stages
+	EXPECT_TRUE(wasser_t::change_stage);
+	wasser_t::prepare_for_refresh();
+	EXPECT_FALSE(wasser_t::change_stage);
+	umgebung_t::water_animation_ms = 0;  // switched off: the stage stays
+	world->set_ticks(10000);
+	wasser_t::prepare_for_refresh();
+	EXPECT_EQ(wasser_t::stage, 2);
+
+	wasser_t::max_depth_row = saved_rows;
+	wasser_t::stage_count = saved_stages;
+	umgebung_t::water_animation_ms = saved_ms;
+	wasser_t::stage = 0;
+}
+
+TEST(ground_kinds, bridge_ends_and_tunnel_portals_lay_their_ways)
+{
+	tiny_world_t world(4, 4);
+	planquadrat_t* const p = world->access(1, 1);
+	p->kartenboden_setzen(new brueckenboden_t(world.get(), koord3d(1, 1, 0), 3, 0));
+	grund_t* const ramp = p->get_kartenboden();
+	EXPECT_EQ(ramp->get_weg_yoff(), umgebung_t::tile_height);  // a flat way on the surface, one step up
+	EXPECT_EQ(ramp->get_weg_hang(), 0);
+	brueckenboden_t* const deck = new brueckenboden_t(world.get(), koord3d(2, 2, 1), 0, 6);
+	EXPECT_EQ(deck->get_weg_yoff(), 0);
+	deck->rotate90();
+	EXPECT_EQ(deck->get_weg_hang(), 3);  // both slopes turn
+	ramp->rotate90();
+	EXPECT_EQ(ramp->get_grund_hang(), 9);
+	delete deck;
+
+	world->access(2, 1)->kartenboden_setzen(new tunnelboden_t(world.get(), koord3d(2, 1, 0), 12));
+	grund_t* const portal = world.ground(2, 1);
+	tunnelboden_t* const inside = new tunnelboden_t(world.get(), koord3d(2, 1, -2), 12);
+	EXPECT_EQ(portal->get_weg_hang(), 0);  // flat for its way
+	EXPECT_EQ(inside->get_weg_hang(), 12);
+	EXPECT_TRUE(portal->ist_tunnel());
+	EXPECT_FALSE(portal->ist_im_tunnel());
+	EXPECT_TRUE(inside->ist_im_tunnel());
+	EXPECT_TRUE(portal->ist_natur());
+	delete inside;
+}
+
+TEST(ground_kinds, information_text_names_ground_and_climate)
+{
+	tiny_world_t world(3, 3);
+	cbuffer_t buf;
+	world.ground(1, 1)->info(buf);
+	EXPECT_STREQ(buf.get_str(), (std::string("Boden\n") + grund_besch_t::get_climate_name(world->get_climate(0))).c_str());
+}

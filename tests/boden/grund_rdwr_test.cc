@@ -1,0 +1,305 @@
+// The ground record of every kind: round trips in every stream mode, and
+// records of older versions written by hand.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../besch/pak_test_support.h"
+#include "../map_test_objects.h"
+#include "../tiny_world.h"
+#include "boden/boden.h"
+#include "boden/brueckenboden.h"
+#include "boden/fundament.h"
+#include "boden/monorailboden.h"
+#include "boden/tunnelboden.h"
+#include "boden/wasser.h"
+#include "kolplan.h"
+
+namespace {
+
+char const* const current = "0.112.4";
+
+// Empties a square of the world so that a record can be read into it.
+planquadrat_t* empty_square(tiny_world_t& world, sint16 x, sint16 y)
+{
+	planquadrat_t* const q = world->access(x, y);
+	q->~planquadrat_t();
+	new (q) planquadrat_t();
+	return q;
+}
+
+// Reads one ground of a kind from a hand-written record at a version, then
+// checks that exactly the record was read (a marker follows it).
+template<class G> G* read_old(tiny_world_t& world, char const* version, std::function<void(loadsave_t*)> const& write,
+                              bool expect_error = false)
+{
+	std::string const path = loadsave_test::temp_path(std::string("old_") + version);
+	write_stream(path, loadsave_t::binary, version, [&](loadsave_t* f) {
+		write(f);
+		sint32 marker = 0x5A5A;
+		f->rdwr_i32(marker);
+	});
+	G* gr = nullptr;
+	read_stream(path, [&](loadsave_t* f) {
+		gr = new G(world.get(), f, koord(1, 1));
+		EXPECT_EQ(f->is_error(), expect_error) << version;
+		if (!expect_error) {
+			sint32 marker = 0;
+			f->rdwr_i32(marker);
+			EXPECT_EQ(marker, 0x5A5A) << version << ": the record is read in step";
+		}
+	});
+	return gr;
+}
+
+// The fields every old ground record begins with, up to the slope.
+void old_head(loadsave_t* f, koord3d pos, char const* text, sint8 slope)
+{
+	uint32 const v = f->get_version();
+	if (v >= 101000) {
+		sint8 z = pos.z;
+		f->rdwr_i8(z);
+	}
+	else {
+		pos.rdwr(f);
+	}
+	char* t = const_cast<char*>(text);
+	f->rdwr_str(t);
+	if (v <= 99006) {
+		bool label = false;
+		f->rdwr_bool(label);
+	}
+	if (v <= 99004) {
+		sint8 owner = -1;
+		f->rdwr_i8(owner);
+	}
+	if (v >= 88009) {
+		uint8 s = (uint8)slope;
+		f->rdwr_i8(s);
+	}
+}
+
+// No ways, no objects.
+void old_tail(loadsave_t* f)
+{
+	f->wr_obj_id(-1);
+	if (f->get_version() <= 110000) {
+		sint32 count = -1;
+		f->rdwr_i32(count);
+	}
+	else {
+		uint8 count = 0;
+		f->rdwr_i8(count);
+	}
+}
+
+} // namespace
+
+TEST(grund_rdwr, every_kind_survives_every_stream_mode)
+{
+	for (auto const& mc : loadsave_test::all_modes) {
+		reader_scope_t scope;
+		log_capture_t log;
+		tiny_world_t world(5, 5);
+		planquadrat_t* const p = world->access(1, 1);
+		p->get_kartenboden()->set_grund_hang(3);
+		p->get_kartenboden()->set_text("Markt");
+		p->boden_hinzufuegen(new tunnelboden_t(world.get(), koord3d(1, 1, -1), 12));
+		p->boden_hinzufuegen(new brueckenboden_t(world.get(), koord3d(1, 1, 2), 6, 0));
+		p->boden_hinzufuegen(new monorailboden_t(world.get(), koord3d(1, 1, 4), 0));
+		world->access(3, 1)->kartenboden_setzen(new wasser_t(world.get(), koord3d(3, 1, -2)));
+		world->set_grid_hgt(koord(3, 1), -4);
+
+		std::string const first = loadsave_test::temp_path(std::string(mc.name) + "_1");
+		std::string const second = loadsave_test::temp_path(std::string(mc.name) + "_2");
+		auto const write_both = [&](planquadrat_t* land, planquadrat_t* sea, koord at_land, koord at_sea) {
+			return [=, &world](loadsave_t* f) {
+				land->rdwr(world.get(), f, at_land);
+				sea->rdwr(world.get(), f, at_sea);
+			};
+		};
+		write_stream(first, mc.mode, current, write_both(p, world->access(3, 1), koord(1, 1), koord(3, 1)));
+
+		planquadrat_t* const land = empty_square(world, 1, 3);
+		planquadrat_t* const sea = empty_square(world, 3, 3);
+		read_stream(first, [&](loadsave_t* f) {
+			land->rdwr(world.get(), f, koord(1, 3));
+			sea->rdwr(world.get(), f, koord(3, 3));
+			EXPECT_FALSE(f->is_error()) << mc.name;
+		});
+		ASSERT_EQ(land->get_boden_count(), 4) << mc.name;
+		grund_t const* const kinds[] = { land->get_boden_bei(0), land->get_boden_bei(1), land->get_boden_bei(2),
+			                             land->get_boden_bei(3) };
+		EXPECT_EQ(kinds[0]->get_typ(), grund_t::boden);
+		EXPECT_EQ(kinds[0]->get_grund_hang(), 3);
+		EXPECT_STREQ(kinds[0]->get_text(), "Markt");
+		EXPECT_EQ(kinds[1]->get_typ(), grund_t::tunnelboden);
+		EXPECT_EQ(kinds[1]->get_grund_hang(), 12);
+		EXPECT_EQ(kinds[2]->get_typ(), grund_t::brueckenboden);
+		EXPECT_EQ(kinds[2]->get_grund_hang(), 6);
+		EXPECT_EQ(kinds[2]->get_weg_hang(), 0);
+		EXPECT_EQ(kinds[3]->get_typ(), grund_t::monorailboden);
+		EXPECT_EQ(kinds[3]->get_hoehe(), 4);
+		ASSERT_TRUE(sea->get_kartenboden()->ist_wasser());
+		EXPECT_EQ(sea->get_kartenboden()->get_hoehe(), -2);  // the water level, whatever was stored
+		EXPECT_EQ(world->lookup_hgt(koord(3, 3)), -4);        // the stored grid height of the sea floor
+		EXPECT_TRUE(log.contains("no bridge on bridge ground"));
+
+		write_stream(second, mc.mode, current, write_both(land, sea, koord(1, 3), koord(3, 3)));
+		EXPECT_EQ(loadsave_test::decompressed(first, mc.mode), loadsave_test::decompressed(second, mc.mode)) << mc.name;
+	}
+}
+
+TEST(grund_rdwr, a_foundation_without_building_loads_as_land)
+{
+	tiny_world_t world(3, 3);
+	world->access(1, 1)->kartenboden_setzen(new fundament_t(world.get(), koord3d(1, 1, 0), 6));
+	grund_t* const f = world.ground(1, 1);
+	EXPECT_EQ(f->get_hoehe(), 1);  // raised above the slope, and flat
+	EXPECT_EQ(f->get_grund_hang(), 0);
+	f->set_text("Bauplatz");
+
+	std::string const path = loadsave_test::temp_path("fundament");
+	write_stream(path, loadsave_t::binary, current, [&](loadsave_t* file) { world->access(1, 1)->rdwr(world.get(), file, koord(1, 1)); });
+	planquadrat_t* const q = empty_square(world, 1, 2);
+	read_stream(path, [&](loadsave_t* file) {
+		q->rdwr(world.get(), file, koord(1, 2));
+		EXPECT_FALSE(file->is_error());
+	});
+	ASSERT_EQ(q->get_boden_count(), 1);
+	grund_t const* const gr = q->get_kartenboden();
+	EXPECT_EQ(gr->get_typ(), grund_t::boden);
+	EXPECT_EQ(gr->get_hoehe(), 1);
+	EXPECT_STREQ(gr->get_text(), "Bauplatz");
+	EXPECT_TRUE(gr->ist_karten_boden());
+}
+
+TEST(grund_rdwr, old_records_at_their_version_gates)
+{
+	reader_scope_t scope;
+	log_capture_t log;
+	tiny_world_t world(3, 3);  // water level -2
+
+	{	// Before 88009 no slope in the ground record: the bridge end keeps its own.
+		brueckenboden_t* const gr = read_old<brueckenboden_t>(world, "0.88.8", [](loadsave_t* f) {
+			old_head(f, koord3d(1, 1, 3), "alt", 0);
+			old_tail(f);
+			uint8 slope = 9, way_slope = 0;
+			f->rdwr_i8(slope);
+			f->rdwr_i8(way_slope);
+		});
+		EXPECT_EQ(gr->get_hoehe(), 3);
+		EXPECT_EQ(gr->get_grund_hang(), 9);
+		EXPECT_EQ(gr->get_weg_hang(), 0);
+		EXPECT_STREQ(gr->get_text(), "alt");
+		delete gr;
+	}
+	{	// The same for tunnels, as 32 bits.
+		tunnelboden_t* const gr = read_old<tunnelboden_t>(world, "0.88.8", [](loadsave_t* f) {
+			old_head(f, koord3d(1, 1, -1), nullptr, 0);
+			old_tail(f);
+			uint32 slope = 3;
+			f->rdwr_i32(slope);
+		});
+		EXPECT_EQ(gr->get_grund_hang(), 3);
+		EXPECT_EQ(gr->get_hoehe(), -1);
+		delete gr;
+	}
+	{	// 99003 alone names the tunnel descriptor.
+		tunnelboden_t* const gr = read_old<tunnelboden_t>(world, "0.99.3", [](loadsave_t* f) {
+			old_head(f, koord3d(1, 1, -1), nullptr, 6);
+			old_tail(f);
+			char name[] = "";
+			f->rdwr_str(name, sizeof(name));
+		});
+		EXPECT_EQ(gr->get_grund_hang(), 6);
+		delete gr;
+	}
+	{	// Elevated ways of 88006 to 88008 add their slope.
+		monorailboden_t* const gr = read_old<monorailboden_t>(world, "0.88.7", [](loadsave_t* f) {
+			old_head(f, koord3d(1, 1, 5), nullptr, 0);
+			old_tail(f);
+			uint8 slope = 12;
+			f->rdwr_i8(slope);
+		});
+		EXPECT_EQ(gr->get_grund_hang(), 12);
+		delete gr;
+	}
+	{	// From 101000 water stores the grid height; above the water level it is cut.
+		wasser_t* const gr = read_old<wasser_t>(world, "0.101.0", [](loadsave_t* f) {
+			old_head(f, koord3d(1, 1, 1), nullptr, 0);
+			old_tail(f);
+		});
+		EXPECT_EQ(gr->get_hoehe(), -2);
+		EXPECT_EQ(world->lookup_hgt(koord(1, 1)), -2);
+		delete gr;
+	}
+	{	// A plain ground with its north-west corner raised sets its grid point one up.
+		boden_t* const gr = read_old<boden_t>(world, "0.101.0", [](loadsave_t* f) {
+			old_head(f, koord3d(1, 1, 2), nullptr, 8);
+			old_tail(f);
+		});
+		EXPECT_EQ(world->lookup_hgt(koord(1, 1)), 3);
+		delete gr;
+	}
+	{	// From 110001 plain land is followed by its tree entries.
+		boden_t* const gr = read_old<boden_t>(world, "0.110.1", [](loadsave_t* f) {
+			old_head(f, koord3d(1, 1, 0), nullptr, 0);
+			old_tail(f);
+			f->wr_obj_id(7);
+			uint32 age = 12;
+			f->rdwr_i32(age);
+			f->wr_obj_id(-1);
+		});
+		EXPECT_TRUE(log.contains("Could not restore tree type 7"));
+		delete gr;
+	}
+	{	// Before 87000 a dock record sat among the ways.
+		boden_t* const gr = read_old<boden_t>(world, "0.86.0", [](loadsave_t* f) {
+			old_head(f, koord3d(1, 1, 0), nullptr, 0);
+			f->wr_obj_id(3);
+			uint8 b = 1;
+			sint16 s = 2;
+			sint32 l = 3;
+			f->rdwr_i8(b);
+			f->rdwr_i16(s);
+			for (int i = 0; i < 4; i++) {
+				f->rdwr_i32(l);
+			}
+			old_tail(f);
+		});
+		EXPECT_FALSE(gr->hat_wege());
+		EXPECT_TRUE(log.contains("at (1,1) dock ignored"));
+		delete gr;
+	}
+}
+
+TEST(grund_rdwr, what_cannot_be_read_in_step_stops_the_load)
+{
+	reader_scope_t scope;
+	log_capture_t log;
+	tiny_world_t world(3, 3);
+	struct bad_case_t {
+		char const* version;
+		char const* logged;
+		std::function<void(loadsave_t*)> write;
+	};
+	bad_case_t const cases[] = {
+		// A way id outside the table: what follows it is of unknown length.
+		{ current, "invalid waytype 4!", [](loadsave_t* f) { old_head(f, koord3d(1, 1, 0), nullptr, 0); f->wr_obj_id(4); } },
+		{ current, "invalid waytype 99!", [](loadsave_t* f) { old_head(f, koord3d(1, 1, 0), nullptr, 0); f->wr_obj_id(99); } },
+		// A label of very old games cannot be restored yet.
+		{ "0.99.6", "the label at", [](loadsave_t* f) {
+			koord3d pos(1, 1, 0);
+			pos.rdwr(f);
+			char* t = nullptr;
+			f->rdwr_str(t);
+			bool label = true;
+			f->rdwr_bool(label);
+		} },
+	};
+	for (bad_case_t const& c : cases) {
+		delete read_old<boden_t>(world, c.version, c.write, true);
+		EXPECT_TRUE(log.contains(c.logged)) << c.logged;
+	}
+}
