@@ -45,6 +45,15 @@ TEST(pak_vehicle, versions_and_their_repairs)
 	v.gewicht = 12000;
 	v.intro_date = 1900 * 12 + 5;
 	f.load({ vehicle_node("V10", v, 10) });
+	v.len = 5;
+	v.freight_goods = { "Coal", "Oil" };
+	f.load({ vehicle_node("V6", v, 6), vehicle_node("V7", v, 7), vehicle_node("V8", v, 8) });
+	EXPECT_EQ(vehicle("V6")->get_length(), 8);
+	EXPECT_EQ(vehicle("V7")->get_length(), 5);
+	EXPECT_EQ(vehicle("V7")->get_length_in_steps(), 80u);
+	EXPECT_EQ(vehicle("V7")->get_freight_image_type(), 0);
+	EXPECT_EQ(vehicle("V8")->get_freight_image_type(), 2);
+	EXPECT_EQ(vehicle("V8")->get_gewicht(), 12000u * 1000);  // tonnes before version 10
 
 	vehikel_besch_t const* const v3 = vehicle("V3");
 	EXPECT_EQ(v3->get_intro_year_month(), 1900 * 12 + 5);
