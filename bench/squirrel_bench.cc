@@ -33,7 +33,6 @@ void run_script(benchmark::State& state, const char* src, bool budgeted = true)
 	sq_setparamscheck(v, 2, ".i");
 	sq_newslot(v, -3, SQFalse);
 	sq_pop(v, 1);
-	v->uncounted_for_benchmark = !budgeted;
 	if (SQ_FAILED(sq_compilebuffer(v, src, SQInteger(strlen(src)), "bench", SQTrue))) {
 		state.SkipWithError("compile failed");
 		sq_close(v);

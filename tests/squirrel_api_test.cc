@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace {
@@ -151,11 +152,57 @@ TEST_F(squirrel_api_t, stack_overflow_reaches_the_handler)
 	}
 }
 
-TEST_F(squirrel_api_t, budget_raises_an_error_or_suspends)
+SQInteger throwing_native(HSQUIRRELVM) { throw std::bad_alloc(); }
+
+// An allocation that fails inside the VM, here in a native, is a script
+// error the script can catch, never an abort.
+TEST_F(squirrel_api_t, allocation_failure_is_a_script_error)
 {
-	// a fresh machine: the first budgeted call starts with its operations
-	sq_close(v);
-	SetUp();
+	sq_pushroottable(v);
+	sq_pushstring(v, "allocate", -1);
+	sq_newclosure(v, throwing_native, 0);
+	sq_newslot(v, -3, SQFalse);
+	sq_pop(v, 1);
+	EXPECT_TRUE(run("try { allocate(); } catch (e) { print(e); }"));
+	EXPECT_EQ(printed, "out of memory");
+	const SQInteger top = sq_gettop(v);
+	EXPECT_FALSE(run("local a = [1, 2]; a.map(@(x) allocate());"));
+	EXPECT_EQ(errors, "out of memory");
+	EXPECT_EQ(sq_gettop(v), top);
+	EXPECT_TRUE(run("print(\" still running\");"));
+	EXPECT_EQ(printed, "out of memory still running");
+}
+
+// Calls a closure held in the registry with a plain sq_call, as host code
+// written for the plain API does from inside a native.
+SQInteger plain_call_of_work(HSQUIRRELVM v)
+{
+	sq_pushroottable(v);
+	sq_pushstring(v, "work", -1);
+	sq_get(v, -2);
+	sq_pushroottable(v);
+	if (SQ_FAILED(sq_call(v, 1, SQTrue, SQTrue))) return SQ_ERROR;
+	return 1;
+}
+
+TEST_F(squirrel_api_t, budget_raises_an_error_and_applies_only_to_budgeted_calls)
+{
+	// a fresh machine: a plain call runs to completion and spends nothing
+	const char* src = "local n = 0; for (local i = 0; i < 300000; i++) n++; return n;";
+	for (int round = 0; round < 2; round++) {
+		ASSERT_TRUE(SQ_SUCCEEDED(sq_compilebuffer(v, src, SQInteger(strlen(src)), "test", SQTrue)));
+		sq_pushroottable(v);
+		ASSERT_TRUE(SQ_SUCCEEDED(sq_call(v, 1, SQTrue, SQTrue))) << round;
+		SQInteger n = 0;
+		sq_getinteger(v, -1, &n);
+		EXPECT_EQ(n, 300000);
+		EXPECT_EQ(sq_getvmstate(v), SQ_VMSTATE_IDLE);
+		EXPECT_EQ(sq_getoperationsbudget(v), 0);
+		sq_pop(v, 2);
+	}
+	EXPECT_EQ(handler_calls, 0);
+
+	// the first budgeted call starts with its operations
 	budget = 1000;
 	EXPECT_FALSE(run("while (true) {}"));
 	EXPECT_EQ(errors, "script took too long");
@@ -164,16 +211,19 @@ TEST_F(squirrel_api_t, budget_raises_an_error_or_suspends)
 	errors.clear();
 	EXPECT_FALSE(run("local n = 0; try { while (true) n++; } catch (e) { while (true) n++; }"));
 	EXPECT_LT(sq_getoperationsbudget(v), 0);
-	// a plain call runs on what is left and suspends where it stands
-	EXPECT_TRUE(run("local x = 1;"));
-	const SQInteger left = sq_getoperationsbudget(v);
-	ASSERT_GT(left, 0);
-	const char* src = "while (true) {}";
-	ASSERT_TRUE(SQ_SUCCEEDED(sq_compilebuffer(v, src, SQInteger(strlen(src)), "test", SQTrue)));
+
+	// a plain call made inside a budgeted one spends the same budget
 	sq_pushroottable(v);
-	EXPECT_TRUE(SQ_SUCCEEDED(sq_call(v, 1, SQFalse, SQTrue)));
-	EXPECT_EQ(sq_getvmstate(v), SQ_VMSTATE_SUSPENDED);
-	EXPECT_EQ(sq_getoperationsbudget(v), -1);
+	sq_pushstring(v, "plain_call_of_work", -1);
+	sq_newclosure(v, plain_call_of_work, 0);
+	sq_newslot(v, -3, SQFalse);
+	sq_pop(v, 1);
+	budget = 100000;
+	ASSERT_TRUE(run("function work() { while (true) {} }"));
+	errors.clear();
+	EXPECT_FALSE(run("plain_call_of_work();"));
+	EXPECT_EQ(errors, "script took too long");
+	EXPECT_LT(sq_getoperationsbudget(v), 0);
 }
 
 } // namespace

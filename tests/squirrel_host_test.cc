@@ -148,18 +148,19 @@ SQInteger describe_stack(HSQUIRRELVM v)
 	return 1;
 }
 
-TEST_F(squirrel_host_t, free_variables_follow_the_arguments_in_push_order)
+// Free variables are popped from the top: the value pushed last comes first.
+TEST_F(squirrel_host_t, free_variables_follow_the_arguments_last_pushed_first)
 {
 	sq_pushroottable(v);
 	sq_pushstring(v, "f", -1);
-	sq_pushstring(v, "first", -1);
-	sq_pushinteger(v, 2);
+	sq_pushinteger(v, 3);
+	sq_pushinteger(v, 4);
 	sq_newclosure(v, describe_stack, 2);
 	sq_setparamscheck(v, -1, nullptr);
 	sq_newslot(v, -3, SQFalse);
 	sq_pop(v, 1);
-	EXPECT_EQ(eval("f()"), "first,2");
-	EXPECT_EQ(eval("f(7, 8)"), "7,8,first,2");
+	EXPECT_EQ(eval("f(5)"), "5,4,3");
+	EXPECT_EQ(eval("f()"), "4,3");
 }
 
 SQInteger return_zero(HSQUIRRELVM) { return 0; }
@@ -572,7 +573,20 @@ TEST_F(squirrel_host_t, string_functions_strip_split_and_escape)
 	EXPECT_EQ(eval("\"[\" + rstrip(\"  a \") + \"]\""), "[  a]");
 	EXPECT_EQ(eval("split(\"1.2-3;4/5\", \".-/;\").len()"), "5");
 	EXPECT_EQ(eval("split(\"1.2-3;4/5\", \".-/;\")[4]"), "5");
-	EXPECT_EQ(eval("split(\"..a..b\", \".\").len()"), "2");
+	// empty pieces stay, except one after the last separator
+	const char* splits[][2] = {
+		{"split(\"a,b,,c\", \",\")", "4:a|b||c"},
+		{"split(\",a\", \",\")", "2:|a"},
+		{"split(\"a, b;;c\", \", ;\")", "5:a||b||c"},
+		{"split(\"a,\", \",\")", "1:a"},
+		{"split(\"a,,\", \",\")", "2:a|"},
+		{"split(\"\", \",\")", "0:"},
+	};
+	for (const auto& c : splits) {
+		const std::string joined = std::string("(function() { local p = ") + c[0] +
+			"; local s = p.len() + \":\"; foreach (i, x in p) s += (i ? \"|\" : \"\") + x; return s; })()";
+		EXPECT_EQ(eval(joined), c[1]) << c[0];
+	}
 	EXPECT_EQ(eval("split(\"a\", \"\")"), "<error: empty separators string>");
 	EXPECT_EQ(eval("escape(\"a\\\"b\\n\\x01\\\\\")"), "a\\\"b\\n\\x01\\\\");
 	EXPECT_EQ(eval("startswith(\"kolvarion\", \"kol\") && !startswith(\"k\", \"kol\")"), "true");

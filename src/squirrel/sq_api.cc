@@ -163,7 +163,8 @@ void sq_newclosure(HSQUIRRELVM v, SQFUNCTION func, SQUnsignedInteger nfreevars)
 {
 	sq_native_closure_t* nc = new sq_native_closure_t(v->shared, func);
 	sq_value_t ncv(nc);
-	for (SQUnsignedInteger i = 0; i < nfreevars; i++) nc->outers.push_back(at(v, -SQInteger(nfreevars) + SQInteger(i)));
+	// popped from the top: the value pushed last is free variable 0
+	for (SQUnsignedInteger i = 0; i < nfreevars; i++) nc->outers.push_back(at(v, -1 - SQInteger(i)));
 	v->pop(SQInteger(nfreevars));
 	v->push(ncv);
 }
@@ -286,7 +287,7 @@ SQRESULT sq_rawset(HSQUIRRELVM v, SQInteger idx)
 {
 	sq_value_t self = at(v, idx), key = at(v, -2), val = at(v, -1);
 	v->pop(2);
-	if (self.type == OT_TABLE) { self.table()->newslot(key, val); return SQ_OK; }
+	if (self.type == OT_TABLE) return self.table()->newslot(key, val) ? SQ_OK : sq_throwerror(v, "table too big");
 	if (self.type == OT_ARRAY && key.is_numeric() && key.to_int() >= 0 && key.to_int() < self.array()->size()) {
 		self.array()->v[size_t(key.to_int())] = val;
 		return SQ_OK;
@@ -297,6 +298,7 @@ SQRESULT sq_arrayappend(HSQUIRRELVM v, SQInteger idx)
 {
 	sq_value_t arr = at(v, idx);
 	if (arr.type != OT_ARRAY) return sq_throwerror(v, "the object is not an array");
+	if (arr.array()->size() >= SQ_MAX_ARRAY_SIZE) return sq_throwerror(v, "array too big");
 	arr.array()->v.push_back(at(v, -1));
 	v->pop(1);
 	return SQ_OK;

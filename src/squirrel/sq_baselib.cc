@@ -325,7 +325,7 @@ SQInteger d_rawset(HSQUIRRELVM v)
 	switch (o.type) {
 		case OT_TABLE:
 			if (k.type == OT_NULL) return fail(v, "null cannot be used as index");
-			o.table()->newslot(k, val);
+			if (!o.table()->newslot(k, val)) return fail(v, "table too big");
 			return 0;
 		case OT_CLASS:
 			if (!v->newmember(o, k, val, sq_value_t(), false, true)) return SQ_ERROR;
@@ -528,7 +528,13 @@ const reg_t table_funcs[] = {
 
 sq_array_t* self_array(SQVM* v) { return arg(v, 1).array(); }
 
-SQInteger a_append(HSQUIRRELVM v) { self_array(v)->v.push_back(arg(v, 2)); return 0; }
+SQInteger a_append(HSQUIRRELVM v)
+{
+	sq_array_t* a = self_array(v);
+	if (a->size() >= SQ_MAX_ARRAY_SIZE) return fail(v, "array too big");
+	a->v.push_back(arg(v, 2));
+	return 0;
+}
 SQInteger a_extend(HSQUIRRELVM v)
 {
 	sq_value_t other = arg(v, 2);
@@ -558,7 +564,8 @@ SQInteger a_insert(HSQUIRRELVM v)
 {
 	sq_array_t* a = self_array(v);
 	const SQInteger idx = arg(v, 2).to_int();
-	if (idx < 0 || idx > a->size()) return fail(v, "index out of range");
+	if (idx < 0 || idx > a->size()) return fail(v, "idx out of range");
+	if (a->size() >= SQ_MAX_ARRAY_SIZE) return fail(v, "array too big");
 	a->v.insert(a->v.begin() + idx, arg(v, 3));
 	return 0;
 }
@@ -566,7 +573,7 @@ SQInteger a_remove(HSQUIRRELVM v)
 {
 	sq_array_t* a = self_array(v);
 	const SQInteger idx = arg(v, 2).to_int();
-	if (idx < 0 || idx >= a->size()) return fail(v, "index out of range");
+	if (idx < 0 || idx >= a->size()) return fail(v, "idx out of range");
 	sq_value_t x = a->v[size_t(idx)];
 	a->v.erase(a->v.begin() + idx);
 	return ret(v, x);

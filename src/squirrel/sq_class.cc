@@ -90,6 +90,10 @@ bool sq_class_t::newmember(const sq_value_t& key, const sq_value_t& val, const s
 		}
 	}
 	else {
+		if (members->count() >= SQ_MAX_TABLE_SIZE) {
+			*why = "class too big";
+			return false;
+		}
 		if (bstatic || is_func) {
 			methods.push_back(slot_t{val, at, bstatic});
 			members->newslot(key, sq_value_t::integer(member_code(SQInteger(methods.size() - 1), MEMBER_METHOD)));

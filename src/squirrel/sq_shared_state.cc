@@ -34,6 +34,7 @@ sq_shared_state_t::sq_shared_state_t()
 	names.constructor = name("constructor");
 	names.this_ = name("this");
 	names.vargv = name("vargv");
+	names.out_of_memory = name("out of memory");
 }
 
 sq_shared_state_t::~sq_shared_state_t()
@@ -169,6 +170,6 @@ void sq_shared_state_t::shutdown()
 	sq_string_t** all[] = {&names.get, &names.set, &names.newslot, &names.delslot, &names.add, &names.sub,
 		&names.mul, &names.div, &names.modulo, &names.unm, &names.typeof_, &names.cmp, &names.call,
 		&names.cloned, &names.nexti, &names.tostring, &names.inherited, &names.newmember,
-		&names.constructor, &names.this_, &names.vargv};
+		&names.constructor, &names.this_, &names.vargv, &names.out_of_memory};
 	for (sq_string_t** s : all) sq_release_obj_ref(*s);
 }

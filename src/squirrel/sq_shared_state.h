@@ -9,8 +9,10 @@
 
 // Longest string a script can build.
 #define SQ_MAX_STRING (SQInteger(1) << 26)
-// Most elements an array can be given at once.
+// Most elements an array or a table can hold: a script that grows one
+// without end gets an error, not the process's whole memory.
 #define SQ_MAX_ARRAY_SIZE (SQInteger(1) << 22)
+#define SQ_MAX_TABLE_SIZE SQ_MAX_ARRAY_SIZE
 
 struct sq_names_t {
 	sq_string_t* get;
@@ -34,6 +36,7 @@ struct sq_names_t {
 	sq_string_t* constructor;
 	sq_string_t* this_;
 	sq_string_t* vargv;
+	sq_string_t* out_of_memory;
 };
 
 class sq_shared_state_t {
@@ -54,6 +57,11 @@ public:
 	bool notify_all_exceptions = false;
 	SQUserPointer foreign = nullptr;
 	SQVM* root_vm = nullptr;
+	// Calls nested through the C stack, counted over all threads of the VM
+	// (a thread's call runs on its caller's C stack), and the nested calls
+	// lent beyond the limit while the error handler runs.
+	int32_t c_calls = 0;
+	int32_t c_calls_headroom = 0;
 	char* scratch = nullptr;
 	SQInteger scratch_size = 0;
 

@@ -89,6 +89,9 @@ bool sq_table_t::set(const sq_value_t& key, const sq_value_t& val)
 
 void sq_table_t::rebuild(SQUnsignedInteger cap)
 {
+	// Allocated first: a failure leaves the table as it was.
+	int32_t* ni = static_cast<int32_t*>(malloc(sizeof(int32_t) * cap));
+	if (!ni) throw std::bad_alloc();
 	// Compact the holes away, then index the live nodes afresh.
 	if (used != SQInteger(nodes.size())) {
 		size_t w = 0;
@@ -99,8 +102,6 @@ void sq_table_t::rebuild(SQUnsignedInteger cap)
 		}
 		nodes.resize(w);
 	}
-	int32_t* ni = static_cast<int32_t*>(malloc(sizeof(int32_t) * cap));
-	if (!ni) throw std::bad_alloc();
 	memset(ni, 0xff, sizeof(int32_t) * cap);
 	free(index);
 	index = ni;
@@ -113,14 +114,15 @@ void sq_table_t::rebuild(SQUnsignedInteger cap)
 	}
 }
 
-void sq_table_t::newslot(const sq_value_t& key, const sq_value_t& val)
+bool sq_table_t::newslot(const sq_value_t& key, const sq_value_t& val)
 {
 	const SQHash h = sq_hash_value(key);
 	const SQInteger n = lookup(key, h);
 	if (n >= 0) {
 		nodes[size_t(n)].val = val;
-		return;
+		return true;
 	}
+	if (used >= SQ_MAX_TABLE_SIZE) return false;
 	const SQUnsignedInteger cap = index ? mask + 1 : 0;
 	if ((SQUnsignedInteger(used) + SQUnsignedInteger(tombs) + 1) * 4 > cap * 3) {
 		SQUnsignedInteger ncap = cap ? cap : 8;
@@ -132,10 +134,11 @@ void sq_table_t::newslot(const sq_value_t& key, const sq_value_t& val)
 	}
 	SQUnsignedInteger b = h & mask;
 	while (index[b] >= 0) b = (b + 1) & mask;
+	nodes.push_back(node_t{key, val}); // first: a failure leaves the index whole
 	if (index[b] == -2) tombs--;
-	index[b] = int32_t(nodes.size());
-	nodes.push_back(node_t{key, val});
+	index[b] = int32_t(nodes.size() - 1);
 	used++;
+	return true;
 }
 
 bool sq_table_t::remove(const sq_value_t& key, sq_value_t* out)

@@ -26,8 +26,8 @@ public:
 	bool get(const sq_value_t& key, sq_value_t& out);
 	// Sets an existing slot; false when absent.
 	bool set(const sq_value_t& key, const sq_value_t& val);
-	// Sets or adds the slot.
-	void newslot(const sq_value_t& key, const sq_value_t& val);
+	// Sets or adds the slot; false when a new slot would pass the size limit.
+	bool newslot(const sq_value_t& key, const sq_value_t& val);
 	bool remove(const sq_value_t& key, sq_value_t* out = nullptr);
 	void clear_slots();
 	SQInteger count() const { return used; }

@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
+#include <stdexcept>
 
 #define SQ_MIN_NATIVE_STACK 32
 // Calls made from native code (metamethods, callbacks) nest on the C stack.
@@ -135,6 +137,14 @@ bool SQVM::Raise_Error(const char* fmt, ...)
 	return false;
 }
 
+// The text is made before the failure is known, so a second failure cannot
+// follow: an interned string of this text exists from the VM's start.
+bool SQVM::Raise_OutOfMemory()
+{
+	lasterror = sq_value_t(shared->names.out_of_memory);
+	return false;
+}
+
 bool SQVM::Raise_Value(const sq_value_t& v)
 {
 	lasterror = v;
@@ -192,12 +202,12 @@ void SQVM::CallErrorHandler(const sq_value_t& error)
 	sq_value_t saved = lasterror;
 	// A stack overflow is reported from the full stack or the deepest nested
 	// call: lend the handler room for both.
-	const int32_t saved_headroom = stack_headroom, saved_c_headroom = c_calls_headroom;
+	const int32_t saved_headroom = stack_headroom, saved_c_headroom = shared->c_calls_headroom;
 	stack_headroom = SQ_ERROR_HANDLER_STACK;
-	c_calls_headroom = SQ_ERROR_HANDLER_C_CALLS;
+	shared->c_calls_headroom = SQ_ERROR_HANDLER_C_CALLS;
 	call_value(handler, args, 2, out, false);
 	stack_headroom = saved_headroom;
-	c_calls_headroom = saved_c_headroom;
+	shared->c_calls_headroom = saved_c_headroom;
 	// the room is lent, not given: the limit holds for what runs next
 	if (stack.size() > size_t(SQ_MAX_STACK + stack_headroom)) stack.resize(size_t(SQ_MAX_STACK + stack_headroom));
 	lasterror = saved;
@@ -256,7 +266,16 @@ bool SQVM::call_native(sq_native_closure_t* nc, int32_t fslot, int32_t nargs, bo
 	stackbase = base;
 	top = base + nargs + nouters;
 	sq_value_t keep(nc); // the native may overwrite its own slot
-	const SQInteger r = nc->fn(this);
+	SQInteger r;
+	try {
+		r = nc->fn(this);
+	}
+	catch (const std::bad_alloc&) {
+		r = Raise_OutOfMemory() ? 0 : SQ_ERROR;
+	}
+	catch (const std::length_error&) {
+		r = Raise_OutOfMemory() ? 0 : SQ_ERROR;
+	}
 	frames.pop_back();
 	sq_value_t result;
 	if (r == SQ_SUSPEND_CODE) {
@@ -300,10 +319,10 @@ bool SQVM::construct(sq_class_t* cls, int32_t fslot, int32_t nargs, bool inline_
 
 bool SQVM::call_at(int32_t fslot, int32_t nargs, bool raise)
 {
-	if (c_calls >= SQ_MAX_C_CALLS + c_calls_headroom) return Raise_Error("stack overflow");
-	c_calls++;
+	if (shared->c_calls >= SQ_MAX_C_CALLS + shared->c_calls_headroom) return Raise_Error("stack overflow");
+	shared->c_calls++;
 	const bool ok = call_at_nested(fslot, nargs, raise);
-	c_calls--;
+	shared->c_calls--;
 	return ok;
 }
 
@@ -314,6 +333,23 @@ bool SQVM::call_at_nested(int32_t fslot, int32_t nargs, bool raise)
 	raiseerror = saved_raise && raise;
 	bool ok = false;
 	sq_value_t fn = stack[size_t(fslot)];
+	try {
+		ok = call_value_at(fn, fslot, nargs, raise);
+	}
+	catch (const std::bad_alloc&) {
+		ok = Raise_OutOfMemory();
+	}
+	catch (const std::length_error&) {
+		ok = Raise_OutOfMemory();
+	}
+	raiseerror = saved_raise;
+	if (state != SQ_VMSTATE_SUSPENDED) top = saved_top > fslot + 1 ? saved_top : fslot + 1;
+	return ok;
+}
+
+bool SQVM::call_value_at(const sq_value_t& fn, int32_t fslot, int32_t nargs, bool raise)
+{
+	bool ok = false;
 	switch (fn.type) {
 		case OT_CLOSURE: {
 			bool gen;
@@ -361,8 +397,6 @@ bool SQVM::call_at_nested(int32_t fslot, int32_t nargs, bool raise)
 			Raise_Error("attempt to call '%s'", sq_type_name(fn.type));
 			break;
 	}
-	raiseerror = saved_raise;
-	if (state != SQ_VMSTATE_SUSPENDED) top = saved_top > fslot + 1 ? saved_top : fslot + 1;
 	return ok;
 }
 
@@ -394,7 +428,7 @@ bool SQVM::resume_generator(sq_generator_t* gen, sq_value_t& out)
 {
 	if (gen->state == sq_generator_t::DEAD) return Raise_Error("resuming dead generator");
 	if (gen->state == sq_generator_t::RUNNING) return Raise_Error("resuming active generator");
-	if (c_calls >= SQ_MAX_C_CALLS + c_calls_headroom) return Raise_Error("stack overflow");
+	if (shared->c_calls >= SQ_MAX_C_CALLS + shared->c_calls_headroom) return Raise_Error("stack overflow");
 	sq_value_t keep(gen);
 	sq_closure_t* c = gen->closure.closure();
 	const int32_t fslot = top;
@@ -423,9 +457,9 @@ bool SQVM::resume_generator(sq_generator_t* gen, sq_value_t& out)
 	gen->traps.clear();
 	gen->state = sq_generator_t::RUNNING;
 	top = base + size;
-	c_calls++;
+	shared->c_calls++;
 	const bool ok = Execute(depth);
-	c_calls--;
+	shared->c_calls--;
 	if (ok) out = static_cast<sq_value_t&&>(stack[size_t(fslot)]);
 	stack[size_t(fslot)].set_null();
 	top = saved_top;

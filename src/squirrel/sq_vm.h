@@ -46,9 +46,7 @@ struct SQVM : public sq_collectable_t {
 	SQUserPointer foreign = nullptr;
 	SQInteger state = SQ_VMSTATE_IDLE; // idle, running or suspended
 	int32_t exec_depth = 0;     // nested Execute loops
-	int32_t c_calls = 0;        // nested calls through the C stack
 	int32_t stack_headroom = 0; // slots beyond the limit, while the error handler runs
-	int32_t c_calls_headroom = 0; // nested calls beyond the limit, likewise
 	int32_t suspend_slot = -1;  // where wakeup delivers its value
 	bool raiseerror = true;     // errors of the current call reach the handler
 	bool in_debughook = false;  // the hook does not trace itself
@@ -60,9 +58,10 @@ struct SQVM : public sq_collectable_t {
 	int32_t suspended_fslot = -1;
 	int32_t suspended_depth = 0;
 
-	// The host's operations budget: one unit per instruction; whether running
-	// out raises an error (else suspends); whether the error handler has run
-	// since the last sq_call.
+	// The host's operations budget: one unit per instruction; whether a
+	// budgeted call is running (only then are instructions counted, and
+	// running out raises an error); whether the error handler has run since
+	// the last sq_call.
 	int32_t sq_operations_budget = 0;
 	int32_t sq_error_on_budget = 0;
 	int32_t sq_error_reported = 0;
@@ -87,9 +86,6 @@ struct SQVM : public sq_collectable_t {
 	// Runs the frames from frames.back() until the frame at root_depth returns,
 	// yields or the VM suspends; false when an error leaves that frame.
 	bool Execute(int32_t root_depth);
-	// The loop without the budget check exists only to measure what the
-	// check costs; nothing but the benchmark sets this.
-	bool uncounted_for_benchmark = false;
 
 	// Operations on values; each returns false with lasterror set on error.
 	// Arguments are taken by reference but may be inside the stack: the ones
@@ -120,6 +116,8 @@ struct SQVM : public sq_collectable_t {
 	bool Raise_Error(const char* fmt, ...);
 	bool Raise_ErrorV(const char* fmt, va_list args);
 	bool Raise_Value(const sq_value_t& v);
+	// An allocation failed: a script error, never an abort.
+	bool Raise_OutOfMemory();
 	bool Raise_IdxError(const sq_value_t& key);
 	bool Raise_CompareError(const sq_value_t& a, const sq_value_t& b);
 	bool Raise_ParamTypeError(int32_t n, uint32_t typemask, uint32_t type);
@@ -139,6 +137,7 @@ struct SQVM : public sq_collectable_t {
 private:
 	template <bool counted> bool run_loop(int32_t root_depth);
 	bool call_at_nested(int32_t fslot, int32_t nargs, bool raise);
+	bool call_value_at(const sq_value_t& fn, int32_t fslot, int32_t nargs, bool raise);
 	bool push_script_frame(sq_closure_t* c, int32_t fslot, int32_t nargs, uint8_t flags, bool& made_generator);
 	bool call_native(sq_native_closure_t* nc, int32_t fslot, int32_t nargs, bool& suspended);
 	bool construct(sq_class_t* cls, int32_t fslot, int32_t nargs, bool inline_frame, bool& pushed);

@@ -6,6 +6,9 @@
 #include "sq_table.h"
 #include "sq_vm.h"
 
+#include <new>
+#include <stdexcept>
+
 
 namespace {
 inline SQInteger int_add(SQInteger a, SQInteger b) { return SQInteger(uint32_t(a) + uint32_t(b)); }
@@ -58,9 +61,11 @@ void SQVM::pop_frame_values(const sq_callinfo_t& ci)
 	for (int32_t i = ci.base; i < end && i < int32_t(stack.size()); i++) stack[size_t(i)].set_null();
 }
 
+// Only a budgeted call and the calls made inside it count their
+// instructions; any other call runs to completion.
 bool SQVM::Execute(int32_t root_depth)
 {
-	return uncounted_for_benchmark ? run_loop<false>(root_depth) : run_loop<true>(root_depth);
+	return sq_error_on_budget ? run_loop<true>(root_depth) : run_loop<false>(root_depth);
 }
 
 template <bool counted>
@@ -99,19 +104,12 @@ bool SQVM::run_loop(int32_t root_depth)
 	}
 	for (;;) {
 		if (counted && --sq_operations_budget < 0) [[unlikely]] {
-			// Only the outermost loop can suspend: nested ones raise instead.
-			if (sq_error_on_budget || root_depth != 0 || exec_depth != 1) {
-				Raise_Error("script took too long");
-				THROW();
-			}
-			// Out of budget without the error: suspend at this instruction.
-			SAVE_IP();
-			state = SQ_VMSTATE_SUSPENDED;
-			suspend_slot = -1;
-			exec_depth--;
-			return true;
+			// The counter stays below zero: a catch block cannot run on.
+			frames.back().ip = ip + 1; // the report names this instruction's line
+			Raise_Error("script took too long");
+			THROW();
 		}
-		{
+		try {
 		const sq_instr_t i = *ip++;
 		switch (i.op) {
 			case OP_LOADNULL:
@@ -497,9 +495,13 @@ bool SQVM::run_loop(int32_t root_depth)
 						grow_stack(base + tp->stacksize + 8)) {
 						RELOAD();
 						close_outers(base);
-						sq_value_t keep(target);
+						// The frame's slot holds the only reference to the running
+						// closure, which the move below drops: both closures live
+						// until the new frame is loaded.
+						sq_value_t keep(target), keep_running(cl);
+						const int32_t old_stacksize = proto->stacksize;
 						for (int32_t n = 0; n <= nargs; n++) stack[size_t(base - 1 + n)] = static_cast<sq_value_t&&>(stack[size_t(fslot + n)]);
-						for (int32_t n = base + nargs; n < base + proto->stacksize; n++) stack[size_t(n)].set_null();
+						for (int32_t n = base + nargs; n < base + old_stacksize; n++) stack[size_t(n)].set_null();
 						frames.pop_back();
 						bool gen;
 						push_script_frame(target, base - 1, nargs, cur_flags, gen);
@@ -696,6 +698,12 @@ bool SQVM::run_loop(int32_t root_depth)
 				THROW();
 		}
 
+		}
+		catch (const std::bad_alloc&) {
+			Raise_OutOfMemory();
+		}
+		catch (const std::length_error&) {
+			Raise_OutOfMemory();
 		}
 	exception:
 		{

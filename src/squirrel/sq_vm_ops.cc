@@ -277,7 +277,7 @@ bool SQVM::newslot(const sq_value_t& obj, const sq_value_t& key, const sq_value_
 					return call_meta(m, obj, a, 2, out);
 				}
 			}
-			t->newslot(key, val);
+			if (!t->newslot(key, val)) return Raise_Error("table too big");
 			return true;
 		}
 		case OT_CLASS:

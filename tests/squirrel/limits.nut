@@ -24,6 +24,29 @@ for (local i = 0; i < 200000; i++) head = { next = head };
 head = null;
 print("chain freed\n");
 
+// A tail call that drops the last reference to the running closure.
+function one() { return 1; }
+print(compilestring("return one();")() + " " + compilestring("return (@() 7)();")() + "\n");
+
+// Endless recursion through threads, each call nested on the C stack.
+function spawn(n) { return newthread(spawn).call(n + 1); }
+try { spawn(0); } catch (e) { print(e + "\n"); }
+
+// Every way of growing an array, a table or a string stops at its limit.
+local full = array(4194300);
+try { while (true) full.append(0); } catch (e) { print(e + " at " + full.len() + "\n"); }
+foreach (grow in [@(a) a.push(0), @(a) a.insert(0, 0), @(a) a.extend([0])]) {
+	try { grow(full); } catch (e) { print(e + "\n"); }
+}
+full = null;
+local slots = {}, n = 0;
+try { while (true) slots[n++] <- 0; } catch (e) { print(e + " at " + slots.len() + "\n"); }
+try { slots.rawset("x", 0); } catch (e) { print(e + "\n"); }
+slots = null;
+local text = "x";
+try { while (true) text += text; } catch (e) { print(e + " at " + text.len() + "\n"); }
+text = null;
+
 // Huge sizes are refused.
 try { array(-1); } catch (e) { print(e + "\n"); }
 try { array(1000000000); } catch (e) { print(e + "\n"); }

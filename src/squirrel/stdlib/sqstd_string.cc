@@ -150,7 +150,8 @@ SQInteger str_strip(HSQUIRRELVM v) { return strip_sides(v, true, true); }
 SQInteger str_lstrip(HSQUIRRELVM v) { return strip_sides(v, true, false); }
 SQInteger str_rstrip(HSQUIRRELVM v) { return strip_sides(v, false, true); }
 
-// Tokens between separator characters; empty tokens are dropped.
+// The pieces between separator characters, empty ones included; only an
+// empty piece after the last separator is left out.
 SQInteger str_split(HSQUIRRELVM v)
 {
 	const SQChar* s = nullptr;
@@ -165,10 +166,11 @@ SQInteger str_split(HSQUIRRELVM v)
 	sq_newarray(v, 0);
 	SQInteger start = 0;
 	for (SQInteger i = 0; i <= len; i++) {
-		if (i < len && !is_sep[static_cast<unsigned char>(s[i])]) continue;
-		if (i > start) {
+		const bool at_end = i == len;
+		if (!at_end && !is_sep[static_cast<unsigned char>(s[i])]) continue;
+		if (!at_end || i > start) {
 			sq_pushstring(v, s + start, i - start);
-			sq_arrayappend(v, -2);
+			if (SQ_FAILED(sq_arrayappend(v, -2))) return SQ_ERROR;
 		}
 		start = i + 1;
 	}
