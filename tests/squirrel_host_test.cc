@@ -4,8 +4,13 @@
 // suspended machines, and the string library.
 #include <gtest/gtest.h>
 
+// The standard header names, each on its own, as host code written for the
+// standard API includes them.
+#include "sqstdaux.h"
+#include "sqstdio.h"
+#include "sqstdmath.h"
+#include "sqstdstring.h"
 #include "squirrel.h"
-#include "sqstdlib.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,10 +1,18 @@
 // sq: runs a script file and prints what it prints.
-//   sq [--merge] script.nut
-// Script output goes to standard output; errors, error() output and
-// compile errors to standard error, or to standard output with --merge.
+//   sq [--merge] script.nut [arguments...]
+// The script gets the string and math libraries and the standard error
+// handlers; the arguments reach it as vargv. Script output goes to standard
+// output; errors, error() output and compile errors to standard error, or
+// to standard output with --merge. Exit code: 0 success, 1 the script
+// failed, 2 the runner could not start it.
+#include "sqstdaux.h"
+#include "sqstdmath.h"
+#include "sqstdstring.h"
 #include "squirrel.h"
 
-#include <climits>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -22,47 +30,71 @@ void print_func(HSQUIRRELVM, const SQChar* fmt, ...)
 	fflush(stdout);
 }
 
+// The error handlers mark their pieces up for the game's error window; a
+// terminal gets them plain, without the tags.
+void write_plain(const std::string& text)
+{
+	static const char* const dropped[] = {"<error>", "</error>", "<st>", "</st>", "<em>", "</em>", "<br>"};
+	std::string out;
+	for (size_t i = 0; i < text.size();) {
+		bool tag = false;
+		for (const char* d : dropped) {
+			if (text.compare(i, strlen(d), d) == 0) {
+				i += strlen(d);
+				tag = true;
+				break;
+			}
+		}
+		if (!tag) out += text[i++];
+	}
+	fputs(out.c_str(), err_stream);
+	fflush(err_stream);
+}
+
 void error_func(HSQUIRRELVM, const SQChar* fmt, ...)
 {
 	va_list args;
 	va_start(args, fmt);
-	vfprintf(err_stream, fmt, args);
+	va_list copy;
+	va_copy(copy, args);
+	const int n = vsnprintf(nullptr, 0, fmt, copy);
+	va_end(copy);
+	std::string text(n > 0 ? size_t(n) : 0, '\0');
+	if (n > 0) vsnprintf(&text[0], size_t(n) + 1, fmt, args);
 	va_end(args);
-	fflush(err_stream);
+	write_plain(text);
 }
 
-void compiler_error(HSQUIRRELVM, const SQChar* desc, const SQChar* source, SQInteger line, SQInteger column)
+int usage()
 {
-	fprintf(err_stream, "%s line = (%d) column = (%d) : error %s\n", source, int(line), int(column), desc);
-	fflush(err_stream);
+	fprintf(stderr, "usage: sq [--merge] script.nut [arguments...]\n");
+	return 2;
 }
 
-// Runtime error handler: the error and the call stack with line numbers.
-SQInteger runtime_error(HSQUIRRELVM v)
-{
-	const SQChar* msg = nullptr;
-	if (sq_gettop(v) >= 2 && SQ_SUCCEEDED(sq_getstring(v, 2, &msg))) fprintf(err_stream, "Error: [%s]\n", msg);
-	else fprintf(err_stream, "Error: [unknown]\n");
-	fprintf(err_stream, "CALLSTACK\n");
-	SQStackInfos si;
-	for (SQInteger level = 1; SQ_SUCCEEDED(sq_stackinfos(v, level, &si)); level++) {
-		fprintf(err_stream, "* FUNCTION [%s()] %s", si.funcname ? si.funcname : "unknown", si.source ? si.source : "unknown");
-		if (si.line > 0) fprintf(err_stream, " line [%d]", int(si.line));
-		fprintf(err_stream, "\n");
-	}
-	fflush(err_stream);
-	return 0;
-}
-
+// The file's text; false with a message when it is no readable file.
 bool read_file(const char* name, std::string& out)
 {
+	struct stat st;
+	if (stat(name, &st) != 0) {
+		fprintf(stderr, "sq: cannot open %s: %s\n", name, strerror(errno));
+		return false;
+	}
+	if (!S_ISREG(st.st_mode)) {
+		fprintf(stderr, "sq: %s is not a file\n", name);
+		return false;
+	}
 	FILE* f = fopen(name, "rb");
-	if (!f) return false;
+	if (!f) {
+		fprintf(stderr, "sq: cannot open %s: %s\n", name, strerror(errno));
+		return false;
+	}
 	char buf[65536];
 	size_t n;
 	while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+	const bool failed = ferror(f) != 0;
 	fclose(f);
-	return true;
+	if (failed) fprintf(stderr, "sq: cannot read %s\n", name);
+	return !failed;
 }
 
 } // namespace
@@ -70,28 +102,25 @@ bool read_file(const char* name, std::string& out)
 int main(int argc, char** argv)
 {
 	int argi = 1;
-	if (argi < argc && strcmp(argv[argi], "--merge") == 0) {
-		err_stream = stdout;
-		argi++;
+	for (; argi < argc && argv[argi][0] == '-'; argi++) {
+		if (strcmp(argv[argi], "--merge") == 0) err_stream = stdout;
+		else return usage();
 	}
-	if (argi >= argc) {
-		fprintf(stderr, "usage: sq [--merge] script.nut\n");
-		return 2;
-	}
+	if (argi >= argc) return usage();
+	const char* path = argv[argi++];
 	std::string src;
-	if (!read_file(argv[argi], src)) {
-		fprintf(stderr, "cannot read %s\n", argv[argi]);
-		return 2;
-	}
+	if (!read_file(path, src)) return 2;
 	// Name the source by its file name only, so messages do not depend on paths.
-	const char* name = strrchr(argv[argi], '/');
-	name = name ? name + 1 : argv[argi];
+	const char* name = strrchr(path, '/');
+	name = name ? name + 1 : path;
 
 	HSQUIRRELVM v = sq_open(1024);
 	sq_setprintfunc(v, print_func, error_func);
-	sq_setcompilererrorhandler(v, compiler_error);
-	sq_newclosure(v, runtime_error, 0);
-	sq_seterrorhandler(v);
+	sqstd_seterrorhandlers(v);
+	sq_pushroottable(v);
+	sqstd_register_stringlib(v);
+	sqstd_register_mathlib(v);
+	sq_pop(v, 1);
 
 	int rc = 0;
 	if (SQ_FAILED(sq_compilebuffer(v, src.data(), SQInteger(src.size()), name, SQTrue))) {
@@ -99,7 +128,8 @@ int main(int argc, char** argv)
 	}
 	else {
 		sq_pushroottable(v);
-		if (SQ_FAILED(sq_call_budgeted(v, 1, SQFalse, SQTrue, INT_MAX))) rc = 1;
+		for (int i = argi; i < argc; i++) sq_pushstring(v, argv[i], -1);
+		if (SQ_FAILED(sq_call(v, 1 + (argc - argi), SQFalse, SQTrue))) rc = 1;
 		sq_pop(v, 1);
 	}
 	sq_close(v);

@@ -6,6 +6,10 @@
 #include <cstdarg>
 #include <cstdint>
 
+#ifndef SQUIRREL_API
+#define SQUIRREL_API extern
+#endif
+
 typedef int32_t SQInteger;           // script integers are 32 bits on every machine
 typedef uint32_t SQUnsignedInteger;
 typedef uint32_t SQHash;

@@ -1,6 +1,6 @@
 // Error handlers and the call-stack dump. Every piece of output is one call
 // of the VM's error function, marked up for the host's error window.
-#include "sqstdlib.h"
+#include "sqstdaux.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Loading script files. Only the host calls these, with paths it chose;
 // scripts get no file access of their own.
-#include "sqstdlib.h"
+#include "sqstdio.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The mathematics library. rand() draws from a generator of its own, kept
 // in the closures' free variable, so results never depend on the C library
 // or on other machines.
-#include "sqstdlib.h"
+#include "sqstdmath.h"
 
 #include <cmath>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // backtracking. Runs of single characters under a repetition are matched in
 // a loop; the work and the depth of one search are bounded, so a hostile
 // pattern fails instead of hanging or exhausting the C stack.
-#include "sqstdlib.h"
+#include "sqstdstring.h"
 
 #include <bitset>
 #include <cstring>

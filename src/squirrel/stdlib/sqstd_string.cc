@@ -1,7 +1,7 @@
 // The string library: format, strip, split, escape, startswith/endswith and
 // the regexp class. Format strings come from scripts, so every conversion is
 // checked here and rebuilt before it reaches the C library.
-#include "sqstdlib.h"
+#include "sqstdstring.h"
 
 #include "../sq_shared_state.h"
 #include "../sq_vm.h"
