@@ -513,7 +513,7 @@ TEST_F(squirrel_host_t, compile_error_makes_one_report)
 	EXPECT_FALSE(run("local a = ;"));
 	const std::vector<std::string> expected = {
 		"<error>",
-		"test line = (1) column = (11) : error expression expected\n",
+		"test line = (1) column = (12) : error expression expected\n",
 		"</error>",
 	};
 	EXPECT_EQ(pieces, expected);
@@ -564,10 +564,10 @@ TEST_F(squirrel_host_t, format_builds_texts_and_refuses_hostile_formats)
 	EXPECT_EQ(eval("format(\"%*d\", 1, 2)"), "<error: invalid format>");
 	EXPECT_EQ(eval("format(\"%1000000000d\", 1)"), "<error: width format too long>");
 	EXPECT_EQ(eval("format(\"%.1000000000f\", 1.0)"), "<error: precision format too long>");
-	EXPECT_EQ(eval("format(\"%d %d\", 1)"), "<error: not enough parameters for the given format string>");
+	EXPECT_EQ(eval("format(\"%d %d\", 1)"), "<error: not enough paramters for the given format string>");
 	EXPECT_EQ(eval("format(\"%d\", \"x\")"), "<error: integer expected for the specified format>");
 	EXPECT_EQ(eval("format(\"%s\", 1)"), "<error: string expected for the specified format>");
-	EXPECT_EQ(eval("format(\"%\")"), "<error: not enough parameters for the given format string>");
+	EXPECT_EQ(eval("format(\"%\")"), "<error: not enough paramters for the given format string>");
 	EXPECT_EQ(eval("format(\"%999d\", 1).len()"), "999");
 }
 
@@ -593,7 +593,7 @@ TEST_F(squirrel_host_t, string_functions_strip_split_and_escape)
 		EXPECT_EQ(eval(joined), c[1]) << c[0];
 	}
 	EXPECT_EQ(eval("split(\"a\", \"\")"), "<error: empty separators string>");
-	EXPECT_EQ(eval("escape(\"a\\\"b\\n\\x01\\\\\")"), "a\\\"b\\n\\x01\\\\");
+	EXPECT_EQ(eval("escape(\"a\\\"b\\n\\x01\\\\\")"), "a\\\"b\\x0a\\x01\\\\");
 	EXPECT_EQ(eval("startswith(\"kolvarion\", \"kol\") && !startswith(\"k\", \"kol\")"), "true");
 	EXPECT_EQ(eval("endswith(\"kolvarion\", \"ion\") && !endswith(\"n\", \"ion\")"), "true");
 }
@@ -619,7 +619,7 @@ TEST_F(squirrel_host_t, regexp_matches_searches_and_captures)
 		"(function() { local ex = regexp(@\"(\\d+) ([a-zA-Z]+)(\\p)\"); local s = \"stuff 123 Test;\"; local out = \"\";"
 		" foreach (i, val in ex.capture(s)) out += \"[\" + s.slice(val.begin, val.end) + \"]\"; return out; })()";
 	EXPECT_EQ(eval(capture), "[123 Test;][123][Test][;]");
-	EXPECT_EQ(eval("regexp(\"(a\")"), "<error: expected ')'>");
+	EXPECT_EQ(eval("regexp(\"(a\")"), "<error: expected paren>");
 	EXPECT_EQ(eval("regexp(\"a)\")"), "<error: unexpected ')'>");
 	EXPECT_EQ(eval("regexp(\"*a\")"), "<error: nothing to repeat>");
 	EXPECT_EQ(eval("regexp(\"[b-a]\")"), "<error: invalid range>");

@@ -96,7 +96,7 @@ SQRESULT sq_compilebuffer(HSQUIRRELVM v, const SQChar* s, SQInteger size, const 
 		v->Raise_Error("%s", res.message.c_str());
 		return SQ_ERROR;
 	}
-	v->push(sq_value_t(new sq_closure_t(v->shared, res.proto.proto())));
+	v->push(sq_value_t(v->new_closure(res.proto.proto())));
 	return SQ_OK;
 }
 

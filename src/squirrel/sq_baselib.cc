@@ -176,8 +176,7 @@ SQInteger base_compilestring(HSQUIRRELVM v)
 		v->Raise_Error("%s", res.message.c_str());
 		return SQ_ERROR;
 	}
-	sq_closure_t* c = new sq_closure_t(v->shared, res.proto.proto());
-	return ret(v, sq_value_t(c));
+	return ret(v, sq_value_t(v->new_closure(res.proto.proto())));
 }
 
 SQInteger base_collectgarbage(HSQUIRRELVM v) { return ret_int(v, v->shared->collect_garbage()); }
@@ -312,10 +311,7 @@ bool raw_get(SQVM* v, const sq_value_t& o, const sq_value_t& key, sq_value_t& ou
 SQInteger d_rawget(HSQUIRRELVM v)
 {
 	sq_value_t out;
-	if (!raw_get(v, arg(v, 1), arg(v, 2), out)) {
-		v->Raise_IdxError(arg(v, 2));
-		return SQ_ERROR;
-	}
+	if (!raw_get(v, arg(v, 1), arg(v, 2), out)) return fail(v, "the index doesn't exist");
 	return ret(v, out);
 }
 
@@ -415,7 +411,7 @@ SQInteger s_slice(HSQUIRRELVM v)
 {
 	sq_string_t* s = arg(v, 1).str();
 	SQInteger a, b;
-	if (!slice_bounds(v, s->len, a, b)) return fail(v, "wrong indexes");
+	if (!slice_bounds(v, s->len, a, b)) return fail(v, "slice out of range");
 	return ret_str(v, s->c_str() + a, b - a);
 }
 
@@ -557,7 +553,7 @@ SQInteger a_pop(HSQUIRRELVM v)
 SQInteger a_top(HSQUIRRELVM v)
 {
 	sq_array_t* a = self_array(v);
-	if (a->v.empty()) return fail(v, "empty array");
+	if (a->v.empty()) return fail(v, "top() on a empty array");
 	return ret(v, a->v.back());
 }
 SQInteger a_insert(HSQUIRRELVM v)
@@ -600,7 +596,7 @@ SQInteger a_slice(HSQUIRRELVM v)
 {
 	sq_array_t* a = self_array(v);
 	SQInteger s, e;
-	if (!slice_bounds(v, a->size(), s, e)) return fail(v, "wrong indexes");
+	if (!slice_bounds(v, a->size(), s, e)) return fail(v, "slice out of range");
 	sq_array_t* r = new sq_array_t(v->shared, 0);
 	sq_value_t rv(r);
 	r->v.assign(a->v.begin() + s, a->v.begin() + e);
@@ -813,8 +809,9 @@ SQInteger f_getinfos(HSQUIRRELVM v)
 		set_slot(v, t, "src", p->source);
 		sq_array_t* params = new sq_array_t(v->shared, 0);
 		sq_value_t pv(params);
+		params->v.push_back(sq_value_t(v->shared->names.this_));
 		for (const sq_value_t& n : p->param_names) params->v.push_back(n);
-		if (p->varargs) params->v.push_back(str_value(v, "..."));
+		if (p->varargs) params->v.push_back(sq_value_t(v->shared->names.vargv));
 		set_slot(v, t, "parameters", pv);
 		sq_array_t* defs = new sq_array_t(v->shared, 0);
 		sq_value_t dv(defs);

@@ -70,12 +70,14 @@ bool sq_class_t::newmember(const sq_value_t& key, const sq_value_t& val, const s
 		val.closure()->set_owner(base);
 	}
 	sq_value_t* code = members->find(key);
+	// An instance fixes the fields of its class and of the bases: methods
+	// and statics may still be added or replaced.
+	const char* const locked_text = "trying to modify a class that has already been instantiated";
 	if (code) {
 		const SQInteger c = code->u.i;
 		slot_t& slot = (c & 1) == MEMBER_FIELD ? fields[size_t(c >> 1)] : methods[size_t(c >> 1)];
-		if ((c & 1) == MEMBER_FIELD && locked && is_func) {
-			// A field may not turn into a method once instances exist.
-			*why = "cannot add a method over a field of a class that has instances";
+		if ((c & 1) == MEMBER_FIELD && locked) {
+			*why = locked_text;
 			return false;
 		}
 		if ((c & 1) == MEMBER_FIELD && is_func && !bstatic) {
@@ -100,7 +102,7 @@ bool sq_class_t::newmember(const sq_value_t& key, const sq_value_t& val, const s
 		}
 		else {
 			if (locked) {
-				*why = "class instances already exist, no new fields can be added";
+				*why = locked_text;
 				return false;
 			}
 			fields.push_back(slot_t{val, at, false});
@@ -124,7 +126,7 @@ bool sq_class_t::set_existing(const sq_value_t& key, const sq_value_t& val)
 
 sq_instance_t* sq_class_t::create_instance()
 {
-	locked = true;
+	for (sq_class_t* c = this; c && !c->locked; c = c->base) c->locked = true;
 	return new sq_instance_t(ss, this);
 }
 

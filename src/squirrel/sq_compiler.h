@@ -110,12 +110,13 @@ private:
 	};
 
 	// --- tokens ---
-	[[noreturn]] void error(const std::string& msg) { throw compile_error_t{msg, lex.line, lex.column}; }
+	// Errors name the column after the offending token.
+	[[noreturn]] void error(const std::string& msg) { throw compile_error_t{msg, lex.line, lex.end_column()}; }
 	void advance()
 	{
 		tok_line = lex.line;
 		prev_token = lex.token;
-		if (!lex.next()) throw compile_error_t{lex.error(), lex.line, lex.column};
+		if (!lex.next()) throw compile_error_t{lex.error(), lex.line, lex.end_column()};
 	}
 	bool accept(int t)
 	{

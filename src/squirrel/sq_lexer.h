@@ -34,6 +34,8 @@ public:
 	SQInteger prev_line = 1;   // line where the previous token ended
 	bool newline_before = false; // a line break separates this token from the previous one
 	const std::string& error() const { return err; }
+	// The column after the current token (or where a lexical error stopped).
+	SQInteger end_column() const { return cur_col; }
 	static const char* token_name(int tok);
 
 private:

@@ -70,6 +70,13 @@ bool SQVM::grow_stack_slow(int32_t needed)
 
 sq_table_t* SQVM::root() const { return roottable.table(); }
 
+sq_closure_t* SQVM::new_closure(sq_funcproto_t* p)
+{
+	sq_closure_t* c = new sq_closure_t(shared, p);
+	c->root = sq_make_weakref(roottable);
+	return c;
+}
+
 sq_string_t* SQVM::make_string(const char* s, SQInteger len) { return sq_string_t::make(shared, s, len); }
 
 int32_t SQVM::frame_line(const sq_callinfo_t& ci) const
@@ -164,9 +171,25 @@ bool SQVM::Raise_IdxError(const sq_value_t& key)
 	return Raise_Error("the index '%s' does not exist", sq_type_name(key.type));
 }
 
+// A value as an error names it: its text, without running metamethods.
+static void error_text(const sq_value_t& v, char* buf, size_t size)
+{
+	switch (v.type) {
+		case OT_STRING: snprintf(buf, size, "%s", v.str()->c_str()); break;
+		case OT_INTEGER: sq_format_integer(buf, size, v.u.i); break;
+		case OT_FLOAT: sq_format_float(buf, size, v.u.f); break;
+		case OT_BOOL: snprintf(buf, size, "%s", v.u.i ? "true" : "false"); break;
+		case OT_NULL: snprintf(buf, size, "null"); break;
+		default: snprintf(buf, size, "(%s : %p)", sq_type_name(v.type), v.u.p); break;
+	}
+}
+
 bool SQVM::Raise_CompareError(const sq_value_t& a, const sq_value_t& b)
 {
-	return Raise_Error("comparison between '%s' and '%s'", sq_type_name(a.type), sq_type_name(b.type));
+	char ta[64], tb[64];
+	error_text(a, ta, sizeof ta);
+	error_text(b, tb, sizeof tb);
+	return Raise_Error("comparison between '%s' and '%s'", ta, tb);
 }
 
 static void typemask_text(uint32_t mask, char* out, size_t size)
@@ -300,7 +323,7 @@ bool SQVM::construct(sq_class_t* cls, int32_t fslot, int32_t nargs, bool inline_
 	stack[size_t(fslot + 1)] = inst;
 	sq_value_t ctor = cls->constructor;
 	if (ctor.type == OT_NULL) {
-		if (nargs != 1) return Raise_Error("wrong number of parameters");
+		// without a constructor the arguments are ignored
 		stack[size_t(fslot)] = inst;
 		return true;
 	}

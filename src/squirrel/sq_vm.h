@@ -130,6 +130,18 @@ struct SQVM : public sq_collectable_t {
 	void close_outers_slow(int32_t from_slot);
 
 	sq_table_t* root() const;
+	// A closure reads the root table that was current when it was made.
+	sq_closure_t* new_closure(sq_funcproto_t* p);
+	sq_table_t* closure_root(const sq_closure_t* c) const
+	{
+		if (c->root.type == OT_WEAKREF) {
+			sq_obj_t* t = c->root.weakref()->target;
+			if (t && t->otype == OT_TABLE) return reinterpret_cast<sq_table_t*>(t);
+		}
+		return root();
+	}
+	// The root table of the running script function.
+	sq_table_t* frame_root() const { return !frames.empty() && frames.back().closure ? closure_root(frames.back().closure) : root(); }
 	const sq_value_t& default_delegate(uint32_t type) const;
 	sq_string_t* make_string(const char* s, SQInteger len = -1);
 	int32_t frame_line(const sq_callinfo_t& ci) const;

@@ -156,7 +156,7 @@ bool SQVM::run_loop(int32_t root_depth)
 			}
 			case OP_GETROOT: {
 				sq_value_t out;
-				if (!root()->get(K[i.d], out)) {
+				if (!closure_root(cl)->get(K[i.d], out)) {
 					SAVE_IP();
 					Raise_IdxError(K[i.d]);
 					THROW();
@@ -166,7 +166,7 @@ bool SQVM::run_loop(int32_t root_depth)
 			}
 			case OP_SETROOT: {
 				SAVE_IP();
-				sq_value_t r = roottable, val = R[i.b];
+				sq_value_t r(closure_root(cl)), val = R[i.b];
 				if (!set(r, K[i.d], val)) THROW();
 				RELOAD();
 				continue;
@@ -588,7 +588,7 @@ bool SQVM::run_loop(int32_t root_depth)
 			case OP_APPEND: R[i.a].array()->v.push_back(R[i.b]); continue;
 			case OP_CLOSURE: {
 				sq_funcproto_t* p = proto->protos[size_t(i.d)].proto();
-				sq_closure_t* c = new sq_closure_t(shared, p);
+				sq_closure_t* c = new_closure(p);
 				sq_value_t cv(c);
 				c->outers.reserve(p->outers.size());
 				for (const sq_outer_desc_t& od : p->outers) {
@@ -616,7 +616,7 @@ bool SQVM::run_loop(int32_t root_depth)
 				else R[i.a].set_null();
 				continue;
 			case OP_CLOSE: close_outers(base + i.a); continue;
-			case OP_LOADROOT: R[i.a] = roottable; continue;
+			case OP_LOADROOT: R[i.a] = sq_value_t(closure_root(cl)); continue;
 			case OP_PUSHTRAP:
 				traps.push_back(sq_trap_t{int32_t(frames.size()) - 1, base + i.a, ip + i.d});
 				continue;

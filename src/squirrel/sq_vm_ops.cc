@@ -196,7 +196,7 @@ bool SQVM::get_var(const sq_value_t& self, const sq_value_t& key, sq_value_t& ou
 {
 	int has_meta;
 	if (get_delegated(self, key, out, has_meta)) return true;
-	if (root()->get(key, out)) return true;
+	if (frame_root()->get(key, out)) return true;
 	if (has_meta) {
 		sq_value_t m;
 		if (get_meta(self, shared->names.get, m)) {
@@ -220,7 +220,7 @@ bool SQVM::set_var(const sq_value_t& self, const sq_value_t& key, const sq_value
 		if (r > 0) return true;
 		if (r < 0) return Raise_Error("cannot set the method '%s' of an instance", key.type == OT_STRING ? key.str()->c_str() : "?");
 	}
-	if (root()->set(key, val)) return true;
+	if (frame_root()->set(key, val)) return true;
 	return set(self, key, val);
 }
 
@@ -248,8 +248,8 @@ bool SQVM::set(const sq_value_t& obj, const sq_value_t& key, const sq_value_t& v
 			break;
 		}
 		case OT_CLASS:
-			if (obj.cls()->set_existing(key, val)) return true;
-			break;
+			// members change only through the new slot operator
+			return Raise_Error("trying to set '%s'", sq_type_name(obj.type));
 		case OT_USERDATA:
 			break;
 		default:
@@ -282,10 +282,16 @@ bool SQVM::newslot(const sq_value_t& obj, const sq_value_t& key, const sq_value_
 		}
 		case OT_CLASS:
 			return newmember(obj, key, val, sq_value_t(), bstatic, false);
-		case OT_INSTANCE:
+		case OT_INSTANCE: {
+			sq_value_t m;
+			if (get_meta(obj, shared->names.newslot, m)) {
+				sq_value_t a[2] = {key, val}, out;
+				return call_meta(m, obj, a, 2, out);
+			}
 			return Raise_Error("class instances do not support the new slot operator");
+		}
 		default:
-			return Raise_Error("trying to create a slot in a '%s'", sq_type_name(obj.type));
+			return Raise_Error("indexing %s with %s", sq_type_name(obj.type), sq_type_name(key.type));
 	}
 }
 
@@ -466,6 +472,11 @@ bool SQVM::compare(const sq_value_t& a, const sq_value_t& b, SQInteger& res)
 		res = c < 0 ? -1 : c > 0 ? 1 : 0;
 		return true;
 	}
+	// null orders below everything else
+	if (a.type == OT_NULL || b.type == OT_NULL) {
+		res = a.type == b.type ? 0 : a.type == OT_NULL ? -1 : 1;
+		return true;
+	}
 	if (a.type == b.type && (a.type == OT_TABLE || a.type == OT_INSTANCE || a.type == OT_USERDATA)) {
 		sq_value_t m;
 		if (get_meta(a, shared->names.cmp, m)) {
@@ -475,10 +486,6 @@ bool SQVM::compare(const sq_value_t& a, const sq_value_t& b, SQInteger& res)
 			res = out.u.i;
 			return true;
 		}
-	}
-	if (a.type == b.type && a.type == OT_NULL) {
-		res = 0;
-		return true;
 	}
 	if (a.type == OT_BOOL && b.type == OT_BOOL) {
 		res = a.u.i - b.u.i;
@@ -531,16 +538,10 @@ bool SQVM::in(const sq_value_t& key, const sq_value_t& obj, bool& res)
 {
 	sq_value_t out;
 	switch (obj.type) {
-		case OT_TABLE: {
-			for (sq_table_t* t = obj.table(); t; t = t->delegate) {
-				if (t->find(key)) {
-					res = true;
-					return true;
-				}
-			}
-			res = false;
+		case OT_TABLE:
+			// the table's own slots, not its delegates'
+			res = obj.table()->find(key) != nullptr;
 			return true;
-		}
 		case OT_ARRAY:
 			res = key.is_numeric() && key.to_int() >= 0 && key.to_int() < obj.array()->size();
 			return true;

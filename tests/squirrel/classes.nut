@@ -61,7 +61,7 @@ print("\n");
 // Instances without constructor, and instance() which skips it.
 class Plain { v = 7; }
 print(Plain().v + " " + Rect.instance().w + "\n");
-try { Plain(1); } catch (e) { print(e + "\n"); }
+print(typeof Plain(1, 2) + "\n"); // without a constructor the arguments are ignored
 
 // Setting an unknown member of an instance fails; instances do not take new slots.
 try { r.nosuch = 1; } catch (e) { print(e + "\n"); }

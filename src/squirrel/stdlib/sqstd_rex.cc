@@ -175,7 +175,7 @@ private:
 				if (p[0] == '?' && p[1] == ':') p += 2;
 				else atom.group = ++ngroups;
 				if (!parse_alternatives(atom.alts, depth + 1)) return false;
-				if (*p != ')') return fail("expected ')'");
+				if (*p != ')') return fail("expected paren");
 				p++;
 				return true;
 			}

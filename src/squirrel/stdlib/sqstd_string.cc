@@ -94,11 +94,13 @@ SQRESULT format_into(HSQUIRRELVM v, SQInteger fmtidx, std::string& out)
 		}
 		const char conv = *p++;
 		const std::string conv_text = conversion_text(start, p, conv);
-		if (argi > top) return sq_throwerror(v, "not enough parameters for the given format string");
+		if (argi > top) return sq_throwerror(v, "not enough paramters for the given format string");
 		switch (conv) {
 			case 'd': case 'i': case 'o': case 'u': case 'x': case 'X': case 'c': {
+				// a float is truncated towards zero
 				SQInteger i = 0;
-				if (sq_gettype(v, argi) != OT_INTEGER || SQ_FAILED(sq_getinteger(v, argi, &i))) {
+				const SQObjectType t = sq_gettype(v, argi);
+				if ((t != OT_INTEGER && t != OT_FLOAT) || SQ_FAILED(sq_getinteger(v, argi, &i))) {
 					return sq_throwerror(v, "integer expected for the specified format");
 				}
 				append_conversion(out, conv_text, int(i));
@@ -186,19 +188,12 @@ SQInteger str_escape(HSQUIRRELVM v)
 	out.reserve(size_t(len));
 	for (SQInteger i = 0; i < len; i++) {
 		const unsigned char c = static_cast<unsigned char>(s[i]);
+		// control characters, tab and line feed too, as hexadecimal codes
 		const char* esc = nullptr;
 		switch (c) {
-			case '\a': esc = "\\a"; break;
-			case '\b': esc = "\\b"; break;
-			case '\t': esc = "\\t"; break;
-			case '\n': esc = "\\n"; break;
-			case '\v': esc = "\\v"; break;
-			case '\f': esc = "\\f"; break;
-			case '\r': esc = "\\r"; break;
 			case '\\': esc = "\\\\"; break;
 			case '"': esc = "\\\""; break;
 			case '\'': esc = "\\'"; break;
-			case 0: esc = "\\0"; break;
 			default: break;
 		}
 		if (esc) out += esc;
