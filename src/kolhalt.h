@@ -2,6 +2,7 @@
 #define KOLHALT_H
 
 #include "dataobj/koord.h"
+#include "dataobj/koord3d.h"
 #include "halthandle_t.h"
 #include "koltypes.h"
 #include "tpl/slist_tpl.h"
@@ -34,6 +35,18 @@ public:
 	};
 
 	slist_tpl<tile_t> const& get_tiles() const { return tiles; }
+	bool has_tiles() const { return !tiles.empty(); }
+
+	// The square of the first tile; the invalid koord while there is none.
+	koord get_init_pos() const { return init_pos; }
+
+	// The first tile's ground position (its 2-D part); invalid without tiles.
+	koord3d get_first_tile_pos3d() const;
+	koord get_first_tile_pos() const;
+
+	// The text of the first tile's ground: "Unnamed" without tiles, "Unknown"
+	// when that ground carries no text. Not translated.
+	char const* get_name() const;
 
 	// The square of the tile nearest to p (|dx| + |dy|), the earlier tile on
 	// a tie; the invalid koord without tiles.
@@ -58,7 +71,8 @@ public:
 	};
 
 protected:
-	slist_tpl<tile_t> tiles;  // the first tile carries the name
+	koord init_pos = koord::invalid;  // kept equal to the first tile's square
+	slist_tpl<tile_t> tiles;          // the first tile carries the name
 
 private:
 	spieler_t* besitzer_p = nullptr;

@@ -6,6 +6,10 @@
 #include "besch/ware_besch.h"
 #include "dataobj/loadsave.h"
 #include "dataobj/xml_tag.h"
+#include "kolfab.h"
+#include "kolhalt.h"
+#include "kolplan.h"
+#include "kolworld.h"
 #include "utils/log.h"
 
 ware_besch_t const* ware_t::descriptor_by_index[256] = {};
@@ -79,7 +83,7 @@ void ware_t::rdwr_halt(loadsave_t* file, halthandle_t& halt, koord* old_pos)
 	}
 }
 
-void ware_t::rdwr(karte_t*, loadsave_t* file, old_links_t* old)
+void ware_t::rdwr(karte_t* welt, loadsave_t* file, old_links_t* old)
 {
 	xml_tag_t tag(file, "ware_t");
 	uint32 const version = file->get_version();
@@ -100,9 +104,6 @@ void ware_t::rdwr(karte_t*, loadsave_t* file, old_links_t* old)
 	}
 	else if (loading) {
 		for_factory = 0;
-		if (old) {
-			old->factory_unknown = true;
-		}
 	}
 
 	// The goods go by name: indices differ between object-data sets. The
@@ -137,4 +138,46 @@ void ware_t::rdwr(karte_t*, loadsave_t* file, old_links_t* old)
 	rdwr_halt(file, ziel, old ? &old->ziel_pos : nullptr);
 	rdwr_halt(file, zwischenziel, old ? &old->zwischenziel_pos : nullptr);
 	zielpos.rdwr(file);
+
+	if (loading && version <= 110004) {
+		for_factory = fabrik_t::get_fab(welt, zielpos) != nullptr;
+	}
+}
+
+namespace {
+
+// The stop whose first tile lies on the square where the stop of h begins;
+// unbound when that square has none.
+halthandle_t halt_at_init_pos(karte_t* welt, halthandle_t h)
+{
+	if (!h.is_bound()) {
+		return h;
+	}
+	planquadrat_t const* const plan = welt->lookup(h->get_init_pos());
+	return plan ? plan->get_halt() : halthandle_t();
+}
+
+} // namespace
+
+void ware_t::laden_abschliessen(karte_t* welt, spieler_t*)
+{
+	ziel = halt_at_init_pos(welt, ziel);
+	zwischenziel = halt_at_init_pos(welt, zwischenziel);
+	snap_to_factory(welt);
+}
+
+void ware_t::rotate90(karte_t* welt, sint16 y_size)
+{
+	zielpos.rotate90(y_size);
+	snap_to_factory(welt);
+}
+
+void ware_t::snap_to_factory(karte_t* welt)
+{
+	if (!for_factory) {
+		return;
+	}
+	if (fabrik_t const* const fab = fabrik_t::get_fab(welt, zielpos)) {
+		zielpos = fab->get_pos().get_2d();
+	}
 }

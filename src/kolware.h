@@ -7,6 +7,7 @@
 
 class karte_t;
 class loadsave_t;
+class spieler_t;
 class ware_besch_t;
 
 /**
@@ -24,15 +25,13 @@ public:
 	// for the empty goods (index 2).
 	static ware_besch_t const* descriptor_by_index[256];
 
-	// Records before 110006 name the stops by the square of their first tile,
-	// and before 110005 lack the factory flag. The loader of the packet's
-	// owner resolves these once the map and the stops are there; writing such
-	// a record takes the squares from here.
+	// Records before 110006 name the stops by the square of their first tile.
+	// The loader of the packet's owner finds the stops there once the map and
+	// the stops are loaded; writing such a record takes the squares from here.
 	struct old_links_t
 	{
 		koord ziel_pos = koord::invalid;
 		koord zwischenziel_pos = koord::invalid;
-		bool factory_unknown = false;  // set for_factory when a factory stands at zielpos
 	};
 
 	uint32 index : 8;         // goods index; read it with get_index()
@@ -72,7 +71,15 @@ public:
 	// (writing); without it such a record writes no stops.
 	void rdwr(karte_t* welt, loadsave_t* file, old_links_t* old = nullptr);
 
-	void rotate90(sint16 y_size) { zielpos.rotate90(y_size); }
+	// After loading: the stops become those of the squares where the stops
+	// they name begin, and factory goods point at their factory's origin.
+	void laden_abschliessen(karte_t* welt, spieler_t* sp);
+
+	// With the map: the square turns, then snaps to its factory's origin.
+	void rotate90(karte_t* welt, sint16 y_size);
+
+	// For factory goods: zielpos becomes the origin of the factory there.
+	void snap_to_factory(karte_t* welt);
 
 private:
 	void rdwr_halt(loadsave_t* file, halthandle_t& halt, koord* old_pos);

@@ -6,6 +6,11 @@
 #include "goods_fixture.h"
 #include "kolware.h"
 #include "loadsave_test_util.h"
+#include "tiny_world.h"
+#include "boden/grund.h"
+#include "dings/gebaeude.h"
+#include "kolfab.h"
+#include "kolplan.h"
 
 using loadsave_test::all_modes;
 using loadsave_test::decompressed;
@@ -104,12 +109,13 @@ version_t const versions[] = {
 	{ "0.110.4", 110004 }, { "0.110.5", 110005 }, { "0.110.6", 110006 }, { "0.112.4", 112004 },
 };
 
-std::string save(ware_t& w, ware_t::old_links_t* old, loadsave_t::mode_t mode, char const* version, char const* name)
+std::string save(karte_t* welt, ware_t& w, ware_t::old_links_t* old, loadsave_t::mode_t mode, char const* version,
+                 char const* name)
 {
 	std::string const path = temp_path(name);
 	loadsave_t file;
 	EXPECT_TRUE(file.wr_open(path.c_str(), mode, "pak/", version));
-	w.rdwr(nullptr, &file, old);
+	w.rdwr(welt, &file, old);
 	EXPECT_EQ(file.close(), nullptr);
 	return path;
 }
@@ -119,6 +125,7 @@ std::string save(ware_t& w, ware_t::old_links_t* old, loadsave_t::mode_t mode, c
 TEST(ware, record_in_every_mode_at_every_gate)
 {
 	goods_fixture_t f;
+	tiny_world_t world(4, 4);
 	halthandle_t const a = f.stop(), b = f.stop();
 	for (mode_case_t const& mc : all_modes) {
 		for (version_t const& v : versions) {
@@ -127,22 +134,22 @@ TEST(ware, record_in_every_mode_at_every_gate)
 			ware_t::old_links_t squares;
 			squares.ziel_pos = koord(5, 6);
 			squares.zwischenziel_pos = koord(7, 8);
-			std::string const first = save(w, &squares, mc.mode, v.text, "first");
+			std::string const first = save(world.get(), w, &squares, mc.mode, v.text, "first");
 
 			ware_t::old_links_t read_squares;
 			ware_t r;
 			{
 				loadsave_t file;
 				ASSERT_TRUE(file.rd_open(first.c_str()));
-				r.rdwr(nullptr, &file, &read_squares);
+				r.rdwr(world.get(), &file, &read_squares);
 				ASSERT_FALSE(file.is_error());
 			}
 			EXPECT_EQ(r.get_index(), f.good("Iron")->get_index());
 			EXPECT_EQ(r.amount, ware_t::max_amount);
 			EXPECT_EQ(r.get_zielpos(), koord(300, -2));
 			bool const has_flag = v.number > 110004;
+			// Without the flag: whether a factory stands at the square (none here).
 			EXPECT_EQ(r.for_factory, has_flag ? 1u : 0u);
-			EXPECT_EQ(read_squares.factory_unknown, !has_flag);
 			if (v.number > 110005) {
 				EXPECT_EQ(r.get_ziel(), a);
 				EXPECT_EQ(r.get_zwischenziel(), b);
@@ -156,7 +163,7 @@ TEST(ware, record_in_every_mode_at_every_gate)
 				r.set_zwischenziel(b);
 			}
 			r.for_factory = 1;
-			std::string const second = save(r, &read_squares, mc.mode, v.text, "second");
+			std::string const second = save(world.get(), r, &read_squares, mc.mode, v.text, "second");
 			EXPECT_EQ(decompressed(second, mc.mode), decompressed(first, mc.mode));
 		}
 	}
@@ -165,6 +172,7 @@ TEST(ware, record_in_every_mode_at_every_gate)
 TEST(ware, record_fields_at_the_gates)
 {
 	goods_fixture_t f;
+	tiny_world_t world(4, 4);
 	struct case_t {
 		version_t version;
 		bool extra;  // the ignored word after the amount
@@ -202,7 +210,7 @@ TEST(ware, record_fields_at_the_gates)
 		loadsave_t file;
 		ASSERT_TRUE(file.rd_open(path.c_str()));
 		ware_t::old_links_t old;
-		ware_t const w(nullptr, &file, &old);
+		ware_t const w(world.get(), &file, &old);
 		EXPECT_FALSE(file.is_error());
 		EXPECT_TRUE(file.is_eof());
 		EXPECT_EQ(w.amount, ware_t::max_amount);
@@ -216,6 +224,7 @@ TEST(ware, record_fields_at_the_gates)
 TEST(ware, record_of_vanished_goods_and_unbound_stops)
 {
 	goods_fixture_t f;
+	tiny_world_t world(4, 4);
 	std::string const path = temp_path("vanished");
 	{
 		loadsave_t file;
@@ -239,7 +248,7 @@ TEST(ware, record_of_vanished_goods_and_unbound_stops)
 	log_capture_t log;
 	loadsave_t file;
 	ASSERT_TRUE(file.rd_open(path.c_str()));
-	ware_t const w(nullptr, &file);
+	ware_t const w(world.get(), &file);
 	EXPECT_FALSE(file.is_error());
 	// The first good of the stored category, as an empty slot.
 	EXPECT_EQ(w.get_index(), f.good("Iron")->get_index());
@@ -252,12 +261,102 @@ TEST(ware, record_of_vanished_goods_and_unbound_stops)
 TEST(ware, record_of_the_empty_goods)
 {
 	goods_fixture_t f;
+	tiny_world_t world(4, 4);
 	ware_t w(warenbauer_t::none_goods);
 	w.amount = 3;
-	std::string const path = save(w, nullptr, loadsave_t::binary, "0.112.4", "none");
+	std::string const path = save(world.get(), w, nullptr, loadsave_t::binary, "0.112.4", "none");
 	loadsave_t file;
 	ASSERT_TRUE(file.rd_open(path.c_str()));
-	ware_t const r(nullptr, &file);
+	ware_t const r(world.get(), &file);
 	EXPECT_EQ(r.get_index(), 2);
 	EXPECT_EQ(r.amount, 3u);
+}
+
+// ---- factories and finishing ----
+
+namespace {
+
+// A factory whose building covers the squares from origin to origin + size - 1.
+struct factory_site_t
+{
+	fabrik_t fab;
+	factory_site_t(tiny_world_t& world, koord origin, koord size) : fab(koord3d(origin, 0))
+	{
+		fab.set_name("Mill");
+		for (sint16 y = 0; y < size.y; y++) {
+			for (sint16 x = 0; x < size.x; x++) {
+				grund_t* const gr = world.ground((sint16)(origin.x + x), (sint16)(origin.y + y));
+				gebaeude_t* const gb = new gebaeude_t(world.get(), gr->get_pos(), nullptr, nullptr);
+				gb->set_fab(&fab);
+				gr->obj_add(gb);
+			}
+		}
+	}
+};
+
+// A stop whose tiles are set directly.
+class tiled_halt_t : public haltestelle_t
+{
+public:
+	void add_tile(grund_t* gr)
+	{
+		tiles.append(tile_t(gr));
+		init_pos = tiles.front().grund->get_pos().get_2d();
+	}
+};
+
+} // namespace
+
+TEST(ware, old_records_find_their_factory)
+{
+	goods_fixture_t f;
+	tiny_world_t world(8, 8);
+	factory_site_t site(world, koord(2, 2), koord(2, 2));
+	for (koord pos : { koord(3, 3), koord(5, 5) }) {
+		ware_t w = packet(f.good("Coal"), 4, halthandle_t(), halthandle_t(), pos, false);
+		std::string const path = save(world.get(), w, nullptr, loadsave_t::binary, "0.110.4", "factory");
+		loadsave_t file;
+		ASSERT_TRUE(file.rd_open(path.c_str()));
+		ware_t const r(world.get(), &file);
+		EXPECT_EQ(r.for_factory, pos == koord(3, 3) ? 1u : 0u);
+	}
+}
+
+TEST(ware, factory_goods_snap_to_the_factory_origin)
+{
+	goods_fixture_t f;
+	tiny_world_t world(8, 8);
+	factory_site_t site(world, koord(2, 2), koord(3, 2));
+	// The square (3,4) turns into (3,3) on a map of y size 7, a square of the factory.
+	ware_t w = packet(f.good("Coal"), 4, halthandle_t(), halthandle_t(), koord(3, 4), true);
+	w.rotate90(world.get(), 7);
+	EXPECT_EQ(w.get_zielpos(), koord(2, 2));
+	ware_t p = packet(f.good("Coal"), 4, halthandle_t(), halthandle_t(), koord(3, 4), false);
+	p.rotate90(world.get(), 7);
+	EXPECT_EQ(p.get_zielpos(), koord(3, 3));
+	ware_t off = packet(f.good("Coal"), 4, halthandle_t(), halthandle_t(), koord(6, 6), true);
+	off.snap_to_factory(world.get());
+	EXPECT_EQ(off.get_zielpos(), koord(6, 6));
+}
+
+TEST(ware, finishing_finds_the_stops_of_their_squares)
+{
+	goods_fixture_t f;
+	tiny_world_t world(8, 8);
+	factory_site_t site(world, koord(5, 5), koord(2, 2));
+	tiled_halt_t moved, kept, gone;
+	halthandle_t const h_moved(&moved), h_kept(&kept), h_gone(&gone);
+	moved.add_tile(world.ground(1, 1));
+	kept.add_tile(world.ground(2, 1));
+	gone.add_tile(world.ground(3, 1));
+	// The square of "moved" now names "kept"; the square of "gone" names no stop.
+	world->access(1, 1)->set_halt(h_kept);
+	world->access(2, 1)->set_halt(h_kept);
+	ware_t w = packet(f.good("Coal"), 4, h_moved, h_gone, koord(6, 6), true);
+	w.laden_abschliessen(world.get(), nullptr);
+	EXPECT_EQ(w.get_ziel(), h_kept);
+	EXPECT_FALSE(w.get_zwischenziel().is_bound());
+	EXPECT_EQ(w.get_zielpos(), koord(5, 5));
+	world->access(1, 1)->set_halt(halthandle_t());
+	world->access(2, 1)->set_halt(halthandle_t());
 }
