@@ -11,6 +11,10 @@
 #include "besch/ware_besch.h"
 #include "kolhalt.h"
 #include "pakwriter/pak_goods.h"
+#include "boden/grund.h"
+#include "dings/gebaeude.h"
+#include "kolfab.h"
+#include "tiny_world.h"
 
 // The three special goods and Coal (category 1), Iron (category 2), Oil
 // (category 1) and Gems (category 0): goods indices 3 to 6 are Coal, Gems,
@@ -45,5 +49,35 @@ struct goods_fixture_t
 		return halthandle_t(stops.back().get());
 	}
 };
+
+// A factory whose building covers the squares from origin to origin + size - 1.
+struct factory_site_t
+{
+	fabrik_t fab;
+	factory_site_t(tiny_world_t& world, koord origin, koord size, char const* name = "Mill") : fab(koord3d(origin, 0))
+	{
+		fab.set_name(name);
+		for (sint16 y = 0; y < size.y; y++) {
+			for (sint16 x = 0; x < size.x; x++) {
+				grund_t* const gr = world.ground((sint16)(origin.x + x), (sint16)(origin.y + y));
+				gebaeude_t* const gb = new gebaeude_t(world.get(), gr->get_pos(), nullptr, nullptr);
+				gb->set_fab(&fab);
+				gr->obj_add(gb);
+			}
+		}
+	}
+};
+
+// A stop whose tiles are set directly.
+class tiled_halt_t : public haltestelle_t
+{
+public:
+	void add_tile(grund_t* gr)
+	{
+		tiles.append(tile_t(gr));
+		init_pos = tiles.front().grund->get_pos().get_2d();
+	}
+};
+
 
 #endif

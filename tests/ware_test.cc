@@ -274,39 +274,6 @@ TEST(ware, record_of_the_empty_goods)
 
 // ---- factories and finishing ----
 
-namespace {
-
-// A factory whose building covers the squares from origin to origin + size - 1.
-struct factory_site_t
-{
-	fabrik_t fab;
-	factory_site_t(tiny_world_t& world, koord origin, koord size) : fab(koord3d(origin, 0))
-	{
-		fab.set_name("Mill");
-		for (sint16 y = 0; y < size.y; y++) {
-			for (sint16 x = 0; x < size.x; x++) {
-				grund_t* const gr = world.ground((sint16)(origin.x + x), (sint16)(origin.y + y));
-				gebaeude_t* const gb = new gebaeude_t(world.get(), gr->get_pos(), nullptr, nullptr);
-				gb->set_fab(&fab);
-				gr->obj_add(gb);
-			}
-		}
-	}
-};
-
-// A stop whose tiles are set directly.
-class tiled_halt_t : public haltestelle_t
-{
-public:
-	void add_tile(grund_t* gr)
-	{
-		tiles.append(tile_t(gr));
-		init_pos = tiles.front().grund->get_pos().get_2d();
-	}
-};
-
-} // namespace
-
 TEST(ware, old_records_find_their_factory)
 {
 	goods_fixture_t f;
