@@ -1,0 +1,168 @@
+// The demo object data: it loads completely, is the same on every
+// generation, and every picture in it can be decoded.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "../besch/pak_registry_support.h"
+#include "../besch/pak_test_support.h"
+#include "bauer/fabrikbauer.h"
+#include "bauer/hausbauer.h"
+#include "bauer/vehikelbauer.h"
+#include "bauer/warenbauer.h"
+#include "besch/grund_besch.h"
+#include "besch/pakset_info.h"
+#include "besch/reader/image_reader.h"
+#include "besch/skinverwaltung.h"
+#include "boden/wasser.h"
+#include "demoset/demo_pictures.h"
+#include "demoset/demo_set.h"
+#include "kolgraph16.h"
+#include "kolgraph16_images.h"
+#include "pakwriter/pak_pictures.h"
+#include "pakwriter/pak_writer.h"
+#include "utils/checksum.h"
+
+namespace {
+
+std::string const demo_folder = KOL_TEST_DATA_DIR "/pak.demo/";
+
+// The bytes of every file of one generation, in the set's order.
+std::vector<std::vector<uint8>> generate()
+{
+	std::vector<std::vector<uint8>> out;
+	pak_writer_t writer;
+	writer.header = "Kolvarion demo object data\n";
+	for (demo_file_t const& file : demo_set_files()) {
+		out.push_back(writer.to_bytes(file.root));
+	}
+	return out;
+}
+
+std::vector<uint8> file_bytes(std::string const& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return std::vector<uint8>(std::istreambuf_iterator<char>(in), {});
+}
+
+// The object data loaded for one test and forgotten again afterwards.
+class loaded_set_t
+{
+public:
+	loaded_set_t() : first_image(anz_images), saved_width(base_tile_raster_width) {}
+	~loaded_set_t()
+	{
+		obj_reader_t::resolve_xrefs();
+		fabrikbauer_t::clear_besch();
+		hausbauer_t::clear_besch();
+		vehikelbauer_t::clear();
+		forget_registered_descriptors();
+		grund_besch_t::free_ground_images();
+		grund_besch_t::clear_slots();
+		skinverwaltung_t::clear_roles();
+		display_free_all_images_above(first_image);
+		image_reader_t::drop_pictures_from(first_image);
+		display_set_base_raster_width(saved_width);
+		wasser_t::stage_count = 0;
+		wasser_t::max_depth_row = 0;
+	}
+
+	log_capture_t log;
+
+private:
+	reader_scope_t scope;
+	uint16 const first_image;
+	sint16 const saved_width;
+};
+
+} // namespace
+
+TEST(demo_set, loads_completely)
+{
+	loaded_set_t set;
+	ASSERT_TRUE(obj_reader_t::load(demo_folder.c_str(), "Loading paks ..."));
+	EXPECT_TRUE(obj_reader_t::laden_abschliessen());
+	// Every reader was asked, none refused anything, nothing was unknown.
+	for (uint32 const type : { obj_bridge, obj_building, obj_citycar, obj_crossing, obj_cursor, obj_factory, obj_ffldclass, obj_ffield,
+	                           obj_field, obj_fproduct, obj_fsmoke, obj_fsupplier, obj_groundobj, obj_good, obj_ground, obj_image,
+	                           obj_imagelist, obj_imagelist2d, obj_menu, obj_misc, obj_pedestrian, obj_root, obj_roadsign,
+	                           obj_smoke, obj_sound, obj_symbol, obj_text, obj_tile, obj_tree, obj_tunnel, obj_vehicle, obj_way,
+	                           obj_wayobj, obj_xref }) {
+		if (obj_reader_t const* const reader = obj_reader_t::get_reader(type)) {
+			EXPECT_TRUE(set.log.contains(std::string("Checking ") + reader->get_type_name() + " objects...")) << reader->get_type_name();
+		}
+	}
+	EXPECT_FALSE(set.log.contains("... failed!"));
+	EXPECT_FALSE(set.log.contains("refusing"));
+	EXPECT_FALSE(set.log.contains("skipping unknown"));
+	EXPECT_FALSE(set.log.contains("left out"));
+	EXPECT_FALSE(set.log.contains("ignored"));
+
+	// What a world needs of it.
+	EXPECT_TRUE(warenbauer_t::get_info_by_name("Coal"));
+	ASSERT_TRUE(hausbauer_t::get_city_buildings(haus_besch_t::wohnung));
+	EXPECT_GE(hausbauer_t::get_city_buildings(haus_besch_t::wohnung)->get_count(), 3u);
+	EXPECT_EQ(hausbauer_t::get_special_list(haus_besch_t::rathaus)->get_count(), 2u);
+	EXPECT_TRUE(hausbauer_t::find_headquarter(0, 0));
+	EXPECT_TRUE(hausbauer_t::monorail_foundation);
+	for (uint32 const waytype : { 1, 2, 3, 5, 6, 7, 8, 16 }) {
+		EXPECT_TRUE(hausbauer_t::pick_station_building(haus_besch_t::depot, waytype, 0, 0)) << waytype;
+	}
+	for (uint32 const waytype : { 1, 2, 5, 6, 7, 8, 16 }) {
+		EXPECT_TRUE(hausbauer_t::pick_station_building(haus_besch_t::generic_stop, waytype, 0, 1)) << waytype;
+	}
+	EXPECT_TRUE(hausbauer_t::pick_station_building(haus_besch_t::hafen, 3, 0, 1));
+	ASSERT_TRUE(fabrikbauer_t::get_fabesch("Coal Power Plant"));
+	EXPECT_TRUE(fabrikbauer_t::get_fabesch("Coal Power Plant")->is_electricity_producer());
+	EXPECT_TRUE(fabrikbauer_t::get_fabesch("Grocery")->is_consumer_only());
+	EXPECT_TRUE(fabrikbauer_t::get_fabesch("Coal Mine")->is_producer_only());
+	EXPECT_TRUE(fabrikbauer_t::get_fabesch("Farm")->get_field_group());
+	fabrik_besch_t const* const mill = fabrikbauer_t::get_fabesch("Flour Mill");
+	ASSERT_TRUE(mill);
+	EXPECT_FALSE(mill->is_consumer_only() || mill->is_producer_only());
+	EXPECT_EQ(fabrikbauer_t::get_fabesch().get_count(), 5u);
+	pakset_info_t::calculate_checksum();
+	EXPECT_TRUE(pakset_info_t::get_info().get("Town Hall"));
+}
+
+TEST(demo_set, the_same_on_every_generation)
+{
+	std::vector<std::vector<uint8>> const first = generate();
+	std::vector<std::vector<uint8>> const second = generate();
+	std::vector<demo_file_t> const files = demo_set_files();
+	ASSERT_EQ(first.size(), files.size());
+	checksum_t a, b;
+	for (size_t i = 0; i < first.size(); i++) {
+		ASSERT_FALSE(first[i].empty()) << files[i].name;
+		EXPECT_EQ(first[i], second[i]) << files[i].name;
+		// The build wrote the same bytes into the program folder.
+		EXPECT_EQ(file_bytes(demo_folder + files[i].name), first[i]) << files[i].name;
+		for (uint8 const byte : first[i]) {
+			a.input(byte);
+		}
+		for (uint8 const byte : second[i]) {
+			b.input(byte);
+		}
+	}
+	EXPECT_TRUE(a == b);
+	EXPECT_EQ(file_bytes(demo_folder + "config/dizedudo.duv").size(), demo_set_config().size());
+}
+
+TEST(demo_set, every_picture_decodes_and_shows_something)
+{
+	size_t pictures = 0;
+	for (demo_file_t const& file : demo_set_files()) {
+		for_each_picture(file.root, [&](std::string const& owner, pak_node_t const& image) {
+			demo_decoded_t decoded;
+			ASSERT_TRUE(decode_picture(image, decoded)) << file.name << " " << owner;
+			size_t drawn = 0;
+			for (uint32 const p : decoded.px) {
+				drawn += p != pak_clear;
+			}
+			EXPECT_GT(drawn, 0u) << file.name << " " << owner;
+			pictures++;
+		});
+	}
+	EXPECT_GT(pictures, 500u);
+}

@@ -1,0 +1,54 @@
+#include "demo_set.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "demo_parts.h"
+#include "pakwriter/pak_writer.h"
+
+std::vector<demo_file_t> demo_set_files()
+{
+	std::vector<demo_file_t> files;
+	auto add = [&files](char const* name, std::vector<pak_node_t> nodes) { files.push_back({ name, root_node(std::move(nodes)) }); };
+	// The loader reads "ground.Outside.pak" before every other file: it gives the tile width.
+	add("ground.Outside.pak", demo_outside());
+	add("ground.pak", demo_grounds());
+	add("skins.pak", demo_skins());
+	add("goods.pak", demo_goods());
+	add("ways.pak", demo_ways());
+	add("vehicles.pak", demo_vehicles());
+	add("houses.pak", demo_houses());
+	add("stations.pak", demo_stations());
+	add("factories.pak", demo_factories());
+	return files;
+}
+
+std::string demo_set_config()
+{
+	return "# The demo object data's own settings, read after the program's and the user's.\n"
+	       "# Its pictures are drawn for tiles of 64 pixels; one height step is 16 pixels.\n"
+	       "tile_height = 16\n";
+}
+
+bool write_demo_set(std::string const& folder)
+{
+	std::error_code error;
+	std::filesystem::create_directories(folder + "config", error);
+	if (error) {
+		return false;
+	}
+	pak_writer_t writer;
+	writer.header = "Kolvarion demo object data\n";
+	for (demo_file_t const& file : demo_set_files()) {
+		if (!writer.write(folder + file.name, file.root)) {
+			return false;
+		}
+	}
+	FILE* const config = fopen((folder + "config/dizedudo.duv").c_str(), "wb");
+	if (!config) {
+		return false;
+	}
+	std::string const text = demo_set_config();
+	bool const ok = fwrite(text.data(), 1, text.size(), config) == text.size();
+	return fclose(config) == 0 && ok;
+}

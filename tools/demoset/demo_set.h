@@ -1,0 +1,30 @@
+#ifndef DEMOSET_DEMO_SET_H
+#define DEMOSET_DEMO_SET_H
+
+#include <string>
+#include <vector>
+
+#include "pakwriter/pak_node.h"
+
+/**
+ * The demo object data: a small but complete set, every picture drawn by
+ * code. The same bytes on every run: nothing depends on time, addresses or
+ * the order in which a folder lists its files.
+ */
+struct demo_file_t
+{
+	std::string name;  // the pak file's name inside the set's folder
+	pak_node_t root;
+};
+
+// Every pak file of the set, in a fixed order.
+std::vector<demo_file_t> demo_set_files();
+
+// The set's own config/dizedudo.duv.
+std::string demo_set_config();
+
+// Writes the pak files and config/ into the folder (ending in '/', made
+// when missing); false when a file cannot be written.
+bool write_demo_set(std::string const& folder);
+
+#endif
