@@ -18,6 +18,7 @@
 #include "../utils/cbuffer.h"
 #include "../utils/kolassert.h"
 #include "../utils/log.h"
+#include "wege/strasse.h"
 #include "wege/weg.h"
 
 karte_t* grund_t::welt = nullptr;
@@ -499,6 +500,14 @@ void grund_t::rdwr_ways(loadsave_t* file, sint8 way_owner)
 			file->set_error(who, "invalid waytype %i!", id);
 			return;
 		}
+		if (!w->get_besch()) {
+			// Neither its own descriptor nor a default of its kind: the record
+			// was read, but no way can stand without a descriptor.
+			program_log->warning(who, "way of type %i at %s has no descriptor; dropped", id, pos.get_str());
+			w->set_flag(ding_t::not_on_map);
+			delete w;
+			continue;
+		}
 		if (get_typ() == fundament) {
 			program_log->error(who, "removing way from foundation at %i,%i", pos.x, pos.y);
 			w->set_flag(ding_t::not_on_map);
@@ -523,11 +532,17 @@ void grund_t::rdwr_ways(loadsave_t* file, sint8 way_owner)
 }
 
 
-weg_t* grund_t::create_way(loadsave_t*, sint16)
+weg_t* grund_t::create_way(loadsave_t* file, sint16 id)
 {
-	// Each way kind joins here with its loading constructor (1 road, 2 and
-	// 7 track, 3 canal, 5 monorail, 6 maglev, 8 narrow gauge, 16 runway).
-	return nullptr;
+	switch (id) {
+		case road_wt:
+			return new strasse_t(welt, file);
+		default:
+			// The further way kinds join here with their loading constructors
+			// (2 and 7 track, 3 canal, 5 monorail, 6 maglev, 8 narrow gauge,
+			// 16 runway).
+			return nullptr;
+	}
 }
 
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../besch/pak_test_support.h"
+#include "../besch/pak_way_fixture.h"
 #include "../map_test_objects.h"
 #include "../tiny_world.h"
 #include "boden/boden.h"
@@ -13,6 +14,9 @@
 #include "boden/monorailboden.h"
 #include "boden/tunnelboden.h"
 #include "boden/wasser.h"
+#include "boden/wege/strasse.h"
+#include "bauer/wegbauer.h"
+#include "besch/weg_besch.h"
 #include "kolplan.h"
 
 namespace {
@@ -302,4 +306,89 @@ TEST(grund_rdwr, what_cannot_be_read_in_step_stops_the_load)
 		delete read_old<boden_t>(world, c.version, c.write, true);
 		EXPECT_TRUE(log.contains(c.logged)) << c.logged;
 	}
+}
+
+namespace {
+
+// The record of a plain ground with the roads of the given descriptors, one
+// after the other.
+void write_roads(loadsave_t* f, std::vector<weg_besch_t const*> const& roads)
+{
+	sint8 z = 0;
+	f->rdwr_i8(z);
+	char* text = nullptr;
+	f->rdwr_str(text);
+	uint8 slope = 0;
+	f->rdwr_i8(slope);
+	for (weg_besch_t const* besch : roads) {
+		strasse_t road(grund_t::get_welt());
+		road.set_flag(ding_t::not_on_map);
+		road.set_besch(besch);
+		road.set_ribi(ribi_t::north | ribi_t::south);
+		f->wr_obj_id(road_wt);
+		road.rdwr(f);
+	}
+	f->wr_obj_id(-1);
+	uint8 count = 0;
+	f->rdwr_i8(count);
+	f->wr_obj_id(-1);  // no tree entries
+}
+
+} // namespace
+
+TEST(grund_rdwr, a_road_survives_every_stream_mode)
+{
+	way_data_t data;
+	ASSERT_TRUE(data.read({ way_node("Asphalt", pak_way_t{ .topspeed = 80 }) }));
+	weg_besch_t const* const asphalt = wegbauer_t::get_besch("Asphalt");
+	ASSERT_NE(asphalt, nullptr);
+	for (auto const& mc : loadsave_test::all_modes) {
+		tiny_world_t world(3, 3);
+		grund_t* const gr = world.ground(1, 1);
+		strasse_t* const road = new strasse_t(world.get());
+		road->set_gehweg(true);
+		road->set_besch(asphalt);
+		road->set_ribi(ribi_t::east | ribi_t::west);
+		road->set_pos(gr->get_pos());
+		gr->obj_add(road);
+		gr->set_flag(grund_t::has_way1);
+
+		std::string const first = loadsave_test::temp_path(std::string(mc.name) + "_1");
+		std::string const second = loadsave_test::temp_path(std::string(mc.name) + "_2");
+		write_stream(first, mc.mode, current, [&](loadsave_t* f) { world->access(1, 1)->rdwr(world.get(), f, koord(1, 1)); });
+		planquadrat_t* const q = empty_square(world, 2, 2);
+		read_stream(first, [&](loadsave_t* f) {
+			q->rdwr(world.get(), f, koord(2, 2));
+			EXPECT_FALSE(f->is_error()) << mc.name;
+		});
+		grund_t* const loaded = q->get_kartenboden();
+		ASSERT_NE(loaded, nullptr);
+		weg_t const* const w = loaded->get_weg(road_wt);
+		ASSERT_NE(w, nullptr) << mc.name;
+		EXPECT_EQ(w->get_besch(), asphalt);
+		EXPECT_EQ(w->get_pos(), loaded->get_pos());
+		EXPECT_EQ(w->get_ribi_unmasked(), ribi_t::east | ribi_t::west);
+		EXPECT_TRUE(w->hat_gehweg());
+		EXPECT_EQ(w->get_max_speed(), 50);  // a footpath caps it
+		EXPECT_STREQ(loaded->get_name(), "Asphalt");
+		EXPECT_FALSE(loaded->has_two_ways());
+		write_stream(second, mc.mode, current, [&](loadsave_t* f) { q->rdwr(world.get(), f, koord(2, 2)); });
+		EXPECT_EQ(loadsave_test::decompressed(first, mc.mode), loadsave_test::decompressed(second, mc.mode)) << mc.name;
+	}
+}
+
+TEST(grund_rdwr, a_third_way_stops_the_load)
+{
+	way_data_t data;
+	ASSERT_TRUE(data.read({ way_node("Asphalt", pak_way_t{}) }));
+	weg_besch_t const* const asphalt = wegbauer_t::get_besch("Asphalt");
+	tiny_world_t world(3, 3);
+	std::string const path = loadsave_test::temp_path("ways");
+	write_stream(path, loadsave_t::binary, current,
+	             [&](loadsave_t* f) { write_roads(f, { asphalt, asphalt, asphalt }); });
+	read_stream(path, [&](loadsave_t* f) {
+		delete new boden_t(world.get(), f, koord(1, 1));
+		ASSERT_TRUE(f->is_error());
+		EXPECT_NE(std::string(f->get_error_text()).find("a third way (type 1) at 1,1,0"), std::string::npos);
+	});
 }

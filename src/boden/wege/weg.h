@@ -10,8 +10,9 @@ class weg_besch_t;
 /**
  * A way on a ground: road, track, canal, runway and the other kinds. So far
  * its place among the map objects, the list of all ways, its descriptor,
- * directions, footpath flag and images are here; statistics, the choice of
- * images, signs and the record join it with the ways.
+ * directions, footpath flag, images, statistics and the common part of its
+ * record are here; the choice of images, signs and crossings join it with
+ * the ways.
  */
 class weg_t : public ding_no_info_t
 {
@@ -41,6 +42,10 @@ public:
 	bool hat_gehweg() const { return gehweg; }
 	void set_gehweg(bool on) { gehweg = on; }
 
+	// The common part of every way record; the kinds add their tails. It
+	// holds no record of the map object: the ground gives the position.
+	void rdwr(loadsave_t* file) override;
+
 	uint16 get_bild() const override { return bild; }
 	uint16 get_after_bild() const override { return after_bild; }
 	void set_bild(uint16 b) { bild = b; }
@@ -56,6 +61,7 @@ private:
 	ribi_t::ribi ribi;        // connections
 	ribi_t::ribi ribi_maske;  // closed by signs
 	bool gehweg;
+	sint16 month_stats[2][2];  // [this month, last month][freight, convoys]
 	uint16 max_speed;
 	uint16 bild;
 	uint16 after_bild;
