@@ -121,58 +121,49 @@ void planquadrat_t::boden_ersetzen(grund_t* alt, grund_t* neu)
 }
 
 
-namespace {
-
-// The water grounds around a square recompute their shores.
-void recalc_water_neighbours(karte_t* welt, koord pos)
-{
-	for (koord const& step : koord::nsew) {
-		grund_t* const gr = welt->lookup_kartenboden(pos + step);
-		if (gr && gr->ist_wasser()) {
-			gr->calc_bild();
-		}
-	}
-}
-
-// The height of a ground's highest corner.
-sint16 top_of(grund_t const* gr)
-{
-	return (sint16)(gr->get_hoehe() + (gr->get_grund_hang() != 0 ? 1 : 0));
-}
-
-} // namespace
-
-
 void planquadrat_t::after_lowering(karte_t* welt)
 {
-	grund_t* const gr = get_kartenboden();
-	if (!gr) {
-		return;
-	}
-	sint8 const slope = gr->get_grund_hang();
-	gr->obj_loesche_alle(nullptr);
-	if (welt->get_grundwasser() >= top_of(gr) && gr->get_typ() != grund_t::wasser) {
-		koord const pos = gr->get_pos().get_2d();
-		kartenboden_setzen(new wasser_t(welt, gr->get_pos()));
-		recalc_water_neighbours(welt, pos);
-	}
-	// Otherwise the minimap recomputes the square's colour here once it exists.
-	get_kartenboden()->set_grund_hang(slope);
+	change_surface_kind(welt, true);
 }
 
 
 void planquadrat_t::after_raising(karte_t* welt)
 {
+	change_surface_kind(welt, false);
+}
+
+
+void planquadrat_t::change_surface_kind(karte_t* welt, bool lowered)
+{
 	grund_t* const gr = get_kartenboden();
 	if (!gr) {
 		return;
 	}
 	sint8 const slope = gr->get_grund_hang();
 	gr->obj_loesche_alle(nullptr);
-	if (welt->get_grundwasser() < top_of(gr) && gr->get_typ() == grund_t::wasser) {
-		koord const pos = gr->get_pos().get_2d();
-		kartenboden_setzen(new boden_t(welt, gr->get_pos(), slope));
-		recalc_water_neighbours(welt, pos);
+	koord3d const pos = gr->get_pos();
+	sint16 const top = (sint16)(pos.z + (slope != 0 ? 1 : 0));
+	bool const is_water = gr->get_typ() == grund_t::wasser;
+	bool const below_water = welt->get_grundwasser() >= top;
+	if (lowered && below_water && !is_water) {
+		kartenboden_setzen(new wasser_t(welt, pos));
+	}
+	else if (!lowered && !below_water && is_water) {
+		kartenboden_setzen(new boden_t(welt, pos, slope));
+	}
+	else {
+		// The minimap recomputes the square's colour here once it exists.
+		return;
+	}
+	// The water around recomputes its shores.
+	for (koord const& step : koord::nsew) {
+		grund_t* const neighbour = welt->lookup_kartenboden(pos.get_2d() + step);
+		if (neighbour && neighbour->ist_wasser()) {
+			neighbour->calc_bild();
+		}
+	}
+	if (lowered) {
+		get_kartenboden()->set_grund_hang(slope);
 	}
 }
 

@@ -66,6 +66,9 @@ public:
 	void rdwr(karte_t* welt, loadsave_t* file, koord pos);
 
 private:
+	// The surface after a terrain change: water below the water level when
+	// lowered, land above it when raised.
+	void change_surface_kind(karte_t* welt, bool lowered);
 	void halt_list_insert_at(halthandle_t h, uint8 pos);
 	void halt_list_remove(halthandle_t h);
 	// The ground of a savegame's kind code, read from the stream; null for a
