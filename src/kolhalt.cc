@@ -1,6 +1,8 @@
 #include "kolhalt.h"
 
 #include "boden/grund.h"
+#include "kolworld.h"
+#include "player/spieler.h"
 #include "utils/kolassert.h"
 
 koord haltestelle_t::get_nearest_tile_pos(koord p) const
@@ -43,4 +45,40 @@ char const* haltestelle_t::get_name() const
 	grund_t const* const gr = tiles.front().grund;
 	char const* const text = gr ? gr->get_text() : nullptr;
 	return text ? text : "Unknown";
+}
+
+
+namespace {
+
+// The first covering dock owned by sp; unbound when none.
+halthandle_t covering_dock(planquadrat_t const* plan, spieler_t const* sp)
+{
+	for (uint8 i = 0; i < plan->get_haltlist_count(); i++) {
+		halthandle_t const h = plan->get_haltlist()[i];
+		if (h.is_bound() && h->get_besitzer() == sp && (h->get_station_type() & haltestelle_t::dock)) {
+			return h;
+		}
+	}
+	return halthandle_t();
+}
+
+} // namespace
+
+
+halthandle_t haltestelle_t::lookup_halt_at(karte_t const* welt, koord3d pos, spieler_t const* sp)
+{
+	grund_t const* const gr = welt->lookup(pos);
+	if (!gr) {
+		return halthandle_t();
+	}
+	halthandle_t const own = gr->get_halt();
+	if (own.is_bound() && spieler_t::permits_access(sp, own->get_besitzer())) {
+		return own;
+	}
+	if (!gr->ist_wasser()) {
+		return halthandle_t();
+	}
+	planquadrat_t const* const plan = welt->lookup(pos.get_2d());
+	halthandle_t const dock = covering_dock(plan, sp);
+	return dock.is_bound() ? dock : covering_dock(plan, welt->get_spieler(1));
 }

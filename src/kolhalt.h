@@ -8,6 +8,7 @@
 #include "tpl/slist_tpl.h"
 
 class grund_t;
+class karte_t;
 class spieler_t;
 
 /**
@@ -47,6 +48,10 @@ public:
 	// The text of the first tile's ground: "Unnamed" without tiles, "Unknown"
 	// when that ground carries no text. Not translated.
 	char const* get_name() const;
+
+	// The stop at pos that sp (null: anyone) may use: the ground's own, or on
+	// water the nearest covering dock of sp, else of the public player.
+	static halthandle_t lookup_halt_at(karte_t const* welt, koord3d pos, spieler_t const* sp);
 
 	// The square of the tile nearest to p (|dx| + |dy|), the earlier tile on
 	// a tie; the invalid koord without tiles.

@@ -3,6 +3,7 @@
 #include "../boden/grund.h"
 #include "../gui/news_sink.h"
 #include "../koldings.h"
+#include "../kolhalt.h"
 #include "../kolworld.h"
 #include "../utils/cbuffer.h"
 #include "../utils/kolassert.h"
@@ -260,6 +261,42 @@ bool schedule_t::equals_ignoring_depots(karte_t const* welt, schedule_t const* o
 		}
 	}
 	return i == count && j == other_count;
+}
+
+void schedule_t::collect_halts(karte_t const* welt, spieler_t const* sp, vector_tpl<halthandle_t>& halts) const
+{
+	for (linieneintrag_t const& e : eintrag) {
+		halthandle_t const h = haltestelle_t::lookup_halt_at(welt, e.pos, sp);
+		if (h.is_bound()) {
+			halts.insert_unique_ordered(h, [](halthandle_t a, halthandle_t b) { return a.get_id() < b.get_id(); });
+		}
+	}
+}
+
+bool schedule_t::serves_same_halts(karte_t const* welt, schedule_t const* other, spieler_t const* sp) const
+{
+	if (other == nullptr) {
+		return false;
+	}
+	if (other == this) {
+		return true;
+	}
+	if (eintrag.empty() || other->eintrag.empty()) {
+		return false;
+	}
+	vector_tpl<halthandle_t> mine;
+	vector_tpl<halthandle_t> theirs;
+	collect_halts(welt, sp, mine);
+	other->collect_halts(welt, sp, theirs);
+	if (mine.get_count() != theirs.get_count()) {
+		return false;
+	}
+	for (uint32 i = 0; i < mine.get_count(); i++) {
+		if (mine[i] != theirs[i]) {
+			return false;
+		}
+	}
+	return true;
 }
 
 void schedule_t::clear_entries()

@@ -3,13 +3,16 @@
 
 #include "../boden/wege/waytype.h"
 #include "../koltypes.h"
+#include "../halthandle_t.h"
 #include "../tpl/minivec_tpl.h"
+#include "../tpl/vector_tpl.h"
 #include "linieneintrag.h"
 
 class cbuffer_t;
 class grund_t;
 class karte_t;
 class loadsave_t;
+class spieler_t;
 
 /**
  * The timetable of a convoy or a line: a cyclic list of entries and the
@@ -73,6 +76,9 @@ public:
 	// The same entries in the same order once entries on depots are left out.
 	bool equals_ignoring_depots(karte_t const* welt, schedule_t const* other) const;
 
+	// Whether both call at the same stops that sp may use, in any order.
+	bool serves_same_halts(karte_t const* welt, schedule_t const* other, spieler_t const* sp) const;
+
 	// The text form "aktuell|type|x,y,z,load,shift|...". Reading refuses a
 	// text of another kind, a malformed or incomplete one, more than 254
 	// entries, and positions off the world's map; a refused text leaves the
@@ -89,6 +95,9 @@ protected:
 	void append_entry(linieneintrag_t const& entry, uint8 step) { eintrag.append(entry, step); }
 
 private:
+	// The usable stops of the entries, by ascending id, each once.
+	void collect_halts(karte_t const* welt, spieler_t const* sp, vector_tpl<halthandle_t>& halts) const;
+
 	// Null when an entry may be added for the ground, else the refusal.
 	char const* refusal_for(grund_t const* gr) const;
 	void clear_entries();

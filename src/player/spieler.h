@@ -24,6 +24,12 @@ public:
 	// Both colours as colour index * 8.
 	void set_player_color(uint8 col1, uint8 col2);
 
+	// Whether a may use what b owns: a is none, a is b, or b is the public player.
+	static bool permits_access(spieler_t const* a, spieler_t const* b)
+	{
+		return a == nullptr || a == b || (b != nullptr && b->player_nr == 1);
+	}
+
 	char const* get_name() const;      // through the translator
 	void set_name(char const* name);   // at most 255 characters kept
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,11 @@
 #include "boden/boden.h"
 #include "boden/grund.h"
 #include "gui/news_sink.h"
+#include "../goods_fixture.h"
+#include "boden/wasser.h"
+#include "kolhalt.h"
+#include "kolplan.h"
+#include "player/spieler.h"
 #include "utils/cbuffer.h"
 
 using loadsave_test::all_modes;
@@ -639,4 +645,83 @@ TEST(schedule, equality_ignoring_depots)
 	ASSERT_TRUE(a.sscanf_schedule(w.get(), "0|1|1,1,0,0,0|"));
 	EXPECT_TRUE(a.equals_ignoring_depots(w.get(), &a));
 	EXPECT_FALSE(a.equals_ignoring_depots(w.get(), nullptr));
+}
+
+TEST(schedule, same_stops_for_a_player)
+{
+	tiny_world_t w(8, 8);
+	// Temperate above the water level: land stops need no dock there.
+	std::fill(w->get_climate_table(), w->get_climate_table() + 32, 4);
+	ASSERT_EQ(w->create_player(0, 1), nullptr);
+	ASSERT_EQ(w->create_player(1, 1), nullptr);
+	ASSERT_EQ(w->create_player(2, 1), nullptr);
+	halthandle_t::init(16);
+	spieler_t* const own = w->get_spieler(0);
+	spieler_t* const pub = w->get_spieler(1);
+	spieler_t* const other = w->get_spieler(2);
+	// Stops on (1,1) of player 0, on (2,2) public, on (3,3) of player 2, and a
+	// dock of player 0 covering the water square (5,5).
+	tiled_halt_t mine, shared, foreign, dock;
+	halthandle_t const h_mine(&mine), h_shared(&shared), h_foreign(&foreign), h_dock(&dock);
+	mine.set_besitzer(own);
+	shared.set_besitzer(pub);
+	foreign.set_besitzer(other);
+	dock.set_besitzer(own);
+	dock.set_station_type(haltestelle_t::dock);
+	struct placed_t {
+		tiled_halt_t* halt;
+		halthandle_t h;
+		koord pos;
+	};
+	placed_t const placed[] = { { &mine, h_mine, koord(1, 1) }, { &shared, h_shared, koord(2, 2) },
+		                        { &foreign, h_foreign, koord(3, 3) }, { &dock, h_dock, koord(5, 4) } };
+	for (placed_t const& p : placed) {
+		grund_t* const gr = w.ground(p.pos.x, p.pos.y);
+		p.halt->add_tile(gr);
+		gr->set_halt(p.h);
+		w->access(p.pos)->set_halt(p.h);
+	}
+	planquadrat_t* const sea = w->access(5, 5);
+	sea->boden_ersetzen(sea->get_kartenboden(), new wasser_t(w.get(), koord3d(5, 5, 0)));
+	sea->add_to_haltlist(h_dock);
+
+	EXPECT_EQ(haltestelle_t::lookup_halt_at(w.get(), koord3d(1, 1, 0), own), h_mine);
+	EXPECT_EQ(haltestelle_t::lookup_halt_at(w.get(), koord3d(2, 2, 0), own), h_shared);
+	EXPECT_FALSE(haltestelle_t::lookup_halt_at(w.get(), koord3d(3, 3, 0), own).is_bound());
+	EXPECT_EQ(haltestelle_t::lookup_halt_at(w.get(), koord3d(3, 3, 0), nullptr), h_foreign);
+	EXPECT_EQ(haltestelle_t::lookup_halt_at(w.get(), koord3d(5, 5, 0), own), h_dock);
+	EXPECT_FALSE(haltestelle_t::lookup_halt_at(w.get(), koord3d(5, 5, 0), other).is_bound());
+	EXPECT_FALSE(haltestelle_t::lookup_halt_at(w.get(), koord3d(1, 1, 3), own).is_bound());
+
+	struct case_t {
+		char const* a;
+		char const* b;
+		bool same;
+	};
+	case_t const cases[] = {
+		{ "0|1|1,1,0,0,0|2,2,0,0,0|", "0|1|2,2,0,0,0|1,1,0,0,0|6,6,0,0,0|", true },  // order and waypoints do not count
+		{ "0|1|1,1,0,0,0|1,1,0,0,0|", "0|1|1,1,0,0,0|", true },                      // nor repeats
+		{ "0|1|1,1,0,0,0|3,3,0,0,0|", "0|1|1,1,0,0,0|", true },                      // another's stop is no stop of ours
+		{ "0|1|5,5,0,0,0|", "0|1|5,4,0,0,0|", true },                                // the dock serves the sea
+		{ "0|1|1,1,0,0,0|", "0|1|2,2,0,0,0|", false },
+		{ "0|1|", "0|1|", false },
+		{ "0|1|6,6,0,0,0|", "0|1|7,7,0,0,0|", true },                                // no stops on either
+	};
+	for (case_t const& c : cases) {
+		SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
+		autofahrplan_t a, b;
+		ASSERT_TRUE(a.sscanf_schedule(w.get(), c.a));
+		ASSERT_TRUE(b.sscanf_schedule(w.get(), c.b));
+		EXPECT_EQ(a.serves_same_halts(w.get(), &b, own), c.same);
+		EXPECT_EQ(b.serves_same_halts(w.get(), &a, own), c.same);
+	}
+	autofahrplan_t a;
+	EXPECT_FALSE(a.serves_same_halts(w.get(), nullptr, own));
+	EXPECT_TRUE(a.serves_same_halts(w.get(), &a, own));
+
+	sea->remove_from_haltlist(w.get(), h_dock);
+	for (placed_t const& p : placed) {
+		w->access(p.pos)->set_halt(halthandle_t());
+	}
+	halthandle_t::init(0);
 }
