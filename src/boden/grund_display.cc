@@ -303,10 +303,10 @@ void grund_t::calc_back_bild(sint8 hgt, sint8 slope_this)
 
 void grund_t::mark_image_dirty()
 {
-	if (bild == IMG_LEER) {
-		return;
-	}
 	sint16 const rw = current_tile_width;
+	if (bild == IMG_LEER || rw <= 0) {
+		return;  // nothing drawn, or no view has drawn yet
+	}
 	koord const k = pos.get_2d() - welt->get_world_position() - welt->get_view_ij_offset();
 	int const x = (k.x - k.y) * (rw / 2);
 	int const y = (k.x + k.y + ((display_get_width() / rw) & 1)) * (rw / 4) +
