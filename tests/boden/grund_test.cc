@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "../besch/pak_test_support.h"
 #include "../map_test_objects.h"
 #include "../tiny_world.h"
 #include "boden/boden.h"
@@ -221,4 +222,36 @@ TEST(grund, only_a_dock_makes_a_stop_of_water)
 	sea->set_halt(halthandle_t());
 	world->access(1, 1)->set_halt(halthandle_t());
 	halthandle_t::init(1024);
+}
+
+TEST(grund, turning_a_ground_sorts_its_trees_again)
+{
+	tiny_world_t world(4, 4);
+	log_capture_t log;
+	grund_t* const gr = world.ground(1, 2);
+	test_ding_t* const house = new test_ding_t(world.get(), ding_t::gebaeude, gr->get_pos());
+	test_ding_t* const north = new test_ding_t(world.get(), ding_t::baum, gr->get_pos(), -2, 8);
+	test_ding_t* const south = new test_ding_t(world.get(), ding_t::baum, gr->get_pos(), 2, 4);
+	gr->obj_add(south);
+	gr->obj_add(house);
+	gr->obj_add(north);
+	ASSERT_EQ(gr->obj_bei(1), north);
+	ASSERT_EQ(gr->obj_bei(2), south);
+	gr->rotate90();
+	// (y, x) offsets (-2, 8) and (2, 4) turn into (4, 4) and (2, -4).
+	EXPECT_EQ(gr->obj_bei(0), house);
+	EXPECT_EQ(gr->obj_bei(1), south);
+	EXPECT_EQ(gr->obj_bei(2), north);
+	EXPECT_EQ(gr->get_pos(), koord3d(1, 1, 0));
+	EXPECT_EQ(north->get_pos(), koord3d(1, 1, 0));
+	EXPECT_FALSE(log.contains("Too many stuff"));
+
+	// A full list is only worth a warning: everything still turns.
+	grund_t* const full = world.ground(3, 3);
+	while (full->get_top() < 254) {
+		full->obj_add(new test_ding_t(world.get(), ding_t::label, full->get_pos()));
+	}
+	full->rotate90();
+	EXPECT_TRUE(log.contains("Too many stuff on (0,3,0)"));
+	EXPECT_EQ(full->obj_bei(253)->get_pos(), koord3d(0, 3, 0));
 }
