@@ -1,5 +1,6 @@
 #include "brueckenboden.h"
 
+#include "../bauer/brueckenbauer.h"
 #include "../besch/grund_besch.h"
 #include "../dataobj/hang.h"
 #include "../dataobj/loadsave.h"
@@ -7,6 +8,7 @@
 #include "../dataobj/xml_tag.h"
 #include "../kolgraph16_images.h"
 #include "../utils/log.h"
+#include "wege/weg.h"
 
 brueckenboden_t::brueckenboden_t(karte_t* welt, koord3d pos, sint8 slope, sint8 way_slope) :
 	grund_t(welt, pos),
@@ -35,9 +37,10 @@ void brueckenboden_t::rdwr(loadsave_t* file)
 
 	if (!file->is_error() && !suche_obj(ding_t::bruecke)) {
 		program_log->error("brueckenboden_t::rdwr()", "no bridge on bridge ground at (%s); try replacement", pos.get_str());
-		if (file->is_loading() && get_weg_nr(0)) {
-			// A public bridge would be added here; without bridge objects the
-			// ground cannot be restored as it was.
+		weg_t const* const w = get_weg_nr(0);
+		if (file->is_loading() && w && brueckenbauer_t::find_bridge(w->get_waytype(), w->get_max_speed(), 0)) {
+			// A public bridge of that descriptor is added here once bridge
+			// objects exist; until then the ground cannot be restored as it was.
 			file->set_error("brueckenboden_t::rdwr()", "no bridge can be added at %s", pos.get_str());
 		}
 	}

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "../bauer/tunnelbauer.h"
 #include "../besch/skin_besch.h"
 #include "../besch/skinverwaltung.h"
 #include "../dataobj/loadsave.h"
@@ -9,6 +10,7 @@
 #include "../kolgraph16_images.h"
 #include "../kolworld.h"
 #include "../utils/log.h"
+#include "wege/weg.h"
 
 namespace {
 
@@ -29,9 +31,10 @@ tunnelboden_t::tunnelboden_t(karte_t* welt, loadsave_t* file, koord pos) :
 	boden_t(welt, pos)
 {
 	tunnelboden_t::rdwr(file);
-	if (!file->is_error() && !suche_obj(ding_t::tunnel) && hat_wege()) {
-		// The tunnel would be rebuilt here; without tunnel objects the ground
-		// cannot be restored as it was.
+	weg_t const* const w = get_weg_nr(0);
+	if (!file->is_error() && !suche_obj(ding_t::tunnel) && w && tunnelbauer_t::find_tunnel(w->get_waytype(), 450, 0)) {
+		// The missing tunnel is added here once tunnel objects exist; until
+		// then the ground cannot be restored as it was.
 		file->set_error("tunnelboden_t::tunnelboden_t()", "no tunnel can be added at %s", pos.get_str());
 	}
 }
@@ -48,7 +51,7 @@ void tunnelboden_t::rdwr(loadsave_t* file)
 	if (file->get_version() == 99003) {
 		char name[256] = "";
 		file->rdwr_str(name, sizeof(name));
-		if (file->is_loading() && !suche_obj(ding_t::tunnel) && name[0] != 0) {
+		if (file->is_loading() && !suche_obj(ding_t::tunnel) && tunnelbauer_t::get_besch(name)) {
 			file->set_error("tunnelboden_t::rdwr()", "no tunnel of kind %s can be added at %s", name, pos.get_str());
 		}
 	}

@@ -392,3 +392,39 @@ TEST(grund_rdwr, a_third_way_stops_the_load)
 		EXPECT_NE(std::string(f->get_error_text()).find("a third way (type 1) at 1,1,0"), std::string::npos);
 	});
 }
+
+TEST(grund_rdwr, a_bridge_end_without_its_bridge)
+{
+	for (bool bridge_known : { false, true }) {
+		way_data_t data;
+		std::vector<pak_node_t> nodes = { way_node("Asphalt", pak_way_t{}) };
+		if (bridge_known) {
+			nodes.push_back(bridge_node(pak_bridge_t{}, { text_node("Steg"), text_node(""), marked_list_node(0, 1),
+			                                              marked_list_node(0, 2), tool_cursor_node("Steg") }));
+		}
+		ASSERT_TRUE(data.read(nodes));
+		tiny_world_t world(3, 3);
+		world->access(1, 1)->kartenboden_setzen(new brueckenboden_t(world.get(), koord3d(1, 1, 0), 0, 0));
+		grund_t* const gr = world.ground(1, 1);
+		strasse_t* const road = new strasse_t(world.get());
+		road->set_besch(wegbauer_t::get_besch("Asphalt"));
+		road->set_pos(gr->get_pos());
+		gr->obj_add(road);
+		gr->set_flag(grund_t::has_way1);
+
+		std::string const path = loadsave_test::temp_path(bridge_known ? "known" : "unknown");
+		write_stream(path, loadsave_t::binary, current, [&](loadsave_t* f) { world->access(1, 1)->rdwr(world.get(), f, koord(1, 1)); });
+		EXPECT_TRUE(data.log.contains("no bridge on bridge ground at (1,1,0); try replacement"));
+		planquadrat_t* const q = empty_square(world, 1, 2);
+		read_stream(path, [&](loadsave_t* f) {
+			q->rdwr(world.get(), f, koord(1, 2));
+			// A bridge that could be put back cannot be made yet: the load
+			// stops rather than leave a different world.
+			EXPECT_EQ(f->is_error(), bridge_known);
+		});
+		if (!bridge_known) {
+			ASSERT_EQ(q->get_boden_count(), 1);
+			EXPECT_TRUE(q->get_kartenboden()->hat_weg(road_wt));
+		}
+	}
+}
