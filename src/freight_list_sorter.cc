@@ -82,7 +82,7 @@ bool freight_list_sorter::compare_ware(ware_t const& a, ware_t const& b)
 void freight_list_sorter::copy_packets(vector_tpl<ware_t> const& warray, vector_tpl<ware_t>& wlist)
 {
 	for (ware_t const& w : warray) {
-		if (w.get_index() == warenbauer_t::none_goods->get_index() || w.amount == 0) {
+		if (w.get_index() == 2 || w.amount == 0) {  // the empty goods hold index 2
 			continue;
 		}
 		ware_t rest = w;

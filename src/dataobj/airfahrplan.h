@@ -10,13 +10,7 @@ public:
 	char const* fehlermeldung() const override { return "Flugzeughalt muss auf\nRunway liegen!\n"; }
 	uint8 get_type() const override { return airfahrplan; }
 	waytype_t get_waytype() const override { return air_wt; }
-
-	schedule_t* copy() const override
-	{
-		airfahrplan_t* const s = new airfahrplan_t();
-		s->copy_to(this);
-		return s;
-	}
+	schedule_t* copy() const override { return copy_of(this); }
 };
 
 #endif

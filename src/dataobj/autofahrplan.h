@@ -10,13 +10,7 @@ public:
 	char const* fehlermeldung() const override { return "Autohalt muss auf\nStrasse liegen!\n"; }
 	uint8 get_type() const override { return autofahrplan; }
 	waytype_t get_waytype() const override { return road_wt; }
-
-	schedule_t* copy() const override
-	{
-		autofahrplan_t* const s = new autofahrplan_t();
-		s->copy_to(this);
-		return s;
-	}
+	schedule_t* copy() const override { return copy_of(this); }
 };
 
 #endif

@@ -10,13 +10,7 @@ public:
 	char const* fehlermeldung() const override { return "Maglevhalt muss auf\nMaglevschiene liegen!\n"; }
 	uint8 get_type() const override { return maglevfahrplan; }
 	waytype_t get_waytype() const override { return maglev_wt; }
-
-	schedule_t* copy() const override
-	{
-		maglevfahrplan_t* const s = new maglevfahrplan_t();
-		s->copy_to(this);
-		return s;
-	}
+	schedule_t* copy() const override { return copy_of(this); }
 };
 
 #endif

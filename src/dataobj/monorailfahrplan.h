@@ -10,13 +10,7 @@ public:
 	char const* fehlermeldung() const override { return "Monorailhalt muss auf\nMonorail liegen!\n"; }
 	uint8 get_type() const override { return monorailfahrplan; }
 	waytype_t get_waytype() const override { return monorail_wt; }
-
-	schedule_t* copy() const override
-	{
-		monorailfahrplan_t* const s = new monorailfahrplan_t();
-		s->copy_to(this);
-		return s;
-	}
+	schedule_t* copy() const override { return copy_of(this); }
 };
 
 #endif

@@ -10,13 +10,7 @@ public:
 	char const* fehlermeldung() const override { return "On narrowgauge track only!\n"; }
 	uint8 get_type() const override { return narrowgaugefahrplan; }
 	waytype_t get_waytype() const override { return narrowgauge_wt; }
-
-	schedule_t* copy() const override
-	{
-		narrowgaugefahrplan_t* const s = new narrowgaugefahrplan_t();
-		s->copy_to(this);
-		return s;
-	}
+	schedule_t* copy() const override { return copy_of(this); }
 };
 
 #endif

@@ -91,6 +91,14 @@ public:
 	void rdwr(loadsave_t* file);
 
 protected:
+	// A new schedule of the kind K holding a copy of s.
+	template<class K> static schedule_t* copy_of(K const* s)
+	{
+		K* const c = new K();
+		c->copy_to(s);
+		return c;
+	}
+
 	// Appends without any check, growing the storage by step places.
 	void append_entry(linieneintrag_t const& entry, uint8 step) { eintrag.append(entry, step); }
 

@@ -10,13 +10,7 @@ public:
 	char const* fehlermeldung() const override { return "Schiffhalt muss im\nWasser liegen!\n"; }
 	uint8 get_type() const override { return schifffahrplan; }
 	waytype_t get_waytype() const override { return water_wt; }
-
-	schedule_t* copy() const override
-	{
-		schifffahrplan_t* const s = new schifffahrplan_t();
-		s->copy_to(this);
-		return s;
-	}
+	schedule_t* copy() const override { return copy_of(this); }
 };
 
 #endif

@@ -9,13 +9,7 @@ class tramfahrplan_t : public zugfahrplan_t
 public:
 	uint8 get_type() const override { return tramfahrplan; }
 	waytype_t get_waytype() const override { return tram_wt; }
-
-	schedule_t* copy() const override
-	{
-		tramfahrplan_t* const s = new tramfahrplan_t();
-		s->copy_to(this);
-		return s;
-	}
+	schedule_t* copy() const override { return copy_of(this); }
 };
 
 #endif

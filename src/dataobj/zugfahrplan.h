@@ -10,13 +10,7 @@ public:
 	char const* fehlermeldung() const override { return "Zughalt muss auf\nSchiene liegen!\n"; }
 	uint8 get_type() const override { return zugfahrplan; }
 	waytype_t get_waytype() const override { return track_wt; }
-
-	schedule_t* copy() const override
-	{
-		zugfahrplan_t* const s = new zugfahrplan_t();
-		s->copy_to(this);
-		return s;
-	}
+	schedule_t* copy() const override { return copy_of(this); }
 };
 
 #endif
