@@ -7,11 +7,21 @@
 
 #include "../besch/pak_registry_support.h"
 #include "../besch/pak_test_support.h"
+#include "bauer/brueckenbauer.h"
 #include "bauer/fabrikbauer.h"
 #include "bauer/hausbauer.h"
+#include "bauer/tunnelbauer.h"
 #include "bauer/vehikelbauer.h"
 #include "bauer/warenbauer.h"
 #include "besch/grund_besch.h"
+#include "dataobj/crossing_logic.h"
+#include "dings/baum.h"
+#include "dings/groundobj.h"
+#include "dings/roadsign.h"
+#include "dings/wayobj.h"
+#include "vehicle/fussgaenger.h"
+#include "vehicle/movingobj.h"
+#include "vehicle/stadtauto.h"
 #include "besch/pakset_info.h"
 #include "besch/reader/image_reader.h"
 #include "besch/skinverwaltung.h"
@@ -98,6 +108,8 @@ TEST(demo_set, loads_completely)
 	EXPECT_FALSE(set.log.contains("skipping unknown"));
 	EXPECT_FALSE(set.log.contains("left out"));
 	EXPECT_FALSE(set.log.contains("ignored"));
+	EXPECT_FALSE(set.log.contains("feature disabled"));
+	EXPECT_FALSE(set.log.contains("No obj found"));
 
 	// What a world needs of it.
 	EXPECT_TRUE(warenbauer_t::get_info_by_name("Coal"));
@@ -122,6 +134,18 @@ TEST(demo_set, loads_completely)
 	ASSERT_TRUE(mill);
 	EXPECT_FALSE(mill->is_consumer_only() || mill->is_producer_only());
 	EXPECT_EQ(fabrikbauer_t::get_fabesch().get_count(), 5u);
+	EXPECT_EQ(baum_t::get_anzahl_besch(), 4u);
+	EXPECT_EQ(groundobj_t::get_all_besch().get_count(), 2u);
+	EXPECT_EQ(movingobj_t::get_all_besch().get_count(), 1u);
+	EXPECT_TRUE(stadtauto_t::get_besch("RedCar") && stadtauto_t::get_besch("WhiteCar"));
+	EXPECT_EQ(fussgaenger_t::get_liste().get_count(), 2u);
+	EXPECT_TRUE(wayobj_t::find_besch("Catenary"));
+	EXPECT_TRUE(roadsign_t::find_besch("Signal"));
+	EXPECT_TRUE(crossing_logic_t::get_crossing(road_wt, track_wt, 50, 80, 0));
+	for (waytype_t const wt : { road_wt, track_wt, narrowgauge_wt, maglev_wt, monorail_wt }) {
+		EXPECT_TRUE(brueckenbauer_t::find_bridge(wt, 50, 0)) << wt;
+		EXPECT_TRUE(tunnelbauer_t::find_tunnel(wt, 50, 0)) << wt;
+	}
 	pakset_info_t::calculate_checksum();
 	EXPECT_TRUE(pakset_info_t::get_info().get("Town Hall"));
 }

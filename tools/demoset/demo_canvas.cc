@@ -29,8 +29,8 @@ uint16 demo_rgb_t::word() const
 	return pak_rgb(channel(r), channel(g), channel(b));
 }
 
-demo_canvas_t::demo_canvas_t(int extra_top, float scale_) :
-	picture((int)(64 * scale_), (int)((64 + extra_top) * scale_)), top((int)(extra_top * scale_)), scale(scale_)
+demo_canvas_t::demo_canvas_t(int extra_top, float scale_, int extra_bottom) :
+	picture((int)(64 * scale_), (int)((64 + extra_top + extra_bottom) * scale_)), top((int)(extra_top * scale_)), scale(scale_)
 {
 	picture.y = (sint16)-top;
 }

@@ -37,11 +37,16 @@ class demo_canvas_t
 public:
 	// A tile picture of 64 x (64 + extra_top) pixels; scale draws smaller
 	// (icons), all measures, heights and the box shrinking with it.
-	explicit demo_canvas_t(int extra_top = 0, float scale = 1.0f);
+	// extra_bottom rows below the box hold what reaches below the tile (pillars).
+	explicit demo_canvas_t(int extra_top = 0, float scale = 1.0f, int extra_bottom = 0);
 
 	// Screen position of a point.
 	float sx(demo_point_t const& p) const { return scale * (32.0f + (p.u - p.v) * 32.0f); }
-	float sy(demo_point_t const& p) const { return (float)top + scale * (32.0f + (p.u + p.v) * 16.0f - p.z); }
+	float sy(demo_point_t const& p) const { return (float)top + scale * (32.0f + (p.u + p.v) * 16.0f - p.z - lift); }
+
+	// Raises everything drawn from now on by z pixels (0: back on the ground).
+	void set_lift(float z) { lift = z; }
+	float get_lift() const { return lift; }
 	float get_scale() const { return scale; }
 
 	void polygon(std::vector<demo_point_t> const& points, demo_rgb_t colour, bool outline = true);
@@ -80,6 +85,7 @@ private:
 	pak_picture_t picture;
 	int top;
 	float scale;
+	float lift = 0;
 };
 
 #endif

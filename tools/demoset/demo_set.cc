@@ -16,7 +16,9 @@ std::vector<demo_file_t> demo_set_files()
 	add("skins.pak", demo_skins());
 	add("goods.pak", demo_goods());
 	add("ways.pak", demo_ways());
+	add("structures.pak", demo_structures());
 	add("vehicles.pak", demo_vehicles());
+	add("scenery.pak", demo_scenery());
 	add("houses.pak", demo_houses());
 	add("stations.pak", demo_stations());
 	add("factories.pak", demo_factories());

@@ -1,9 +1,10 @@
 // Goods, ways and vehicles of the demo set.
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 
-#include "demo_canvas.h"
+#include "demo_geometry.h"
 #include "demo_parts.h"
 #include "pakwriter/pak_goods.h"
 #include "pakwriter/pak_vehicles.h"
@@ -11,38 +12,10 @@
 
 namespace {
 
-constexpr float step = 16.0f;  // pixels of one height step
 constexpr uint16 intro = 1900 * 12;
 constexpr uint16 retire = 2999 * 12;
 
-// Height of the ground of a slope (corners 1 south-west, 2 south-east,
-// 4 north-east, 8 north-west) at (u, v).
-float slope_z(int slope, float u, float v)
-{
-	float const nw = slope & 8 ? step : 0, ne = slope & 4 ? step : 0, se = slope & 2 ? step : 0, sw = slope & 1 ? step : 0;
-	return nw * (1 - u) * (1 - v) + ne * u * (1 - v) + se * u * v + sw * (1 - u) * v;
-}
-
-struct uv_t
-{
-	float u, v;
-};
-
-// The middles of the tile's edges for ribi bits north 1, east 2, south 4, west 8.
-uv_t const edge_mid[4] = { { 0.5f, 0.0f }, { 1.0f, 0.5f }, { 0.5f, 1.0f }, { 0.0f, 0.5f } };
-
-// A strip of half-width w from a to b lying on the slope, lifted by lift.
-void strip(demo_canvas_t& c, int slope, uv_t a, uv_t b, float w, float lift, demo_rgb_t colour, bool outline = false)
-{
-	float const du = b.u - a.u, dv = b.v - a.v;
-	float const length = std::sqrt(du * du + dv * dv);
-	if (length <= 0) {
-		return;
-	}
-	float const pu = -dv / length * w, pv = du / length * w;
-	auto at = [&](float u, float v) { return demo_point_t{ u, v, slope_z(slope, u, v) + lift }; };
-	c.polygon({ at(a.u + pu, a.v + pv), at(b.u + pu, b.v + pv), at(b.u - pu, b.v - pv), at(a.u - pu, a.v - pv) }, colour, outline);
-}
+typedef demo_uv_t uv_t;
 
 // The look of one way kind: what lies along each arm from the centre.
 struct way_look_t
@@ -64,7 +37,7 @@ void draw_way(demo_canvas_t& c, way_look_t const& look, int ribi, int slope, boo
 		int n = 0;
 		for (int k = 0; k < 4 && n < 2; k++) {
 			if (ribi & (1 << k)) {
-				ends[n++] = edge_mid[k];
+				ends[n++] = demo_edge_mid[k];
 			}
 		}
 		look.arm(c, slope, ends[0], ends[1]);
@@ -75,7 +48,7 @@ void draw_way(demo_canvas_t& c, way_look_t const& look, int ribi, int slope, boo
 	}
 	for (int k = 0; k < 4; k++) {
 		if (ribi & (1 << k)) {
-			look.arm(c, slope, centre, edge_mid[k]);
+			look.arm(c, slope, centre, demo_edge_mid[k]);
 		}
 	}
 	if (ribi == 0) {
@@ -102,7 +75,7 @@ demo_rgb_t const concrete{ 0.72f, 0.71f, 0.68f };
 
 void track_arm(demo_canvas_t& c, int slope, uv_t a, uv_t b, float gauge, demo_rgb_t bed)
 {
-	strip(c, slope, a, b, gauge * 1.9f, 0, bed);
+	demo_strip(c, slope, a, b, gauge * 1.9f, 0, bed);
 	float const du = b.u - a.u, dv = b.v - a.v;
 	float const length = std::sqrt(du * du + dv * dv);
 	int const sleepers = (int)(length / 0.09f);
@@ -110,11 +83,11 @@ void track_arm(demo_canvas_t& c, int slope, uv_t a, uv_t b, float gauge, demo_rg
 		float const t = ((float)i + 0.5f) / (float)(sleepers + 1);
 		uv_t const m{ a.u + du * t, a.v + dv * t };
 		uv_t const m2{ m.u + du / length * 0.035f, m.v + dv / length * 0.035f };
-		strip(c, slope, m, m2, gauge * 1.5f, 0.5f, sleeper);
+		demo_strip(c, slope, m, m2, gauge * 1.5f, 0.5f, sleeper);
 	}
 	float const pu = -dv / length * gauge, pv = du / length * gauge;
 	for (float const side : { -1.0f, 1.0f }) {
-		strip(c, slope, { a.u + pu * side, a.v + pv * side }, { b.u + pu * side, b.v + pv * side }, 0.018f, 1.0f, steel);
+		demo_strip(c, slope, { a.u + pu * side, a.v + pv * side }, { b.u + pu * side, b.v + pv * side }, 0.018f, 1.0f, steel);
 	}
 }
 
@@ -123,16 +96,16 @@ std::vector<way_look_t> way_looks()
 	std::vector<way_look_t> looks;
 	looks.push_back({ "Road", 1, 0, 50,
 		[](demo_canvas_t& c, int s, uv_t a, uv_t b) {
-			strip(c, s, a, b, 0.2f, 0, asphalt.scaled(1.15f));
-			strip(c, s, a, b, 0.16f, 0.2f, asphalt);
+			demo_strip(c, s, a, b, 0.2f, 0, asphalt.scaled(1.15f));
+			demo_strip(c, s, a, b, 0.16f, 0.2f, asphalt);
 			// The centre dashes.
 			for (float t = 0.15f; t < 0.95f; t += 0.3f) {
 				uv_t const p{ a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t };
 				uv_t const q{ a.u + (b.u - a.u) * (t + 0.14f), a.v + (b.v - a.v) * (t + 0.14f) };
-				strip(c, s, p, q, 0.015f, 0.4f, { 0.95f, 0.95f, 0.90f });
+				demo_strip(c, s, p, q, 0.015f, 0.4f, { 0.95f, 0.95f, 0.90f });
 			}
 		},
-		[](demo_canvas_t& c, int s) { strip(c, s, { 0.3f, 0.5f }, { 0.7f, 0.5f }, 0.16f, 0.3f, asphalt); } });
+		[](demo_canvas_t& c, int s) { demo_strip(c, s, { 0.3f, 0.5f }, { 0.7f, 0.5f }, 0.16f, 0.3f, asphalt); } });
 	looks.push_back({ "Track", 2, 0, 120,
 		[](demo_canvas_t& c, int s, uv_t a, uv_t b) { track_arm(c, s, a, b, 0.09f, ballast); }, nullptr });
 	looks.push_back({ "Tramway", 2, 7, 60,
@@ -141,14 +114,14 @@ std::vector<way_look_t> way_looks()
 		[](demo_canvas_t& c, int s, uv_t a, uv_t b) { track_arm(c, s, a, b, 0.06f, ballast.scaled(0.9f)); }, nullptr });
 	looks.push_back({ "Canal", 3, 0, 20,
 		[](demo_canvas_t& c, int s, uv_t a, uv_t b) {
-			strip(c, s, a, b, 0.26f, 0, { 0.55f, 0.52f, 0.48f });
-			strip(c, s, a, b, 0.21f, 0.2f, { 0.20f, 0.42f, 0.75f });
+			demo_strip(c, s, a, b, 0.26f, 0, { 0.55f, 0.52f, 0.48f });
+			demo_strip(c, s, a, b, 0.21f, 0.2f, { 0.20f, 0.42f, 0.75f });
 		},
 		nullptr });
 	looks.push_back({ "Monorail", 5, 0, 150,
 		[](demo_canvas_t& c, int s, uv_t a, uv_t b) {
-			strip(c, s, a, b, 0.06f, 14, concrete);
-			strip(c, s, a, b, 0.035f, 15, concrete.scaled(1.1f));
+			demo_strip(c, s, a, b, 0.06f, 14, concrete);
+			demo_strip(c, s, a, b, 0.035f, 15, concrete.scaled(1.1f));
 		},
 		[](demo_canvas_t& c, int s) {
 			(void)s;
@@ -156,28 +129,28 @@ std::vector<way_look_t> way_looks()
 		} });
 	looks.push_back({ "Maglev", 6, 0, 300,
 		[](demo_canvas_t& c, int s, uv_t a, uv_t b) {
-			strip(c, s, a, b, 0.16f, 2, concrete);
-			strip(c, s, a, b, 0.05f, 3, { 0.2f, 0.35f, 0.75f });
+			demo_strip(c, s, a, b, 0.16f, 2, concrete);
+			demo_strip(c, s, a, b, 0.05f, 3, { 0.2f, 0.35f, 0.75f });
 		},
 		nullptr });
 	looks.push_back({ "Taxiway", 16, 0, 30,
 		[](demo_canvas_t& c, int s, uv_t a, uv_t b) {
-			strip(c, s, a, b, 0.24f, 0, asphalt.scaled(1.1f));
-			strip(c, s, a, b, 0.015f, 0.3f, { 0.95f, 0.8f, 0.1f });
+			demo_strip(c, s, a, b, 0.24f, 0, asphalt.scaled(1.1f));
+			demo_strip(c, s, a, b, 0.015f, 0.3f, { 0.95f, 0.8f, 0.1f });
 		},
 		nullptr });
 	looks.push_back({ "Runway", 16, 1, 500,
 		[](demo_canvas_t& c, int s, uv_t a, uv_t b) {
-			strip(c, s, a, b, 0.34f, 0, asphalt.scaled(0.8f));
+			demo_strip(c, s, a, b, 0.34f, 0, asphalt.scaled(0.8f));
 			for (float t = 0.1f; t < 0.95f; t += 0.25f) {
 				uv_t const p{ a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t };
 				uv_t const q{ a.u + (b.u - a.u) * (t + 0.12f), a.v + (b.v - a.v) * (t + 0.12f) };
-				strip(c, s, p, q, 0.025f, 0.3f, { 0.95f, 0.95f, 0.95f });
+				demo_strip(c, s, p, q, 0.025f, 0.3f, { 0.95f, 0.95f, 0.95f });
 			}
 		},
 		nullptr });
 	looks.push_back({ "Powerline", 128, 0, 0,
-		[](demo_canvas_t& c, int s, uv_t a, uv_t b) { strip(c, s, a, b, 0.02f, 30, { 0.15f, 0.15f, 0.15f }); },
+		[](demo_canvas_t& c, int s, uv_t a, uv_t b) { demo_strip(c, s, a, b, 0.02f, 30, { 0.15f, 0.15f, 0.15f }); },
 		[](demo_canvas_t& c, int s) {
 			(void)s;
 			c.box(0.47f, 0.47f, 0.53f, 0.53f, 0, 32, { 0.45f, 0.35f, 0.25f });
@@ -227,25 +200,16 @@ pak_node_t way(way_look_t const& look)
 
 // ---- vehicles ----
 
-// Directions of the vehicle pictures 0 to 7 (south, west, south-west,
-// south-east, north, east, north-east, north-west) in (u, v).
-uv_t const heading[8] = { { 0, 1 }, { -1, 0 }, { -0.7071f, 0.7071f }, { 0.7071f, 0.7071f },
-                          { 0, -1 }, { 1, 0 }, { 0.7071f, -0.7071f }, { -0.7071f, -0.7071f } };
-
-// A body section between front and back offsets along the heading (tile
-// units from the centre), of half-width w, from z0 to z1.
+// A body section between front and back offsets along heading d.
 void section(demo_canvas_t& c, int d, float back, float front, float w, float z0, float z1, demo_rgb_t colour)
 {
-	uv_t const h = heading[d];
-	uv_t const p{ -h.v, h.u };
-	auto at = [&](float along, float side) { return demo_point_t{ 0.5f + h.u * along + p.u * side, 0.5f + h.v * along + p.v * side, 0 }; };
-	c.prism({ at(back, -w), at(front, -w), at(front, w), at(back, w) }, z0, z1, colour);
+	demo_oriented_box(c, d, back, front, w, z0, z1, colour);
 }
 
 // A pointed hull: the bow narrows to a point.
 void hull(demo_canvas_t& c, int d, float back, float front, float w, float z0, float z1, demo_rgb_t colour)
 {
-	uv_t const h = heading[d];
+	uv_t const h = demo_heading[d];
 	uv_t const p{ -h.v, h.u };
 	auto at = [&](float along, float side) { return demo_point_t{ 0.5f + h.u * along + p.u * side, 0.5f + h.v * along + p.v * side, 0 }; };
 	float const shoulder = front - w * 1.6f;
@@ -308,7 +272,7 @@ std::vector<vehicle_look_t> vehicle_looks()
 			section(c, d, -0.12f, 0.33f, 0.08f, 4, 12, { 0.12f, 0.38f, 0.20f });  // the boiler
 			section(c, d, -0.35f, -0.12f, 0.1f, 4, 16, { 0.10f, 0.32f, 0.17f });  // the cab
 			section(c, d, -0.33f, -0.14f, 0.1f, 11, 15, glass.scaled(0.8f));
-			uv_t const h = heading[d];
+			uv_t const h = demo_heading[d];
 			c.cylinder(0.5f + h.u * 0.26f, 0.5f + h.v * 0.26f, 0.035f, 12, 18, chassis.mixed({ 0.4f, 0.4f, 0.4f }, 0.5f));
 		},
 		{ "" }, { "Coach", "CoalWagon", "" } });
@@ -341,12 +305,12 @@ std::vector<vehicle_look_t> vehicle_looks()
 			}
 			section(c, d, -0.35f, -0.12f, 0.1f, 8, 15, { 0.95f, 0.95f, 0.92f });
 			section(c, d, -0.33f, -0.14f, 0.1f, 12, 14, glass);
-			uv_t const h = heading[d];
+			uv_t const h = demo_heading[d];
 			c.cylinder(0.5f - h.u * 0.27f, 0.5f - h.v * 0.27f, 0.035f, 15, 21, { 0.85f, 0.55f, 0.15f });
 		} , {}, {} });
 	looks.push_back({ "Airliner", 16, "Passagiere", 120, 600, 8000, 3,
 		[](demo_canvas_t& c, int d, bool) {
-			uv_t const h = heading[d];
+			uv_t const h = demo_heading[d];
 			uv_t const p{ -h.v, h.u };
 			auto at = [&](float along, float side, float z) {
 				return demo_point_t{ 0.5f + h.u * along + p.u * side, 0.5f + h.v * along + p.v * side, z };
@@ -423,6 +387,19 @@ std::vector<pak_node_t> demo_goods()
 		nodes.push_back(good_node(g.name, good));
 	}
 	return nodes;
+}
+
+void demo_way_surface(demo_canvas_t& c, char const* way, int ribi, int slope, float lift)
+{
+	for (way_look_t const& look : way_looks()) {
+		if (strcmp(look.name, way) == 0) {
+			float const before = c.get_lift();
+			c.set_lift(before + lift);
+			draw_way(c, look, ribi, slope, false);
+			c.set_lift(before);
+			return;
+		}
+	}
 }
 
 std::vector<pak_node_t> demo_ways()
