@@ -7,6 +7,9 @@
 class airfahrplan_t : public schedule_t
 {
 public:
+	airfahrplan_t() = default;
+	explicit airfahrplan_t(loadsave_t* file) { read_from(file); }
+
 	char const* fehlermeldung() const override { return "Flugzeughalt muss auf\nRunway liegen!\n"; }
 	uint8 get_type() const override { return airfahrplan; }
 	waytype_t get_waytype() const override { return air_wt; }

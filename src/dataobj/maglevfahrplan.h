@@ -7,6 +7,9 @@
 class maglevfahrplan_t : public schedule_t
 {
 public:
+	maglevfahrplan_t() = default;
+	explicit maglevfahrplan_t(loadsave_t* file) { read_from(file); }
+
 	char const* fehlermeldung() const override { return "Maglevhalt muss auf\nMaglevschiene liegen!\n"; }
 	uint8 get_type() const override { return maglevfahrplan; }
 	waytype_t get_waytype() const override { return maglev_wt; }

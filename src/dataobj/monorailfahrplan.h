@@ -7,6 +7,9 @@
 class monorailfahrplan_t : public schedule_t
 {
 public:
+	monorailfahrplan_t() = default;
+	explicit monorailfahrplan_t(loadsave_t* file) { read_from(file); }
+
 	char const* fehlermeldung() const override { return "Monorailhalt muss auf\nMonorail liegen!\n"; }
 	uint8 get_type() const override { return monorailfahrplan; }
 	waytype_t get_waytype() const override { return monorail_wt; }

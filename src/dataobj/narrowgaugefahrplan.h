@@ -7,6 +7,9 @@
 class narrowgaugefahrplan_t : public schedule_t
 {
 public:
+	narrowgaugefahrplan_t() = default;
+	explicit narrowgaugefahrplan_t(loadsave_t* file) { read_from(file); }
+
 	char const* fehlermeldung() const override { return "On narrowgauge track only!\n"; }
 	uint8 get_type() const override { return narrowgaugefahrplan; }
 	waytype_t get_waytype() const override { return narrowgauge_wt; }

@@ -463,3 +463,11 @@ void schedule_t::rdwr(loadsave_t* file)
 	}
 	aktuell = (uint8)stored_aktuell;
 }
+
+void schedule_t::read_from(loadsave_t* file)
+{
+	rdwr(file);
+	if (file->is_loading()) {
+		remove_repeated_entries();
+	}
+}

@@ -99,6 +99,9 @@ protected:
 		return c;
 	}
 
+	// The record, then without repeated entries when loading.
+	void read_from(loadsave_t* file);
+
 	// Appends without any check, growing the storage by step places.
 	void append_entry(linieneintrag_t const& entry, uint8 step) { eintrag.append(entry, step); }
 

@@ -7,6 +7,9 @@
 class schifffahrplan_t : public schedule_t
 {
 public:
+	schifffahrplan_t() = default;
+	explicit schifffahrplan_t(loadsave_t* file) { read_from(file); }
+
 	char const* fehlermeldung() const override { return "Schiffhalt muss im\nWasser liegen!\n"; }
 	uint8 get_type() const override { return schifffahrplan; }
 	waytype_t get_waytype() const override { return water_wt; }

@@ -359,6 +359,19 @@ TEST(schedule, record_in_every_mode_and_version)
 	}
 }
 
+TEST(schedule, constructed_from_a_record)
+{
+	world_t w;
+	maglevfahrplan_t s;
+	ASSERT_TRUE(s.sscanf_schedule(w.welt.get(), "2|7|1,1,0,0,0|1,1,0,0,0|2,2,0,0,0|"));
+	std::string const path = save(s, loadsave_t::binary, "0.112.4", "constructed");
+	loadsave_t file;
+	ASSERT_TRUE(file.rd_open(path.c_str()));
+	maglevfahrplan_t const r(&file);
+	EXPECT_EQ(text_of(r), "1|7|1,1,0,0,0|2,2,0,0,0|");
+	EXPECT_TRUE(r.ist_abgeschlossen());
+}
+
 TEST(schedule, record_fields_of_old_versions)
 {
 	// 86009 stores one entry less than it holds; loads are 32 bits up to 99011.
