@@ -152,6 +152,18 @@ TEST_F(squirrel_api_t, stack_overflow_reaches_the_handler)
 	}
 }
 
+// A source with 100000 distinct names and literals compiles (each one a
+// constant of its own) and runs; a compiler that searched its constants one
+// by one would take minutes here.
+TEST_F(squirrel_api_t, many_distinct_names_and_literals_compile)
+{
+	std::string src = "t <- {};\n";
+	for (int i = 0; i < 50000; i++) src += "t.k" + std::to_string(i) + " <- \"v" + std::to_string(i) + "\";\n";
+	src += "print(t.len() + \" \" + t.k0 + \" \" + t.k49999);";
+	ASSERT_TRUE(run(src.c_str()));
+	EXPECT_EQ(printed, "50000 v0 v49999");
+}
+
 SQInteger throwing_native(HSQUIRRELVM) { throw std::bad_alloc(); }
 
 // An allocation that fails inside the VM, here in a native, is a script

@@ -78,6 +78,7 @@ struct func_state_t {
 	int32_t ntraps = 0;
 	int32_t last_line = -1;
 	int32_t last_line_op = -1;
+	sq_value_t const_index; // constant -> its index in proto->consts, made on first use
 };
 
 class sq_compiler_t {
@@ -158,14 +159,18 @@ private:
 	void patch_here(int32_t at) { patch(at, pc()); }
 	void emit_jump_to(int32_t target) { emit(OP_JMP, 0, 0, 0, target - (pc() + 1)); }
 
+	// The constant's index, each distinct constant stored once; a hash
+	// lookup keeps sources with many distinct names and literals linear.
 	int32_t constant(const sq_value_t& val)
 	{
+		if (fs->const_index.type != OT_TABLE) fs->const_index = sq_value_t(new sq_table_t(v->shared));
+		sq_table_t* index = fs->const_index.table();
+		if (const sq_value_t* at = index->find(val)) return at->u.i;
 		std::vector<sq_value_t>& k = fs->proto->consts;
-		for (size_t i = 0; i < k.size(); i++) {
-			if (sq_raw_equal(k[i], val)) return int32_t(i);
-		}
 		k.push_back(val);
-		return int32_t(k.size() - 1);
+		const int32_t n = int32_t(k.size() - 1);
+		index->newslot(val, sq_value_t::integer(n)); // past the table limit it is only not found again
+		return n;
 	}
 
 	// --- registers ---

@@ -6,28 +6,27 @@
 #include <cstdlib>
 #include <new>
 
+
 SQHash sq_hash_value(const sq_value_t& key)
 {
 	switch (key.type) {
 		case OT_STRING: return key.str()->hash;
 		case OT_INTEGER:
-		case OT_BOOL: {
-			uint32_t x = uint32_t(key.u.i);
-			x ^= x >> 16;
-			x *= 0x45d9f3bu;
-			x ^= x >> 16;
-			return x;
-		}
+		case OT_BOOL:
+			// The integer itself: counting keys fill neighbouring buckets.
+			// Patterned keys (multiples of a power of two, say) that share
+			// buckets part at once, each on a step of its own mixed hash.
+			return SQHash(key.u.i);
 		case OT_FLOAT: {
 			// 0.0 and -0.0 are one key
 			if (key.u.f == 0.0f) return 0;
 			uint32_t x;
 			memcpy(&x, &key.u.f, 4);
-			return x * 2654435761u;
+			return sq_mix32(x);
 		}
 		default: {
-			uintptr_t p = reinterpret_cast<uintptr_t>(key.u.p);
-			return SQHash((p >> 4) ^ (p >> 20)) * 2654435761u;
+			const uint64_t p = uint64_t(reinterpret_cast<uintptr_t>(key.u.p));
+			return SQHash(uint32_t(p >> 4) ^ uint32_t(p >> 36));
 		}
 	}
 }
@@ -46,28 +45,6 @@ sq_table_t::~sq_table_t()
 {
 	free(index);
 	if (delegate) sq_release_obj_ref(delegate);
-}
-
-SQInteger sq_table_t::lookup(const sq_value_t& key, SQHash h) const
-{
-	if (!index) return -1;
-	SQUnsignedInteger b = h & mask;
-	for (;;) {
-		const int32_t n = index[b];
-		if (n == -1) return -1;
-		if (n >= 0) {
-			const sq_value_t& k = nodes[size_t(n)].key;
-			if (k.type == key.type && k.u.p == key.u.p) return n;
-			if (k.type == key.type && sq_raw_equal(k, key)) return n;
-		}
-		b = (b + 1) & mask;
-	}
-}
-
-sq_value_t* sq_table_t::find(const sq_value_t& key)
-{
-	const SQInteger n = lookup(key, sq_hash_value(key));
-	return n < 0 ? nullptr : &nodes[size_t(n)].val;
 }
 
 bool sq_table_t::get(const sq_value_t& key, sq_value_t& out)
@@ -90,8 +67,9 @@ bool sq_table_t::set(const sq_value_t& key, const sq_value_t& val)
 void sq_table_t::rebuild(SQUnsignedInteger cap)
 {
 	// Allocated first: a failure leaves the table as it was.
-	int32_t* ni = static_cast<int32_t*>(malloc(sizeof(int32_t) * cap));
+	bucket_t* ni = static_cast<bucket_t*>(malloc(sizeof(bucket_t) * cap));
 	if (!ni) throw std::bad_alloc();
+	for (SQUnsignedInteger b = 0; b < cap; b++) ni[b] = bucket_t{0, EMPTY};
 	// Compact the holes away, then index the live nodes afresh.
 	if (used != SQInteger(nodes.size())) {
 		size_t w = 0;
@@ -102,15 +80,18 @@ void sq_table_t::rebuild(SQUnsignedInteger cap)
 		}
 		nodes.resize(w);
 	}
-	memset(ni, 0xff, sizeof(int32_t) * cap);
 	free(index);
 	index = ni;
 	mask = cap - 1;
 	tombs = 0;
 	for (size_t i = 0; i < nodes.size(); i++) {
-		SQUnsignedInteger b = sq_hash_value(nodes[i].key) & mask;
-		while (index[b] != -1) b = (b + 1) & mask;
-		index[b] = int32_t(i);
+		const SQHash h = sq_hash_value(nodes[i].key);
+		SQUnsignedInteger b = h & mask;
+		if (index[b].pos != EMPTY) {
+			const SQUnsignedInteger step = probe_step(h);
+			while (index[b].pos != EMPTY) b = (b + step) & mask;
+		}
+		index[b] = bucket_t{h, int32_t(i)};
 	}
 }
 
@@ -123,8 +104,9 @@ bool sq_table_t::newslot(const sq_value_t& key, const sq_value_t& val)
 		return true;
 	}
 	if (used >= SQ_MAX_TABLE_SIZE) return false;
+	// At most half the buckets in use: probes stay short.
 	const SQUnsignedInteger cap = index ? mask + 1 : 0;
-	if ((SQUnsignedInteger(used) + SQUnsignedInteger(tombs) + 1) * 4 > cap * 3) {
+	if ((SQUnsignedInteger(used) + SQUnsignedInteger(tombs) + 1) * 2 > cap) {
 		SQUnsignedInteger ncap = cap ? cap : 8;
 		while ((SQUnsignedInteger(used) + 1) * 2 > ncap) ncap <<= 1;
 		rebuild(ncap);
@@ -133,10 +115,13 @@ bool sq_table_t::newslot(const sq_value_t& key, const sq_value_t& val)
 		rebuild(cap);
 	}
 	SQUnsignedInteger b = h & mask;
-	while (index[b] >= 0) b = (b + 1) & mask;
+	if (index[b].pos >= 0) {
+		const SQUnsignedInteger step = probe_step(h);
+		while (index[b].pos >= 0) b = (b + step) & mask;
+	}
 	nodes.push_back(node_t{key, val}); // first: a failure leaves the index whole
-	if (index[b] == -2) tombs--;
-	index[b] = int32_t(nodes.size() - 1);
+	if (index[b].pos == DELETED) tombs--;
+	index[b] = bucket_t{h, int32_t(nodes.size() - 1)};
 	used++;
 	return true;
 }
@@ -144,20 +129,20 @@ bool sq_table_t::newslot(const sq_value_t& key, const sq_value_t& val)
 bool sq_table_t::remove(const sq_value_t& key, sq_value_t* out)
 {
 	if (!index) return false;
-	SQUnsignedInteger b = sq_hash_value(key) & mask;
-	for (;;) {
-		const int32_t n = index[b];
-		if (n == -1) return false;
-		if (n >= 0 && sq_raw_equal(nodes[size_t(n)].key, key)) {
-			index[b] = -2;
-			tombs++;
-			used--;
-			sq_value_t k = static_cast<sq_value_t&&>(nodes[size_t(n)].key);
-			sq_value_t v = static_cast<sq_value_t&&>(nodes[size_t(n)].val);
-			if (out) *out = v;
-			return true;
-		}
-		b = (b + 1) & mask;
+	const SQHash h = sq_hash_value(key);
+	const SQUnsignedInteger step = probe_step(h);
+	for (SQUnsignedInteger b = h & mask;; b = (b + step) & mask) {
+		bucket_t& e = index[b];
+		if (e.pos == EMPTY) return false;
+		if (e.hash != h || e.pos < 0 || !sq_raw_equal(nodes[size_t(e.pos)].key, key)) continue;
+		node_t& n = nodes[size_t(e.pos)];
+		e.pos = DELETED;
+		tombs++;
+		used--;
+		sq_value_t k = static_cast<sq_value_t&&>(n.key);
+		sq_value_t v = static_cast<sq_value_t&&>(n.val);
+		if (out) *out = v;
+		return true;
 	}
 }
 

@@ -1,5 +1,9 @@
 // Tables: slots kept in insertion order (so iteration never depends on
-// pointer values) with an open-addressing index over them.
+// pointer values) with an open-addressing index over them, at most half
+// full. Each index entry holds the key's hash beside the slot's position, so
+// a probe compares hashes in the index and reads a slot only on a match.
+// Keys that share a bucket go on with steps from their mixed hash (double
+// hashing): keys whose hashes fall on few buckets do not pile up.
 #ifndef SQ_TABLE_H
 #define SQ_TABLE_H
 
@@ -8,6 +12,17 @@
 #include <vector>
 
 SQHash sq_hash_value(const sq_value_t& key);
+
+// A full mix of 32 bits (every input bit reaches every output bit).
+inline uint32_t sq_mix32(uint32_t x)
+{
+	x ^= x >> 16;
+	x *= 0x7feb352du;
+	x ^= x >> 15;
+	x *= 0x846ca68bu;
+	x ^= x >> 16;
+	return x;
+}
 
 class sq_table_t : public sq_collectable_t {
 public:
@@ -22,7 +37,11 @@ public:
 	~sq_table_t() override;
 
 	// Raw lookup without delegation; null when absent.
-	sq_value_t* find(const sq_value_t& key);
+	sq_value_t* find(const sq_value_t& key)
+	{
+		const SQInteger n = lookup(key, sq_hash_value(key));
+		return n < 0 ? nullptr : &nodes[size_t(n)].val;
+	}
 	bool get(const sq_value_t& key, sq_value_t& out);
 	// Sets an existing slot; false when absent.
 	bool set(const sq_value_t& key, const sq_value_t& val);
@@ -42,12 +61,35 @@ public:
 	void clear() override;
 
 private:
-	SQInteger lookup(const sq_value_t& key, SQHash h) const;
+	enum : int32_t { EMPTY = -1, DELETED = -2 };
+	struct bucket_t {
+		SQHash hash;
+		int32_t pos; // slot position, EMPTY or DELETED
+	};
+
+	// Odd, so a probe visits every bucket.
+	static SQUnsignedInteger probe_step(SQHash h) { return sq_mix32(h) | 1u; }
+	SQInteger lookup(const sq_value_t& key, SQHash h) const
+	{
+		if (!index) return -1;
+		SQUnsignedInteger b = h & mask;
+		SQUnsignedInteger step = 0;
+		for (;;) {
+			const bucket_t& e = index[b];
+			if (e.pos == EMPTY) return -1;
+			if (e.hash == h && e.pos >= 0) {
+				const sq_value_t& k = nodes[size_t(e.pos)].key;
+				if (k.type == key.type && (k.u.p == key.u.p || sq_raw_equal(k, key))) return e.pos;
+			}
+			if (!step) step = probe_step(h);
+			b = (b + step) & mask;
+		}
+	}
 	void rebuild(SQUnsignedInteger cap);
 
 	std::vector<node_t> nodes;   // insertion order, with holes
-	int32_t* index = nullptr;    // node position per bucket, -1 empty, -2 deleted
-	SQUnsignedInteger mask = 0;  // buckets - 1 (buckets is a power of two)
+	bucket_t* index = nullptr;   // buckets, a power of two of them
+	SQUnsignedInteger mask = 0;  // buckets - 1
 	SQInteger used = 0;          // live slots
 	SQInteger tombs = 0;         // deleted index entries
 };

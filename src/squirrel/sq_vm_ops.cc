@@ -270,7 +270,7 @@ bool SQVM::newslot(const sq_value_t& obj, const sq_value_t& key, const sq_value_
 	switch (obj.type) {
 		case OT_TABLE: {
 			sq_table_t* t = obj.table();
-			if (!t->find(key)) {
+			if (t->delegate && !t->find(key)) {
 				sq_value_t m;
 				if (get_meta(obj, shared->names.newslot, m)) {
 					sq_value_t a[2] = {key, val}, out;
