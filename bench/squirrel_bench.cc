@@ -228,7 +228,10 @@ double peak_kb_of(F work)
 	if (pipe(fds) != 0) return -1;
 	const pid_t pid = fork();
 	if (pid == 0) {
-		malloc_trim(0); // the parent's free heap would hide the growth
+		// Large blocks come from and go back to the system at once, and the
+		// parent's free heap is returned: neither hides the growth.
+		mallopt(M_MMAP_THRESHOLD, 128 << 10);
+		malloc_trim(0);
 		FILE* c = fopen("/proc/self/clear_refs", "w");
 		if (c) {
 			fputs("5", c);
