@@ -219,6 +219,13 @@ char* skip_leading_blanks(char* text)
 	return const_cast<char*>(skip_leading_blanks(static_cast<char const*>(text)));
 }
 
+bool has_suffix(char const* text, char const* suffix)
+{
+	size_t const n = strlen(text);
+	size_t const e = strlen(suffix);
+	return n >= e && strcmp(text + n - e, suffix) == 0;
+}
+
 char const* skip_prefix(char const* text, char const* prefix)
 {
 	while (*prefix) {

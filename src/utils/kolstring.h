@@ -47,5 +47,6 @@ void trim_trailing_blanks(char* text);             // bytes 1..32 at the end
 char* skip_leading_blanks(char* text);             // first byte not 1..32
 char const* skip_leading_blanks(char const* text);
 char const* skip_prefix(char const* text, char const* prefix);  // null when not a prefix
+bool has_suffix(char const* text, char const* suffix);           // false when text is shorter
 
 #endif

@@ -49,18 +49,14 @@ void yard(demo_canvas_t& c, demo_rgb_t colour = pavement)
 	c.ground_diamond(0.02f, colour);
 }
 
-pak_node_t picture(draw_t const& draw, int extra_top = 32)
+pak_node_t picture(draw_t const& draw)
 {
-	demo_canvas_t c(extra_top);
-	draw(c);
-	return c.node();
+	return demo_picture(draw, 32);
 }
 
 pak_node_t icon(draw_t const& draw)
 {
-	demo_canvas_t c(32, 0.5f);
-	draw(c);
-	return c.node();
+	return demo_icon(draw, 32);
 }
 
 // A building whose tiles are the given pictures, index by index.

@@ -241,3 +241,17 @@ void demo_canvas_t::ground_diamond(float inset, demo_rgb_t colour, bool outline)
 	float const a = inset, b = 1 - inset;
 	polygon({ { a, a, 0 }, { b, a, 0 }, { b, b, 0 }, { a, b, 0 } }, colour, outline);
 }
+
+pak_node_t demo_picture(std::function<void(demo_canvas_t&)> const& draw, int extra_top, int extra_bottom)
+{
+	demo_canvas_t c(extra_top, 1.0f, extra_bottom);
+	draw(c);
+	return c.node();
+}
+
+pak_node_t demo_icon(std::function<void(demo_canvas_t&)> const& draw, int extra_top)
+{
+	demo_canvas_t c(extra_top, 0.5f);
+	draw(c);
+	return c.node();
+}

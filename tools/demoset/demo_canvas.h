@@ -1,6 +1,7 @@
 #ifndef DEMOSET_DEMO_CANVAS_H
 #define DEMOSET_DEMO_CANVAS_H
 
+#include <functional>
 #include <vector>
 
 #include "pakwriter/pak_pictures.h"
@@ -87,5 +88,9 @@ private:
 	float scale;
 	float lift = 0;
 };
+
+// A tile picture drawn by draw, and the same at half size for a tool icon.
+pak_node_t demo_picture(std::function<void(demo_canvas_t&)> const& draw, int extra_top, int extra_bottom = 0);
+pak_node_t demo_icon(std::function<void(demo_canvas_t&)> const& draw, int extra_top);
 
 #endif

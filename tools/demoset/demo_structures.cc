@@ -22,16 +22,12 @@ demo_rgb_t const railing{ 0.35f, 0.37f, 0.42f };
 
 pak_node_t picture(draw_t const& draw, int extra_top = 24, int extra_bottom = 0)
 {
-	demo_canvas_t c(extra_top, 1.0f, extra_bottom);
-	draw(c);
-	return c.node();
+	return demo_picture(draw, extra_top, extra_bottom);
 }
 
 pak_node_t icon(draw_t const& draw)
 {
-	demo_canvas_t c(24, 0.5f);
-	draw(c);
-	return c.node();
+	return demo_icon(draw, 24);
 }
 
 // ---- bridges ----

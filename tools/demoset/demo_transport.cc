@@ -241,31 +241,48 @@ void carriage(demo_canvas_t& c, int d, float half_length, float w, demo_rgb_t bo
 	section(c, d, -half_length, half_length, w, z0 + 11, z0 + 13, body.mixed({ 1, 1, 1 }, 0.6f));
 }
 
+// Four wheels under a road vehicle, at +-along and +-side.
+void wheels(demo_canvas_t& c, int d, float along, float side)
+{
+	demo_uv_t const h = demo_heading[d];
+	demo_uv_t const p{ -h.v, h.u };
+	for (float const a : { -along, along }) {
+		for (float const s : { -side, side }) {
+			demo_oriented_box(c, d, -0.04f, 0.04f, 0.015f, 0, 4, { 0.08f, 0.08f, 0.08f }, 0.5f + h.u * a + p.u * s,
+			                  0.5f + h.v * a + p.v * s);
+		}
+	}
+}
+
+// A lorry: cab in front, a load bed behind with its cargo when loaded.
+void truck(demo_canvas_t& c, int d, bool loaded, demo_rgb_t cab, demo_rgb_t bed, demo_rgb_t cargo)
+{
+	wheels(c, d, 0.2f, 0.1f);
+	section(c, d, -0.3f, 0.3f, 0.09f, 1, 3, chassis);
+	section(c, d, 0.14f, 0.3f, 0.1f, 3, 9, cab);
+	section(c, d, 0.14f, 0.3f, 0.1f, 9, 13, glass);
+	section(c, d, -0.3f, 0.12f, 0.11f, 3, 10, bed);
+	if (loaded) {
+		section(c, d, -0.27f, 0.09f, 0.08f, 10, 12, cargo);
+	}
+}
+
 std::vector<vehicle_look_t> vehicle_looks()
 {
 	std::vector<vehicle_look_t> looks;
 	looks.push_back({ "Bus", 1, "Passagiere", 40, 70, 110, 1,
-		[](demo_canvas_t& c, int d, bool) { carriage(c, d, 0.3f, 0.1f, { 0.80f, 0.15f, 0.12f }); } , {}, {} });
+		[](demo_canvas_t& c, int d, bool) {
+			wheels(c, d, 0.2f, 0.1f);
+			carriage(c, d, 0.3f, 0.1f, { 0.80f, 0.15f, 0.12f });
+		}, {}, {} });
 	looks.push_back({ "CoalTruck", 1, "Coal", 18, 60, 150, 1,
 		[](demo_canvas_t& c, int d, bool loaded) {
-			section(c, d, -0.3f, 0.3f, 0.09f, 1, 3, chassis);
-			section(c, d, 0.14f, 0.3f, 0.1f, 3, 9, { 0.15f, 0.35f, 0.75f });
-			section(c, d, 0.14f, 0.3f, 0.1f, 9, 13, glass);
-			section(c, d, -0.3f, 0.12f, 0.11f, 3, 10, { 0.60f, 0.55f, 0.45f });
-			if (loaded) {
-				section(c, d, -0.27f, 0.09f, 0.08f, 10, 12, { 0.12f, 0.12f, 0.12f });
-			}
-		} , {}, {} });
+			truck(c, d, loaded, { 0.15f, 0.35f, 0.75f }, { 0.60f, 0.55f, 0.45f }, { 0.12f, 0.12f, 0.12f });
+		}, {}, {} });
 	looks.push_back({ "GrainTruck", 1, "Grain", 20, 60, 150, 1,
 		[](demo_canvas_t& c, int d, bool loaded) {
-			section(c, d, -0.3f, 0.3f, 0.09f, 1, 3, chassis);
-			section(c, d, 0.14f, 0.3f, 0.1f, 3, 9, { 0.20f, 0.55f, 0.25f });
-			section(c, d, 0.14f, 0.3f, 0.1f, 9, 13, glass);
-			section(c, d, -0.3f, 0.12f, 0.11f, 3, 10, { 0.70f, 0.62f, 0.40f });
-			if (loaded) {
-				section(c, d, -0.27f, 0.09f, 0.08f, 10, 12, { 0.90f, 0.78f, 0.30f });
-			}
-		} , {}, {} });
+			truck(c, d, loaded, { 0.20f, 0.55f, 0.25f }, { 0.70f, 0.62f, 0.40f }, { 0.90f, 0.78f, 0.30f });
+		}, {}, {} });
 	looks.push_back({ "SteamLoco", 2, "", 0, 90, 900, 0,
 		[](demo_canvas_t& c, int d, bool) {
 			section(c, d, -0.35f, 0.35f, 0.09f, 1, 4, chassis);
@@ -289,13 +306,13 @@ std::vector<vehicle_look_t> vehicle_looks()
 		},
 		{ "SteamLoco", "Coach", "CoalWagon" }, { "Coach", "CoalWagon", "" } });
 	looks.push_back({ "Tram", 7, "Passagiere", 60, 60, 200, 2,
-		[](demo_canvas_t& c, int d, bool) { carriage(c, d, 0.34f, 0.1f, { 0.95f, 0.75f, 0.15f }); } , {}, {} });
+		[](demo_canvas_t& c, int d, bool) { carriage(c, d, 0.34f, 0.1f, { 0.95f, 0.75f, 0.15f }); }, {}, {} });
 	looks.push_back({ "NarrowRailcar", 8, "Passagiere", 30, 60, 200, 1,
-		[](demo_canvas_t& c, int d, bool) { carriage(c, d, 0.28f, 0.08f, { 0.25f, 0.45f, 0.70f }); } , {}, {} });
+		[](demo_canvas_t& c, int d, bool) { carriage(c, d, 0.28f, 0.08f, { 0.25f, 0.45f, 0.70f }); }, {}, {} });
 	looks.push_back({ "MonorailCar", 5, "Passagiere", 60, 140, 500, 2,
-		[](demo_canvas_t& c, int d, bool) { carriage(c, d, 0.36f, 0.1f, { 0.85f, 0.85f, 0.90f }, 16); } , {}, {} });
+		[](demo_canvas_t& c, int d, bool) { carriage(c, d, 0.36f, 0.1f, { 0.85f, 0.85f, 0.90f }, 16); }, {}, {} });
 	looks.push_back({ "MaglevCar", 6, "Passagiere", 80, 280, 1500, 2,
-		[](demo_canvas_t& c, int d, bool) { carriage(c, d, 0.38f, 0.12f, { 0.90f, 0.92f, 0.95f }, 4); } , {}, {} });
+		[](demo_canvas_t& c, int d, bool) { carriage(c, d, 0.38f, 0.12f, { 0.90f, 0.92f, 0.95f }, 4); }, {}, {} });
 	looks.push_back({ "CoalShip", 3, "Coal", 200, 30, 600, 1,
 		[](demo_canvas_t& c, int d, bool loaded) {
 			hull(c, d, -0.38f, 0.42f, 0.14f, 0, 6, { 0.55f, 0.12f, 0.10f });
@@ -307,7 +324,7 @@ std::vector<vehicle_look_t> vehicle_looks()
 			section(c, d, -0.33f, -0.14f, 0.1f, 12, 14, glass);
 			uv_t const h = demo_heading[d];
 			c.cylinder(0.5f - h.u * 0.27f, 0.5f - h.v * 0.27f, 0.035f, 15, 21, { 0.85f, 0.55f, 0.15f });
-		} , {}, {} });
+		}, {}, {} });
 	looks.push_back({ "Airliner", 16, "Passagiere", 120, 600, 8000, 3,
 		[](demo_canvas_t& c, int d, bool) {
 			uv_t const h = demo_heading[d];
@@ -325,7 +342,7 @@ std::vector<vehicle_look_t> vehicle_looks()
 			section(c, d, -0.42f, 0.40f, 0.05f, 4, 10, { 0.96f, 0.96f, 0.97f });
 			section(c, d, 0.30f, 0.40f, 0.051f, 7, 9, { 0.20f, 0.25f, 0.40f });
 			section(c, d, -0.42f, -0.30f, 0.012f, 10, 18, { 0.15f, 0.30f, 0.70f });
-		} , {}, {} });
+		}, {}, {} });
 	return looks;
 }
 

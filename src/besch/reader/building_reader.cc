@@ -4,25 +4,15 @@
 
 #include "../../bauer/hausbauer.h"
 #include "../../utils/checksum.h"
+#include "../../utils/kolstring.h"
 #include "../../utils/log.h"
 #include "../haus_besch.h"
 #include "../pakset_info.h"
+#include "node_version.h"
 
 namespace {
 
 char const* const who = "building_reader_t::read_node()";
-
-uint16 version_of(uint16 word)
-{
-	return word & 0x8000 ? (uint16)(word & 0x7FFF) : 0;
-}
-
-bool ends_with(char const* name, char const* ending)
-{
-	size_t const n = strlen(name);
-	size_t const e = strlen(ending);
-	return n >= e && strcmp(name + n - e, ending) == 0;
-}
 
 struct old_stop_t
 {
@@ -61,7 +51,7 @@ obj_besch_t* building_reader_t::read_node(pak_cursor_t& data, obj_node_header_t 
 {
 	haus_besch_t* const besch = new haus_besch_t();
 	uint16 const first = decode_uint16(data);
-	uint16 version = version_of(first);
+	uint16 version = node_version(first);
 	if (version > 7) {
 		// Unknown layouts are read as the oldest one.
 		version = 0;
@@ -158,7 +148,7 @@ bool building_reader_t::repair(haus_besch_t* besch)
 	if (besch->utyp == haus_besch_t::weitere && besch->enables == 0x80) {
 		besch->enables = 0;
 		for (old_stop_t const& stop : old_stops) {
-			if (ends_with(name, stop.ending)) {
+			if (has_suffix(name, stop.ending)) {
 				besch->utyp = stop.utyp;
 				besch->extra_data = stop.extra;
 				besch->enables = stop.enables;
@@ -167,7 +157,7 @@ bool building_reader_t::repair(haus_besch_t* besch)
 		}
 	}
 	else if (besch->utyp == haus_besch_t::weitere) {
-		if (ends_with(name, "AirDepot")) {
+		if (has_suffix(name, "AirDepot")) {
 			besch->utyp = haus_besch_t::depot;
 			besch->extra_data = 16;
 		}
@@ -237,7 +227,7 @@ bool building_reader_t::successfully_loaded() const
 obj_besch_t* tile_reader_t::read_node(pak_cursor_t& data, obj_node_header_t const& node)
 {
 	haus_tile_besch_t* const besch = new haus_tile_besch_t();
-	uint16 const version = version_of(decode_uint16(data));
+	uint16 const version = node_version(decode_uint16(data));
 	if (version == 2) {
 		besch->phasen = (uint8)decode_uint16(data);
 		besch->index = decode_uint16(data);

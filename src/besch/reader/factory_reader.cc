@@ -3,22 +3,12 @@
 #include <cstring>
 
 #include "../../bauer/fabrikbauer.h"
+#include "../../utils/kolstring.h"
 #include "../../utils/log.h"
 #include "../fabrik_besch.h"
+#include "node_version.h"
 
 namespace {
-
-uint16 version_of(uint16 word)
-{
-	return word & 0x8000 ? (uint16)(word & 0x7FFF) : 0;
-}
-
-bool ends_with(char const* name, char const* ending)
-{
-	size_t const n = strlen(name);
-	size_t const e = strlen(ending);
-	return n >= e && strcmp(name + n - e, ending) == 0;
-}
 
 // The first word of a node's data; 0 when it has none.
 uint16 first_word(pak_cursor_t data)
@@ -63,7 +53,7 @@ obj_besch_t* factory_reader_t::read_node(pak_cursor_t& data, obj_node_header_t c
 	char const* const who = "factory_reader_t::read_node()";
 	fabrik_besch_t* const besch = new fabrik_besch_t();
 	uint16 const first = decode_uint16(data);
-	uint16 version = version_of(first);
+	uint16 version = node_version(first);
 	if (version > 3) {
 		version = 0;
 	}
@@ -126,7 +116,7 @@ void factory_reader_t::register_obj(obj_besch_t*& slot)
 		return;
 	}
 	char const* const name = besch->get_name();
-	besch->electricity_producer = strlen(name) > 11 && (ends_with(name, "kraftwerk") || ends_with(name, "Power Plant"));
+	besch->electricity_producer = strlen(name) > 11 && (has_suffix(name, "kraftwerk") || has_suffix(name, "Power Plant"));
 	fabrikbauer_t::register_besch(besch);
 }
 
@@ -152,7 +142,7 @@ obj_besch_t* factory_supplier_reader_t::read_node(pak_cursor_t& data, obj_node_h
 	fabrik_lieferant_besch_t* const besch = new fabrik_lieferant_besch_t();
 	uint16 const first = decode_uint16(data);
 	// Version 1 holds no values; every other version is read as version 0.
-	if (version_of(first) != 1) {
+	if (node_version(first) != 1) {
 		besch->kapazitaet = first;
 		besch->anzahl = decode_uint16(data);
 		besch->verbrauch = decode_uint16(data);
@@ -166,7 +156,7 @@ obj_besch_t* factory_product_reader_t::read_node(pak_cursor_t& data, obj_node_he
 {
 	fabrik_produkt_besch_t* const besch = new fabrik_produkt_besch_t();
 	uint16 const first = decode_uint16(data);
-	uint16 const version = version_of(first) == 1 ? 1 : 0;
+	uint16 const version = node_version(first) == 1 ? 1 : 0;
 	if (version == 1) {
 		besch->kapazitaet = decode_uint16(data);
 		besch->faktor = decode_uint16(data);
