@@ -1,13 +1,45 @@
 #include "fabrikbauer.h"
 
+#include <cstring>
+
 #include "../besch/pakset_info.h"
 #include "../besch/reader/obj_reader.h"
+#include "../dataobj/translator.h"
+#include "../koltools.h"
+#include "../tpl/weighted_vector_tpl.h"
 #include "../tpl/vector_tpl.h"
 #include "../utils/checksum.h"
 #include "../utils/log.h"
 #include "hausbauer.h"
 
 stringhashtable_tpl<fabrik_besch_t const*> fabrikbauer_t::table;
+
+namespace {
+
+// Month 0 is no timeline: every kind is available then.
+bool is_available(fabrik_besch_t const* besch, uint16 time)
+{
+	haus_besch_t const* const haus = besch->get_haus();
+	return time == 0 || (haus->get_intro_year_month() <= time && time < haus->get_retire_year_month());
+}
+
+bool produces(fabrik_besch_t const* besch, ware_besch_t const* ware)
+{
+	for (int i = 0; i < besch->get_produkte(); i++) {
+		if (besch->get_produkt(i)->get_ware() == ware) {
+			return true;
+		}
+	}
+	return false;
+}
+
+// Choices are sorted by name, so they do not depend on the table's order.
+bool by_name(fabrik_besch_t const* a, fabrik_besch_t const* b)
+{
+	return strcmp(a->get_name(), b->get_name()) < 0;
+}
+
+} // namespace
 
 bool fabrikbauer_t::register_besch(fabrik_besch_t* besch)
 {
@@ -51,6 +83,62 @@ bool fabrikbauer_t::alles_geladen()
 		pakset_info_t::append(besch->get_name(), chk);
 	}
 	return true;
+}
+
+int fabrikbauer_t::finde_anzahl_hersteller(ware_besch_t const* ware, uint16 time)
+{
+	int count = 0;
+	for (auto const& entry : table) {
+		fabrik_besch_t const* const besch = entry.value;
+		if (besch->get_gewichtung() == 0 || !is_available(besch, time)) {
+			continue;
+		}
+		for (int i = 0; i < besch->get_produkte(); i++) {
+			count += besch->get_produkt(i)->get_ware() == ware;
+		}
+	}
+	program_log->message("fabrikbauer_t::finde_anzahl_hersteller()", "%i producer for good '%s' fount.", count,
+	                     translator::translate(ware->get_name()));
+	return count;
+}
+
+fabrik_besch_t const* fabrikbauer_t::finde_hersteller(ware_besch_t const* ware, uint16 time)
+{
+	weighted_vector_tpl<fabrik_besch_t const*> producers;
+	for (auto const& entry : table) {
+		fabrik_besch_t const* const besch = entry.value;
+		if (besch->get_gewichtung() > 0 && is_available(besch, time) && produces(besch, ware)) {
+			producers.insert_unique_ordered(besch, besch->get_gewichtung(), by_name);
+		}
+	}
+	if (producers.empty()) {
+		program_log->error("fabrikbauer_t::finde_hersteller()", "no producer for good '%s' was found",
+		                   translator::translate(ware->get_name()));
+		return nullptr;
+	}
+	fabrik_besch_t const* const besch = pick_any_weighted(producers);
+	program_log->message("fabrikbauer_t::finde_hersteller()", "producer for good '%s' was found %s",
+	                     translator::translate(ware->get_name()), besch->get_name());
+	return besch;
+}
+
+fabrik_besch_t const* fabrikbauer_t::get_random_consumer(bool electricity, uint32 climate_bits, uint16 time)
+{
+	weighted_vector_tpl<fabrik_besch_t const*> consumers;
+	for (auto const& entry : table) {
+		fabrik_besch_t const* const besch = entry.value;
+		if (besch->is_consumer_only() && besch->get_haus()->is_allowed_climate_bits(climate_bits) &&
+		    besch->is_electricity_producer() == electricity && is_available(besch, time)) {
+			consumers.insert_unique_ordered(besch, besch->get_gewichtung(), by_name);
+		}
+	}
+	if (consumers.empty()) {
+		program_log->message("fabrikbauer_t::get_random_consumer()", "No suitable consumer found");
+		return nullptr;
+	}
+	fabrik_besch_t const* const besch = pick_any_weighted(consumers);
+	program_log->message("fabrikbauer_t::get_random_consumer()", "consumer %s found.", besch->get_name());
+	return besch;
 }
 
 bool fabrikbauer_t::chain_can_rotate(fabrik_besch_t const* besch)

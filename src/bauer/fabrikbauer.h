@@ -22,6 +22,17 @@ public:
 	static stringhashtable_tpl<fabrik_besch_t const*> const& get_fabesch() { return table; }
 	static fabrik_besch_t const* get_fabesch(char const* name) { return table.get(name); }
 
+	// Producer products of the good among kinds of weight 1 and more that are
+	// available at the date (0: no timeline); a kind with two counts twice.
+	static int finde_anzahl_hersteller(ware_besch_t const* ware, uint16 time);
+
+	// A producer of the good, chosen by weight; null when there is none.
+	static fabrik_besch_t const* finde_hersteller(ware_besch_t const* ware, uint16 time);
+
+	// A consumer-only kind allowed in one of the climates, a power plant
+	// exactly when one is wanted, chosen by weight; null when there is none.
+	static fabrik_besch_t const* get_random_consumer(bool electricity, uint32 climate_bits, uint16 time);
+
 	// Whether the factory and, recursively, every producer that may supply
 	// it can be turned. A chain that needs its own product counts as fixed.
 	static bool chain_can_rotate(fabrik_besch_t const* besch);

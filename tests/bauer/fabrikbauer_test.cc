@@ -1,0 +1,71 @@
+// The factory registry's searches: producers of a good and consumers to found.
+#include <gtest/gtest.h>
+
+#include "../besch/pak_building_fixture.h"
+#include "pakwriter/pak_buildings.h"
+#include "pakwriter/pak_factories.h"
+
+namespace {
+
+pak_node_t kind(char const* name, uint16 weight, std::vector<pak_node_t> suppliers, std::vector<pak_node_t> products,
+                uint16 climates = 0x00FE, uint16 intro = 0, uint16 retire = 0xFFFF)
+{
+	pak_building_t b;
+	b.gtyp = 3;
+	b.utyp = 4;
+	b.climates = climates;
+	b.intro = intro;
+	b.retire = retire;
+	pak_factory_t f;
+	f.gewichtung = weight;
+	return factory_node(f, building_node(b, name, simple_tiles(1)), nullptr, std::move(suppliers), std::move(products));
+}
+
+// A set of factory kinds around coal, loaded and completed.
+class chain_t : public building_set_t
+{
+public:
+	chain_t()
+	{
+		EXPECT_TRUE(read({ test_good_node("Coal"), test_good_node("Iron"),
+		                   kind("Old Mine", 5, {}, { product_node("Coal", 1, 256), product_node("Coal", 1, 256) }, 0x00FE, 0, 1950 * 12),
+		                   kind("New Mine", 5, {}, { product_node("Coal", 1, 256) }, 0x00FE, 1960 * 12),
+		                   kind("Dead Mine", 0, {}, { product_node("Coal", 1, 256) }),
+		                   kind("Iron Mine", 5, {}, { product_node("Iron", 1, 256) }),
+		                   kind("Coal Power Plant", 3, { supplier_node("Coal", 1, 1, 256) }, {}),
+		                   kind("Steel Works", 3, { supplier_node("Iron", 1, 1, 256) }, {}, 0x0002) }));
+		EXPECT_TRUE(obj_reader_t::resolve_xrefs());
+		EXPECT_TRUE(fabrikbauer_t::alles_geladen());
+		coal = fabrikbauer_t::get_fabesch("Old Mine")->get_produkt(0)->get_ware();
+	}
+
+	ware_besch_t const* coal = nullptr;
+};
+
+} // namespace
+
+TEST(fabrikbauer, producers_of_a_good)
+{
+	chain_t set;
+	// Two products of one kind count twice; weight 0 never counts.
+	EXPECT_EQ(fabrikbauer_t::finde_anzahl_hersteller(set.coal, 0), 3);
+	EXPECT_EQ(fabrikbauer_t::finde_anzahl_hersteller(set.coal, 1955 * 12), 0);
+	EXPECT_EQ(fabrikbauer_t::finde_anzahl_hersteller(set.coal, 1970 * 12), 1);
+	EXPECT_EQ(fabrikbauer_t::finde_hersteller(set.coal, 1970 * 12), set.factory("New Mine"));
+	EXPECT_EQ(fabrikbauer_t::finde_hersteller(set.coal, 1955 * 12), nullptr);
+	EXPECT_TRUE(set.log.contains("no producer for good 'Coal' was found"));
+	for (int i = 0; i < 20; i++) {
+		fabrik_besch_t const* const any = fabrikbauer_t::finde_hersteller(set.coal, 0);
+		EXPECT_TRUE(any == set.factory("Old Mine") || any == set.factory("New Mine"));
+	}
+}
+
+TEST(fabrikbauer, consumers_by_kind_and_climate)
+{
+	chain_t set;
+	EXPECT_EQ(fabrikbauer_t::get_random_consumer(true, 0xFF, 0), set.factory("Coal Power Plant"));
+	EXPECT_EQ(fabrikbauer_t::get_random_consumer(false, 0xFF, 0), set.factory("Steel Works"));
+	EXPECT_EQ(fabrikbauer_t::get_random_consumer(false, 0x10, 0), nullptr);  // the works stand in the desert only
+	EXPECT_TRUE(set.log.contains("No suitable consumer found"));
+	EXPECT_TRUE(fabrikbauer_t::chain_can_rotate(set.factory("Coal Power Plant")));
+}
