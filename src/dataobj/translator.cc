@@ -160,6 +160,8 @@ void translator::reset()
 		lang.utf_encoded = false;
 	}
 	compatibility.clear();
+	// The large-number unit points into a language's texts, which go now.
+	set_large_number("M", 1e99);
 	free_name_list(city_name_list);
 	free_name_list(street_name_list);
 	for (char* text : allocated_texts()) {

@@ -303,6 +303,12 @@ TEST_F(translator_test, number_format_from_the_language)
 	money_to_string(out, sizeof(out), 5000000.0, false);
 	EXPECT_STREQ(out, "5,000,000$");
 	EXPECT_STREQ(get_large_number_string(), "");
+
+	// Loading again frees the texts: the unit must not point into them.
+	translator::set_language("de");
+	translator::apply_number_format();
+	ASSERT_TRUE(translator::load("pak/"));
+	EXPECT_STREQ(get_large_number_string(), "M");
 }
 
 TEST_F(translator_test, shipped_english_texts)
