@@ -2,9 +2,15 @@
 
 #include <cstring>
 
+#include "bauer/warenbauer.h"
+#include "kolfab.h"
+#include "kolintr.h"
 #include "boden/grund.h"
 #include "player/spieler.h"
+#include "dataobj/umgebung.h"
 #include "utils/log.h"
+
+plainstringhashtable_tpl<karte_t::missing_level_t> karte_t::missing_objects;
 
 karte_t::karte_t(settings_t const& settings_) :
 	settings(settings_),
@@ -22,20 +28,36 @@ karte_t::karte_t(settings_t const& settings_) :
 	view_ij_offset(0, 0),
 	x_off(0),
 	y_off(0),
+	step_mode(PAUSE_FLAG),
+	ausflugsziele(16),
 	ticks(0),
-	step_mode(0),
 	sync_steps(0),
+	simple_drawing_threshold(umgebung_t::simple_drawing_tile_size),
 	current_month(0)
 {
 	for (auto& sp : spieler) {
 		sp = nullptr;
 	}
 	memset(climate_by_height, 0, sizeof(climate_by_height));
+	memset(finance_history_year, 0, sizeof(finance_history_year));
+	memset(finance_history_month, 0, sizeof(finance_history_month));
+	memset(average_speed, 0, sizeof(average_speed));
+	for (uint32 i = 0; i < 32; i++) {
+		frame_time_ring[i] = 0;
+		step_time_ring[i] = 0;
+	}
+	set_ticks_per_world_month_shift((uint32)settings.get_bits_per_month());
+	next_month_ticks = ticks_per_world_month;
+	last_year = settings.get_starting_year();
+	last_month = settings.get_starting_month();
+	current_month = last_year * 12 + last_month;
 }
 
 
 karte_t::~karte_t()
 {
+	interrupt_release(this);
+	clear_sync_lists();
 	destroy_map();
 	for (auto& sp : spieler) {
 		delete sp;
@@ -167,4 +189,103 @@ char const* karte_t::create_player(uint8 const nr, uint8 const type)
 		default:
 			return "Unknow AI type!";
 	}
+}
+
+
+void karte_t::note_missing_pak(char const* name, missing_level_t level)
+{
+	if (!name || missing_objects.get(name) != NOT_MISSING) {
+		return;
+	}
+	missing_objects.set(name, level);
+}
+
+
+void karte_t::register_convoi(convoihandle_t cnv)
+{
+	kol_assert(cnv.is_bound());
+	convoy_list.append_unique(cnv);
+}
+
+
+bool karte_t::insert_factory(fabrik_t* fab)
+{
+	kol_assert(fab != NULL);
+	fab_list.insert(fab);
+	used_goods_cache.clear();
+	return true;
+}
+
+
+bool karte_t::erase_factory(fabrik_t* fab)
+{
+	if (!fab_list.remove(fab)) {
+		return false;
+	}
+	used_goods_cache.clear();
+	// The stops covering the square recompute their factories, the other
+	// factories forget it as target and supplier, and the cities as a
+	// workplace: these join here with the stops and the factories.
+	delete fab;
+	return true;
+}
+
+
+vector_tpl<ware_besch_t const*> const& karte_t::get_used_goods_list()
+{
+	if (!used_goods_cache.empty()) {
+		return used_goods_cache;
+	}
+	// The goods of the factories' output stores join here, ordered by their
+	// translated names, with the factories.
+	used_goods_cache.insert_at(0, warenbauer_t::passenger_goods);
+	used_goods_cache.insert_at(1, warenbauer_t::mail_goods);
+	return used_goods_cache;
+}
+
+
+void karte_t::book_world_stat(sint64 amount, int type)
+{
+	kol_assert(type < MAX_WORLD_COST);
+	finance_history_year[0][type] += amount;
+	finance_history_month[0][type] += amount;
+}
+
+
+void karte_t::update_world_statistics()
+{
+	finance_history_month[0][WORLD_CONVOIS] = finance_history_year[0][WORLD_CONVOIS] = convoy_list.get_count();
+	finance_history_month[0][WORLD_FACTORIES] = finance_history_year[0][WORLD_FACTORIES] = fab_list.get_count();
+
+	// Sums over the cities' statistics of month 0 and year 0; every sum of
+	// what was generated or needed starts at 1 so that ratios never divide
+	// by zero. The cities add theirs with the cities.
+	struct sums_t {
+		sint64 citizens = 0, pas_transported = 0, pas_generated = 1, mail_transported = 0, mail_generated = 1;
+		sint64 goods_received = 0, goods_needed = 1;
+	} month, year;
+
+	finance_history_month[0][WORLD_GROWTH] = month.citizens - citizens_last_month;
+	finance_history_year[0][WORLD_GROWTH] = finance_history_year[1][WORLD_CITICENS] != 0
+		? year.citizens - finance_history_year[1][WORLD_CITICENS] : 0;
+
+	sint64 const towns = staedte.get_count();
+	finance_history_month[0][WORLD_TOWNS] = finance_history_year[0][WORLD_TOWNS] = towns;
+	finance_history_month[0][WORLD_CITICENS] = month.citizens;
+	finance_history_year[0][WORLD_CITICENS] = year.citizens;
+
+	auto rows = [](sint64* row, sums_t const& s) {
+		row[WORLD_PAS_RATIO] = (10000 * s.pas_transported) / s.pas_generated;
+		row[WORLD_PAS_GENERATED] = s.pas_generated - 1;
+		row[WORLD_MAIL_RATIO] = (10000 * s.mail_transported) / s.mail_generated;
+		row[WORLD_MAIL_GENERATED] = s.mail_generated - 1;
+		row[WORLD_GOODS_RATIO] = (10000 * s.goods_received) / s.goods_needed;
+	};
+	rows(finance_history_month[0], month);
+	rows(finance_history_year[0], year);
+
+	// The players' transported goods of month 0 and year 0 join here with
+	// the players' accounts.
+	finance_history_month[0][WORLD_TRANSPORTED_GOODS] = 0;
+	finance_history_year[0][WORLD_TRANSPORTED_GOODS] = 0;
 }

@@ -1,23 +1,39 @@
 #ifndef KOLWORLD_H
 #define KOLWORLD_H
 
+#include "boden/wege/waytype.h"
+#include "convoihandle_t.h"
 #include "dataobj/checklist.h"
 #include "dataobj/koord.h"
+#include "dataobj/loadsave.h"
 #include "dataobj/koord3d.h"
 #include "dataobj/marker.h"
 #include "dataobj/settings.h"
 #include "kolplan.h"
 #include "koltypes.h"
+#include "sync_steppable.h"
+#include "tpl/plainstringhashtable_tpl.h"
+#include "tpl/ptrhashtable_tpl.h"
+#include "tpl/slist_tpl.h"
+#include "tpl/vector_tpl.h"
+#include "tpl/weighted_vector_tpl.h"
 
+class fabrik_t;
+class gebaeude_t;
 class grund_t;
+class karte_ansicht_t;
 class spieler_t;
+class stadt_t;
+class ware_besch_t;
+class weg_besch_t;
+class zeiger_t;
 
 /**
  * The world: the map of squares with their grounds, the grid of corner
  * heights, the players, the settings, the clock and the checklists of
- * network play. Here is the data model with its lookups; creation,
- * stepping, saving and the lists of cities, factories and convoys join it
- * with the world and simulation loop.
+ * network play, the lists of what lives on the map, the synchronous and
+ * the slow step with the monthly and yearly work, and the time keeping
+ * that couples game time to platform time.
  */
 class karte_t
 {
@@ -25,6 +41,35 @@ public:
 	enum { MAX_PLAYER_COUNT = 16 };
 	enum { CHECKLIST_COUNT = 64 };
 	enum { PLAYER_UNOWNED_SLOT = 15 };  // the number that stands for no owner
+	enum { MAX_WORLD_HISTORY_YEARS = 12, MAX_WORLD_HISTORY_MONTHS = 12 };
+	enum { MAX_WORLD_COST = 12 };
+
+	// The world statistics, one index in both history tables.
+	enum world_cost_t {
+		WORLD_CITICENS = 0, WORLD_GROWTH, WORLD_TOWNS, WORLD_FACTORIES, WORLD_CONVOIS, WORLD_CITYCARS,
+		WORLD_PAS_RATIO, WORLD_PAS_GENERATED, WORLD_MAIL_RATIO, WORLD_MAIL_GENERATED,
+		WORLD_GOODS_RATIO, WORLD_TRANSPORTED_GOODS
+	};
+
+	// Step modes; pause is a bit over the others.
+	enum { NORMAL = 0, PAUSE_FLAG = 1, FAST_FORWARD = 2, FIX_RATIO = 4 };
+
+	// How badly a missing object of the object data hurts a loaded game:
+	// up to 4 severe, above visual.
+	enum missing_level_t {
+		NOT_MISSING = 0, MISSING_FACTORY = 1, MISSING_VEHICLE = 2, MISSING_SIGN = 3, MISSING_WAYOBJ = 4,
+		MISSING_BRIDGE = 5, MISSING_BUILDING = 6, MISSING_WAY = 7
+	};
+
+	// A world record of speed, per record kind.
+	struct speed_record_t {
+		convoihandle_t holder;
+		sint32 speed = 0;                 // the record - 1, internal speed units
+		koord position = koord(-1, -1);
+		spieler_t* owner = nullptr;       // set once the record is confirmed
+		sint32 month = 0;                 // when the candidate was set
+	};
+	enum { MAX_SPEED_RECORDS = 7 };
 
 	explicit karte_t(settings_t const& settings);
 	~karte_t();
@@ -134,15 +179,144 @@ public:
 	bool is_simple_drawing() const { return simple_drawing; }
 	void set_simple_drawing(bool on) { simple_drawing = on; }
 
+	// ---- time, step modes and speed ----
 	uint32 get_zeit_ms() const { return ticks; }
-	void set_ticks(uint32 t) { ticks = t; }  // the clock; stepping joins it with time keeping
+	void set_ticks(uint32 t) { ticks = t; }  // loading restores the clock
 	uint32 get_sync_steps() const { return sync_steps; }
-	bool is_fast_forward() const { return step_mode == 2; }
-	bool is_paused() const { return (step_mode & 1) != 0; }
+	sint32 get_steps() const { return steps; }
+	uint8 get_step_mode() const { return step_mode; }
+	bool is_fast_forward() const { return step_mode == FAST_FORWARD; }
+	bool is_paused() const { return (step_mode & PAUSE_FLAG) != 0; }
+	sint32 get_time_multiplier() const { return time_multiplier; }
+	uint32 get_schlaf_zeit() const { return schlaf_zeit; }
+	uint32 get_realFPS() const { return realFPS; }
+	uint32 get_kolloops() const { return kolloops; }
+	uint32 get_next_step_due() const { return next_step_due; }
+	uint32 get_next_month_ticks() const { return next_month_ticks; }
+	uint32 get_last_step_ticks() const { return last_step_ticks; }
+	uint8 get_frames_since_step() const { return frames_since_step; }
+	uint32 get_fixed_ratio_frame_time() const { return fixed_ratio_frame_time; }
+	static uint32 get_system_time_ms();
+
+	void reset_timer();                      // all timing anew for the current step mode
+	void switch_fast_forward(bool on);       // not in network games
+	void set_paused(bool pause);
+	void add_to_time_multiplier(int delta);  // not in network games
+	void stamp_loop_time();                  // after holding the program (dialogues, saving)
+
+	// One frame in fixed-ratio mode: a synchronous step of the fixed frame
+	// time and every frames-per-step frames a slow step, with the
+	// checklist of the step. The main loop calls it when the frame is due.
+	void fixed_ratio_frame();
+
+	void set_ticks_per_world_month_shift(uint32 s);
+	uint32 get_ticks_per_world_month_shift() const { return ticks_per_world_month_shift; }
+	uint32 get_ticks_per_world_month() const { return ticks_per_world_month; }
+	uint32 speed_to_tiles_per_month(uint32 speed) const;
+	sint32 get_average_speed(waytype_t wt) const { return average_speed[wt == air_wt ? 3 : (wt - 1) & 7]; }
 
 	bool use_timeline() const;
 	uint16 get_timeline_year_month() const;
 	sint32 get_current_month() const { return current_month; }
+	sint32 get_last_month() const { return last_month; }
+	sint32 get_last_year() const { return last_year; }
+
+	// ---- the synchronous lists and step ----
+	bool add_sync_steppable(sync_steppable* obj);
+	bool remove_sync_steppable(sync_steppable* obj);
+	bool add_sync_building(sync_steppable* obj);
+	bool remove_sync_building(sync_steppable* obj);
+	bool add_sync_cloud(sync_steppable* obj);
+	bool remove_sync_cloud(sync_steppable* obj);
+	uint32 get_sync_main_count() const { return sync_main.list.get_count(); }
+	vector_tpl<sync_steppable*> const& get_sync_main() const { return sync_main.list; }
+	uint32 get_sync_building_count() const { return sync_buildings.get_count(); }
+	uint32 get_sync_cloud_count() const { return sync_clouds.list.get_count(); }
+	void clear_sync_lists();  // the world's tear-down: forgets, deletes nothing
+
+	// sync: advance the clock and step the lists; display: the picture part.
+	void sync_step(long delta_t, bool sync, bool display);
+
+	// ---- the slow step and the monthly work ----
+	void step();
+	void neuer_monat();
+	void new_year();
+	void advance_months(sint16 months);
+	void step_year();
+	void update_timeline_state();
+	bool recalc_snowline();               // season and snowline of the present tick; true when changed
+	void dissolve_player(uint8 nr);
+	weg_besch_t const* get_city_road() const { return city_road; }
+
+	// The autosave's file, "save/autosave%02i.sve" by the month of the year.
+	static void get_autosave_name(char* buf, size_t size, sint32 month_of_year);
+	// Writes the world; silent saves show no message. The interrupt check
+	// is off meanwhile, so no synchronous step runs while writing.
+	bool speichern(char const* filename, loadsave_t::mode_t mode, char const* version, bool silent);
+	char const* get_last_save_name() const { return last_save_name.c_str(); }
+	bool cannot_save() const { return nosave; }
+	void set_nosave() { nosave = true; nosave_warning = true; }
+	void set_nosave_warning() { nosave_warning = true; }
+	bool get_nosave_warning() const { return nosave_warning; }
+
+	sint32 record_speed_of(waytype_t wt) const;
+	speed_record_t const& get_speed_record(uint32 kind) const { return speed_records[kind]; }
+	// A convoy's fastest speed so far, reached at pos; wt its way type.
+	void check_speed_record(convoihandle_t cnv, waytype_t wt, spieler_t* cnv_owner, sint32 speed, koord pos);
+
+	// ---- season update of the squares ----
+	sint32 get_season_passes_pending() const { return season_passes_pending; }
+	void add_season_pass() { season_passes_pending++; }
+	uint32 get_season_change_pos() const { return season_change_pos; }
+
+	// ---- statistics ----
+	sint64 const (*get_finance_history_year() const)[MAX_WORLD_COST] { return finance_history_year; }
+	sint64 const (*get_finance_history_month() const)[MAX_WORLD_COST] { return finance_history_month; }
+	sint64 get_finance_history_year(int year, int type) const { return finance_history_year[year][type]; }
+	sint64 get_finance_history_month(int month, int type) const { return finance_history_month[month][type]; }
+	void book_world_stat(sint64 amount, int type);
+	void update_world_statistics();
+	sint64 get_citizens_last_month() const { return citizens_last_month; }
+
+	// ---- lists of the world ----
+	vector_tpl<convoihandle_t> const& convoys() const { return convoy_list; }
+	void register_convoi(convoihandle_t cnv);
+	void unregister_convoi(convoihandle_t cnv) { convoy_list.remove(cnv); }
+	slist_tpl<fabrik_t*> const& get_fab_list() const { return fab_list; }
+	fabrik_t* get_fab(uint32 index) const { return index < fab_list.get_count() ? fab_list.at(index) : nullptr; }
+	bool insert_factory(fabrik_t* fab);
+	bool erase_factory(fabrik_t* fab);
+	vector_tpl<ware_besch_t const*> const& get_used_goods_list();
+	weighted_vector_tpl<stadt_t*> const& get_staedte() const { return staedte; }
+	weighted_vector_tpl<gebaeude_t*> const& get_ausflugsziele() const { return ausflugsziele; }
+	void add_label(koord k) { label_list.append_unique(k); }
+	void remove_label(koord k) { label_list.remove(k); }
+	slist_tpl<koord> const& get_label_list() const { return label_list; }
+
+	static void note_missing_pak(char const* name, missing_level_t level);
+	static plainstringhashtable_tpl<missing_level_t> const& get_missing_objects() { return missing_objects; }
+	static void clear_missing_objects() { missing_objects.clear(); }
+
+	uint8 get_active_player_nr() const { return active_player_nr; }
+	spieler_t* get_active_player() const { return spieler[active_player_nr]; }
+
+	// ---- view ----
+	void set_view(karte_ansicht_t* v) { view = v; }
+	karte_ansicht_t* get_view() const { return view; }
+	convoihandle_t get_follow_convoi() const { return follow_convoi; }
+	void set_follow_convoi(convoihandle_t cnv) { follow_convoi = cnv; }
+	void mute_sound(bool mute) { sound_enabled = !mute; }
+	bool is_sound_enabled() const { return sound_enabled; }
+	zeiger_t* get_zeiger() const { return zeiger; }
+	void set_zeiger(zeiger_t* z) { zeiger = z; }
+
+	// Moves the view; pixel offsets fold into whole squares.
+	void set_world_position(koord pos, sint16 xoff, sint16 yoff);
+	koord calc_world_position(koord3d pos) const;
+	void set_world_position_3d(koord3d pos);
+	void set_scroll_lock(bool lock);
+	bool get_scroll_lock() const { return scroll_lock; }
+	void set_area_marked(koord3d pos, koord size, bool mark);
 
 	// The checklist ring of the last 64 synchronous steps.
 	bool is_checklist_available(uint32 step) const { return step + CHECKLIST_COUNT > sync_steps; }
@@ -170,11 +344,85 @@ private:
 	koord view_ij_offset;
 	sint16 x_off;
 	sint16 y_off;
-	uint32 ticks;
 	uint8 step_mode;
-	uint32 sync_steps;
-	sint32 current_month;
 	checklist_t checklists[CHECKLIST_COUNT];
+
+	// One list of stepped objects with the changes made while it is stepped.
+	struct sync_list_t {
+		slist_tpl<sync_steppable*> pending_add;
+		slist_tpl<sync_steppable*> pending_remove;
+		vector_tpl<sync_steppable*> list;
+		vector_tpl<sync_steppable*> survivors;  // scratch of one pass, kept
+		bool busy = false;
+		uint32 stepping = 0;                     // index of the object being stepped
+	};
+	bool add_to(sync_list_t& l, sync_steppable* obj);
+	bool remove_from(sync_list_t& l, sync_steppable* obj);
+	static void apply_pending(sync_list_t& l);
+	void step_list(sync_list_t& l, long delta_t, bool clouds);
+	void step_buildings(long delta_t);
+	void frame_statistics();
+	void season_pass();
+
+	sync_list_t sync_main;
+	sync_list_t sync_clouds;
+	slist_tpl<sync_steppable*> sync_buildings_pending_add;
+	slist_tpl<sync_steppable*> sync_buildings_pending_remove;
+	ptrhashtable_tpl<sync_steppable*, sync_steppable*> sync_buildings;
+	bool building_list_busy = false;
+
+	vector_tpl<convoihandle_t> convoy_list;
+	slist_tpl<fabrik_t*> fab_list;
+	vector_tpl<ware_besch_t const*> used_goods_cache;
+	weighted_vector_tpl<gebaeude_t*> ausflugsziele;
+	slist_tpl<koord> label_list;
+	weighted_vector_tpl<stadt_t*> staedte;
+	sint64 citizens_last_month = 0;
+	sint64 finance_history_year[MAX_WORLD_HISTORY_YEARS][MAX_WORLD_COST];
+	sint64 finance_history_month[MAX_WORLD_HISTORY_MONTHS][MAX_WORLD_COST];
+	speed_record_t speed_records[MAX_SPEED_RECORDS];
+	sint32 average_speed[8];
+	weg_besch_t const* city_road = nullptr;
+
+	karte_ansicht_t* view = nullptr;
+	zeiger_t* zeiger = nullptr;
+	convoihandle_t follow_convoi;
+	bool scroll_lock = false;
+	bool sound_enabled = true;
+	bool nosave = false;
+	bool nosave_warning = false;
+	plainstring last_save_name;
+	uint8 active_player_nr = 0;
+
+	sint32 season_passes_pending = 0;
+	uint32 season_change_pos = 0;
+
+	uint32 ticks;
+	uint32 last_step_ticks = 0;
+	uint32 next_month_ticks = 0;
+	sint32 time_multiplier = 16;
+	uint32 sync_steps;
+	uint8 frames_since_step = 0;
+	uint32 fixed_ratio_frame_time = 100;
+	uint32 realFPS = 0;
+	uint32 kolloops = 60;
+	uint32 frame_time_ring[32];
+	uint32 step_time_ring[32];
+	uint8 frame_ring_pos = 0;
+	uint32 last_loop_time = 0;
+	uint32 next_step_due = 0;
+	uint32 schlaf_zeit = 0;
+	uint32 ambient_sound_time = 0;
+	uint32 ambient_sound_wait = 13000;
+	sint16 simple_drawing_threshold;  // the tile size at or below which drawing is simple now
+	sint32 current_month;
+	sint32 last_month = 0;
+	sint32 last_year = 0;
+	sint32 steps = 0;
+	uint32 ticks_per_world_month_shift = 20;
+	uint32 ticks_per_world_month = 1u << 20;
+
+	static plainstringhashtable_tpl<missing_level_t> missing_objects;
 };
 
 #endif

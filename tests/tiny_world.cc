@@ -1,7 +1,9 @@
 #include "tiny_world.h"
 
 #include "boden/boden.h"
+#include "kolintr.h"
 #include "koltools.h"
+#include "platform/headless_backend.h"
 #include "platform/kolsys.h"
 
 settings_t tiny_world_t::make_settings(sint16 width, sint16 height)
@@ -17,6 +19,7 @@ settings_t tiny_world_t::make_settings(sint16 width, sint16 height)
 tiny_world_t::tiny_world_t(sint16 width, sint16 height, sint8 ground_height)
 {
 	dr_select_backend(dr_backend_kind::headless);
+	set_time(start_time);
 	set_random_seed(seed, (uint32)map_number);
 	welt = new karte_t(make_settings(width, height));
 	welt->init_felder();
@@ -30,6 +33,8 @@ tiny_world_t::tiny_world_t(sint16 width, sint16 height, sint8 ground_height)
 			welt->access(x, y)->kartenboden_setzen(new boden_t(welt, koord3d(x, y, ground_height), 0));
 		}
 	}
+	interrupt_init(welt, nullptr);
+	welt->reset_timer();
 }
 
 
@@ -42,4 +47,17 @@ tiny_world_t::~tiny_world_t()
 grund_t* tiny_world_t::ground(sint16 x, sint16 y) const
 {
 	return welt->lookup_kartenboden(koord(x, y));
+}
+
+
+void tiny_world_t::set_time(uint32 ms)
+{
+	dr_select_backend(dr_backend_kind::headless);
+	dr_headless()->set_time(ms);
+}
+
+
+void tiny_world_t::advance_time(uint32 ms)
+{
+	dr_headless()->advance_time(ms);
 }

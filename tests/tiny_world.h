@@ -9,7 +9,9 @@ class grund_t;
 /**
  * The one builder of worlds for tests: a flat map of plain land of the
  * given size at the given height, always the same map number and seed,
- * the headless back end. Map objects and grounds share one world pointer,
+ * the headless back end with its clock set by hand (time moves only when a
+ * test moves it), and the interrupt check bound to the world, which starts
+ * paused as every world does. Map objects and grounds share one world pointer,
  * so one tiny world exists at a time. Extend it as the world grows; never grow a
  * second one.
  */
@@ -18,6 +20,7 @@ class tiny_world_t
 public:
 	static constexpr sint32 map_number = 33;
 	static constexpr uint32 seed = 42;
+	static constexpr uint32 start_time = 1000;  // the platform clock at construction
 
 	explicit tiny_world_t(sint16 width = 8, sint16 height = 8, sint8 ground_height = 0);
 	~tiny_world_t();
@@ -32,6 +35,10 @@ public:
 	static settings_t make_settings(sint16 width, sint16 height);
 
 	grund_t* ground(sint16 x, sint16 y) const;  // the surface ground
+
+	// The platform clock, in milliseconds.
+	static void set_time(uint32 ms);
+	static void advance_time(uint32 ms);
 
 private:
 	karte_t* welt;

@@ -5,6 +5,7 @@
 
 #include "../dings/async_wolke.h"
 #include "../dings/raucher.h"
+#include "../dings/zeiger.h"
 #include "../kolworld.h"
 #include "../utils/log.h"
 #include "loadsave.h"
@@ -43,6 +44,8 @@ ding_t* dingliste_t::create_from_savegame(karte_t* welt, loadsave_t* file, ding_
 		case ding_t::raucher:
 			delete new raucher_t(welt, file);
 			return nullptr;
+		case ding_t::zeiger:
+			return new zeiger_t(welt, file);
 		default:
 			// The record's length is unknown, so the rest of the stream cannot
 			// be read in step: the load stops here.

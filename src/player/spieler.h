@@ -30,6 +30,12 @@ public:
 		return a == nullptr || a == b || (b != nullptr && b->player_nr == 1);
 	}
 
+	// The periodic, monthly and yearly work: nothing for a human player
+	// beyond its accounts; false from the monthly work means bankrupt.
+	virtual void step() {}
+	virtual bool neuer_monat() { return true; }
+	virtual void neues_jahr() {}
+
 	char const* get_name() const;      // through the translator
 	void set_name(char const* name);   // at most 255 characters kept
 

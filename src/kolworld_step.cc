@@ -1,0 +1,374 @@
+// The world's slow step, its monthly and yearly work and its speed records.
+
+#include "kolworld.h"
+
+#include <cstdio>
+
+#include "bauer/wegbauer.h"
+#include "boden/grund.h"
+#include "dataobj/loadsave.h"
+#include "dataobj/umgebung.h"
+#include "kolintr.h"
+#include "kolsound.h"
+#include "platform/kolsys.h"
+#include "player/spieler.h"
+#include "utils/log.h"
+
+namespace {
+
+uint8 const season_of_month[12] = { 2, 2, 2, 3, 3, 0, 0, 0, 0, 1, 1, 2 };
+sint32 const snow_factor_of_month[12] = { 99, 95, 80, 50, 25, 10, 0, 5, 20, 35, 65, 85 };
+
+// The record kind of a way type; -1 for none.
+int speed_record_kind(waytype_t wt)
+{
+	switch (wt) {
+		case track_wt:
+		case tram_wt: return 0;
+		case monorail_wt: return 1;
+		case maglev_wt: return 2;
+		case narrowgauge_wt: return 3;
+		case road_wt: return 4;
+		case water_wt: return 5;
+		case air_wt: return 6;
+		default: return -1;
+	}
+}
+
+}
+
+
+void karte_t::step()
+{
+	program_log->debug("karte_t::step", "start step");
+	uint32 const time = dr_time();
+
+	if (ticks > next_month_ticks) {
+		if (next_month_ticks + ticks_per_world_month < next_month_ticks) {
+			program_log->warning("karte_t::step()", "Ticks were overflowing => resetted");
+			ticks %= ticks_per_world_month;
+			next_month_ticks %= ticks_per_world_month;
+			last_step_ticks %= ticks_per_world_month;
+		}
+		next_month_ticks += ticks_per_world_month;
+		program_log->debug("karte_t::step", "calling neuer_monat");
+		neuer_monat();
+	}
+
+	program_log->debug("karte_t::step", "time calculations");
+	long const delta_t = (long)(sint32)(ticks - last_step_ticks);
+	if (step_mode == NORMAL) {
+		if (delta_t > 10000 || delta_t < 0) {
+			program_log->error("karte_t::step()", "delta_t (%li) out of bounds!", delta_t);
+			last_step_ticks = ticks;
+			next_step_due = time + 10;
+			return;
+		}
+		schlaf_zeit = 0;
+		step_time_ring[steps % 32] = ticks;
+		next_step_due = time + 3200 / (uint32)time_multiplier;
+	}
+	else if (step_mode == FAST_FORWARD) {
+		uint32 const newest = dr_time();
+		step_time_ring[steps % 32] = newest;
+		uint32 rate = kolloops;
+		uint32 const five_back = step_time_ring[(steps + 27) % 32];
+		if (five_back < newest) {
+			rate = 1000 / (newest - five_back);
+		}
+		uint32 const all_back = step_time_ring[(steps + 1) % 32];
+		if (all_back < newest) {
+			kolloops = 320000 / (newest - all_back);
+		}
+		uint32 const f = (uint32)(umgebung_t::fast_forward > 0 ? umgebung_t::fast_forward : 0);
+		uint32 const limit = (uint32)(frame_time_ms() > 10 ? frame_time_ms() - 10 : 0);
+		if (rate < f) {
+			if (schlaf_zeit) {
+				schlaf_zeit--;
+			}
+		}
+		else if (kolloops > 8 * f && schlaf_zeit < limit) {
+			schlaf_zeit++;
+		}
+		if (schlaf_zeit >= limit) {
+			schlaf_zeit = limit;
+		}
+		next_step_due = time + schlaf_zeit;
+	}
+
+	last_step_ticks = ticks;
+	steps++;
+	INT_CHECK("kolworld_step");
+
+	if (season_passes_pending > 0) {
+		program_log->debug("karte_t::step", "pending_season_change");
+		season_pass();
+	}
+
+	INT_CHECK("kolworld_step");
+	program_log->debug("karte_t::step", "step convois");
+	// convoi_t::step of every convoy, last to first, with an interrupt
+	// check after every eighth, joins here with the convoys.
+
+	program_log->debug("karte_t::step", "step cities");
+	// stadt_t::step(delta_t) of every city and the sum of their citizens
+	// join here with the cities.
+	finance_history_month[0][WORLD_CITICENS] = 0;
+
+	program_log->debug("karte_t::step", "step factories");
+	// fabrik_t::step(delta_t) of every factory joins here with the factories.
+	finance_history_month[0][WORLD_FACTORIES] = finance_history_year[0][WORLD_FACTORIES] = fab_list.get_count();
+
+	program_log->debug("karte_t::step", "step poweline stuff");
+	// The power feeds, consumers and nets step here with the power networks.
+
+	program_log->debug("karte_t::step", "step players");
+	for (spieler_t* sp : spieler) {
+		if (sp) {
+			sp->step();
+		}
+	}
+
+	program_log->debug("karte_t::step", "step halts");
+	// haltestelle_t::step_all_halts joins here with the stops.
+	INT_CHECK("kolworld_step");
+
+	if (steps % 8 == 0) {
+		program_log->debug("karte_t::step", "checkmidi");
+		check_midi();
+	}
+
+	if (recalc_snowline()) {
+		season_passes_pending++;
+	}
+	// The server's housekeeping and the scenario's step join here with
+	// network play and the scenarios.
+	program_log->debug("karte_t::step", "end");
+}
+
+
+void karte_t::season_pass()
+{
+	uint32 const n = plan ? (uint32)size.x * (uint32)size.y : 0;
+	uint32 const share = n / 16 > 16384 ? n / 16 : 16384;
+	uint32 const end = season_change_pos + share < n ? season_change_pos + share : n;
+	while (season_change_pos < end) {
+		planquadrat_t const& pl = plan[season_change_pos];
+		for (uint32 i = 0; i < pl.get_boden_count(); i++) {
+			pl.get_boden_bei(i)->check_season(current_month);
+		}
+		season_change_pos++;
+		if (season_change_pos % 1024 == 0) {
+			INT_CHECK("kolworld_step");
+		}
+	}
+	if (season_change_pos >= n) {
+		season_passes_pending--;
+		season_change_pos = 0;
+	}
+}
+
+
+bool karte_t::recalc_snowline()
+{
+	sint16 const old_snowline = snowline;
+	uint8 const old_season = season;
+	uint32 const shift = ticks_per_world_month_shift;
+	uint32 const t = ticks & (ticks_per_world_month - 1);
+	sint32 const m = last_month;
+	sint32 const n = (m + 1) % 12;
+	sint32 const shifted = shift >= 12 ? (sint32)(t >> 12) : (sint32)t;
+	sint32 const f = snow_factor_of_month[m]
+		+ (((snow_factor_of_month[n] - snow_factor_of_month[m]) * shifted) >> (shift >= 12 ? shift - 12 : 0));
+	season = season_of_month[m];
+	sint32 const summer = settings.get_climate_borders()[7] + 1;
+	snowline = (sint16)(summer - ((summer - settings.get_winter_snowline()) * f) / 100 + grundwasser);
+	return snowline != old_snowline || season != old_season;
+}
+
+
+void karte_t::neuer_monat()
+{
+	update_world_statistics();
+	citizens_last_month = finance_history_month[0][WORLD_CITICENS];
+	for (int row = MAX_WORLD_HISTORY_MONTHS - 1; row > 0; row--) {
+		for (int type = 0; type < MAX_WORLD_COST; type++) {
+			finance_history_month[row][type] = finance_history_month[row - 1][type];
+		}
+	}
+
+	current_month++;
+	last_month++;
+	if (last_month > 11) {
+		last_month = 0;
+		// The cities' locality factor for the new year joins here with the cities.
+	}
+	program_log->message("karte_t::neuer_monat()", "Month (%d/%d) has started", last_month + 1, last_month / 12);
+	program_log->message("karte_t::neuer_monat()", "sync_step %u objects", sync_main.list.get_count());
+
+	// Every way's monthly statistics roll here (weg_t::neuer_monat) with the ways.
+	// The minimap is marked for recomputation here with the minimap window.
+	INT_CHECK("kolworld_step");
+	// convoi_t::new_month of every convoy joins here with the convoys.
+	INT_CHECK("kolworld_step");
+	// The factories' monthly work joins here with the factories.
+	INT_CHECK("kolworld_step");
+	// The cities' weights become their populations and every city does its
+	// monthly work here with the cities.
+	INT_CHECK("kolworld_step");
+
+	for (uint8 i = 0; i < MAX_PLAYER_COUNT; i++) {
+		// At a year's start the removal of players without wealth,
+		// maintenance and convoys (slots 2 to 15, not in free play) joins
+		// here with the players' accounts.
+		if (spieler[i] && !spieler[i]->neuer_monat()) {
+			dissolve_player(i);
+		}
+	}
+	INT_CHECK("kolworld_step");
+	// The stops' monthly work, each with an interrupt check, and the depot
+	// windows' lists join here with the stops and the depots.
+	INT_CHECK("kolworld_step");
+
+	if (last_month == 0) {
+		new_year();
+		INT_CHECK("kolworld_step");
+	}
+	// The way builder's timeline news join here with the way builder.
+	INT_CHECK("kolworld_step");
+	update_timeline_state();
+	INT_CHECK("kolworld_step");
+	// The toolbars are refreshed here with the tools.
+
+	if (!umgebung_t::network_game && umgebung_t::autosave > 0 && last_month % umgebung_t::autosave == 0) {
+		char name[64];
+		get_autosave_name(name, sizeof(name), last_month + 1);
+		char const* const version = umgebung_t::savegame_version.c_str();
+		speichern(name, loadsave_t::autosave_mode, version && *version ? version : "0.112.4", true);
+	}
+}
+
+
+void karte_t::new_year()
+{
+	last_year = current_month / 12;
+	for (int row = MAX_WORLD_HISTORY_YEARS - 1; row > 0; row--) {
+		for (int type = 0; type < MAX_WORLD_COST; type++) {
+			finance_history_year[row][type] = finance_history_year[row - 1][type];
+		}
+	}
+	program_log->message("karte_t::new_year()", "speedbonus for %d %i, %i, %i, %i, %i, %i, %i, %i", last_year,
+		average_speed[0], average_speed[1], average_speed[2], average_speed[3],
+		average_speed[4], average_speed[5], average_speed[6], average_speed[7]);
+	// The news "Year %i has started." and the convoys' yearly profits join
+	// here with the news list and the convoys.
+	for (spieler_t* sp : spieler) {
+		if (sp) {
+			sp->neues_jahr();
+		}
+	}
+}
+
+
+void karte_t::advance_months(sint16 months)
+{
+	for (sint16 i = 0; i < months; i++) {
+		neuer_monat();
+	}
+	reset_timer();
+}
+
+
+void karte_t::step_year()
+{
+	program_log->message("karte_t::step_year()", "called");
+	current_month += 12;
+	last_year++;
+	reset_timer();
+	update_timeline_state();
+	// The locality factor and the cities' target lists join here with the cities.
+}
+
+
+void karte_t::update_timeline_state()
+{
+	// The city cars' list of types and the average speeds by way type (the
+	// vehicle builder's speed bonus) join here with them; the news of
+	// vehicles introduced and retired this month with the news list.
+	uint16 const date = use_timeline() ? (uint16)current_month : 0;
+	city_road = settings.get_city_road_type(date);
+	if (!city_road) {
+		if (use_timeline()) {
+			program_log->message("karte_t::neuer_monat()", "Month %d has started", last_month);
+		}
+		city_road = wegbauer_t::weg_search(road_wt, 50, date, 0);
+	}
+}
+
+
+void karte_t::get_autosave_name(char* buf, size_t size, sint32 month_of_year)
+{
+	snprintf(buf, size, "save/autosave%02i.sve", month_of_year);
+}
+
+
+bool karte_t::speichern(char const* filename, loadsave_t::mode_t mode, char const* version, bool silent)
+{
+	// No synchronous step may run while the world is written: the record
+	// would mix two states of the world.
+	interrupt_hold_t const hold;
+	last_save_name = filename;
+	program_log->message("karte_t::speichern()", "saving game to '%s' (mode %i, version %s%s)", filename, (int)mode, version,
+		silent ? ", silent" : "");
+	// The world's record is written here with the saving of whole worlds;
+	// long writes call the interrupt check, which stays off.
+	INT_CHECK("kolworld_step");
+	stamp_loop_time();
+	return false;
+}
+
+
+sint32 karte_t::record_speed_of(waytype_t wt) const
+{
+	int const kind = speed_record_kind(wt);
+	return kind < 0 ? 0 : speed_records[kind].speed;
+}
+
+
+void karte_t::check_speed_record(convoihandle_t cnv, waytype_t wt, spieler_t* cnv_owner, sint32 speed, koord pos)
+{
+	int const kind = speed_record_kind(wt);
+	kol_assert(kind >= 0);
+	speed_record_t& r = speed_records[kind];
+	if (cnv != r.holder && speed == r.speed + 1) {
+		return;  // only equals the record
+	}
+	if (pos != r.position || speed > r.speed + 1) {
+		r.holder = cnv;
+		r.speed = speed - 1;
+		r.month = current_month;
+		r.position = pos;
+		r.owner = nullptr;
+		return;
+	}
+	r.holder = cnv;
+	r.speed = speed - 1;
+	r.position = pos;
+	if (!r.owner && current_month != r.month) {
+		// Confirmed: the news of the record joins here with the news list.
+		r.owner = cnv_owner;
+	}
+}
+
+
+void karte_t::dissolve_player(uint8 nr)
+{
+	// The player's objects, lines and the news of its end join here with
+	// the players of the world; the slot empties.
+	if (nr >= MAX_PLAYER_COUNT || !spieler[nr]) {
+		return;
+	}
+	delete spieler[nr];
+	spieler[nr] = nullptr;
+	settings.set_player_type(nr, 0);
+}
