@@ -7,7 +7,14 @@
 #include "kolintr.h"
 #include "boden/grund.h"
 #include "player/spieler.h"
+#include "besch/haus_besch.h"
 #include "dataobj/umgebung.h"
+#include "dings/gebaeude.h"
+#include "dings/zeiger.h"
+#include "kolgraph16_images.h"
+#include "kolgraph16_prims.h"
+#include "kolsound.h"
+#include "koltools.h"
 #include "utils/log.h"
 
 plainstringhashtable_tpl<karte_t::missing_level_t> karte_t::missing_objects;
@@ -288,4 +295,61 @@ void karte_t::update_world_statistics()
 	// the players' accounts.
 	finance_history_month[0][WORLD_TRANSPORTED_GOODS] = 0;
 	finance_history_year[0][WORLD_TRANSPORTED_GOODS] = 0;
+}
+
+
+void karte_t::increment_schedule_counter()
+{
+	kol_assert((get_random_mode() & INTERACTIVE_RANDOM) == 0);
+	schedule_counter++;
+}
+
+
+void karte_t::add_attraction(gebaeude_t* gb)
+{
+	kol_assert(gb != NULL);
+	haus_tile_besch_t const* const tile = gb->get_tile();
+	ausflugsziele.append(gb, tile && tile->get_besch() ? tile->get_besch()->get_level() : 0);
+	// Every city adds it to its target attractions here with the cities.
+}
+
+
+void karte_t::remove_attraction(gebaeude_t* gb)
+{
+	kol_assert(gb != NULL);
+	ausflugsziele.remove(gb);
+	// Every city drops it from its target attractions here with the cities.
+}
+
+
+void karte_t::update_map()
+{
+	program_log->message("karte_t::update_map()", "%s", "");
+	if (plan) {
+		run_over_map(0, size.x, 0, size.y, [](grund_t* gr) { gr->calc_bild(); });
+	}
+	set_dirty();
+}
+
+
+bool karte_t::play_sound_at(koord pos, uint16 sound) const
+{
+	if (!sound_enabled || !zeiger) {
+		return false;
+	}
+	koord const c = zeiger->get_pos().get_2d();
+	sint32 const dist = abs(pos.x - c.x) + abs(pos.y - c.y);
+	if (dist <= 99) {
+		// Without a display (or before a view set the tile size) the screen
+		// counts as empty, and an event under the cursor plays at full volume.
+		sint32 const tile = tile_raster_width > 0 ? tile_raster_width : 64;
+		uint32 const w = (uint32)(2 * display_get_width() / tile);
+		uint32 const h = (uint32)(4 * display_get_height() / tile);
+		uint32 const span = w + h + 64 * (uint32)dist;
+		uint8 const volume = span ? (uint8)(255 * (w + h) / span) : 255;
+		if (volume > 8) {
+			sound_play(sound, volume);
+		}
+	}
+	return dist <= 24;
 }

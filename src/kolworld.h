@@ -8,6 +8,7 @@
 #include "dataobj/loadsave.h"
 #include "dataobj/koord3d.h"
 #include "dataobj/marker.h"
+#include "dataobj/pwd_hash.h"
 #include "dataobj/settings.h"
 #include "kolplan.h"
 #include "koltypes.h"
@@ -26,6 +27,7 @@ class spieler_t;
 class stadt_t;
 class ware_besch_t;
 class weg_besch_t;
+class werkzeug_t;
 class zeiger_t;
 
 /**
@@ -299,6 +301,56 @@ public:
 
 	uint8 get_active_player_nr() const { return active_player_nr; }
 	spieler_t* get_active_player() const { return spieler[active_player_nr]; }
+	werkzeug_t* get_werkzeug(uint8 nr) const { return werkzeug[nr % MAX_PLAYER_COUNT]; }
+	pwd_hash_t const& get_player_password_hash(uint8 nr) const { return player_password_hash[nr % MAX_PLAYER_COUNT]; }
+	void store_player_password_hash(uint8 nr, pwd_hash_t const& hash) { player_password_hash[nr % MAX_PLAYER_COUNT] = hash; }
+
+	// ---- counters of network play ----
+	uint8 get_schedule_counter() const { return schedule_counter; }
+	void increment_schedule_counter();  // simulation code only, never interactive code
+	uint32 get_map_counter() const { return map_counter; }
+	void set_map_counter(uint32 counter) { map_counter = counter; }
+
+	// Tourist attractions, weighted by their building level.
+	void add_attraction(gebaeude_t* gb);
+	void remove_attraction(gebaeude_t* gb);
+
+	// Every ground's image anew (display changes); marks the world dirty.
+	void update_map();
+	// The callback on every ground of the squares from x_min, y_min to
+	// below x_max, y_max: in 128 x 128 blocks when the map was turned an
+	// odd number of times since loading, else row by row.
+	template<class F> void run_over_map(sint16 x_min, sint16 x_max, sint16 y_min, sint16 y_max, F f)
+	{
+		if (((rotation_at_load + settings.get_rotation()) & 1) != 0) {
+			for (sint32 bx = x_min; bx < x_max; bx += 128) {
+				for (sint32 by = y_min; by < y_max; by += 128) {
+					for (sint32 y = by; y < by + 128 && y < y_max; y++) {
+						for (sint32 x = bx; x < bx + 128 && x < x_max; x++) {
+							visit_grounds((sint16)x, (sint16)y, f);
+						}
+					}
+				}
+			}
+			return;
+		}
+		for (sint32 y = y_min; y < y_max; y++) {
+			for (sint32 x = x_min; x < x_max; x++) {
+				visit_grounds((sint16)x, (sint16)y, f);
+			}
+		}
+	}
+	void set_rotation_at_load(uint8 r) { rotation_at_load = r; }
+
+	// The mean of three corner heights to the nearest whole height, halves up.
+	static sint8 mean_corner_height(sint8 a, sint8 b, sint8 c)
+	{
+		return (sint8)((2 * (a + b + c) + 771) / 6 - 128);
+	}
+
+	// Plays a sound for an event at a square, by its distance from the
+	// cursor; true when within 24 squares of it.
+	bool play_sound_at(koord pos, uint16 sound) const;
 
 	// ---- view ----
 	void set_view(karte_ansicht_t* v) { view = v; }
@@ -363,6 +415,20 @@ private:
 	void step_buildings(long delta_t);
 	void frame_statistics();
 	void season_pass();
+
+	template<class F> void visit_grounds(sint16 x, sint16 y, F& f)
+	{
+		planquadrat_t const& pl = plan[x + y * size.x];
+		for (uint32 i = 0; i < pl.get_boden_count(); i++) {
+			f(pl.get_boden_bei(i));
+		}
+	}
+
+	werkzeug_t* werkzeug[MAX_PLAYER_COUNT] = {};
+	pwd_hash_t player_password_hash[MAX_PLAYER_COUNT];
+	uint8 rotation_at_load = 0;
+	uint8 schedule_counter = 0;
+	uint32 map_counter = 0;
 
 	sync_list_t sync_main;
 	sync_list_t sync_clouds;

@@ -8,7 +8,7 @@
 #include "koltools.h"
 #include "platform/kolsys.h"
 #include "player/spieler.h"
-#include "tpl/quickstone_tpl.h"
+#include "halthandle_t.h"
 #include "utils/log.h"
 
 bool karte_t::add_to(sync_list_t& l, sync_steppable* obj)
@@ -414,8 +414,9 @@ void karte_t::fixed_ratio_frame()
 		frames_since_step = 0;
 	}
 	sync_steps = (uint32)steps * per_step + frames_since_step;
-	// The stop, line and convoy counters join the checklist with them.
-	checklists[sync_steps % CHECKLIST_COUNT] = checklist_t(get_random_seed(), 0, 0, quickstone_tpl<convoi_t>::get_next_check());
+	// The line counter joins the checklist with the lines.
+	checklists[sync_steps % CHECKLIST_COUNT] = checklist_t(get_random_seed(), halthandle_t::get_next_check(), 0,
+		convoihandle_t::get_next_check());
 }
 
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "boden/grund.h"
+#include "dings/zeiger.h"
 #include "kolworld.h"
 #include "tiny_world.h"
 
@@ -82,4 +85,61 @@ TEST(karte, empty_world_has_no_squares)
 	welt.init_felder();
 	EXPECT_TRUE(welt.is_within_limits(3, 3));
 	EXPECT_EQ(welt.lookup_kartenboden(koord(3, 3)), nullptr);  // squares start without grounds
+}
+
+TEST(karte, map_walk_order_follows_the_rotation_parity)
+{
+	tiny_world_t world(130, 2);
+	std::vector<koord> walked;
+	auto record = [&walked](grund_t* gr) { walked.push_back(gr->get_pos().get_2d()); };
+	world->run_over_map(0, 130, 0, 2, record);
+	ASSERT_EQ(walked.size(), 260u);
+	EXPECT_EQ(walked[129], koord(129, 0));
+	EXPECT_EQ(walked[130], koord(0, 1));
+
+	walked.clear();
+	world->set_rotation_at_load(1);
+	world->run_over_map(0, 130, 0, 2, record);
+	ASSERT_EQ(walked.size(), 260u);
+	EXPECT_EQ(walked[127], koord(127, 0));
+	EXPECT_EQ(walked[128], koord(0, 1));    // the first block goes down before the second starts
+	EXPECT_EQ(walked[256], koord(128, 0));
+	EXPECT_EQ(walked[259], koord(129, 1));
+
+	world->set_dirty_zurueck();
+	world->update_map();
+	EXPECT_TRUE(world->is_dirty());
+}
+
+TEST(karte, small_services_of_the_world)
+{
+	tiny_world_t world(4, 4);
+	struct { sint8 a, b, c, mean; } const rows[] = {
+		{ 0, 0, 1, 0 }, { 0, 1, 1, 1 }, { -1, -1, 0, -1 }, { -1, 0, 0, 0 }, { -128, -128, -128, -128 }, { 127, 127, 126, 127 },
+	};
+	for (auto const& r : rows) {
+		EXPECT_EQ(karte_t::mean_corner_height(r.a, r.b, r.c), r.mean) << (int)r.a << "," << (int)r.b << "," << (int)r.c;
+	}
+
+	EXPECT_EQ(world->get_schedule_counter(), 0);
+	for (int i = 0; i < 256; i++) {
+		world->increment_schedule_counter();
+	}
+	EXPECT_EQ(world->get_schedule_counter(), 0);  // wraps at 256
+
+	EXPECT_EQ(world->get_average_speed(air_wt), 0);
+	EXPECT_EQ(world->get_werkzeug(3), nullptr);
+
+	// Sounds by their distance from the cursor, also without any display.
+	zeiger_t* const cursor = new zeiger_t(world.get(), koord3d(0, 0, 0), nullptr);
+	EXPECT_FALSE(world->play_sound_at(koord(0, 0), 1));  // no cursor yet
+	world->set_zeiger(cursor);
+	EXPECT_TRUE(world->play_sound_at(koord(0, 0), 1));
+	EXPECT_TRUE(world->play_sound_at(koord(12, 12), 1));
+	EXPECT_FALSE(world->play_sound_at(koord(13, 12), 1));
+	EXPECT_FALSE(world->play_sound_at(koord(50, 50), 1));
+	world->mute_sound(true);
+	EXPECT_FALSE(world->play_sound_at(koord(0, 0), 1));
+	world->set_zeiger(nullptr);
+	delete cursor;
 }
