@@ -171,6 +171,13 @@ void karte_t::clear_sync_lists()
 void karte_t::sync_step(long delta_t, bool sync, bool display)
 {
 	set_random_mode(SYNC_STEP_RANDOM);
+	if (sync && (sync_main.busy || sync_clouds.busy || building_list_busy)) {
+		// Called from inside a pass (a modal wait in an object's step):
+		// stepping the lists again would step objects twice, so only the
+		// picture runs.
+		program_log->debug("karte_t::sync_step()", "nested step: lists not stepped");
+		sync = false;
+	}
 	if (sync) {
 		if (delta_t > 10000) {
 			program_log->error("karte_t::sync_step()", "delta_t too large: %li", delta_t);

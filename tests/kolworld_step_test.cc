@@ -282,3 +282,27 @@ TEST(world_time, a_fast_forward_run_of_24_months)
 	EXPECT_EQ(frames, (first_boundary + (23u << 18)) / 100 + 1);
 	EXPECT_LE(world->get_schlaf_zeit(), (uint32)(frame_time_ms() - 10));
 }
+
+TEST(slow_step, january_snow_at_tick_0_and_the_season_by_month)
+{
+	tiny_world_t world(4, 4);
+	settings_t& s = world->get_settings();
+	s.get_climate_borders()[7] = 23;
+	world->set_ticks(0);
+	world->get_settings().set_starting_month(0);
+	while (world->get_last_month() != 0) {
+		world->neuer_monat();
+	}
+	world->set_ticks(0);
+	world->recalc_snowline();
+	sint32 const summer = 24;
+	EXPECT_EQ(world->get_snowline(), summer - ((summer - s.get_winter_snowline()) * 99) / 100 + world->get_grundwasser());
+	EXPECT_EQ(world->get_season(), 2);
+	EXPECT_FALSE(world->recalc_snowline());
+	for (int m = 0; m < 6; m++) {
+		world->neuer_monat();
+	}
+	EXPECT_TRUE(world->recalc_snowline());  // July: summer and no snow factor
+	EXPECT_EQ(world->get_season(), 0);
+	EXPECT_EQ(world->get_snowline(), summer + world->get_grundwasser());
+}

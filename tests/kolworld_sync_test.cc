@@ -332,3 +332,23 @@ TEST(step_modes, fixed_ratio_counts_synchronous_steps_from_slow_steps)
 	EXPECT_EQ(world->get_last_checklist().random_seed, get_random_seed());
 	umgebung_t::network_game = false;
 }
+
+// A step that asks for another synchronous step from inside its own pass
+// (as a modal wait would) never steps the lists twice.
+TEST(sync_step, a_nested_step_runs_only_the_picture)
+{
+	tiny_world_t world(2, 2);
+	struct nesting_t : sync_steppable {
+		karte_t* w; int calls = 0;
+		~nesting_t() override { w->remove_sync_steppable(this); }
+		bool sync_step(long) override { calls++; w->sync_step(50, true, true); return true; }
+	};
+	auto* nest = new nesting_t;
+	nest->w = world.get();
+	world->add_sync_steppable(nest);
+	uint32 const before = world->get_zeit_ms();
+	world->sync_step(10, true, false);
+	EXPECT_EQ(nest->calls, 1);
+	EXPECT_EQ(world->get_zeit_ms(), before + 10);
+	delete_main_list(world.get());
+}
