@@ -398,7 +398,9 @@ void karte_t::add_to_time_multiplier(int delta)
 		return;
 	}
 	time_multiplier += delta;
-	if (time_multiplier == 0) {
+	if (time_multiplier <= 0) {
+		// Below 1 game time would stand still or run backwards, and the
+		// slow-step interval would come from a negative divisor.
 		time_multiplier = 1;
 	}
 	if (step_mode != NORMAL) {

@@ -287,6 +287,8 @@ TEST(step_modes, timer_resets_and_mode_changes)
 	EXPECT_EQ(world->get_time_multiplier(), 1);
 	world->add_to_time_multiplier(-1);
 	EXPECT_EQ(world->get_time_multiplier(), 1);
+	world->add_to_time_multiplier(-5);  // never below 1
+	EXPECT_EQ(world->get_time_multiplier(), 1);
 
 	world->switch_fast_forward(true);
 	EXPECT_TRUE(world->is_fast_forward());
