@@ -3,6 +3,7 @@
 #include "boden/grund.h"
 #include "kolworld.h"
 #include "player/spieler.h"
+#include "utils/log.h"
 #include "utils/kolassert.h"
 
 koord haltestelle_t::get_nearest_tile_pos(koord p) const
@@ -81,4 +82,29 @@ halthandle_t haltestelle_t::lookup_halt_at(karte_t const* welt, koord3d pos, spi
 	planquadrat_t const* const plan = welt->lookup(pos.get_2d());
 	halthandle_t const dock = covering_dock(plan, sp);
 	return dock.is_bound() ? dock : covering_dock(plan, welt->get_spieler(1));
+}
+
+
+bool haltestelle_t::rem_grund(grund_t* gr)
+{
+	if (!tiles.is_contained(tile_t(gr))) {
+		return false;
+	}
+	tiles.remove(tile_t(gr));
+	init_pos = tiles.empty() ? koord::invalid : tiles.front().grund->get_pos().get_2d();
+	return true;
+}
+
+
+bool haltestelle_t::remove(karte_t* welt, spieler_t*, koord3d pos)
+{
+	grund_t* const gr = welt->lookup(pos);
+	halthandle_t const halt = gr ? gr->get_halt() : halthandle_t();
+	if (!halt.is_bound()) {
+		program_log->error("haltestelle_t::remove()", "no stop at %s", pos.get_str());
+		return false;
+	}
+	halt->rem_grund(gr);
+	gr->set_halt(halthandle_t());
+	return true;
 }

@@ -57,6 +57,12 @@ public:
 	// a tie; the invalid koord without tiles.
 	koord get_nearest_tile_pos(koord p) const;
 
+	// Takes a ground out of the tile list; whether it was there.
+	bool rem_grund(grund_t* gr);
+	// Removes the stop's part at a position for a player; false when there
+	// is no ground or no stop there.
+	static bool remove(karte_t* welt, spieler_t* sp, koord3d pos);
+
 	spieler_t* get_besitzer() const { return besitzer_p; }
 	void set_besitzer(spieler_t* sp) { besitzer_p = sp; }
 	uint16 get_station_type() const { return station_type; }

@@ -84,6 +84,7 @@ public:
 
 	sint8 get_grundwasser() const { return grundwasser; }  // the water level
 	sint16 get_snowline() const { return snowline; }       // grounds from this height show snow
+	void set_snowline(sint16 h) { snowline = h; }         // tests and scenarios set it directly
 	uint8 get_season() const { return season; }
 
 	// The climate at a height: water below the water level, the table for 32
@@ -358,6 +359,9 @@ public:
 	convoihandle_t get_follow_convoi() const { return follow_convoi; }
 	void set_follow_convoi(convoihandle_t cnv) { follow_convoi = cnv; }
 	void mute_sound(bool mute) { sound_enabled = !mute; }
+	// A sound for an event at a square: fainter with the distance from the
+	// view's centre, nothing from 100 squares on.
+	void play_sound_at(sint16 sound, koord pos) const;
 	bool is_sound_enabled() const { return sound_enabled; }
 	zeiger_t* get_zeiger() const { return zeiger; }
 	void set_zeiger(zeiger_t* z) { zeiger = z; }

@@ -3,7 +3,11 @@
 #include <cstring>
 #include <utility>
 
+#include "../bauer/wegbauer.h"
 #include "../besch/grund_besch.h"
+#include "../besch/kreuzung_besch.h"
+#include "../dataobj/crossing_logic.h"
+#include "../dings/crossing.h"
 #include "../besch/weg_besch.h"
 #include "../dataobj/freelist.h"
 #include "../dataobj/hang.h"
@@ -18,6 +22,12 @@
 #include "../utils/cbuffer.h"
 #include "../utils/kolassert.h"
 #include "../utils/log.h"
+#include "wege/kanal.h"
+#include "wege/maglev.h"
+#include "wege/monorail.h"
+#include "wege/narrowgauge.h"
+#include "wege/runway.h"
+#include "wege/schiene.h"
 #include "wege/strasse.h"
 #include "wege/weg.h"
 
@@ -366,7 +376,9 @@ void grund_t::info(cbuffer_t& buf) const
 			buf.append("\n");
 			second->info(buf);
 			buf.append("\n");
-			// The crossing's lines join this with the level crossings.
+			if (crossing_t const* const cr = find<crossing_t>(2)) {
+				cr->info(buf);
+			}
 		}
 	}
 	buf.printf("%s\n%s", get_name(), translator::translate(grund_besch_t::get_climate_name(welt->get_climate(get_hoehe()))));
@@ -537,10 +549,40 @@ weg_t* grund_t::create_way(loadsave_t* file, sint16 id)
 	switch (id) {
 		case road_wt:
 			return new strasse_t(welt, file);
+		case track_wt: {
+			schiene_t* const sch = new schiene_t(welt, file);
+			if (sch->get_besch() && sch->get_besch()->get_wtyp() == monorail_wt) {
+				program_log->warning("grund_t::rdwr()", "converting railroad to monorail at (%i,%i)", pos.x, pos.y);
+				monorail_t* const mono = new monorail_t(welt);
+				mono->set_besch(sch->get_besch());
+				mono->set_max_speed(sch->get_max_speed());
+				mono->set_ribi(sch->get_ribi_unmasked());
+				sch->set_flag(ding_t::not_on_map);
+				delete sch;
+				return mono;
+			}
+			return sch;
+		}
+		case tram_wt: {
+			schiene_t* const sch = new schiene_t(welt, file);
+			if (sch->get_besch() && sch->get_besch()->get_styp() != 7) {
+				if (weg_besch_t const* const tram = wegbauer_t::weg_search(tram_wt, sch->get_max_speed(), 0, 7)) {
+					sch->set_besch(tram);
+				}
+			}
+			return sch;
+		}
+		case water_wt:
+			return new kanal_t(welt, file);
+		case monorail_wt:
+			return new monorail_t(welt, file);
+		case maglev_wt:
+			return new maglev_t(welt, file);
+		case narrowgauge_wt:
+			return new narrowgauge_t(welt, file);
+		case air_wt:
+			return new runway_t(welt, file);
 		default:
-			// The further way kinds join here with their loading constructors
-			// (2 and 7 track, 3 canal, 5 monorail, 6 maglev, 8 narrow gauge,
-			// 16 runway).
 			return nullptr;
 	}
 }
@@ -548,12 +590,26 @@ weg_t* grund_t::create_way(loadsave_t* file, sint16 id)
 
 void grund_t::rebuild_crossing(loadsave_t* file)
 {
-	if (ist_uebergang() && !objlist.find_by_type(ding_t::crossing, 2)) {
-		// The crossing object joins this with the level crossings; a game
-		// whose crossing must be rebuilt cannot be restored before.
-		weg_t const* const a = get_weg_nr(0);
-		weg_t const* const b = get_weg_nr(1);
+	if (!ist_uebergang() || objlist.find_by_type(ding_t::crossing, 2)) {
+		return;
+	}
+	weg_t const* const a = get_weg_nr(0);
+	weg_t const* const b = get_weg_nr(1);
+	kreuzung_besch_t const* const besch =
+	    crossing_logic_t::get_crossing(a->get_waytype(), b->get_waytype(), a->get_max_speed(), b->get_max_speed(), 0);
+	if (!besch) {
+		// Not fatal: this game cannot be restored, but the program goes on.
 		file->set_error("crossing_t::crossing_t()", "requested for waytypes %i and %i but nothing defined!", a->get_waytype(),
 		                b->get_waytype());
+		return;
 	}
+	weg_t const* const second = get_weg(besch->get_waytype(1));
+	uint8 const dir = second && ribi_t::ist_gerade_ns(second->get_ribi_unmasked()) ? 1 : 0;
+	crossing_t* const cr = new crossing_t(welt, a->get_besitzer(), pos, besch, dir);
+	if (!objlist.add(cr)) {
+		cr->set_flag(ding_t::not_on_map);
+		delete cr;
+		return;
+	}
+	crossing_logic_t::join_crossings(welt, cr, crossing_logic_t::crossing_invalid);
 }

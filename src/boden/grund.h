@@ -141,6 +141,29 @@ public:
 	bool hat_weg(waytype_t wt) const { return get_weg(wt) != nullptr; }
 	uint8 get_styp(waytype_t wt) const;  // the system type of that way, 0 without it
 
+	// ---- building and removing ways (grund_wege.cc) ----
+	// What neuen_weg_bauen answers when it refuses a way: a third one, or
+	// one that would cross the first without a crossing descriptor.
+	static constexpr sint64 way_refused = -1;
+	// Puts a way that is on no ground here with its directions, for a player
+	// (may be null). The clearing cost of trees and ground objects for a
+	// first way; 0, the way not taken, when a way of its type is there;
+	// way_refused, nothing changed and the way not taken, when it cannot stand here.
+	sint64 neuen_weg_bauen(weg_t* weg, ribi_t::ribi ribi, spieler_t* sp);
+	// Adds directions to the way of wt (and to an overhead wire along it); false without such a way.
+	bool weg_erweitern(waytype_t wt, ribi_t::ribi ribi);
+	// Deletes the way of wt with its crossing; with ribi_rem the neighbours'
+	// ways lose their directions to here. The descriptor's price, 0 without such a way.
+	sint32 weg_entfernen(waytype_t wt, bool ribi_rem);
+	// Takes the directions outside keep from the way of wt, with the signs,
+	// signals, wires and vehicles that depend on them, and books the cost.
+	// False, nothing changed, when the stop here cannot lose its last way.
+	bool remove_way_with_objects(spieler_t* sp, waytype_t wt, ribi_t::ribi keep);
+	sint64 remove_trees();  // deletes trees and ground objects; their clearing cost
+	sint32 get_max_speed() const;  // the lower of the ways' limits, 0 without ways
+	ding_t* get_depot() const;     // the first object behind the ways when it is a depot
+	ding_t* get_wayobj(waytype_t wt) const;  // the first way object of wt (a tram counts as track)
+
 	// ---- neighbours ----
 	// The height at which a way leaves this ground towards dir.
 	sint8 get_vmove(ribi_t::ribi dir) const;

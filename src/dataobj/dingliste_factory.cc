@@ -4,6 +4,7 @@
 #include "dingliste.h"
 
 #include "../dings/async_wolke.h"
+#include "../dings/crossing.h"
 #include "../dings/raucher.h"
 #include "../dings/zeiger.h"
 #include "../kolworld.h"
@@ -32,9 +33,18 @@ bool dingliste_t::is_written(ding_t const* d, loadsave_t const* file)
 }
 
 
-ding_t* dingliste_t::create_from_savegame(karte_t* welt, loadsave_t* file, ding_t::typ typ, koord3d)
+ding_t* dingliste_t::create_from_savegame(karte_t* welt, loadsave_t* file, ding_t::typ typ, koord3d pos)
 {
 	switch (typ) {
+		case ding_t::crossing: {
+			crossing_t* const cr = new crossing_t(welt, file, pos);
+			if (file->is_error()) {
+				cr->set_flag(ding_t::not_on_map);
+				delete cr;
+				return nullptr;
+			}
+			return cr;
+		}
 		case ding_t::async_wolke:
 			delete new async_wolke_t(welt, file);
 			return nullptr;

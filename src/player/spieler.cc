@@ -35,3 +35,21 @@ void spieler_t::set_player_color(uint8 const col1, uint8 const col2)
 	kennfarbe1 = col1;
 	kennfarbe2 = col2;
 }
+
+
+void spieler_t::change_maintenance(spieler_t* sp, sint32 change)
+{
+	if (sp) {
+		sp->maintenance += change;
+	}
+}
+
+
+void spieler_t::book_unless_public(spieler_t* sp, sint64 amount, koord, int)
+{
+	if (!sp || sp->get_player_nr() == 1) {
+		return;
+	}
+	sp->konto += amount;
+	sp->construction += amount;
+}

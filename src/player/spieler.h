@@ -1,6 +1,7 @@
 #ifndef PLAYER_SPIELER_H
 #define PLAYER_SPIELER_H
 
+#include "../dataobj/koord.h"
 #include "../koltypes.h"
 
 class karte_t;
@@ -36,6 +37,17 @@ public:
 	virtual bool neuer_monat() { return true; }
 	virtual void neues_jahr() {}
 
+	// Cost types of the accounts; construction is the only one booked yet.
+	enum { COST_CONSTRUCTION = 0 };
+
+	// Adds to the monthly maintenance sum; nothing for no player.
+	static void change_maintenance(spieler_t* sp, sint32 change);
+	// Books a construction amount at a square; nothing for no player or the public player.
+	static void book_unless_public(spieler_t* sp, sint64 amount, koord pos, int cost_type);
+	sint64 get_maintenance() const { return maintenance; }
+	sint64 get_konto() const { return konto; }
+	sint64 get_construction_total() const { return construction; }
+
 	char const* get_name() const;      // through the translator
 	void set_name(char const* name);   // at most 255 characters kept
 
@@ -44,6 +56,9 @@ private:
 	uint8 player_nr;
 	uint8 kennfarbe1;
 	uint8 kennfarbe2;
+	sint64 maintenance = 0;   // per month
+	sint64 konto = 0;         // the account
+	sint64 construction = 0;  // construction booked so far
 	char spieler_name_buf[256];  // "player %i" with the number minus one at first
 };
 

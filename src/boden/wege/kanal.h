@@ -1,17 +1,21 @@
 #ifndef BODEN_WEGE_KANAL_H
 #define BODEN_WEGE_KANAL_H
 
-class weg_besch_t;
+#include "weg.h"
 
 /**
- * A canal. Only the default descriptor is here yet, chosen by the way
- * builder once the object data is loaded; the way itself joins it with the
- * ways.
+ * A canal. Its record has no tag of its own, and very old ones no name.
  */
-class kanal_t
+class kanal_t : public weg_t
 {
 public:
-	inline static weg_besch_t const* default_besch = nullptr;  // null until chosen
+	inline static weg_besch_t const* default_besch = nullptr;  // null until the way builder chooses it
+
+	explicit kanal_t(karte_t* welt);           // with the default descriptor
+	kanal_t(karte_t* welt, loadsave_t* file);  // reads the record
+
+	waytype_t get_waytype() const override { return water_wt; }
+	void rdwr(loadsave_t* file) override;
 };
 
 #endif

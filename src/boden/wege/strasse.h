@@ -3,23 +3,22 @@
 
 #include "weg.h"
 
-class weg_besch_t;
-
 /**
- * A road. So far its default descriptor, chosen by the way builder once the
- * object data is loaded, and its record are here; city cars and the rest of
- * the road join it with the ways.
+ * A road. A footpath caps its speed at 50 km/h when its descriptor is faster.
  */
 class strasse_t : public weg_t
 {
 public:
-	inline static weg_besch_t const* default_besch = nullptr;  // null until chosen
+	inline static weg_besch_t const* default_besch = nullptr;  // null until the way builder chooses it
 
-	explicit strasse_t(karte_t* welt);                 // with the default descriptor
+	explicit strasse_t(karte_t* welt);           // with the default descriptor
 	strasse_t(karte_t* welt, loadsave_t* file);  // reads the record
 
 	waytype_t get_waytype() const override { return road_wt; }
 	void rdwr(loadsave_t* file) override;
+
+	// Sets or clears the footpath; adding one caps the speed at 50.
+	void set_gehweg(bool on);
 };
 
 #endif

@@ -5,66 +5,135 @@
 #include "../../koldings.h"
 #include "../../tpl/slist_tpl.h"
 
+class grund_t;
 class weg_besch_t;
 
+// The kinds of traffic statistics a way keeps per month.
+enum way_statistics { WAY_STAT_FREIGHT = 0, WAY_STAT_CONVOYS = 1 };
+
 /**
- * A way on a ground: road, track, canal, runway and the other kinds. So far
- * its place among the map objects, the list of all ways, its descriptor,
- * directions, footpath flag, images, statistics and the common part of its
- * record are here; the choice of images, signs and crossings join it with
- * the ways.
+ * A way on a ground: road, track, canal, runway and the other kinds. It
+ * holds its descriptor, the directions it connects in and those closed by
+ * signs, a speed limit, flag bits, a small traffic statistic and the two
+ * images the renderer draws. The kinds fix the way type and write their
+ * tails of the record.
  */
 class weg_t : public ding_no_info_t
 {
 public:
+	// Flag bits of state_bits.
+	enum {
+		HAS_SIDEWALK = 0x01,
+		IS_ELECTRIFIED = 0x02,
+		HAS_SIGN = 0x04,
+		HAS_SIGNAL = 0x08,
+		HAS_CROSSING = 0x20,
+		IS_DIAGONAL = 0x40,
+		IS_SNOW = 0x80
+	};
+
+	// What value apply_images takes: directions or a slope.
+	enum way_image_kind { WAY_IMAGE_FLAT = 0, WAY_IMAGE_SLOPE = 1, WAY_IMAGE_DIAGONAL = 2, WAY_IMAGE_SWITCH = 3 };
+
 	explicit weg_t(karte_t* welt);
-	~weg_t() override;  // leaves the list of all ways
+	~weg_t() override;  // leaves the list of all ways, takes the maintenance from the owner
+
+	// An empty way of the class for a way type, with its kind's default
+	// descriptor; an assertion for a way type without a kind.
+	static weg_t* alloc(waytype_t wt);
+	static char const* waytype_to_string(waytype_t wt);  // "invalid waytype" for none
 
 	typ get_typ() const override { return way; }
 	waytype_t get_waytype() const override = 0;
 	char const* get_name() const override;  // the descriptor's, "Ding" without one
-
-	weg_besch_t const* get_besch() const { return besch; }
-	// The descriptor and its top speed as the limit (50 for a road with a
-	// footpath when it is faster).
-	void set_besch(weg_besch_t const* b);
-	uint16 get_max_speed() const { return max_speed; }
-	void set_max_speed(uint16 s) { max_speed = s; }
-
-	ribi_t::ribi get_ribi_unmasked() const { return ribi; }
-	ribi_t::ribi get_ribi() const { return (ribi_t::ribi)(ribi & ~ribi_maske); }  // without one-way masks
-	ribi_t::ribi get_ribi_maske() const { return ribi_maske; }
-	void set_ribi(ribi_t::ribi r) { ribi = (ribi_t::ribi)(r & 15); }
-	void ribi_add(ribi_t::ribi r) { ribi = (ribi_t::ribi)((ribi | r) & 15); }
-	void ribi_rem(ribi_t::ribi r) { ribi = (ribi_t::ribi)(ribi & ~r); }
-	void set_ribi_maske(ribi_t::ribi r) { ribi_maske = (ribi_t::ribi)(r & 15); }
-
-	bool hat_gehweg() const { return gehweg; }
-	void set_gehweg(bool on) { gehweg = on; }
-
+	bool check_season(long month) override;
+	void rotate90() override;
+	uint16 get_bild() const override { return back_image; }
+	uint16 get_after_bild() const override { return front_image; }
 	// The common part of every way record; the kinds add their tails. It
 	// holds no record of the map object: the ground gives the position.
 	void rdwr(loadsave_t* file) override;
+	void laden_abschliessen() override;  // books the maintenance again
+	void info(cbuffer_t& buf) const override;
+	char const* ist_entfernbar(spieler_t const* sp) override;  // anyone may remove a public way
+	void calc_bild() override;
 
-	uint16 get_bild() const override { return bild; }
-	uint16 get_after_bild() const override { return after_bild; }
-	void set_bild(uint16 b) { bild = b; }
-	void set_after_bild(uint16 b) { after_bild = b; }
+	weg_besch_t const* get_besch() const { return way_besch; }
+	// The descriptor and its top speed as the limit (50 for a road with a
+	// footpath when it is faster).
+	void set_besch(weg_besch_t const* b);
+	uint16 get_max_speed() const { return speed_limit; }
+	void set_max_speed(uint16 s) { speed_limit = s; }
+
+	ribi_t::ribi get_ribi_unmasked() const { return connections; }
+	ribi_t::ribi get_ribi() const { return (ribi_t::ribi)(connections & ~blocked_dirs); }  // without one-way masks
+	ribi_t::ribi get_ribi_maske() const { return blocked_dirs; }
+	void set_ribi(ribi_t::ribi r) { connections = (ribi_t::ribi)(r & 15); }
+	void ribi_add(ribi_t::ribi r) { connections = (ribi_t::ribi)((connections | r) & 15); }
+	void ribi_rem(ribi_t::ribi r) { connections = (ribi_t::ribi)(connections & ~r); }
+	void set_ribi_maske(ribi_t::ribi r) { blocked_dirs = (ribi_t::ribi)(r & 15); }
+
+	bool hat_gehweg() const { return (state_bits & HAS_SIDEWALK) != 0; }
+	void set_gehweg(bool on) { set_state(HAS_SIDEWALK, on); }
+	bool is_electrified() const { return (state_bits & IS_ELECTRIFIED) != 0; }
+	void set_electrify(bool on) { set_state(IS_ELECTRIFIED, on); }
+	bool has_sign() const { return (state_bits & HAS_SIGN) != 0; }
+	bool has_signal() const { return (state_bits & HAS_SIGNAL) != 0; }
+	bool is_crossing() const { return (state_bits & HAS_CROSSING) != 0; }
+	void clear_crossing() { set_state(HAS_CROSSING, false); }
+	bool is_diagonal() const { return (state_bits & IS_DIAGONAL) != 0; }
+	bool is_snow() const { return (state_bits & IS_SNOW) != 0; }
+	uint8 get_state_bits() const { return state_bits; }
+	// The sign, signal and crossing flags from the objects of the ground;
+	// a crossing lowers the speed limit to its own.
+	void update_sign_flags();
+
+	void book(int amount, way_statistics kind) { month_stats[0][kind] = (sint16)(month_stats[0][kind] + amount); }
+	sint16 get_statistics(int kind) const { return month_stats[1][kind & 1]; }  // last month's
+	sint16 get_this_month_statistics(int kind) const { return month_stats[0][kind & 1]; }
+	void neuer_monat();  // last month takes this month's values
+
+	void set_bild(uint16 b) { back_image = b; }
+	void set_after_bild(uint16 b) { front_image = b; }
 
 	// Every way of the program, newest first.
 	static slist_tpl<weg_t*> const& get_alle_wege() { return alle_wege; }
+	// Before a whole world is destroyed: the list is emptied at once, and
+	// ways deleted until end_bulk_removal leave it alone (a way-by-way
+	// removal would walk the list for every way).
+	static void begin_bulk_removal();
+	static void end_bulk_removal() { bulk_removal = false; }
+
+protected:
+	// Both images from the descriptor for a kind of image and its value.
+	void apply_images(way_image_kind kind, uint8 value, uint8 snow, bool switch_position);
+	// After a descriptor name was read: the descriptor found under it, else
+	// the alternative (the compatibility name's or a search's), else the
+	// kind's default with the name noted as missing; a warning in the kind's
+	// format unless found. The speed limit read before is kept when above 0.
+	void set_loaded_besch(char const* name, weg_besch_t const* found, weg_besch_t const* alternative,
+	                      weg_besch_t const* fallback, char const* who, char const* unknown_format);
+	void rdwr_besch_name(loadsave_t* file) const;  // saving: the descriptor's name
+
+	// Whether the way lies at or above the snow line, outside tunnels below the surface.
+	bool decide_snow(grund_t const* gr) const;
 
 private:
-	static slist_tpl<weg_t*> alle_wege;
+	void set_state(uint8 bit, bool on) { state_bits = (uint8)(on ? (state_bits | bit) : (state_bits & ~bit)); }
+	void detect_diagonal(grund_t const* gr);
 
-	weg_besch_t const* besch;
-	ribi_t::ribi ribi;        // connections
-	ribi_t::ribi ribi_maske;  // closed by signs
-	bool gehweg;
+	static slist_tpl<weg_t*> alle_wege;
+	static bool bulk_removal;
+	static int neighbour_redraw_depth;  // calc_bild recurses through the neighbours one level deep
+
 	sint16 month_stats[2][2];  // [this month, last month][freight, convoys]
-	uint16 max_speed;
-	uint16 bild;
-	uint16 after_bild;
+	weg_besch_t const* way_besch;
+	ribi_t::ribi connections : 4;
+	ribi_t::ribi blocked_dirs : 4;  // closed by signs
+	uint8 state_bits;
+	uint16 speed_limit;
+	uint16 back_image;
+	uint16 front_image;
 };
 
 template<> inline weg_t* ding_cast<weg_t>(ding_t* d)
