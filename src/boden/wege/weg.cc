@@ -60,6 +60,8 @@ void weg_t::begin_bulk_removal()
 
 weg_t* weg_t::alloc(waytype_t wt)
 {
+	// Ways are made for the world of the grounds.
+	karte_t* const welt = grund_t::get_welt();
 	switch (wt) {
 		case road_wt: return new strasse_t(welt);
 		case track_wt:

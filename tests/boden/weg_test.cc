@@ -1,0 +1,274 @@
+// Ways: names and kinds, the speed rules, masks, statistics, the choice of
+// images (diagonals, switches across a snow change) and the way record.
+#include "way_world_fixture.h"
+
+#include "boden/wege/kanal.h"
+#include "boden/wege/maglev.h"
+#include "boden/wege/monorail.h"
+#include "boden/wege/narrowgauge.h"
+#include "boden/wege/runway.h"
+#include "kolconvoi.h"
+#include "kolplan.h"
+
+namespace {
+
+char const* const current = "0.112.4";
+
+} // namespace
+
+TEST(weg, way_types_name_their_kinds)
+{
+	struct { int wt; char const* name; } const names[] = {
+		{ 1, "road" }, { 2, "track" }, { 3, "water" }, { 5, "monorail_track" }, { 6, "maglev_track" },
+		{ 7, "tram_track" }, { 8, "narrowgauge_track" }, { 16, "air" },
+		{ 0, "invalid waytype" }, { 4, "invalid waytype" }, { 9, "invalid waytype" }, { 128, "invalid waytype" },
+	};
+	for (auto const& n : names) {
+		EXPECT_STREQ(weg_t::waytype_to_string((waytype_t)n.wt), n.name) << n.wt;
+	}
+
+	way_world_t w({ way_node("Mono", way_of(monorail_wt, 90), way_images(40)) });
+	weg_t* const tram = weg_t::alloc(tram_wt);
+	EXPECT_NE(dynamic_cast<schiene_t*>(tram), nullptr);
+	EXPECT_EQ(tram->get_waytype(), track_wt);
+	EXPECT_EQ(tram->get_besch(), w.rail);
+	weg_t* const mono = weg_t::alloc(monorail_wt);
+	EXPECT_EQ(mono->get_waytype(), monorail_wt);
+	EXPECT_EQ(mono->get_besch(), wegbauer_t::get_besch("Mono"));  // its own default, not the track's
+	for (weg_t* const way : { tram, mono }) {
+		way->set_flag(ding_t::not_on_map);
+		delete way;
+	}
+
+	test_way_t fresh(w.world.get(), road_wt);
+	fresh.set_flag(ding_t::not_on_map);
+	EXPECT_EQ(fresh.get_max_speed(), 450);
+	EXPECT_EQ(fresh.get_ribi_unmasked(), 0);
+	EXPECT_EQ(fresh.get_state_bits(), 0);
+	EXPECT_EQ(fresh.weg_t::get_bild(), ding_t::IMG_NONE);
+	EXPECT_EQ(fresh.get_after_bild(), ding_t::IMG_NONE);
+}
+
+TEST(weg, a_footpath_caps_a_fast_road_at_50)
+{
+	way_world_t w({ way_node("Lane", way_of(road_wt, 40), way_images(40)),
+	                way_node("Fastrail", way_of(track_wt, 80), way_images(50)) });
+	struct { char const* besch; bool footpath; int limit; } const cases[] = {
+		{ "Asphalt", true, 50 }, { "Asphalt", false, 120 }, { "Lane", true, 40 },
+	};
+	for (auto const& c : cases) {
+		strasse_t road(w.world.get());
+		road.set_flag(ding_t::not_on_map);
+		road.set_gehweg(c.footpath);
+		road.set_besch(wegbauer_t::get_besch(c.besch));
+		EXPECT_EQ(road.get_max_speed(), c.limit) << c.besch << " " << c.footpath;
+	}
+
+	strasse_t road(w.world.get());
+	road.set_flag(ding_t::not_on_map);
+	road.set_besch(w.road);
+	road.set_gehweg(true);
+	EXPECT_EQ(road.get_max_speed(), 50);
+	road.set_gehweg(false);
+	EXPECT_EQ(road.get_max_speed(), 50);  // until the descriptor is set again
+	road.set_besch(w.road);
+	EXPECT_EQ(road.get_max_speed(), 120);
+
+	schiene_t track(w.world.get());  // the rule is the road's only
+	track.set_flag(ding_t::not_on_map);
+	track.set_gehweg(true);
+	track.set_besch(wegbauer_t::get_besch("Fastrail"));
+	EXPECT_EQ(track.get_max_speed(), 80);
+}
+
+TEST(weg, masks_turn_and_statistics_roll_and_wrap)
+{
+	tiny_world_t world(2, 2);
+	test_way_t way(world.get(), road_wt);
+	way.set_flag(ding_t::not_on_map);
+	way.set_ribi(15);
+	way.set_ribi_maske(5);
+	EXPECT_EQ(way.get_ribi(), 10);
+	EXPECT_EQ(way.get_ribi_unmasked(), 15);
+	way.set_ribi(ribi_t::north | ribi_t::east);
+	way.set_ribi_maske(ribi_t::north);
+	way.rotate90();
+	EXPECT_EQ(way.get_ribi_unmasked(), ribi_t::east | ribi_t::south);
+	EXPECT_EQ(way.get_ribi_maske(), ribi_t::east);
+
+	way.book(40000, WAY_STAT_FREIGHT);
+	EXPECT_LT(way.get_this_month_statistics(WAY_STAT_FREIGHT), 0);  // 16 bits wrap
+	way.book(3, WAY_STAT_CONVOYS);
+	way.neuer_monat();
+	EXPECT_EQ(way.get_statistics(WAY_STAT_CONVOYS), 3);
+	EXPECT_EQ(way.get_this_month_statistics(WAY_STAT_CONVOYS), 0);
+	way.neuer_monat();
+	EXPECT_EQ(way.get_statistics(WAY_STAT_CONVOYS), 0);
+}
+
+TEST(weg, a_public_way_may_be_removed_by_anybody)
+{
+	way_world_t w;
+	w->create_player(2, 1);
+	strasse_t road(w.world.get());
+	road.set_flag(ding_t::not_on_map);
+	road.set_player_nr(0);
+	EXPECT_NE(road.ist_entfernbar(w->get_spieler(2)), nullptr);
+	road.set_player_nr(1);
+	EXPECT_EQ(road.ist_entfernbar(w->get_spieler(2)), nullptr);
+}
+
+// A curve at (3,3) with its two neighbours set: whether it is drawn as a
+// diagonal and with which picture.
+TEST(weg, curves_in_a_staircase_are_diagonal)
+{
+	struct rule_t { ribi_t::ribi curve, dir1, dir2, stair, back1, back2; };
+	rule_t const rules[] = {
+		{ 3, ribi_t::east, ribi_t::north, 12, 9, 6 },
+		{ 6, ribi_t::east, ribi_t::south, 9, 12, 3 },
+		{ 9, ribi_t::west, ribi_t::north, 6, 3, 12 },
+		{ 12, ribi_t::west, ribi_t::south, 3, 6, 9 },
+	};
+	for (rule_t const& r : rules) {
+		// first neighbour, second neighbour, diagonal
+		struct { ribi_t::ribi first, second; bool diagonal; } const cases[] = {
+			{ r.stair, 0, true }, { 0, r.stair, true }, { r.stair, r.back2, false }, { r.back1, r.stair, false },
+			{ 0, 0, false },
+		};
+		for (auto const& c : cases) {
+			way_world_t w;
+			koord const at(3, 3);
+			koord const n1 = at + koord(r.dir1), n2 = at + koord(r.dir2);
+			if (c.first) {
+				w.build(n1.x, n1.y, w.road, c.first);
+			}
+			if (c.second) {
+				w.build(n2.x, n2.y, w.road, c.second);
+			}
+			w.build(at.x, at.y, w.road, r.curve);
+			weg_t* const way = w.ground(at.x, at.y)->get_weg(road_wt);
+			way->calc_bild();
+			std::string const what = std::to_string(r.curve) + ": " + std::to_string(c.first) + "/" + std::to_string(c.second);
+			EXPECT_EQ(way->is_diagonal(), c.diagonal) << what;
+			uint16 const expected = c.diagonal ? w.road->get_diagonal_bild_nr(r.curve, 0) : w.road->get_bild_nr(r.curve, 0);
+			EXPECT_EQ(way->get_bild(), expected) << what;
+		}
+	}
+}
+
+TEST(weg, a_junction_keeps_its_switch_picture_through_snow)
+{
+	way_world_t w({ way_node("Snowrail", way_of(track_wt, 100, 1), way_images(60, 26, true)) });
+	weg_besch_t const* const besch = wegbauer_t::get_besch("Snowrail");
+	convoi_t cnv("train");
+	struct { ribi_t::ribi dir; bool position; } const cases[] = { { 3, true }, { 12, true }, { 6, false }, { 9, false } };
+	for (auto const& c : cases) {
+		w->set_snowline(100);
+		w.build(2, 2, besch, 7);
+		schiene_t* const track = static_cast<schiene_t*>(w.ground(2, 2)->get_weg(track_wt));
+		track->calc_bild();
+		EXPECT_EQ(track->get_bild(), besch->get_bild_nr(7, 0));
+		ASSERT_TRUE(track->reserve(cnv.self, c.dir));
+		EXPECT_EQ(track->get_bild(), besch->get_bild_nr_switch(7, 0, c.position)) << (int)c.dir;
+		EXPECT_TRUE(track->reserve(cnv.self, 5));  // straight through: the picture stays
+		EXPECT_EQ(track->get_bild(), besch->get_bild_nr_switch(7, 0, c.position)) << (int)c.dir;
+
+		w->set_snowline(0);
+		track->check_season(0);
+		EXPECT_TRUE(track->is_snow());
+		EXPECT_EQ(track->get_bild(), besch->get_bild_nr_switch(7, 1, c.position)) << (int)c.dir;
+		EXPECT_NE(besch->get_bild_nr_switch(7, 1, c.position), besch->get_bild_nr_switch(7, 0, c.position));
+		w.ground(2, 2)->weg_entfernen(track_wt, false);
+	}
+}
+
+TEST(weg, the_record_keeps_only_the_footpath_flag_and_four_direction_bits)
+{
+	way_world_t w;
+	std::string const path = loadsave_test::temp_path("flags");
+	write_stream(path, loadsave_t::binary, current, [](loadsave_t* f) {
+		uint8 owner = 0, dirs = 0x1F, flags = 0xFF;
+		uint16 speed = 70;
+		f->rdwr_i8(owner);
+		f->rdwr_i8(dirs);
+		f->rdwr_i16(speed);
+		f->rdwr_i8(flags);
+		for (sint32 v : { 1, 2, 3, 70000 }) {
+			f->rdwr_i32(v);
+		}
+		char name[] = "Asphalt";
+		char* n = name;
+		f->rdwr_str(n);
+	});
+	read_stream(path, [&](loadsave_t* f) {
+		strasse_t road(w.world.get(), f);
+		road.set_flag(ding_t::not_on_map);
+		EXPECT_EQ(road.get_state_bits(), 0x01);
+		EXPECT_EQ(road.get_ribi_unmasked(), 15);
+		EXPECT_EQ(road.get_ribi_maske(), 0);
+		EXPECT_EQ(road.get_max_speed(), 50);  // the footpath survives, and caps the road
+		EXPECT_EQ(road.get_statistics(WAY_STAT_CONVOYS), (sint16)70000);
+	});
+}
+
+TEST(weg, unknown_descriptors_are_replaced_or_the_way_dropped)
+{
+	std::string const path = loadsave_test::temp_path("unknown");
+	{
+		way_world_t w({ way_node("Nowhere", way_of(road_wt, 70), way_images(40)),
+		                way_node("Oldrail", way_of(track_wt, 70), way_images(50)) });
+		grund_t* const gr = w.ground(1, 1);
+		w.build(1, 1, wegbauer_t::get_besch("Nowhere"), ribi_t::north);
+		write_stream(path, loadsave_t::binary, current, [&](loadsave_t* f) {
+			strasse_t* const road = static_cast<strasse_t*>(gr->get_weg(road_wt));
+			road->rdwr(f);
+			weg_t* const track = weg_t::alloc(track_wt);
+			track->set_flag(ding_t::not_on_map);
+			track->set_besch(wegbauer_t::get_besch("Oldrail"));
+			track->rdwr(f);
+			delete track;
+		});
+	}
+	// No track in this object data at all: the track kind has no default.
+	way_data_t data;
+	ASSERT_TRUE(data.read({ way_node("Asphalt", way_of(road_wt, 120), way_images(20)) }));
+	wegbauer_t::alles_geladen();
+	tiny_world_t world(3, 3);
+	read_stream(path, [&](loadsave_t* f) {
+		strasse_t road(world.get(), f);
+		road.set_flag(ding_t::not_on_map);
+		EXPECT_EQ(road.get_besch(), wegbauer_t::get_besch("Asphalt"));
+		EXPECT_EQ(road.get_max_speed(), 70);  // the saved limit stays
+		schiene_t track(world.get(), f);
+		track.set_flag(ding_t::not_on_map);
+		EXPECT_EQ(track.get_besch(), nullptr);
+	});
+	EXPECT_TRUE(data.log.contains("Unknown street Nowhere replaced by Asphalt (old_max_speed 70)"));
+	EXPECT_TRUE(data.log.contains("Unknown rail Oldrail replaced by nothing (old_max_speed 70)"));
+	EXPECT_EQ(world->get_missing_pak("Nowhere"), karte_t::MISSING_WAY);
+	EXPECT_EQ(world->get_missing_pak("Oldrail"), karte_t::MISSING_WAY);
+}
+
+TEST(weg, a_ground_drops_a_way_without_any_descriptor)
+{
+	std::string const path = loadsave_test::temp_path("dropped");
+	{
+		way_world_t w;
+		w.build(1, 1, w.rail, ribi_t::north | ribi_t::south);
+		write_stream(path, loadsave_t::binary, current, [&](loadsave_t* f) { w->access(1, 1)->rdwr(w.world.get(), f, koord(1, 1)); });
+	}
+	way_data_t data;
+	ASSERT_TRUE(data.read({ way_node("Asphalt", way_of(road_wt, 120), way_images(20)) }));
+	tiny_world_t world(3, 3);
+	planquadrat_t* const q = world->access(2, 2);
+	q->~planquadrat_t();
+	new (q) planquadrat_t();
+	read_stream(path, [&](loadsave_t* f) {
+		q->rdwr(world.get(), f, koord(2, 2));
+		EXPECT_FALSE(f->is_error());
+	});
+	ASSERT_NE(q->get_kartenboden(), nullptr);
+	EXPECT_FALSE(q->get_kartenboden()->hat_wege());
+	EXPECT_EQ(world->get_missing_pak("Rail"), karte_t::MISSING_WAY);
+	EXPECT_TRUE(data.log.contains("has no descriptor; dropped"));
+}
