@@ -67,12 +67,12 @@ struct way_world_t
 	weg_besch_t const* rail = nullptr;
 	tiny_world_t world;
 
-	explicit way_world_t(std::vector<pak_node_t> extra = {}, sint16 size = 8) :
+	explicit way_world_t(std::vector<pak_node_t> extra = {}, pak_crossing_t gate = pak_crossing_t{}, sint16 size = 8) :
 		data(), world(size, size)
 	{
 		std::vector<pak_node_t> nodes = { way_node("Asphalt", way_of(road_wt, 120), way_images(20)),
 		                                  way_node("Rail", way_of(track_wt, 160), way_images(30, 26)),
-		                                  crossing_node("Gate", pak_crossing_t{}, crossing_images()) };
+		                                  crossing_node("Gate", gate, crossing_images()) };
 		for (pak_node_t& n : extra) {
 			nodes.push_back(std::move(n));
 		}

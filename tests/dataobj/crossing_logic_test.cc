@@ -1,0 +1,236 @@
+// Level crossings on the map: a road across three parallel tracks shares
+// one logic; cars and trains ask, enter and leave; the bell rings through
+// the sound layer; removing the middle track splits the row; the ground
+// with its crossing survives every stream mode.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "../boden/way_world_fixture.h"
+#include "besch/kreuzung_besch.h"
+#include "besch/sound_besch.h"
+#include "dataobj/umgebung.h"
+#include "dings/crossing.h"
+#include "kolplan.h"
+#include "platform/headless_media.h"
+#include "platform/kolaudio.h"
+#include "platform/kolsys.h"
+#include "utils/cbuffer.h"
+
+namespace {
+
+char const* const current = "0.112.4";
+
+// A vehicle of any way type; a pedestrian by its type code.
+class crossing_vehicle_t : public vehikel_basis_t
+{
+public:
+	crossing_vehicle_t(karte_t* welt, waytype_t wt_, typ code_ = automobil) : vehikel_basis_t(welt), wt(wt_), code(code_)
+	{
+		set_flag(not_on_map);
+	}
+	typ get_typ() const override { return code; }
+	waytype_t get_waytype() const override { return wt; }
+	void calc_bild() override {}
+
+private:
+	waytype_t wt;
+	typ code;
+};
+
+// Three tracks running east-west at y = 2, 3 and 4, crossed by a road at x = 3.
+void lay_row(way_world_t& w)
+{
+	for (sint16 y = 2; y <= 4; y++) {
+		for (sint16 x = 2; x <= 4; x++) {
+			w.build(x, y, w.rail, ribi_t::east | ribi_t::west);
+		}
+	}
+	for (sint16 y = 1; y <= 5; y++) {
+		EXPECT_EQ(w.build(3, y, w.road, ribi_t::north | ribi_t::south, w.player()), 0);
+	}
+}
+
+crossing_t* crossing_at(way_world_t& w, sint16 x, sint16 y)
+{
+	return w.ground(x, y)->find<crossing_t>();
+}
+
+// The headless sound layer with one sample loaded, as system sound 3.
+struct bell_t
+{
+	headless_media_t* media = nullptr;
+	std::string path;
+
+	bell_t()
+	{
+		dr_select_backend(dr_backend_kind::headless);
+		dr_media_reset();
+		media = dr_headless_media();
+		umgebung_t::sound_off = false;
+		umgebung_t::sound_volume = 127;
+		path = std::string(testing::TempDir()) + "kol_bell_" + std::to_string(getpid()) + ".wav";
+		FILE* const f = fopen(path.c_str(), "wb");
+		fputs("RIFF", f);
+		fclose(f);
+		testing::internal::CaptureStdout();
+		dr_sound_init();
+		sound_besch_t::compatible_sounds[3] = (sint16)dr_sound_load(path.c_str());
+		testing::internal::GetCapturedStdout();
+	}
+	~bell_t()
+	{
+		sound_besch_t::compatible_sounds[3] = -1;
+		dr_media_reset();
+		remove(path.c_str());
+	}
+};
+
+} // namespace
+
+TEST(crossing_logic, a_road_across_three_tracks_is_one_row)
+{
+	bell_t bell;
+	ASSERT_GE(sound_besch_t::compatible_sounds[3], 0);
+	pak_crossing_t gate;
+	gate.sound = 3;
+	way_world_t w({}, gate);
+	lay_row(w);
+
+	crossing_t* const middle = crossing_at(w, 3, 3);
+	ASSERT_NE(middle, nullptr);
+	for (sint16 y = 2; y <= 4; y++) {
+		ASSERT_NE(crossing_at(w, 3, y), nullptr) << y;
+		EXPECT_EQ(crossing_at(w, 3, y)->get_logic(), middle->get_logic()) << y;
+		EXPECT_EQ(crossing_at(w, 3, y)->get_dir(), 0);  // the track runs east-west
+		EXPECT_EQ(w.ground(3, y)->get_weg_nr(0)->get_waytype(), road_wt);
+		// The road at place 0 gets its owner only after the crossing is made.
+		EXPECT_EQ(crossing_at(w, 3, y)->get_player_nr(), ding_t::PLAYER_UNOWNED);
+		EXPECT_EQ(w.ground(3, y)->get_weg(road_wt)->get_player_nr(), 0);
+	}
+	crossing_logic_t* const logic = middle->get_logic();
+	EXPECT_EQ(logic->get_member_count(), 3);
+	EXPECT_EQ(logic->get_state(), crossing_logic_t::crossing_open);
+	// The crossing lowers both ways to its speeds.
+	EXPECT_EQ(w.ground(3, 3)->get_weg(road_wt)->get_max_speed(), 50);
+	EXPECT_EQ(w.ground(3, 3)->get_weg(track_wt)->get_max_speed(), 100);
+	EXPECT_TRUE(w.ground(3, 3)->get_weg(track_wt)->is_crossing());
+
+	crossing_vehicle_t car(w.world.get(), road_wt), car2(w.world.get(), road_wt), train(w.world.get(), track_wt);
+	crossing_vehicle_t walker(w.world.get(), road_wt, ding_t::fussgaenger);
+	ASSERT_TRUE(middle->request_crossing(&car));
+	middle->add_to_crossing(&car);
+	middle->add_to_crossing(&walker);  // never counted
+	EXPECT_EQ(logic->get_vehicles_on_way(1), 1);
+
+	uint32 const rung = bell.media->get_samples_played();
+	EXPECT_FALSE(crossing_at(w, 3, 2)->request_crossing(&train));
+	EXPECT_EQ(logic->get_state(), crossing_logic_t::crossing_request_closing);
+	EXPECT_STREQ(crossing_logic_t::get_state_text(logic->get_state()), "request closing");
+	EXPECT_FALSE(middle->request_crossing(&car2));  // no further car
+	EXPECT_TRUE(middle->request_crossing(&car));    // the one on it may go on
+	crossing_at(w, 3, 2)->calc_bild();
+	EXPECT_EQ(crossing_at(w, 3, 2)->get_bild(), w.ground(3, 2)->find<crossing_t>()->get_besch()->get_bild(0, true, 0)->get_nummer());
+
+	middle->release_crossing(&car);
+	EXPECT_EQ(logic->get_state(), crossing_logic_t::crossing_closed);
+	EXPECT_STREQ(crossing_logic_t::get_state_text(logic->get_state()), "closed");
+	EXPECT_EQ(bell.media->get_samples_played(), rung + 1);
+	EXPECT_EQ(bell.media->get_last_sample(), sound_besch_t::compatible_sounds[3]);
+	EXPECT_EQ(middle->get_bild(), middle->get_besch()->get_bild(0, false, 0)->get_nummer());  // barriers down
+
+	EXPECT_TRUE(crossing_at(w, 3, 2)->request_crossing(&train));
+	EXPECT_EQ(bell.media->get_samples_played(), rung + 2);
+	crossing_at(w, 3, 2)->add_to_crossing(&train);
+	EXPECT_EQ(bell.media->get_samples_played(), rung + 3);  // entering rings again
+	EXPECT_FALSE(middle->request_crossing(&car2));
+	crossing_at(w, 3, 2)->release_crossing(&train);
+	EXPECT_EQ(logic->get_state(), crossing_logic_t::crossing_open);
+
+	cbuffer_t buf;
+	middle->add_to_crossing(&car);
+	logic->info(buf);
+	EXPECT_STREQ(buf.get_str(), "\nway1 reserved by1\nway2 reserved by0cars.\nstateopen\n");
+	middle->release_crossing(&car);
+}
+
+TEST(crossing_logic, removing_the_middle_track_splits_the_row)
+{
+	way_world_t w;
+	lay_row(w);
+	crossing_vehicle_t train(w.world.get(), track_wt);
+	// A train standing on the last crossing: its part of the row stays closed.
+	w.ground(3, 4)->obj_add(&train);
+	train.clear_flag(ding_t::not_on_map);
+	train.set_flag(ding_t::is_vehicle);
+
+	sint32 const price = w.ground(3, 3)->weg_entfernen(track_wt, true);
+	EXPECT_EQ(price, (sint32)w.rail->get_preis());
+	EXPECT_EQ(crossing_at(w, 3, 3), nullptr);
+	EXPECT_FALSE(w.ground(3, 3)->has_two_ways());
+	EXPECT_EQ(w.ground(3, 3)->get_weg(road_wt)->get_max_speed(), 120);  // no crossing limits it any more
+	EXPECT_FALSE(w.ground(3, 3)->get_weg(road_wt)->is_crossing());
+	// The neighbours no longer lead to the removed track.
+	EXPECT_EQ(w.ground(2, 3)->get_weg(track_wt)->get_ribi_unmasked(), ribi_t::west);
+	EXPECT_EQ(w.ground(4, 3)->get_weg(track_wt)->get_ribi_unmasked(), ribi_t::east);
+
+	crossing_logic_t* const north = crossing_at(w, 3, 2)->get_logic();
+	crossing_logic_t* const south = crossing_at(w, 3, 4)->get_logic();
+	ASSERT_TRUE(north && south);
+	EXPECT_NE(north, south);
+	EXPECT_EQ(north->get_member_count(), 1);
+	EXPECT_EQ(south->get_member_count(), 1);
+	EXPECT_EQ(north->get_state(), crossing_logic_t::crossing_open);
+	EXPECT_EQ(south->get_state(), crossing_logic_t::crossing_closed);  // recalculated from the train on it
+	w.ground(3, 4)->obj_remove(&train);
+	train.set_flag(ding_t::not_on_map);
+
+	// Building the track again joins the three into one logic.
+	w.build(3, 3, w.rail, ribi_t::east | ribi_t::west);
+	EXPECT_EQ(crossing_at(w, 3, 2)->get_logic(), crossing_at(w, 3, 4)->get_logic());
+	EXPECT_EQ(crossing_at(w, 3, 3)->get_logic()->get_member_count(), 3);
+}
+
+TEST(crossing_logic, a_crossing_ground_survives_every_stream_mode)
+{
+	for (auto const& mc : loadsave_test::all_modes) {
+		way_world_t w;
+		w.build(1, 1, w.rail, ribi_t::east | ribi_t::west);
+		w.build(1, 1, w.road, ribi_t::north | ribi_t::south, w.player());
+		std::string const first = loadsave_test::temp_path(std::string(mc.name) + "_1");
+		std::string const second = loadsave_test::temp_path(std::string(mc.name) + "_2");
+		write_stream(first, mc.mode, current, [&](loadsave_t* f) { w->access(1, 1)->rdwr(w.world.get(), f, koord(1, 1)); });
+		planquadrat_t* const q = w->access(5, 5);
+		q->~planquadrat_t();
+		new (q) planquadrat_t();
+		read_stream(first, [&](loadsave_t* f) {
+			q->rdwr(w.world.get(), f, koord(5, 5));
+			EXPECT_FALSE(f->is_error()) << mc.name;
+		});
+		grund_t* const gr = q->get_kartenboden();
+		ASSERT_NE(gr, nullptr);
+		// What the world does after loading every square.
+		for (uint8 i = 0; i < gr->get_top(); i++) {
+			gr->obj_bei(i)->laden_abschliessen();
+		}
+		// The record's way ids came in the order 1, 2, then the end mark -1.
+		ASSERT_TRUE(gr->has_two_ways()) << mc.name;
+		EXPECT_EQ(gr->get_weg_nr(0)->get_waytype(), road_wt);
+		EXPECT_EQ(gr->get_weg_nr(1)->get_waytype(), track_wt);
+		EXPECT_EQ(gr->get_weg_nr(0)->get_besch(), w.road);
+		EXPECT_EQ(gr->get_weg_nr(1)->get_besch(), w.rail);
+		int crossings = 0;
+		for (uint8 i = 0; i < gr->get_top(); i++) {
+			crossings += gr->obj_bei(i)->get_typ() == ding_t::crossing;
+		}
+		EXPECT_EQ(crossings, 1) << mc.name;
+		crossing_t* const cr = gr->find<crossing_t>();
+		ASSERT_NE(cr, nullptr);
+		EXPECT_NE(cr->get_logic(), nullptr);
+		EXPECT_STREQ(cr->get_besch()->get_name(), "Gate");
+		write_stream(second, mc.mode, current, [&](loadsave_t* f) { q->rdwr(w.world.get(), f, koord(5, 5)); });
+		EXPECT_EQ(loadsave_test::decompressed(first, mc.mode), loadsave_test::decompressed(second, mc.mode)) << mc.name;
+	}
+}
