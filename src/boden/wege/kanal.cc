@@ -1,9 +1,7 @@
 #include "kanal.h"
 
-#include "../../bauer/wegbauer.h"
 #include "../../besch/weg_besch.h"
 #include "../../dataobj/loadsave.h"
-#include "../../dataobj/translator.h"
 
 kanal_t::kanal_t(karte_t* welt) : weg_t(welt)
 {
@@ -28,13 +26,5 @@ void kanal_t::rdwr(loadsave_t* file)
 		}
 		return;
 	}
-	if (file->is_saving()) {
-		rdwr_besch_name(file);
-		return;
-	}
-	char name[128] = "";
-	file->rdwr_str(name, sizeof(name));
-	weg_besch_t const* const found = wegbauer_t::get_besch(name, 0);
-	weg_besch_t const* const compat = found ? nullptr : wegbauer_t::get_besch(translator::get_compat_name(name), 0);
-	set_loaded_besch(name, found, compat, default_besch, "kanal_t::rdwr()", "Unknown channel %s replaced by %s (old_max_speed %i)");
+	rdwr_besch(file, default_besch, "kanal_t::rdwr()", "Unknown channel %s replaced by %s (old_max_speed %i)");
 }

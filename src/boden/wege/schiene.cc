@@ -110,15 +110,7 @@ void schiene_t::rdwr_track(loadsave_t* file, char const* who, char const* unknow
 		file->rdwr_i8(electrified);
 		set_electrify(electrified != 0);
 	}
-	if (file->is_saving()) {
-		rdwr_besch_name(file);
-		return;
-	}
-	char name[128] = "";
-	file->rdwr_str(name, sizeof(name));
-	weg_besch_t const* const found = wegbauer_t::get_besch(name, 0);
-	weg_besch_t const* const compat = found ? nullptr : wegbauer_t::get_besch(translator::get_compat_name(name), 0);
-	set_loaded_besch(name, found, compat, default_besch, who, unknown_format);
+	rdwr_besch(file, default_besch, who, unknown_format);
 }
 
 

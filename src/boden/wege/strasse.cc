@@ -1,9 +1,7 @@
 #include "strasse.h"
 
-#include "../../bauer/wegbauer.h"
 #include "../../besch/weg_besch.h"
 #include "../../dataobj/loadsave.h"
-#include "../../dataobj/translator.h"
 #include "../../dataobj/xml_tag.h"
 
 strasse_t::strasse_t(karte_t* welt) : weg_t(welt)
@@ -38,16 +36,8 @@ void strasse_t::rdwr(loadsave_t* file)
 		file->rdwr_bool(footpath);
 		weg_t::set_gehweg(footpath);
 	}
-	if (file->is_saving()) {
-		rdwr_besch_name(file);
-		return;
-	}
-	char name[128] = "";
-	file->rdwr_str(name, sizeof(name));
-	weg_besch_t const* const found = wegbauer_t::get_besch(name, 0);
-	weg_besch_t const* const compat = found ? nullptr : wegbauer_t::get_besch(translator::get_compat_name(name), 0);
-	set_loaded_besch(name, found, compat, default_besch, "strasse_t::rdwr()", "Unknown street %s replaced by %s (old_max_speed %i)");
-	if (get_besch() && get_besch()->get_topspeed() > 50 && hat_gehweg()) {
+	rdwr_besch(file, default_besch, "strasse_t::rdwr()", "Unknown street %s replaced by %s (old_max_speed %i)");
+	if (file->is_loading() && get_besch() && get_besch()->get_topspeed() > 50 && hat_gehweg()) {
 		set_max_speed(50);
 	}
 }

@@ -1,5 +1,6 @@
 #include "weg.h"
 
+#include "../../bauer/wegbauer.h"
 #include "../../besch/kreuzung_besch.h"
 #include "../../besch/weg_besch.h"
 #include "../../dataobj/loadsave.h"
@@ -333,7 +334,10 @@ void weg_t::info(cbuffer_t& buf) const
 		buf.append(translator::translate("\nwith sign/signal\n"));
 	}
 	buf.append(translator::translate(is_electrified() ? "\nelektrified" : "\nnot elektrified"));
-	buf.printf(translator::translate("convoi passed last\nmonth %i\n"), (int)month_stats[1][WAY_STAT_CONVOYS]);
+	// A language file's text is a format here only when it takes what the key passes.
+	char const* const key = "convoi passed last\nmonth %i\n";
+	char const* const text = translator::translate(key);
+	buf.printf(cbuffer_t::check_format_strings(key, text) ? text : key, (int)month_stats[1][WAY_STAT_CONVOYS]);
 	buf.append("\n");
 }
 
@@ -372,10 +376,24 @@ void weg_t::set_loaded_besch(char const* name, weg_besch_t const* found, weg_bes
 }
 
 
-void weg_t::rdwr_besch_name(loadsave_t* file) const
+weg_besch_t const* weg_t::compat_alternative(weg_t const*, char const* name)
 {
-	char* name = const_cast<char*>(way_besch ? way_besch->get_name() : "");
-	file->rdwr_str(name);
+	return wegbauer_t::get_besch(translator::get_compat_name(name), 0);
+}
+
+
+void weg_t::rdwr_besch(loadsave_t* file, weg_besch_t const* fallback, char const* who, char const* unknown_format,
+                       alternative_t alternative)
+{
+	if (file->is_saving()) {
+		char* name = const_cast<char*>(way_besch ? way_besch->get_name() : "");
+		file->rdwr_str(name);
+		return;
+	}
+	char name[128] = "";
+	file->rdwr_str(name, sizeof(name));
+	weg_besch_t const* const found = wegbauer_t::get_besch(name, 0);
+	set_loaded_besch(name, found, found ? nullptr : alternative(this, name), fallback, who, unknown_format);
 }
 
 

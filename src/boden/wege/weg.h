@@ -113,7 +113,14 @@ protected:
 	// format unless found. The speed limit read before is kept when above 0.
 	void set_loaded_besch(char const* name, weg_besch_t const* found, weg_besch_t const* alternative,
 	                      weg_besch_t const* fallback, char const* who, char const* unknown_format);
-	void rdwr_besch_name(loadsave_t* file) const;  // saving: the descriptor's name
+	// How a kind finds a descriptor for a name that is not registered (the
+	// way is loaded up to its name); null for none.
+	typedef weg_besch_t const* (*alternative_t)(weg_t const* w, char const* name);
+	static weg_besch_t const* compat_alternative(weg_t const* w, char const* name);  // the compatibility name's
+	// The tail of a kind's record: the descriptor's name written, or read
+	// and resolved with set_loaded_besch.
+	void rdwr_besch(loadsave_t* file, weg_besch_t const* fallback, char const* who, char const* unknown_format,
+	                alternative_t alternative = compat_alternative);
 
 	// Whether the way lies at or above the snow line, outside tunnels below the surface.
 	bool decide_snow(grund_t const* gr) const;
