@@ -6,6 +6,7 @@
 
 #include "bauer/wegbauer.h"
 #include "boden/grund.h"
+#include "boden/wege/weg.h"
 #include "dataobj/loadsave.h"
 #include "dataobj/umgebung.h"
 #include "kolintr.h"
@@ -206,7 +207,9 @@ void karte_t::neuer_monat()
 	program_log->message("karte_t::neuer_monat()", "Month (%d/%d) has started", last_month + 1, last_month / 12);
 	program_log->message("karte_t::neuer_monat()", "sync_step %u objects", sync_main.list.get_count());
 
-	// Every way's monthly statistics roll here (weg_t::neuer_monat) with the ways.
+	for (weg_t* const w : weg_t::get_alle_wege()) {
+		w->neuer_monat();
+	}
 	// The minimap is marked for recomputation here with the minimap window.
 	INT_CHECK("kolworld_step");
 	// convoi_t::new_month of every convoy joins here with the convoys.

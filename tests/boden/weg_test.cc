@@ -214,6 +214,7 @@ TEST(weg, the_record_keeps_only_the_footpath_flag_and_four_direction_bits)
 TEST(weg, unknown_descriptors_are_replaced_or_the_way_dropped)
 {
 	std::string const path = loadsave_test::temp_path("unknown");
+	karte_t::clear_missing_objects();
 	{
 		way_world_t w({ way_node("Nowhere", way_of(road_wt, 70), way_images(40)),
 		                way_node("Oldrail", way_of(track_wt, 70), way_images(50)) });
@@ -245,13 +246,14 @@ TEST(weg, unknown_descriptors_are_replaced_or_the_way_dropped)
 	});
 	EXPECT_TRUE(data.log.contains("Unknown street Nowhere replaced by Asphalt (old_max_speed 70)"));
 	EXPECT_TRUE(data.log.contains("Unknown rail Oldrail replaced by nothing (old_max_speed 70)"));
-	EXPECT_EQ(world->get_missing_pak("Nowhere"), karte_t::MISSING_WAY);
-	EXPECT_EQ(world->get_missing_pak("Oldrail"), karte_t::MISSING_WAY);
+	EXPECT_EQ(karte_t::get_missing_objects().get("Nowhere"), karte_t::MISSING_WAY);  // noted even though replaced
+	EXPECT_EQ(karte_t::get_missing_objects().get("Oldrail"), karte_t::MISSING_WAY);
 }
 
 TEST(weg, a_ground_drops_a_way_without_any_descriptor)
 {
 	std::string const path = loadsave_test::temp_path("dropped");
+	karte_t::clear_missing_objects();
 	{
 		way_world_t w;
 		w.build(1, 1, w.rail, ribi_t::north | ribi_t::south);
@@ -269,6 +271,6 @@ TEST(weg, a_ground_drops_a_way_without_any_descriptor)
 	});
 	ASSERT_NE(q->get_kartenboden(), nullptr);
 	EXPECT_FALSE(q->get_kartenboden()->hat_wege());
-	EXPECT_EQ(world->get_missing_pak("Rail"), karte_t::MISSING_WAY);
+	EXPECT_EQ(karte_t::get_missing_objects().get("Rail"), karte_t::MISSING_WAY);
 	EXPECT_TRUE(data.log.contains("has no descriptor; dropped"));
 }
