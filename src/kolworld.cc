@@ -7,7 +7,6 @@
 #include "kolintr.h"
 #include "boden/grund.h"
 #include "boden/wege/weg.h"
-#include "kolsound.h"
 #include "player/spieler.h"
 #include "besch/haus_besch.h"
 #include "dataobj/umgebung.h"
@@ -170,19 +169,6 @@ uint8 karte_t::get_corner_to_operate(koord const& k) const
 		return 1;
 	}
 	return 2;
-}
-
-
-void karte_t::play_sound_at(sint16 sound, koord pos) const
-{
-	if (sound < 0 || !sound_enabled) {
-		return;
-	}
-	uint32 const dist = koord_distance(pos, world_position);
-	if (dist >= 100) {
-		return;
-	}
-	sound_play((uint16)sound, (uint8)(255 - dist * 255 / 100));
 }
 
 

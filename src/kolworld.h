@@ -359,9 +359,6 @@ public:
 	convoihandle_t get_follow_convoi() const { return follow_convoi; }
 	void set_follow_convoi(convoihandle_t cnv) { follow_convoi = cnv; }
 	void mute_sound(bool mute) { sound_enabled = !mute; }
-	// A sound for an event at a square: fainter with the distance from the
-	// view's centre, nothing from 100 squares on.
-	void play_sound_at(sint16 sound, koord pos) const;
 	bool is_sound_enabled() const { return sound_enabled; }
 	zeiger_t* get_zeiger() const { return zeiger; }
 	void set_zeiger(zeiger_t* z) { zeiger = z; }

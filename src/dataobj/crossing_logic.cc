@@ -182,7 +182,7 @@ void crossing_logic_t::change_state(crossing_state_t new_state)
 {
 	if (new_state == crossing_closed && crossing_besch->get_sound() >= 0 && world && !world->is_fast_forward() &&
 	    member_crossings.get_count() > 0) {
-		world->play_sound_at(crossing_besch->get_sound(), member_crossings[0]->get_pos().get_2d());
+		world->play_sound_at(member_crossings[0]->get_pos().get_2d(), (uint16)crossing_besch->get_sound());
 	}
 	if (new_state == zustand) {
 		return;

@@ -13,6 +13,7 @@
 #include "besch/sound_besch.h"
 #include "dataobj/umgebung.h"
 #include "dings/crossing.h"
+#include "dings/zeiger.h"
 #include "kolplan.h"
 #include "platform/headless_media.h"
 #include "platform/kolaudio.h"
@@ -97,6 +98,11 @@ TEST(crossing_logic, a_road_across_three_tracks_is_one_row)
 	pak_crossing_t gate;
 	gate.sound = 3;
 	way_world_t w({}, gate);
+	// The bell rings at the first crossing of the row; without a display only
+	// a cursor on that square hears it.
+	zeiger_t cursor(w.world.get(), koord3d(3, 2, 0), nullptr);
+	cursor.set_flag(ding_t::not_on_map);
+	w->set_zeiger(&cursor);
 	lay_row(w);
 
 	crossing_t* const middle = crossing_at(w, 3, 3);
@@ -154,6 +160,7 @@ TEST(crossing_logic, a_road_across_three_tracks_is_one_row)
 	logic->info(buf);
 	EXPECT_STREQ(buf.get_str(), "\nway1 reserved by1\nway2 reserved by0cars.\nstateopen\n");
 	middle->release_crossing(&car);
+	w->set_zeiger(nullptr);
 }
 
 TEST(crossing_logic, removing_the_middle_track_splits_the_row)
