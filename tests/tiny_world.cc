@@ -1,6 +1,7 @@
 #include "tiny_world.h"
 
 #include "boden/boden.h"
+#include "boden/wege/strasse.h"
 #include "kolintr.h"
 #include "koltools.h"
 #include "platform/headless_backend.h"
@@ -60,4 +61,34 @@ void tiny_world_t::set_time(uint32 ms)
 void tiny_world_t::advance_time(uint32 ms)
 {
 	dr_headless()->advance_time(ms);
+}
+
+
+void tiny_world_t::set_climate(uint8 const climate) const
+{
+	uint8* const table = welt->get_climate_table();
+	for (int h = 0; h < 32; h++) {
+		table[h] = climate;
+	}
+}
+
+
+void tiny_world_t::lay_road(std::vector<koord> const& path) const
+{
+	for (size_t i = 0; i < path.size(); i++) {
+		grund_t* const gr = ground(path[i].x, path[i].y);
+		weg_t* w = gr->get_weg(road_wt);
+		if (!w) {
+			w = new strasse_t(welt);
+			w->set_pos(gr->get_pos());
+			gr->obj_add(w);
+			gr->set_flag(gr->hat_wege() ? grund_t::has_way2 : grund_t::has_way1);
+		}
+		if (i > 0) {
+			w->ribi_add(ribi_from_koord(path[i], path[i - 1]));
+		}
+		if (i + 1 < path.size()) {
+			w->ribi_add(ribi_from_koord(path[i], path[i + 1]));
+		}
+	}
 }

@@ -1,6 +1,9 @@
 #ifndef TESTS_TINY_WORLD_H
 #define TESTS_TINY_WORLD_H
 
+#include <vector>
+
+#include "dataobj/koord.h"
 #include "dataobj/settings.h"
 #include "kolworld.h"
 
@@ -39,6 +42,13 @@ public:
 	// The platform clock, in milliseconds.
 	static void set_time(uint32 ms);
 	static void advance_time(uint32 ms);
+
+	// Every height above the water level gets this climate (0, water, at first).
+	void set_climate(uint8 climate) const;
+
+	// A road over the surface grounds of path, each square next to the one
+	// before, with the directions that join them added to what is there.
+	void lay_road(std::vector<koord> const& path) const;
 
 private:
 	karte_t* welt;
