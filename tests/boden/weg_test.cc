@@ -274,3 +274,31 @@ TEST(weg, a_ground_drops_a_way_without_any_descriptor)
 	EXPECT_EQ(karte_t::get_missing_objects().get("Rail"), karte_t::MISSING_WAY);
 	EXPECT_TRUE(data.log.contains("has no descriptor; dropped"));
 }
+
+TEST(weg, a_monorail_saved_with_a_track_descriptor_becomes_a_monorail)
+{
+	std::string const path = loadsave_test::temp_path("mono");
+	way_world_t w({ way_node("Mono", way_of(monorail_wt, 90), way_images(40)) });
+	write_stream(path, loadsave_t::binary, current, [&](loadsave_t* f) {
+		schiene_t track(w.world.get());
+		track.set_flag(ding_t::not_on_map);
+		track.set_max_speed(70);
+		track.rdwr(f);
+	});
+	read_stream(path, [&](loadsave_t* f) {
+		monorail_t mono(w.world.get(), f);
+		mono.set_flag(ding_t::not_on_map);
+		EXPECT_FALSE(f->is_error());
+		EXPECT_EQ(mono.get_besch(), wegbauer_t::get_besch("Mono"));
+		EXPECT_EQ(mono.get_max_speed(), 70);
+	});
+	EXPECT_TRUE(w.data.log.contains("Unknown way replaced by monorail Mono (old_max_speed 70)"));
+
+	// Without any maglev way the game cannot be restored: a refusal, not a fatal end.
+	read_stream(path, [&](loadsave_t* f) {
+		maglev_t maglev(w.world.get(), f);
+		maglev.set_flag(ding_t::not_on_map);
+		EXPECT_TRUE(f->is_error());
+		EXPECT_NE(std::string(f->get_error_text()).find("No maglev way available"), std::string::npos);
+	});
+}

@@ -241,3 +241,36 @@ TEST(crossing_logic, a_crossing_ground_survives_every_stream_mode)
 		EXPECT_EQ(loadsave_test::decompressed(first, mc.mode), loadsave_test::decompressed(second, mc.mode)) << mc.name;
 	}
 }
+
+TEST(crossing_logic, loading_a_crossing_nothing_defines_is_refused)
+{
+	std::string const ground = loadsave_test::temp_path("ground");
+	std::string const old = loadsave_test::temp_path("old");
+	{
+		way_world_t w;
+		w.build(1, 1, w.rail, ribi_t::east | ribi_t::west);
+		w.build(1, 1, w.road, ribi_t::north | ribi_t::south);
+		write_stream(ground, loadsave_t::binary, current, [&](loadsave_t* f) { w->access(1, 1)->rdwr(w.world.get(), f, koord(1, 1)); });
+		// A crossing of the oldest form.
+		write_stream(old, loadsave_t::binary, "0.99.15", [&](loadsave_t* f) { crossing_at(w, 1, 1)->rdwr(f); });
+	}
+	// The same ways, but no crossing descriptor.
+	way_data_t data;
+	ASSERT_TRUE(data.read({ way_node("Asphalt", way_of(road_wt, 120), way_images(20)),
+	                        way_node("Rail", way_of(track_wt, 160), way_images(30)) }));
+	tiny_world_t world(3, 3);
+	planquadrat_t* const q = world->access(2, 2);
+	q->~planquadrat_t();
+	new (q) planquadrat_t();
+	read_stream(ground, [&](loadsave_t* f) {
+		q->rdwr(world.get(), f, koord(2, 2));
+		EXPECT_TRUE(f->is_error());
+		EXPECT_NE(std::string(f->get_error_text()).find("requested for waytypes 1 and 2 but nothing defined!"), std::string::npos);
+	});
+	read_stream(old, [&](loadsave_t* f) {
+		crossing_t cr(world.get(), f, koord3d(0, 0, 0));
+		cr.set_flag(ding_t::not_on_map);
+		EXPECT_TRUE(f->is_error());
+		EXPECT_NE(std::string(f->get_error_text()).find("I should be never force to load old style crossings!"), std::string::npos);
+	});
+}
