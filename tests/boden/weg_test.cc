@@ -2,6 +2,7 @@
 // images (diagonals, switches across a snow change) and the way record.
 #include "way_world_fixture.h"
 
+#include "boden/tunnelboden.h"
 #include "boden/wege/kanal.h"
 #include "boden/wege/maglev.h"
 #include "boden/wege/monorail.h"
@@ -301,4 +302,32 @@ TEST(weg, a_monorail_saved_with_a_track_descriptor_becomes_a_monorail)
 		EXPECT_TRUE(f->is_error());
 		EXPECT_NE(std::string(f->get_error_text()).find("No maglev way available"), std::string::npos);
 	});
+}
+
+TEST(weg, snow_and_tunnel_mouths_choose_the_pictures)
+{
+	way_world_t w({ way_node("Snowroad", way_of(road_wt, 100, 1), way_images(60, 16, true)) });
+	weg_besch_t const* const besch = wegbauer_t::get_besch("Snowroad");
+	w->set_snowline(0);  // exactly the way's height
+	w.build(2, 2, besch, ribi_t::north | ribi_t::south);
+	weg_t* const road = w.ground(2, 2)->get_weg(road_wt);
+	road->calc_bild();
+	EXPECT_TRUE(road->is_snow());
+	EXPECT_EQ(road->get_bild(), besch->get_bild_nr(5, 1));
+	w->set_snowline(1);
+	road->check_season(0);
+	EXPECT_FALSE(road->is_snow());
+	EXPECT_EQ(road->get_bild(), besch->get_bild_nr(5, 0));
+
+	// A tunnel mouth shows its way only in the underground view.
+	w->access(4, 4)->kartenboden_setzen(new tunnelboden_t(w.world.get(), koord3d(4, 4, 0), 0));
+	w.build(4, 4, besch, ribi_t::north | ribi_t::south);
+	weg_t* const inside = w.ground(4, 4)->get_weg(road_wt);
+	struct { uint8 mode; bool drawn; } const views[] = { { grund_t::ugm_none, false }, { grund_t::ugm_all, true } };
+	for (auto const& v : views) {
+		grund_t::set_underground_mode(v.mode, 0);
+		inside->calc_bild();
+		EXPECT_EQ(inside->get_bild() != ding_t::IMG_NONE, v.drawn) << (int)v.mode;
+	}
+	grund_t::set_underground_mode(grund_t::ugm_none, 0);
 }

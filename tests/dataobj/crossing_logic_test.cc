@@ -274,3 +274,25 @@ TEST(crossing_logic, loading_a_crossing_nothing_defines_is_refused)
 		EXPECT_NE(std::string(f->get_error_text()).find("I should be never force to load old style crossings!"), std::string::npos);
 	});
 }
+
+TEST(crossing_logic, barriers_show_the_state_the_season_and_the_turn)
+{
+	way_world_t w;
+	w.build(1, 1, w.rail, ribi_t::north | ribi_t::south);
+	w.build(1, 1, w.road, ribi_t::east | ribi_t::west);
+	crossing_t* const cr = crossing_at(w, 1, 1);
+	ASSERT_NE(cr, nullptr);
+	EXPECT_EQ(cr->get_dir(), 1);  // the track runs north-south
+	kreuzung_besch_t const* const b = cr->get_besch();
+	w->set_snowline(0);  // exactly the crossing's height
+	cr->check_season(0);
+	EXPECT_EQ(cr->get_bild(), b->get_bild(1, true, 1)->get_nummer());
+	EXPECT_EQ(cr->get_after_bild(), b->get_bild_after(1, true, 1)->get_nummer());
+	w->set_snowline(5);
+	cr->check_season(0);
+	EXPECT_EQ(cr->get_bild(), b->get_bild(1, true, 0)->get_nummer());
+	cr->rotate90();
+	EXPECT_EQ(cr->get_dir(), 0);
+	cr->rotate90();
+	EXPECT_EQ(cr->get_dir(), 1);
+}
