@@ -5,6 +5,7 @@
 #include "bauer/warenbauer.h"
 #include "kolfab.h"
 #include "kolintr.h"
+#include "kolmesg.h"
 #include "boden/grund.h"
 #include "boden/wege/weg.h"
 #include "player/spieler.h"
@@ -38,6 +39,7 @@ karte_t::karte_t(settings_t const& settings_) :
 	y_off(0),
 	step_mode(PAUSE_FLAG),
 	ausflugsziele(16),
+	message(new message_t(this)),
 	ticks(0),
 	sync_steps(0),
 	simple_drawing_threshold(umgebung_t::simple_drawing_tile_size),
@@ -66,6 +68,8 @@ karte_t::~karte_t()
 {
 	interrupt_release(this);
 	clear_sync_lists();
+	delete message;
+	message = nullptr;
 	destroy_map();
 	for (auto& sp : spieler) {
 		delete sp;

@@ -23,6 +23,7 @@ class fabrik_t;
 class gebaeude_t;
 class grund_t;
 class karte_ansicht_t;
+class message_t;
 class spieler_t;
 class stadt_t;
 class ware_besch_t;
@@ -247,7 +248,8 @@ public:
 	void advance_months(sint16 months);
 	void step_year();
 	void update_timeline_state();
-	bool recalc_snowline();               // season and snowline of the present tick; true when changed
+	bool recalc_snowline();
+	void announce_vehicles_of_the_month();               // season and snowline of the present tick; true when changed
 	void dissolve_player(uint8 nr);
 	weg_besch_t const* get_city_road() const { return city_road; }
 
@@ -264,8 +266,11 @@ public:
 
 	sint32 record_speed_of(waytype_t wt) const;
 	speed_record_t const& get_speed_record(uint32 kind) const { return speed_records[kind]; }
-	// A convoy's fastest speed so far, reached at pos; wt its way type.
-	void check_speed_record(convoihandle_t cnv, waytype_t wt, spieler_t* cnv_owner, sint32 speed, koord pos);
+	// A convoy's fastest speed so far, reached at pos. Until convoys exist
+	// the caller passes what the convoy would tell: the way type of its
+	// first vehicle, its owner and its name.
+	void check_speed_record(convoihandle_t cnv, waytype_t wt, spieler_t* cnv_owner, char const* cnv_name,
+		sint32 speed, koord pos);
 
 	// ---- season update of the squares ----
 	sint32 get_season_passes_pending() const { return season_passes_pending; }
@@ -360,6 +365,7 @@ public:
 	void set_follow_convoi(convoihandle_t cnv) { follow_convoi = cnv; }
 	void mute_sound(bool mute) { sound_enabled = !mute; }
 	bool is_sound_enabled() const { return sound_enabled; }
+	message_t* get_message() const { return message; }
 	zeiger_t* get_zeiger() const { return zeiger; }
 	void set_zeiger(zeiger_t* z) { zeiger = z; }
 
@@ -452,6 +458,7 @@ private:
 	weg_besch_t const* city_road = nullptr;
 
 	karte_ansicht_t* view = nullptr;
+	message_t* message;
 	zeiger_t* zeiger = nullptr;
 	convoihandle_t follow_convoi;
 	bool scroll_lock = false;

@@ -4,12 +4,18 @@
 
 #include <cstdio>
 
+#include "bauer/vehikelbauer.h"
 #include "bauer/wegbauer.h"
+#include "besch/skin_besch.h"
+#include "besch/skinverwaltung.h"
+#include "besch/vehikel_besch.h"
+#include "dataobj/translator.h"
 #include "boden/grund.h"
 #include "boden/wege/weg.h"
 #include "dataobj/loadsave.h"
 #include "dataobj/umgebung.h"
 #include "kolintr.h"
+#include "kolmesg.h"
 #include "kolsound.h"
 #include "platform/kolsys.h"
 #include "player/spieler.h"
@@ -263,8 +269,10 @@ void karte_t::new_year()
 	program_log->message("karte_t::new_year()", "speedbonus for %d %i, %i, %i, %i, %i, %i, %i, %i", last_year,
 		average_speed[0], average_speed[1], average_speed[2], average_speed[3],
 		average_speed[4], average_speed[5], average_speed[6], average_speed[7]);
-	// The news "Year %i has started." and the convoys' yearly profits join
-	// here with the news list and the convoys.
+	char buf[256];
+	snprintf(buf, sizeof(buf), translator::translate("Year %i has started."), last_year);
+	message->add_msg(buf, koord::invalid, message_t::general, 240, skin_besch_t::bild_nr_of(skinverwaltung_t::symbol_new_year, 0));
+	// Every convoy's profit of the year is cleared here with the convoys.
 	for (spieler_t* sp : spieler) {
 		if (sp) {
 			sp->neues_jahr();
@@ -296,8 +304,10 @@ void karte_t::step_year()
 void karte_t::update_timeline_state()
 {
 	// The city cars' list of types and the average speeds by way type (the
-	// vehicle builder's speed bonus) join here with them; the news of
-	// vehicles introduced and retired this month with the news list.
+	// vehicle builder's speed bonus) join here with them.
+	if (use_timeline()) {
+		announce_vehicles_of_the_month();
+	}
 	uint16 const date = use_timeline() ? (uint16)current_month : 0;
 	city_road = settings.get_city_road_type(date);
 	if (!city_road) {
@@ -305,6 +315,31 @@ void karte_t::update_timeline_state()
 			program_log->message("karte_t::neuer_monat()", "Month %d has started", last_month);
 		}
 		city_road = wegbauer_t::weg_search(road_wt, 50, date, 0);
+	}
+}
+
+
+void karte_t::announce_vehicles_of_the_month()
+{
+	static struct { waytype_t wt; char const* noun; } const nouns[] = {
+		{ road_wt, "road vehicle" }, { track_wt, "rail car" }, { water_wt, "water vehicle" },
+		{ monorail_wt, "monorail vehicle" }, { maglev_wt, "maglev vehicle" }, { tram_wt, "street car" },
+		{ narrowgauge_wt, "narrowgauge vehicle" }, { air_wt, "airplane" },
+	};
+	char buf[256];
+	for (auto const& n : nouns) {
+		char const* const noun = translator::translate(n.noun);
+		for (vehikel_besch_t const* besch : vehikelbauer_t::get_vehicle_list(n.wt)) {
+			char const* const name = translator::translate(besch->get_name());
+			if (besch->get_intro_year_month() == current_month) {
+				snprintf(buf, sizeof(buf), translator::translate("New %s now available:\n%s\n"), noun, name);
+				message->add_msg(buf, koord::invalid, message_t::new_vehicle, 76, besch->get_basis_bild());
+			}
+			if (besch->get_retire_year_month() == current_month) {
+				snprintf(buf, sizeof(buf), translator::translate("Production of %s has been stopped:\n%s\n"), noun, name);
+				message->add_msg(buf, koord::invalid, message_t::new_vehicle, 76, besch->get_basis_bild());
+			}
+		}
 	}
 }
 
@@ -338,7 +373,8 @@ sint32 karte_t::record_speed_of(waytype_t wt) const
 }
 
 
-void karte_t::check_speed_record(convoihandle_t cnv, waytype_t wt, spieler_t* cnv_owner, sint32 speed, koord pos)
+void karte_t::check_speed_record(convoihandle_t cnv, waytype_t wt, spieler_t* cnv_owner, char const* cnv_name,
+	sint32 speed, koord pos)
 {
 	int const kind = speed_record_kind(wt);
 	kol_assert(kind >= 0);
@@ -358,8 +394,20 @@ void karte_t::check_speed_record(convoihandle_t cnv, waytype_t wt, spieler_t* cn
 	r.speed = speed - 1;
 	r.position = pos;
 	if (!r.owner && current_month != r.month) {
-		// Confirmed: the news of the record joins here with the news list.
+		static char const* const texts[MAX_SPEED_RECORDS] = {
+			"New world record for railways: %.1f km/h by %s.",
+			"New world record for monorails: %.1f km/h by %s.",
+			"New world record for maglevs: %.1f km/h by %s.",
+			"New world record for narrowgauges: %.1f km/h by %s.",
+			"New world record for motorcars: %.1f km/h by %s.",
+			"New world record for ship: %.1f km/h by %s.",
+			"New world record for planes: %.1f km/h by %s.",
+		};
 		r.owner = cnv_owner;
+		char buf[256];
+		double const kmh = ((r.speed * 800 + 511) >> 10) / 10.0;
+		snprintf(buf, sizeof(buf), translator::translate(texts[kind]), kmh, cnv_name ? cnv_name : "");
+		message->add_msg(buf, r.position, message_t::new_vehicle, (uint16)(sp2num(cnv_owner) | message_t::PLAYER_COLOUR_FLAG), 0xFFFF);
 	}
 }
 

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "bauer/warenbauer.h"
+#include "besch/pak_descriptor_fixture.h"
 #include "besch/pak_test_support.h"
+#include "kolmesg.h"
+#include "pakwriter/pak_vehicles.h"
 #include "dataobj/umgebung.h"
 #include "kolintr.h"
 #include "kolworld.h"
@@ -226,12 +229,12 @@ TEST(world_time, speeds_records_and_small_services)
 	// the holder confirmed in a later month.
 	convoihandle_t const none;
 	koord const here(3, 3);
-	world->check_speed_record(none, road_wt, nullptr, 50, here);
+	world->check_speed_record(none, road_wt, nullptr, "Express", 50, here);
 	EXPECT_EQ(world->record_speed_of(road_wt), 49);
-	world->check_speed_record(none, track_wt, nullptr, 80, here);
+	world->check_speed_record(none, track_wt, nullptr, "Express", 80, here);
 	EXPECT_EQ(world->record_speed_of(tram_wt), 79);
 	EXPECT_EQ(world->record_speed_of(invalid_wt), 0);
-	world->check_speed_record(none, road_wt, nullptr, 52, here);
+	world->check_speed_record(none, road_wt, nullptr, "Express", 52, here);
 	EXPECT_EQ(world->record_speed_of(road_wt), 51);
 	EXPECT_EQ(world->get_speed_record(4).owner, nullptr);
 
@@ -305,4 +308,71 @@ TEST(slow_step, january_snow_at_tick_0_and_the_season_by_month)
 	EXPECT_TRUE(world->recalc_snowline());  // July: summer and no snow factor
 	EXPECT_EQ(world->get_season(), 0);
 	EXPECT_EQ(world->get_snowline(), summer + world->get_grundwasser());
+}
+
+namespace {
+
+std::vector<std::string> news(karte_t const* welt)
+{
+	std::vector<std::string> out;
+	for (message_t::node const* n : welt->get_message()->get_list()) {
+		out.push_back(n->msg);
+	}
+	return out;
+}
+
+}
+
+TEST(monthly_work, news_of_the_year_the_timeline_and_speed_records)
+{
+	tiny_world_t world(4, 4);
+	descriptor_fixture_t data;
+	sint32 const next = world->get_current_month() + 1;
+	pak_vehicle_t bus;
+	bus.freight = "Passagiere";
+	bus.zuladung = 20;
+	bus.intro_date = (uint16)next;
+	bus.retire_date = (uint16)next;   // both in one month: introduction first
+	pak_vehicle_t later = bus;
+	later.intro_date = (uint16)(next + 1);
+	later.retire_date = (uint16)(next + 5);
+	data.load({ vehicle_node("Bus", bus), vehicle_node("Later", later) });
+	world->get_settings().set_use_timeline(1);
+
+	world->neuer_monat();
+	EXPECT_EQ(news(world.get()), std::vector<std::string>({
+		"Production of road vehicle has been stopped:\nBus\n", "New road vehicle now available:\nBus\n" }));
+	message_t::node const* const first = world->get_message()->get_list().front();
+	EXPECT_EQ(first->type, message_t::new_vehicle);
+	EXPECT_EQ(first->colour, 76);
+	EXPECT_EQ(first->pos, koord::invalid);
+
+	world->get_message()->clear_all();
+	world->get_settings().set_use_timeline(0);
+	while (world->get_last_month() != 11) {
+		world->neuer_monat();
+	}
+	EXPECT_TRUE(news(world.get()).empty());  // no timeline, no vehicle news
+	world->neuer_monat();
+	char year[64];
+	snprintf(year, sizeof(year), "Year %i has started.", world->get_last_year());
+	EXPECT_EQ(news(world.get()), std::vector<std::string>({ year }));
+	EXPECT_EQ(world->get_message()->get_list().front()->colour, 240);
+
+	// A record holder confirmed in a later month gets the news at its place.
+	world->get_message()->clear_all();
+	world->create_player(0, 1);
+	convoihandle_t const none;
+	koord const here(2, 1);
+	world->check_speed_record(none, road_wt, world->get_spieler(0), "Express", 129, here);
+	world->check_speed_record(none, road_wt, world->get_spieler(0), "Express", 129, here);
+	EXPECT_TRUE(news(world.get()).empty());
+	world->neuer_monat();
+	world->get_message()->clear_all();
+	world->check_speed_record(none, road_wt, world->get_spieler(0), "Express", 129, here);
+	ASSERT_EQ(news(world.get()), std::vector<std::string>({ "New world record for motorcars: 10.0 km/h by Express." }));
+	message_t::node const* const record = world->get_message()->get_list().front();
+	EXPECT_EQ(record->pos, here);
+	EXPECT_EQ(record->colour, 0x8000);
+	EXPECT_EQ(world->get_speed_record(4).owner, world->get_spieler(0));
 }

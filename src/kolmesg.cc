@@ -1,0 +1,120 @@
+#include "kolmesg.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "kolworld.h"
+#include "player/spieler.h"
+#include "utils/log.h"
+
+message_t::message_t(karte_t* welt_) :
+	welt(welt_),
+	ticker_mask(0xFF7F),
+	window_mask(welt_ ? 0x108 : 0),
+	timed_mask(welt_ ? 0x280 : 0),
+	ignore_mask(0)
+{
+}
+
+
+message_t::~message_t()
+{
+	clear_all();
+}
+
+
+void message_t::clear_all()
+{
+	while (!messages.empty()) {
+		delete messages.remove_first();
+	}
+	// The ticker is emptied here with the news ticker.
+}
+
+
+void message_t::get_flags(sint32* ticker, sint32* window, sint32* timed, sint32* ignore) const
+{
+	*ticker = (sint32)ticker_mask;
+	*window = (sint32)window_mask;
+	*timed = (sint32)timed_mask;
+	*ignore = (sint32)ignore_mask;
+}
+
+
+void message_t::set_flags(sint32 ticker, sint32 window, sint32 timed, sint32 ignore)
+{
+	ticker_mask = (uint32)ticker;
+	window_mask = (uint32)window;
+	timed_mask = (uint32)timed;
+	ignore_mask = (uint32)ignore;
+}
+
+
+bool message_t::is_repeated_jam(char const* text, koord pos) const
+{
+	sint32 const month = welt ? welt->get_current_month() : 0;
+	int seen = 0;
+	for (node const* n : messages) {
+		if (seen++ == 20) {
+			break;
+		}
+		if (n->time >= month - 2 && strcmp(n->msg, text) == 0 &&
+			(n->pos.x & 0xFFF0) == (pos.x & 0xFFF0) && (n->pos.y & 0xFFF0) == (pos.y & 0xFFF0)) {
+			return true;
+		}
+	}
+	return false;
+}
+
+
+koord message_t::position_in_text(char const* text) const
+{
+	for (char const* p = text; *p; p++) {
+		if (*p != '(' && *p != '@') {
+			continue;
+		}
+		int x, y;
+		if (sscanf(p + 1, "%d,%d", &x, &y) == 2 && welt && welt->is_within_limits((sint16)x, (sint16)y) &&
+			x == (sint16)x && y == (sint16)y) {
+			return koord((sint16)x, (sint16)y);
+		}
+	}
+	return koord::invalid;
+}
+
+
+void message_t::add_msg(char const* text, koord pos, uint16 type, uint16 colour, uint16 bild)
+{
+	program_log->message("message_t::add_msg()", "%40s (at %i,%i)", text, pos.x, pos.y);
+	uint32 const t = type & ~(uint32)local_flag;
+	uint32 const bit = t < 32 ? 1u << t : 0;
+	if (ignore_mask & bit) {
+		return;
+	}
+	if (t == traffic_jams && is_repeated_jam(text, pos)) {
+		return;
+	}
+	if (pos == koord::invalid) {
+		pos = position_in_text(text);
+	}
+	node* const n = new node;
+	snprintf(n->msg, sizeof(n->msg), "%s", text);
+	n->type = type;
+	n->pos = pos;
+	n->colour = colour;
+	n->bild = bild;
+	n->time = welt ? welt->get_current_month() : 0;
+	// The drawing colour and the ticker entry (ticker mask) join here with
+	// the news ticker.
+	messages.insert(n);
+	// The news windows of the window and timed masks open here with the
+	// window manager.
+}
+
+
+void message_t::rotate90(sint16 size_y)
+{
+	for (node* n : messages) {
+		n->pos.rotate90(size_y);
+	}
+}

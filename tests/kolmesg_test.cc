@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "kolmesg.h"
+#include "kolworld.h"
+#include "tiny_world.h"
+
+TEST(message, keeps_news_newest_first_and_drops_by_type)
+{
+	tiny_world_t world(40, 40);
+	message_t news(world.get());
+	news.add_msg("first", koord(1, 1), message_t::general);
+	news.add_msg("second", koord::invalid, message_t::city | message_t::local_flag, 5, 7);
+	ASSERT_EQ(news.get_list().get_count(), 2u);
+	message_t::node const* const newest = news.get_list().front();
+	EXPECT_STREQ(newest->msg, "second");
+	EXPECT_EQ(newest->type, message_t::city | message_t::local_flag);
+	EXPECT_EQ(newest->bild, 7);
+	EXPECT_EQ(newest->get_type_shifted(), 1u << message_t::city);  // the filter ignores the flag
+
+	news.set_flags(0xFF7F, 0, 0, 1 << message_t::chat);
+	news.add_msg("chat", koord::invalid, message_t::chat);
+	EXPECT_EQ(news.get_list().get_count(), 2u);
+
+	// A position in the text: the first pair after '(' or '@' on the map.
+	struct { char const* text; koord pos; } const rows[] = {
+		{ "stuck at (3,4)", koord(3, 4) },
+		{ "out (99,4) then @5,6", koord(5, 6) },
+		{ "none here", koord::invalid },
+		{ "(70000,1)", koord::invalid },
+	};
+	for (auto const& r : rows) {
+		news.add_msg(r.text, koord::invalid, message_t::problems);
+		EXPECT_EQ(news.get_list().front()->pos, r.pos) << r.text;
+	}
+
+	// A traffic jam is not repeated in the same 16 x 16 block within two months.
+	uint32 const count = news.get_list().get_count();
+	news.add_msg("jam", koord(17, 17), message_t::traffic_jams);
+	news.add_msg("jam", koord(30, 20), message_t::traffic_jams);
+	EXPECT_EQ(news.get_list().get_count(), count + 1);
+	news.add_msg("jam", koord(33, 17), message_t::traffic_jams);
+	EXPECT_EQ(news.get_list().get_count(), count + 2);
+
+	news.clear_all();
+	EXPECT_TRUE(news.get_list().empty());
+}
