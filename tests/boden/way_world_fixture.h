@@ -16,6 +16,7 @@
 #include "convoihandle_t.h"
 #include "dataobj/crossing_logic.h"
 #include "halthandle_t.h"
+#include "kolplan.h"
 #include "kolworld.h"
 #include "player/spieler.h"
 
@@ -52,6 +53,15 @@ inline std::vector<pak_node_t> crossing_images()
 		children.push_back(marked_list_node(2, (uint16)(700 + c)));
 	}
 	return children;
+}
+
+// Empties a square of a world so that a square record can be read into it.
+inline planquadrat_t* fresh_square(karte_t* welt, sint16 x, sint16 y)
+{
+	planquadrat_t* const q = welt->access(x, y);
+	q->~planquadrat_t();
+	new (q) planquadrat_t();
+	return q;
 }
 
 /**

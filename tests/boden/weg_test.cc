@@ -263,9 +263,7 @@ TEST(weg, a_ground_drops_a_way_without_any_descriptor)
 	way_data_t data;
 	ASSERT_TRUE(data.read({ way_node("Asphalt", way_of(road_wt, 120), way_images(20)) }));
 	tiny_world_t world(3, 3);
-	planquadrat_t* const q = world->access(2, 2);
-	q->~planquadrat_t();
-	new (q) planquadrat_t();
+	planquadrat_t* const q = fresh_square(world.get(), 2, 2);
 	read_stream(path, [&](loadsave_t* f) {
 		q->rdwr(world.get(), f, koord(2, 2));
 		EXPECT_FALSE(f->is_error());

@@ -209,9 +209,7 @@ TEST(crossing_logic, a_crossing_ground_survives_every_stream_mode)
 		std::string const first = loadsave_test::temp_path(std::string(mc.name) + "_1");
 		std::string const second = loadsave_test::temp_path(std::string(mc.name) + "_2");
 		write_stream(first, mc.mode, current, [&](loadsave_t* f) { w->access(1, 1)->rdwr(w.world.get(), f, koord(1, 1)); });
-		planquadrat_t* const q = w->access(5, 5);
-		q->~planquadrat_t();
-		new (q) planquadrat_t();
+		planquadrat_t* const q = fresh_square(w.world.get(), 5, 5);
 		read_stream(first, [&](loadsave_t* f) {
 			q->rdwr(w.world.get(), f, koord(5, 5));
 			EXPECT_FALSE(f->is_error()) << mc.name;
@@ -259,9 +257,7 @@ TEST(crossing_logic, loading_a_crossing_nothing_defines_is_refused)
 	ASSERT_TRUE(data.read({ way_node("Asphalt", way_of(road_wt, 120), way_images(20)),
 	                        way_node("Rail", way_of(track_wt, 160), way_images(30)) }));
 	tiny_world_t world(3, 3);
-	planquadrat_t* const q = world->access(2, 2);
-	q->~planquadrat_t();
-	new (q) planquadrat_t();
+	planquadrat_t* const q = fresh_square(world.get(), 2, 2);
 	read_stream(ground, [&](loadsave_t* f) {
 		q->rdwr(world.get(), f, koord(2, 2));
 		EXPECT_TRUE(f->is_error());
