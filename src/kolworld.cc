@@ -238,9 +238,22 @@ bool karte_t::erase_factory(fabrik_t* fab)
 		return false;
 	}
 	used_goods_cache.clear();
-	// The stops covering the square recompute their factories, the other
-	// factories forget it as target and supplier, and the cities as a
-	// workplace: these join here with the stops and the factories.
+	if (planquadrat_t* const pl = access(fab->get_pos().get_2d())) {
+		// A copy, as leaving the coverage changes the square's list. Every
+		// covering stop is taken, however many: a square may be covered by
+		// more than fifteen.
+		vector_tpl<halthandle_t> covering;
+		for (uint8 i = 0; i < pl->get_haltlist_count(); i++) {
+			covering.append(pl->get_haltlist()[i]);
+		}
+		for (halthandle_t const& h : covering) {
+			pl->remove_from_haltlist(this, h);
+			// The stop recomputes the factories it serves here with the stops.
+		}
+	}
+	// The other factories forget it as target and supplier, it leaves the
+	// cities' target lists, and the factory-area map is rebuilt: these join
+	// here with the factories.
 	delete fab;
 	return true;
 }

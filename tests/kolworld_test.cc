@@ -4,6 +4,7 @@
 
 #include "boden/grund.h"
 #include "dings/zeiger.h"
+#include "kolfab.h"
 #include "kolworld.h"
 #include "tiny_world.h"
 
@@ -142,4 +143,22 @@ TEST(karte, small_services_of_the_world)
 	EXPECT_FALSE(world->play_sound_at(koord(0, 0), 1));
 	world->set_zeiger(nullptr);
 	delete cursor;
+}
+
+TEST(karte, factories_enter_at_the_front_and_leave_the_list)
+{
+	tiny_world_t world(4, 4);
+	fabrik_t* const a = new fabrik_t(koord3d(1, 1, 0));
+	fabrik_t* const b = new fabrik_t(koord3d(2, 2, 0));
+	EXPECT_TRUE(world->insert_factory(a));
+	EXPECT_TRUE(world->insert_factory(b));
+	EXPECT_EQ(world->get_fab(0), b);
+	EXPECT_EQ(world->get_fab(1), a);
+	EXPECT_EQ(world->get_fab(2), nullptr);
+	EXPECT_TRUE(world->erase_factory(b));
+	fabrik_t stranger(koord3d(3, 3, 0));
+	EXPECT_FALSE(world->erase_factory(&stranger));
+	EXPECT_EQ(world->get_fab_list().get_count(), 1u);
+	EXPECT_TRUE(world->erase_factory(a));
+	EXPECT_TRUE(world->get_fab_list().empty());
 }
