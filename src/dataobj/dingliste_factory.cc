@@ -5,7 +5,12 @@
 
 #include "../dings/async_wolke.h"
 #include "../dings/crossing.h"
+#include "../dings/gebaeude.h"
+#include "../dings/label.h"
 #include "../dings/raucher.h"
+#include "../dings/roadsign.h"
+#include "../dings/signal.h"
+#include "../dings/wolke.h"
 #include "../dings/zeiger.h"
 #include "../kolworld.h"
 #include "../utils/log.h"
@@ -48,6 +53,35 @@ ding_t* dingliste_t::create_from_savegame(karte_t* welt, loadsave_t* file, ding_
 		case ding_t::async_wolke:
 			delete new async_wolke_t(welt, file);
 			return nullptr;
+		case ding_t::wolke:
+			delete new wolke_t(welt, file);
+			return nullptr;
+		case ding_t::gebaeude: {
+			gebaeude_t* const g = new gebaeude_t(welt, file);
+			if (!g->get_tile()) {
+				// Nothing could stand in for its type: it is never drawn.
+				koord3d const at = g->get_pos();
+				program_log->warning("dingliste_t::laden()", "building without description at %i,%i,%i dropped", at.x, at.y,
+				                     at.z);
+				g->set_flag(ding_t::not_on_map);
+				delete g;
+				return nullptr;
+			}
+			return g;
+		}
+		case ding_t::roadsign: {
+			roadsign_t* const r = new roadsign_t(welt, file);
+			if (!r->get_besch()) {
+				r->set_flag(ding_t::not_on_map);
+				delete r;
+				return nullptr;
+			}
+			return r;
+		}
+		case ding_t::signal:
+			return new signal_t(welt, file);
+		case ding_t::label:
+			return new label_t(welt, file);
 		case ding_t::old_dummy:
 			delete new dummy_ding_t(welt, file);
 			return nullptr;

@@ -1,18 +1,42 @@
 #ifndef DINGS_WOLKE_H
 #define DINGS_WOLKE_H
 
-#include "../koltypes.h"
+#include "../koldings.h"
+#include "../kolworld.h"
 #include "../tpl/vector_tpl.h"
 
 class skin_besch_t;
 
 /**
- * A smoke cloud. So far only the list of smoke skins that clouds draw their
- * images from is here, in registration order and without duplicates.
+ * A smoke cloud of a factory or vehicle: it rises one pixel every 256 ms,
+ * plays its skin's images and ends after 2.5 s of world time. Clouds are
+ * stepped from the world's cloud list and never saved; a cloud read from an
+ * old savegame is discarded at once. The class keeps the list of smoke skins.
  */
-class wolke_t
+class wolke_t : public ding_no_info_t, public sync_steppable
 {
 public:
+	static constexpr typ type_code = wolke;
+	static constexpr uint16 life_ms = 2499;  // age_ms once the cloud has run out
+
+	// A cloud yoff - 8 pixels up with the skin's first image; the creator
+	// adds it to the ground and the world's cloud list.
+	wolke_t(karte_t* welt, koord3d pos, sint8 xoff, sint8 yoff, skin_besch_t const* skin);
+	wolke_t(karte_t* welt, loadsave_t* file);  // an old record, off the map
+	~wolke_t() override;  // leaves the cloud list unless it ran out
+
+	char const* get_name() const override { return "Wolke"; }
+	typ get_typ() const override { return wolke; }
+	void rotate90() override;
+	uint16 get_bild() const override;
+	void rdwr(loadsave_t* file) override;  // reading old records only
+
+	// False once the cloud has run out; the world then deletes it.
+	bool sync_step(long delta_t) override;
+
+	uint16 get_age_ms() const { return age_ms; }
+	sint8 get_base_yoff() const { return base_yoff; }
+
 	// Replaces a listed skin of the same name, else appends it unless it is
 	// listed already. Always true.
 	static bool register_besch(skin_besch_t const* besch);
@@ -23,7 +47,13 @@ public:
 	static void clear() { all_clouds.clear(); }
 
 private:
+	sint8 risen_yoff() const { return (sint8)(base_yoff - ((age_ms * 16) >> 12)); }
+
 	static vector_tpl<skin_besch_t const*> all_clouds;
+
+	uint16 age_ms;
+	sint8 base_yoff;
+	uint8 smoke_index;
 };
 
 #endif
