@@ -60,9 +60,8 @@ ding_t* dingliste_t::create_from_savegame(karte_t* welt, loadsave_t* file, ding_
 			gebaeude_t* const g = new gebaeude_t(welt, file);
 			if (!g->get_tile()) {
 				// Nothing could stand in for its type: it is never drawn.
-				koord3d const at = g->get_pos();
-				program_log->warning("dingliste_t::laden()", "building without description at %i,%i,%i dropped", at.x, at.y,
-				                     at.z);
+				program_log->warning("dingliste_t::laden()", "building without description at %i,%i,%i dropped", pos.x, pos.y,
+				                     pos.z);
 				g->set_flag(ding_t::not_on_map);
 				delete g;
 				return nullptr;

@@ -1,0 +1,262 @@
+// Building tiles: the construction site, the animation, the replacement of
+// unknown buildings, rotation, binding, and the record.
+#include <gtest/gtest.h>
+
+#include "besch/haus_besch.h"
+#include "dings/gebaeude.h"
+#include "dings_fixture.h"
+
+namespace {
+
+pak_node_t building(char const* name, uint8 gtyp, uint32 utyp, uint16 level, std::vector<pak_node_t> tiles,
+                    uint32 flags = 0, uint16 anim = 300, sint16 x = 1, sint16 y = 1, uint8 layouts = 1)
+{
+	pak_building_t b;
+	b.gtyp = gtyp;
+	b.utyp = utyp;
+	b.level = level;
+	b.flags = flags;
+	b.anim = anim;
+	b.x = x;
+	b.y = y;
+	b.layouts = layouts;
+	b.climates = 0x00FE;
+	b.retire = 0xFFFF;
+	return building_node(b, name, std::move(tiles));
+}
+
+struct house_world_t
+{
+	building_set_t set;
+	tiny_world_t world{ 6, 6 };
+
+	house_world_t()
+	{
+		EXPECT_TRUE(set.read({ building("Hut", 0, 0, 2, simple_tiles(1)),
+		                       building("Pitless", 0, 0, 1, simple_tiles(1), haus_besch_t::FLAG_KEINE_GRUBE),
+		                       building("Mill", 3, 6, 1, { animated_tile(0, 2) }, haus_besch_t::FLAG_KEINE_GRUBE),
+		                       building("Frantic", 3, 6, 1, { animated_tile(0, 3) }, haus_besch_t::FLAG_KEINE_GRUBE, 0),
+		                       building("Shop", 1, 0, 5, simple_tiles(1)), building("Works", 2, 0, 5, simple_tiles(1)),
+		                       building("Long", 3, 6, 1, simple_tiles(2), 0, 300, 2, 1) }));
+		EXPECT_TRUE(hausbauer_t::alles_geladen());
+		hausbauer_t::neue_karte();
+		for (int h = 0; h < 32; h++) {
+			world->get_climate_table()[h] = 4;  // temperate everywhere
+		}
+	}
+
+	gebaeude_t* build(char const* name, sint16 x = 1, sint16 y = 1, int tile = 0)
+	{
+		grund_t* const gr = world.ground(x, y);
+		gebaeude_t* const g = new gebaeude_t(world.get(), gr->get_pos(), nullptr, set.get(name)->get_tile(tile));
+		gr->obj_add(g);
+		return g;
+	}
+};
+
+} // namespace
+
+TEST(gebaeude, construction_site_ends_after_5000_ms)
+{
+	house_world_t w;
+	w.world->set_ticks(1000);
+	gebaeude_t* const hut = w.build("Hut");
+	EXPECT_TRUE(hut->is_construction_shown());
+	EXPECT_TRUE(hut->is_in_sync_list());
+	w.world->set_ticks(6000);  // exactly 5000 ms later: still building
+	EXPECT_TRUE(hut->sync_step(100));
+	EXPECT_TRUE(hut->is_construction_shown());
+	w.world->set_ticks(6001);
+	EXPECT_TRUE(hut->sync_step(100));
+	EXPECT_FALSE(hut->is_construction_shown());
+	EXPECT_FALSE(hut->is_in_sync_list());  // one phase: nothing left to animate
+
+	gebaeude_t* const pitless = w.build("Pitless", 2, 2);
+	EXPECT_FALSE(pitless->is_construction_shown());
+	EXPECT_FALSE(pitless->is_in_sync_list());
+
+	// Map creation ages new buildings.
+	w.world->set_ticks(1);
+	gebaeude_t* const early = w.build("Hut", 3, 3);
+	early->add_age(10000);
+	EXPECT_EQ(early->get_construction_start(), 0u);
+	w.world->set_ticks(5001);
+	early->sync_step(100);
+	EXPECT_FALSE(early->is_construction_shown());
+}
+
+TEST(gebaeude, animation_carries_the_rest_over)
+{
+	house_world_t w;
+	gebaeude_t* const mill = w.build("Mill");
+	ASSERT_TRUE(mill->is_in_sync_list());
+	uint8 const start = mill->get_anim_phase();  // a local random start
+	ASSERT_LT(start, 2);
+	for (int i = 1; i <= 3; i++) {
+		mill->sync_step(100);
+		EXPECT_EQ(mill->get_anim_phase(), start) << i;
+	}
+	mill->sync_step(100);  // 400 > 300
+	EXPECT_EQ(mill->get_anim_phase(), (start + 1) % 2);
+	EXPECT_EQ(mill->get_anim_elapsed(), 100);
+	mill->sync_step(250);
+	EXPECT_EQ(mill->get_anim_phase(), start);  // wrapped after the last phase
+	EXPECT_EQ(mill->get_anim_elapsed(), 50);
+	EXPECT_EQ(mill->get_after_bild(), mill->get_tile()->get_vordergrund(start, 0));
+
+	// An animation time of 0 moves the phase on every step.
+	gebaeude_t* const frantic = w.build("Frantic", 2, 2);
+	uint8 const first = frantic->get_anim_phase();
+	frantic->sync_step(16);
+	EXPECT_EQ(frantic->get_anim_phase(), (first + 1) % 3);
+	EXPECT_EQ(frantic->get_anim_elapsed(), 0);
+}
+
+TEST(gebaeude, unknown_names_find_replacements)
+{
+	house_world_t w;
+	struct case_t { char const* name; char const* expected; char const* log; } const cases[] = {
+		{ "123WOHN", "Hut", "replace unknown building 123WOHN with residence level 122 by Hut" },
+		{ "123FABxy", "Works", "replace unknown building 123FABxy with industrie level 122 by Works" },
+		{ "123abc", "Shop", "replace unknown building 123abc with commercial level 122 by Shop" },
+		{ "12WOHNxy", "Shop", "replace unknown building 12WOHNxy with commercial level 11 by Shop" },
+		{ "R00_5", "Hut", "replace unknown building R00_5 with residence level 4 by Hut" },
+		{ "X00_5", nullptr, "description X00_5 for building at 4,5 not found (will be removed)!" },
+		{ "R00_0", nullptr, "description R00_0 for building at 4,5 not found (will be removed)!" },
+		{ "Gone", nullptr, "description Gone for building at 4,5 not found (will be removed)!" },
+	};
+	for (auto const& c : cases) {
+		haus_tile_besch_t const* const t = gebaeude_t::find_replacement(w.world.get(), c.name, 0, koord3d(4, 5, 0));
+		EXPECT_EQ(t, c.expected ? w.set.get(c.expected)->get_tile(0) : nullptr) << c.name;
+		EXPECT_TRUE(w.set.log.contains(c.log)) << c.name;
+	}
+}
+
+TEST(gebaeude, record_round_trip_in_every_mode)
+{
+	house_world_t w;
+	w.world->set_ticks(777);
+	gebaeude_t* const mill = w.build("Mill", 1, 1);
+	gebaeude_t* const hut = w.build("Hut", 2, 1);
+	(void)hut;
+	gebaeude_t* const half = w.build("Long", 3, 1, 1);
+	(void)half;
+	mill->sync_step(350);
+	for (sint16 x : { 1, 2, 3 }) {
+		expect_objlist_round_trip(w.world, w.world.ground(x, 1), w.world.ground(x, 4), [&](grund_t* gr, char const* mode) {
+			gebaeude_t* const g = gr->find<gebaeude_t>();
+			ASSERT_NE(g, nullptr) << mode;
+			gebaeude_t const* const original = w.world.ground(x, 1)->find<gebaeude_t>();
+			EXPECT_EQ(g->get_tile(), original->get_tile()) << mode;
+			EXPECT_EQ(g->get_construction_start(), 777u) << mode;
+			EXPECT_FALSE(g->is_construction_shown()) << mode;
+			EXPECT_EQ(g->get_anim_phase(), 0) << mode;
+			EXPECT_EQ(g->is_in_sync_list(), g->get_tile()->get_phasen() > 1) << mode;
+		});
+	}
+}
+
+TEST(gebaeude, old_records_and_missing_descriptors)
+{
+	struct case_t { char const* version; char const* name; bool flag_byte, city_index, kept; } const cases[] = {
+		{ "0.99.5", "Hut", true, false, true },
+		{ "0.99.6", "Hut", false, false, true },
+		{ "0.99.13", "Hut", false, false, true },
+		{ "0.99.14", "Hut", false, true, true },
+		{ "0.112.4", "Nothing", false, true, false },  // dropped, never drawn through a missing tile
+	};
+	for (auto const& c : cases) {
+		house_world_t w;
+		std::string const path = loadsave_test::temp_path("old");
+		write_stream(path, loadsave_t::binary, c.version, [&](loadsave_t* f) {
+			if (f->get_version() <= 110000) {
+				sint32 count = 0;  // one object
+				f->rdwr_i32(count);
+			}
+			else {
+				uint8 count = 1;
+				f->rdwr_i8(count);
+			}
+			f->wr_obj_id(ding_t::gebaeude);
+			if (f->get_version() < 101000) {
+				koord3d pos(2, 2, 0);
+				pos.rdwr(f);
+			}
+			sint8 zero = 0, owner = 15;
+			f->rdwr_i8(zero);
+			f->rdwr_i8(zero);
+			f->rdwr_i8(owner);
+			char name[16];
+			snprintf(name, sizeof(name), "%s", c.name);
+			f->rdwr_str(name, sizeof(name));
+			sint16 index = 0;
+			f->rdwr_i16(index);
+			uint32 start = 42;
+			f->rdwr_i32(start);
+			if (c.flag_byte) {
+				uint8 flag = 1;
+				f->rdwr_i8(flag);
+			}
+			if (c.city_index) {
+				sint32 city = -1;
+				f->rdwr_i32(city);
+			}
+			sint32 sentinel = 0x5A5A;
+			f->rdwr_i32(sentinel);
+		});
+		grund_t* const gr = w.world.ground(2, 2);
+		read_stream(path, [&](loadsave_t* f) {
+			const_cast<dingliste_t&>(gr->get_objlist()).rdwr(w.world.get(), f, gr->get_pos());
+			sint32 sentinel = 0;
+			f->rdwr_i32(sentinel);
+			EXPECT_EQ(sentinel, 0x5A5A) << c.version;
+		});
+		gebaeude_t* const g = gr->find<gebaeude_t>();
+		ASSERT_EQ(g != nullptr, c.kept) << c.version;
+		if (g) {
+			EXPECT_EQ(g->get_construction_start(), 42u);
+			EXPECT_FALSE(g->is_in_sync_list());
+		}
+		else {
+			EXPECT_TRUE(w.set.log.contains("building without description at 2,2,0 dropped"));
+		}
+	}
+}
+
+TEST(gebaeude, rotation_of_a_building_that_cannot_turn)
+{
+	house_world_t w;
+	gebaeude_t* const west = w.build("Long", 1, 1, 0);
+	gebaeude_t* const east = w.build("Long", 2, 1, 1);
+	haus_besch_t const* const besch = w.set.get("Long");
+	ASSERT_FALSE(besch->can_rotate());
+	// Odd rotation counts keep each tile's offset, even ones mirror it.
+	w.world->get_settings().rotate90();
+	west->rotate90();
+	EXPECT_EQ(west->get_tile(), besch->get_tile(0));
+	w.world->get_settings().rotate90();
+	east->rotate90();
+	EXPECT_EQ(east->get_tile(), besch->get_tile(0));
+	EXPECT_FALSE(w.world->nosave);
+}
+
+TEST(gebaeude, binding_levels_and_names)
+{
+	house_world_t w;
+	gebaeude_t* const hut = w.build("Hut");
+	hut->set_fab(nullptr);  // not bound to a factory: nothing changes
+	EXPECT_EQ(hut->get_fabrik(), nullptr);
+	EXPECT_EQ(hut->get_passagier_level(), 2);
+	EXPECT_EQ(hut->get_post_level(), 2);
+	EXPECT_STREQ(hut->get_name(), "Gebaeude");
+	EXPECT_EQ(w.build("Shop", 2, 2)->get_post_level(), 10);
+	EXPECT_EQ(hut->get_waytype(), invalid_wt);
+
+	// The info text of an ownerless house shows its value.
+	w.world->get_settings().cost_multiply_remove_haus = -1000 * 100;
+	w.world->set_ticks(100000);
+	hut->sync_step(10);
+	cbuffer_t buf;
+	hut->info(buf);
+	EXPECT_NE(std::string(buf.get_str()).find("Wert: 3000$"), std::string::npos) << buf.get_str();
+}

@@ -1,0 +1,130 @@
+// Smoke clouds: their life, rise, images and the old records they come from.
+#include <gtest/gtest.h>
+
+#include "besch/skin_besch.h"
+#include "dings/async_wolke.h"
+#include "dings/raucher.h"
+#include "dings/wolke.h"
+#include "dings_fixture.h"
+
+namespace {
+
+struct cloud_world_t
+{
+	way_data_t data;
+	tiny_world_t world{ 3, 3 };
+
+	cloud_world_t()
+	{
+		std::vector<pak_node_t> images;
+		for (int i = 0; i < 5; i++) {
+			images.push_back(image_node(pak_picture_t(2, 2, pak_rgb(9, 9, i))));
+		}
+		EXPECT_TRUE(data.read({ skin_node(obj_smoke, "Smoke", std::move(images)) }));
+	}
+
+	wolke_t* puff(sint8 yoff = 0)
+	{
+		grund_t* const gr = world.ground(1, 1);
+		wolke_t* const w = new wolke_t(world.get(), gr->get_pos(), 3, yoff, wolke_t::get_smoke_skins()[0]);
+		gr->obj_add(w);
+		world->add_sync_cloud(w);
+		return w;
+	}
+};
+
+} // namespace
+
+TEST(wolke, rises_and_ends_in_its_25th_step)
+{
+	cloud_world_t w;
+	wolke_t* const cloud = w.puff(4);
+	EXPECT_EQ(cloud->get_base_yoff(), -4);
+	EXPECT_EQ(cloud->get_xoff(), 3);
+	int steps = 0;
+	bool alive = true;
+	while (alive && steps < 100) {
+		alive = cloud->sync_step(100);
+		steps++;
+		if (alive) {
+			EXPECT_EQ(cloud->get_yoff(), -4 - ((cloud->get_age_ms() * 16) >> 12));
+			EXPECT_GE(cloud->get_yoff(), -4 - 9);  // never more than 9 pixels up
+		}
+	}
+	EXPECT_EQ(steps, 25);
+	EXPECT_EQ(cloud->get_age_ms(), wolke_t::life_ms);
+	// The world deletes a finished cloud after taking it off its list.
+	w.world->remove_sync_cloud(cloud);
+	delete cloud;
+	EXPECT_EQ(w.world.ground(1, 1)->get_top(), 0);
+}
+
+TEST(wolke, last_moment_and_images_over_its_life)
+{
+	cloud_world_t w;
+	wolke_t* const cloud = w.puff();
+	skin_besch_t const* const skin = wolke_t::get_smoke_skins()[0];
+	struct { long step; bool alive; int image; } const steps[] = {
+		{ 0, true, 0 }, { 499, true, 0 }, { 1, true, 1 }, { 1500, true, 4 }, { 498, true, 4 }, { 1, false, 4 },
+	};
+	for (auto const& s : steps) {
+		EXPECT_EQ(cloud->sync_step(s.step), s.alive) << cloud->get_age_ms();
+		EXPECT_EQ(cloud->get_bild(), skin->get_bild_nr(s.image)) << cloud->get_age_ms();
+	}
+	w.world->remove_sync_cloud(cloud);
+	delete cloud;
+
+	// Removed with its ground before running out, it leaves the list itself.
+	wolke_t* const early = w.puff(-125);
+	EXPECT_EQ(early->get_base_yoff(), -128);  // clamped
+	delete early;
+	EXPECT_FALSE(w.data.log.contains("wolke not in bthe correct sync list"));
+	EXPECT_FALSE(w.world->remove_sync_cloud(early));
+
+	// Rotation keeps the rise.
+	wolke_t* const turned = w.puff();
+	turned->sync_step(1024);
+	turned->rotate90();
+	EXPECT_EQ(turned->get_yoff(), -8 - 4);
+	delete turned;
+}
+
+TEST(wolke, old_records_are_read_and_dropped)
+{
+	cloud_world_t w;
+	std::string const path = loadsave_test::temp_path("old");
+	grund_t* const gr = w.world.ground(2, 2);
+	write_stream(path, loadsave_t::binary, "0.110.1", [&](loadsave_t* f) {
+		uint8 count = 3;
+		f->rdwr_i8(count);
+		sint8 zero = 0, owner = 15;
+		auto base = [&] {
+			f->rdwr_i8(zero);
+			f->rdwr_i8(zero);
+			f->rdwr_i8(owner);
+		};
+		uint32 v32 = 7;
+		uint16 v16 = 7;
+		f->wr_obj_id(ding_t::wolke);
+		base();
+		f->rdwr_i32(v32);
+		f->rdwr_i16(v16);
+		f->rdwr_i16(v16);
+		f->wr_obj_id(ding_t::async_wolke);
+		base();
+		f->rdwr_i32(v32);
+		f->wr_obj_id(ding_t::raucher);
+		base();
+		char name[8] = "Rauch";
+		f->rdwr_str(name, sizeof(name));
+		sint32 sentinel = 0x5A5A;
+		f->rdwr_i32(sentinel);
+	});
+	read_stream(path, [&](loadsave_t* f) {
+		const_cast<dingliste_t&>(gr->get_objlist()).rdwr(w.world.get(), f, gr->get_pos());
+		sint32 sentinel = 0;
+		f->rdwr_i32(sentinel);
+		EXPECT_EQ(sentinel, 0x5A5A);
+	});
+	EXPECT_EQ(gr->get_top(), 0);
+}
