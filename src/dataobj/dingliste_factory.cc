@@ -77,8 +77,18 @@ ding_t* dingliste_t::create_from_savegame(karte_t* welt, loadsave_t* file, ding_
 			}
 			return r;
 		}
-		case ding_t::signal:
-			return new signal_t(welt, file);
+		case ding_t::signal: {
+			signal_t* const sig = new signal_t(welt, file);
+			if (!sig->get_besch()) {
+				// Without even a standard signal it could be neither drawn nor saved.
+				program_log->warning("dingliste_t::laden()", "signal without description at %i,%i,%i dropped", pos.x, pos.y,
+				                     pos.z);
+				sig->set_flag(ding_t::not_on_map);
+				delete sig;
+				return nullptr;
+			}
+			return sig;
+		}
 		case ding_t::label:
 			return new label_t(welt, file);
 		case ding_t::old_dummy:

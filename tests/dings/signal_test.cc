@@ -124,8 +124,14 @@ TEST(signal, unknown_names_become_the_standard_signal)
 			const_cast<dingliste_t&>(gr->get_objlist()).rdwr(world.get(), f, gr->get_pos());
 		});
 		signal_t* const loaded = gr->find<signal_t>();
-		ASSERT_NE(loaded, nullptr) << with_standard;  // kept even without a descriptor
-		EXPECT_EQ(loaded->get_besch(), with_standard ? roadsign_t::find_besch("semaphore") : nullptr);
+		if (!with_standard) {
+			// It could be neither drawn nor saved again.
+			EXPECT_EQ(loaded, nullptr);
+			EXPECT_TRUE(data.log.contains("signal without description at 1,1,0 dropped"));
+			continue;
+		}
+		ASSERT_NE(loaded, nullptr);
+		EXPECT_EQ(loaded->get_besch(), roadsign_t::find_besch("semaphore"));
 		EXPECT_EQ(loaded->get_zustand(), 0);
 		loaded->laden_abschliessen();  // no way there: reported, nothing drawn
 		EXPECT_TRUE(data.log.contains("roadsing: way/ground missing at 1,1 => ignore"));
