@@ -685,7 +685,7 @@ haus_tile_besch_t const* gebaeude_t::find_replacement(karte_t* welt, char const*
 	if (kind == old_kind::none) {
 		program_log->warning("gebaeude_t::rwdr", "description %s for building at %d,%d not found (will be removed)!", name,
 		                     pos.x, pos.y);
-		welt->note_missing_pak(name, 6);
+		karte_t::note_missing_pak(name, karte_t::MISSING_BUILDING);
 		return nullptr;
 	}
 	uint16 const time = welt->get_timeline_year_month();

@@ -505,7 +505,7 @@ void roadsign_t::rdwr(loadsave_t* file)
 		else {
 			program_log->warning("roadsign_t::rwdr", "description %s for roadsign/signal at %d,%d not found! (may be ignored)",
 			                     name, pos.x, pos.y);
-			welt->note_missing_pak(name, 3);
+			karte_t::note_missing_pak(name, karte_t::MISSING_SIGN);
 		}
 	}
 	if (besch && besch->is_private_way() && version <= 110006) {

@@ -237,7 +237,7 @@ TEST(gebaeude, rotation_of_a_building_that_cannot_turn)
 	w.world->get_settings().rotate90();
 	east->rotate90();
 	EXPECT_EQ(east->get_tile(), besch->get_tile(0));
-	EXPECT_FALSE(w.world->nosave);
+	EXPECT_FALSE(w.world->cannot_save());
 }
 
 TEST(gebaeude, binding_levels_and_names)

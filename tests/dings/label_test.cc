@@ -12,7 +12,7 @@ TEST(label, text_list_and_removal)
 	gr->obj_add(l);
 	EXPECT_STREQ(gr->get_text(), "Pier");
 	ASSERT_EQ(world->get_label_list().get_count(), 1u);
-	EXPECT_EQ(world->get_label_list()[0], koord(1, 2));
+	EXPECT_EQ(world->get_label_list().front(), koord(1, 2));
 	delete l;
 	EXPECT_EQ(gr->get_text(), nullptr);
 	EXPECT_TRUE(world->get_label_list().empty());
