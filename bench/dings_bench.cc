@@ -20,9 +20,9 @@
 #include "pakwriter/pak_ways.h"
 #include "pakwriter/pak_writer.h"
 
-// The synchronous step of what animates on the map: buildings with several
-// phases and traffic lights, stepped as the world steps them every frame
-// (20 ms of game time a frame), in ns per object.
+// The world's synchronous step with 100k animated buildings or 10k traffic
+// lights on its lists (20 ms of game time a frame): ns per object as items,
+// against the step of a world with empty lists.
 namespace {
 
 constexpr long frame_ms = 20;
@@ -78,12 +78,8 @@ void BM_sync_step_animated_buildings(benchmark::State& state)
 		buildings.emplace_back(new gebaeude_t(&welt, koord3d(1, 1, 0), nullptr, tile));
 		buildings.back()->set_flag(ding_t::not_on_map);
 	}
-	uint32 t = 0;
 	for (auto _ : state) {
-		welt.set_ticks(t += frame_ms);
-		for (auto const& g : buildings) {
-			g->sync_step(frame_ms);
-		}
+		welt.sync_step(frame_ms, true, false);
 	}
 	state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -101,15 +97,22 @@ void BM_sync_step_traffic_lights(benchmark::State& state)
 		lights.back()->set_flag(ding_t::not_on_map);
 		lights.back()->set_ticks_offset((uint8)i);  // they switch at different times
 	}
-	uint32 t = 0;
 	for (auto _ : state) {
-		welt.set_ticks(t += frame_ms);
-		for (auto const& l : lights) {
-			l->sync_step(frame_ms);
-		}
+		welt.sync_step(frame_ms, true, false);
 	}
 	state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_sync_step_traffic_lights)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The baseline: the world's synchronous step with nothing on its lists.
+void BM_sync_step_empty_world(benchmark::State& state)
+{
+	karte_t welt(small_map());
+	welt.init_felder();
+	for (auto _ : state) {
+		welt.sync_step(frame_ms, true, false);
+	}
+}
+BENCHMARK(BM_sync_step_empty_world);
 
 } // namespace

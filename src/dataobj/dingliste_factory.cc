@@ -27,12 +27,14 @@ bool dingliste_t::is_written(ding_t const* d, loadsave_t const* file)
 		case ding_t::async_wolke:
 		case ding_t::field:
 			return false;
+		case ding_t::gebaeude:
+			// A factory rebuilds its own buildings.
+			return !static_cast<gebaeude_t const*>(d)->is_bound_to_factory();
 		case ding_t::baum:
 			// A server writes its trees behind the ground record instead.
 			return file->get_version() <= 110000 || network_server_port == 0;
 		default:
-			// Convoy vehicles are written by their convoy. Buildings of a
-			// factory are left out once buildings exist.
+			// Convoy vehicles are written by their convoy.
 			return t < ding_t::automobil || t > ding_t::aircraft;
 	}
 }

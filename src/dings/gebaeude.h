@@ -55,6 +55,7 @@ public:
 	void set_stadt(stadt_t* s);    // fatal when bound to a factory
 	fabrik_t* get_fabrik() const { return is_factory ? link.fab : nullptr; }
 	stadt_t* get_stadt() const { return is_factory ? nullptr : link.stadt; }
+	bool is_bound_to_factory() const { return is_factory; }  // never saved then
 
 	void add_age(uint32 ms);  // the construction started earlier, at most at 0
 

@@ -4,6 +4,7 @@
 
 #include "besch/haus_besch.h"
 #include "dings/gebaeude.h"
+#include "kolfab.h"
 #include "dings_fixture.h"
 
 namespace {
@@ -246,6 +247,21 @@ TEST(gebaeude, binding_levels_and_names)
 	gebaeude_t* const hut = w.build("Hut");
 	hut->set_fab(nullptr);  // not bound to a factory: nothing changes
 	EXPECT_EQ(hut->get_fabrik(), nullptr);
+	EXPECT_FALSE(hut->is_bound_to_factory());
+
+	// A factory's building is left out of its ground's record; once the
+	// factory let go, the tile may join a city.
+	fabrik_t mill(koord3d(2, 1, 0));
+	gebaeude_t* const part = w.build("Pitless", 2, 1);
+	part->set_fab(&mill);
+	EXPECT_EQ(part->get_fabrik(), &mill);
+	EXPECT_EQ(part->get_stadt(), nullptr);
+	EXPECT_FALSE(dingliste_t::is_written(part, nullptr));
+	EXPECT_TRUE(dingliste_t::is_written(hut, nullptr));
+	part->set_fab(nullptr);
+	EXPECT_TRUE(part->is_bound_to_factory());  // the flag stays until a city takes it
+	part->set_stadt(nullptr);
+	EXPECT_FALSE(part->is_bound_to_factory());
 	EXPECT_EQ(hut->get_passagier_level(), 2);
 	EXPECT_EQ(hut->get_post_level(), 2);
 	EXPECT_STREQ(hut->get_name(), "Gebaeude");
