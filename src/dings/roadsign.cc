@@ -153,9 +153,16 @@ void roadsign_t::set_dir(ribi_t::ribi d)
 	dir = d & 15;
 	grund_t* const gr = welt->lookup(get_pos());
 	weg_t* const w = get_way(gr);
-	if (w && besch && (besch->get_flags() & one_way_or_signal)) {
-		w->set_ribi_maske(ribi_t::ist_einfach(d) ? d : 0);
-		program_log->message("roadsign_t::set_dir()", "ribi %i", d);
+	if (w && besch) {
+		waytype_t const wt = besch->get_wtyp();
+		if (wt != track_wt && wt != monorail_wt && wt != maglev_wt && wt != narrowgauge_wt) {
+			w->update_sign_flags();
+		}
+		if (besch->get_flags() & one_way_or_signal) {
+			w->update_sign_flags();
+			w->set_ribi_maske(ribi_t::ist_einfach(d) ? d : 0);
+			program_log->message("roadsign_t::set_dir()", "ribi %i", d);
+		}
 	}
 	mark_image_dirty(bild, 0);
 	if (after_bild != IMG_NONE) {
@@ -519,12 +526,14 @@ void roadsign_t::rdwr(loadsave_t* file)
 void roadsign_t::laden_abschliessen()
 {
 	grund_t const* const gr = welt->lookup(get_pos());
-	if (!get_way(gr)) {
+	weg_t* const w = get_way(gr);
+	if (!w) {
 		program_log->error("roadsign_t::laden_abschliessen", "roadsing: way/ground missing at %i,%i => ignore", get_pos().x,
 		                   get_pos().y);
 		return;
 	}
 	set_dir(dir);
+	w->update_sign_flags();
 }
 
 
