@@ -4,8 +4,11 @@
 #include "boden/grund.h"
 #include "boden/wege/weg.h"
 #include "dataobj/loadsave.h"
+#include "dataobj/translator.h"
 #include "dings/signal.h"
+#include "kolmesg.h"
 #include "kolworld.h"
+#include "utils/cbuffer.h"
 #include "utils/kolassert.h"
 #include "utils/log.h"
 
@@ -36,8 +39,23 @@ bool is_twoway_ground(grund_t const* gr, waytype_t wt)
 	return w && ribi_t::is_twoway(w->get_ribi_unmasked());
 }
 
-// News of the conversion reach the player once the message list exists.
-void report(char const*, koord) {}
+// A problem of the conversion as news at the old signal's square.
+void report(karte_t* welt, char const* text, koord at)
+{
+	if (message_t* const news = welt->get_message()) {
+		news->add_msg(text, at, message_t::problems, 240);
+	}
+}
+
+void report_restore_error(karte_t* welt, koord3d pos)
+{
+	// A language file's text is a format here only when it takes what the key passes.
+	char const* const key = "Error restoring old signal near (%i,%i)!";
+	char const* const text = translator::translate(key);
+	cbuffer_t buf;
+	buf.printf(cbuffer_t::check_format_strings(key, text) ? text : key, pos.x, pos.y);
+	report(welt, buf.get_str(), pos.get_2d());
+}
 
 } // namespace
 
@@ -141,7 +159,7 @@ void old_blockmanager::convert(karte_t* welt, oldsignal_t* s, int& failures)
 	}
 	if (!partner) {
 		program_log->error(who, "old signal near (%i,%i) is unpaired!", pos.x, pos.y);
-		report("Orphan signal during loading!", pos.get_2d());
+		report(welt, translator::translate("Orphan signal during loading!"), pos.get_2d());
 	}
 	else {
 		signale.remove(partner);
@@ -188,14 +206,14 @@ void old_blockmanager::convert(karte_t* welt, oldsignal_t* s, int& failures)
 		}
 		else {
 			program_log->error(who, "no roadsign for way %x with type %d found!", flags, wt);
-			report("Error restoring old signal near (%i,%i)!", pos.get_2d());
+			report_restore_error(welt, pos);
 			failures++;
 		}
 	}
 	else {
 		koord3d const at = primary ? primary->get_pos() : pos;
 		program_log->warning(who, "could not restore old signal near (%i,%i), dir=%i", at.x, at.y, dir);
-		report("Error restoring old signal near (%i,%i)!", pos.get_2d());
+		report_restore_error(welt, pos);
 		failures++;
 	}
 

@@ -615,7 +615,9 @@ void gebaeude_t::info(cbuffer_t& buf) const
 	}
 	if (char const* const maker = besch->get_copyright()) {
 		buf.append("\n");
-		buf.printf(translator::translate("Constructed by %s"), maker);
+		char const* const key = "Constructed by %s";
+		char const* const text = translator::translate(key);
+		buf.printf(cbuffer_t::check_format_strings(key, text) ? text : key, maker);
 	}
 }
 

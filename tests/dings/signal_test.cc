@@ -6,6 +6,7 @@
 #include "besch/roadsign_besch.h"
 #include "dings/signal.h"
 #include "dings_fixture.h"
+#include "kolmesg.h"
 #include "old_blockmanager.h"
 
 namespace {
@@ -223,6 +224,12 @@ TEST(old_blockmanager, pairs_become_signals)
 		EXPECT_TRUE(old_blockmanager::get_signals().empty());
 		EXPECT_EQ(signals_on(w.world), c.expected) << c.what;
 		EXPECT_EQ(w.data.log.contains("failed on 1 signal pairs."), c.failures == 1) << c.what;
+		// Each failure is news at the old signal's square.
+		bool reported = false;
+		for (message_t::node const* const n : w.world->get_message()->get_list()) {
+			reported |= strcmp(n->msg, "Error restoring old signal near (2,3)!") == 0 && n->pos == koord(2, 3);
+		}
+		EXPECT_EQ(reported, c.failures == 1) << c.what;
 	}
 }
 
