@@ -65,7 +65,28 @@ public:
 	typ get_typ() const override { return code; }
 	waytype_t get_waytype() const override { return road_wt; }
 	void calc_bild() override {}
+	// Hops straight on along its heading, while allowed.
+	bool hop_check() override { return hops_allowed != 0; }
+	grund_t* hop() override
+	{
+		if (hops_allowed > 0) {
+			hops_allowed--;
+		}
+		hops++;
+		set_pos(pos_next);
+		pos_next = pos_next + koord(fahrtrichtung);
+		return nullptr;
+	}
+	void head(ribi_t::ribi dir) { fahrtrichtung = dir; }
+	void place(koord3d pos, koord3d next, uint8 at_step)
+	{
+		set_pos(pos);
+		pos_next = next;
+		steps = at_step;
+	}
 	typ code;
+	int hops_allowed = -1;  // -1: always
+	int hops = 0;
 };
 
 // Records the calls of the three image routines while it lives, with the

@@ -4,17 +4,24 @@
 #include "../koltypes.h"
 #include "../tpl/stringhashtable_tpl.h"
 #include "../tpl/weighted_vector_tpl.h"
+#include "verkehrsteilnehmer.h"
 
 class stadtauto_besch_t;
 
 /**
- * A private city car. So far only the registry of car types is here: every
+ * A private city car. So far the registry of car types is here (every
  * type by name, and the types usable this month with their weights of
- * choice; the car itself joins with the road users.
+ * choice) and the current speed that other road users look at; driving,
+ * overtaking and the record join it with the city cars.
  */
-class stadtauto_t
+class stadtauto_t : public verkehrsteilnehmer_t
 {
 public:
+	static constexpr typ type_code = verkehr;
+
+	typ get_typ() const override { return verkehr; }
+	uint16 get_current_speed() const { return current_speed; }  // internal units
+
 	// Keeps a type by name; a later one of the name replaces it. Always true.
 	static bool register_besch(stadtauto_besch_t const* besch);
 
@@ -34,6 +41,12 @@ public:
 
 	// Forgets every type (nothing is freed), for a new object-data set or a test.
 	static void clear();
+
+protected:
+	explicit stadtauto_t(karte_t* welt) : verkehrsteilnehmer_t(welt) {}
+	stadtauto_t(karte_t* welt, koord3d pos, uint16 r) : verkehrsteilnehmer_t(welt, pos, r) {}
+
+	uint16 current_speed = 0;
 
 private:
 	static stringhashtable_tpl<stadtauto_besch_t const*> car_types_by_name;

@@ -5,12 +5,16 @@
 #include "../koldings.h"
 #include "../koltypes.h"
 
+class convoi_t;
 class grund_t;
+class overtaker_t;
 
 /**
- * The base of everything that moves over tiles. Here are its direction, its
- * progress inside the tile and leaving a tile; the movement itself (hops,
- * heights, blocking tests) joins it with the vehicles.
+ * The base of everything that moves over tiles by itself. A straight tile
+ * is 256 steps, a diagonal one (through a curve) shorter; distances handed
+ * to the movement are in 1/4096 of a step. The kinds decide where to go
+ * (hop_check, hop); this class counts the steps, hops, sets the entry
+ * offsets and the height on slopes, and enters and leaves the tiles.
  */
 class vehikel_basis_t : public ding_t
 {
@@ -26,23 +30,64 @@ public:
 	static uint8 get_diagonal_vehicle_steps_per_tile() { return diagonal_vehicle_steps_per_tile; }
 	static uint8 get_previous_diagonal_steps() { return previous_diagonal_steps; }
 
+	// The overtaking offsets by image direction, for driving on the left or the right.
+	static void set_overtaking_offsets(bool left);
+	static koord get_overtaking_offset(uint8 dir_index);
+
+	// Whether an old pixel offset lies beyond the tile's edge.
+	static bool offset_leaves_tile(sint8 xoff, sint8 yoff);
+
+	// The direction between two squares; 0 for the same square.
+	static ribi_t::ribi calc_richtung(koord from, koord to);
+	// The same (equal squares give south-west), setting dx, dy and steps_last.
+	ribi_t::ribi calc_richtung_and_steps(koord from, koord to);
+
+	// Whether a loaded diagonal heading was counted with another tile length.
+	bool diagonal_length_changed() const;
+
 	uint16 get_bild() const override { return bild; }
+	void set_bild(uint16 b) { bild = b; }
 	waytype_t get_waytype() const override = 0;
+	void rotate90() override;
 
 	ribi_t::ribi get_fahrtrichtung() const { return fahrtrichtung; }
 	koord3d get_pos_next() const { return pos_next; }
 	uint8 get_steps() const { return steps; }
+	uint8 get_steps_last() const { return steps_last; }
+	sint8 get_dx() const { return dx; }
+	sint8 get_dy() const { return dy; }
 	sint8 get_hoff() const { return hoff; }
 
+	// Moves by distance (1/4096 steps), hopping while the kind allows it;
+	// the distance used. Less than one step moves nothing.
+	uint32 drive_distance(uint32 distance);
+
+	// The height offset on gr (null: the ground at the position).
+	sint8 calc_height_offset(grund_t const* gr);
+
+	// The first road user on gr that keeps this one from entering it, or
+	// null. current_dir: the heading now; next_dir: on gr; next_90dir: the
+	// single direction of leaving gr.
+	vehikel_basis_t* find_blocking_vehicle(grund_t const* gr, convoi_t const* cnv, ribi_t::ribi current_dir,
+	                                       ribi_t::ribi next_dir, ribi_t::ribi next_90dir) const;
+
+	virtual bool hop_check() = 0;   // may the object hop to pos_next now
+	virtual grund_t* hop() = 0;     // moves to pos_next; the ground entered
 	// Adds the pixel displacement inside the tile for a raster width.
 	virtual void get_screen_offset(int& xoff, int& yoff, sint16 raster_width) const;
-
+	virtual bool is_stuck() { return true; }
+	virtual grund_t* betrete_feld();  // into the list of the ground at the position
 	// Takes the object out of its ground's list, searching the map when it
 	// is not there. The object stays alive.
 	virtual void verlasse_feld();
+	virtual overtaker_t* get_overtaker() { return nullptr; }
 
 protected:
+	// dx and dy of a direction by the step table.
+	void set_dx_dy(ribi_t::ribi dir);
+
 	ribi_t::ribi fahrtrichtung;  // 1 north, 2 east, 4 south, 8 west; two bits in curves
+	bool recalc_height;          // the height offset is computed after the next movement
 	bool left_hand;              // drawn shifted by the left-hand offsets
 	sint8 dx;                    // screen movement per step unit
 	sint8 dy;
@@ -54,6 +99,7 @@ protected:
 
 private:
 	void init_fields();
+	void set_entry_offsets(koord3d pos_prev);
 
 	static uint16 diagonal_multiplier;             // 1024 is a straight step
 	static uint8 diagonal_vehicle_steps_per_tile;  // steps of a diagonal tile

@@ -35,6 +35,8 @@ public:
 	typ get_typ() const override { return code; }
 	waytype_t get_waytype() const override { return wt; }
 	void calc_bild() override {}
+	bool hop_check() override { return false; }
+	grund_t* hop() override { return nullptr; }
 
 private:
 	waytype_t wt;
