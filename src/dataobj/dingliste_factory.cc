@@ -14,6 +14,8 @@
 #include "../dings/zeiger.h"
 #include "../kolworld.h"
 #include "../utils/log.h"
+#include "../vehicle/fussgaenger.h"
+#include "../vehicle/movingobj.h"
 #include "loadsave.h"
 #include "network.h"
 
@@ -51,6 +53,27 @@ ding_t* dingliste_t::create_from_savegame(karte_t* welt, loadsave_t* file, ding_
 				return nullptr;
 			}
 			return cr;
+		}
+		case ding_t::fussgaenger: {
+			fussgaenger_t* const fg = new fussgaenger_t(welt, file);
+			if (fg->get_besch() && !file->is_error()) {
+				return fg;
+			}
+			// Nothing could draw it: left out rather than shown without a kind.
+			program_log->warning("dingliste_t::laden()", "pedestrian without a known kind left out at %s", pos.get_str());
+			fg->set_flag(ding_t::not_on_map);
+			delete fg;
+			return nullptr;
+		}
+		case ding_t::movingobj: {
+			movingobj_t* const mo = new movingobj_t(welt, file);
+			if (mo->get_besch() && !file->is_error()) {
+				return mo;
+			}
+			program_log->warning("dingliste_t::laden()", "moving object without a known kind left out at %s", pos.get_str());
+			mo->set_flag(ding_t::not_on_map);
+			delete mo;
+			return nullptr;
 		}
 		case ding_t::async_wolke:
 			delete new async_wolke_t(welt, file);

@@ -1,7 +1,21 @@
 #include "movingobj.h"
 
+#include "../besch/bild_besch.h"
 #include "../besch/groundobj_besch.h"
+#include "../boden/grund.h"
+#include "../boden/wege/weg.h"
+#include "../dataobj/freelist.h"
+#include "../dataobj/hang.h"
+#include "../dataobj/loadsave.h"
+#include "../dataobj/translator.h"
+#include "../dataobj/umgebung.h"
+#include "../dataobj/xml_tag.h"
 #include "../dings/groundobj_registry.h"
+#include "../koltools.h"
+#include "../kolworld.h"
+#include "../player/spieler.h"
+#include "../utils/cbuffer.h"
+#include "../utils/kolstring.h"
 #include "../utils/log.h"
 
 stringhashtable_tpl<groundobj_besch_t*> movingobj_t::besch_names;
@@ -35,4 +49,265 @@ void movingobj_t::clear()
 {
 	besch_names.clear();
 	movingobj_typen.clear();
+}
+
+
+void* movingobj_t::operator new(size_t size)
+{
+	return freelist_t::take_node(size);
+}
+
+
+void movingobj_t::operator delete(void* p, size_t size)
+{
+	freelist_t::give_back_node(size, p);
+}
+
+
+movingobj_t::movingobj_t(karte_t* welt_, koord3d const pos, groundobj_besch_t const* besch) :
+	vehikel_basis_t(welt_, pos), pending_distance(0), tiles_until_turn(0),
+	descriptor_index((uint8)besch->get_index()), pos_after_next(pos.get_2d())
+{
+	fahrtrichtung = calc_richtung_and_steps(koord(0, 0), koord(-1, 0));
+	calc_bild();
+	welt->add_sync_steppable(this);
+}
+
+
+movingobj_t::movingobj_t(karte_t* welt_, loadsave_t* file) :
+	vehikel_basis_t(welt_), pending_distance(0), tiles_until_turn(0), descriptor_index(0), pos_after_next()
+{
+	rdwr(file);
+	if (get_besch()) {
+		welt->add_sync_steppable(this);
+	}
+}
+
+
+movingobj_t::~movingobj_t()
+{
+	welt->remove_sync_steppable(this);
+}
+
+
+waytype_t movingobj_t::get_waytype() const
+{
+	groundobj_besch_t const* const besch = get_besch();
+	return besch ? besch->get_waytype() : ignore_wt;
+}
+
+
+uint8 movingobj_t::season_image() const
+{
+	uint8 const seasons = get_besch()->get_seasons();
+	bool const snow = get_pos().z >= welt->get_snowline();
+	switch (seasons) {
+		case 0:
+		case 1:
+			return 0;
+		case 2:
+			return snow ? 1 : 0;
+		case 3:
+			return snow ? 2 : (welt->get_season() == 1 ? 1 : 0);
+		default: {
+			if (snow) {
+				return (uint8)(seasons - 1);
+			}
+			// Through the year in eighths of a month.
+			uint32 const m = (uint32)welt->get_current_month() % 12;
+			uint32 const e = (welt->get_zeit_ms() >> (welt->get_ticks_per_world_month_shift() - 3)) & 7;
+			uint32 const t = m * 8 + e + 1;
+			return (uint8)(((uint32)(seasons - 1) * t - 1) / 96);
+		}
+	}
+}
+
+
+void movingobj_t::calc_bild()
+{
+	groundobj_besch_t const* const besch = get_besch();
+	bild_besch_t const* const b = besch ? besch->get_bild(season_image(), ribi_t::get_dir(fahrtrichtung)) : nullptr;
+	set_bild(b ? b->get_nummer() : IMG_NONE);
+}
+
+
+bool movingobj_t::check_season(long)
+{
+	uint16 const old = get_bild();
+	calc_bild();
+	if (get_bild() != old) {
+		mark_image_dirty(get_bild(), 0);
+	}
+	return true;
+}
+
+
+void movingobj_t::entferne(spieler_t* sp)
+{
+	groundobj_besch_t const* const besch = get_besch();
+	if (besch) {
+		spieler_t::book_unless_public(sp, -(sint64)besch->get_preis(), get_pos().get_2d(), spieler_t::COST_CONSTRUCTION);
+	}
+	mark_image_dirty(get_bild(), 0);
+	welt->remove_sync_steppable(this);
+}
+
+
+void movingobj_t::info(cbuffer_t& buf) const
+{
+	vehikel_basis_t::info(buf);
+	groundobj_besch_t const* const besch = get_besch();
+	if (!besch) {
+		return;
+	}
+	buf.append(translator::translate(besch->get_name()));
+	char const* const author = besch->get_copyright();
+	if (author && author[0]) {
+		buf.append("\n");
+		buf.printf(translator::translate("Constructed by %s"), author);
+	}
+	buf.append("\n");
+	buf.append(translator::translate("cost for removal"));
+	char money[128];
+	money_to_string(money, besch->get_preis() / 100.0, false);
+	buf.append(money);
+}
+
+
+void movingobj_t::zeige_info()
+{
+	if (umgebung_t::tree_info) {
+		vehikel_basis_t::zeige_info();
+	}
+}
+
+
+bool movingobj_t::ist_befahrbar(grund_t const* gr) const
+{
+	groundobj_besch_t const* const besch = get_besch();
+	if (!gr || !besch || !besch->is_allowed_climate(welt->get_climate(gr->get_hoehe()))) {
+		return false;
+	}
+	bool const walkable = hang_t::ist_wegbar(gr->get_grund_hang());
+	switch (besch->get_waytype()) {
+		case road_wt: {
+			if (gr->get_typ() != grund_t::boden || !walkable) {
+				return false;
+			}
+			if (gr->hat_wege()) {
+				weg_t const* const road = gr->get_weg(road_wt);
+				if (!road || gr->has_two_ways() || road->hat_gehweg()) {
+					return false;
+				}
+			}
+			break;
+		}
+		case air_wt:
+			return gr->get_typ() == grund_t::boden || gr->get_typ() == grund_t::wasser;
+		case water_wt:
+			return gr->get_typ() == grund_t::wasser || gr->hat_weg(water_wt);
+		case ignore_wt:
+			if (!gr->ist_natur() || !walkable) {
+				return false;
+			}
+			break;
+		default:
+			return true;
+	}
+	return besch->can_built_trees_here() || gr->suche_obj(ding_t::baum) == nullptr;
+}
+
+
+bool movingobj_t::hop_check()
+{
+	koord const d(fahrtrichtung);
+	pos_after_next = ribi_t::ist_einfach(fahrtrichtung) ? pos_next.get_2d() + d : get_pos().get_2d() + d;
+	if (tiles_until_turn != 0 && ist_befahrbar(welt->lookup_kartenboden(pos_after_next))) {
+		tiles_until_turn--;
+		return true;
+	}
+	groundobj_besch_t const* const besch = get_besch();
+	uint32 const kmh = besch ? (besch->get_speed() * 80 + 511) >> 10 : 0;
+	tiles_until_turn = (sint16)random_number(kmh / 3);
+	koord const next = pos_next.get_2d();
+	koord candidates[4];
+	uint32 count = 0;
+	for (koord const& step : koord::nsew) {
+		grund_t const* const gr = welt->lookup_kartenboden(next + step);
+		if (gr && ist_befahrbar(gr) && gr->get_pos() != get_pos()) {
+			candidates[count++] = gr->get_pos().get_2d();
+		}
+	}
+	// Boxed in: back to where it stands now.
+	pos_after_next = count ? candidates[random_number(count)] : get_pos().get_2d();
+	return true;
+}
+
+
+grund_t* movingobj_t::hop()
+{
+	verlasse_feld();
+	if (pos_next.get_2d() == get_pos().get_2d()) {
+		fahrtrichtung = ribi_t::rueckwaerts(fahrtrichtung);
+		dx = (sint8)-dx;
+		dy = (sint8)-dy;
+		calc_bild();
+	}
+	else {
+		ribi_t::ribi const old = fahrtrichtung;
+		fahrtrichtung = calc_richtung_and_steps(get_pos().get_2d(), pos_after_next);
+		if (fahrtrichtung != old) {
+			calc_bild();
+		}
+	}
+	set_pos(pos_next);
+	grund_t* const gr = betrete_feld();
+	grund_t const* const after = welt->lookup_kartenboden(pos_after_next);
+	pos_next = after ? after->get_pos() : get_pos();
+	return gr;
+}
+
+
+bool movingobj_t::sync_step(long const delta_t)
+{
+	groundobj_besch_t const* const besch = get_besch();
+	pending_distance += (uint32)delta_t * (besch ? besch->get_speed() : 0);
+	pending_distance -= drive_distance(pending_distance);
+	return true;
+}
+
+
+void movingobj_t::rdwr(loadsave_t* file)
+{
+	xml_tag_t t(file, "movingobj_t");
+	vehikel_basis_t::rdwr(file);
+	file->rdwr_i8(fahrtrichtung);
+	if (file->is_loading()) {
+		fahrtrichtung &= ribi_t::all;
+		set_dx_dy(fahrtrichtung);
+	}
+	file->rdwr_i8(steps);
+	file->rdwr_i8(steps_last);
+	pos_next.rdwr(file);
+	pos_after_next.rdwr(file);
+	file->rdwr_i16(tiles_until_turn);
+	if (file->is_saving()) {
+		groundobj_besch_t const* const besch = get_besch();
+		char* name = const_cast<char*>(besch ? besch->get_name() : "");
+		file->rdwr_str(name);
+	}
+	else {
+		char name[128] = "";
+		file->rdwr_str(name, sizeof(name));
+		groundobj_besch_t const* const besch = besch_names.get(name);
+		if (!besch || movingobj_typen.empty()) {
+			descriptor_index = (uint8)random_number(movingobj_typen.get_count());
+		}
+		else {
+			descriptor_index = (uint8)besch->get_index();
+		}
+		recalc_height = true;
+		hoff = 0;
+	}
+	pending_distance = 0;
 }
