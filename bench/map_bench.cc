@@ -35,6 +35,8 @@ public:
 	typ get_typ() const override { return verkehr; }
 	waytype_t get_waytype() const override { return road_wt; }
 	void calc_bild() override {}
+	bool hop_check() override { return false; }
+	grund_t* hop() override { return nullptr; }
 };
 
 settings_t map_settings(sint16 side)
