@@ -15,6 +15,7 @@
 #include "../utils/cbuffer.h"
 #include "../utils/kolassert.h"
 #include "../koltools.h"
+#include "../player/spieler.h"
 #include "../utils/log.h"
 
 namespace {
@@ -96,10 +97,12 @@ gebaeude_t::gebaeude_t(karte_t* welt_, loadsave_t* file) : ding_t(welt_)
 
 gebaeude_t::~gebaeude_t()
 {
-	// The city lets go of its buildings, and the world of its attractions,
-	// once cities and the attraction list exist.
+	// The city lets go of its buildings here once cities exist.
 	if (in_sync_list) {
 		leave_sync_list();
+	}
+	if (tile && tile->get_besch()->ist_ausflugsziel()) {
+		welt->remove_attraction(this);
 	}
 	anim_phase = 0;
 	anim_elapsed = 0;
@@ -109,10 +112,10 @@ gebaeude_t::~gebaeude_t()
 }
 
 
-void gebaeude_t::change_maintenance(int) const
+void gebaeude_t::change_maintenance(int sign) const
 {
-	// The owner's maintenance follows the building's level once players
-	// keep accounts.
+	sint32 const per_level = welt->get_settings().maintenance_building;
+	spieler_t::change_maintenance(get_besitzer(), sign * per_level * (sint32)tile->get_besch()->get_level());
 }
 
 
@@ -450,13 +453,17 @@ void gebaeude_t::rotate90()
 }
 
 
-void gebaeude_t::entferne(spieler_t*)
+void gebaeude_t::entferne(spieler_t* sp)
 {
-	// The removal cost is booked once players keep accounts.
 	if (!tile) {
 		return;
 	}
 	haus_besch_t const* const besch = tile->get_besch();
+	sint64 cost = welt->get_settings().cost_multiply_remove_haus;
+	if (besch->get_utyp() < 8) {
+		cost *= besch->get_level() + 1;
+	}
+	spieler_t::book_unless_public(sp, cost, get_pos().get_2d(), spieler_t::COST_CONSTRUCTION);
 	if (besch->get_all_layouts() > 1 && besch->get_typ() == haus_besch_t::unbekannt) {
 		int const layout = tile->get_layout();
 		sint8 const h = umgebung_t::tile_height ? umgebung_t::tile_height : 16;
@@ -763,5 +770,8 @@ void gebaeude_t::rdwr(loadsave_t* file)
 		anim_phase = 0;
 		anim_elapsed = 0;
 		in_sync_list = 0;
+		if (tile && tile->get_besch()->ist_ausflugsziel()) {
+			welt->add_attraction(this);
+		}
 	}
 }

@@ -5,6 +5,7 @@
 #include "../boden/grund.h"
 #include "../kolhalt.h"
 #include "../kolworld.h"
+#include "../player/spieler.h"
 
 label_t::label_t(karte_t* welt_, koord3d pos, spieler_t* sp, char const* text) : ding_t(welt_, pos)
 {
@@ -17,7 +18,7 @@ label_t::label_t(karte_t* welt_, koord3d pos, spieler_t* sp, char const* text) :
 	if (text) {
 		gr->set_text(text);
 	}
-	// The land cost is booked once players keep accounts.
+	spieler_t::book_unless_public(sp, welt->get_settings().cost_buy_land, pos.get_2d(), spieler_t::COST_CONSTRUCTION);
 }
 
 

@@ -136,9 +136,11 @@ waytype_t roadsign_t::get_waytype() const
 }
 
 
-void roadsign_t::entferne(spieler_t*)
+void roadsign_t::entferne(spieler_t* sp)
 {
-	// Removal costs are booked once players keep accounts.
+	if (besch) {
+		spieler_t::book_unless_public(sp, -(sint64)besch->get_preis(), get_pos().get_2d(), spieler_t::COST_CONSTRUCTION);
+	}
 }
 
 

@@ -5,6 +5,7 @@
 #include "besch/haus_besch.h"
 #include "dings/gebaeude.h"
 #include "kolfab.h"
+#include "player/spieler.h"
 #include "dings_fixture.h"
 
 namespace {
@@ -38,7 +39,8 @@ struct house_world_t
 		                       building("Mill", 3, 6, 1, { animated_tile(0, 2) }, haus_besch_t::FLAG_KEINE_GRUBE),
 		                       building("Frantic", 3, 6, 1, { animated_tile(0, 3) }, haus_besch_t::FLAG_KEINE_GRUBE, 0),
 		                       building("Shop", 1, 0, 5, simple_tiles(1)), building("Works", 2, 0, 5, simple_tiles(1)),
-		                       building("Long", 3, 6, 1, simple_tiles(2), 0, 300, 2, 1) }));
+		                       building("Long", 3, 6, 1, simple_tiles(2), 0, 300, 2, 1),
+		                       building("Sight", 3, 2, 4, simple_tiles(1)) }));
 		EXPECT_TRUE(hausbauer_t::alles_geladen());
 		hausbauer_t::neue_karte();
 		for (int h = 0; h < 32; h++) {
@@ -275,4 +277,32 @@ TEST(gebaeude, binding_levels_and_names)
 	cbuffer_t buf;
 	hut->info(buf);
 	EXPECT_NE(std::string(buf.get_str()).find("Wert: 3000$"), std::string::npos) << buf.get_str();
+}
+
+TEST(gebaeude, maintenance_removal_cost_and_attractions)
+{
+	house_world_t w;
+	ASSERT_EQ(w.world->create_player(0, 1), nullptr);
+	spieler_t* const sp = w.world->get_spieler(0);
+	w.world->get_settings().maintenance_building = 50;
+	w.world->get_settings().cost_multiply_remove_haus = -1000;
+	grund_t* const gr = w.world.ground(1, 1);
+	gebaeude_t* const hut = new gebaeude_t(w.world.get(), gr->get_pos(), sp, w.set.get("Hut")->get_tile(0));
+	gr->obj_add(hut);
+	EXPECT_EQ(sp->get_maintenance(), 100);  // level 2
+	hut->entferne(sp);
+	EXPECT_EQ(sp->get_construction_total(), -3000);  // level + 1 times the cost
+	delete hut;
+	EXPECT_EQ(sp->get_maintenance(), 0);
+
+	// A loaded attraction joins the world's list and leaves it with its tile.
+	gebaeude_t* const sight = w.build("Sight", 2, 2);
+	std::string const path = loadsave_test::temp_path("sight");
+	write_stream(path, loadsave_t::binary, "0.112.4", [&](loadsave_t* f) { sight->rdwr(f); });
+	gebaeude_t* loaded = nullptr;
+	read_stream(path, [&](loadsave_t* f) { loaded = new gebaeude_t(w.world.get(), f); });
+	loaded->set_flag(ding_t::not_on_map);
+	EXPECT_TRUE(w.world->get_ausflugsziele().is_contained(loaded));
+	delete loaded;
+	EXPECT_FALSE(w.world->get_ausflugsziele().is_contained(loaded));
 }

@@ -3,6 +3,7 @@
 
 #include "dings/label.h"
 #include "dings_fixture.h"
+#include "player/spieler.h"
 
 TEST(label, text_list_and_removal)
 {
@@ -39,4 +40,16 @@ TEST(label, record_round_trip_in_every_mode)
 		EXPECT_TRUE(world->get_label_list().is_contained(koord(3, 3))) << mode;
 		EXPECT_STREQ(loaded->get_text(), "") << mode;
 	});
+}
+
+TEST(label, land_cost_for_players_but_the_public_one)
+{
+	tiny_world_t world(4, 4);
+	world->get_settings().cost_buy_land = -250;
+	for (uint8 nr : { 0, 1 }) {
+		ASSERT_EQ(world->create_player(nr, 1), nullptr);
+		grund_t* const gr = world.ground(nr, 0);
+		gr->obj_add(new label_t(world.get(), gr->get_pos(), world->get_spieler(nr), "x"));
+		EXPECT_EQ(world->get_spieler(nr)->get_construction_total(), nr == 1 ? 0 : -250) << int(nr);
+	}
 }

@@ -5,6 +5,7 @@
 #include "besch/roadsign_besch.h"
 #include "dings/roadsign.h"
 #include "dings_fixture.h"
+#include "player/spieler.h"
 
 namespace {
 
@@ -184,6 +185,8 @@ TEST(roadsign, private_way_masks_and_images)
 	three->sync_step(10);
 	EXPECT_EQ(three->get_bild(), w.img("private3", 2));
 	EXPECT_FALSE(w.place("private2", ribi_t::north, 15, 2, 2)->is_stepped());
+	three->entferne(w.world->get_spieler(3));  // the price comes back as a negative cost
+	EXPECT_EQ(w.world->get_spieler(3)->get_construction_total(), -100);
 	EXPECT_FALSE(w.place("oneway", ribi_t::north, 15, 3, 3)->is_stepped());
 }
 
