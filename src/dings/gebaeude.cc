@@ -14,6 +14,7 @@
 #include "../dataobj/xml_tag.h"
 #include "../utils/cbuffer.h"
 #include "../utils/kolassert.h"
+#include "../kolfab.h"
 #include "../koltools.h"
 #include "../player/spieler.h"
 #include "../utils/log.h"
@@ -498,6 +499,9 @@ void gebaeude_t::entferne(spieler_t* sp)
 
 char const* gebaeude_t::get_name() const
 {
+	if (fabrik_t const* const fab = get_fabrik()) {
+		return fab->get_name();
+	}
 	if (!tile) {
 		return "Gebaeude";
 	}

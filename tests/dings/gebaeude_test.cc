@@ -258,6 +258,7 @@ TEST(gebaeude, binding_levels_and_names)
 	part->set_fab(&mill);
 	EXPECT_EQ(part->get_fabrik(), &mill);
 	EXPECT_EQ(part->get_stadt(), nullptr);
+	EXPECT_STREQ(part->get_name(), mill.get_name());
 	EXPECT_FALSE(dingliste_t::is_written(part, nullptr));
 	EXPECT_TRUE(dingliste_t::is_written(hut, nullptr));
 	part->set_fab(nullptr);
