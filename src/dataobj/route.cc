@@ -295,7 +295,8 @@ bool route_t::intern_calc_route(karte_t* welt, koord3d const origin, koord3d con
 			if (!to && !gr->get_neighbour(to, wt, d)) {
 				continue;
 			}
-			if (!fahr->ist_befahrbar(to) || s.is_marked(to)) {
+			// The cheap test first: most candidates of a network were closed already.
+			if (s.is_marked(to) || !fahr->ist_befahrbar(to)) {
 				continue;
 			}
 			weg_t const* const w = to->get_weg(wt);
