@@ -4,6 +4,9 @@
 
 #include "besch/haus_besch.h"
 #include "dings/gebaeude.h"
+#include "besch/skin_besch.h"
+#include "besch/skinverwaltung.h"
+#include "dataobj/umgebung.h"
 #include "kolfab.h"
 #include "player/spieler.h"
 #include "dings_fixture.h"
@@ -306,4 +309,54 @@ TEST(gebaeude, maintenance_removal_cost_and_attractions)
 	EXPECT_TRUE(w.world->get_ausflugsziele().is_contained(loaded));
 	delete loaded;
 	EXPECT_FALSE(w.world->get_ausflugsziele().is_contained(loaded));
+}
+
+TEST(gebaeude, images_under_the_hiding_modes)
+{
+	house_world_t w;
+	std::vector<pak_node_t> pictures;
+	for (int i = 0; i < 2; i++) {
+		pictures.push_back(image_node(pak_picture_t(2, 2, pak_rgb(1, 2, i))));
+	}
+	std::vector<pak_node_t> more = pictures;
+	// Two skins that stand in for "Construction" and "Sidewalk" here; the set frees them.
+	ASSERT_TRUE(w.set.read({ skin_node(obj_field, "C", std::move(pictures)), skin_node(obj_field, "S", std::move(more)) }));
+	skin_besch_t const* const construction = static_cast<skin_besch_t const*>(w.set.field_skins.registered.at(0));
+	skin_besch_t const* const sidewalk = static_cast<skin_besch_t const*>(w.set.field_skins.registered.at(1));
+	skinverwaltung_t::misc_construction = construction;
+	skinverwaltung_t::misc_sidewalk = sidewalk;
+
+	struct case_t { char const* name; uint8 hide; bool transparent; char main; bool outline; uint16 colour; bool after; } const cases[] = {
+		// main: 'b' background, 'c' construction 0, 'l' the construction skin's last image, 's' sidewalk 0
+		{ "Hut", 0, true, 'b', false, 0, false },
+		{ "Hut", 1, true, 's', true, 0x48F0, false },
+		{ "Hut", 1, false, 'c', false, 0x48F0, false },
+		{ "Sight", 1, true, 'b', true, 0, false },      // special buildings hide only in mode 2
+		{ "Sight", 2, false, 'l', false, 0x48AB, false }, // utyp 2 beyond the skin's two images
+		{ "Sight", 2, true, 's', true, 0x48AB, false },
+		{ "Mill", 2, true, 'b', true, 0, true },         // utyp 6 keeps its front
+	};
+	int n = 0;
+	for (auto const& c : cases) {
+		umgebung_t::hide_buildings = c.hide;
+		umgebung_t::hide_transparent = c.transparent;
+		gebaeude_t* const g = w.build(c.name, (sint16)(n % 5), (sint16)(3 + n / 5));
+		n++;
+		g->set_tile(g->get_tile(), false);  // no construction site
+		uint16 const background = g->get_tile()->get_hintergrund(g->get_anim_phase(), 0, 0);
+		uint16 const main = c.main == 'b' ? background : c.main == 'c' ? construction->get_bild_nr(0)
+		                  : c.main == 'l' ? construction->get_bild_nr(1) : sidewalk->get_bild_nr(0);
+		std::string const what = std::string(c.name) + " " + std::to_string(c.hide) + (c.transparent ? " transparent" : "");
+		EXPECT_EQ(g->get_bild(), main) << what;
+		EXPECT_EQ(g->get_outline_bild(), c.outline ? background : 0xFFFF) << what;
+		EXPECT_EQ(g->get_outline_colour(), c.colour) << what;
+		EXPECT_EQ(g->get_after_bild() != 0xFFFF, c.after) << what;
+		if (c.hide != 0) {
+			EXPECT_EQ(g->get_bild(1), 0xFFFF) << what;
+		}
+	}
+	umgebung_t::hide_buildings = 0;
+	umgebung_t::hide_transparent = true;
+	skinverwaltung_t::misc_construction = nullptr;
+	skinverwaltung_t::misc_sidewalk = nullptr;
 }
