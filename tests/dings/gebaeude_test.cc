@@ -43,7 +43,9 @@ struct house_world_t
 		                       building("Frantic", 3, 6, 1, { animated_tile(0, 3) }, haus_besch_t::FLAG_KEINE_GRUBE, 0),
 		                       building("Shop", 1, 0, 5, simple_tiles(1)), building("Works", 2, 0, 5, simple_tiles(1)),
 		                       building("Long", 3, 6, 1, simple_tiles(2), 0, 300, 2, 1),
-		                       building("Sight", 3, 2, 4, simple_tiles(1)) }));
+		                       building("Sight", 3, 2, 4, simple_tiles(1)),
+		                       building("Square", 3, 6, 1, simple_tiles(16), 0, 300, 2, 2, 4),
+		                       building("Row", 3, 6, 1, simple_tiles(16), 0, 300, 2, 1, 8) }));
 		EXPECT_TRUE(hausbauer_t::alles_geladen());
 		hausbauer_t::neue_karte();
 		for (int h = 0; h < 32; h++) {
@@ -244,6 +246,21 @@ TEST(gebaeude, rotation_of_a_building_that_cannot_turn)
 	east->rotate90();
 	EXPECT_EQ(east->get_tile(), besch->get_tile(0));
 	EXPECT_FALSE(w.world->cannot_save());
+
+	// Four layouts turn back by one; eight take the table (layout 0 becomes 1).
+	struct { char const* name; int layout; koord offset; int new_layout; koord new_offset; } const turns[] = {
+		{ "Square", 0, koord(1, 0), 3, koord(1, 1) },
+		{ "Square", 2, koord(0, 1), 1, koord(0, 0) },
+		{ "Row", 0, koord(1, 0), 1, koord(0, 1) },
+	};
+	for (auto const& t : turns) {
+		haus_besch_t const* const b = w.set.get(t.name);
+		gebaeude_t* const g = w.build(t.name, 4, 4);
+		g->set_tile(b->get_tile(t.layout, t.offset.x, t.offset.y), false);
+		g->rotate90();
+		EXPECT_EQ(g->get_tile(), b->get_tile(t.new_layout, t.new_offset.x, t.new_offset.y)) << t.name << " " << t.layout;
+		delete g;
+	}
 }
 
 TEST(gebaeude, binding_levels_and_names)
