@@ -58,6 +58,10 @@ void verkehrsteilnehmer_t::rdwr(loadsave_t* file)
 {
 	xml_tag_t t(file, "verkehrsteilnehmer_t");
 	uint32 const v = file->get_version();
+	// Old records hold the pixel offset instead of the steps; what is
+	// written for them must not move the object itself.
+	sint8 const kept_xoff = get_xoff();
+	sint8 const kept_yoff = get_yoff();
 	if (file->is_saving() && v < 99018) {
 		set_dx_dy(fahrtrichtung);
 		set_xoff((sint8)(get_xoff() + dx * (steps / 16)));
@@ -111,8 +115,12 @@ void verkehrsteilnehmer_t::rdwr(loadsave_t* file)
 		}
 	}
 	pos_next.rdwr(file);
-	if (v < 99018) {
-		convert_old_offsets(file->is_loading());
+	if (v < 99018 && file->is_loading()) {
+		convert_old_offsets();
+	}
+	if (file->is_saving()) {
+		set_xoff(kept_xoff);
+		set_yoff(kept_yoff);
 	}
 	if (v > 89004) {
 		file->rdwr_i32(life_left);
@@ -121,7 +129,7 @@ void verkehrsteilnehmer_t::rdwr(loadsave_t* file)
 }
 
 
-void verkehrsteilnehmer_t::convert_old_offsets(bool const loading)
+void verkehrsteilnehmer_t::convert_old_offsets()
 {
 	sint8 const x0 = get_xoff();
 	sint8 const y0 = (sint8)(get_yoff() - hoff);
@@ -131,9 +139,6 @@ void verkehrsteilnehmer_t::convert_old_offsets(bool const loading)
 	}
 	set_xoff((sint8)(x0 - (16 - i) * dx));
 	set_yoff((sint8)(y0 - (16 - i) * dy));
-	if (!loading) {
-		return;
-	}
 	// Far from the edge the count would go below 0: the tile's start then.
 	bool const diagonal = dx * dy == 0;
 	int const s = diagonal ? (128 - 16 * i < 127 ? 128 - 16 * i : 127) : 255 - 16 * i;

@@ -33,7 +33,7 @@ protected:
 	sint32 life_left;         // milliseconds; the kind ends at 0 or below
 
 private:
-	void convert_old_offsets(bool loading);  // the pixel offsets of records before 99018
+	void convert_old_offsets();  // steps from the pixel offset of a record before 99018
 };
 
 #endif

@@ -194,3 +194,34 @@ TEST(fussgaenger, a_kind_missing_after_loading)
 	EXPECT_TRUE(f.log.contains("pedestrian without a known kind left out at 2,1,0"));
 	EXPECT_TRUE(pedestrians_of(world.get()).empty());
 }
+
+TEST(fussgaenger, records_before_steps_were_stored)
+{
+	// Up to 99017 the place inside the tile was a pixel offset.
+	descriptor_fixture_t f;
+	load_walkers(f);
+	tiny_world_t world(8, 3);
+	world.lay_road({ koord(2, 1), koord(3, 1) });
+	fussgaenger_t* const fg = new fussgaenger_t(world.get(), koord3d(2, 1, 0));
+	world.ground(2, 1)->obj_add(fg);
+	ASSERT_EQ(fg->get_fahrtrichtung(), ribi_t::east);  // where the road leads
+	fg->set_xoff(-16);
+	fg->set_yoff(-8);
+	fg->drive_distance(240 * 4096);
+	ASSERT_EQ(fg->get_steps(), 240);
+	std::string const path = loadsave_test::temp_path("old");
+	write_stream(path, loadsave_t::binary, "0.99.17", [&](loadsave_t* file) { fg->rdwr(file); });
+	EXPECT_EQ(fg->get_xoff(), -16);  // writing the old form leaves the walker where it is
+	EXPECT_EQ(fg->get_yoff(), -8);
+	read_stream(path, [&](loadsave_t* file) {
+		fussgaenger_t* const loaded = new fussgaenger_t(world.get(), file);
+		EXPECT_FALSE(file->is_error());
+		loaded->set_flag(ding_t::not_on_map);
+		EXPECT_EQ(loaded->get_steps(), 239);  // the old form counts in sixteenths of the tile
+		EXPECT_EQ(loaded->get_steps_last(), 255);
+		EXPECT_EQ(loaded->get_xoff(), -16);
+		EXPECT_EQ(loaded->get_yoff(), -8);
+		EXPECT_EQ(loaded->get_life_left(), fg->get_life_left());
+		delete loaded;
+	});
+}
