@@ -6,12 +6,13 @@
 #include "koltypes.h"
 #include "utils/plainstring.h"
 
+class fabrik_besch_t;
 class karte_t;
 
 /**
- * A factory. Only its position, its name and the lookup of the factory on a
- * square are here yet; production, supply and saving join them with the
- * factories.
+ * A factory. Only its position, its name, its descriptor, the lookup of the
+ * factory on a square and its power accounts are here yet; production,
+ * supply and saving join them with the factories.
  */
 class fabrik_t
 {
@@ -24,10 +25,25 @@ public:
 	koord3d get_pos() const { return pos; }  // the origin square
 	char const* get_name() const { return name.c_str() ? name.c_str() : ""; }
 	void set_name(char const* text) { name = text; }
+	fabrik_besch_t const* get_besch() const { return besch; }  // none when missing
+	void set_besch(fabrik_besch_t const* b) { besch = b; }
+
+	// Power in 1/4096 MW. The get_ operations answer what was produced or
+	// demanded since the last call, and reset it.
+	uint32 get_power() { uint32 const p = power; power = 0; return p; }
+	uint32 get_power_demand() { uint32 const p = power_demand; power_demand = 0; return p; }
+	void add_power(uint32 p) { power += p; }                // produced, or received by a consumer
+	void add_power_demand(uint32 p) { power_demand += p; }
+	void set_transformer_connected(bool on) { transformer_connected = on; }
+	bool is_transformer_connected() const { return transformer_connected; }
 
 private:
 	koord3d pos;
 	plainstring name;
+	fabrik_besch_t const* besch = nullptr;
+	uint32 power = 0;
+	uint32 power_demand = 0;
+	bool transformer_connected = false;
 };
 
 #endif

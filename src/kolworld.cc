@@ -80,9 +80,12 @@ karte_t::~karte_t()
 
 void karte_t::destroy_map()
 {
-	// Every way goes with the map: the list of all ways is emptied at once.
+	// Every way goes with the map: the list of all ways is emptied at once,
+	// and objects going with their grounds leave their neighbours alone.
 	weg_t::begin_bulk_removal();
+	tearing_down = true;
 	delete[] plan;
+	tearing_down = false;
 	weg_t::end_bulk_removal();
 	plan = nullptr;
 	delete[] corner_heights;

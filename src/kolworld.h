@@ -107,6 +107,7 @@ public:
 	// every corner at the water level. The old map goes first.
 	void init_felder();
 	void destroy_map();  // no squares, no heights
+	bool is_tearing_down() const { return tearing_down; }  // while destroy_map deletes the grounds
 
 	koord const& get_size() const { return size; }
 	sint32 get_size_max() const { return size_max; }
@@ -393,6 +394,7 @@ private:
 	planquadrat_t* plan;        // row after row
 	sint8* corner_heights;      // (size.x + 1) * (size.y + 1), row after row
 	marker_t marker;
+	bool tearing_down = false;
 	sint8 grundwasser;          // from the settings until world creation sets it
 	sint16 snowline;            // the settings' winter snowline above the water level
 	uint8 season;

@@ -12,7 +12,10 @@
 #include "dataobj/translator.h"
 #include "boden/grund.h"
 #include "boden/wege/weg.h"
+#include "dings/pumpe.h"
+#include "dings/senke.h"
 #include "dataobj/loadsave.h"
+#include "dataobj/powernet.h"
 #include "dataobj/umgebung.h"
 #include "kolintr.h"
 #include "kolmesg.h"
@@ -127,7 +130,9 @@ void karte_t::step()
 	finance_history_month[0][WORLD_FACTORIES] = finance_history_year[0][WORLD_FACTORIES] = fab_list.get_count();
 
 	program_log->debug("karte_t::step", "step poweline stuff");
-	// The power feeds, consumers and nets step here with the power networks.
+	pumpe_t::step_all(delta_t);
+	senke_t::step_all(delta_t);
+	powernet_t::step_all(delta_t);
 
 	program_log->debug("karte_t::step", "step players");
 	for (spieler_t* sp : spieler) {

@@ -92,3 +92,12 @@ void tiny_world_t::lay_road(std::vector<koord> const& path) const
 		}
 	}
 }
+
+
+spieler_t* tiny_world_t::player(uint8 nr) const
+{
+	if (!welt->get_spieler(nr)) {
+		welt->create_player(nr, 1);
+	}
+	return welt->get_spieler(nr);
+}

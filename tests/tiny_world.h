@@ -8,6 +8,7 @@
 #include "kolworld.h"
 
 class grund_t;
+class spieler_t;
 
 /**
  * The one builder of worlds for tests: a flat map of plain land of the
@@ -38,6 +39,9 @@ public:
 	static settings_t make_settings(sint16 width, sint16 height);
 
 	grund_t* ground(sint16 x, sint16 y) const;  // the surface ground
+
+	// The human player of a slot, created on first use (slot 1 is the public player).
+	spieler_t* player(uint8 nr) const;
 
 	// The platform clock, in milliseconds.
 	static void set_time(uint32 ms);

@@ -7,6 +7,10 @@
 #include "../dings/crossing.h"
 #include "../dings/gebaeude.h"
 #include "../dings/label.h"
+#include "../dings/leitung.h"
+#include "../dings/pumpe.h"
+#include "../dings/senke.h"
+#include "../dings/tunnel.h"
 #include "../dings/raucher.h"
 #include "../dings/roadsign.h"
 #include "../dings/signal.h"
@@ -124,6 +128,14 @@ ding_t* dingliste_t::create_from_savegame(karte_t* welt, loadsave_t* file, ding_
 			return nullptr;
 		case ding_t::zeiger:
 			return new zeiger_t(welt, file);
+		case ding_t::leitung:
+			return new leitung_t(welt, file);
+		case ding_t::pumpe:
+			return new pumpe_t(welt, file);
+		case ding_t::senke:
+			return new senke_t(welt, file);
+		case ding_t::tunnel:
+			return new tunnel_t(welt, file);
 		default:
 			// The record's length is unknown, so the rest of the stream cannot
 			// be read in step: the load stops here.

@@ -6,6 +6,7 @@
 #include "../dataobj/translator.h"
 #include "../utils/kolstring.h"
 #include "../kolworld.h"
+#include "../utils/kolassert.h"
 
 spieler_t::spieler_t(karte_t* welt_, uint8 nr) :
 	welt(welt_),
@@ -37,6 +38,23 @@ void spieler_t::set_player_color(uint8 const col1, uint8 const col2)
 }
 
 
+void spieler_t::book(sint64 const amount, int const type)
+{
+	kol_assert(type < MAX_PLAYER_COST);
+	finance_history_year[0][type] += amount;
+	finance_history_month[0][type] += amount;
+	bool const changes_account = type <= COST_MAINTENANCE || type == COST_POWERLINES || type == 18;
+	if (!changes_account) {
+		return;
+	}
+	konto += amount;
+	for (auto* row : { finance_history_year[0], finance_history_month[0] }) {
+		row[COST_PROFIT] += amount;
+		row[COST_CASH] = konto;
+	}
+}
+
+
 void spieler_t::change_maintenance(spieler_t* sp, sint32 change)
 {
 	if (sp) {
@@ -45,11 +63,10 @@ void spieler_t::change_maintenance(spieler_t* sp, sint32 change)
 }
 
 
-void spieler_t::book_unless_public(spieler_t* sp, sint64 amount, koord, int)
+void spieler_t::book_unless_public(spieler_t* sp, sint64 amount, koord pos, int cost_type)
 {
 	if (!sp || sp->get_player_nr() == 1) {
 		return;
 	}
-	sp->konto += amount;
-	sp->construction += amount;
+	sp->book_at(amount, pos, cost_type);
 }

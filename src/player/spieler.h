@@ -37,16 +37,24 @@ public:
 	virtual bool neuer_monat() { return true; }
 	virtual void neues_jahr() {}
 
-	// Cost types of the accounts; construction is the only one booked yet.
-	enum { COST_CONSTRUCTION = 0 };
+	// Cost types of the accounts.
+	enum { COST_CONSTRUCTION = 0, COST_MAINTENANCE = 4, COST_CASH = 6, COST_PROFIT = 8, COST_POWERLINES = 12,
+	       MAX_PLAYER_COST = 19 };
 
+	// Books an amount of a cost type in the current year and month; the
+	// account-changing types also change the cash.
+	void book(sint64 amount, int type);
+	// The same at a square (the floating texts join it with the players).
+	void book_at(sint64 amount, koord pos, int type) { book(amount, type); (void)pos; }
 	// Adds to the monthly maintenance sum; nothing for no player.
 	static void change_maintenance(spieler_t* sp, sint32 change);
-	// Books a construction amount at a square; nothing for no player or the public player.
+	// Books at a square; nothing for no player or the public player.
 	static void book_unless_public(spieler_t* sp, sint64 amount, koord pos, int cost_type);
 	sint64 get_maintenance() const { return maintenance; }
 	sint64 get_konto() const { return konto; }
-	sint64 get_construction_total() const { return construction; }
+	sint64 get_construction_total() const { return finance_history_year[0][COST_CONSTRUCTION]; }  // this year
+	sint64 get_finance_history_year(int year, int type) const { return finance_history_year[year][type]; }
+	sint64 get_finance_history_month(int month, int type) const { return finance_history_month[month][type]; }
 
 	char const* get_name() const;      // through the translator
 	void set_name(char const* name);   // at most 255 characters kept
@@ -56,9 +64,10 @@ private:
 	uint8 player_nr;
 	uint8 kennfarbe1;
 	uint8 kennfarbe2;
-	sint64 maintenance = 0;   // per month
-	sint64 konto = 0;         // the account
-	sint64 construction = 0;  // construction booked so far
+	sint64 maintenance = 0;  // per month
+	sint64 konto = 0;        // the account
+	sint64 finance_history_year[12][MAX_PLAYER_COST] = {};
+	sint64 finance_history_month[12][MAX_PLAYER_COST] = {};
 	char spieler_name_buf[256];  // "player %i" with the number minus one at first
 };
 
