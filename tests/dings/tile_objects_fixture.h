@@ -10,6 +10,8 @@
 #include "dataobj/loadsave.h"
 
 class grund_t;
+class spieler_t;
+class weg_t;
 
 /**
  * A tiny world with the descriptors of power lines, ways, bridges, tunnels
@@ -22,6 +24,12 @@ struct tile_objects_world_t
 
 	// The children of a way descriptor: flat, slope and diagonal lists and the cursor.
 	static std::vector<pak_node_t> way_children();
+
+	// A way of the kind's default descriptor laid on the ground for a player.
+	weg_t* lay(grund_t* gr, waytype_t wt, ribi_t::ribi ribi, spieler_t* sp = nullptr);
+	// Makes the surface ground of a square a tunnel portal or a bridge end on a slope.
+	grund_t* portal_ground(sint16 x, sint16 y, sint8 slope);
+	grund_t* bridge_ground(sint16 x, sint16 y, sint8 slope);
 
 	way_data_t data;
 	tiny_world_t world;
