@@ -7,6 +7,7 @@
 #include "../dataobj/crossing_logic.h"
 #include "../dataobj/hang.h"
 #include "../dings/crossing.h"
+#include "../dings/wayobj.h"
 #include "../kolhalt.h"
 #include "../kolplan.h"
 #include "../kolworld.h"
@@ -129,7 +130,9 @@ bool grund_t::weg_erweitern(waytype_t wt, ribi_t::ribi ribi)
 	}
 	weg->ribi_add(ribi);
 	weg->update_sign_flags();
-	// An overhead wire along the way follows it once way objects stand on the map.
+	if (wayobj_t* const wire = static_cast<wayobj_t*>(get_wayobj(wt))) {
+		wire->set_dir(wire->get_dir() | ribi);
+	}
 	calc_bild();
 	set_flag(dirty);
 	return true;

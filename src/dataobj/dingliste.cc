@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "../dings/wayobj.h"
 #include "../kolmem.h"
 #include "../kolworld.h"
 #include "../kolgraph16_prims.h"
@@ -486,6 +487,7 @@ void dingliste_t::sort_trees(uint8 start, uint8 count)
 
 void dingliste_t::calc_images()
 {
+	wayobj_t::image_pass_t const pass;  // a way object without its way leaves the list afterwards
 	for (uint8 i = 0; i < top; i++) {
 		bei(i)->calc_bild();
 	}

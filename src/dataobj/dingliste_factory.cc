@@ -4,13 +4,16 @@
 #include "dingliste.h"
 
 #include "../dings/async_wolke.h"
+#include "../dings/bruecke.h"
 #include "../dings/crossing.h"
 #include "../dings/gebaeude.h"
 #include "../dings/label.h"
 #include "../dings/leitung.h"
+#include "../dings/pillar.h"
 #include "../dings/pumpe.h"
 #include "../dings/senke.h"
 #include "../dings/tunnel.h"
+#include "../dings/wayobj.h"
 #include "../dings/raucher.h"
 #include "../dings/roadsign.h"
 #include "../dings/signal.h"
@@ -136,6 +139,26 @@ ding_t* dingliste_t::create_from_savegame(karte_t* welt, loadsave_t* file, ding_
 			return new senke_t(welt, file);
 		case ding_t::tunnel:
 			return new tunnel_t(welt, file);
+		case ding_t::bruecke:
+			return new bruecke_t(welt, file);  // kept whatever its descriptor: laden_abschliessen replaces it
+		case ding_t::wayobj: {
+			wayobj_t* const w = new wayobj_t(welt, file);
+			if (!w->get_besch()) {
+				w->set_flag(ding_t::not_on_map);
+				delete w;
+				return nullptr;
+			}
+			return w;
+		}
+		case ding_t::pillar: {
+			pillar_t* const p = new pillar_t(welt, file);
+			if (!p->get_besch() || !p->get_besch()->get_pillar()) {
+				p->set_flag(ding_t::not_on_map);
+				delete p;
+				return nullptr;
+			}
+			return p;
+		}
 		default:
 			// The record's length is unknown, so the rest of the stream cannot
 			// be read in step: the load stops here.
