@@ -387,6 +387,7 @@ void wayobj_t::extend_wayobj(karte_t* welt, koord3d pos, spieler_t* sp, ribi_t::
 	if (!gr || !gr->get_weg(wt)) {
 		return;
 	}
+	ribi_t::ribi replaced_dirs = 0;  // the links the replaced object's destructor took from its neighbours
 	if (wayobj_t* const existing = static_cast<wayobj_t*>(gr->get_wayobj(besch->get_wtyp()))) {
 		bool const faster = existing->besch && existing->besch->get_topspeed() < besch->get_topspeed();
 		if (!faster || !spieler_t::permits_access(sp, existing->get_besitzer())) {
@@ -395,7 +396,8 @@ void wayobj_t::extend_wayobj(karte_t* welt, koord3d pos, spieler_t* sp, ribi_t::
 			existing->set_flag(dirty);
 			return;
 		}
-		dir = (ribi_t::ribi)(dir | existing->get_dir());
+		replaced_dirs = existing->get_dir();
+		dir = (ribi_t::ribi)(dir | replaced_dirs);
 		gr->set_flag(grund_t::dirty);
 		gr->obj_remove(existing);
 		existing->set_flag(not_on_map);
@@ -413,7 +415,7 @@ void wayobj_t::extend_wayobj(karte_t* welt, koord3d pos, spieler_t* sp, ribi_t::
 	w->set_flag(dirty);
 	spieler_t::book_unless_public(sp, -(sint64)besch->get_preis(), pos.get_2d(), spieler_t::COST_CONSTRUCTION);
 	for (ribi_t::ribi const d : ribi_t::nsew) {
-		if (w->get_dir() & d) {
+		if ((w->get_dir() & d) && !(replaced_dirs & d)) {
 			continue;
 		}
 		if (wayobj_t* const nb = w->neighbour(gr, besch->get_wtyp(), d)) {

@@ -64,6 +64,8 @@ tile_objects_world_t::tile_objects_world_t(sint16 size) : world(size, size)
 	pak_bridge_t road_bridge = rail_bridge;
 	road_bridge.wtyp = road_wt;
 	road_bridge.pillars_asymmetric = 0;
+	pak_bridge_t power_bridge = road_bridge;
+	power_bridge.wtyp = 128;
 	pak_wayobj_t wire;
 	wire.topspeed = 100;
 	wire.price = 300;
@@ -82,6 +84,7 @@ tile_objects_world_t::tile_objects_world_t(sint16 size) : world(size, size)
 		tunnel_node("PowerTunnel", power_tunnel, portal_children()),
 		bridge_node(rail_bridge, bridge_children("ClassicRail")),
 		bridge_node(road_bridge, bridge_children("ClassicRoad")),
+		bridge_node(power_bridge, bridge_children("PowerBridge")),
 		wayobj_node("Catenary", wire, wire_children(4)),
 		wayobj_node("FastCatenary", fast_wire, wire_children(4)),
 		wayobj_node("RoadWire", road_wire, wire_children(0)),
