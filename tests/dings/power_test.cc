@@ -5,6 +5,7 @@
 
 #include "besch/weg_besch.h"
 #include "boden/grund.h"
+#include "dataobj/dingliste.h"
 #include "dataobj/powernet.h"
 #include "dings/gebaeude.h"
 #include "dings/leitung.h"
@@ -278,6 +279,24 @@ TEST(leitung, records_round_trip_in_every_mode)
 	w.build<pumpe_t>(1, 1, sp);
 	w.build(2, 1, sp);
 	w.build<senke_t>(3, 1, sp);
+	// The record holds the net's number, which a reloaded net keeps, never an address.
+	grund_t* const mid = w.world.ground(2, 1);
+	std::string const path = loadsave_test::temp_path("net_number");
+	write_stream(path, loadsave_t::binary, "0.112.4", [&](loadsave_t* f) {
+		const_cast<dingliste_t&>(mid->get_objlist()).rdwr(w.world.get(), f, mid->get_pos());
+	});
+	read_stream(path, [&](loadsave_t* f) {
+		uint8 count = 0;
+		sint8 base[3];
+		uint32 number = 0;
+		f->rdwr_i8(count);
+		EXPECT_EQ(f->rd_obj_id(), ding_t::leitung);
+		for (sint8& b : base) {
+			f->rdwr_i8(b);
+		}
+		f->rdwr_i32(number);
+		EXPECT_EQ(number, w.line_at(2, 1)->get_net()->get_id());
+	});
 	for (sint16 x = 1; x <= 3; x++) {
 		expect_objlist_round_trip(w.world, w.world.ground(x, 1), "0.112.4", [&](grund_t* gr) {
 			leitung_t* const line = static_cast<leitung_t*>(gr->get_leitung());
