@@ -107,6 +107,10 @@ wayobj_t::~wayobj_t()
 	}
 	spieler_t::change_maintenance(get_besitzer(), -(sint32)besch->get_wartung());
 	grund_t* const gr = welt->lookup(get_pos());
+	if (gr && gr->obj_remove(this)) {
+		// Off the ground first: the neighbours recomputed below must not find it.
+		set_flag(not_on_map);
+	}
 	if (besch->get_own_wtyp() == overheadlines_wt && gr) {
 		if (weg_t* const way = find_track(gr)) {
 			way->set_electrify(false);
