@@ -33,13 +33,7 @@ leitung_t::leitung_t(karte_t* welt, koord3d pos, spieler_t* sp) :
 
 
 leitung_t::leitung_t(karte_t* welt, loadsave_t* file) :
-	ding_t(welt),
-	bild(IMG_NONE),
-	over_way(false),
-	ribi(ribi_t::none),
-	net(nullptr),
-	saved_net_id(0),
-	besch(default_besch)
+	leitung_t(welt, koord3d::invalid, nullptr)
 {
 	rdwr(file);
 }
