@@ -166,6 +166,30 @@ TEST(leitung, straight_lines_zig_zag_on_every_other_tile)
 	EXPECT_EQ(a->get_after_bild(), ding_t::IMG_NONE);
 }
 
+TEST(leitung, lines_over_ways_draw_in_front_and_slopes_use_their_image)
+{
+	power_world_t w;
+	weg_besch_t const* const besch = leitung_t::default_besch;
+	struct { waytype_t wt; ribi_t::ribi way; sint8 slope; bool over_way; uint16 bild; } const rows[] = {
+		{ road_wt, ribi_t::east | ribi_t::west, 0, true, besch->get_diagonal_bild_nr(3, 0) },
+		{ road_wt, ribi_t::north | ribi_t::south, 0, true, besch->get_diagonal_bild_nr(6, 0) },
+		{ invalid_wt, 0, 12, false, besch->get_hang_bild_nr(12, 0) },
+	};
+	sint16 x = 1;
+	for (auto const& r : rows) {
+		grund_t* const gr = w.world.ground(x, 4);
+		gr->set_grund_hang(r.slope);
+		if (r.wt != invalid_wt) {
+			w.lay(gr, r.wt, r.way);
+		}
+		leitung_t* const line = w.build(x, 4);
+		EXPECT_EQ(line->is_over_way(), r.over_way) << x;
+		EXPECT_EQ(r.over_way ? line->get_after_bild() : line->get_bild(), r.bild) << x;
+		EXPECT_EQ(r.over_way ? line->get_bild() : line->get_after_bild(), ding_t::IMG_NONE) << x;
+		x += 2;
+	}
+}
+
 TEST(senke, shares_the_previous_supply_capped_at_the_demand)
 {
 	struct { uint64 supply, demand; uint32 asked, got; } const rows[] = {
