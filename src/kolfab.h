@@ -3,16 +3,19 @@
 
 #include "dataobj/koord.h"
 #include "dataobj/koord3d.h"
+#include "halthandle_t.h"
 #include "koltypes.h"
+#include "tpl/vector_tpl.h"
 #include "utils/plainstring.h"
 
 class fabrik_besch_t;
 class karte_t;
 
 /**
- * A factory. Only its position, its name, its descriptor, the lookup of the
- * factory on a square and its power accounts are here yet; production,
- * supply and saving join them with the factories.
+ * A factory. Only its position, its name, its descriptor, the lookups of
+ * factories on squares, the stops listed at its square and its power
+ * accounts are here yet; production, supply and saving join them with
+ * the factories.
  */
 class fabrik_t
 {
@@ -21,6 +24,15 @@ public:
 
 	// The factory whose building stands on the square, or none.
 	static fabrik_t* get_fab(karte_t const* welt, koord pos);
+
+	// The factories with a building on a square of the rectangle, corners
+	// included, each once; a shared list that the next call overwrites.
+	static vector_tpl<fabrik_t*> const& factories_in_area(karte_t const* welt, koord min, koord max);
+
+	// The factory's own square lists the stop; unlinking keeps it while
+	// another tile of the stop still covers that square.
+	static void link_halt(karte_t* welt, fabrik_t* fab, halthandle_t halt);
+	static void unlink_halt(karte_t* welt, fabrik_t* fab, halthandle_t halt);
 
 	koord3d get_pos() const { return pos; }  // the origin square
 	char const* get_name() const { return name.c_str() ? name.c_str() : ""; }

@@ -1,10 +1,103 @@
 #include "kolhalt.h"
 
+#include "bauer/warenbauer.h"
+#include "besch/haus_besch.h"
+#include "besch/ware_besch.h"
 #include "boden/grund.h"
+#include "dings/gebaeude.h"
+#include "kolconvoi.h"
 #include "kolworld.h"
 #include "player/spieler.h"
-#include "utils/log.h"
 #include "utils/kolassert.h"
+#include "utils/log.h"
+#include "vehicle/vehikel_basis.h"
+
+slist_tpl<halthandle_t> haltestelle_t::alle_haltestellen;
+slist_tpl<halthandle_t>::iterator haltestelle_t::all_halts_iter;
+stringhashtable_tpl<halthandle_t> haltestelle_t::name_table;
+vector_tpl<linehandle_t> haltestelle_t::lines_to_update;
+vector_tpl<convoihandle_t> haltestelle_t::convoys_to_update;
+karte_t* haltestelle_t::welt = nullptr;
+uint8 haltestelle_t::reconnect_counter = 0;
+uint8 haltestelle_t::rerouting_status = 0;
+
+namespace {
+
+// The building descriptor of a ground's first building, or none.
+haus_besch_t const* building_besch(grund_t const* gr)
+{
+	gebaeude_t const* const gb = gr->find<gebaeude_t>();
+	haus_tile_besch_t const* const tile = gb ? gb->get_tile() : nullptr;
+	return tile ? tile->get_besch() : nullptr;
+}
+
+} // namespace
+
+// ---- the record ----
+
+haltestelle_t::haltestelle_t()
+{
+	waiting_goods_count = warenbauer_t::get_max_catg_index();
+	waiting_goods = new vector_tpl<ware_t>*[waiting_goods_count > 0 ? waiting_goods_count : 1]();
+}
+
+
+haltestelle_t::~haltestelle_t()
+{
+	// Left only by records whose tiles were laid directly: no ground may
+	// go on naming a record that is gone.
+	for (tile_t const& t : tiles) {
+		t.grund->set_halt(halthandle_t());
+	}
+	for (uint8 i = 0; i < waiting_goods_count; i++) {
+		delete waiting_goods[i];
+	}
+	delete[] waiting_goods;
+}
+
+
+void haltestelle_t::clear_statistics()
+{
+	for (auto& month : finance_history) {
+		for (sint64& v : month) {
+			v = 0;
+		}
+	}
+}
+
+
+void haltestelle_t::reset_reconnect_counter()
+{
+	reconnect_counter = (uint8)(welt ? welt->get_schedule_counter() - 1 : 0);
+}
+
+
+halthandle_t haltestelle_t::get_halt_by_id(uint16 const id)
+{
+	halthandle_t h;
+	if (id < halthandle_t::get_size()) {
+		h.set_id(id);
+	}
+	return h.is_bound() ? h : halthandle_t();
+}
+
+
+bool haltestelle_t::is_enabled(uint8 const catg_index) const
+{
+	switch (catg_index) {
+		case 0: return get_pax_enabled();
+		case 1: return get_post_enabled();
+		default: return get_ware_enabled();
+	}
+}
+
+
+bool haltestelle_t::is_enabled(ware_besch_t const* wtyp) const
+{
+	return is_enabled(wtyp->get_catg_index());
+}
+
+// ---- tiles and positions ----
 
 koord haltestelle_t::get_nearest_tile_pos(koord p) const
 {
@@ -38,16 +131,34 @@ koord haltestelle_t::get_first_tile_pos() const
 }
 
 
-char const* haltestelle_t::get_name() const
+grund_t* haltestelle_t::find_ground_with_way(waytype_t const wt) const
 {
-	if (tiles.empty()) {
-		return "Unnamed";
+	for (tile_t const& t : tiles) {
+		if (t.grund->hat_weg(wt)) {
+			return t.grund;
+		}
 	}
-	grund_t const* const gr = tiles.front().grund;
-	char const* const text = gr ? gr->get_text() : nullptr;
-	return text ? text : "Unknown";
+	return nullptr;
 }
 
+
+haltestelle_t::tile_t* haltestelle_t::find_tile(grund_t const* gr)
+{
+	for (tile_t& t : tiles) {
+		if (t.grund == gr) {
+			return &t;
+		}
+	}
+	return nullptr;
+}
+
+
+haltestelle_t::tile_t const* haltestelle_t::find_tile(grund_t const* gr) const
+{
+	return const_cast<haltestelle_t*>(this)->find_tile(gr);
+}
+
+// ---- lookup ----
 
 namespace {
 
@@ -84,27 +195,373 @@ halthandle_t haltestelle_t::lookup_halt_at(karte_t const* welt, koord3d pos, spi
 	return dock.is_bound() ? dock : covering_dock(plan, welt->get_spieler(1));
 }
 
+// ---- life ----
 
-bool haltestelle_t::rem_grund(grund_t* gr)
+namespace {
+
+// Lets the factories make and delete the otherwise closed record.
+struct halt_record_t : haltestelle_t
 {
-	if (!tiles.is_contained(tile_t(gr))) {
+};
+
+} // namespace
+
+
+halthandle_t haltestelle_t::create_halt(karte_t* welt_, koord pos, spieler_t* sp)
+{
+	haltestelle_t* const halt = new halt_record_t();
+	halt->self = halthandle_t(halt);
+	kol_assert(!alle_haltestellen.is_contained(halt->self));
+	alle_haltestellen.append(halt->self);
+	welt = welt_;
+	halt->loading_queue_step = welt->get_steps();
+	halt->init_pos = pos;
+	halt->besitzer_p = sp;
+	reset_reconnect_counter();
+	if (planquadrat_t* const plan = welt->access(pos)) {
+		plan->set_halt(halt->self);
+	}
+	return halt->self;
+}
+
+
+void haltestelle_t::destroy_halt(halthandle_t h)
+{
+	if (!h.is_bound()) {
+		return;
+	}
+	haltestelle_t* const halt = h.get_rep();
+	halt->teardown();
+	delete static_cast<halt_record_t*>(halt);
+}
+
+
+void haltestelle_t::teardown()
+{
+	kol_assert(self.is_bound());
+	uint32 found = 0;
+	while (alle_haltestellen.remove(self)) {
+		found++;
+	}
+	if (found != 1) {
+		program_log->error("haltestelle_t::~haltestelle_t()", "handle %i found %i times in haltlist!", self.get_id(), found);
+	}
+	// The stop step may stand on the node just removed.
+	all_halts_iter = alle_haltestellen.begin();
+
+	set_name(nullptr);
+	sint16 xmin = 32767, ymin = 32767, xmax = 0, ymax = 0;
+	while (!tiles.empty()) {
+		grund_t* const gr = tiles.remove_first().grund;
+		koord const p = gr->get_pos().get_2d();
+		planquadrat_t* const pl = welt->access(p);
+		kol_assert(pl);
+		pl->set_halt(halthandle_t());
+		for (uint8 i = 0; i < pl->get_boden_count(); i++) {
+			pl->get_boden_bei(i)->set_halt(halthandle_t());
+		}
+		xmin = p.x < xmin ? p.x : xmin;
+		ymin = p.y < ymin ? p.y : ymin;
+		xmax = p.x > xmax ? p.x : xmax;
+		ymax = p.y > ymax ? p.y : ymax;
+	}
+	if (planquadrat_t* const pl = welt->access(init_pos)) {
+		if (pl->get_halt() == self) {
+			pl->set_halt(halthandle_t());
+		}
+	}
+	init_pos = koord::invalid;
+
+	int const cov = welt->get_settings().get_station_coverage();
+	int const x0 = xmin - cov > 0 ? xmin - cov : 0;
+	int const y0 = ymin - cov > 0 ? ymin - cov : 0;
+	int const x1 = xmax + cov + 1 < welt->get_size().x ? xmax + cov + 1 : welt->get_size().x;
+	int const y1 = ymax + cov + 1 < welt->get_size().y ? ymax + cov + 1 : welt->get_size().y;
+	for (int y = y0; y < y1; y++) {
+		for (int x = x0; x < x1; x++) {
+			planquadrat_t* const pl = welt->access(x, y);
+			if (pl && pl->get_haltlist_count() > 0) {
+				pl->remove_from_haltlist(welt, self);
+			}
+		}
+	}
+	// The stop's windows close here once windows exist.
+	self.detach();
+	verbinde_fabriken();
+}
+
+
+void haltestelle_t::destroy_all(karte_t* welt_)
+{
+	welt = welt_;
+	while (!alle_haltestellen.empty()) {
+		destroy_halt(alle_haltestellen.front());
+	}
+	rerouting_status = 0;
+}
+
+
+bool haltestelle_t::remove(karte_t* welt_, spieler_t* sp, koord3d pos)
+{
+	char const* const who = "haltestelle_t::remove()";
+	(void)sp;
+	grund_t* gr = welt_->lookup(pos);
+	if (!gr) {
+		program_log->error(who, "illegal ground at %d,%d,%d", pos.x, pos.y, pos.z);
 		return false;
 	}
-	tiles.remove(tile_t(gr));
-	init_pos = tiles.empty() ? koord::invalid : tiles.front().grund->get_pos().get_2d();
+	halthandle_t const halt = gr->get_halt();
+	if (!halt.is_bound()) {
+		program_log->error(who, "no halt at %d,%d,%d", pos.x, pos.y, pos.z);
+		return false;
+	}
+	program_log->message(who, "removing segment from %d,%d,%d", pos.x, pos.y, pos.z);
+	halt->mark_coverage_area(false);
+	if (halt->rem_grund(gr)) {
+		if (gebaeude_t* const gb = gr->find<gebaeude_t>()) {
+			// Only this tile's part goes; whole buildings join with the
+			// building builder.
+			program_log->message(who, "removing building");
+			gr->obj_remove(gb);
+			delete gb;
+		}
+	}
+	if (!halt->has_tiles()) {
+		program_log->message(who, "remove last");
+		program_log->message(who, "destroy");
+		destroy_halt(halt);
+	}
+	gr->calc_bild();
+	return true;
+}
+
+// ---- public stops ----
+
+sint64 haltestelle_t::get_public_cost() const
+{
+	sint64 cost = 0;
+	sint64 const per_level = welt->get_settings().maintenance_building;
+	for (tile_t const& t : tiles) {
+		if (haus_besch_t const* const besch = building_besch(t.grund)) {
+			cost += per_level * besch->get_level();
+		}
+	}
+	return cost;
+}
+
+
+void haltestelle_t::make_public(spieler_t* actor)
+{
+	spieler_t* const public_player = welt->get_spieler(1);
+	sint64 const per_level = welt->get_settings().maintenance_building;
+	vector_tpl<halthandle_t> joining;
+	if (besitzer_p != public_player) {
+		sint64 sum = 0;
+		for (tile_t const& t : tiles) {
+			gebaeude_t* const gb = t.grund->find<gebaeude_t>();
+			haus_besch_t const* const besch = building_besch(t.grund);
+			if (!besch) {
+				continue;
+			}
+			sint64 const c = per_level * besch->get_level();
+			spieler_t::change_maintenance(gb->get_besitzer(), (sint32)-c);
+			gb->set_besitzer(public_player);
+			gb->set_flag(ding_t::dirty);
+			spieler_t::change_maintenance(public_player, (sint32)c);
+			sum += c;
+		}
+		static koord const neighbours[8] = { koord(-1, -1), koord(-1, 0), koord(-1, 1), koord(0, 1),
+			                                 koord(1, 1),   koord(1, 0),  koord(1, -1), koord(0, -1) };
+		for (tile_t const& t : tiles) {
+			koord const p = t.grund->get_pos().get_2d();
+			for (koord const& d : neighbours) {
+				planquadrat_t const* const pl = welt->access(p + d);
+				halthandle_t const h = pl ? pl->get_halt() : halthandle_t();
+				if (h.is_bound() && h->get_besitzer() == public_player && !joining.is_contained(h)) {
+					joining.append(h);
+				}
+			}
+		}
+		spieler_t::book_unless_public(actor, -60 * sum, get_first_tile_pos(), spieler_t::COST_CONSTRUCTION);
+		besitzer_p = public_player;
+	}
+	if (!joining.empty()) {
+		set_name(joining[0]->get_name());
+	}
+	for (halthandle_t const h : joining) {
+		if (h.is_bound() && h != self) {
+			absorb(h, public_player);
+		}
+	}
+	// The news "%s at (%i,%i) now public stop." joins with the news list.
+	rebuild_station_type();
+}
+
+
+void haltestelle_t::absorb(halthandle_t h, spieler_t* public_player)
+{
+	for (int m = 0; m < MAX_MONTHS; m++) {
+		for (int c = 0; c < MAX_HALT_COST; c++) {
+			finance_history[m][c] += h->finance_history[m][c];
+			h->finance_history[m][c] = 0;
+		}
+	}
+	sint64 const per_level = welt->get_settings().maintenance_building;
+	while (h.is_bound() && h->has_tiles()) {
+		grund_t* const gr = h->tiles.front().grund;
+		gebaeude_t* const gb = gr->find<gebaeude_t>();
+		haus_besch_t const* const besch = building_besch(gr);
+		if (besch && gb->get_besitzer() != public_player) {
+			sint64 const c = per_level * besch->get_level();
+			spieler_t::change_maintenance(gb->get_besitzer(), (sint32)-c);
+			spieler_t::book_unless_public(gb->get_besitzer(), c * 60, gr->get_pos().get_2d(), spieler_t::COST_CONSTRUCTION);
+			gb->set_besitzer(public_player);
+			gb->set_flag(ding_t::dirty);
+			spieler_t::change_maintenance(public_player, (sint32)c);
+		}
+		h->rem_grund(gr);
+		add_grund(gr);
+	}
+	if (h.is_bound()) {
+		h->move_goods_to(self);
+		destroy_halt(h);
+	}
+}
+
+// ---- rotation ----
+
+void haltestelle_t::rotate90(sint16 const y_size)
+{
+	init_pos.rotate90(y_size);
+	for (uint8 c = 0; c < waiting_goods_count; c++) {
+		vector_tpl<ware_t>* const list = waiting_goods[c];
+		if (!list) {
+			continue;
+		}
+		for (uint32 i = list->get_count(); i-- > 0;) {
+			ware_t& w = (*list)[i];
+			if (w.amount > 0) {
+				w.rotate90(welt, y_size);
+			}
+			else {
+				list->remove_at(i);
+			}
+		}
+	}
+	verbinde_fabriken();
+}
+
+// ---- waiting goods ----
+
+vector_tpl<ware_t> const* haltestelle_t::get_waiting_goods(uint8 const catg_index) const
+{
+	return catg_index < waiting_goods_count ? waiting_goods[catg_index] : nullptr;
+}
+
+
+void haltestelle_t::store_goods(ware_t const& w)
+{
+	uint8 const catg = w.get_besch() ? w.get_besch()->get_catg_index() : 0;
+	if (catg >= waiting_goods_count) {
+		return;
+	}
+	vector_tpl<ware_t>*& list = waiting_goods[catg];
+	if (!list) {
+		list = new vector_tpl<ware_t>(4);
+	}
+	freight_text_stale = true;
+	for (ware_t& slot : *list) {
+		if (slot.amount == 0) {
+			slot = w;
+			return;
+		}
+	}
+	list->append(w);
+}
+
+
+void haltestelle_t::move_goods_to(halthandle_t other)
+{
+	if (!self.is_bound() || !other.is_bound()) {
+		return;
+	}
+	for (uint8 c = 0; c < waiting_goods_count; c++) {
+		vector_tpl<ware_t>* const list = waiting_goods[c];
+		if (!list) {
+			continue;
+		}
+		for (ware_t const& w : *list) {
+			other->store_goods(w);
+		}
+		delete list;
+		waiting_goods[c] = nullptr;
+	}
+}
+
+// ---- loading positions ----
+
+bool haltestelle_t::is_reservable(grund_t const* gr, convoihandle_t cnv) const
+{
+	tile_t const* const t = find_tile(gr);
+	if (!t) {
+		program_log->message("haltestelle_t::reserve_position()", "failed for gr=%i,%i, cnv=%d",
+		                     gr->get_pos().x, gr->get_pos().y, cnv.get_id());
+		return false;
+	}
+	if (t->reservation == cnv) {
+		program_log->message("haltestelle_t::is_reservable()", "gr=%d,%d already reserved by cnv=%d",
+		                     gr->get_pos().x, gr->get_pos().y, cnv.get_id());
+		return true;
+	}
+	if (t->reservation.is_bound()) {
+		return false;
+	}
+	vehikel_basis_t const* const v = cnv.is_bound() ? cnv->front() : nullptr;
+	return v && gr->hat_weg(v->get_waytype()) && !gr->suche_obj(v->get_typ());
+}
+
+
+bool haltestelle_t::reserve_position(grund_t* gr, convoihandle_t cnv)
+{
+	tile_t* const t = find_tile(gr);
+	if (!t) {
+		return false;
+	}
+	if (t->reservation == cnv) {
+		return true;
+	}
+	if (t->reservation.is_bound()) {
+		return false;
+	}
+	vehikel_basis_t const* const v = cnv.is_bound() ? cnv->front() : nullptr;
+	if (!v || !gr->hat_weg(v->get_waytype()) || gr->suche_obj(v->get_typ())) {
+		return false;
+	}
+	t->reservation = cnv;
 	return true;
 }
 
 
-bool haltestelle_t::remove(karte_t* welt, spieler_t*, koord3d pos)
+bool haltestelle_t::unreserve_position(grund_t* gr, convoihandle_t cnv)
 {
-	grund_t* const gr = welt->lookup(pos);
-	halthandle_t const halt = gr ? gr->get_halt() : halthandle_t();
-	if (!halt.is_bound()) {
-		program_log->error("haltestelle_t::remove()", "no stop at %s", pos.get_str());
-		return false;
+	tile_t* const t = find_tile(gr);
+	if (t && t->reservation == cnv) {
+		t->reservation = convoihandle_t();
+		return true;
 	}
-	halt->rem_grund(gr);
-	gr->set_halt(halthandle_t());
-	return true;
+	program_log->message("haltestelle_t::unreserve_position()", "failed for gr=%p", (void*)gr);
+	return false;
+}
+
+
+bool haltestelle_t::has_free_position(waytype_t const w, convoihandle_t cnv, ding_t::typ const d) const
+{
+	for (tile_t const& t : tiles) {
+		kol_assert(t.grund);
+		bool const mine_or_free = t.reservation == cnv || !t.reservation.is_bound();
+		if (mine_or_free && t.grund->hat_weg(w) && !t.grund->suche_obj(d)) {
+			return true;
+		}
+	}
+	return false;
 }

@@ -1,20 +1,31 @@
 #ifndef KOLHALT_H
 #define KOLHALT_H
 
+#include "boden/wege/waytype.h"
+#include "convoihandle_t.h"
 #include "dataobj/koord.h"
 #include "dataobj/koord3d.h"
 #include "halthandle_t.h"
+#include "koldings.h"
 #include "koltypes.h"
+#include "kolware.h"
+#include "linehandle_t.h"
 #include "tpl/slist_tpl.h"
+#include "tpl/stringhashtable_tpl.h"
+#include "tpl/vector_tpl.h"
 
+class fabrik_t;
 class grund_t;
 class karte_t;
 class spieler_t;
+class ware_besch_t;
 
 /**
- * A stop. So far the node of the goods route search, the list of its
- * tiles, its owner and its station kinds are here; building, removing and
- * serving stops join them with the stops.
+ * A stop: ground tiles of one owner that act as one station, with one name
+ * (the text of its first tile's ground), one store of waiting goods and
+ * one set of statistics. Stops are made only by create_halt and ended only
+ * by destroy_halt; everything else holds a halthandle_t. The class-wide
+ * list of all stops and the table of names live here too.
  */
 class haltestelle_t
 {
@@ -25,48 +36,123 @@ public:
 		monorailstop = 32, tramstop = 64, maglevstop = 128, narrowgaugestop = 256
 	};
 
-	// One ground of the stop.
+	enum { MAX_MONTHS = 12, MAX_HALT_COST = 8 };
+	enum { INFO_MAGIC = 131247, DETAIL_MAGIC = 196783 };  // plus the stop id
+	enum { STATUS_COLOUR_NEW = 171 };
+
+	// One ground of the stop and the convoy that reserved it for loading.
 	struct tile_t
 	{
-		grund_t* grund;  // not owned
+		grund_t* grund;              // not owned
+		convoihandle_t reservation;  // unbound while free
 
 		tile_t() : grund(nullptr) {}
 		explicit tile_t(grund_t* gr) : grund(gr) {}
 		bool operator==(tile_t const& o) const { return grund == o.grund; }
+		bool operator!=(tile_t const& o) const { return grund != o.grund; }
 	};
 
-	slist_tpl<tile_t> const& get_tiles() const { return tiles; }
-	bool has_tiles() const { return !tiles.empty(); }
+	// ---- life ----
+	// A new stop of owner at pos, without tiles, name or station type.
+	static halthandle_t create_halt(karte_t* welt, koord pos, spieler_t* sp);
+	// Destroys the stop behind the handle; nothing for an unbound one.
+	static void destroy_halt(halthandle_t h);
+	// Destroys every stop; the world's tear-down.
+	static void destroy_all(karte_t* welt);
+	// Removes the stop part at pos for sp, destroying the stop with its last
+	// tile; false without ground or stop there.
+	static bool remove(karte_t* welt, spieler_t* sp, koord3d pos);
 
-	// The square of the first tile; the invalid koord while there is none.
-	koord get_init_pos() const { return init_pos; }
-
-	// The first tile's ground position (its 2-D part); invalid without tiles.
-	koord3d get_first_tile_pos3d() const;
-	koord get_first_tile_pos() const;
-
-	// The text of the first tile's ground: "Unnamed" without tiles, "Unknown"
-	// when that ground carries no text. Not translated.
-	char const* get_name() const;
-
+	// ---- lookup and class-wide state ----
 	// The stop at pos that sp (null: anyone) may use: the ground's own, or on
 	// water the nearest covering dock of sp, else of the public player.
 	static halthandle_t lookup_halt_at(karte_t const* welt, koord3d pos, spieler_t const* sp);
+	static karte_t* get_welt() { return welt; }
+	static slist_tpl<halthandle_t> const& get_alle_haltestellen() { return alle_haltestellen; }
+	// The stop step's place in the list of all stops; at the start again
+	// whenever a stop goes, as its node may be the one it stood on.
+	static slist_tpl<halthandle_t>::iterator get_step_iterator() { return all_halts_iter; }
+	static void reset_reconnect_counter();
+	static uint8 get_reconnect_counter() { return reconnect_counter; }
+	static vector_tpl<linehandle_t> const& get_lines_to_update() { return lines_to_update; }
+	static vector_tpl<convoihandle_t> const& get_convoys_to_update() { return convoys_to_update; }
+	// A handle for an id read from a packet or savegame: unbound unless a
+	// stop holds that id now.
+	static halthandle_t get_halt_by_id(uint16 id);
 
+	// ---- tiles ----
+	slist_tpl<tile_t> const& get_tiles() const { return tiles; }
+	bool has_tiles() const { return !tiles.empty(); }
+	koord get_init_pos() const { return init_pos; }  // the first tile's square; invalid without
+	koord3d get_first_tile_pos3d() const;            // invalid without tiles
+	koord get_first_tile_pos() const;
 	// The square of the tile nearest to p (|dx| + |dy|), the earlier tile on
 	// a tie; the invalid koord without tiles.
 	koord get_nearest_tile_pos(koord p) const;
+	grund_t* find_ground_with_way(waytype_t wt) const;  // first tile with such a way
 
-	// Takes a ground out of the tile list; whether it was there.
-	bool rem_grund(grund_t* gr);
-	// Removes the stop's part at a position for a player; false when there
-	// is no ground or no stop there.
-	static bool remove(karte_t* welt, spieler_t* sp, koord3d pos);
+	bool add_grund(grund_t* gr);  // false when gr is a tile already
+	bool rem_grund(grund_t* gr);  // false when gr is no tile
+	// The station type, enabled goods and capacities from all tiles again;
+	// every tile's ground takes the stop again (water needs a dock).
+	void rebuild_station_type();
+	void mark_coverage_area(bool mark) const;
+	void verbinde_fabriken();      // the served factories anew
+	void detach_from_factories();  // before the map turns
+	void remove_factory(fabrik_t* fab) { fab_list.remove(fab); }
+	slist_tpl<fabrik_t*> const& get_fab_list() const { return fab_list; }
 
+	// ---- queries ----
 	spieler_t* get_besitzer() const { return besitzer_p; }
 	void set_besitzer(spieler_t* sp) { besitzer_p = sp; }
-	uint16 get_station_type() const { return station_type; }
-	void set_station_type(uint16 t) { station_type = t; }
+	uint32 get_station_type() const { return station_type; }
+	void set_station_type(uint32 t) { station_type = t; }
+	uint32 get_capacity(uint8 i) const { return capacity[i < 3 ? i : 2]; }
+	bool get_pax_enabled() const { return enabled_goods & 1; }
+	bool get_post_enabled() const { return enabled_goods & 2; }
+	bool get_ware_enabled() const { return enabled_goods & 4; }
+	uint8 get_enabled_goods() const { return enabled_goods; }
+	bool is_enabled(uint8 catg_index) const;
+	bool is_enabled(ware_besch_t const* wtyp) const;
+	uint8 get_status_farbe() const { return status_farbe; }
+	halthandle_t get_self() const { return self; }
+
+	sint64 get_finance_history(int month, int cost) const { return finance_history[month][cost]; }
+	void book(sint64 amount, int cost) { finance_history[0][cost] += amount; }
+	void clear_statistics();
+	sint64 get_pax_happy() const { return finance_history[0][3]; }
+	sint64 get_pax_unhappy() const { return finance_history[0][4]; }
+	sint64 get_pax_no_route() const { return finance_history[0][5]; }
+
+	// ---- names ----
+	// The text of the first tile's ground: "Unnamed" without tiles, "Unknown"
+	// when that ground carries no text. Not translated.
+	char const* get_name() const;
+	void set_name(char const* name);  // null clears it
+	// A new unique name for a stop at pos with a stop-type word ("H", "BF",
+	// "Dock", "Airport"); the caller frees it.
+	char* generate_name(koord pos, char const* typ) const;
+	// The name a stop near a city takes: the city's name, its box (the
+	// limits widened by 2), its centre and the map's rotation given.
+	char* generate_name_near_city(koord pos, char const* typ, char const* city_name, koord linksoben,
+	                              koord rechtsunten, koord center) const;
+	static int count_printf_params(char const* text);  // "%%" counts as none
+
+	// ---- public stops and rotation ----
+	void make_public(spieler_t* actor);
+	sint64 get_public_cost() const;  // monthly maintenance of the buildings
+	void rotate90(sint16 y_size);
+
+	// ---- waiting goods ----
+	void store_goods(ware_t const& w);
+	void move_goods_to(halthandle_t other);
+	vector_tpl<ware_t> const* get_waiting_goods(uint8 catg_index) const;
+
+	// ---- loading positions of road vehicles and aircraft ----
+	bool is_reservable(grund_t const* gr, convoihandle_t cnv) const;
+	bool reserve_position(grund_t* gr, convoihandle_t cnv);
+	bool unreserve_position(grund_t* gr, convoihandle_t cnv);
+	bool has_free_position(waytype_t w, convoihandle_t cnv, ding_t::typ d) const;
 
 	// A node of the goods route search, held by value in its heap: the stop
 	// reached and the accumulated weight of the way to it, the heap's key.
@@ -82,12 +168,58 @@ public:
 	};
 
 protected:
+	// A bare record outside the world's list; create_halt completes it.
+	// Derived test fixtures lay their tiles directly.
+	haltestelle_t();
+	~haltestelle_t();  // frees the goods lists only; destroy_halt undoes the rest
+
+	haltestelle_t(haltestelle_t const&) = delete;
+	haltestelle_t& operator=(haltestelle_t const&) = delete;
+
 	koord init_pos = koord::invalid;  // kept equal to the first tile's square
 	slist_tpl<tile_t> tiles;          // the first tile carries the name
 
 private:
+	void add_tile_to_station_type(grund_t* gr);
+	void reset_station_type();
+	tile_t* find_tile(grund_t const* gr);
+	tile_t const* find_tile(grund_t const* gr) const;
+	bool tile_usable(tile_t const& t, waytype_t wt, ding_t::typ d) const;
+	// Hands the stop's tiles, statistics and goods to this stop (the merge).
+	void absorb(halthandle_t h, spieler_t* public_player);
+	void teardown();
+	// Coverage of one tile's square: added to or taken from the lists.
+	void add_coverage(koord p);
+	void remove_coverage(koord p);
+	char const* name_candidate(char const* text) const;  // the text when free, else null
+
+	sint64 finance_history[MAX_MONTHS][MAX_HALT_COST] = {};
+	uint8 status_farbe = STATUS_COLOUR_NEW;
+	uint32 capacity[3] = { 0, 0, 0 };
+	uint8 overcrowded_flags[8] = {};
+	slist_tpl<convoihandle_t> loading_queue;
+	sint32 loading_queue_step = 0;
+	halthandle_t self;
+	vector_tpl<ware_t>** waiting_goods = nullptr;  // one per category index, null until used
+	uint8 waiting_goods_count = 0;
+	slist_tpl<fabrik_t*> fab_list;  // not owned
 	spieler_t* besitzer_p = nullptr;
-	uint16 station_type = invalid;
+	uint32 station_type = invalid;
+	uint8 reroute_resume_catg = 255;
+	uint8 enabled_goods = 0;  // 1 passengers, 2 mail, 4 goods, 8 crowded this month
+	uint8 sortby = 0;
+	bool freight_text_stale = true;
+	vector_tpl<linehandle_t> serving_lines;       // lines whose convoys call here
+	vector_tpl<convoihandle_t> serving_convoys;   // convoys without a line
+
+	static slist_tpl<halthandle_t> alle_haltestellen;
+	static slist_tpl<halthandle_t>::iterator all_halts_iter;
+	static stringhashtable_tpl<halthandle_t> name_table;
+	static vector_tpl<linehandle_t> lines_to_update;
+	static vector_tpl<convoihandle_t> convoys_to_update;
+	static karte_t* welt;
+	static uint8 reconnect_counter;
+	static uint8 rerouting_status;
 };
 
 #endif

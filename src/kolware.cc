@@ -78,7 +78,13 @@ void ware_t::rdwr_halt(loadsave_t* file, halthandle_t& halt, koord* old_pos)
 	uint16 id = halt.is_bound() ? halt.get_id() : 0;
 	file->rdwr_i16(id);
 	if (file->is_loading()) {
-		// The stops are loaded with their ids before their packets are used.
+		// Stops stored later in the file are not bound yet, so only the range
+		// is checked here; finishing the packet unbinds an id no stop took.
+		if (id >= halthandle_t::max_size) {
+			program_log->warning("ware_t::rdwr()", "stop id %u out of range", id);
+			id = 0;
+		}
+		halt = halthandle_t();
 		halt.set_id(id);
 	}
 }
@@ -151,7 +157,8 @@ namespace {
 halthandle_t halt_at_init_pos(karte_t* welt, halthandle_t h)
 {
 	if (!h.is_bound()) {
-		return h;
+		// An id that no stop took must not bind a stop created later.
+		return halthandle_t();
 	}
 	planquadrat_t const* const plan = welt->lookup(h->get_init_pos());
 	return plan ? plan->get_halt() : halthandle_t();

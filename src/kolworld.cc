@@ -4,6 +4,7 @@
 
 #include "bauer/warenbauer.h"
 #include "kolfab.h"
+#include "kolhalt.h"
 #include "kolintr.h"
 #include "kolmesg.h"
 #include "boden/grund.h"
@@ -80,6 +81,7 @@ karte_t::~karte_t()
 
 void karte_t::destroy_map()
 {
+	haltestelle_t::destroy_all(this);  // stops live on the squares
 	// Every way goes with the map: the list of all ways is emptied at once,
 	// and objects going with their grounds leave their neighbours alone.
 	weg_t::begin_bulk_removal();

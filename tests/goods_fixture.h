@@ -16,6 +16,17 @@
 #include "kolfab.h"
 #include "tiny_world.h"
 
+// A stop whose tiles are set directly.
+class tiled_halt_t : public haltestelle_t
+{
+public:
+	void add_tile(grund_t* gr)
+	{
+		tiles.append(tile_t(gr));
+		init_pos = tiles.front().grund->get_pos().get_2d();
+	}
+};
+
 // The three special goods and Coal (category 1), Iron (category 2), Oil
 // (category 1) and Gems (category 0): goods indices 3 to 6 are Coal, Gems,
 // Iron, Oil. Also a stop table of its own for the test.
@@ -23,7 +34,7 @@ struct goods_fixture_t
 {
 	reader_scope_t scope;
 	base_set_scope_t base;
-	std::vector<std::unique_ptr<haltestelle_t>> stops;
+	std::vector<std::unique_ptr<tiled_halt_t>> stops;
 
 	goods_fixture_t()
 	{
@@ -45,7 +56,7 @@ struct goods_fixture_t
 	// A stop bound to the next free id.
 	halthandle_t stop()
 	{
-		stops.push_back(std::make_unique<haltestelle_t>());
+		stops.push_back(std::make_unique<tiled_halt_t>());
 		return halthandle_t(stops.back().get());
 	}
 };
@@ -68,16 +79,6 @@ struct factory_site_t
 	}
 };
 
-// A stop whose tiles are set directly.
-class tiled_halt_t : public haltestelle_t
-{
-public:
-	void add_tile(grund_t* gr)
-	{
-		tiles.append(tile_t(gr));
-		init_pos = tiles.front().grund->get_pos().get_2d();
-	}
-};
 
 
 #endif

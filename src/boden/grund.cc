@@ -107,8 +107,10 @@ grund_t::grund_t(karte_t* welt_, koord3d pos_) :
 
 grund_t::~grund_t()
 {
-	// The ground's information window closes with it once windows exist;
-	// leaving its stop's tile list joins this with the stops.
+	// The ground's information window closes with it once windows exist.
+	if (halthandle_t const halt = get_halt(); halt.is_bound()) {
+		halt->rem_grund(this);
+	}
 	set_text(nullptr);
 	objlist.delete_all(nullptr, 0);
 	flags = (uint8)(flags & ~(has_way1 | has_way2));

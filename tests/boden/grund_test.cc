@@ -198,7 +198,7 @@ TEST(grund, only_a_dock_makes_a_stop_of_water)
 		world->get_climate_table()[h] = 4;  // temperate land above the water
 	}
 	halthandle_t::init(1024);
-	haltestelle_t bus, harbour;
+	struct bare_halt_t : haltestelle_t {} bus, harbour;
 	bus.set_station_type(haltestelle_t::busstop);
 	harbour.set_station_type(haltestelle_t::dock | haltestelle_t::busstop);
 	halthandle_t const bus_h(&bus), harbour_h(&harbour);
