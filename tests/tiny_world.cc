@@ -1,5 +1,7 @@
 #include "tiny_world.h"
 
+#include <algorithm>
+
 #include "boden/boden.h"
 #include "boden/wege/strasse.h"
 #include "kolintr.h"
@@ -24,6 +26,9 @@ tiny_world_t::tiny_world_t(sint16 width, sint16 height, sint8 ground_height)
 	set_random_seed(seed, (uint32)map_number);
 	welt = new karte_t(make_settings(width, height));
 	welt->init_felder();
+	// Temperate land above the water level: only real water counts as water
+	// climate, where stops must be docks.
+	std::fill(welt->get_climate_table(), welt->get_climate_table() + 32, 4);
 	for (sint16 y = 0; y <= height; y++) {
 		for (sint16 x = 0; x <= width; x++) {
 			welt->set_grid_hgt(koord(x, y), ground_height);

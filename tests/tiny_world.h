@@ -15,7 +15,8 @@ class spieler_t;
  * given size at the given height, always the same map number and seed,
  * the headless back end with its clock set by hand (time moves only when a
  * test moves it), and the interrupt check bound to the world, which starts
- * paused as every world does. Map objects and grounds share one world pointer,
+ * paused as every world does. Every height from the water level up is
+ * temperate. Map objects and grounds share one world pointer,
  * so one tiny world exists at a time. Extend it as the world grows; never grow a
  * second one.
  */
