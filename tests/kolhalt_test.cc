@@ -318,9 +318,10 @@ TEST(haltestelle, make_public_books_sixty_months_and_merges_public_neighbours)
 	EXPECT_EQ(w.own->get_konto() - konto_own, -180000);
 	EXPECT_EQ(w.own->get_finance_history_month(0, spieler_t::COST_CONSTRUCTION), -180000);
 	EXPECT_EQ(w.other->get_konto() - konto_other, 3000 * 60);  // the refund of the level-3 building
-	EXPECT_EQ(w.own->get_maintenance(), -3000);
-	EXPECT_EQ(w.other->get_maintenance(), -3000);
-	EXPECT_EQ(w.pub->get_maintenance(), 6000);
+	// Buildings charge their owner from the start; the charges moved to the public player.
+	EXPECT_EQ(w.own->get_maintenance(), 0);
+	EXPECT_EQ(w.other->get_maintenance(), 0);
+	EXPECT_EQ(w.pub->get_maintenance(), 7000);
 	EXPECT_EQ(mine->get_besitzer(), w.pub);
 	EXPECT_EQ(w.ground(koord(4, 2))->find<gebaeude_t>()->get_besitzer(), w.pub);
 	EXPECT_FALSE(neighbour.is_bound());
@@ -407,10 +408,10 @@ TEST(haltestelle, loading_positions_reserved_tested_and_released)
 
 	test_vehicle_t car1(w.world.get(), ding_t::automobil, ribi_t::north);
 	test_vehicle_t car2(w.world.get(), ding_t::automobil, ribi_t::north);
-	convoi_t c1(w.own), c2(w.own), empty(w.own);
+	convoi_t c1("one"), c2("two"), empty("empty");
 	c1.add_vehikel(&car1);
 	c2.add_vehikel(&car2);
-	convoihandle_t const h1 = c1.get_self(), h2 = c2.get_self();
+	convoihandle_t const h1 = c1.self, h2 = c2.self;
 
 	EXPECT_TRUE(h->is_reservable(a, h1));
 	EXPECT_TRUE(h->reserve_position(a, h1));
@@ -418,7 +419,7 @@ TEST(haltestelle, loading_positions_reserved_tested_and_released)
 	EXPECT_TRUE(h->is_reservable(a, h1));
 	EXPECT_FALSE(h->is_reservable(a, h2));
 	EXPECT_FALSE(h->reserve_position(a, h2));
-	EXPECT_FALSE(h->reserve_position(a, empty.get_self()));
+	EXPECT_FALSE(h->reserve_position(a, empty.self));
 	EXPECT_TRUE(h->has_free_position(road_wt, h2, ding_t::automobil));  // b is free
 
 	// A road vehicle standing on b blocks it for everyone.

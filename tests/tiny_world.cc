@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "boden/boden.h"
+#include "halthandle_t.h"
 #include "boden/wege/strasse.h"
 #include "kolintr.h"
 #include "koltools.h"
@@ -38,6 +39,10 @@ tiny_world_t::tiny_world_t(sint16 width, sint16 height, sint8 ground_height)
 		for (sint16 x = 0; x < width; x++) {
 			welt->access(x, y)->kartenboden_setzen(new boden_t(welt, koord3d(x, y, ground_height), 0));
 		}
+	}
+	// The program sizes the handle tables at start-up.
+	if (halthandle_t::get_size() == 0) {
+		halthandle_t::init(1024);
 	}
 	interrupt_init(welt, nullptr);
 	welt->reset_timer();

@@ -118,14 +118,10 @@ TEST(grund_wege, the_last_way_of_a_stop_goes_only_with_its_owner)
 		w->get_climate_table()[h] = 4;
 	}
 	w->create_player(2, 1);
-	haltestelle_t stop;
-	stop.set_besitzer(w.player());
-	stop.set_station_type(haltestelle_t::busstop);
-	halthandle_t const h(&stop);
 	w.build(2, 2, w.road, ribi_t::north, w.player());
 	grund_t* const gr = w.ground(2, 2);
-	w->access(2, 2)->set_halt(h);
-	gr->set_halt(h);
+	halthandle_t const h = haltestelle_t::create_halt(w.world.get(), koord(2, 2), w.player());
+	h->add_grund(gr);
 	ASSERT_TRUE(gr->is_halt());
 
 	EXPECT_FALSE(gr->remove_way_with_objects(w->get_spieler(2), road_wt, ribi_t::none));
@@ -134,7 +130,7 @@ TEST(grund_wege, the_last_way_of_a_stop_goes_only_with_its_owner)
 	EXPECT_TRUE(gr->remove_way_with_objects(w.player(), road_wt, ribi_t::none));
 	EXPECT_FALSE(gr->hat_wege());
 	EXPECT_FALSE(gr->is_halt());
-	w->access(2, 2)->set_halt(halthandle_t());
+	EXPECT_FALSE(h.is_bound());  // its only tile went
 }
 
 TEST(grund_wege, a_portal_without_ways_becomes_land)
@@ -146,12 +142,8 @@ TEST(grund_wege, a_portal_without_ways_becomes_land)
 	planquadrat_t* const q = w->access(4, 4);
 	q->kartenboden_setzen(new tunnelboden_t(w.world.get(), koord3d(4, 4, 0), 3));
 	w.build(4, 4, w.rail, ribi_t::north, w.player());
-	haltestelle_t stop;
-	stop.set_besitzer(w.player());
-	stop.set_station_type(haltestelle_t::railstation);
-	halthandle_t const h(&stop);
-	q->set_halt(h);
-	w.ground(4, 4)->set_halt(h);
+	halthandle_t const h = haltestelle_t::create_halt(w.world.get(), koord(4, 4), w.player());
+	h->add_grund(w.ground(4, 4));
 	// Another player's attempt at the stop's portal is refused, not an assertion.
 	w->create_player(2, 1);
 	EXPECT_FALSE(w.ground(4, 4)->remove_way_with_objects(w->get_spieler(2), track_wt, ribi_t::none));
@@ -162,5 +154,5 @@ TEST(grund_wege, a_portal_without_ways_becomes_land)
 	EXPECT_EQ(land->get_typ(), grund_t::boden);
 	EXPECT_EQ(land->get_grund_hang(), 3);
 	EXPECT_EQ(w.player()->get_konto(), -(sint64)w.rail->get_preis());
-	q->set_halt(halthandle_t());
+	EXPECT_FALSE(h.is_bound());
 }
