@@ -2,6 +2,7 @@
 
 #include "../boden/grund.h"
 #include "../dataobj/umgebung.h"
+#include "../dings/crossing.h"
 #include "../kolplan.h"
 #include "../kolworld.h"
 #include "../utils/log.h"
@@ -330,8 +331,16 @@ grund_t* vehikel_basis_t::betrete_feld()
 
 void vehikel_basis_t::verlasse_feld()
 {
-	// Releasing a level crossing joins this with the crossings.
 	grund_t* const gr = welt->lookup(get_pos());
+	if (gr && gr->ist_uebergang()) {
+		crossing_t* const cr = gr->find<crossing_t>(2);
+		grund_t const* const next = welt->lookup(pos_next);
+		crossing_t const* const next_cr = next && next != gr && next->ist_uebergang() ? next->find<crossing_t>(2) : nullptr;
+		// A crossing several tiles long stays requested while it goes on.
+		if (cr && !(next_cr && next_cr->get_logic() == cr->get_logic())) {
+			cr->release_crossing(this);
+		}
+	}
 	if (get_flag(not_on_map) || (gr && gr->obj_remove(this))) {
 		return;
 	}

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "../besch/pak_test_support.h"
+#include "../boden/way_world_fixture.h"
 #include "../map_test_objects.h"
 #include "../tiny_world.h"
 #include "boden/grund.h"
+#include "dataobj/crossing_logic.h"
 #include "dataobj/umgebung.h"
+#include "dings/crossing.h"
 #include "vehicle/stadtauto.h"
 #include "vehicle/vehikel_basis.h"
 
@@ -259,4 +262,37 @@ TEST(vehikel_basis, who_blocks_a_junction)
 	gr->obj_add(new test_vehicle_t(world.get(), ding_t::fussgaenger, r::north, gr->get_pos()));
 	test_vehicle_t me(world.get(), ding_t::automobil, r::north, koord3d(3, 4, 0));
 	EXPECT_EQ(me.find_blocking_vehicle(gr, nullptr, r::north, r::north, r::north), nullptr);
+}
+
+TEST(vehikel_basis, leaving_a_crossing_releases_it_unless_the_row_goes_on)
+{
+	struct { sint16 from_y, next_y; int cars_left; } const rows[] = {
+		{ 2, 3, 1 },  // on into the next crossing of the row
+		{ 3, 4, 0 },  // off the row
+	};
+	for (auto const& r : rows) {
+		// Tracks east-west at y = 2 and 3, crossed by a road at x = 3.
+		way_world_t w;
+		for (sint16 y = 2; y <= 3; y++) {
+			for (sint16 x = 2; x <= 4; x++) {
+				w.build(x, y, w.rail, ribi_t::east | ribi_t::west);
+			}
+		}
+		for (sint16 y = 1; y <= 4; y++) {
+			ASSERT_EQ(w.build(3, y, w.road, ribi_t::north | ribi_t::south, w.player()), 0);
+		}
+		crossing_t* const here = w.ground(3, r.from_y)->find<crossing_t>();
+		ASSERT_NE(here, nullptr);
+		test_vehicle_t car(w.world.get(), ding_t::automobil, ribi_t::south);
+		car.place(koord3d(3, r.from_y, 0), koord3d(3, r.next_y, 0), 0);
+		w.ground(3, r.from_y)->obj_add(&car);
+		ASSERT_TRUE(here->request_crossing(&car));
+		here->add_to_crossing(&car);
+		car.verlasse_feld();
+		EXPECT_EQ(here->get_logic()->get_vehicles_on_way(1), r.cars_left) << r.from_y;
+		EXPECT_FALSE(w.ground(3, r.from_y)->obj_ist_da(&car));
+		if (r.cars_left) {
+			here->release_crossing(&car);
+		}
+	}
 }
