@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dataobj/loadsave.h"
+#include "dataobj/network.h"
 #include "kolworld.h"
 #include "player/spieler.h"
 #include "utils/log.h"
@@ -116,5 +118,53 @@ void message_t::rotate90(sint16 size_y)
 {
 	for (node* n : messages) {
 		n->pos.rotate90(size_y);
+	}
+}
+
+
+void message_t::rdwr(loadsave_t* file)
+{
+	if (file->is_saving()) {
+		bool const server = network_server_port != 0;
+		uint16 count = 0;
+		for (node const* n : messages) {
+			if (count >= 2000) {
+				break;
+			}
+			if (!server || (n->type & local_flag) == 0) {
+				count++;
+			}
+		}
+		file->rdwr_i16(count);
+		uint16 written = 0;
+		for (node* n : messages) {
+			if (written == count) {
+				break;
+			}
+			if (server && (n->type & local_flag) != 0) {
+				continue;
+			}
+			file->rdwr_str(n->msg, sizeof(n->msg));
+			file->rdwr_i32(n->type);
+			n->pos.rdwr(file);
+			file->rdwr_i16(n->colour);
+			file->rdwr_i32(n->time);
+			written++;
+		}
+		return;
+	}
+	clear_all();
+	uint16 count = 0;
+	file->rdwr_i16(count);
+	for (uint16 i = 0; i < count && !file->is_error(); i++) {
+		node* const n = new node();
+		n->msg[0] = 0;
+		file->rdwr_str(n->msg, sizeof(n->msg));
+		file->rdwr_i32(n->type);
+		n->pos.rdwr(file);
+		file->rdwr_i16(n->colour);
+		file->rdwr_i32(n->time);
+		n->bild = 0xFFFF;
+		messages.append(n);
 	}
 }

@@ -6,6 +6,7 @@
 #include "tpl/slist_tpl.h"
 
 class karte_t;
+class loadsave_t;
 
 /**
  * The news list of a world, newest first. Messages are kept or dropped by
@@ -41,6 +42,10 @@ public:
 	void add_msg(char const* text, koord pos, uint16 type, uint16 colour = 0, uint16 bild = 0xFFFF);
 	void clear_all();
 	void rotate90(sint16 size_y);
+
+	// The newest 2000 messages; a network server leaves out local ones.
+	// Loading replaces the list.
+	void rdwr(loadsave_t* file);
 
 	void get_flags(sint32* ticker, sint32* window, sint32* timed, sint32* ignore) const;
 	void set_flags(sint32 ticker, sint32 window, sint32 timed, sint32 ignore);

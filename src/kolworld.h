@@ -259,6 +259,37 @@ public:
 	// Writes the world; silent saves show no message. The interrupt check
 	// is off meanwhile, so no synchronous step runs while writing.
 	bool speichern(char const* filename, loadsave_t::mode_t mode, char const* version, bool silent);
+	// The stream form: the world's sections into a stream open for writing.
+	// A list whose records cannot be written yet puts the stream into its
+	// error state, so the file is not committed.
+	void speichern(loadsave_t* file, bool silent);
+	// Loads a savegame by name, or joins a server with "net:address"; true
+	// when a world was loaded. A refused file leaves the old world, a file
+	// damaged past its header leaves a valid empty world.
+	bool laden(char const* filename);
+	// The stream form; false (with an empty world) when the stream is damaged.
+	bool laden(loadsave_t* file);
+	// The text of the help window that lists the objects the last load
+	// missed; empty when nothing was missing.
+	char const* get_missing_paks_text() const { return missing_paks_text.c_str() ? missing_paks_text.c_str() : ""; }
+	void finish_squares_after_loading(sint16 x_min, sint16 x_max, sint16 y_min, sint16 y_max);
+	// Empties the world: players, lists, map. Settings and clock stay.
+	void destroy();
+	// A flat world of the settings' size at the water level with players 0
+	// and 1: what is left after a damaged savegame.
+	void make_empty_world();
+
+	// One quarter turn clockwise of the whole map and all that stands on it.
+	void rotate90();
+	void rotate_squares(planquadrat_t* new_plan, sint16 x_min, sint16 x_max, sint16 y_min, sint16 y_max);
+	uint8 get_rotation_at_load() const { return rotation_at_load; }
+	// Savegames whose map has more squares are refused before anything is
+	// allocated (tests and fuzzing lower it).
+	static uint32 load_square_limit;
+
+	// The players' own password hashes, 15 slots of 20 bytes.
+	void rdwr_password_hashes(loadsave_t* file);
+	void clear_password_hashes();
 	char const* get_last_save_name() const { return last_save_name.c_str(); }
 	bool cannot_save() const { return nosave; }
 	void set_nosave() { nosave = true; nosave_warning = true; }
@@ -424,6 +455,11 @@ private:
 	void step_buildings(long delta_t);
 	void frame_statistics();
 	void season_pass();
+
+	bool read_world(loadsave_t* file);  // the sections after the tear-down
+	void show_missing_paks() const;
+	mutable plainstring missing_paks_text;
+	uint32 loaded_version = 0;           // of the savegame being finished
 
 	template<class F> void visit_grounds(sint16 x, sint16 y, F& f)
 	{

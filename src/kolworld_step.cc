@@ -355,22 +355,6 @@ void karte_t::get_autosave_name(char* buf, size_t size, sint32 month_of_year)
 }
 
 
-bool karte_t::speichern(char const* filename, loadsave_t::mode_t mode, char const* version, bool silent)
-{
-	// No synchronous step may run while the world is written: the record
-	// would mix two states of the world.
-	interrupt_hold_t const hold;
-	last_save_name = filename;
-	program_log->message("karte_t::speichern()", "saving game to '%s' (mode %i, version %s%s)", filename, (int)mode, version,
-		silent ? ", silent" : "");
-	// The world's record is written here with the saving of whole worlds;
-	// long writes call the interrupt check, which stays off.
-	INT_CHECK("kolworld_step");
-	stamp_loop_time();
-	return false;
-}
-
-
 sint32 karte_t::record_speed_of(waytype_t wt) const
 {
 	int const kind = speed_record_kind(wt);

@@ -111,3 +111,10 @@ spieler_t* tiny_world_t::player(uint8 nr) const
 	}
 	return welt->get_spieler(nr);
 }
+
+
+void tiny_world_t::add_players() const
+{
+	player(0);
+	player(1);
+}

@@ -55,6 +55,9 @@ public:
 	// before, with the directions that join them added to what is there.
 	void lay_road(std::vector<koord> const& path) const;
 
+	// Human players in slots 0 and 1 (the public player), as a new game has.
+	void add_players() const;
+
 private:
 	karte_t* welt;
 };

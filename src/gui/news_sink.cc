@@ -12,3 +12,13 @@ void news_sink_t::show_timed(char const* key)
 	}
 	program_log->message("news_sink_t::show_timed()", "%s", key);
 }
+
+
+void news_sink_t::show_plain(char const* key)
+{
+	if (current) {
+		current->plain_news(key);
+		return;
+	}
+	program_log->message("news_sink_t::show_plain()", "%s", key);
+}

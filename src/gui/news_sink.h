@@ -14,12 +14,15 @@ public:
 
 	// Shows the translation of key in a timed news window.
 	virtual void timed_news(char const* key) = 0;
+	// Shows the translation of key in a news window that stays open.
+	virtual void plain_news(char const* key) { timed_news(key); }
 
 	static void set(news_sink_t* sink) { current = sink; }
 	static news_sink_t* get() { return current; }
 
 	// To the current sink; logged at message level when there is none.
 	static void show_timed(char const* key);
+	static void show_plain(char const* key);
 
 private:
 	static news_sink_t* current;

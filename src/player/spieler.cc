@@ -1,8 +1,12 @@
 #include "spieler.h"
 
 #include <cstdio>
+#include <cstring>
 
+#include "../dataobj/loadsave.h"
 #include "../dataobj/settings.h"
+#include "../dataobj/xml_tag.h"
+#include "../utils/log.h"
 #include "../dataobj/translator.h"
 #include "../utils/kolstring.h"
 #include "../kolworld.h"
@@ -15,7 +19,200 @@ spieler_t::spieler_t(karte_t* welt_, uint8 nr) :
 	kennfarbe2(0)
 {
 	snprintf(spieler_name_buf, sizeof(spieler_name_buf), "player %i", nr - 1);
+	starting_money = welt->get_settings().get_starting_money((sint16)welt->get_last_year());
 	welt->get_settings().choose_player_colors(this);
+}
+
+
+namespace {
+
+// The cost types a savegame of that version holds per row; none for the
+// monthly table of the oldest versions.
+int stored_cost_types(uint32 version, bool monthly, int* types)
+{
+	int last;
+	if (version <= 84007) {
+		if (monthly) {
+			return 0;
+		}
+		last = version <= 84006 ? 8 : 9;
+	}
+	else if (version <= 85999) {
+		last = 9;
+	}
+	else if (version <= 99010) {
+		last = 11;
+	}
+	else if (version <= 99016) {
+		last = 12;
+	}
+	else if (version <= 102002) {
+		last = 17;
+	}
+	else {
+		// The derived types 7 to 10 are computed, not stored.
+		int n = 0;
+		for (int t = 0; t <= 6; t++) {
+			types[n++] = t;
+		}
+		int const top = version <= 110006 ? 17 : 18;
+		for (int t = 11; t <= top; t++) {
+			types[n++] = t;
+		}
+		return n;
+	}
+	for (int t = 0; t <= last; t++) {
+		types[t] = t;
+	}
+	return last + 1;
+}
+
+
+void recompute_derived(sint64* row)
+{
+	// Types 0 to 4, 12 and 18 change the account.
+	row[7] = row[5] + row[6];
+	row[8] = row[0] + row[1] + row[2] + row[3] + row[4] + row[12] + row[18];
+	row[9] = row[3] + row[1] + row[4] + row[12] + row[18];
+	row[10] = row[3] != 0 ? (row[9] * 10000) / row[3] : 0;
+}
+
+} // namespace
+
+
+void spieler_t::rdwr_finances(loadsave_t* file)
+{
+	int types[spieler_t::MAX_PLAYER_COST];
+	int n = stored_cost_types(file->get_version(), false, types);
+	for (int r = 0; r < MAX_PLAYER_HISTORY_YEARS; r++) {
+		for (int i = 0; i < n; i++) {
+			file->rdwr_i64(finance_history_year[r][types[i]]);
+		}
+	}
+	n = stored_cost_types(file->get_version(), true, types);
+	for (int r = 0; r < MAX_PLAYER_HISTORY_MONTHS; r++) {
+		for (int i = 0; i < n; i++) {
+			file->rdwr_i64(finance_history_month[r][types[i]]);
+		}
+	}
+}
+
+
+void spieler_t::rdwr(loadsave_t* file)
+{
+	xml_tag_t sp(file, "spieler_t");
+	uint32 const version = file->get_version();
+	file->rdwr_i64(konto);
+	file->rdwr_i32(konto_ueberzogen);
+	if (version <= 100999) {
+		sint32 reserved = 0;
+		file->rdwr_i32(reserved);
+	}
+	if (version <= 99008) {
+		sint32 c = kennfarbe1 / 2;
+		file->rdwr_i32(c);
+		if (file->is_loading()) {
+			kennfarbe1 = (uint8)(2 * c);
+			kennfarbe2 = (uint8)(kennfarbe1 + 24);
+		}
+	}
+	else {
+		file->rdwr_i8(kennfarbe1);
+		file->rdwr_i8(kennfarbe2);
+	}
+	sint32 old_halts = 0;
+	if (version <= 99007) {
+		file->rdwr_i32(old_halts);
+	}
+	if (version <= 112002) {
+		sint32 reserved = 0;
+		file->rdwr_i32(reserved);
+	}
+	rdwr_finances(file);
+	if (version > 102002) {
+		file->rdwr_i64(starting_money);
+	}
+	file->rdwr_bool(active);
+	if (version <= 99013) {
+		sint32 reserved[2] = { 0, 0 };
+		file->rdwr_i32(reserved[0]);
+		file->rdwr_i32(reserved[1]);
+	}
+	if (version <= 100999) {
+		for (int i = 0; i < 4; i++) {
+			sint32 reserved = -1;
+			file->rdwr_i32(reserved);
+		}
+		koord reserved_pos[2] = { koord::invalid, koord::invalid };
+		reserved_pos[0].rdwr(file);
+		reserved_pos[1].rdwr(file);
+	}
+	if (file->is_loading()) {
+		for (int r = 0; r < MAX_PLAYER_HISTORY_YEARS; r++) {
+			recompute_derived(finance_history_year[r]);
+			recompute_derived(finance_history_month[r]);
+		}
+		if (old_halts != 0) {
+			// Stops inside the player's record come with the stops' own reader.
+			file->set_error("spieler_t::rdwr()", "player %i: %i stops of the old format cannot be read", player_nr, old_halts);
+			return;
+		}
+	}
+	if (version > 86003) {
+		file->rdwr_i32(headquarter_level);
+		headquarter_pos.rdwr(file);
+	}
+	if (file->is_loading() && (version <= 86003 || headquarter_level < 0)) {
+		headquarter_level = 0;
+		headquarter_pos = koord::invalid;
+	}
+	if (version > 88002) {
+		// The line list; lines join it with the lines.
+		xml_tag_t l(file, "kollinemgmt_t");
+		if (version <= 100999) {
+			char marker[80] = "Linemanagement";
+			if (file->is_saving()) {
+				file->wr_obj_id(marker);
+			}
+			else {
+				file->rd_obj_id(marker, sizeof(marker) - 1);
+				if (strcmp(marker, "Linemanagement") != 0) {
+					file->set_error("kollinemgmt_t::rdwr", "Broken Savegame");
+					return;
+				}
+			}
+		}
+		uint32 lines = 0;
+		file->rdwr_i32(lines);
+		if (file->is_loading() && lines != 0) {
+			file->set_error("kollinemgmt_t::rdwr()", "number of lines=%u cannot be read", lines);
+			return;
+		}
+	}
+	if (version > 102002) {
+		for (int i = 0; i < 20; i++) {
+			file->rdwr_i8(pwd_hash[i]);
+		}
+		if (file->is_loading()) {
+			locked = !pwd_hash.empty();
+			unlock_pending = false;
+		}
+	}
+	if (version > 102003) {
+		file->rdwr_str(spieler_name_buf, sizeof(spieler_name_buf));
+	}
+	if (version > 112001) {
+		file->rdwr_i16(player_age);
+	}
+}
+
+
+void spieler_t::rotate90(sint16 y_size)
+{
+	// The lines turn with the lines.
+	if (headquarter_pos != koord::invalid) {
+		headquarter_pos.rotate90(y_size);
+	}
 }
 
 

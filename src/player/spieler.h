@@ -2,9 +2,11 @@
 #define PLAYER_SPIELER_H
 
 #include "../dataobj/koord.h"
+#include "../dataobj/pwd_hash.h"
 #include "../koltypes.h"
 
 class karte_t;
+class loadsave_t;
 
 /**
  * A player: slot number, colours and the world it belongs to. Accounts,
@@ -40,6 +42,31 @@ public:
 	// Cost types of the accounts.
 	enum { COST_CONSTRUCTION = 0, COST_MAINTENANCE = 4, COST_CASH = 6, COST_PROFIT = 8, COST_POWERLINES = 12,
 	       MAX_PLAYER_COST = 19 };
+	enum { COST_NETWEALTH = 7 };
+	enum { MAX_PLAYER_HISTORY_YEARS = 12, MAX_PLAYER_HISTORY_MONTHS = 12 };
+
+	// The player type: 1 human; computer players answer their own.
+	virtual uint8 get_ai_id() const { return 1; }
+	virtual void set_active(bool on) { active = on; }
+	bool is_active() const { return active; }
+
+	// The savegame record. Lines and old-format stops are refused while
+	// their classes cannot read them.
+	virtual void rdwr(loadsave_t* file);
+	virtual void laden_abschliessen() {}
+	virtual void rotate90(sint16 y_size);
+
+	// The password lock: all zero is no password.
+	pwd_hash_t& access_password_hash() { return pwd_hash; }
+	bool is_locked() const { return locked; }
+	bool is_unlock_pending() const { return unlock_pending; }
+	void unlock(bool unlocked, bool pending = false) { locked = !unlocked; unlock_pending = pending; }
+	void check_unlock(pwd_hash_t const& hash) { locked = pwd_hash != hash; }
+
+	void add_headquarter(sint16 level, koord pos) { headquarter_level = level; headquarter_pos = pos; }
+	sint16 get_headquarter_level() const { return (sint16)headquarter_level; }
+	koord get_headquarter_pos() const { return headquarter_pos; }
+	uint16 get_player_age() const { return player_age; }
 
 	// Books an amount of a cost type in the current year and month; the
 	// account-changing types also change the cash.
@@ -66,9 +93,20 @@ private:
 	uint8 kennfarbe2;
 	sint64 maintenance = 0;  // per month
 	sint64 konto = 0;        // the account
-	sint64 finance_history_year[12][MAX_PLAYER_COST] = {};
-	sint64 finance_history_month[12][MAX_PLAYER_COST] = {};
+	sint64 finance_history_year[MAX_PLAYER_HISTORY_YEARS][MAX_PLAYER_COST] = {};
+	sint64 finance_history_month[MAX_PLAYER_HISTORY_MONTHS][MAX_PLAYER_COST] = {};
 	char spieler_name_buf[256];  // "player %i" with the number minus one at first
+	sint64 starting_money = 0;
+	sint32 konto_ueberzogen = 0;  // months in a row that ended in debt
+	uint16 player_age = 0;        // months since creation
+	bool active = false;
+	bool locked = false;
+	bool unlock_pending = false;
+	pwd_hash_t pwd_hash;
+	sint32 headquarter_level = 0;
+	koord headquarter_pos = koord::invalid;
+
+	void rdwr_finances(loadsave_t* file);
 };
 
 #endif

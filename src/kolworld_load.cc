@@ -1,0 +1,522 @@
+// Reading a whole world from a savegame, and the tear-down before it.
+
+#include "kolworld.h"
+
+#include <cstring>
+
+#include "boden/boden.h"
+#include "boden/grund.h"
+#include "boden/wege/weg.h"
+#include "dataobj/loadsave.h"
+#include "dataobj/translator.h"
+#include "dataobj/umgebung.h"
+#include "gui/news_sink.h"
+#include "kolfab.h"
+#include "kolintr.h"
+#include "kolversion.h"
+#include "kolmesg.h"
+#include "koltools.h"
+#include "old_blockmanager.h"
+#include "player/spieler.h"
+#include "utils/cbuffer.h"
+#include "utils/log.h"
+
+namespace {
+
+char const* const load_who = "karte_t::laden()";
+
+} // namespace
+
+uint32 karte_t::load_square_limit = 1u << 24;
+
+
+void karte_t::destroy()
+{
+	program_log->message("karte_t::destroy()", "destroying world");
+	nosave_warning = false;
+	label_list.clear();
+	// Convoys, stops, factories and cities are dismantled here with their
+	// classes; until then their lists hold nothing a savegame could restore.
+	convoy_list.clear();
+	staedte.clear();
+	clear_sync_lists();
+	destroy_map();
+	program_log->message("karte_t::destroy()", "planquadrat destroyed");
+	for (auto& sp : spieler) {
+		delete sp;
+		sp = nullptr;
+	}
+	program_log->message("karte_t::destroy()", "player destroyed");
+	while (!fab_list.empty()) {
+		delete fab_list.remove_first();
+	}
+	used_goods_cache.clear();
+	ausflugsziele.clear();
+	program_log->message("karte_t::destroy()", "world destroyed");
+}
+
+
+void karte_t::make_empty_world()
+{
+	destroy();
+	if ((sint64)settings.get_groesse_x() * settings.get_groesse_y() > (sint64)load_square_limit) {
+		settings.set_groesse(umgebung_t::default_settings.get_groesse_x(), umgebung_t::default_settings.get_groesse_y());
+	}
+	grundwasser = (sint8)settings.get_grundwasser();
+	init_felder();
+	for (sint16 y = 0; y < size.y; y++) {
+		for (sint16 x = 0; x < size.x; x++) {
+			plan[x + y * size.x].kartenboden_setzen(new boden_t(this, koord3d(x, y, grundwasser), 0));
+		}
+	}
+	message->clear_all();
+	for (uint8 i = 0; i < MAX_PLAYER_COUNT; i++) {
+		settings.set_player_type(i, 0);
+	}
+	create_player(0, 1);
+	create_player(1, 1);
+	active_player_nr = 0;
+	settings.set_anzahl_staedte(0);
+}
+
+
+void karte_t::finish_squares_after_loading(sint16 x_min, sint16 x_max, sint16 y_min, sint16 y_max)
+{
+	for (sint16 y = y_min; y < y_max; y++) {
+		for (sint16 x = x_min; x < x_max; x++) {
+			planquadrat_t const& pl = plan[x + y * size.x];
+			for (uint32 i = 0; i < pl.get_boden_count(); i++) {
+				grund_t* const gr = pl.get_boden_bei(i);
+				for (uint8 n = 0; n < gr->get_top(); n++) {
+					if (ding_t* const d = gr->obj_bei(n)) {
+						d->laden_abschliessen();
+					}
+				}
+				if (loaded_version <= 111000 && gr->ist_natur()) {
+					gr->sort_trees();
+				}
+				gr->calc_bild();
+			}
+		}
+	}
+}
+
+
+bool karte_t::laden(loadsave_t* file)
+{
+	interrupt_hold_t const hold;
+	program_log->message(load_who, "Prepare for loading");
+	for (auto& w : werkzeug) {
+		// The query tool takes every player's place with the tools.
+		w = nullptr;
+	}
+	clear_random_mode(0xFFFF & ~LOAD_RANDOM);
+	set_random_mode(LOAD_RANDOM);
+	destroy();
+
+	settings_t const before = settings;
+	bool const ok = read_world(file);
+
+	file->set_buffered(false);
+	clear_random_mode(LOAD_RANDOM);
+	if (!ok || file->is_error()) {
+		program_log->error(load_who, "savegame refused: %s", file->get_error_text() ? file->get_error_text() : "damaged");
+		settings = before;
+		make_empty_world();
+		return false;
+	}
+	program_log->warning(load_who, "loaded savegame from %i/%i, next month=%i, ticks=%i (per month=1<<%i)", last_month,
+		last_year, next_month_ticks, ticks, ticks_per_world_month_shift);
+	return true;
+}
+
+
+bool karte_t::read_world(loadsave_t* file)
+{
+	season_change_pos = 0;
+	kolloops = 60;
+	file->set_buffered(true);
+	uint32 const version = file->get_version();
+	loaded_version = version;
+	program_log->warning(load_who, "Fileversion: %d", version);
+
+	settings = umgebung_t::default_settings;
+	settings.rdwr(file);
+	if (file->is_error()) {
+		return false;
+	}
+	rotation_at_load = settings.get_rotation();
+
+	if (!umgebung_t::network_game && settings.get_allow_player_change()
+	    && umgebung_t::default_settings.get_use_timeline() < 2) {
+		settings.set_use_timeline(umgebung_t::default_settings.get_use_timeline());
+		program_log->message(load_who, "timeline: reset to %i", settings.get_use_timeline());
+	}
+
+	sint32 const w = settings.get_groesse_x();
+	sint32 const h = settings.get_groesse_y();
+	if (w <= 0 || h <= 0 || w > 32766 || h > 32766 || (sint64)w * h > (sint64)load_square_limit) {
+		file->set_error(load_who, "map size %ix%i refused", w, h);
+		return false;
+	}
+	grundwasser = (sint8)settings.get_grundwasser();
+	program_log->message(load_who, "grundwasser %i", grundwasser);
+	snowline = (sint16)(settings.get_winter_snowline() + grundwasser);
+	program_log->message(load_who, "settings loaded (groesse %i,%i) timeline=%i beginner=%i", w, h,
+		settings.get_use_timeline(), settings.get_beginner_mode());
+	x_off = y_off = 0;
+	init_felder();
+	program_log->message(load_who, "init felder ok");
+
+	file->rdwr_i32(ticks);
+	file->rdwr_i32(last_month);
+	file->rdwr_i32(last_year);
+	if (version < 86006) {
+		last_year += umgebung_t::default_settings.get_starting_year();
+	}
+	last_month = ((last_month % 12) + 12) % 12;
+	current_month = last_month + 12 * last_year;
+	season = (uint8)((last_month / 3 + 2) % 4);
+	set_ticks_per_world_month_shift((uint32)settings.get_bits_per_month());
+	next_month_ticks = ((ticks >> ticks_per_world_month_shift) + 1) << ticks_per_world_month_shift;
+	last_step_ticks = ticks;
+	steps = 0;
+	frames_since_step = 0;
+	sync_steps = 0;
+	step_mode = PAUSE_FLAG;
+	program_log->message(load_who, "savegame loading at tick count %i", ticks);
+	update_timeline_state();
+
+	program_log->message(load_who, "init player");
+	if (version < 101000) {
+		// Old games fill slots 0 to 7 with computer players, which come
+		// with the computer players.
+		file->set_error(load_who, "savegames before 0.101.0 hold computer players that cannot be read yet");
+		return false;
+	}
+	for (uint8 i = 0; i < MAX_PLAYER_COUNT; i++) {
+		uint8 const type = settings.get_player_type(i);
+		if (type == 0) {
+			continue;
+		}
+		if (type != 1) {
+			// Computer players read themselves here with the computer players.
+			file->set_error(load_who, "player %i of type %i cannot be read yet", i, type);
+			return false;
+		}
+		spieler[i] = new spieler_t(this, i);
+	}
+	active_player_nr = 0;
+
+	if (version >= 102003) {
+		bool rules = umgebung_t::network_game;
+		file->rdwr_bool(rules);
+		if (rules) {
+			// City rules and speed-bonus tables are read with the cities and
+			// the vehicle builder.
+			file->set_error(load_who, "the network rules cannot be read yet");
+			return false;
+		}
+	}
+
+	program_log->message(load_who, "init %i cities", settings.get_anzahl_staedte());
+	if (settings.get_anzahl_staedte() != 0) {
+		// Cities read themselves here with the cities.
+		file->set_error(load_who, "%i cities cannot be read yet", settings.get_anzahl_staedte());
+		return false;
+	}
+
+	program_log->message(load_who, "loading blocks");
+	old_blockmanager::rdwr(this, file);
+
+	program_log->message(load_who, "loading tiles");
+	for (sint16 y = 0; y < size.y; y++) {
+		for (sint16 x = 0; x < size.x && !file->is_error(); x++) {
+			plan[x + y * size.x].rdwr(this, file, koord(x, y));
+		}
+		if (file->is_error() || file->is_eof()) {
+			file->set_error(load_who, "Savegame file mangled (too short)!");
+			return false;
+		}
+	}
+
+	if (version < 99005) {
+		program_log->message(load_who, "loading grid for older versions");
+		for (sint16 y = 0; y <= size.y; y++) {
+			for (sint16 x = 0; x <= size.x; x++) {
+				sint32 hgt = 0;
+				file->rdwr_i32(hgt);
+				corner_heights[x + y * (size.x + 1)] = (sint8)(hgt / 16);
+			}
+		}
+	}
+	else if (version < 102002) {
+		program_log->message(load_who, "loading grid for older versions");
+		size_t const corners = (size_t)(size.x + 1) * (size_t)(size.y + 1);
+		for (size_t i = 0; i < corners; i++) {
+			file->rdwr_i8(corner_heights[i]);
+		}
+	}
+	else {
+		program_log->message(load_who, "calculating grid corners");
+		for (sint16 x = 0; x <= size.x; x++) {
+			set_grid_hgt(koord(x, size.y), grundwasser);
+		}
+		for (sint16 y = 0; y <= size.y; y++) {
+			set_grid_hgt(koord(size.x, y), grundwasser);
+		}
+	}
+	if (version < 88009) {
+		program_log->message(load_who, "loading slopes from older version");
+		for (sint16 y = 0; y < size.y; y++) {
+			for (sint16 x = 0; x < size.x; x++) {
+				sint8 slope = 0;
+				file->rdwr_i8(slope);
+				if (grund_t* const gr = plan[x + y * size.x].get_kartenboden()) {
+					gr->set_grund_hang(slope);
+				}
+			}
+		}
+	}
+	if (version < 88001) {
+		// Foundations of these games stood at their lowest corner.
+		file->set_error(load_who, "foundations of savegames before 0.88.1 cannot be raised yet");
+		return false;
+	}
+	program_log->message(load_who, "init relief");
+
+	sint32 fabs = 0;
+	file->rdwr_i32(fabs);
+	program_log->message(load_who, "prepare for %i factories", fabs);
+	if (fabs != 0) {
+		// Factories read themselves here with the factories.
+		file->set_error(load_who, "%i factories cannot be read yet", fabs);
+		return false;
+	}
+	if (version > 82003 && version <= 88002) {
+		file->set_error(load_who, "the line management of old savegames cannot be read yet");
+		return false;
+	}
+
+	program_log->message(load_who, "load stops");
+	if (version >= 99008) {
+		sint32 halts = 0;
+		file->rdwr_i32(halts);
+		program_log->message(load_who, "%d halts loaded", halts);
+		if (halts != 0) {
+			// Stops read themselves here with the stops.
+			file->set_error(load_who, "%i stops cannot be read yet", halts);
+			return false;
+		}
+	}
+
+	program_log->message(load_who, "load convois");
+	if (version >= 101000) {
+		uint16 convoys = 0;
+		file->rdwr_i16(convoys);
+		if (convoys != 0) {
+			// Convoys read themselves here with the convoys.
+			file->set_error(load_who, "%u convoys cannot be read yet", convoys);
+			return false;
+		}
+	}
+	else {
+		char id[80];
+		file->rd_obj_id(id, 79);
+		if (strcmp(id, "Ende Convois") != 0) {
+			file->set_error(load_who, "convoys cannot be read yet");
+			return false;
+		}
+	}
+	program_log->message(load_who, "%d convois/trains loaded", 0);
+
+	for (uint8 i = 0; i < MAX_PLAYER_COUNT; i++) {
+		if (!spieler[i]) {
+			settings.set_player_active(i, false);
+			continue;
+		}
+		spieler[i]->rdwr(file);
+		settings.set_player_active(i, spieler[i]->is_active());
+	}
+	program_log->message(load_who, "players loaded");
+	if (file->is_error()) {
+		return false;
+	}
+
+	if (version > 102004) {
+		message->rdwr(file);
+	}
+	else if (!umgebung_t::network_game) {
+		message->clear_all();
+	}
+	program_log->message(load_who, "messages loaded");
+	old_blockmanager::laden_abschliessen(this);
+	program_log->message(load_who, "blocks loaded");
+
+	sint32 view_x = 0;
+	sint32 view_y = 0;
+	file->rdwr_i32(view_x);
+	file->rdwr_i32(view_y);
+	program_log->message(load_who, "Setting view to %d,%d", view_x, view_y);
+	koord const view((sint16)view_x, (sint16)view_y);
+	if (is_within_limits(view)) {
+		sint8 lowest = lookup_hgt(view);
+		for (koord const& d : { koord(1, 0), koord(0, 1), koord(1, 1) }) {
+			sint8 const c = lookup_hgt(view + d);
+			lowest = c < lowest ? c : lowest;
+		}
+		set_world_position_3d(koord3d(view, lowest));
+	}
+	else {
+		set_world_position_3d(koord3d(view, 0));
+	}
+
+	recalc_snowline();
+	program_log->message(load_who, "%d ways loaded", (int)weg_t::get_alle_wege().get_count());
+	if (file->is_error()) {
+		return false;
+	}
+	finish_squares_after_loading(0, size.x, 0, size.y);
+	program_log->message(load_who, "laden_abschliesen for tiles finished");
+
+	for (uint8 i = 0; i < MAX_PLAYER_COUNT; i++) {
+		if (spieler[i]) {
+			spieler[i]->laden_abschliessen();
+		}
+	}
+
+	if (version >= 99018) {
+		for (int y = 0; y < MAX_WORLD_HISTORY_YEARS; y++) {
+			for (int c = 0; c < MAX_WORLD_COST; c++) {
+				file->rdwr_i64(finance_history_year[y][c]);
+			}
+		}
+		for (int m = 0; m < MAX_WORLD_HISTORY_MONTHS; m++) {
+			for (int c = 0; c < MAX_WORLD_COST; c++) {
+				file->rdwr_i64(finance_history_month[m][c]);
+			}
+		}
+		citizens_last_month = finance_history_month[1][WORLD_CITICENS];
+
+		uint16 scenario_kind = 0;
+		file->rdwr_i16(scenario_kind);
+		if (version <= 111004) {
+			uint32 old32 = 0;
+			uint64 old64 = 0;
+			koord old_pos;
+			file->rdwr_i32(old32);
+			file->rdwr_i64(old64);
+			old_pos.rdwr(file);
+		}
+		if (scenario_kind != 0) {
+			// Scenarios read themselves here with the scenarios.
+			file->set_error(load_who, "a scenario of kind %u cannot be read yet", scenario_kind);
+			return false;
+		}
+	}
+	else {
+		// Rebuilt from the cities and players, which come with them; zero for now.
+		memset(finance_history_year, 0, sizeof(finance_history_year));
+		memset(finance_history_month, 0, sizeof(finance_history_month));
+		update_world_statistics();
+	}
+
+	if (!umgebung_t::network_game) {
+		for (uint8 i = 0; i < MAX_PLAYER_COUNT - 1; i++) {
+			if (spieler[i]) {
+				spieler[i]->check_unlock(player_password_hash[i]);
+			}
+		}
+	}
+	// The active player and the windows are read only while a network game
+	// re-synchronises, which comes with network play.
+	return !file->is_error();
+}
+
+
+bool karte_t::laden(char const* filename)
+{
+	bool const sound_was_on = sound_enabled;
+	sound_enabled = false;
+	clear_missing_objects();
+	program_log->message("karte_t::laden", "loading game from '%s'", filename);
+
+	bool result = false;
+	if (strncmp(filename, "net:", 4) == 0) {
+		// Joining a server comes with network play; until then the join fails
+		// as a join without an answer does.
+		program_log->warning("karte_t::laden", "cannot join %s: no network play", filename + 4);
+		news_sink_t::show_plain("Server did not respond!");
+		step_mode = NORMAL;
+		sound_enabled = sound_was_on;
+		return false;
+	}
+
+	uint32 const own_version = loadsave_t::int_version(KOL_VERSION_TEXT, nullptr, nullptr);
+	loadsave_t file;
+	bool const opened = file.rd_open(filename);
+	uint32 const version = file.get_version();
+	if (!opened || version == 0xFFFFFFFFu || version > own_version || version <= 84005) {
+		char const* const text = (opened || version == 0xFFFFFFFFu || version > own_version)
+			? "WRONGSAVE" : "Kann Spielstand\nnicht laden.\n";
+		program_log->warning("karte_t::laden", "%s", text);
+		news_sink_t::show_plain(text);
+	}
+	else {
+		program_log->message("karte_t::laden", "Savegame version is %d", version);
+		bool const loaded = laden(&file);
+		if (!loaded) {
+			news_sink_t::show_plain("Kann Spielstand\nnicht laden.\n");
+		}
+		else {
+			step_mode = NORMAL;
+			if (!get_missing_objects().empty()) {
+				show_missing_paks();
+			}
+			news_sink_t::show_timed("Spielstand wurde\ngeladen!\n");
+		}
+		// A refused stream leaves an empty world that runs as normal.
+		step_mode = NORMAL;
+		result = loaded;
+		file.close();
+		set_dirty();
+		reset_timer();
+		update_timeline_state();
+	}
+	sound_enabled = sound_was_on;
+	settings.set_filename(filename);
+	return result;
+}
+
+
+void karte_t::show_missing_paks() const
+{
+	// The help window joins the windows; the text is built as it will show it.
+	cbuffer_t severe;
+	cbuffer_t visual;
+	for (auto const& entry : missing_objects) {
+		cbuffer_t& group = entry.value < MISSING_BRIDGE ? severe : visual;
+		group.append(translator::translate(entry.key.c_str()));
+		group.append("<br>\n");
+	}
+	cbuffer_t text;
+	text.append("<title>");
+	text.append(translator::translate("Missing pakfiles"));
+	text.append("</title>\n");
+	struct group_t { char const* heading; cbuffer_t const* names; };
+	for (group_t const& g : { group_t{ "Pak which may cause severe errors:", &severe },
+	                          group_t{ "Pak which may cause visual errors:", &visual } }) {
+		if (g.names->len() == 0) {
+			continue;
+		}
+		text.append("<h1>");
+		text.append(translator::translate(g.heading));
+		text.append("</h1><br>\n<br>\n");
+		text.append(g.names->get_str());
+		text.append("<br>\n");
+	}
+	if (severe.len() > 0) {
+		program_log->warning("karte_t::laden", "The following paks are missing and may cause errors\n%s", severe.get_str());
+	}
+	missing_paks_text = text.get_str();
+}

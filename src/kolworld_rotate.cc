@@ -1,0 +1,130 @@
+// Turning the whole world by a quarter clockwise.
+
+#include "kolworld.h"
+
+#include "boden/grund.h"
+#include "dings/zeiger.h"
+#include "kolmesg.h"
+#include "player/spieler.h"
+#include "utils/log.h"
+
+namespace {
+
+constexpr sint16 block = 64;  // squares and corners are moved in blocks for locality
+
+} // namespace
+
+
+void karte_t::rotate_squares(planquadrat_t* new_plan, sint16 x_min, sint16 x_max, sint16 y_min, sint16 y_max)
+{
+	sint32 const H = size.y;
+	auto target = [&](sint32 x, sint32 y) -> planquadrat_t& { return new_plan[(H - 1 - y) + x * H]; };
+	auto rotate_grounds = [](planquadrat_t const& pl) {
+		for (uint32 i = 0; i < pl.get_boden_count(); i++) {
+			pl.get_boden_bei(i)->rotate90();
+		}
+	};
+	if (((rotation_at_load + settings.get_rotation()) & 1) != 0) {
+		for (sint32 by = y_min; by < y_max; by += block) {
+			for (sint32 bx = x_min; bx < x_max; bx += block) {
+				for (sint32 y = by; y < by + block && y < y_max; y++) {
+					for (sint32 x = bx; x < bx + block && x < x_max; x++) {
+						planquadrat_t& old_pl = plan[x + y * size.x];
+						rotate_grounds(old_pl);
+						swap(old_pl, target(x, y));
+					}
+				}
+			}
+		}
+		return;
+	}
+	for (sint32 bx = x_min; bx < x_max; bx += block) {
+		for (sint32 by = y_min; by < y_max; by += block) {
+			for (sint32 x = bx; x < bx + block && x < x_max; x++) {
+				for (sint32 y = by; y < by + block && y < y_max; y++) {
+					swap(plan[x + y * size.x], target(x, y));
+				}
+			}
+		}
+	}
+	for (sint32 bx = x_min; bx < x_max; bx += block) {
+		for (sint32 by = y_min; by < y_max; by += block) {
+			for (sint32 x = bx; x < bx + block && x < x_max; x++) {
+				for (sint32 y = by; y < by + block && y < y_max; y++) {
+					rotate_grounds(target(x, y));
+				}
+			}
+		}
+	}
+}
+
+
+void karte_t::rotate90()
+{
+	program_log->message("karte_t::rotate90()", "called");
+	nosave = false;
+	nosave_warning = false;
+	if (!plan) {
+		settings.rotate90();
+		return;
+	}
+
+	settings.rotate90();
+	if (zeiger) {
+		zeiger->move_to(koord3d::invalid);
+	}
+	// Stops leave the factories they serve here with the stops.
+
+	sint32 const W = size.x;
+	sint32 const H = size.y;
+	planquadrat_t* const new_plan = new planquadrat_t[(size_t)W * (size_t)H];
+	rotate_squares(new_plan, 0, (sint16)W, 0, (sint16)H);
+	delete[] plan;
+	plan = new_plan;
+
+	grund_t::rotate_texts();
+
+	sint8* const new_heights = new sint8[(size_t)(W + 1) * (size_t)(H + 1)];
+	for (sint32 by = 0; by <= H; by += block) {
+		for (sint32 bx = 0; bx <= W; bx += block) {
+			for (sint32 y = by; y < by + block && y <= H; y++) {
+				for (sint32 x = bx; x < bx + block && x <= W; x++) {
+					new_heights[(H - y) + x * (H + 1)] = corner_heights[x + y * (W + 1)];
+				}
+			}
+		}
+	}
+	delete[] corner_heights;
+	corner_heights = new_heights;
+
+	size = koord((sint16)H, (sint16)W);
+	max_square = koord((sint16)(H - 1), (sint16)(W - 1));
+
+	sint16 const new_max_x = max_square.x;
+	// Cities, factories, stops and convoys turn here with their classes.
+	for (spieler_t* sp : spieler) {
+		if (sp) {
+			sp->rotate90(new_max_x);
+		}
+	}
+	slist_tpl<koord> turned_labels;
+	for (koord k : label_list) {
+		k.rotate90(new_max_x);
+		turned_labels.append(k);
+	}
+	label_list.clear();
+	for (koord const& k : turned_labels) {
+		label_list.append(k);
+	}
+	world_position.rotate90(new_max_x);
+	message->rotate90(new_max_x);
+	// Open windows turn their world positions with the windows.
+
+	if (W != H) {
+		marker.init(size.x, size.y);
+	}
+	// The factory-area map is rebuilt with the factories; the scenario's
+	// forbidden areas turn with the scenarios.
+	schedule_counter++;
+	set_dirty();
+}

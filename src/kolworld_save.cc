@@ -1,0 +1,227 @@
+// Writing a whole world into a savegame.
+
+#include "kolworld.h"
+
+#include <cstdio>
+
+#include "dataobj/loadsave.h"
+#include "dataobj/translator.h"
+#include "dataobj/umgebung.h"
+#include "gui/news_sink.h"
+#include "kolintr.h"
+#include "kolmesg.h"
+#include "player/spieler.h"
+#include "utils/log.h"
+
+namespace {
+
+char const* const save_who = "karte_t::speichern(loadsave_t *file)";
+
+} // namespace
+
+
+bool karte_t::speichern(char const* filename, loadsave_t::mode_t mode, char const* version, bool silent)
+{
+	// No synchronous step may run while the world is written: the record
+	// would mix two states of the world.
+	interrupt_hold_t const hold;
+	last_save_name = filename;
+	program_log->message("karte_t::speichern()", "saving game to '%s'", filename);
+
+	// The stream writes a temporary file in the target's folder and renames
+	// it over the target only when everything was written, so a failed save
+	// never costs the previous savegame.
+	loadsave_t file;
+	char const* const pak = umgebung_t::pak_file_path.c_str();
+	bool saved = false;
+	if (!file.wr_open(filename, mode, pak && *pak ? pak : "pak/", version)) {
+		news_sink_t::show_plain("Kann Spielstand\nnicht speichern.\n");
+		program_log->error("karte_t::speichern()", "cannot open file for writing! check permissions!");
+	}
+	else {
+		speichern(&file, silent);
+		if (char const* const error = file.close()) {
+			char buf[640];
+			snprintf(buf, sizeof(buf), translator::translate("Error during saving:\n%s"), error);
+			news_sink_t::show_timed(buf);
+		}
+		else {
+			saved = true;
+			if (!silent) {
+				news_sink_t::show_timed("Spielstand wurde\ngespeichert!\n");
+				settings.set_filename(filename);
+			}
+		}
+	}
+	stamp_loop_time();
+	return saved;
+}
+
+
+void karte_t::speichern(loadsave_t* file, bool silent)
+{
+	program_log->message(save_who, "start");
+
+	// Buildings that cannot be drawn in this rotation set the flags while
+	// the map turns; find a rotation that suits them.
+	bool rotated = false;
+	for (int i = 0; i < 4 && nosave_warning; i++) {
+		rotate90();
+		rotated = true;
+	}
+	if (nosave_warning) {
+		for (int i = 0; i < 4 && nosave; i++) {
+			rotate90();
+			rotated = true;
+		}
+		if (nosave) {
+			program_log->error(save_who, "Map cannot be saved in any rotation!");
+			news_sink_t::show_plain("Map may be not saveable in any rotation!");
+		}
+	}
+	if (nosave_warning) {
+		program_log->error(save_who, "Some buildings may be broken by saving!");
+	}
+
+	file->set_buffered(true);
+	uint32 const version = file->get_version();
+
+	// Settings: empty slots are saved as empty whatever type they had.
+	uint8 types[MAX_PLAYER_COUNT];
+	for (uint8 i = 0; i < MAX_PLAYER_COUNT; i++) {
+		types[i] = settings.get_player_type(i);
+		if (!spieler[i]) {
+			settings.set_player_type(i, 0);
+		}
+	}
+	settings.set_anzahl_staedte((sint32)staedte.get_count());
+	settings.rdwr(file);
+	for (uint8 i = 0; i < MAX_PLAYER_COUNT; i++) {
+		settings.set_player_type(i, types[i]);
+	}
+
+	file->rdwr_i32(ticks);
+	file->rdwr_i32(last_month);
+	file->rdwr_i32(last_year);
+	if (version >= 102003) {
+		bool rules = umgebung_t::network_game;
+		file->rdwr_bool(rules);
+		if (rules) {
+			// The city growth rules and speed-bonus tables travel with the
+			// cities' and vehicle builder's records.
+			file->set_error(save_who, "the network rules cannot be saved yet");
+		}
+	}
+
+	if (!staedte.empty()) {
+		// Cities write themselves here with the cities.
+		file->set_error(save_who, "%u cities cannot be saved yet", staedte.get_count());
+	}
+	program_log->message(save_who, "saved cities ok");
+
+	for (sint16 y = 0; y < size.y; y++) {
+		for (sint16 x = 0; x < size.x; x++) {
+			plan[x + y * size.x].rdwr(this, file, koord(x, y));
+		}
+		if (silent) {
+			INT_CHECK("kolworld_save");
+		}
+	}
+	program_log->message(save_who, "saved tiles");
+
+	if (version < 102002) {
+		size_t const corners = (size_t)(size.x + 1) * (size_t)(size.y + 1);
+		for (size_t i = 0; i < corners; i++) {
+			file->rdwr_i8(corner_heights[i]);
+		}
+		program_log->message(save_who, "saved hgt");
+	}
+
+	sint32 fabs = (sint32)fab_list.get_count();
+	file->rdwr_i32(fabs);
+	if (fabs != 0) {
+		// Factories write themselves here with the factories.
+		file->set_error(save_who, "%i factories cannot be saved yet", fabs);
+	}
+	program_log->message(save_who, "saved fabs");
+
+	// The stops of the global stop list write themselves here with the stops.
+	sint32 halts = 0;
+	file->rdwr_i32(halts);
+	program_log->message(save_who, "saved stops");
+
+	if (!convoy_list.empty()) {
+		// Convoys write themselves here with the convoys.
+		file->set_error(save_who, "%u convoys cannot be saved yet", convoy_list.get_count());
+	}
+	if (version >= 101000) {
+		uint16 convoys = (uint16)convoy_list.get_count();
+		file->rdwr_i16(convoys);
+	}
+	else {
+		file->wr_obj_id("Ende Convois");
+	}
+	if (silent) {
+		INT_CHECK("kolworld_save");
+	}
+	program_log->message(save_who, "saved %i convois", (int)convoy_list.get_count());
+
+	if (version >= 101000) {
+		for (uint8 i = 0; i < MAX_PLAYER_COUNT; i++) {
+			if (spieler[i]) {
+				spieler[i]->rdwr(file);
+			}
+		}
+	}
+	else {
+		for (uint8 i = 0; i < 8; i++) {
+			if (spieler[i]) {
+				spieler[i]->rdwr(file);
+				continue;
+			}
+			spieler_t stand_in(this, i);
+			stand_in.rdwr(file);
+		}
+	}
+	program_log->message(save_who, "saved players");
+
+	if (version > 102004) {
+		message->rdwr(file);
+	}
+	program_log->message(save_who, "saved messages");
+
+	sint32 view_x = world_position.x;
+	sint32 view_y = world_position.y;
+	file->rdwr_i32(view_x);
+	file->rdwr_i32(view_y);
+
+	if (version >= 99018) {
+		for (int y = 0; y < MAX_WORLD_HISTORY_YEARS; y++) {
+			for (int c = 0; c < MAX_WORLD_COST; c++) {
+				file->rdwr_i64(finance_history_year[y][c]);
+			}
+		}
+		for (int m = 0; m < MAX_WORLD_HISTORY_MONTHS; m++) {
+			for (int c = 0; c < MAX_WORLD_COST; c++) {
+				file->rdwr_i64(finance_history_month[m][c]);
+			}
+		}
+	}
+
+	// The scenario: none is running (kind 0) until scenarios exist.
+	uint16 scenario_kind = 0;
+	file->rdwr_i16(scenario_kind);
+
+	file->rdwr_i8(active_player_nr);
+	if (version > 102003) {
+		// The open windows: the window manager writes its records here; the
+		// section ends with this mark.
+		uint32 end_of_windows = 0xFFFFFFFFu;
+		file->rdwr_i32(end_of_windows);
+	}
+
+	file->set_buffered(false);
+	if (rotated) {
+		update_map();
+	}
+}

@@ -1,0 +1,408 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "boden/grund.h"
+#include "boden/wege/weg.h"
+#include "dataobj/loadsave.h"
+#include "dataobj/umgebung.h"
+#include "gui/news_sink.h"
+#include "kolfab.h"
+#include "kolmesg.h"
+#include "kolworld.h"
+#include "loadsave_test_util.h"
+#include "player/spieler.h"
+#include "boden/way_world_fixture.h"
+#include "tiny_world.h"
+
+using loadsave_test::all_modes;
+using loadsave_test::decompressed;
+using loadsave_test::read_file;
+using loadsave_test::temp_path;
+using loadsave_test::write_file;
+
+namespace {
+
+struct recording_news_t : news_sink_t
+{
+	std::vector<std::string> shown;
+	recording_news_t() { news_sink_t::set(this); }
+	~recording_news_t() override { news_sink_t::set(nullptr); }
+	void timed_news(char const* key) override { shown.push_back(key); }
+	bool saw(std::string const& text) const
+	{
+		for (auto const& s : shown) {
+			if (s == text) {
+				return true;
+			}
+		}
+		return false;
+	}
+};
+
+// A small world with something on it: players, a road, a slope, a news
+// message, statistics and a view away from the origin.
+void furnish(way_world_t& w)
+{
+	w->get_spieler(0)->set_name("Anna");
+	w.build(1, 1, w.road, ribi_t::east);
+	w.build(2, 1, w.road, ribi_t::east | ribi_t::west);
+	w.build(3, 1, w.road, ribi_t::west | ribi_t::south);
+	w.build(3, 2, w.rail, ribi_t::north);
+	w.ground(1, 2)->set_grund_hang(8);
+	w->get_message()->add_msg("hello (2,3)", koord::invalid, message_t::general);
+	w->book_world_stat(77, karte_t::WORLD_CITYCARS);
+	w->set_world_position(koord(4, 3), 0, 0);
+}
+
+std::string save(karte_t* welt, std::string const& path, loadsave_t::mode_t mode, char const* version = "0.112.4")
+{
+	EXPECT_TRUE(welt->speichern(path.c_str(), mode, version, true));
+	return decompressed(path, mode);
+}
+
+} // namespace
+
+
+// Every mode: a saved world loads back and saves to the same bytes.
+TEST(WorldSave, EveryModeLoadsBackAndSavesIdentically)
+{
+	for (auto const& m : all_modes) {
+		SCOPED_TRACE(m.name);
+		way_world_t w;
+		furnish(w);
+		std::string const first_path = temp_path(std::string(m.name) + "_1.sve");
+		std::string const first = save(w.world.get(), first_path, m.mode);
+		(void)first;
+
+		ASSERT_TRUE(w->laden(first_path.c_str()));
+		EXPECT_EQ(w->get_size(), koord(8, 8));
+		ASSERT_NE(w->get_spieler(0), nullptr);
+		EXPECT_STREQ(w->get_spieler(0)->get_name(), "Anna");
+		EXPECT_EQ(w->get_spieler(2), nullptr);
+		EXPECT_NE(w.ground(2, 1)->get_weg(road_wt), nullptr);
+		EXPECT_NE(w.ground(3, 2)->get_weg(track_wt), nullptr);
+		EXPECT_EQ(w.ground(1, 2)->get_grund_hang(), 8);
+		EXPECT_EQ(w->get_world_position(), koord(4, 3));
+		EXPECT_EQ(w->get_finance_history_month(0, karte_t::WORLD_CITYCARS), 77);
+		ASSERT_EQ(w->get_message()->get_list().get_count(), 1u);
+		EXPECT_EQ(w->get_step_mode(), karte_t::NORMAL);
+
+		// Loading takes the players' active flags into the settings; from
+		// then on every save and load keeps the bytes.
+		std::string const second_path = temp_path(std::string(m.name) + "_2.sve");
+		std::string const second = save(w.world.get(), second_path, m.mode);
+		ASSERT_TRUE(w->laden(second_path.c_str()));
+		std::string const third = save(w.world.get(), temp_path(std::string(m.name) + "_3.sve"), m.mode);
+		EXPECT_TRUE(second == third) << "the re-saved world differs";
+	}
+}
+
+
+TEST(WorldSave, XmlSectionsStandInOrder)
+{
+	way_world_t w;
+	furnish(w);
+	std::string const xml = save(w.world.get(), temp_path("order.sve"), loadsave_t::xml);
+	std::vector<char const*> const order = { "<einstellungen_t>", "<planquadrat_t>", "<spieler_t>", "<kollinemgmt_t>" };
+	size_t last = 0;
+	for (char const* tag : order) {
+		size_t const at = xml.find(tag);
+		ASSERT_NE(at, std::string::npos) << tag;
+		EXPECT_GT(at, last) << tag;
+		last = at;
+	}
+	// 16 squares, then the two players after the last square.
+	size_t squares = 0;
+	for (size_t at = xml.find("<planquadrat_t>"); at != std::string::npos; at = xml.find("<planquadrat_t>", at + 1)) {
+		squares++;
+		EXPECT_LT(at, xml.find("<spieler_t>"));
+	}
+	EXPECT_EQ(squares, 64u);
+	EXPECT_EQ(xml.find("<spieler_t>", xml.find("<spieler_t>") + 1) != std::string::npos, true);
+}
+
+
+// Version gates of the writer: corner heights before 102002, no rules flag
+// before 102003, no news before 102005, no window mark before 102004.
+TEST(WorldSave, OlderVersionsWriteTheirSections)
+{
+	tiny_world_t w(3, 2);
+	w.add_players();
+	w->set_grid_hgt(koord(3, 2), 5);
+	std::string const newer = save(w.get(), temp_path("new.sve"), loadsave_t::binary, "0.112.4");
+	std::string const older = save(w.get(), temp_path("old.sve"), loadsave_t::binary, "0.102.1");
+	// 12 corners of one byte more; the corner (3, 2) is the last and holds 5.
+	EXPECT_NE(older.find(std::string("\x05", 1)), std::string::npos);
+	EXPECT_NE(newer.size(), older.size());
+	// The newest versions end with the window section's end mark.
+	EXPECT_EQ(newer.substr(newer.size() - 4), std::string("\xFF\xFF\xFF\xFF", 4));
+}
+
+
+TEST(WorldSave, ListsThatCannotBeWrittenKeepThePreviousSavegame)
+{
+	recording_news_t news;
+	tiny_world_t w(4, 4);
+	w.add_players();
+	std::string const path = temp_path("keep.sve");
+	ASSERT_TRUE(w->speichern(path.c_str(), loadsave_t::zipped, "0.112.4", false));
+	EXPECT_TRUE(news.saw("Spielstand wurde\ngespeichert!\n"));
+	EXPECT_STREQ(w->get_settings().get_filename(), path.c_str());
+	std::string const before = read_file(path);
+
+	// A factory cannot be written yet: the save fails and the old file stays.
+	fabrik_t* const fab = new fabrik_t(koord3d(1, 1, 0));
+	w->insert_factory(fab);
+	EXPECT_FALSE(w->speichern(path.c_str(), loadsave_t::zipped, "0.112.4", false));
+	EXPECT_EQ(read_file(path), before);
+	EXPECT_FALSE(news.shown.empty());
+	EXPECT_EQ(news.shown.back().rfind("Error during saving:", 0), 0u);
+	w->erase_factory(fab);
+
+	// A target that cannot be created.
+	EXPECT_FALSE(w->speichern("/nonexistent-folder/x.sve", loadsave_t::binary, "0.112.4", false));
+	EXPECT_TRUE(news.saw("Kann Spielstand\nnicht speichern.\n"));
+	EXPECT_TRUE(w->laden(path.c_str()));
+}
+
+
+TEST(WorldLoad, OldVersionsAreRefusedWithWrongsave)
+{
+	recording_news_t news;
+	tiny_world_t w(4, 4);
+	w.add_players();
+	std::string const path84005 = temp_path("84005.sve");
+	std::string const path84006 = temp_path("84006.sve");
+	w->speichern(path84005.c_str(), loadsave_t::binary, "0.84.5", true);
+	w->speichern(path84006.c_str(), loadsave_t::binary, "0.84.6", true);
+	w->set_world_position(koord(2, 2), 0, 0);
+
+	EXPECT_FALSE(w->laden(path84005.c_str()));
+	ASSERT_EQ(news.shown.size(), 1u);
+	EXPECT_EQ(news.shown[0], "WRONGSAVE");
+	// Refused before anything was read: the world is untouched.
+	EXPECT_EQ(w->get_world_position(), koord(2, 2));
+	EXPECT_NE(w->get_spieler(0), nullptr);
+
+	// 84006 passes the version check and reaches the reader (which cannot
+	// read the computer players of such games yet).
+	news.shown.clear();
+	w->laden(path84006.c_str());
+	ASSERT_FALSE(news.shown.empty());
+	EXPECT_NE(news.shown[0], "WRONGSAVE");
+
+	// A version newer than the program's own.
+	std::string const newer = temp_path("newer.sve");
+	w->speichern(newer.c_str(), loadsave_t::binary, "0.999.0", true);
+	news.shown.clear();
+	EXPECT_FALSE(w->laden(newer.c_str()));
+	ASSERT_EQ(news.shown.size(), 1u);
+	EXPECT_EQ(news.shown[0], "WRONGSAVE");
+
+	news.shown.clear();
+	EXPECT_FALSE(w->laden(temp_path("missing.sve").c_str()));
+	EXPECT_EQ(news.shown.at(0), "Kann Spielstand\nnicht laden.\n");
+}
+
+
+namespace {
+
+// After a refused load: an empty world of valid squares, players 0 and 1.
+void expect_valid_empty_world(karte_t* welt)
+{
+	ASSERT_GT(welt->get_size().x, 0);
+	ASSERT_GT(welt->get_size().y, 0);
+	for (sint16 y = 0; y < welt->get_size().y; y++) {
+		for (sint16 x = 0; x < welt->get_size().x; x++) {
+			ASSERT_NE(welt->lookup_kartenboden(koord(x, y)), nullptr);
+		}
+	}
+	EXPECT_NE(welt->get_spieler(0), nullptr);
+	EXPECT_NE(welt->get_spieler(1), nullptr);
+	EXPECT_TRUE(welt->get_fab_list().empty());
+	EXPECT_EQ(welt->get_step_mode(), karte_t::NORMAL);
+}
+
+} // namespace
+
+
+TEST(WorldLoad, FileCutInsideTheSquaresIsRefusedWithAnEmptyWorld)
+{
+	recording_news_t news;
+	way_world_t w;
+	furnish(w);
+	std::string const path = temp_path("whole.sve");
+	std::string const bytes = save(w.world.get(), path, loadsave_t::binary);
+	size_t const squares_start = bytes.find("Kolvarion") + 200;
+	std::string const cut = temp_path("cut.sve");
+	write_file(cut, bytes.substr(0, squares_start + (bytes.size() - squares_start) / 3));
+
+	EXPECT_FALSE(w->laden(cut.c_str()));
+	EXPECT_TRUE(news.saw("Kann Spielstand\nnicht laden.\n"));
+	expect_valid_empty_world(w.world.get());
+	// The empty world saves and loads like any other.
+	std::string const after = temp_path("after.sve");
+	EXPECT_TRUE(w->speichern(after.c_str(), loadsave_t::binary, "0.112.4", true));
+	EXPECT_TRUE(w->laden(after.c_str()));
+}
+
+
+// Every truncation and a damaged byte at many places: refused or loaded,
+// never a crash, always a usable world.
+TEST(WorldLoad, DamagedSavegamesNeverEndTheProgram)
+{
+	way_world_t w;
+	furnish(w);
+	std::string const bytes = save(w.world.get(), temp_path("base.sve"), loadsave_t::binary);
+	std::string const path = temp_path("damaged.sve");
+	size_t const step = bytes.size() / 97 + 1;
+	for (size_t at = 20; at < bytes.size(); at += step) {
+		SCOPED_TRACE(at);
+		write_file(path, bytes.substr(0, at));
+		EXPECT_FALSE(w->laden(path.c_str()));
+		expect_valid_empty_world(w.world.get());
+
+		std::string flipped = bytes;
+		flipped[at] = (char)(flipped[at] ^ 0xA5);
+		write_file(path, flipped);
+		if (!w->laden(path.c_str())) {
+			expect_valid_empty_world(w.world.get());
+		}
+	}
+}
+
+
+TEST(WorldLoad, HugeMapSizeIsRefusedBeforeAllocation)
+{
+	tiny_world_t w(4, 4);
+	w.add_players();
+	w->get_settings().set_groesse(30000, 30000);
+	std::string const path = temp_path("huge.sve");
+	// Only the settings matter: the squares of a 4 x 4 map follow.
+	w->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true);
+	w->get_settings().set_groesse(4, 4);
+	EXPECT_FALSE(w->laden(path.c_str()));
+}
+
+
+TEST(WorldRotate, FourTurnsAreTheIdentity)
+{
+	way_world_t w;
+	furnish(w);
+	w->add_label(koord(6, 0));
+	w.ground(6, 0)->set_grund_hang(2);
+	w->set_grid_hgt(koord(8, 0), 3);
+	std::string const before = save(w.world.get(), temp_path("r0.sve"), loadsave_t::binary);
+	for (int i = 0; i < 4; i++) {
+		w->rotate90();
+	}
+	EXPECT_EQ(w->get_settings().get_rotation(), 0);
+	EXPECT_EQ(w->get_label_list().front(), koord(6, 0));
+	std::string const after = save(w.world.get(), temp_path("r4.sve"), loadsave_t::binary);
+	EXPECT_TRUE(before == after) << "four rotations changed the savegame";
+}
+
+
+TEST(WorldRotate, NonSquareMapTurnsSquaresCornersAndPositions)
+{
+	tiny_world_t w(16, 8);
+	w.add_players();
+	w.ground(15, 0)->set_hoehe(3);
+	w->set_grid_hgt(koord(16, 0), 4);
+	w->add_label(koord(15, 0));
+	w->rotate90();
+	EXPECT_EQ(w->get_size(), koord(8, 16));
+	EXPECT_EQ(w->get_settings().get_groesse_x(), 8);
+	EXPECT_EQ(w->get_settings().get_rotation(), 1);
+	grund_t* const gr = w.ground(7, 15);
+	ASSERT_NE(gr, nullptr);
+	EXPECT_EQ(gr->get_pos(), koord3d(7, 15, 3));
+	EXPECT_EQ(w->lookup_hgt(koord(8, 16)), 4);
+	EXPECT_EQ(w->get_label_list().front(), koord(7, 15));
+	EXPECT_FALSE(w->cannot_save());
+	EXPECT_FALSE(w->get_nosave_warning());
+}
+
+
+TEST(PlayerRecord, VersionGatesOfTheRecord)
+{
+	tiny_world_t w(2, 2);
+	w.add_players();
+	spieler_t* const sp = w->get_spieler(0);
+	sp->access_password_hash()[3] = 9;
+	sp->add_headquarter(2, koord(1, 0));
+
+	struct case_t { char const* version; bool hash_kept; bool name_kept; };
+	case_t const cases[] = {
+		{ "0.112.4", true, true },
+		{ "0.102.4", true, true },
+		{ "0.102.3", true, false },
+		{ "0.101.0", false, false },
+	};
+	for (case_t const& c : cases) {
+		SCOPED_TRACE(c.version);
+		sp->set_name("Bert");
+		std::string const path = temp_path("sp.sve");
+		loadsave_t out;
+		ASSERT_TRUE(out.wr_open(path.c_str(), loadsave_t::xml, "pak/", c.version));
+		sp->rdwr(&out);
+		ASSERT_EQ(out.close(), nullptr);
+
+		spieler_t back(w.get(), 0);
+		loadsave_t in;
+		ASSERT_TRUE(in.rd_open(path.c_str()));
+		back.rdwr(&in);
+		EXPECT_FALSE(in.is_error());
+		EXPECT_EQ(back.is_locked(), c.hash_kept);
+		EXPECT_EQ(std::string(back.get_name()) == "Bert", c.name_kept);
+		EXPECT_EQ(back.get_headquarter_pos(), koord(1, 0));
+		EXPECT_EQ(back.get_player_color1(), sp->get_player_color1());
+	}
+}
+
+
+TEST(PlayerRecord, OldColourNumberGivesBothColours)
+{
+	tiny_world_t w(2, 2);
+	std::string const path = temp_path("colour.sve");
+	loadsave_t out;
+	ASSERT_TRUE(out.wr_open(path.c_str(), loadsave_t::binary, "pak/", "0.99.8"));
+	spieler_t sp(w.get(), 0);
+	sp.set_player_color(10, 0);  // colour number 5
+	sp.rdwr(&out);
+	ASSERT_EQ(out.close(), nullptr);
+	loadsave_t in;
+	ASSERT_TRUE(in.rd_open(path.c_str()));
+	spieler_t back(w.get(), 0);
+	back.rdwr(&in);
+	EXPECT_EQ(back.get_player_color1(), 10);
+	EXPECT_EQ(back.get_player_color2(), 34);
+}
+
+
+TEST(MessageRecord, NewestTwoThousandAndNoLocalOnesOfAServer)
+{
+	tiny_world_t w(2, 2);
+	message_t* const msg = w->get_message();
+	for (int i = 0; i < 2500; i++) {
+		char text[32];
+		snprintf(text, sizeof(text), "m%d", i);
+		msg->add_msg(text, koord::invalid, (uint16)(i == 2499 ? message_t::general | message_t::local_flag : message_t::general));
+	}
+	std::string const path = temp_path("msg.sve");
+	{
+		loadsave_t out;
+		ASSERT_TRUE(out.wr_open(path.c_str(), loadsave_t::binary, "pak/", "0.112.4"));
+		msg->rdwr(&out);
+		ASSERT_EQ(out.close(), nullptr);
+	}
+	loadsave_t in;
+	ASSERT_TRUE(in.rd_open(path.c_str()));
+	msg->rdwr(&in);
+	ASSERT_EQ(msg->get_list().get_count(), 2000u);
+	EXPECT_STREQ(msg->get_list().front()->msg, "m2499");
+	EXPECT_EQ(msg->get_list().front()->bild, 0xFFFF);
+}
