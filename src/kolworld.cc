@@ -253,7 +253,9 @@ bool karte_t::erase_factory(fabrik_t* fab)
 		}
 		for (halthandle_t const& h : covering) {
 			pl->remove_from_haltlist(this, h);
-			// The stop recomputes the factories it serves here with the stops.
+			if (h.is_bound()) {
+				h->remove_factory(fab);  // it must not keep the deleted factory
+			}
 		}
 	}
 	// The other factories forget it as target and supplier, it leaves the

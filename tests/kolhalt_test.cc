@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "besch/pak_building_fixture.h"
+#include "boden/boden.h"
 #include "boden/grund.h"
 #include "boden/wasser.h"
 #include "dings/gebaeude.h"
@@ -15,7 +16,9 @@
 #include "kolplan.h"
 #include "kolware.h"
 #include "map_test_objects.h"
+#include "kolfab.h"
 #include "pakwriter/pak_buildings.h"
+#include "pakwriter/pak_factories.h"
 #include "player/spieler.h"
 #include "tiny_world.h"
 
@@ -61,6 +64,17 @@ struct stop_world_t
 			b.level = s.level;
 			nodes.push_back(building_node(b, s.name, simple_tiles(1)));
 		}
+		// A factory on the water and one on land, one square each.
+		pak_building_t fb;
+		fb.gtyp = 3;
+		fb.utyp = 4;
+		pak_factory_t water;
+		water.platzierung = 1;
+		nodes.push_back(test_good_node("Fish"));
+		nodes.push_back(factory_node(water, building_node(fb, "Fishery", simple_tiles(1)), nullptr, {},
+		                             { product_node("Fish", 1, 256) }));
+		nodes.push_back(factory_node(pak_factory_t(), building_node(fb, "Mill", simple_tiles(1)), nullptr, {},
+		                             { product_node("Fish", 1, 256) }));
 		EXPECT_TRUE(set.read(nodes));
 		EXPECT_EQ(world->create_player(0, 1), nullptr);
 		EXPECT_EQ(world->create_player(1, 1), nullptr);
@@ -96,6 +110,16 @@ struct stop_world_t
 		}
 		h->rebuild_station_type();
 		return h;
+	}
+
+	// A factory of that kind whose one building stands on k.
+	fabrik_t* factory(koord k, char const* kind)
+	{
+		fabrik_t* const fab = new fabrik_t(ground(k)->get_pos());
+		fab->set_besch(set.factory(kind));
+		build(k, "BusStop", nullptr)->set_fab(fab);
+		world->insert_factory(fab);
+		return fab;
 	}
 
 	void make_water(koord k)
@@ -468,4 +492,54 @@ TEST(haltestelle, unknown_ids_from_records_stay_unbound)
 	halthandle_t const b = w.stop(w.own, { koord(9, 9) });
 	ASSERT_EQ(b.get_id(), stale.get_id());
 	EXPECT_FALSE(w_packet.get_ziel().is_bound());
+}
+
+
+TEST(haltestelle, served_factories_and_the_dock_rule)
+{
+	stop_world_t w;
+	fabrik_t* const fishery = w.factory(koord(5, 3), "Fishery");
+	fabrik_t* const mill = w.factory(koord(3, 5), "Mill");
+	halthandle_t const h = w.stop(w.own, { koord(3, 3) });
+	// Only a dock reaches the factory on the water.
+	ASSERT_EQ(h->get_fab_list().get_count(), 1u);
+	EXPECT_EQ(h->get_fab_list().front(), mill);
+	EXPECT_TRUE(w.world->access(3, 5)->is_in_haltlist(h));
+	w.build(koord(4, 3), "Harbour", w.own);
+	ASSERT_TRUE(h->add_grund(w.ground(koord(4, 3))));
+	EXPECT_TRUE(h->get_fab_list().is_contained(fishery));
+	EXPECT_EQ(h->get_fab_list().get_count(), 2u);
+
+	// A factory leaving the world leaves the stop's list too.
+	w.ground(koord(3, 5))->find<gebaeude_t>()->set_fab(nullptr);
+	ASSERT_TRUE(w.world->erase_factory(mill));
+	EXPECT_EQ(h->get_fab_list().get_count(), 1u);
+	h->verbinde_fabriken();
+	EXPECT_EQ(h->get_fab_list().get_count(), 1u);
+	w.ground(koord(5, 3))->find<gebaeude_t>()->set_fab(nullptr);
+	ASSERT_TRUE(w.world->erase_factory(fishery));
+	EXPECT_TRUE(h->get_fab_list().empty());
+}
+
+
+TEST(haltestelle, a_ground_that_goes_leaves_its_stop)
+{
+	stop_world_t w;
+	halthandle_t const h = w.stop(w.own, { koord(2, 2), koord(3, 2) });
+	// A second level above the first tile joins the stop as well.
+	planquadrat_t* const pl = w.world->access(2, 2);
+	grund_t* const deck = new boden_t(w.world.get(), koord3d(2, 2, 2), 0);
+	ASSERT_TRUE(pl->boden_hinzufuegen(deck));
+	gebaeude_t* const gb = new gebaeude_t(w.world.get(), deck->get_pos(), w.own, w.set.get("BusStop")->get_tile(0));
+	deck->obj_add(gb);
+	ASSERT_TRUE(h->add_grund(deck));
+	h->set_name("Quay");
+
+	// Deleting the deck takes its tile; the square keeps the stop and its reach.
+	pl->boden_entfernen(deck);
+	delete deck;
+	EXPECT_EQ(h->get_tiles().get_count(), 2u);
+	EXPECT_EQ(pl->get_halt(), h);
+	EXPECT_TRUE(w.world->access(0, 2)->is_in_haltlist(h));
+	EXPECT_STREQ(h->get_name(), "Quay");
 }
