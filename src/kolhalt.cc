@@ -393,6 +393,11 @@ void haltestelle_t::make_public(spieler_t* actor)
 			absorb(h, public_player);
 		}
 	}
+	// The neighbours gave up the name they shared with this stop as their
+	// tiles left; the table names this stop again.
+	if (!joining.empty() && has_tiles() && tiles.front().grund->get_flag(grund_t::has_text)) {
+		name_table.set(tiles.front().grund->get_text(), self);
+	}
 	// The news "%s at (%i,%i) now public stop." joins with the news list.
 	rebuild_station_type();
 }

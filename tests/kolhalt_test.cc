@@ -355,6 +355,21 @@ TEST(haltestelle, make_public_books_sixty_months_and_merges_public_neighbours)
 	EXPECT_EQ(w.world->access(5, 2)->get_halt(), mine);
 	EXPECT_EQ(haltestelle_t::get_alle_haltestellen().get_count(), 1u);
 
+	// The name is this stop's in the table of names.
+	auto clashes = [&w]() {
+		std::string const text = w.set.log.text();
+		size_t n = 0;
+		for (size_t at = text.find("name Central already used!"); at != std::string::npos;
+		     at = text.find("name Central already used!", at + 1)) {
+			n++;
+		}
+		return n;
+	};
+	size_t const before = clashes();
+	halthandle_t const later = w.stop(w.own, { koord(10, 10) });
+	later->set_name("Central");
+	EXPECT_EQ(clashes(), before + 1);
+
 	// Public already: nothing more is booked.
 	mine->make_public(w.own);
 	EXPECT_EQ(w.own->get_konto() - konto_own, -180000);
