@@ -216,11 +216,17 @@ TEST(pak_building, damaged_buildings_are_left_out)
 	wide.x = -3;  // 65533 as stored
 	pak_building_t missing;
 	missing.x = 2;
+	pak_building_t huge;  // 16384 x 16384 x 16 tiles: 2^32, zero in 32 bits
+	huge.x = 16384;
+	huge.y = 16384;
+	huge.layouts = 16;
 	pak_node_t short_node = simple_building(pak_building_t(), "Short");
 	short_node.data.resize(10);
 	ASSERT_TRUE(set.read({ building_node(empty, "Empty", {}), building_node(wide, "Wide", {}),
 	                       building_node(missing, "Missing", simple_tiles(1)), std::move(short_node),
-	                       simple_building(pak_building_t(), "Fine") }));
+	                       building_node(huge, "Huge", {}), simple_building(pak_building_t(), "Fine") }));
+	EXPECT_FALSE(set.get("Huge"));
+	EXPECT_TRUE(set.log.contains("a building of 16384x16384 in 16 layouts has more tiles than a node can hold"));
 	EXPECT_FALSE(set.get("Empty"));
 	EXPECT_FALSE(set.get("Wide"));
 	EXPECT_FALSE(set.get("Missing"));
