@@ -106,7 +106,16 @@ obj_besch_t* building_reader_t::read_node(pak_cursor_t& data, obj_node_header_t 
 		return nullptr;
 	}
 
-	if (node.children > (uint64)besch->groesse.x * (uint64)besch->groesse.y * besch->layouts + 2) {
+	// A node has at most 65535 children: a building needing more tiles can
+	// never be whole, and its tile arithmetic would overflow.
+	uint64 const tiles = (uint64)besch->groesse.x * (uint64)besch->groesse.y * besch->layouts;
+	if (tiles > 0xFFFF) {
+		program_log->error(who, "a building of %ix%i in %i layouts has more tiles than a node can hold", besch->groesse.x,
+		                   besch->groesse.y, besch->layouts);
+		delete besch;
+		return nullptr;
+	}
+	if (node.children > tiles + 2) {
 		besch->flags |= haus_besch_t::FLAG_HAS_CURSOR;
 	}
 	bool const station_kind = besch->utyp > 7 || besch->utyp == haus_besch_t::fabrik || besch->utyp == haus_besch_t::depot;
