@@ -160,3 +160,22 @@ TEST(vehikelbauer, search_for_computer_players)
 	ASSERT_NE(coal, nullptr);
 	EXPECT_EQ(coal->get_ware(), warenbauer_t::get_info_by_name("Coal"));
 }
+
+TEST(vehikelbauer, extreme_values_score_without_overflow)
+{
+	descriptor_fixture_t f;
+	// Its speed squared and its power per running cost each leave 32 bits.
+	pak_vehicle_t fast = engine(21474836, 65535);
+	fast.betriebskosten = 0;
+	pak_vehicle_t plain = engine(500, 100);
+	f.load({ vehicle_node("Plain", plain), vehicle_node("Fast", fast) });
+	ASSERT_TRUE(f.finish());
+	vehikel_besch_t const* const best =
+		vehikelbauer_t::get_best_matching(road_wt, 0, 0, true, 100, nullptr, false, nullptr, false);
+	ASSERT_NE(best, nullptr);
+	EXPECT_STREQ(best->get_name(), "Fast");
+	set_random_seed(17, 0xFFFFFFFF);
+	vehikel_besch_t const* const found = vehikelbauer_t::vehikel_search(road_wt, 0, 100, 100, nullptr, false, false);
+	ASSERT_NE(found, nullptr);
+	EXPECT_STREQ(found->get_name(), "Fast");
+}
