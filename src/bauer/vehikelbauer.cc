@@ -102,18 +102,19 @@ slist_tpl<vehikel_besch_t const*> const& vehikelbauer_t::get_vehicle_list(waytyp
 	return typ_fahrzeuge[list_index(wt)];
 }
 
-sint32 vehikelbauer_t::engine_score(vehikel_besch_t const* d, uint32 target_weight, sint32 target_speed)
+sint64 vehikelbauer_t::engine_score(vehikel_besch_t const* d, uint32 target_weight, sint32 target_speed)
 {
+	// In 64 bits: a speed squared or the power per running cost can leave 32.
 	uint32 const power = gear_power(d);
-	sint32 const v = d->get_geschw();
+	sint64 const v = d->get_geschw();
 	uint32 const w = d->get_gewicht() / 1000;
 	uint32 const max_weight = power / (uint32)(v * v / 2500 + 1);
-	sint32 score = (sint32)(power * 100 / (d->get_betriebskosten() + 1u)) + v - (sint32)w - (sint32)(d->get_preis() / 25000);
+	sint64 score = (sint64)(power * 100 / (d->get_betriebskosten() + 1u)) + v - w - d->get_preis() / 25000;
 	if (v < target_speed) {
 		score -= 250;
 	}
-	if (max_weight < target_weight + w) {
-		score += (sint32)(max_weight - (target_weight + w));
+	if (max_weight < (uint64)target_weight + w) {
+		score += (sint64)max_weight - ((sint64)target_weight + w);
 	}
 	return score;
 }
@@ -143,7 +144,7 @@ vehikel_besch_t const* vehikelbauer_t::get_best_matching(waytype_t wt, uint16 mo
 {
 	char const* const who = "vehikelbauer_t::get_best_matching";
 	vehikel_besch_t const* best = nullptr;
-	sint32 best_score = -100000;
+	sint64 best_score = -100000;
 	for (vehikel_besch_t const* const d : get_vehicle_list(wt)) {
 		bool const powered = d->get_leistung() > 0;
 		if ((need_engine && !powered) || !d->can_follow(prev_veh)) {
@@ -179,7 +180,7 @@ vehikel_besch_t const* vehikelbauer_t::get_best_matching(waytype_t wt, uint16 mo
 			}
 			continue;
 		}
-		sint32 const score = engine_score(d, target_weight, target_speed) + 50;
+		sint64 const score = engine_score(d, target_weight, target_speed) + 50;
 		if (score > best_score) {
 			best = d;
 			best_score = score;
@@ -202,7 +203,7 @@ vehikel_besch_t const* vehikelbauer_t::vehikel_search(waytype_t wt, uint16 month
 		return nullptr;
 	}
 	vehikel_besch_t const* best = nullptr;
-	sint32 best_score = -100000;
+	sint64 best_score = -100000;
 	for (vehikel_besch_t const* const d : get_vehicle_list(wt)) {
 		if (wt == track_wt && !d->can_follow_any()) {
 			continue;
@@ -230,7 +231,7 @@ vehikel_besch_t const* vehikelbauer_t::vehikel_search(waytype_t wt, uint16 month
 		if (d->get_zuladung() > 0 || !d->can_follow(nullptr)) {
 			continue;
 		}
-		sint32 const score = engine_score(d, target_weight, target_speed) + (sint32)random_number(100);
+		sint64 const score = engine_score(d, target_weight, target_speed) + random_number(100);
 		if (score > best_score) {
 			best = d;
 			best_score = score;

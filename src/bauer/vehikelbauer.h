@@ -54,7 +54,7 @@ private:
 	static bool compare(vehikel_besch_t const* a, vehikel_besch_t const* b);
 
 	// The engine score of a candidate, before its bonus.
-	static sint32 engine_score(vehikel_besch_t const* d, uint32 target_weight, sint32 target_speed);
+	static sint64 engine_score(vehikel_besch_t const* d, uint32 target_weight, sint32 target_speed);
 
 	// The freight score of candidate n against the best b: low favours n.
 	static sint32 freight_score(vehikel_besch_t const* b, vehikel_besch_t const* n, uint32 target_weight, uint16 month);
