@@ -207,3 +207,18 @@ TEST(pak_factory, damaged_factories)
 	EXPECT_EQ(plant->get_lieferant(0)->get_kapazitaet(), 0);  // version 1 holds nothing
 	EXPECT_TRUE(set.log.contains("factory Orphan lacks a building, good or field group; it is left out"));
 }
+
+TEST(pak_factory, a_factory_needs_a_factory_building)
+{
+	building_set_t set;
+	// A house inside a factory, then replaced by a later house of its name:
+	// the factory must not keep the house that the replacement frees.
+	pak_building_t house;
+	pak_node_t const inner = building_node(house, "Mill", simple_tiles(1));
+	ASSERT_TRUE(set.read({ factory_node(pak_factory_t(), inner, nullptr, {}, {}),
+	                       building_node(house, "Mill", simple_tiles(1)) }));
+	EXPECT_TRUE(set.log.contains("a factory without its building is left out"));
+	obj_reader_t::resolve_xrefs();
+	EXPECT_TRUE(fabrikbauer_t::alles_geladen());
+	EXPECT_FALSE(set.factory("Mill"));
+}
