@@ -93,7 +93,7 @@ bool hausbauer_t::register_besch(haus_besch_t* besch)
 		werkzeug_t::remove_builder(old->get_builder());
 		const_cast<haus_besch_t*>(old)->set_builder(nullptr);
 		// A factory still refers to its building, whatever replaces it here.
-		if (!old->ist_fabrik()) {
+		if (old->get_utyp() != haus_besch_t::fabrik) {
 			free_besch(const_cast<haus_besch_t*>(old));
 		}
 	}

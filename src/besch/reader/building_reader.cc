@@ -226,6 +226,12 @@ void building_reader_t::register_obj(obj_besch_t*& slot)
 	}
 	hausbauer_t::register_besch(besch);
 	program_log->message("building_reader_t::register_obj", "Loaded '%s'", besch->get_name());
+	// Only a factory holds a building, and only a factory building stays
+	// allocated when a later one of its name replaces it: any other leaves
+	// its slot, so that no parent keeps it past a replacement.
+	if (besch->get_utyp() != haus_besch_t::fabrik) {
+		slot = nullptr;
+	}
 }
 
 bool building_reader_t::successfully_loaded() const
