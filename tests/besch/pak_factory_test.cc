@@ -222,3 +222,17 @@ TEST(pak_factory, a_factory_needs_a_factory_building)
 	EXPECT_TRUE(fabrikbauer_t::alles_geladen());
 	EXPECT_FALSE(set.factory("Mill"));
 }
+
+TEST(pak_factory, a_factory_left_out_leaves_no_parent_pointing_to_it)
+{
+	building_set_t set;
+	// A factory inside a good, incomplete once everything is loaded.
+	pak_node_t good = test_good_node("Coal");
+	good.add(factory_node(pak_factory_t(), factory_building("Orphan"), nullptr, { supplier_node("Nothing", 1, 1, 1) }, {}));
+	ASSERT_TRUE(set.read({ std::move(good) }));
+	EXPECT_FALSE(obj_reader_t::resolve_xrefs());
+	EXPECT_TRUE(fabrikbauer_t::alles_geladen());
+	EXPECT_FALSE(set.factory("Orphan"));
+	ASSERT_EQ(set.goods.registered.size(), 1u);
+	EXPECT_FALSE(set.goods.registered[0]->get_child<fabrik_besch_t>(3));
+}
