@@ -118,6 +118,9 @@ void factory_reader_t::register_obj(obj_besch_t*& slot)
 	char const* const name = besch->get_name();
 	besch->electricity_producer = strlen(name) > 11 && (has_suffix(name, "kraftwerk") || has_suffix(name, "Power Plant"));
 	fabrikbauer_t::register_besch(besch);
+	// The factory builder may free it once everything is loaded: no parent
+	// may point to it then.
+	slot = nullptr;
 }
 
 bool factory_reader_t::successfully_loaded() const
