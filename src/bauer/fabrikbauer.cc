@@ -8,7 +8,6 @@
 #include "../koltools.h"
 #include "../tpl/weighted_vector_tpl.h"
 #include "../tpl/vector_tpl.h"
-#include "../utils/checksum.h"
 #include "../utils/log.h"
 #include "hausbauer.h"
 
@@ -78,9 +77,7 @@ bool fabrikbauer_t::alles_geladen()
 		if (field_group_besch_t* const group = besch->get_field_group()) {
 			group->init_field_class_indices();
 		}
-		checksum_t* const chk = new checksum_t();
-		besch->calc_checksum(chk);
-		pakset_info_t::append(besch->get_name(), chk);
+		pakset_info_t::append_besch(besch);
 	}
 	return true;
 }

@@ -1,7 +1,6 @@
 #include "bridge_reader.h"
 
 #include "../../bauer/brueckenbauer.h"
-#include "../../utils/checksum.h"
 #include "../../utils/log.h"
 #include "../bruecke_besch.h"
 #include "../pakset_info.h"
@@ -22,13 +21,10 @@ uint32 bridge_data_size(uint16 version)
 
 char const* bridge_reader_t::check_node(pak_cursor_t data, obj_node_header_t const& node) const
 {
+	static node_refusal_t const refusal = { who, "Invalid version %d", "is of an unknown bridge version",
+		                                    "is too short for its bridge version" };
 	uint16 const version = peek_node_version(data);
-	uint32 const needed = bridge_data_size(version);
-	if (needed == 0) {
-		program_log->error(who, "Invalid version %d", version);
-		return "is of an unknown bridge version";
-	}
-	return node.size < needed ? "is too short for its bridge version" : nullptr;
+	return refuse_by_layout(node.size, version, bridge_data_size(version), refusal);
 }
 
 obj_besch_t* bridge_reader_t::read_node(pak_cursor_t& data, obj_node_header_t const&)
@@ -94,9 +90,7 @@ void bridge_reader_t::register_obj(obj_besch_t*& slot)
 	bruecke_besch_t* const besch = static_cast<bruecke_besch_t*>(slot);
 	// Checksummed first: the bridge builder frees a bridge that this one
 	// replaces, and with it the old name text keying the checksum.
-	checksum_t* const chk = new checksum_t();
-	besch->calc_checksum(chk);
-	pakset_info_t::append(besch->get_name(), chk);
+	pakset_info_t::append_besch(besch);
 	brueckenbauer_t::register_besch(besch);
 	slot = nullptr;
 }

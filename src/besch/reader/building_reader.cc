@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "../../bauer/hausbauer.h"
-#include "../../utils/checksum.h"
 #include "../../utils/kolstring.h"
 #include "../../utils/log.h"
 #include "../haus_besch.h"
@@ -220,9 +219,7 @@ void building_reader_t::register_obj(obj_besch_t*& slot)
 	// not by that of an earlier record of the name, which registering frees.
 	// Factory buildings count in the checksum of their factory.
 	if (besch->utyp != haus_besch_t::fabrik) {
-		checksum_t* const chk = new checksum_t();
-		besch->calc_checksum(chk);
-		pakset_info_t::append(besch->get_name(), chk);
+		pakset_info_t::append_besch(besch);
 	}
 	hausbauer_t::register_besch(besch);
 	program_log->message("building_reader_t::register_obj", "Loaded '%s'", besch->get_name());

@@ -1,7 +1,6 @@
 #include "crossing_reader.h"
 
 #include "../../dataobj/crossing_logic.h"
-#include "../../utils/checksum.h"
 #include "../../utils/log.h"
 #include "../kreuzung_besch.h"
 #include "../pakset_info.h"
@@ -95,9 +94,7 @@ void crossing_reader_t::register_obj(obj_besch_t*& slot)
 	kreuzung_besch_t* const besch = static_cast<kreuzung_besch_t*>(slot);
 	// Checksummed first: the crossing logic frees a descriptor that this one
 	// replaces, and with it the old name text keying the checksum.
-	checksum_t* const chk = new checksum_t();
-	besch->calc_checksum(chk);
-	pakset_info_t::append(besch->get_name(), chk);
+	pakset_info_t::append_besch(besch);
 	if (besch->get_maxspeed(0) == 0 || !crossing_logic_t::register_besch(besch)) {
 		unused.append(besch);
 	}

@@ -1,7 +1,6 @@
 #include "roadsign_reader.h"
 
 #include "../../dings/roadsign.h"
-#include "../../utils/checksum.h"
 #include "../../utils/log.h"
 #include "../pakset_info.h"
 #include "../roadsign_besch.h"
@@ -22,12 +21,11 @@ uint32 roadsign_data_size(uint16 version)
 
 char const* roadsign_reader_t::check_node(pak_cursor_t data, obj_node_header_t const& node) const
 {
-	uint32 const needed = roadsign_data_size(peek_node_version(data));
-	if (needed == 0) {
-		program_log->error(who, "version 0 not supported. File corrupt?");
-		return "is of an unknown road-sign version";
-	}
-	return node.size < needed ? "is too short for its road-sign version" : nullptr;
+	static node_refusal_t const refusal = { who, "version 0 not supported. File corrupt?",
+		                                    "is of an unknown road-sign version",
+		                                    "is too short for its road-sign version" };
+	uint16 const version = peek_node_version(data);
+	return refuse_by_layout(node.size, version, roadsign_data_size(version), refusal);
 }
 
 obj_besch_t* roadsign_reader_t::read_node(pak_cursor_t& data, obj_node_header_t const&)
@@ -57,9 +55,7 @@ void roadsign_reader_t::register_obj(obj_besch_t*& slot)
 	roadsign_besch_t* const besch = static_cast<roadsign_besch_t*>(slot);
 	// Checksummed first: the registry frees a descriptor that this one
 	// replaces, and with it the old name text keying the checksum.
-	checksum_t* const chk = new checksum_t();
-	besch->calc_checksum(chk);
-	pakset_info_t::append(besch->get_name(), chk);
+	pakset_info_t::append_besch(besch);
 	roadsign_t::register_besch(besch);
 	slot = nullptr;
 }

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "../../bauer/tunnelbauer.h"
-#include "../../utils/checksum.h"
 #include "../../utils/log.h"
 #include "../pakset_info.h"
 #include "../tunnel_besch.h"
@@ -23,13 +22,10 @@ uint32 tunnel_data_size(uint16 version)
 
 char const* tunnel_reader_t::check_node(pak_cursor_t data, obj_node_header_t const& node) const
 {
+	static node_refusal_t const refusal = { who, "illegal version %d", "is of an unknown tunnel version",
+		                                    "is too short for its tunnel version" };
 	uint16 const version = peek_node_version(data);
-	uint32 const needed = tunnel_data_size(version);
-	if (needed == 0) {
-		program_log->error(who, "illegal version %d", version);
-		return "is of an unknown tunnel version";
-	}
-	return node.size < needed ? "is too short for its tunnel version" : nullptr;
+	return refuse_by_layout(node.size, version, tunnel_data_size(version), refusal);
 }
 
 obj_besch_t* tunnel_reader_t::read_node(pak_cursor_t& data, obj_node_header_t const&)
@@ -77,9 +73,7 @@ void tunnel_reader_t::register_obj(obj_besch_t*& slot)
 	program_log->message("tunnel_reader_t::register_obj", "Loaded '%s'", besch->get_name());
 	// Checksummed first: the tunnel builder frees a tunnel that this one
 	// replaces, and with it the old name text keying the checksum.
-	checksum_t* const chk = new checksum_t();
-	besch->calc_checksum(chk);
-	pakset_info_t::append(besch->get_name(), chk);
+	pakset_info_t::append_besch(besch);
 	tunnelbauer_t::register_besch(besch);
 	slot = nullptr;
 }

@@ -1,10 +1,10 @@
 #include "way_obj_reader.h"
 
 #include "../../dings/wayobj.h"
-#include "../../utils/checksum.h"
 #include "../../utils/log.h"
 #include "../pakset_info.h"
 #include "../way_obj_besch.h"
+#include "node_version.h"
 
 namespace {
 
@@ -17,12 +17,10 @@ constexpr uint32 version_1_size = 20;
 char const* way_obj_reader_t::check_node(pak_cursor_t data, obj_node_header_t const& node) const
 {
 	// Way objects test the low 15 bits only.
+	static node_refusal_t const refusal = { who, "Invalid version %d", "is of an unknown way-object version",
+		                                    "is too short for its way-object version" };
 	uint16 const version = node.size >= 2 ? (uint16)(decode_uint16(data) & 0x7FFF) : 0;
-	if (version != 1) {
-		program_log->error(who, "Invalid version %d", version);
-		return "is of an unknown way-object version";
-	}
-	return node.size < version_1_size ? "is too short for its way-object version" : nullptr;
+	return refuse_by_layout(node.size, version, version == 1 ? version_1_size : 0, refusal);
 }
 
 obj_besch_t* way_obj_reader_t::read_node(pak_cursor_t& data, obj_node_header_t const&)
@@ -52,9 +50,7 @@ void way_obj_reader_t::register_obj(obj_besch_t*& slot)
 	way_obj_besch_t* const besch = static_cast<way_obj_besch_t*>(slot);
 	// Checksummed first: the registry frees a descriptor that this one
 	// replaces, and with it the old name text keying the checksum.
-	checksum_t* const chk = new checksum_t();
-	besch->calc_checksum(chk);
-	pakset_info_t::append(besch->get_name(), chk);
+	pakset_info_t::append_besch(besch);
 	wayobj_t::register_besch(besch);
 	slot = nullptr;
 }

@@ -1,10 +1,10 @@
 #include "way_reader.h"
 
 #include "../../bauer/wegbauer.h"
-#include "../../utils/checksum.h"
 #include "../../utils/log.h"
 #include "../pakset_info.h"
 #include "../weg_besch.h"
+#include "node_version.h"
 
 namespace {
 
@@ -31,13 +31,10 @@ char const* way_reader_t::check_node(pak_cursor_t data, obj_node_header_t const&
 		return nullptr;
 	}
 	// Ways test the low 15 bits only.
+	static node_refusal_t const refusal = { who, "Invalid version %d", "is of an unknown way version",
+		                                    "is too short for its way version" };
 	uint16 const version = node.size >= 2 ? (uint16)(decode_uint16(data) & 0x7FFF) : 0;
-	uint32 const needed = way_data_size(version);
-	if (needed == 0) {
-		program_log->error(who, "Invalid version %d", version);
-		return "is of an unknown way version";
-	}
-	return node.size < needed ? "is too short for its way version" : nullptr;
+	return refuse_by_layout(node.size, version, way_data_size(version), refusal);
 }
 
 obj_besch_t* way_reader_t::read_node(pak_cursor_t& data, obj_node_header_t const& node)
@@ -109,9 +106,7 @@ void way_reader_t::register_obj(obj_besch_t*& slot)
 	// The tables keyed by the name text come first: the way builder frees a
 	// descriptor that this one replaces, and with it the old key text.
 	add_xref_target(obj_way, besch->get_name(), besch);
-	checksum_t* const chk = new checksum_t();
-	besch->calc_checksum(chk);
-	pakset_info_t::append(besch->get_name(), chk);
+	pakset_info_t::append_besch(besch);
 	wegbauer_t::register_besch(besch);
 	slot = nullptr;
 }
