@@ -4,10 +4,14 @@
 #include "besch/haus_besch.h"
 #include "besch/ware_besch.h"
 #include "boden/grund.h"
+#include "dataobj/translator.h"
+#include "dataobj/umgebung.h"
 #include "dings/gebaeude.h"
 #include "kolconvoi.h"
+#include "kolmesg.h"
 #include "kolworld.h"
 #include "player/spieler.h"
+#include "utils/cbuffer.h"
 #include "utils/kolassert.h"
 #include "utils/log.h"
 #include "vehicle/vehikel_basis.h"
@@ -398,7 +402,16 @@ void haltestelle_t::make_public(spieler_t* actor)
 	if (!joining.empty() && has_tiles() && tiles.front().grund->get_flag(grund_t::has_text)) {
 		name_table.set(tiles.front().grund->get_text(), self);
 	}
-	// The news "%s at (%i,%i) now public stop." joins with the news list.
+	if (umgebung_t::network_game && actor != public_player && actor && has_tiles()) {
+		char const* const key = "%s at (%i,%i) now public stop.";
+		char const* text = translator::translate(key);
+		text = cbuffer_t::check_format_strings(key, text) ? text : key;
+		koord const pos = get_first_tile_pos();
+		cbuffer_t buf;
+		buf.printf(text, get_name(), pos.x, pos.y);
+		welt->get_message()->add_msg(buf.get_str(), pos, message_t::company,
+		                             (uint16)(message_t::PLAYER_COLOUR_FLAG | actor->get_player_nr()), 0xFFFF);
+	}
 	rebuild_station_type();
 }
 

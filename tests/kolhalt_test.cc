@@ -12,7 +12,9 @@
 #include "dings/gebaeude.h"
 #include "kolconvoi.h"
 #include "kolhalt.h"
+#include "dataobj/umgebung.h"
 #include "kolmem.h"
+#include "kolmesg.h"
 #include "kolplan.h"
 #include "kolware.h"
 #include "map_test_objects.h"
@@ -337,7 +339,15 @@ TEST(haltestelle, make_public_books_sixty_months_and_merges_public_neighbours)
 
 	sint64 const konto_own = w.own->get_konto();
 	sint64 const konto_other = w.other->get_konto();
+	uint32 const news_before = w.world->get_message()->get_list().get_count();
+	umgebung_t::network_game = true;  // only network games announce it
 	mine->make_public(w.own);
+	umgebung_t::network_game = false;
+	ASSERT_EQ(w.world->get_message()->get_list().get_count(), news_before + 1);
+	message_t::node const* const news = w.world->get_message()->get_list().front();
+	EXPECT_STREQ(news->msg, "Central at (2,2) now public stop.");
+	EXPECT_EQ(news->colour, 0x8000);
+	EXPECT_EQ(news->type, message_t::company);
 
 	EXPECT_EQ(w.own->get_konto() - konto_own, -180000);
 	EXPECT_EQ(w.own->get_finance_history_month(0, spieler_t::COST_CONSTRUCTION), -180000);
@@ -370,9 +380,10 @@ TEST(haltestelle, make_public_books_sixty_months_and_merges_public_neighbours)
 	later->set_name("Central");
 	EXPECT_EQ(clashes(), before + 1);
 
-	// Public already: nothing more is booked.
+	// Public already: nothing more is booked; outside network games no news.
 	mine->make_public(w.own);
 	EXPECT_EQ(w.own->get_konto() - konto_own, -180000);
+	EXPECT_EQ(w.world->get_message()->get_list().get_count(), news_before + 1);
 }
 
 
