@@ -13,9 +13,9 @@ class karte_t;
 
 /**
  * A factory. Only its position, its name, its descriptor, the lookups of
- * factories on squares, the stops listed at its square and its power
- * accounts are here yet; production, supply and saving join them with
- * the factories.
+ * factories on squares, the stops listed at its square, its power accounts
+ * and its electricity boost are here yet; production, supply and saving
+ * join them with the factories.
  */
 class fabrik_t
 {
@@ -49,6 +49,11 @@ public:
 	void set_transformer_connected(bool on) { transformer_connected = on; }
 	bool is_transformer_connected() const { return transformer_connected; }
 
+	// The production boost from electricity: above 0 while the factory
+	// receives power. The factory's step sets it.
+	sint32 get_prodfactor_electric() const { return prodfactor_electric; }
+	void set_prodfactor_electric(sint32 f) { prodfactor_electric = f; }
+
 private:
 	koord3d pos;
 	plainstring name;
@@ -56,6 +61,7 @@ private:
 	uint32 power = 0;
 	uint32 power_demand = 0;
 	bool transformer_connected = false;
+	sint32 prodfactor_electric = 0;
 };
 
 #endif

@@ -1,6 +1,8 @@
 #include "kolmenu.h"
 
 #include "besch/skin_besch.h"
+#include "kolwerkz.h"
+#include "kolworld.h"
 
 vector_tpl<werkzeug_t*> werkzeug_t::general_tool(38);
 
@@ -26,4 +28,10 @@ void werkzeug_t::remove_builder(werkzeug_t* const tool)
 	}
 	general_tool.remove(tool);
 	delete tool;
+}
+
+bool wkz_transformer_t::is_selected(karte_t const* welt)
+{
+	werkzeug_t const* const tool = welt ? welt->get_werkzeug(welt->get_active_player_nr()) : nullptr;
+	return tool && tool->get_id() == tool_id;
 }

@@ -6,6 +6,7 @@
 #include "koltypes.h"
 
 class ding_t;
+class fabrik_t;
 class grund_t;
 class karte_t;
 class loadsave_t;
@@ -65,10 +66,24 @@ public:
 	// stream into its error state.
 	void rdwr(karte_t* welt, loadsave_t* file, koord pos);
 
+	// The object pass of the grounds from height hmin to hmax, at the screen
+	// position of the square's tile: grounds below the surface, the surface
+	// ground's objects (kept below the next higher ground), then the grounds
+	// above it.
+	void display_obj(sint16 xpos, sint16 ypos, sint16 raster_width, bool is_global, sint8 hmin, sint8 hmax) const;
+	// The overlay pass: a factory's power state while the transformer tool
+	// is selected, the covering stops, then every ground's own overlay.
+	void display_overlay(sint16 xpos, sint16 ypos) const;
+
+	// The colour that shows a factory's power state.
+	static uint8 power_state_colour(fabrik_t const* fab);
+
 private:
 	// The surface after a terrain change: water below the water level when
 	// lowered, land above it when raised.
 	void change_surface_kind(karte_t* welt, bool lowered);
+	void display_power_state(grund_t* kb, sint16 xpos, sint16 ypos) const;
+	void display_coverage(grund_t* kb, sint16 xpos, sint16 ypos) const;
 	void halt_list_insert_at(halthandle_t h, uint8 pos);
 	void halt_list_remove(halthandle_t h);
 	// The ground of a savegame's kind code, read from the stream; null for a

@@ -3,9 +3,23 @@
 
 #include "kolmenu.h"
 
+class karte_t;
+
 // The builder tools that the object data creates, one per buildable
 // descriptor, with the descriptor's name as parameter. Their work on the
 // map joins them with the tools.
+
+// The transformer tool; the map shows the power state of factories while it
+// is selected. Its work joins it with the tools.
+class wkz_transformer_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 8;
+	wkz_transformer_t() : werkzeug_t(tool_id) {}
+
+	// Whether the active player has a transformer tool selected.
+	static bool is_selected(karte_t const* welt);
+};
 
 class wkz_wegebau_t : public werkzeug_t
 {

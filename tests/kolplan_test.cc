@@ -1,9 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
+#include "besch/pak_building_fixture.h"
 #include "boden/boden.h"
+#include "boden/monorailboden.h"
+#include "dataobj/umgebung.h"
+#include "display_recorder.h"
+#include "kolgraph16.h"
+#include "kolgraph16_prims.h"
+#include "platform/kolsys.h"
+#include "pakwriter/pak_buildings.h"
+#include "pakwriter/pak_factories.h"
+#include "player/spieler.h"
+#include "kolfab.h"
 #include "kolhalt.h"
 #include "kolplan.h"
 #include "loadsave_test_util.h"
@@ -259,4 +271,204 @@ TEST(planquadrat, every_truncation_of_a_record_loads_safely)
 		}
 	}
 	EXPECT_GT(opened, 10u);  // the cuts reach into the record, not only the header
+}
+
+namespace {
+
+// An object that remembers the clipping rectangle it was drawn under.
+class clip_probe_t : public test_ding_t
+{
+public:
+	clip_probe_t(karte_t* welt, koord3d pos, uint16 image) : test_ding_t(welt, ding_t::gebaeude, pos) { bild = image; }
+	uint16 get_bild() const override
+	{
+		seen = display_get_clip_wh();
+		return bild;
+	}
+	mutable clip_dimension seen{};
+};
+
+// A square with grounds at the heights -1, 0 (the surface), 2 and 4, each
+// with one object whose image is 100 + its place in that list, on an open
+// renderer of 640 x 480 pixels.
+struct stacked_square_t
+{
+	static constexpr int W = 640, H = 480;
+
+	stacked_square_t() : world(3, 3)
+	{
+		EXPECT_TRUE(dr_init(true, true));
+		kolgraph_init(W, H, false);
+		p = world->access(1, 1);
+		sint8 const heights[] = { -1, 0, 2, 4 };
+		for (int i = 0; i < 4; i++) {
+			grund_t* gr = p->get_kartenboden();
+			if (heights[i] != 0) {
+				gr = new monorailboden_t(world.get(), koord3d(1, 1, heights[i]), 0);
+				p->boden_hinzufuegen(gr);
+			}
+			clip_probe_t* const d = new clip_probe_t(world.get(), gr->get_pos(), (uint16)(101 + i));
+			gr->obj_add(d);
+			probes.push_back(d);
+		}
+	}
+	~stacked_square_t() { kolgraph_close(); }
+
+	tiny_world_t world;
+	planquadrat_t* p;
+	std::vector<clip_probe_t*> probes;  // by height
+};
+
+} // namespace
+
+TEST(planquadrat_display, object_pass_draws_the_grounds_in_the_height_band)
+{
+	typedef std::pair<int, int> drawn_t;  // image, y
+	struct case_t {
+		sint8 hmin, hmax;
+		bool surface_as_object, simple;
+		std::vector<drawn_t> drawn;
+		int clip_top;  // of the surface's object; 0 for the whole screen
+	};
+	// y(h) = 200 - 16 h at tile width 64 and the height step 16.
+	case_t const cases[] = {
+		{ -128, 127, false, false, { { 101, 216 }, { 102, 200 }, { 103, 168 }, { 104, 136 } }, 216 },
+		{ 0, 2, false, false, { { 102, 200 }, { 103, 168 } }, 216 },
+		{ -1, 1, false, false, { { 101, 216 }, { 102, 200 } }, 0 },   // nothing drawn above to stay below
+		{ 3, 127, false, false, { { 102, 200 }, { 104, 136 } }, 184 },  // the ground at 4 gives the line
+		{ -1, 0, true, false, { { 101, 216 }, { 555, 200 }, { 102, 200 } }, 0 },
+		{ -128, 127, false, true, { { 101, 216 }, { 102, 200 }, { 103, 168 }, { 104, 136 } }, 0 },
+	};
+	for (case_t const& c : cases) {
+		stacked_square_t sq;
+		grund_t* const kb = sq.p->get_kartenboden();
+		if (c.surface_as_object) {
+			kb->set_bild(555);
+			kb->set_flag(grund_t::draw_as_ding);
+		}
+		sq.world->set_simple_drawing(c.simple);
+		clip_dimension const before = display_get_clip_wh();
+		display_recorder_t rec;
+		sq.p->display_obj(100, 200, 64, false, c.hmin, c.hmax);
+
+		std::vector<drawn_t> drawn;
+		for (auto const& call : rec.of(display_recorder_t::call_t::image)) {
+			drawn.emplace_back(call.n, call.y);
+		}
+		EXPECT_EQ(drawn, c.drawn) << (int)c.hmin << ".." << (int)c.hmax;
+		clip_dimension const seen = sq.probes[1]->seen;
+		EXPECT_EQ(seen.y, c.clip_top) << (int)c.hmin << ".." << (int)c.hmax;
+		EXPECT_EQ(seen.yy, stacked_square_t::H);
+		clip_dimension const after = display_get_clip_wh();
+		EXPECT_EQ(after.y, before.y);
+		EXPECT_EQ(after.h, before.h);
+	}
+}
+
+TEST(planquadrat_display, overlay_shows_the_covering_stops_then_every_grounds_text)
+{
+	tiny_world_t world(4, 4);
+	world->create_player(0, 1);
+	world->create_player(2, 1);
+	halts_t h;
+	halthandle_t const near = h.add({ world.ground(1, 2) });  // distance 1
+	halthandle_t const far = h.add({ world.ground(3, 3) });   // distance 3
+	near->set_besitzer(world->get_spieler(2));
+	far->set_besitzer(world->get_spieler(0));
+	planquadrat_t* const p = world->access(1, 1);
+	p->add_to_haltlist(far);
+	p->add_to_haltlist(near);
+	grund_t* const kb = p->get_kartenboden();
+	kb->set_bild(555);
+	kb->set_text("Unten");
+	grund_t* const deck = new monorailboden_t(world.get(), koord3d(1, 1, 2), 0);
+	p->boden_hinzufuegen(deck);
+	deck->set_text("Oben");
+
+	uint8 const c_near = (uint8)(world->get_spieler(2)->get_player_color1() + 4);
+	uint8 const c_far = (uint8)(world->get_spieler(0)->get_player_color1() + 4);
+	sint16 const old_width = tile_raster_width;
+	uint8 const old_coverage = umgebung_t::show_station_coverage;
+	bool const old_transparent = umgebung_t::transparent_station_coverage;
+	sint32 const old_names = umgebung_t::show_names;
+	tile_raster_width = 64;
+	umgebung_t::show_station_coverage = 1;
+	umgebung_t::show_names = 1;
+	typedef display_recorder_t::call_t call_t;
+
+	{	// Small boxes, the farthest stop first, each one step further down the line.
+		umgebung_t::transparent_station_coverage = false;
+		display_recorder_t rec;
+		p->display_overlay(100, 200);
+		std::vector<call_t> const boxes = rec.of(call_t::fillbox);
+		ASSERT_GE(boxes.size(), 2u);
+		EXPECT_EQ(std::make_tuple(boxes[0].x, boxes[0].y, boxes[0].x1, boxes[0].n), std::make_tuple(122, 242, 8, (int)c_far));
+		EXPECT_EQ(std::make_tuple(boxes[1].x, boxes[1].y, boxes[1].x1, boxes[1].n), std::make_tuple(124, 240, 8, (int)c_near));
+		std::vector<call_t> const texts = rec.of(call_t::text);
+		ASSERT_EQ(texts.size(), 2u);
+		EXPECT_EQ(texts[0].str, "Unten");
+		EXPECT_EQ(texts[1].str, "Oben");
+		EXPECT_EQ(texts[0].y - texts[1].y, 64);  // two height levels up, half a tile each
+		EXPECT_FALSE(kb->get_flag(grund_t::dirty));
+		EXPECT_FALSE(deck->get_flag(grund_t::dirty));
+	}
+	{	// Tinted tiles, nearest first, without dirty marking.
+		umgebung_t::transparent_station_coverage = true;
+		display_recorder_t rec;
+		p->display_overlay(100, 200);
+		std::vector<call_t> const tints = rec.of(call_t::image);
+		ASSERT_EQ(tints.size(), 2u);
+		for (size_t i = 0; i < 2; i++) {
+			EXPECT_EQ(tints[i].kind, display_sink_t::blended);
+			EXPECT_EQ(tints[i].n, 555);
+			EXPECT_EQ(tints[i].x, 100);
+			EXPECT_EQ(tints[i].y, 200);
+		}
+		EXPECT_EQ(tints[0].blend, c_near | 0xA800);
+		EXPECT_EQ(tints[1].blend, c_far | 0xA800);
+	}
+	{	// Switched off: no coverage at all (and no names, whose boxes are filled too).
+		umgebung_t::show_station_coverage = 0;
+		umgebung_t::show_names = 0;
+		display_recorder_t rec;
+		p->display_overlay(100, 200);
+		EXPECT_TRUE(rec.of(call_t::fillbox).empty());
+		EXPECT_TRUE(rec.of(call_t::image).empty());
+	}
+	tile_raster_width = old_width;
+	umgebung_t::show_station_coverage = old_coverage;
+	umgebung_t::transparent_station_coverage = old_transparent;
+	umgebung_t::show_names = old_names;
+}
+
+TEST(planquadrat_display, power_state_colours_of_factories)
+{
+	pak_building_t b;
+	b.gtyp = 3;
+	b.utyp = 4;
+	building_set_t set;
+	ASSERT_TRUE(set.read({ test_good_node("Coal"),
+	                       factory_node(pak_factory_t(), building_node(b, "Coal Power Plant", simple_tiles(1)), nullptr,
+	                                    { supplier_node("Coal", 100, 1, 256) }, {}),
+	                       factory_node(pak_factory_t(), building_node(b, "Mine", simple_tiles(1)), nullptr, {},
+	                                    { product_node("Coal", 50, 256) }) }));
+	struct case_t {
+		char const* factory;
+		bool transformer;
+		sint32 boost;
+		uint8 colour;
+	};
+	case_t const cases[] = {
+		{ "Coal Power Plant", true, 0, 0x37 }, { "Coal Power Plant", false, 5, 0x67 },
+		{ "Mine", false, 1, 0x8C },            { "Mine", true, 1, 0x8C },
+		{ "Mine", true, 0, 0x9B },             { "Mine", false, 0, 0x83 },
+	};
+	for (case_t const& c : cases) {
+		fabrik_t fab(koord3d(0, 0, 0));
+		fab.set_besch(set.factory(c.factory));
+		ASSERT_NE(fab.get_besch(), nullptr);
+		fab.set_transformer_connected(c.transformer);
+		fab.set_prodfactor_electric(c.boost);
+		EXPECT_EQ(planquadrat_t::power_state_colour(&fab), c.colour) << c.factory << c.transformer << c.boost;
+	}
 }
