@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -470,5 +471,36 @@ TEST(planquadrat_display, power_state_colours_of_factories)
 		fab.set_transformer_connected(c.transformer);
 		fab.set_prodfactor_electric(c.boost);
 		EXPECT_EQ(planquadrat_t::power_state_colour(&fab), c.colour) << c.factory << c.transformer << c.boost;
+	}
+}
+
+TEST(planquadrat, misused_grounds_end_the_program_with_their_assertion)
+{
+	testing::FLAGS_gtest_death_test_style = "threadsafe";
+	struct case_t {
+		char const* text;
+		std::function<void(tiny_world_t&)> misuse;
+	};
+	case_t const cases[] = {
+		{ "bd", [](tiny_world_t& w) { w->access(0, 0)->kartenboden_setzen(nullptr); } },
+		{ "alt!=NULL && neu!=NULL && !alt->is_halt\\(\\)",
+		  [](tiny_world_t& w) { w->access(0, 0)->boden_ersetzen(nullptr, w.ground(1, 1)); } },
+		{ "!bd->ist_karten_boden\\(\\)", [](tiny_world_t& w) { w->access(0, 0)->boden_hinzufuegen(w.ground(1, 1)); } },
+		{ "!bd->ist_karten_boden\\(\\) && ground_size>0",
+		  [](tiny_world_t& w) { w->access(0, 0)->boden_entfernen(w.ground(0, 0)); } },
+		{ "0", [](tiny_world_t& w) {
+			 planquadrat_t* const p = w->access(0, 0);
+			 p->boden_hinzufuegen(new boden_t(w.get(), koord3d(0, 0, 3), 0));
+			 boden_t stranger(w.get(), koord3d(0, 0, 5), 0);
+			 p->boden_entfernen(&stranger);
+		 } },
+	};
+	for (case_t const& c : cases) {
+		EXPECT_DEATH(
+			{
+				tiny_world_t world(2, 2);
+				c.misuse(world);
+			},
+			std::string("kolplan:[0-9]+: failed assertion `") + c.text + "'");
 	}
 }

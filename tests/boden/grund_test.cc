@@ -255,3 +255,15 @@ TEST(grund, turning_a_ground_sorts_its_trees_again)
 	EXPECT_TRUE(log.contains("Too many stuff on (0,3,0)"));
 	EXPECT_EQ(full->obj_bei(253)->get_pos(), koord3d(0, 3, 0));
 }
+
+TEST(grund, a_neighbour_is_only_sought_in_a_single_direction)
+{
+	testing::FLAGS_gtest_death_test_style = "threadsafe";
+	EXPECT_DEATH(
+		{
+			tiny_world_t world(3, 3);
+			grund_t* out = nullptr;
+			world.ground(1, 1)->get_neighbour(out, invalid_wt, ribi_t::north | ribi_t::east);
+		},
+		"boden/grund:[0-9]+: failed assertion `ribi_t::ist_einfach\\(ribi\\)'");
+}
