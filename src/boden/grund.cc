@@ -307,7 +307,8 @@ sint8 grund_t::get_vmove(ribi_t::ribi dir) const
 
 bool grund_t::get_neighbour(grund_t*& out, waytype_t wt, ribi_t::ribi dir) const
 {
-	kol_assert(ribi_t::ist_einfach(dir));
+	ribi_t::ribi const ribi = dir;  // the name its assertion reports
+	kol_assert(ribi_t::ist_einfach(ribi));
 	if (wt != invalid_wt && (get_weg_ribi_unmasked(wt) & dir) == 0) {
 		return false;
 	}
