@@ -428,3 +428,43 @@ TEST(grund_rdwr, a_bridge_end_without_its_bridge)
 		}
 	}
 }
+
+TEST(grund_rdwr, old_way_owners_become_the_worlds_players)
+{
+	way_data_t data;
+	ASSERT_TRUE(data.read({ way_node("Asphalt", pak_way_t{}) }));
+	weg_besch_t const* const asphalt = wegbauer_t::get_besch("Asphalt");
+	tiny_world_t world(3, 3);
+	world->create_player(2, 1);
+	struct case_t {
+		sint8 stored, owner;
+	};
+	// A number without a player there owns nothing.
+	case_t const cases[] = { { 2, 2 }, { 9, ding_t::PLAYER_UNOWNED } };
+	for (case_t const& c : cases) {
+		boden_t* const gr = read_old<boden_t>(world, "0.99.4", [&](loadsave_t* f) {
+			koord3d pos(1, 1, 0);
+			pos.rdwr(f);
+			char* text = nullptr;
+			f->rdwr_str(text);
+			bool label = false;
+			f->rdwr_bool(label);
+			sint8 owner = c.stored;
+			f->rdwr_i8(owner);
+			uint8 slope = 0;
+			f->rdwr_i8(slope);
+			strasse_t road(world.get());
+			road.set_flag(ding_t::not_on_map);
+			road.set_besch(asphalt);
+			road.set_pos(pos);
+			f->wr_obj_id(road_wt);
+			road.rdwr(f);
+			f->wr_obj_id(-1);
+			sint32 count = -1;
+			f->rdwr_i32(count);
+		});
+		ASSERT_NE(gr->get_weg(road_wt), nullptr);
+		EXPECT_EQ(gr->get_weg(road_wt)->get_player_nr(), c.owner) << (int)c.stored;
+		delete gr;
+	}
+}
