@@ -531,7 +531,7 @@ void grund_t::rdwr_ways(loadsave_t* file, sint8 way_owner)
 		}
 		w->set_pos(pos);
 		if (way_owner >= 0) {
-			w->set_player_nr((uint8)way_owner);
+			w->set_besitzer(welt->get_spieler((uint8)way_owner));
 		}
 		if (!objlist.add(w)) {
 			w->set_flag(ding_t::not_on_map);
