@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "../besch/pak_test_support.h"
 #include "../map_test_objects.h"
 #include "../tiny_world.h"
 #include "boden/grund.h"
@@ -299,4 +300,25 @@ TEST_F(list_fixture, drawing_passes_split_at_the_vehicles)
 	EXPECT_EQ(draw_calls[1].n, 6);
 	EXPECT_FALSE(building->get_flag(ding_t::dirty));
 	EXPECT_EQ(list.display_dinge_bg(0, 0, 3), 3);
+}
+
+TEST_F(list_fixture, dump_tells_each_object_and_nothing_of_an_empty_list)
+{
+	log_capture_t log;
+	list.dump();
+	EXPECT_FALSE(log.contains("dingliste_t::dump()"));
+	test_ding_t* const a = make<test_ding_t>(ding_t::gebaeude);
+	test_ding_t* const b = make<test_ding_t>(ding_t::label);
+	list.add(a);
+	list.dump();
+	EXPECT_TRUE(log.contains("one object 'Ding' owned by sp"));
+	list.add(b);
+	list.dump();
+	EXPECT_TRUE(log.contains("2 objects"));
+	EXPECT_TRUE(log.contains("at 1 owned by sp"));
+	list.remove(a);
+	list.remove(b);  // an emptied array
+	size_t const before = log.text().size();
+	list.dump();
+	EXPECT_EQ(log.text().size(), before);
 }
