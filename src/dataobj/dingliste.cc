@@ -616,8 +616,8 @@ void dingliste_t::display_dinge_fg_simple(sint16 xpos, sint16 ypos, uint8 start,
 void dingliste_t::dump() const
 {
 	char const* const who = "dingliste_t::dump()";
-	if (capacity == 0) {
-		return;
+	if (top == 0) {
+		return;  // also an emptied array
 	}
 	if (capacity == 1) {
 		program_log->message(who, "one object '%s' owned by sp %p", obj.one->get_name(), (void*)obj.one->get_besitzer());
