@@ -142,14 +142,14 @@ void dingliste_t::set_capacity(uint16 new_cap)
 	}
 	else if (new_cap == 1) {
 		if (capacity > 1) {
-			kol_assert(top < 2);
+			kol_assert(top<2);
 			ding_t* const d = obj.some[0];
 			free_array(obj.some, capacity);
 			obj.one = d;
 		}
 	}
 	else if (capacity <= 1) {
-		kol_assert(top <= 1);
+		kol_assert(top<=1);
 		ding_t** const array = alloc_array((uint8)new_cap);
 		std::fill(array, array + new_cap, nullptr);
 		if (capacity == 1) {
