@@ -110,14 +110,21 @@ void planquadrat_t::boden_ersetzen(grund_t* alt, grund_t* neu)
 		ground_size = 1;
 		neu->set_kartenboden(true);
 	}
-	if (alt->get_flag(grund_t::has_text)) {
-		neu->set_flag(grund_t::has_text);
-		alt->clear_flag(grund_t::has_text);
-	}
-	while (ding_t* const d = alt->obj_remove_top()) {
-		neu->obj_add(d);
-	}
+	move_text_and_objects(alt, neu);
 	delete alt;
+}
+
+
+void planquadrat_t::move_text_and_objects(grund_t* from, grund_t* to)
+{
+	if (from->get_flag(grund_t::has_text)) {
+		to->set_flag(grund_t::has_text);
+		from->clear_flag(grund_t::has_text);
+	}
+	// The last first: each lands at its sorted place, so the order holds.
+	while (ding_t* const d = from->obj_remove_top()) {
+		to->obj_add(d);
+	}
 }
 
 
@@ -395,13 +402,7 @@ void planquadrat_t::rdwr(karte_t* welt, loadsave_t* file, koord pos)
 		if (gr->get_typ() == grund_t::fundament && !gr->suche_obj(ding_t::gebaeude)) {
 			// A foundation without its building becomes plain land.
 			ground = new boden_t(welt, gr->get_pos(), 0);
-			if (gr->get_flag(grund_t::has_text)) {
-				ground->set_flag(grund_t::has_text);
-				gr->clear_flag(grund_t::has_text);
-			}
-			while (ding_t* const d = gr->obj_remove_top()) {
-				ground->obj_add(d);
-			}
+			move_text_and_objects(gr, ground);
 			delete gr;
 		}
 		if (ground_size == 0) {

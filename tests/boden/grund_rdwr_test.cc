@@ -57,7 +57,7 @@ template<class G> G* read_old(tiny_world_t& world, char const* version, std::fun
 }
 
 // The fields every old ground record begins with, up to the slope.
-void old_head(loadsave_t* f, koord3d pos, char const* text, sint8 slope)
+void old_head(loadsave_t* f, koord3d pos, char const* text, sint8 slope, sint8 way_owner = -1)
 {
 	uint32 const v = f->get_version();
 	if (v >= 101000) {
@@ -74,8 +74,7 @@ void old_head(loadsave_t* f, koord3d pos, char const* text, sint8 slope)
 		f->rdwr_bool(label);
 	}
 	if (v <= 99004) {
-		sint8 owner = -1;
-		f->rdwr_i8(owner);
+		f->rdwr_i8(way_owner);
 	}
 	if (v >= 88009) {
 		uint8 s = (uint8)slope;
@@ -443,16 +442,8 @@ TEST(grund_rdwr, old_way_owners_become_the_worlds_players)
 	case_t const cases[] = { { 2, 2 }, { 9, ding_t::PLAYER_UNOWNED } };
 	for (case_t const& c : cases) {
 		boden_t* const gr = read_old<boden_t>(world, "0.99.4", [&](loadsave_t* f) {
-			koord3d pos(1, 1, 0);
-			pos.rdwr(f);
-			char* text = nullptr;
-			f->rdwr_str(text);
-			bool label = false;
-			f->rdwr_bool(label);
-			sint8 owner = c.stored;
-			f->rdwr_i8(owner);
-			uint8 slope = 0;
-			f->rdwr_i8(slope);
+			koord3d const pos(1, 1, 0);
+			old_head(f, pos, nullptr, 0, c.stored);
 			strasse_t road(world.get());
 			road.set_flag(ding_t::not_on_map);
 			road.set_besch(asphalt);
