@@ -504,3 +504,22 @@ TEST(planquadrat, misused_grounds_end_the_program_with_their_assertion)
 			std::string("kolplan:[0-9]+: failed assertion `") + c.text + "'");
 	}
 }
+
+TEST(planquadrat, a_ground_that_goes_leaves_its_stops_tiles)
+{
+	tiny_world_t world(3, 3);
+	halts_t h;
+	planquadrat_t* const p = world->access(1, 1);
+	grund_t* const deck = new monorailboden_t(world.get(), koord3d(1, 1, 2), 0);
+	p->boden_hinzufuegen(deck);
+	halthandle_t const s = h.add({ world.ground(1, 1), deck });
+	s->set_station_type(haltestelle_t::dock);  // whatever the climate asks
+	p->set_halt(s);
+	deck->set_halt(s);
+	ASSERT_TRUE(deck->is_halt());
+	p->boden_entfernen(deck);
+	delete deck;
+	ASSERT_EQ(s->get_tiles().get_count(), 1u);
+	EXPECT_EQ(s->get_tiles().front().grund, world.ground(1, 1));
+	p->set_halt(halthandle_t());
+}
