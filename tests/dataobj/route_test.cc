@@ -137,6 +137,9 @@ TEST(route, a_stop_too_short_for_the_convoy)
 		EXPECT_EQ(r.back(), at(row.last_x, 1)) << row.max_len;
 		EXPECT_EQ(r.front(), at(0, 1));
 	}
+	for (sint16 x = 3; x <= 5; x++) {
+		world->access(x, 1)->set_halt(halthandle_t());  // the stop goes before the world
+	}
 }
 
 TEST(route, without_a_route_only_the_target_remains)
