@@ -403,8 +403,16 @@ void grund_t::rdwr(loadsave_t* file)
 		}
 	}
 	else {
+		koord const square = pos.get_2d();
 		pos.rdwr(file);
 		z0 = pos.z;
+		if (file->is_loading() && pos.get_2d() != square) {
+			// A ground off its square would be found by nobody.
+			koord3d const read = pos;
+			pos = koord3d(square, read.z);
+			file->set_error(who, "the ground of %s is read on square %s", read.get_str(), square.get_str());
+			return;
+		}
 	}
 
 	if (file->is_saving()) {

@@ -292,7 +292,7 @@ TEST(grund_rdwr, what_cannot_be_read_in_step_stops_the_load)
 		{ current, "invalid waytype 4!", [](loadsave_t* f) { old_head(f, koord3d(1, 1, 0), nullptr, 0); f->wr_obj_id(4); } },
 		{ current, "invalid waytype 99!", [](loadsave_t* f) { old_head(f, koord3d(1, 1, 0), nullptr, 0); f->wr_obj_id(99); } },
 		// An old record that places the ground on another square.
-		{ "0.99.7", "read on square 1,1", [](loadsave_t* f) { old_head(f, koord3d(2, 1, 0), nullptr, 0); old_tail(f); } },
+		{ "0.99.7", "the ground of 2,1,0 is read on square 1,1", [](loadsave_t* f) { old_head(f, koord3d(2, 1, 0), nullptr, 0); old_tail(f); } },
 		// A label of very old games cannot be restored yet.
 		{ "0.99.6", "the label at", [](loadsave_t* f) {
 			koord3d pos(1, 1, 0);
