@@ -24,6 +24,8 @@ class gebaeude_t;
 class grund_t;
 class karte_ansicht_t;
 class message_t;
+class network_world_command_t;
+struct event_t;
 class spieler_t;
 class stadt_t;
 class ware_besch_t;
@@ -287,6 +289,44 @@ public:
 	// allocated (tests and fuzzing lower it).
 	static uint32 load_square_limit;
 
+	// When the server last announced itself (platform milliseconds).
+	uint32 get_last_announce_time() const { return last_announce_time; }
+	void set_last_announce_time(uint32 ms) { last_announce_time = ms; }
+
+	// ---- the main loop ----
+	// Runs the game until a quit, a requested end (the result: true) or the
+	// beginning of quit_month.
+	bool interactive(uint32 quit_month);
+	// Asks the loop to end; quit: the program ends after it.
+	void stop_main_loop(bool quit);
+	bool is_loop_end_requested() const { return loop_end_requested; }
+	// Into the queue behind every command of the same or an earlier step; the
+	// queue owns it.
+	static void queue_world_command(network_world_command_t* cmd);
+	static void drop_queued_commands();
+	static uint32 get_queued_command_count() { return command_queue.get_count(); }
+	// Carries out the queued commands whose step has come, in queue order.
+	void do_queued_commands();
+	// Leaves a network game that lost its synchronisation.
+	void network_disconnect();
+	// The pointer's drag with the right button moves the view.
+	void scroll_view_by_drag(event_t const* ev);
+	// Keys, the left-button release and the wheel of an event no window took.
+	void interactive_event(event_t const& ev);
+	// The player that was active when a network game was left.
+	static uint8 get_last_active_player_nr() { return last_active_player_nr; }
+
+	// ---- players of the world ----
+	enum player_change_t { CHANGE_CREATE = 1, CHANGE_TOGGLE_FREEPLAY = 2, CHANGE_DELETE = 3 };
+	// Whether the change is allowed and, with exec, done; public_unlocked
+	// is decided by whoever runs the change (the server in network games).
+	bool apply_player_change(uint8 kind, uint8 nr, uint16 param, bool public_unlocked, bool exec);
+	// The windows' and scripts' entry: at once in a local game.
+	void request_player_change(uint8 kind, uint8 nr, uint16 param, bool unlocked);
+	// Makes the first slot from nr on that holds a player active; player 0
+	// when changes are forbidden and the public player is locked.
+	spieler_t* change_active_player(uint8 nr, bool silent);
+
 	// The players' own password hashes, 15 slots of 20 bytes.
 	void rdwr_password_hashes(loadsave_t* file);
 	void clear_password_hashes();
@@ -460,6 +500,11 @@ private:
 	void show_missing_paks() const;
 	mutable plainstring missing_paks_text;
 	uint32 loaded_version = 0;           // of the savegame being finished
+	uint32 last_announce_time = 0;
+	bool loop_end_requested = false;
+	void play_ambient_sound();
+	static slist_tpl<network_world_command_t*> command_queue;
+	static uint8 last_active_player_nr;
 
 	template<class F> void visit_grounds(sint16 x, sint16 y, F& f)
 	{

@@ -12,6 +12,7 @@
 #include "dataobj/umgebung.h"
 #include "gui/news_sink.h"
 #include "kolfab.h"
+#include "kolhalt.h"
 #include "kolintr.h"
 #include "kolversion.h"
 #include "kolmesg.h"
@@ -38,6 +39,8 @@ void karte_t::destroy()
 	// Convoys, stops, factories and cities are dismantled here with their
 	// classes; until then their lists hold nothing a savegame could restore.
 	convoy_list.clear();
+	haltestelle_t::destroy_all(this);
+	program_log->message("karte_t::destroy()", "stops destroyed");
 	staedte.clear();
 	clear_sync_lists();
 	destroy_map();

@@ -4,6 +4,7 @@
 
 #include "boden/grund.h"
 #include "dings/zeiger.h"
+#include "kolhalt.h"
 #include "kolmesg.h"
 #include "player/spieler.h"
 #include "utils/log.h"
@@ -101,7 +102,10 @@ void karte_t::rotate90()
 	max_square = koord((sint16)(H - 1), (sint16)(W - 1));
 
 	sint16 const new_max_x = max_square.x;
-	// Cities, factories, stops and convoys turn here with their classes.
+	for (halthandle_t const& h : haltestelle_t::get_alle_haltestellen()) {
+		h->rotate90(new_max_x);
+	}
+	// Cities, factories and convoys turn here with their classes.
 	for (spieler_t* sp : spieler) {
 		if (sp) {
 			sp->rotate90(new_max_x);

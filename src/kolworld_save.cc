@@ -8,6 +8,7 @@
 #include "dataobj/translator.h"
 #include "dataobj/umgebung.h"
 #include "gui/news_sink.h"
+#include "kolhalt.h"
 #include "kolintr.h"
 #include "kolmesg.h"
 #include "player/spieler.h"
@@ -145,9 +146,12 @@ void karte_t::speichern(loadsave_t* file, bool silent)
 	}
 	program_log->message(save_who, "saved fabs");
 
-	// The stops of the global stop list write themselves here with the stops.
-	sint32 halts = 0;
+	sint32 halts = (sint32)haltestelle_t::get_alle_haltestellen().get_count();
 	file->rdwr_i32(halts);
+	if (halts != 0) {
+		// The stops of the global stop list write themselves here with their record.
+		file->set_error(save_who, "%i stops cannot be saved yet", halts);
+	}
 	program_log->message(save_who, "saved stops");
 
 	if (!convoy_list.empty()) {

@@ -399,16 +399,3 @@ void karte_t::check_speed_record(convoihandle_t cnv, waytype_t wt, spieler_t* cn
 		message->add_msg(buf, r.position, message_t::new_vehicle, (uint16)(sp2num(cnv_owner) | message_t::PLAYER_COLOUR_FLAG), 0xFFFF);
 	}
 }
-
-
-void karte_t::dissolve_player(uint8 nr)
-{
-	// The player's objects, lines and the news of its end join here with
-	// the players of the world; the slot empties.
-	if (nr >= MAX_PLAYER_COUNT || !spieler[nr]) {
-		return;
-	}
-	delete spieler[nr];
-	spieler[nr] = nullptr;
-	settings.set_player_type(nr, 0);
-}

@@ -210,8 +210,9 @@ TEST(monthly_work, players_keep_their_slots_until_dissolved)
 	ASSERT_NE(world->get_spieler(0), nullptr);
 	world->neuer_monat();
 	EXPECT_NE(world->get_spieler(0), nullptr);
-	world->dissolve_player(0);
-	EXPECT_EQ(world->get_spieler(0), nullptr);
+	world->create_player(2, 1);
+	world->dissolve_player(2);
+	EXPECT_EQ(world->get_spieler(2), nullptr);
 }
 
 TEST(world_time, speeds_records_and_small_services)

@@ -1,0 +1,269 @@
+// The main loop: input, the command queue, stepping by the step mode.
+
+#include "kolworld.h"
+
+#include "besch/sound_besch.h"
+#include "boden/grund.h"
+#include "dataobj/network_cmd.h"
+#include "dataobj/umgebung.h"
+#include "dings/zeiger.h"
+#include "gui/news_sink.h"
+#include "kolevent.h"
+#include "kolgraph16.h"
+#include "kolintr.h"
+#include "kolsound.h"
+#include "koltools.h"
+#include "kolworld_announce.h"
+#include "platform/kolsys.h"
+#include "dataobj/network.h"
+#include "utils/log.h"
+
+slist_tpl<network_world_command_t*> karte_t::command_queue;
+uint8 karte_t::last_active_player_nr = 0;
+
+namespace {
+
+char const* const loop_who = "karte_t::interactive";
+constexpr uint32 no_command = 4294967295u;
+
+} // namespace
+
+
+void karte_t::queue_world_command(network_world_command_t* cmd)
+{
+	for (auto it = command_queue.begin(); it != command_queue.end(); ++it) {
+		if (!network_world_command_t::cmp(*it, cmd)) {
+			command_queue.insert(it, cmd);
+			return;
+		}
+	}
+	command_queue.append(cmd);
+}
+
+
+void karte_t::drop_queued_commands()
+{
+	while (!command_queue.empty()) {
+		delete command_queue.remove_first();
+	}
+}
+
+
+void karte_t::stop_main_loop(bool quit)
+{
+	loop_end_requested = true;
+	umgebung_t::quit_program = quit;
+}
+
+
+void karte_t::network_disconnect()
+{
+	program_log->warning("karte_t::network_disconnect()", "Lost synchronisation with server.");
+	// Shutting the sockets down and closing the windows come with network
+	// play and the window manager.
+	umgebung_t::network_game = false;
+	clear_random_mode(INTERACTIVE_RANDOM);
+	step_mode = NORMAL;
+	reset_timer();
+	drop_queued_commands();
+	news_sink_t::show_plain("Lost synchronisation\nwith server.");
+	last_active_player_nr = active_player_nr;
+	stop_main_loop(false);
+}
+
+
+void karte_t::do_queued_commands()
+{
+	while (!command_queue.empty() && sync_steps >= command_queue.front()->get_sync_step()) {
+		network_world_command_t* const c = command_queue.remove_first();
+		if (c->get_sync_step() < sync_steps) {
+			if (!c->ignore_old_events()) {
+				program_log->warning(loop_who, "wanted to do_command(%d) in the past", c->get_id());
+				delete c;
+				network_disconnect();  // empties the queue
+				return;
+			}
+		}
+		else if (c->get_map_counter() != map_counter) {
+			program_log->warning(loop_who, "wanted to do_command(%d) from another world", c->get_id());
+		}
+		else {
+			// The checklist tests of check and tool commands come with them.
+			c->do_command(this);
+		}
+		delete c;
+	}
+}
+
+
+void karte_t::scroll_view_by_drag(event_t const* ev)
+{
+	if (scroll_lock) {
+		return;
+	}
+	sint32 const m = umgebung_t::scroll_multiplier;
+	sint16 const xoff = (sint16)(x_off - (ev->pos_x - ev->press_x) * m);
+	sint16 const yoff = (sint16)(y_off - (ev->pos_y - ev->press_y) * m);
+	set_world_position(world_position, xoff, yoff);
+	if (ev->pos_x != ev->press_x || ev->pos_y != ev->press_y) {
+		display_move_pointer(ev->press_x, ev->press_y);
+	}
+}
+
+
+void karte_t::interactive_event(event_t const& ev)
+{
+	if (ev.event_class == EVC_KEY) {
+		uint32 const code = ev.event_code;
+		program_log->message("karte_t::interactive_event()", "Keyboard event with code %d '%c'", (int)code,
+			code < 32 || code > 126 ? '?' : (char)code);
+		koord step(0, 0);
+		switch (code) {
+			case '9': step = koord(0, -1); break;
+			case '1': step = koord(0, 1); break;
+			case '7': step = koord(-1, 0); break;
+			case '3': step = koord(1, 0); break;
+			case '8': case 273: step = koord(-1, -1); break;
+			case '2': case 274: step = koord(1, 1); break;
+			case '6': case 275: step = koord(1, -1); break;
+			case '4': case 276: step = koord(-1, 1); break;
+			default:
+				// Closing windows, help and the tools' shortcut keys come with
+				// the window manager and the tools.
+				break;
+		}
+		if (step != koord(0, 0)) {
+			world_position = world_position + step;
+			set_dirty();
+		}
+	}
+	// The left-button release calls the selected tool, the wheel zooms: both
+	// join here with the tools and the display's zoom.
+	INT_CHECK("kolworld_interactive");
+}
+
+
+bool karte_t::interactive(uint32 quit_month)
+{
+	event_t ev;
+	loop_end_requested = false;
+	bool swallowed = false;
+	sync_steps = 0;
+	frames_since_step = 0;
+	// The scenario's load error is shown here with the scenarios.
+	reset_timer();
+	program_log->debug(loop_who, "welcome in this routine");
+	if (network_server_port != 0) {
+		step_mode |= FIX_RATIO;
+		reset_timer();
+		if (umgebung_t::server_announce) {
+			announce_server(this, 0);
+		}
+	}
+	program_log->debug(loop_who, "start the loop");
+
+	do {
+		if (step_mode == NORMAL) {
+			last_loop_time = dr_time();
+			if (ambient_sound_time + ambient_sound_wait < last_loop_time) {
+				play_ambient_sound();
+				ambient_sound_wait *= 2;
+			}
+		}
+
+		poll_event(&ev);
+		if (ev.event_class == EVC_SYSTEM && ev.event_code == SYSTEM_QUIT) {
+			umgebung_t::quit_program = true;
+			break;
+		}
+		if (ev.event_class != EVC_NONE && ev.event_class != 255) {
+			// No window takes events until the window manager joins.
+			swallowed = false;
+			if (ev.event_class == EVC_DRAG && ev.event_code == MOUSE_RIGHT) {
+				follow_convoi = convoihandle_t();
+				scroll_view_by_drag(&ev);
+			}
+		}
+
+		INT_CHECK("kolworld_interactive");
+		sint32 const wait = (sint32)(next_step_due - dr_time());
+		if (wait > 0) {
+			dr_sleep((uint32)(wait < 9 ? wait : 9));
+			INT_CHECK("kolworld_interactive");
+		}
+
+		if (!command_queue.empty()) {
+			do_queued_commands();
+		}
+
+		if (dr_time() >= next_step_due) {
+			if (step_mode & PAUSE_FLAG) {
+				sync_step(0, false, true);
+				schlaf_zeit = 100;
+			}
+			else if (step_mode == FAST_FORWARD) {
+				sync_step(100, true, false);
+				set_random_mode(STEP_RANDOM);
+				step();
+				clear_random_mode(STEP_RANDOM);
+			}
+			else if (step_mode == FIX_RATIO) {
+				fixed_ratio_frame();
+			}
+			else {
+				INT_CHECK("kolworld_interactive");
+				set_random_mode(STEP_RANDOM);
+				step();
+				clear_random_mode(STEP_RANDOM);
+				schlaf_zeit = (schlaf_zeit * 7 + next_step_due - dr_time()) >> 3;
+				INT_CHECK("kolworld_interactive");
+			}
+		}
+
+		if (umgebung_t::server_announce && umgebung_t::server_announce_interval > 0
+		    && dr_time() >= last_announce_time + (uint32)umgebung_t::server_announce_interval * 1000) {
+			announce_server(this, 1);
+		}
+
+		if (!swallowed) {
+			interactive_event(ev);
+		}
+		ev = event_t();
+	} while (!loop_end_requested && (uint32)current_month < quit_month);
+
+	if ((uint32)current_month >= quit_month) {
+		umgebung_t::quit_program = true;
+	}
+	if (network_server_port != 0 && umgebung_t::server_announce) {
+		announce_server(this, 2);
+	}
+	interrupt_enable();
+	display_show_pointer(true);
+	return loop_end_requested;
+}
+
+
+void karte_t::play_ambient_sound()
+{
+	if (!zeiger) {
+		return;
+	}
+	koord3d const pos = zeiger->get_pos();
+	grund_t const* const gr = lookup(pos);
+	if (!gr || !(gr->ist_natur() || gr->ist_wasser())) {
+		return;
+	}
+	sint16 sound = gr->get_hoehe() >= snowline ? sound_besch_t::climate_sound_ids[7]
+	                                           : sound_besch_t::climate_sound_ids[get_climate(pos.z)];
+	if (sound < 0) {
+		if (pos.z == grundwasser && !gr->ist_wasser()) {
+			sound = sound_besch_t::beach_sound_id;
+		}
+		else if (gr->get_top() > 0 && gr->obj_bei(0) && gr->obj_bei(0)->get_typ() == ding_t::baum) {
+			sound = sound_besch_t::forest_sound_id;
+		}
+	}
+	if (sound >= 0) {
+		sound_play((uint16)sound, 255);
+	}
+}

@@ -1,0 +1,140 @@
+// Players of the world: dissolving, changes of players and the active player.
+
+#include "kolworld.h"
+
+#include <cstdio>
+
+#include "dataobj/loadsave.h"
+#include "dataobj/translator.h"
+#include "dataobj/umgebung.h"
+#include "dataobj/network.h"
+#include "gui/news_sink.h"
+#include "kolmesg.h"
+#include "player/spieler.h"
+#include "utils/log.h"
+
+void karte_t::dissolve_player(uint8 nr)
+{
+	if (nr == 1 || nr >= MAX_PLAYER_COUNT - 1 || !spieler[nr]) {
+		return;
+	}
+	// The player's objects and lines go with its liquidation, which joins
+	// it with the players' accounts.
+	delete spieler[nr];
+	spieler[nr] = nullptr;
+	settings.set_player_type(nr, 0);
+	if (nr == 0) {
+		create_player(0, 1);  // slot 0 is never left empty
+	}
+	if (nr == active_player_nr) {
+		active_player_nr = 0;
+		if (network_server_port == 0) {
+			news_sink_t::show_plain("Bankrott:\n\nDu bist bankrott.\n");
+		}
+	}
+}
+
+
+bool karte_t::apply_player_change(uint8 kind, uint8 nr, uint16 param, bool public_unlocked, bool exec)
+{
+	switch (kind) {
+		case CHANGE_TOGGLE_FREEPLAY:
+			if (!public_unlocked || !settings.get_allow_player_change()) {
+				return false;
+			}
+			if (exec) {
+				settings.set_freeplay(!settings.is_freeplay());
+			}
+			return true;
+		case CHANGE_DELETE:
+			if (nr >= MAX_PLAYER_COUNT - 1 || !spieler[nr]) {
+				return false;
+			}
+			if (exec) {
+				dissolve_player(nr);
+			}
+			return true;
+		case CHANGE_CREATE:
+			if (!(param == 1 || public_unlocked) || param >= 4 || nr >= MAX_PLAYER_COUNT - 1 || spieler[nr]) {
+				return false;
+			}
+			if (exec) {
+				create_player(nr, (uint8)param);
+				if (param != 1 && spieler[nr]) {
+					spieler[nr]->set_active(true);
+					settings.set_player_active(nr, spieler[nr]->is_active());
+				}
+			}
+			return true;
+		default:
+			return false;
+	}
+}
+
+
+void karte_t::request_player_change(uint8 kind, uint8 nr, uint16 param, bool unlocked)
+{
+	if (umgebung_t::network_game) {
+		// The player-change command goes to the server, which decides from
+		// its own record whether the client unlocked the public player; it
+		// comes with network play.
+		program_log->warning("karte_t::request_player_change()", "no network play to send the change to");
+		return;
+	}
+	bool const public_unlocked = (spieler[1] && !spieler[1]->is_locked()) || unlocked;
+	apply_player_change(kind, nr, param, public_unlocked, true);
+	// The player list window refreshes its rows here with the windows.
+}
+
+
+spieler_t* karte_t::change_active_player(uint8 nr, bool silent)
+{
+	uint8 chosen = nr;
+	for (uint8 i = 0; i < MAX_PLAYER_COUNT; i++) {
+		uint8 const slot = (uint8)((nr + i) % MAX_PLAYER_COUNT);
+		if (spieler[slot]) {
+			chosen = slot;
+			break;
+		}
+	}
+	if (!settings.get_allow_player_change() && spieler[1] && spieler[1]->is_locked()) {
+		active_player_nr = 0;
+		if (chosen != 0) {
+			news_sink_t::show_timed("On this map, you are not\nallowed to change player!\n");
+		}
+		return spieler[0];
+	}
+	// The cursor and the tools of the two players change here with the tools.
+	active_player_nr = chosen;
+	if (!silent && spieler[chosen]) {
+		char buf[512];
+		snprintf(buf, sizeof(buf), translator::translate("Now active as %s.\n"), spieler[chosen]->get_name());
+		message->add_msg(buf, koord::invalid, message_t::company | message_t::local_flag,
+			(uint16)(chosen | message_t::PLAYER_COLOUR_FLAG), 0xFFFF);
+	}
+	set_dirty();
+	return spieler[chosen];
+}
+
+
+void karte_t::rdwr_password_hashes(loadsave_t* file)
+{
+	for (uint8 i = 0; i < MAX_PLAYER_COUNT - 1; i++) {
+		pwd_hash_t dropped;
+		pwd_hash_t& hash = spieler[i] ? spieler[i]->access_password_hash() : dropped;
+		for (int b = 0; b < 20; b++) {
+			file->rdwr_i8(hash[b]);
+		}
+	}
+}
+
+
+void karte_t::clear_password_hashes()
+{
+	for (uint8 i = 0; i < MAX_PLAYER_COUNT; i++) {
+		player_password_hash[i].clear();
+		if (spieler[i]) {
+			spieler[i]->check_unlock(player_password_hash[i]);
+		}
+	}
+}

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dataobj/loadsave.h"
+#include "dataobj/network_cmd.h"
+#include "dataobj/umgebung.h"
+#include "dings/zeiger.h"
+#include "gui/news_sink.h"
+#include "kolevent.h"
+#include "kolmesg.h"
+#include "kolworld.h"
+#include "kolworld_announce.h"
+#include "loadsave_test_util.h"
+#include "player/spieler.h"
+#include "tiny_world.h"
+
+namespace {
+
+struct recording_news_t : news_sink_t
+{
+	std::vector<std::string> shown;
+	recording_news_t() { news_sink_t::set(this); }
+	~recording_news_t() override { news_sink_t::set(nullptr); }
+	void timed_news(char const* key) override { shown.push_back(key); }
+};
+
+// A command that notes when it ran.
+struct noted_command_t : network_world_command_t
+{
+	std::vector<int>* log;
+	int name;
+	bool old_ok;
+	noted_command_t(std::vector<int>* log, int name, uint32 step, uint32 counter = 0, bool old_ok = false) :
+		network_world_command_t(8, step, counter), log(log), name(name), old_ok(old_ok) {}
+	bool ignore_old_events() const override { return old_ok; }
+	void do_command(karte_t*) override { log->push_back(name); }
+};
+
+} // namespace
+
+
+TEST(MainLoop, EndsWhenTheQuitMonthBegins)
+{
+	tiny_world_t w(4, 4);
+	w.add_players();
+	umgebung_t::quit_program = false;
+	w->set_paused(false);
+	w->switch_fast_forward(true);
+	sint32 const month = w->get_current_month();
+	EXPECT_FALSE(w->interactive((uint32)month + 1));
+	EXPECT_EQ(w->get_current_month(), month + 1);
+	EXPECT_TRUE(umgebung_t::quit_program);
+
+	// A quit month already reached: one pass, then the end.
+	umgebung_t::quit_program = false;
+	EXPECT_FALSE(w->interactive((uint32)month));
+	EXPECT_TRUE(umgebung_t::quit_program);
+	umgebung_t::quit_program = false;
+}
+
+
+TEST(MainLoop, QueueKeepsStepOrderAndArrivalOrder)
+{
+	tiny_world_t w(4, 4);
+	std::vector<int> ran;
+	karte_t::queue_world_command(new noted_command_t(&ran, 1, 3));
+	karte_t::queue_world_command(new noted_command_t(&ran, 2, 1));
+	karte_t::queue_world_command(new noted_command_t(&ran, 3, 3));
+	karte_t::queue_world_command(new noted_command_t(&ran, 4, 2, 99));  // another world's
+	karte_t::queue_world_command(new noted_command_t(&ran, 5, 1));
+	ASSERT_EQ(karte_t::get_queued_command_count(), 5u);
+
+	w->do_queued_commands();  // step 0: nothing is due
+	EXPECT_TRUE(ran.empty());
+	w->fixed_ratio_frame();
+	ASSERT_EQ(w->get_sync_steps(), 1u);
+	w->do_queued_commands();
+	EXPECT_EQ(ran, (std::vector<int>{ 2, 5 }));
+	w->fixed_ratio_frame();
+	w->do_queued_commands();  // 4 is another world's: dropped unexecuted
+	w->fixed_ratio_frame();
+	w->do_queued_commands();
+	EXPECT_EQ(ran, (std::vector<int>{ 2, 5, 1, 3 }));
+	EXPECT_EQ(karte_t::get_queued_command_count(), 0u);
+	EXPECT_FALSE(w->is_loop_end_requested());
+}
+
+
+TEST(MainLoop, CommandForAPastStepLeavesTheNetworkGame)
+{
+	recording_news_t news;
+	tiny_world_t w(4, 4);
+	std::vector<int> ran;
+	for (int i = 0; i < 3; i++) {
+		w->fixed_ratio_frame();
+	}
+	// Late but of no consequence: dropped without leaving the game.
+	karte_t::queue_world_command(new noted_command_t(&ran, 1, 1, 0, true));
+	w->do_queued_commands();
+	EXPECT_TRUE(ran.empty());
+	EXPECT_FALSE(w->is_loop_end_requested());
+
+	karte_t::queue_world_command(new noted_command_t(&ran, 2, 2));
+	karte_t::queue_world_command(new noted_command_t(&ran, 3, 50));
+	w->do_queued_commands();
+	EXPECT_TRUE(ran.empty());
+	EXPECT_EQ(karte_t::get_queued_command_count(), 0u);  // the later one went too
+	EXPECT_TRUE(w->is_loop_end_requested());
+	EXPECT_FALSE(umgebung_t::quit_program);
+	EXPECT_EQ(w->get_step_mode(), karte_t::NORMAL);
+	ASSERT_EQ(news.shown.size(), 1u);
+	EXPECT_EQ(news.shown[0], "Lost synchronisation\nwith server.");
+}
+
+
+TEST(MainLoop, SoundsByDistanceFromTheCursor)
+{
+	tiny_world_t w(4, 4);
+	zeiger_t cursor(w.get(), koord3d(0, 0, 0), nullptr);
+	w->set_zeiger(&cursor);
+	EXPECT_TRUE(w->play_sound_at(koord(24, 0), 1));
+	EXPECT_FALSE(w->play_sound_at(koord(25, 0), 1));
+	EXPECT_FALSE(w->play_sound_at(koord(60, 40), 1));  // 100: out of hearing
+	w->set_zeiger(nullptr);
+}
+
+
+TEST(MainLoop, RightDragScrollsTheView)
+{
+	tiny_world_t w(8, 8);
+	sint16 const multiplier = umgebung_t::scroll_multiplier;
+	umgebung_t::scroll_multiplier = 1;
+	w->set_world_position(koord(4, 4), 0, 0);
+	event_t ev(EVC_DRAG);
+	ev.event_code = MOUSE_RIGHT;
+	ev.press_x = 100;
+	ev.pos_x = 103;
+	w->scroll_view_by_drag(&ev);
+	EXPECT_EQ(w->get_x_off(), -3);
+	umgebung_t::scroll_multiplier = multiplier;
+
+	event_t key(EVC_KEY);
+	key.event_code = '2';
+	w->interactive_event(key);
+	EXPECT_EQ(w->get_world_position(), koord(5, 5));
+}
+
+
+TEST(Announcement, FormEncodingAndFieldsByStatus)
+{
+	cbuffer_t enc;
+	append_form_encoded(enc, "a /\xFC-._~Z9");
+	EXPECT_STREQ(enc.get_str(), "a%20%2F%FC-._~Z9");
+
+	tiny_world_t w(6, 4);
+	w.add_players();
+	umgebung_t::server_dns = "my host";
+	cbuffer_t stop;
+	build_announcement(w.get(), 2, stop);
+	EXPECT_EQ(std::string(stop.get_str()).rfind("&dns=my%20host&port=", 0), 0u);
+	EXPECT_EQ(std::string(stop.get_str()).find("&aiv="), std::string(stop.get_str()).find("&port=") + 6 + 1);
+	EXPECT_NE(std::string(stop.get_str()).find("&st=0"), std::string::npos);
+	EXPECT_EQ(std::string(stop.get_str()).find("&time="), std::string::npos);
+
+	cbuffer_t run;
+	build_announcement(w.get(), 1, run);
+	std::string const r = run.get_str();
+	EXPECT_EQ(r.find("&ver="), std::string::npos);
+	EXPECT_EQ(r.find("&name="), std::string::npos);
+	EXPECT_NE(r.find("&st=1"), std::string::npos);
+	EXPECT_NE(r.find("&size=6,4&active=2&locked=0&clients=0&towns=0&citizens=0&factories=0&convoys=0&stops=0"),
+		std::string::npos);
+	char time[32];
+	snprintf(time, sizeof(time), "&time=%d,%d", w->get_current_month() % 12 + 1, w->get_current_month() / 12);
+	EXPECT_NE(r.find(time), std::string::npos);
+
+	cbuffer_t start;
+	build_announcement(w.get(), 0, start);
+	std::string const s = start.get_str();
+	for (char const* f : { "&rev=", "&ver=Kolvarion ", "&pak=", "&start=", "&name=", "&comments=", "&email=", "&pakurl=",
+	                       "&infurl=", "&time=", "&stops=" }) {
+		EXPECT_NE(s.find(f), std::string::npos) << f;
+	}
+	umgebung_t::server_dns = "";
+
+	// Switched off: only the time of the last announcement stays.
+	sint32 const announce = umgebung_t::server_announce;
+	umgebung_t::server_announce = 0;
+	announce_server(w.get(), 1);
+	EXPECT_EQ(w->get_last_announce_time(), 0u);
+	umgebung_t::server_announce = 1;
+	announce_server(w.get(), 1);
+	EXPECT_NE(w->get_last_announce_time(), 0u);
+	umgebung_t::server_announce = announce;
+}
+
+
+TEST(Players, CreateDissolveAndChanges)
+{
+	recording_news_t news;
+	tiny_world_t w(4, 4);
+	struct { uint8 nr, type; char const* error; } const creations[] = {
+		{ 15, 1, "Id invalid/already in use!" },
+		{ 0, 1, nullptr },
+		{ 0, 1, "Id invalid/already in use!" },
+		{ 4, 0, nullptr },
+		{ 5, 4, "Unknow AI type!" },
+	};
+	for (auto const& c : creations) {
+		char const* const error = w->create_player(c.nr, c.type);
+		EXPECT_STREQ(error ? error : "", c.error ? c.error : "") << (int)c.nr;
+	}
+	EXPECT_EQ(w->get_spieler(4), nullptr);
+	EXPECT_EQ(w->get_settings().get_player_type(4), 0);
+
+	w->create_player(1, 1);
+	spieler_t* const first = w->get_spieler(0);
+	w->dissolve_player(1);
+	EXPECT_NE(w->get_spieler(1), nullptr);  // the public player stays
+	w->dissolve_player(0);
+	ASSERT_NE(w->get_spieler(0), nullptr);  // slot 0 never empty
+	(void)first;
+
+	// Changes: a human player may always be created, others need the
+	// public player unlocked.
+	EXPECT_TRUE(w->apply_player_change(karte_t::CHANGE_CREATE, 7, 1, false, true));
+	EXPECT_NE(w->get_spieler(7), nullptr);
+	EXPECT_FALSE(w->apply_player_change(karte_t::CHANGE_CREATE, 8, 2, false, false));
+	EXPECT_FALSE(w->apply_player_change(karte_t::CHANGE_CREATE, 8, 4, true, false));
+	EXPECT_FALSE(w->apply_player_change(karte_t::CHANGE_CREATE, 15, 1, true, false));
+	EXPECT_FALSE(w->apply_player_change(karte_t::CHANGE_DELETE, 9, 0, true, false));
+	EXPECT_FALSE(w->apply_player_change(9, 7, 0, true, false));
+	w->get_settings().set_allow_player_change(1);
+	bool const freeplay = w->get_settings().is_freeplay();
+	EXPECT_FALSE(w->apply_player_change(karte_t::CHANGE_TOGGLE_FREEPLAY, 0, 0, false, true));
+	EXPECT_TRUE(w->apply_player_change(karte_t::CHANGE_TOGGLE_FREEPLAY, 0, 0, true, true));
+	EXPECT_NE(w->get_settings().is_freeplay(), freeplay);
+
+	// The active player: the next slot that holds one.
+	EXPECT_EQ(w->change_active_player(5, true), w->get_spieler(7));
+	EXPECT_EQ(w->get_active_player_nr(), 7);
+	EXPECT_EQ(w->change_active_player(8, false), w->get_spieler(0));
+	EXPECT_STREQ(w->get_message()->get_list().front()->msg, "Now active as player -1.\n");
+
+	// Forbidden changes with a locked public player: always player 0.
+	w->get_settings().set_allow_player_change(0);
+	w->get_spieler(1)->access_password_hash()[0] = 1;
+	w->get_spieler(1)->unlock(false);
+	news.shown.clear();
+	EXPECT_EQ(w->change_active_player(7, true), w->get_spieler(0));
+	EXPECT_EQ(news.shown.size(), 1u);
+	EXPECT_EQ(w->change_active_player(0, true), w->get_spieler(0));
+	EXPECT_EQ(news.shown.size(), 1u);
+
+	// Emptying the stored hashes locks a player that has a password.
+	w->clear_password_hashes();
+	EXPECT_TRUE(w->get_spieler(1)->is_locked());
+	EXPECT_FALSE(w->get_spieler(0)->is_locked());
+}
+
+
+TEST(Players, PasswordHashFileKeepsEachPlayersHash)
+{
+	tiny_world_t w(4, 4);
+	w.add_players();
+	w->get_spieler(1)->access_password_hash()[19] = 0xAB;
+	std::string const path = loadsave_test::temp_path("pwdhash.sve");
+	loadsave_t out;
+	ASSERT_TRUE(out.wr_open(path.c_str(), loadsave_t::binary, "hashes/", "0.112.4"));
+	w->rdwr_password_hashes(&out);
+	ASSERT_EQ(out.close(), nullptr);
+	w->get_spieler(1)->access_password_hash().clear();
+	loadsave_t in;
+	ASSERT_TRUE(in.rd_open(path.c_str()));
+	w->rdwr_password_hashes(&in);
+	EXPECT_FALSE(in.is_error());
+	EXPECT_EQ(w->get_spieler(1)->access_password_hash()[19], 0xAB);
+	EXPECT_TRUE(w->get_spieler(0)->access_password_hash().empty());
+}
