@@ -1,3 +1,4 @@
+#include "kolview.h"
 #include "kolintr.h"
 
 #include "boden/wasser.h"
@@ -110,5 +111,6 @@ void interrupt_refresh_display(bool /*dirty*/)
 	}
 	wasser_t::prepare_for_refresh();
 	dr_prepare_flush();
+	world_view->display(false);
 	dr_flush();
 }

@@ -13,6 +13,7 @@
 #include "../../utils/log.h"
 #include "../../utils/searchfolder.h"
 #include "../../kolgraph16.h"
+#include "../../loadingscreen.h"
 #include "../../kolgraph16_prims.h"
 #include "../../utils/cbuffer.h"
 #include "../grund_besch.h"
@@ -403,7 +404,6 @@ void obj_reader_t::read_special_files(char const* folder)
 
 bool obj_reader_t::load(char const* path, char const* message)
 {
-	(void)message;  // the loading screen's text, once there is a loading screen
 	plainstring const completed_path = searchfolder_t::complete_path(path, "dat");
 	char const* const completed = completed_path.c_str();
 	size_t const length = strlen(completed);
@@ -411,11 +411,15 @@ bool obj_reader_t::load(char const* path, char const* message)
 		searchfolder_t find;
 		uint32 const count = (uint32)find.search(completed, "pak", false, true);
 		uint32 const mask = progress_mask(count);
-		(void)mask;
+		loadingscreen_t screen(message, count, true);
 		read_special_files(completed);
 		program_log->message("obj_reader_t::load()", "reading from '%s'", completed);
+		uint32 done = 0;
 		for (char const* const name : find) {
 			read_file(name);
+			if ((done++ & mask) == mask) {
+				screen.set_progress(done);
+			}
 		}
 		return count > 0;
 	}

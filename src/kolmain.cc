@@ -1,0 +1,742 @@
+// Start-up, the runs of the world and the shut-down, in their fixed order:
+// later steps read what earlier ones set.
+
+#include "kolmain.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "besch/reader/obj_reader.h"
+#include "besch/reader/pak_readers.h"
+#include "besch/pakset_info.h"
+#include "besch/sound_besch.h"
+#include "boden/boden.h"
+#include "convoihandle_t.h"
+#include "dataobj/loadsave.h"
+#include "dataobj/network.h"
+#include "dataobj/settings.h"
+#include "dataobj/tabfile.h"
+#include "dataobj/tabfileobj.h"
+#include "dataobj/translator.h"
+#include "dataobj/umgebung.h"
+#include "halthandle_t.h"
+#include "kolevent.h"
+#include "kolgraph16.h"
+#include "kolgraph16_prims.h"
+#include "kolintr.h"
+#include "kolmem.h"
+#include "kolmesg.h"
+#include "kolsound.h"
+#include "koltools.h"
+#include "kolversion.h"
+#include "kolview.h"
+#include "kolworld.h"
+#include "linehandle_t.h"
+#include "platform/kolaudio.h"
+#include "platform/kolsys.h"
+#include "utils/cbuffer.h"
+#include "utils/log.h"
+#include "utils/searchfolder.h"
+
+namespace {
+
+uint16 const default_server_port = 13353;
+
+// Leading decimal digits with an optional sign; anything else reads as 0.
+long read_number(char const* text)
+{
+	return text ? strtol(text, nullptr, 10) : 0;
+}
+
+bool has_option(int argc, char** argv, char const* option)
+{
+	return get_option(argc, argv, option, 0) != nullptr;
+}
+
+uint16 server_port(int argc, char** argv)
+{
+	long const port = read_number(get_option(argc, argv, "-server", 1));
+	return port > 0 && port <= 65535 ? (uint16)port : default_server_port;
+}
+
+// The leading letters of the user's locale, for the log.
+char const* get_locale_code()
+{
+	static char code[4];
+	setlocale(LC_ALL, "");
+	char const* const name = setlocale(LC_ALL, nullptr);
+	size_t n = 0;
+	for (; name && n < 3 && ((name[n] >= 'a' && name[n] <= 'z') || (name[n] >= 'A' && name[n] <= 'Z')); n++) {
+		code[n] = (char)(name[n] | 0x20);
+	}
+	code[n] = 0;
+	setlocale(LC_ALL, "C");
+	return n ? code : nullptr;
+}
+
+// mkdir -p; existing folders are no error.
+bool make_folders(char const* path)
+{
+	cbuffer_t part;
+	for (char const* p = path; *p; p++) {
+		if (*p == '/' && p != path) {
+			part.clear();
+			part.append(path, (size_t)(p - path));
+			if (dr_mkdir(part.get_str()) != 0 && errno != EEXIST) {
+				return false;
+			}
+		}
+	}
+	return dr_mkdir(path) == 0 || errno == EEXIST;
+}
+
+void normalise_folder(plainstring& folder)
+{
+	char const* const text = folder.c_str();
+	size_t const n = text ? strlen(text) : 0;
+	if (n == 0) {
+		return;
+	}
+	cbuffer_t buf;
+	buf.append(text);
+	if (text[n - 1] == '\\') {
+		buf.clear();
+		buf.append(text, n - 1);
+		buf.append("/");
+	}
+	else if (text[n - 1] != '/') {
+		buf.append("/");
+	}
+	folder = buf.get_str();
+}
+
+bool change_to(char const* folder)
+{
+	if (chdir(folder) != 0) {
+		program_log->warning("kolmain", "cannot change to %s", folder);
+		return false;
+	}
+	return true;
+}
+
+// Display request from -res; false for an invalid value.
+bool apply_resolution(char const* value, sint16& w, sint16& h, sint16& fullscreen)
+{
+	struct mode { sint16 w, h, full; };
+	static mode const modes[6] = {
+		{ 640, 480, 1 }, { 800, 600, 1 }, { 1024, 768, 1 }, { 1280, 1024, 1 }, { 704, 560, 0 }, { 1028, 1028, 0 },
+	};
+	if (!value || value[0] < '1' || value[0] > '6') {
+		return false;
+	}
+	mode const& m = modes[value[0] - '1'];
+	w = m.w;
+	h = m.h;
+	fullscreen = m.full;
+	return true;
+}
+
+// The default world: a flat land of the size asked for. World creation
+// with heights, cities and industry replaces this once it exists.
+void create_default_world(karte_t* welt)
+{
+	welt->init_felder();
+	koord const size = welt->get_size();
+	for (sint16 y = 0; y < size.y; y++) {
+		for (sint16 x = 0; x < size.x; x++) {
+			welt->access(x, y)->kartenboden_setzen(new boden_t(welt, koord3d(x, y, 0), 0));
+		}
+	}
+	welt->set_world_position(koord((sint16)(size.x / 2), (sint16)(size.y / 2)), 0, 0);
+}
+
+// The runs of the world until the player quits or the month limit is
+// reached: input, a synchronous step per frame and a slow step every
+// sixth. The world's own main loop takes this place once it exists.
+void run_world(karte_t* welt, sint32 month_limit)
+{
+	uint32 const frame_ms = umgebung_t::fps ? 1000 / umgebung_t::fps : 40;
+	uint32 next_frame = dr_time();
+	int countdown = 5;
+	while (!umgebung_t::quit_program) {
+		if (welt->get_current_month() >= month_limit) {
+			umgebung_t::quit_program = true;
+			break;
+		}
+		event_t ev;
+		poll_event(&ev);
+		while (ev.event_class != EVC_NONE) {
+			if (ev.event_class == EVC_SYSTEM && ev.event_code == SYSTEM_QUIT) {
+				umgebung_t::quit_program = true;
+			}
+			else if (ev.event_class == EVC_SYSTEM && ev.event_code == SYSTEM_RESIZE) {
+				kolgraph_resize(ev.pos_x, ev.pos_y);
+				welt->set_dirty();
+			}
+			else if (ev.event_class == EVC_KEY && (ev.event_code == 'Q' || ev.event_code == 27)) {
+				umgebung_t::quit_program = true;
+			}
+			poll_event(&ev);
+		}
+		welt->sync_step((long)frame_ms, true, true);
+		if (--countdown < 0) {
+			welt->step();
+			countdown = 5;
+		}
+		next_frame += frame_ms;
+		if (!welt->is_fast_forward()) {
+			uint32 const now = dr_time();
+			if ((sint32)(next_frame - now) > 0) {
+				dr_sleep(next_frame - now);
+			}
+			else {
+				next_frame = now;
+			}
+		}
+	}
+}
+
+void write_settings()
+{
+	if (!umgebung_t::home_dir) {
+		return;
+	}
+	cbuffer_t path;
+	path.printf("%ssettings.xml", umgebung_t::home_dir);
+	umgebung_t::write_settings_xml(path.get_str());
+}
+
+}
+
+
+char const* get_option(int argc, char** argv, char const* option, int index)
+{
+	for (int i = 1; i < argc; i++) {
+		if (strcmp(argv[i], option) == 0 && i + index < argc) {
+			return argv[i + index];
+		}
+	}
+	return nullptr;
+}
+
+
+uint32 clamp_fps(char const* value)
+{
+	long const n = read_number(value);
+	return (uint32)(n < 5 ? 5 : n > 100 ? 100 : n);
+}
+
+
+sint16 clamp_startyear(char const* value)
+{
+	long const n = read_number(value);
+	return (sint16)(n < 1 ? 1 : n > 2999 ? 2999 : n);
+}
+
+
+void print_help()
+{
+	printf("\n---------------------------------------\n"
+	       "  Kolvarion " KOL_VERSION_TEXT ", built " KOL_BUILD_DATE "\n"
+	       "  a game of transport and its economy\n"
+	       "---------------------------------------\n"
+	       "command line parameters available: \n"
+	       " -addons              loads also addons (with -objects)\n"
+	       " -async               asynchronic images, only for SDL\n"
+	       " -debug NUM           enables debuging (1..5)\n"
+	       " -freeplay            play with endless money\n"
+	       " -fullscreen          starts kolvarion in fullscreen mode\n"
+	       " -fps COUNT           framerate (from 5 to 100)\n"
+	       " -h | -help | --help  displays this help\n"
+	       " -lang CODE           starts with specified language\n"
+	       " -load FILE[.sve]     loads game in file 'save/FILE.sve'\n"
+	       " -log                 enables logging to file 'vuri.log'\n"
+	       " -noaddons            does not load any addon (default)\n"
+	       " -nomidi              turns off background music\n"
+	       " -nosound             turns off ambient sounds\n"
+	       " -objects DIR_NAME/   load the pakset in specified directory\n"
+	       " -pause               starts game with paused after loading\n"
+	       " -res N               starts in specified resolution: \n"
+	       "                      1=640x480, 2=800x600, 3=1024x768, 4=1280x1024\n"
+	       " -screensize WxH      set screensize to width W and height H\n"
+	       " -server [PORT]       starts program as server (for network game)\n"
+	       "                     without port specified uses 13353\n"
+	       " -announce            Enable server announcements\n"
+	       " -server_dns FQDN/IP  FQDN or IP address of server for announcements\n"
+	       " -server_name NAME    Name of server for announcements\n"
+	       " -server_admin_pw PW  password for server administration\n"
+	       " -singleuser          Save everything in program directory (portable version)\n"
+	       " -sizes               Show current size of some structures\n"
+	       " -startyear N         start in year N\n"
+	       " -timeline            enables timeline\n"
+	       " -times               does some simple profiling\n"
+	       " -until MONTH         quits when MONTH = (month*12+year-1) starts\n"
+	       " -use_workdir         use current dir as basedir\n"
+	       "\n");
+}
+
+
+char const* get_home_folder()
+{
+	static char buffer[1024];
+	char const* const xdg = getenv("XDG_DATA_HOME");
+	char const* const home = getenv("HOME");
+	int n;
+	if (xdg && *xdg) {
+		n = snprintf(buffer, sizeof(buffer), "%s/kolvarion", xdg);
+	}
+	else if (home && *home) {
+		n = snprintf(buffer, sizeof(buffer), "%s/.local/share/kolvarion", home);
+	}
+	else {
+		fprintf(stderr, "Neither XDG_DATA_HOME nor HOME is set: the program folder %s is the user folder.\n",
+		        umgebung_t::program_dir.get_str());
+		n = snprintf(buffer, sizeof(buffer), "%s", umgebung_t::program_dir.get_str());
+		// Drop the final slash; it comes back below.
+		if (n > 0 && buffer[n - 1] == '/') {
+			buffer[--n] = 0;
+		}
+	}
+	if (n <= 0 || n + 16 >= (int)sizeof(buffer) || !make_folders(buffer)) {
+		fprintf(stderr, "Cannot make the user folder %s\n", buffer);
+		return nullptr;
+	}
+	strcat(buffer, "/");
+	static char const* const subfolders[] = { "maps", "save", "screenshot" };
+	for (char const* const sub : subfolders) {
+		cbuffer_t path;
+		path.printf("%s%s", buffer, sub);
+		make_folders(path.get_str());
+	}
+	return buffer;
+}
+
+
+bool download_pak_sets(char const* program_dir, bool single_user)
+{
+	cbuffer_t script;
+	script.printf("%sget_pak.sh", program_dir);
+	if (access(script.get_str(), X_OK) != 0) {
+		return false;
+	}
+	pid_t const child = fork();
+	if (child < 0) {
+		return false;
+	}
+	if (child == 0) {
+		// No shell: the folder name cannot become part of a command.
+		char* const args[] = { const_cast<char*>(script.get_str()), const_cast<char*>(single_user ? "1" : "0"), nullptr };
+		execv(args[0], args);
+		_exit(127);
+	}
+	int status = 0;
+	while (waitpid(child, &status, 0) < 0) {
+		if (errno != EINTR) {
+			return false;
+		}
+	}
+	if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+		fprintf(stderr, "%s failed (status %d).\n", script.get_str(), WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+		return false;
+	}
+	return true;
+}
+
+
+int kolmain(int argc, char** argv)
+{
+	std::set_new_handler(kol_new_handler);
+	umgebung_t::init();
+	sint16 disp_width = 0, disp_height = 0, fullscreen = 0;
+	sint32 month_limit = 2147483647;
+
+	for (char const* const help : { "-h", "-?", "-help", "--help" }) {
+		if (has_option(argc, argv, help)) {
+			print_help();
+			return 0;
+		}
+	}
+
+	// Program folder.
+	if (!has_option(argc, argv, "-use_workdir")) {
+		cbuffer_t folder;
+		folder.append(argv[0]);
+		char const* const text = folder.get_str();
+		char const* const slash = strrchr(text, '/');
+		if (!slash) {
+			fprintf(stderr, "Cannot tell the program folder from %s; use -use_workdir.\n", text);
+			return 1;
+		}
+		umgebung_t::program_dir.clear();
+		umgebung_t::program_dir.append(text, (size_t)(slash - text) + 1);
+		if (chdir(umgebung_t::program_dir.get_str()) != 0) {
+			fprintf(stderr, "Cannot change to the program folder %s\n", umgebung_t::program_dir.get_str());
+			return 1;
+		}
+	}
+	else {
+		char cwd[1024];
+		if (!getcwd(cwd, sizeof(cwd))) {
+			fprintf(stderr, "Cannot read the working folder\n");
+			return 1;
+		}
+		umgebung_t::program_dir.clear();
+		umgebung_t::program_dir.printf("%s/", cwd);
+	}
+	printf("Use work dir %s\n", umgebung_t::program_dir.get_str());
+
+	uint16 const builtin_multiplier = umgebung_t::default_settings.get_pak_diagonal_multiplier();
+	sint8 const builtin_tile_height = umgebung_t::tile_height;
+
+	printf("Reading low level config data ...\n");
+	bool single_user = has_option(argc, argv, "-singleuser");
+	{
+		tabfile_t config;
+		if (config.open("config/dizedudo.duv")) {
+			tabfileobj_t contents;
+			config.read(contents);
+			if (contents.get_int("singleuser_install", single_user ? 1 : 0) == 1) {
+				single_user = true;
+			}
+		}
+	}
+	umgebung_t::home_dir = single_user ? umgebung_t::program_dir.get_str() : get_home_folder();
+	if (!umgebung_t::home_dir) {
+		return 1;
+	}
+	change_to(umgebung_t::home_dir);
+
+	umgebung_t::debug_level = 0;
+	bool const debug = has_option(argc, argv, "-debug");
+	if (debug) {
+		char const* const level = get_option(argc, argv, "-debug", 1);
+		umgebung_t::debug_level = (uint8)(level && level[0] >= '0' && level[0] <= '9' ? atoi(level) : 4);
+	}
+
+	cbuffer_t greeting;
+	greeting.printf("Kolvarion %s built %s r%d", KOL_VERSION_TEXT, KOL_BUILD_DATE, KOL_REVISION);
+	if (has_option(argc, argv, "-log")) {
+		cbuffer_t log_name;
+		if (has_option(argc, argv, "-server")) {
+			log_name.printf("%svuri-server%d.log", umgebung_t::home_dir, server_port(argc, argv));
+		}
+		else {
+			log_name.printf("%svuri.log", umgebung_t::home_dir);
+		}
+		init_logging(log_name.get_str(), true, debug, greeting.get_str());
+	}
+	else if (debug) {
+		init_logging("stderr", true, true, greeting.get_str());
+	}
+	else {
+		init_logging(nullptr, false, false, greeting.get_str());
+	}
+
+	cbuffer_t settings_path;
+	settings_path.printf("%ssettings.xml", umgebung_t::home_dir);
+	bool const settings_read = umgebung_t::read_settings_xml(settings_path.get_str());
+
+	change_to(umgebung_t::program_dir.get_str());
+	plainstring pak_folder;
+	umgebung_t::read_base_config(disp_width, disp_height, fullscreen, pak_folder);
+
+	if (has_option(argc, argv, "-freeplay")) {
+		umgebung_t::default_settings.set_freeplay(true);
+	}
+	bool const objects_given = get_option(argc, argv, "-objects", 1) != nullptr;
+	if (objects_given) {
+		pak_folder = get_option(argc, argv, "-objects", 1);
+		normalise_folder(pak_folder);
+	}
+	umgebung_t::pak_file_path = pak_folder;
+
+	if (has_option(argc, argv, "-server")) {
+		program_log->message("kolmain()", "Server started on port %i", server_port(argc, argv));
+		program_log->warning("kolmain()", "network play is not available in this build; running locally");
+	}
+	else {
+		umgebung_t::server_announce = 0;
+	}
+
+	program_log->message("kolmain::main()", "Version: %s  Date: %s", KOL_VERSION_TEXT, KOL_BUILD_DATE);
+	program_log->message("Debuglevel", "%i", umgebung_t::debug_level);
+	program_log->message("program_dir", "%s", umgebung_t::program_dir.get_str());
+	program_log->message("home_dir", "%s", umgebung_t::home_dir);
+	char const* const locale = get_locale_code();
+	program_log->message("locale", "%s", locale ? locale : "(none)");
+
+	change_to(umgebung_t::program_dir.get_str());
+	if (char const* const res = get_option(argc, argv, "-res", 0)) {
+		if (!apply_resolution(get_option(argc, argv, "-res", 1), disp_width, disp_height, fullscreen)) {
+			fprintf(stderr, "invalid resolution, argument must be 1,2,3 or 4\n"
+			                "1=640x480, 2=800x600, 3=1024x768, 4=1280x1024, 5=windowed\n");
+			return 0;
+		}
+		(void)res;
+	}
+	if (has_option(argc, argv, "-fullscreen")) {
+		fullscreen = 1;
+	}
+	if (has_option(argc, argv, "-screensize")) {
+		char const* const size = get_option(argc, argv, "-screensize", 1);
+		if (!size || sscanf(size, "%hdx%hd", &disp_width, &disp_height) != 2) {
+			fprintf(stderr, "invalid argument for -screensize option\nargument must be of format like 800x600\n");
+			return 1;
+		}
+	}
+
+	char const* const backend = getenv("KOLVARION_BACKEND");
+	if (backend && strcmp(backend, "headless") == 0) {
+		dr_select_backend(dr_backend_kind::headless);
+	}
+	if (!dr_init(!has_option(argc, argv, "-net"), !has_option(argc, argv, "-async"))) {
+		fprintf(stderr, "Failed to initialize backend.\n");
+		return 1;
+	}
+	if (disp_width == 0 || disp_height == 0) {
+		int sw = 0, sh = 0;
+		dr_screen_size(sw, sh);
+		if (fullscreen) {
+			disp_width = (sint16)sw;
+			disp_height = (sint16)sh;
+		}
+		else {
+			disp_width = (sint16)(sw > 0 && sw < 704 ? sw : 704);
+			disp_height = (sint16)(sh > 0 && sh < 560 ? sh : 560);
+		}
+	}
+
+	program_log->notice("Preparing display ...");
+	program_log->message("kolmain", "kolgraph_init disp_width=%d, disp_height=%d, fullscreen=%d", disp_width, disp_height, fullscreen);
+	kolgraph_init(disp_width, disp_height, fullscreen != 0);
+	program_log->message("kolmain", ".. results in disp_width=%d, disp_height=%d", display_get_width(), display_get_height());
+	dr_show_pointer(true);
+
+	if (!umgebung_t::pak_file_path.c_str() || !*umgebung_t::pak_file_path.c_str()) {
+		// No chooser of object-data sets exists yet: fetch one, or give up.
+		download_pak_sets(umgebung_t::program_dir.get_str(), single_user);
+		fprintf(stderr, "*** No pak set found ***\n\nMost likely, you have no pak set installed.\n"
+		                "Please download and install a pak set (graphics).\n");
+		kolgraph_close();
+		return 0;
+	}
+
+	umgebung_t::read_pak_config(umgebung_t::pak_file_path.c_str(), builtin_multiplier, builtin_tile_height);
+
+	convoihandle_t::init(1024);
+	linehandle_t::init(1024);
+	halthandle_t::init(1024);
+
+	if (!has_option(argc, argv, "-nosound") && dr_sound_init()) {
+		program_log->notice("Reading compatibility sound data ...");
+		sound_besch_t::init();
+	}
+	else {
+		sound_set_mute(true);
+	}
+
+	if (!translator::load(umgebung_t::pak_file_path.c_str())) {
+		program_log->fatal("kolmain::main()", "Unable to load any language files\n*** PLEASE INSTALL PROPER BASE FILES ***\n\n"
+		                   "either run ./get_lang_files.sh\n\nor\n\ndownload a complete kolvarion archive and put the text/ folder here.");
+	}
+	if (char const* const lang = get_option(argc, argv, "-lang", 1)) {
+		if (strlen(lang) > 1) {
+			translator::set_language(lang);
+		}
+		if (translator::get_language() < 0) {
+			program_log->fatal("kolmain", "Illegal language defintion \"%s\"", lang);
+		}
+		umgebung_t::language_iso = translator::get_current_lang_info()->iso;
+	}
+	else if (settings_read && umgebung_t::language_iso.c_str()) {
+		translator::set_language(umgebung_t::language_iso.c_str());
+	}
+
+	change_to(umgebung_t::program_dir.get_str());
+	register_pak_readers();
+	program_log->notice("Reading object data from %s...", umgebung_t::pak_file_path.c_str());
+	if (!obj_reader_t::load(umgebung_t::pak_file_path.c_str(), translator::translate("Loading paks ..."))) {
+		fprintf(stderr, "No object data found in %s\n", umgebung_t::pak_file_path.c_str());
+		kolgraph_close();
+		return 1;
+	}
+	if (!obj_reader_t::laden_abschliessen()) {
+		// The readers name what is missing in the log; a world on missing
+		// descriptors would fail later in less obvious ways.
+		fprintf(stderr, "The object data in %s is incomplete (see the messages above); the game cannot start.\n",
+		        umgebung_t::pak_file_path.c_str());
+		kolgraph_close();
+		return 1;
+	}
+	pakset_info_t::calculate_checksum();
+	pakset_info_t::debug();
+
+	if (translator::get_language() < 0) {
+		program_log->warning("ask_language", "No language selected, will use english!");
+		translator::set_language("en");
+	}
+
+	bool pause_after_load = has_option(argc, argv, "-pause");
+
+	// Savegame choice.
+	bool new_world = true;
+	plainstring savegame;
+	if (char const* const load = get_option(argc, argv, "-load", 1)) {
+		new_world = false;
+		change_to(umgebung_t::home_dir);
+		if (strncmp(load, "net:", 4) == 0) {
+			savegame = load;
+		}
+		else {
+			cbuffer_t name;
+			name.printf("save/%s", load);
+			savegame = searchfolder_t::complete_path(name.get_str(), "sve");
+		}
+		program_log->notice("loading savegame \"%s\"", load);
+	}
+	else {
+		change_to(umgebung_t::program_dir.get_str());
+		cbuffer_t demo;
+		demo.printf("%s%sdemo.sve", umgebung_t::program_dir.get_str(), umgebung_t::pak_file_path.c_str());
+		if (FILE* const f = fopen(demo.get_str(), "rb")) {
+			fclose(f);
+			savegame = demo.get_str();
+			program_log->message("kolmain", "loadgame file found at %s", demo.get_str());
+		}
+	}
+
+	if (char const* const timeline = get_option(argc, argv, "-timeline", 1)) {
+		umgebung_t::default_settings.set_use_timeline((uint8)read_number(timeline));
+	}
+	if (char const* const year = get_option(argc, argv, "-startyear", 1)) {
+		umgebung_t::default_settings.set_starting_year(clamp_startyear(year));
+	}
+
+	change_to(umgebung_t::home_dir);
+	if (dr_midi_init()) {
+		program_log->notice("Reading midi data ...");
+		if (!midi_init(umgebung_t::home_dir) && !midi_init(umgebung_t::program_dir.get_str())) {
+			program_log->notice("Midi disabled ...");
+		}
+		if (has_option(argc, argv, "-nomidi")) {
+			midi_set_mute(true);
+		}
+	}
+	else {
+		program_log->notice("Midi disabled ...");
+		midi_set_mute(true);
+	}
+	midi_set_shuffle(umgebung_t::music_shuffle);
+	if (umgebung_t::sound_off || sound_get_mute()) {
+		sound_set_mute(true);
+	}
+	// No separate music-off setting is kept: the song list decides.
+	if (midi_get_mute()) {
+		midi_set_mute(true);
+	}
+	sound_set_global_volume(umgebung_t::sound_volume);
+	midi_set_volume(umgebung_t::music_volume);
+	if (!midi_get_mute()) {
+		midi_play(0);
+		midi_set_volume(umgebung_t::music_volume);
+	}
+
+	settings_t world_settings = umgebung_t::default_settings;
+	world_settings.set_groesse(64, 64);
+	karte_t* const welt = new karte_t(world_settings);
+	karte_ansicht_t* const view = new karte_ansicht_t(welt);
+	welt->set_view(view);
+	welt->get_message()->set_flags(0, 0, 0, 0);
+
+	if (char const* const fps = get_option(argc, argv, "-fps", 1)) {
+		umgebung_t::fps = clamp_fps(fps);
+	}
+	if (has_option(argc, argv, "-announce")) {
+		umgebung_t::server_announce = 1;
+	}
+	if (char const* const dns = get_option(argc, argv, "-server_dns", 1)) {
+		umgebung_t::server_dns = dns;
+	}
+	if (char const* const name = get_option(argc, argv, "-server_name", 1)) {
+		umgebung_t::server_name = name;
+	}
+	if (char const* const pw = get_option(argc, argv, "-server_admin_pw", 1)) {
+		// Never logged; the configuration file is the safer place for it,
+		// as other users can read a command line.
+		umgebung_t::server_admin_pw = pw;
+	}
+
+	change_to(umgebung_t::home_dir);
+	set_random_seed(dr_time(), dr_time());
+	clear_random_mode(7);
+
+	bool loaded = false;
+	if (savegame.c_str() && *savegame.c_str()) {
+		loaded = welt->laden(savegame.c_str());
+		if (loaded && has_option(argc, argv, "-freeplay")) {
+			welt->get_settings().set_freeplay(true);
+		}
+	}
+	interrupt_init(welt, view);
+	if (!loaded) {
+		program_log->message("init with default map", "(failing will be a pak error!)");
+		savegame = "";
+		new_world = true;
+		sint32 const autosave = umgebung_t::autosave;
+		umgebung_t::autosave = 0;
+		create_default_world(welt);
+		welt->switch_fast_forward(true);
+		welt->sync_step(5000, true, false);
+		welt->step();
+		welt->step();
+		umgebung_t::autosave = autosave;
+	}
+	welt->switch_fast_forward(false);
+
+	if (char const* const until = get_option(argc, argv, "-until", 1)) {
+		month_limit = (sint32)read_number(until);
+		welt->switch_fast_forward(true);
+	}
+	welt->reset_timer();
+	interrupt_enable();
+	dr_show_pointer(true);
+	dr_busy_pointer(false);
+	welt->set_dirty();
+	welt->get_message()->clear_all();
+
+	while (!umgebung_t::quit_program) {
+		check_midi();
+		welt->get_message()->set_flags(umgebung_t::message_flags[0], umgebung_t::message_flags[1],
+		                               umgebung_t::message_flags[2], umgebung_t::message_flags[3]);
+		welt->set_paused(pause_after_load);
+		pause_after_load = false;
+		program_log->notice("Running world, pause=%i, fast forward=%i ... ", welt->is_paused(), welt->is_fast_forward());
+		run_world(welt, month_limit);
+		new_world = true;
+		welt->get_message()->get_flags(&umgebung_t::message_flags[0], &umgebung_t::message_flags[1],
+		                               &umgebung_t::message_flags[2], &umgebung_t::message_flags[3]);
+		welt->switch_fast_forward(false);
+		welt->set_paused(false);
+		set_random_seed(dr_time(), dr_time());
+		program_log->notice("World finished ...");
+	}
+	(void)new_world;
+
+	interrupt_disable();
+	change_to(umgebung_t::home_dir);
+	write_settings();
+	interrupt_release(welt);
+	delete welt;
+	delete view;
+	kolgraph_close();
+	midi_exit();
+	return 0;
+}
