@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 
 #include "besch/reader/obj_reader.h"
 #include "besch/reader/pak_readers.h"
+#include "besch/grund_besch.h"
 #include "besch/pakset_info.h"
 #include "besch/sound_besch.h"
 #include "boden/boden.h"
@@ -155,6 +157,12 @@ void create_default_world(karte_t* welt)
 			welt->access(x, y)->kartenboden_setzen(new boden_t(welt, koord3d(x, y, 0), 0));
 		}
 	}
+	grund_besch_t::calc_water_level(welt, welt->get_climate_table());
+	for (sint16 y = 0; y < size.y; y++) {
+		for (sint16 x = 0; x < size.x; x++) {
+			welt->lookup_kartenboden(koord(x, y))->calc_bild();
+		}
+	}
 	welt->set_world_position(koord((sint16)(size.x / 2), (sint16)(size.y / 2)), 0, 0);
 }
 
@@ -202,6 +210,13 @@ void run_world(karte_t* welt, sint32 month_limit)
 			}
 		}
 	}
+}
+
+// A terminal's interrupt or the system's request to end: the loops end at
+// their next check and the shut-down runs, settings included.
+extern "C" void quit_on_signal(int)
+{
+	umgebung_t::quit_program = true;
 }
 
 void write_settings()
@@ -517,7 +532,10 @@ int kolmain(int argc, char** argv)
 	program_log->notice("Preparing display ...");
 	program_log->message("kolmain", "kolgraph_init disp_width=%d, disp_height=%d, fullscreen=%d", disp_width, disp_height, fullscreen);
 	kolgraph_init(disp_width, disp_height, fullscreen != 0);
-	program_log->message("kolmain", ".. results in disp_width=%d, disp_height=%d", display_get_width(), display_get_height());
+	int surface_width = 0, surface_height = 0;
+	dr_get_surface_size(surface_width, surface_height);
+	// The surface is rounded up to whole 16-pixel tiles; its width is the one realised.
+	program_log->message("kolmain", ".. results in disp_width=%d, disp_height=%d", surface_width, display_get_height());
 	dr_show_pointer(true);
 
 	if (!umgebung_t::pak_file_path.c_str() || !*umgebung_t::pak_file_path.c_str()) {
@@ -711,6 +729,8 @@ int kolmain(int argc, char** argv)
 	dr_busy_pointer(false);
 	welt->set_dirty();
 	welt->get_message()->clear_all();
+	signal(SIGINT, quit_on_signal);
+	signal(SIGTERM, quit_on_signal);
 
 	while (!umgebung_t::quit_program) {
 		check_midi();
@@ -719,6 +739,7 @@ int kolmain(int argc, char** argv)
 		welt->set_paused(pause_after_load);
 		pause_after_load = false;
 		program_log->notice("Running world, pause=%i, fast forward=%i ... ", welt->is_paused(), welt->is_fast_forward());
+		fflush(stdout);
 		run_world(welt, month_limit);
 		new_world = true;
 		welt->get_message()->get_flags(&umgebung_t::message_flags[0], &umgebung_t::message_flags[1],

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "loaded_set.h"
 #include "../besch/pak_registry_support.h"
 #include "../besch/pak_test_support.h"
 #include "bauer/brueckenbauer.h"
@@ -55,36 +56,6 @@ std::vector<uint8> file_bytes(std::string const& path)
 	std::ifstream in(path, std::ios::binary);
 	return std::vector<uint8>(std::istreambuf_iterator<char>(in), {});
 }
-
-// The object data loaded for one test and forgotten again afterwards.
-class loaded_set_t
-{
-public:
-	loaded_set_t() : first_image(anz_images), saved_width(base_tile_raster_width) {}
-	~loaded_set_t()
-	{
-		obj_reader_t::resolve_xrefs();
-		fabrikbauer_t::clear_besch();
-		hausbauer_t::clear_besch();
-		vehikelbauer_t::clear();
-		forget_registered_descriptors();
-		grund_besch_t::free_ground_images();
-		grund_besch_t::clear_slots();
-		skinverwaltung_t::clear_roles();
-		display_free_all_images_above(first_image);
-		image_reader_t::drop_pictures_from(first_image);
-		display_set_base_raster_width(saved_width);
-		wasser_t::stage_count = 0;
-		wasser_t::max_depth_row = 0;
-	}
-
-	log_capture_t log;
-
-private:
-	reader_scope_t scope;
-	uint16 const first_image;
-	sint16 const saved_width;
-};
 
 } // namespace
 

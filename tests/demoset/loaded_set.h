@@ -1,0 +1,46 @@
+#ifndef TESTS_DEMOSET_LOADED_SET_H
+#define TESTS_DEMOSET_LOADED_SET_H
+
+#include "../besch/pak_registry_support.h"
+#include "../besch/pak_test_support.h"
+#include "bauer/fabrikbauer.h"
+#include "bauer/hausbauer.h"
+#include "bauer/vehikelbauer.h"
+#include "besch/grund_besch.h"
+#include "besch/reader/image_reader.h"
+#include "besch/reader/obj_reader.h"
+#include "besch/skinverwaltung.h"
+#include "boden/wasser.h"
+#include "kolgraph16_images.h"
+
+// The object data loaded for one test and forgotten again afterwards.
+class loaded_set_t
+{
+public:
+	loaded_set_t() : first_image(anz_images), saved_width(base_tile_raster_width) {}
+	~loaded_set_t()
+	{
+		obj_reader_t::resolve_xrefs();
+		fabrikbauer_t::clear_besch();
+		hausbauer_t::clear_besch();
+		vehikelbauer_t::clear();
+		forget_registered_descriptors();
+		grund_besch_t::free_ground_images();
+		grund_besch_t::clear_slots();
+		skinverwaltung_t::clear_roles();
+		display_free_all_images_above(first_image);
+		image_reader_t::drop_pictures_from(first_image);
+		display_set_base_raster_width(saved_width);
+		wasser_t::stage_count = 0;
+		wasser_t::max_depth_row = 0;
+	}
+
+	log_capture_t log;
+
+private:
+	reader_scope_t scope;
+	uint16 const first_image;
+	sint16 const saved_width;
+};
+
+#endif

@@ -1,0 +1,449 @@
+// The program from its start to its end: command line, folders, the order
+// of the configuration files, settings.xml and the refusal of incomplete
+// object data. Each run starts the built program in a folder of its own.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dataobj/loadsave.h"
+#include "dataobj/umgebung.h"
+#include "kolmain.h"
+
+namespace {
+
+std::string const build_folder = KOL_TEST_DATA_DIR;
+std::string const program = build_folder + "/kolvarion";
+
+std::string read_file(std::string const& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	std::stringstream s;
+	s << in.rdbuf();
+	return s.str();
+}
+
+void write_file(std::string const& path, std::string const& text)
+{
+	std::ofstream(path, std::ios::binary) << text;
+}
+
+bool exists(std::string const& path)
+{
+	struct stat st;
+	return stat(path.c_str(), &st) == 0;
+}
+
+struct run_result_t {
+	int code = -1;
+	std::string out, err;
+};
+
+// A program folder of its own: the shipped fonts, texts and demo data
+// linked in, a configuration of the test's choosing, and the user folder
+// under it (through XDG_DATA_HOME unless a test says otherwise).
+class program_run : public testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		dir = std::string(testing::TempDir()) + "kol_main_" + std::to_string(getpid()) + "_" +
+		      testing::UnitTest::GetInstance()->current_test_info()->name();
+		std::string const clean = "rm -rf '" + dir + "'";
+		ASSERT_EQ(system(clean.c_str()), 0);
+		ASSERT_EQ(mkdir(dir.c_str(), 0777), 0);
+		ASSERT_EQ(mkdir((dir + "/config").c_str(), 0777), 0);
+		for (char const* name : { "font", "text", "pak.demo" }) {
+			ASSERT_EQ(symlink((build_folder + "/" + name).c_str(), (dir + "/" + name).c_str()), 0);
+		}
+		write_file(dir + "/config/dizedudo.duv", "");
+		env = { "XDG_DATA_HOME=" + dir + "/xdg", "HOME=" + dir, "KOLVARION_BACKEND=headless" };
+		user = dir + "/xdg/kolvarion/";
+	}
+
+	void TearDown() override
+	{
+		if (!HasFailure()) {
+			std::string const clean = "rm -rf '" + dir + "'";
+			EXPECT_EQ(system(clean.c_str()), 0);
+		}
+		umgebung_t::init();
+	}
+
+	// The program with -use_workdir in the test's folder, its output kept.
+	run_result_t run(std::vector<std::string> args) const
+	{
+		args.insert(args.begin(), "-use_workdir");
+		args.insert(args.begin(), program);
+		std::string const out = dir + "/stdout.txt", err = dir + "/stderr.txt";
+		pid_t const child = fork();
+		if (child == 0) {
+			if (chdir(dir.c_str()) != 0) {
+				_exit(126);
+			}
+			freopen(out.c_str(), "w", stdout);
+			freopen(err.c_str(), "w", stderr);
+			std::vector<char*> argv, envp;
+			for (std::string const& a : args) {
+				argv.push_back(const_cast<char*>(a.c_str()));
+			}
+			argv.push_back(nullptr);
+			for (std::string const& e : env) {
+				envp.push_back(const_cast<char*>(e.c_str()));
+			}
+			envp.push_back(nullptr);
+			execve(program.c_str(), argv.data(), envp.data());
+			_exit(127);
+		}
+		int status = 0;
+		waitpid(child, &status, 0);
+		run_result_t r;
+		r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+		r.out = read_file(out);
+		r.err = read_file(err);
+		return r;
+	}
+
+	// Reads the settings.xml a run wrote back into this process.
+	void read_settings(std::string const& path) const
+	{
+		umgebung_t::init();
+		umgebung_t::default_settings = settings_t();
+		ASSERT_TRUE(umgebung_t::read_settings_xml(path.c_str())) << path;
+	}
+
+	std::string dir, user;
+	std::vector<std::string> env;
+};
+
+std::vector<std::string> const headless_until = { "-objects", "pak.demo/", "-nosound", "-until", "1" };
+
+std::vector<std::string> with(std::vector<std::string> a, std::vector<std::string> const& b)
+{
+	a.insert(a.end(), b.begin(), b.end());
+	return a;
+}
+
+} // namespace
+
+
+TEST_F(program_run, options_that_end_the_program_at_once)
+{
+	struct {
+		std::vector<std::string> args;
+		int code;
+		char const* out;
+		char const* err;
+	} const cases[] = {
+		{ { "-h" }, 0, "command line parameters available: \n", "" },
+		{ { "--help", "-res", "7" }, 0, "command line parameters available: \n", "" },
+		{ { "-res", "7" }, 0, "", "invalid resolution, argument must be 1,2,3 or 4\n" },
+		{ { "-res" }, 0, "", "invalid resolution" },
+		{ { "-screensize", "800" }, 1, "", "invalid argument for -screensize option\nargument must be of format like 800x600\n" },
+		{ { "-screensize", "800-600" }, 1, "", "invalid argument for -screensize option" },
+	};
+	for (auto const& c : cases) {
+		run_result_t const r = run(c.args);
+		SCOPED_TRACE(c.args[0]);
+		EXPECT_EQ(r.code, c.code);
+		EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+		EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+	}
+	// Nothing but the help text: the help comes before any folder is made.
+	EXPECT_FALSE(exists(user + "settings.xml"));
+}
+
+
+TEST(command_line, bounded_values_and_option_lookup)
+{
+	EXPECT_EQ(clamp_fps("4"), 5u);
+	EXPECT_EQ(clamp_fps("101"), 100u);
+	EXPECT_EQ(clamp_fps("-log"), 5u);  // a word reads as 0
+	EXPECT_EQ(clamp_fps("40"), 40u);
+	EXPECT_EQ(clamp_startyear("0"), 1);
+	EXPECT_EQ(clamp_startyear("5000"), 2999);
+	EXPECT_EQ(clamp_startyear("1950"), 1950);
+
+	char a0[] = "prog", a1[] = "-load", a2[] = "-fps", a3[] = "-timeline";
+	char* argv[] = { a0, a1, a2, a3 };
+	EXPECT_STREQ(get_option(4, argv, "-load", 1), "-fps");  // the next argument, whatever it is
+	EXPECT_STREQ(get_option(4, argv, "-timeline", 0), "-timeline");
+	EXPECT_EQ(get_option(4, argv, "-timeline", 1), nullptr);  // last: present, no value
+	EXPECT_EQ(get_option(4, argv, "prog", 0), nullptr);       // argument 0 is never an option
+	EXPECT_EQ(get_option(4, argv, "-LOAD", 0), nullptr);
+}
+
+
+TEST_F(program_run, headless_run_ends_with_the_month_limit_and_writes_the_settings)
+{
+	struct {
+		char const* fps;
+		char const* year;
+		uint32 want_fps;
+		sint16 want_year;
+	} const cases[] = { { "4", "0", 5, 1 }, { "101", "5000", 100, 2999 } };
+	for (auto const& c : cases) {
+		SCOPED_TRACE(c.fps);
+		run_result_t const r = run(with(headless_until, { "-screensize", "700x500", "-debug", "3", "-fps", c.fps,
+		                                                  "-startyear", c.year }));
+		ASSERT_EQ(r.code, 0) << r.err;
+		EXPECT_NE(r.out.find("Init done."), std::string::npos);
+		EXPECT_NE(r.err.find(".. results in disp_width=704, disp_height=500"), std::string::npos) << r.err;
+		EXPECT_NE(r.err.find("World finished ..."), std::string::npos);  // notices follow the log
+
+		std::string const xml = read_file(user + "settings.xml");
+		EXPECT_NE(xml.find("pak=\"settings only\""), std::string::npos);  // "settings only/", the XML form
+		read_settings(user + "settings.xml");
+		EXPECT_EQ(umgebung_t::fps, c.want_fps);
+		EXPECT_EQ(umgebung_t::default_settings.get_starting_year(), c.want_year);
+	}
+	for (char const* sub : { "maps", "save", "screenshot" }) {
+		EXPECT_TRUE(exists(user + sub)) << sub;
+	}
+}
+
+
+TEST_F(program_run, the_administrator_password_is_never_logged_nor_saved)
+{
+	run_result_t const r = run(with(headless_until, { "-log", "-debug", "4", "-server_admin_pw", "Zq7secret" }));
+	ASSERT_EQ(r.code, 0) << r.err;
+	std::string const log = read_file(user + "vuri.log");
+	EXPECT_NE(log.find("program_dir"), std::string::npos);  // the log was written
+	for (std::string const& text : { log, r.out, r.err, read_file(user + "settings.xml") }) {
+		EXPECT_EQ(text.find("Zq7secret"), std::string::npos);
+	}
+}
+
+
+TEST_F(program_run, configuration_files_in_their_order)
+{
+	// The program's file, then the user's, then the command line.
+	write_file(dir + "/config/dizedudo.duv", "pak_file_path = pak.demo/\nframes_per_second = 15\nstarting_year = 1900\n");
+	ASSERT_EQ(system(("mkdir -p '" + user + "'").c_str()), 0);
+	write_file(user + "dizedudo.duv", "pak_file_path = pak.demo/\nframes_per_second = 30\n");
+	std::vector<std::string> const quiet = { "-nosound", "-until", "1" };
+
+	run_result_t r = run(quiet);
+	ASSERT_EQ(r.code, 0) << r.err;
+	EXPECT_LT(r.out.find("at " + dir + "/config/dizedudo.duv"), r.out.find("at " + user + "dizedudo.duv"));
+	read_settings(user + "settings.xml");
+	EXPECT_EQ(umgebung_t::fps, 30u);
+	EXPECT_EQ(umgebung_t::default_settings.get_starting_year(), 1900);
+
+	r = run(with(quiet, { "-fps", "50" }));
+	ASSERT_EQ(r.code, 0) << r.err;
+	read_settings(user + "settings.xml");
+	EXPECT_EQ(umgebung_t::fps, 50u);
+
+	// A user file without the folder empties the program's choice.
+	write_file(user + "dizedudo.duv", "frames_per_second = 30\n");
+	r = run(quiet);
+	EXPECT_EQ(r.code, 0);
+	EXPECT_NE(r.err.find("*** No pak set found ***"), std::string::npos) << r.err;
+}
+
+
+TEST_F(program_run, a_newer_settings_file_is_set_aside)
+{
+	ASSERT_EQ(system(("mkdir -p '" + user + "'").c_str()), 0);
+	{
+		loadsave_t file;
+		ASSERT_TRUE(file.wr_open((user + "settings.xml").c_str(), loadsave_t::xml, "settings only/", "0.999.0"));
+		umgebung_t::rdwr(&file);
+		file.close();
+	}
+	std::string const newer = read_file(user + "settings.xml");
+	run_result_t const r = run(headless_until);
+	ASSERT_EQ(r.code, 0) << r.err;
+	EXPECT_EQ(read_file(user + "settings.xml.newer"), newer);
+	EXPECT_NE(read_file(user + "settings.xml"), newer);  // ours, written at the end
+}
+
+
+TEST_F(program_run, user_folder_without_xdg_and_without_home)
+{
+	env = { "HOME=" + dir, "KOLVARION_BACKEND=headless" };
+	run_result_t r = run(headless_until);
+	ASSERT_EQ(r.code, 0) << r.err;
+	std::string const linux_default = dir + "/.local/share/kolvarion/";
+	EXPECT_TRUE(exists(linux_default + "settings.xml"));
+	EXPECT_TRUE(exists(linux_default + "save"));
+
+	env = { "KOLVARION_BACKEND=headless" };
+	r = run(headless_until);
+	ASSERT_EQ(r.code, 0) << r.err;
+	EXPECT_NE(r.err.find("Neither XDG_DATA_HOME nor HOME is set"), std::string::npos) << r.err;
+	EXPECT_TRUE(exists(dir + "/settings.xml"));
+	EXPECT_TRUE(exists(dir + "/screenshot"));
+}
+
+
+TEST_F(program_run, incomplete_object_data_stops_the_start)
+{
+	ASSERT_EQ(mkdir((dir + "/pak.part").c_str(), 0777), 0);
+	ASSERT_EQ(symlink((build_folder + "/pak.demo/ground.pak").c_str(), (dir + "/pak.part/ground.pak").c_str()), 0);
+	run_result_t r = run({ "-objects", "pak.part", "-nosound", "-until", "1" });
+	EXPECT_EQ(r.code, 1);
+	EXPECT_NE(r.err.find("The object data in pak.part/ is incomplete"), std::string::npos) << r.err;
+	EXPECT_EQ(r.out.find("Running world"), std::string::npos);
+
+	r = run({ "-objects", "pak.none/", "-nosound" });
+	EXPECT_EQ(r.code, 1);
+	EXPECT_NE(r.err.find("No object data found in pak.none/"), std::string::npos) << r.err;
+}
+
+
+TEST_F(program_run, the_download_script_runs_without_a_shell)
+{
+	// A folder name a shell would split and run.
+	std::string const folder = dir + "/a b;touch INJECTED;/";
+	ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+	std::string const script = folder + "get_pak.sh";
+	write_file(script, "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/arg.txt\"\nexit 0\n");
+	ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+	EXPECT_TRUE(download_pak_sets(folder.c_str(), true));
+	EXPECT_EQ(read_file(folder + "arg.txt"), "1\n");
+	EXPECT_FALSE(exists("INJECTED"));
+	EXPECT_FALSE(exists(dir + "/INJECTED"));
+
+	write_file(script, "#!/bin/sh\nexit 3\n");
+	testing::internal::CaptureStderr();
+	EXPECT_FALSE(download_pak_sets(folder.c_str(), false));
+	EXPECT_NE(testing::internal::GetCapturedStderr().find("status 3"), std::string::npos);
+	EXPECT_FALSE(download_pak_sets((dir + "/nowhere/").c_str(), false));
+}
+
+
+namespace {
+
+// The big-endian header of the frame buffer file Xvfb keeps (-fbdir).
+struct xwd_picture_t {
+	uint32_t width = 0, height = 0, bits = 0, line = 0, ncolors = 0, header = 0;
+	bool msb_first = false;
+	std::string bytes;
+
+	static uint32_t be32(std::string const& b, size_t at)
+	{
+		return (uint32_t)(uint8_t)b[at] << 24 | (uint32_t)(uint8_t)b[at + 1] << 16 | (uint32_t)(uint8_t)b[at + 2] << 8 |
+		       (uint8_t)b[at + 3];
+	}
+
+	bool read(std::string const& path)
+	{
+		bytes = read_file(path);
+		if (bytes.size() < 100) {
+			return false;
+		}
+		header = be32(bytes, 0);
+		width = be32(bytes, 16);
+		height = be32(bytes, 20);
+		msb_first = be32(bytes, 28) != 0;
+		bits = be32(bytes, 44);
+		line = be32(bytes, 48);
+		ncolors = be32(bytes, 76);
+		return bits == 16 && bytes.size() >= header + ncolors * 12 + (size_t)line * height;
+	}
+
+	uint32_t at(uint32_t x, uint32_t y) const
+	{
+		size_t const o = header + ncolors * 12 + (size_t)y * line + x * 2;
+		uint8_t const a = (uint8_t)bytes[o], b = (uint8_t)bytes[o + 1];
+		return msb_first ? (uint32_t)a << 8 | b : (uint32_t)b << 8 | a;
+	}
+};
+
+} // namespace
+
+
+// The started game in a real window: the world shows on the screen, and the
+// system's request to end closes it cleanly with the settings written.
+TEST_F(program_run, the_started_game_shows_the_world_in_a_window)
+{
+	char const* const xvfb = "/usr/bin/Xvfb";
+	if (access(xvfb, X_OK) != 0) {
+		GTEST_SKIP() << "Xvfb is not installed";
+	}
+	int fds[2];
+	ASSERT_EQ(pipe(fds), 0);
+	pid_t const server = fork();
+	if (server == 0) {
+		close(fds[0]);
+		std::string const fd = std::to_string(fds[1]);
+		freopen("/dev/null", "w", stderr);
+		execl(xvfb, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x16", "-fbdir", dir.c_str(),
+		      "-nolisten", "tcp", (char*)nullptr);
+		_exit(127);
+	}
+	close(fds[1]);
+	std::string number;
+	char c;
+	while (read(fds[0], &c, 1) == 1 && c != '\n') {
+		number += c;
+	}
+	close(fds[0]);
+	ASSERT_FALSE(number.empty());
+	env = { "XDG_DATA_HOME=" + dir + "/xdg", "HOME=" + dir, "DISPLAY=:" + number, "SDL_VIDEODRIVER=x11" };
+
+	// The game runs until the test has seen the world, then is asked to end.
+	std::string const out = dir + "/stdout.txt", err = dir + "/stderr.txt";
+	pid_t const game = fork();
+	if (game == 0) {
+		if (chdir(dir.c_str()) != 0) {
+			_exit(126);
+		}
+		freopen(out.c_str(), "w", stdout);
+		freopen(err.c_str(), "w", stderr);
+		std::vector<std::string> args = { program, "-use_workdir", "-objects", "pak.demo/", "-nosound" };
+		std::vector<char*> argv, envp;
+		for (std::string const& a : args) {
+			argv.push_back(const_cast<char*>(a.c_str()));
+		}
+		argv.push_back(nullptr);
+		for (std::string const& e : env) {
+			envp.push_back(const_cast<char*>(e.c_str()));
+		}
+		envp.push_back(nullptr);
+		execve(program.c_str(), argv.data(), envp.data());
+		_exit(127);
+	}
+
+	xwd_picture_t shot;
+	size_t colours = 0;
+	for (int attempt = 0; attempt < 300 && colours < 4; attempt++) {
+		usleep(100 * 1000);
+		if (!shot.read(dir + "/Xvfb_screen0")) {
+			continue;
+		}
+		std::vector<bool> seen(65536);
+		colours = 0;
+		for (uint32_t y = 0; y < 540; y += 2) {
+			for (uint32_t x = 0; x < 700; x += 2) {
+				uint32_t const p = shot.at(x, y);
+				colours += !seen[p];
+				seen[p] = true;
+			}
+		}
+	}
+	std::string const artefacts = build_folder + "/test-artefacts";
+	mkdir(artefacts.c_str(), 0777);
+	write_file(artefacts + "/started_game.xwd", shot.bytes);
+
+	kill(game, SIGTERM);
+	int status = 0;
+	waitpid(game, &status, 0);
+	kill(server, SIGTERM);
+	waitpid(server, nullptr, 0);
+
+	EXPECT_GE(colours, 4u) << "the window shows no world";
+	ASSERT_TRUE(WIFEXITED(status)) << read_file(err);
+	EXPECT_EQ(WEXITSTATUS(status), 0) << read_file(err);
+	EXPECT_TRUE(exists(user + "settings.xml"));
+}
