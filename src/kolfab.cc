@@ -1,8 +1,10 @@
 #include "kolfab.h"
 
+#include "besch/fabrik_besch.h"
 #include "boden/grund.h"
 #include "dings/gebaeude.h"
 #include "kolworld.h"
+#include "utils/kolassert.h"
 
 fabrik_t* fabrik_t::get_fab(karte_t const* welt, koord pos)
 {
@@ -40,4 +42,32 @@ void fabrik_t::unlink_halt(karte_t* welt, fabrik_t* fab, halthandle_t halt)
 	if (planquadrat_t* const plan = welt->access(fab->pos.get_2d())) {
 		plan->remove_from_haltlist(welt, halt);
 	}
+}
+
+
+uint16 fabrik_t::field_production(uint16 field_class) const
+{
+	field_group_besch_t const* const group = besch ? besch->get_field_group() : nullptr;
+	field_class_besch_t const* const fc = group ? group->get_field_class(field_class) : nullptr;
+	return fc ? fc->get_field_production() : 0;
+}
+
+
+void fabrik_t::add_field(koord at, uint16 field_class)
+{
+	fields.append(field_data_t{ at, field_class });
+	prodbase += field_production(field_class);
+}
+
+
+void fabrik_t::remove_field(koord at)
+{
+	for (uint32 i = 0; i < fields.get_count(); i++) {
+		if (fields[i].location == at) {
+			prodbase -= field_production(fields[i].field_class);
+			fields.remove_at(i);
+			return;
+		}
+	}
+	kol_assert(false);
 }

@@ -14,8 +14,8 @@ class karte_t;
 /**
  * A factory. Only its position, its name, its descriptor, the lookups of
  * factories on squares, the stops listed at its square, its power accounts
- * and its electricity boost are here yet; production, supply and saving
- * join them with the factories.
+ * its electricity boost and its fields with the base production they add
+ * are here yet; production, supply and saving join them with the factories.
  */
 class fabrik_t
 {
@@ -54,7 +54,23 @@ public:
 	sint32 get_prodfactor_electric() const { return prodfactor_electric; }
 	void set_prodfactor_electric(sint32 f) { prodfactor_electric = f; }
 
+	sint32 get_base_production() const { return prodbase; }
+
+	// A field of that class (of the descriptor's field group) at pos joins the
+	// list and adds its production; remove_field undoes it (the field must be listed).
+	void add_field(koord pos, uint16 field_class);
+	void remove_field(koord pos);
+	uint32 get_field_count() const { return fields.get_count(); }
+	void zeige_info() {}  // the factory window opens here once windows exist
+
 private:
+	struct field_data_t {
+		koord location;
+		uint16 field_class;
+		bool operator==(field_data_t const& o) const { return location == o.location; }
+	};
+	uint16 field_production(uint16 field_class) const;
+
 	koord3d pos;
 	plainstring name;
 	fabrik_besch_t const* besch = nullptr;
@@ -62,6 +78,8 @@ private:
 	uint32 power_demand = 0;
 	bool transformer_connected = false;
 	sint32 prodfactor_electric = 0;
+	vector_tpl<field_data_t> fields;
+	sint32 prodbase = 0;
 };
 
 #endif

@@ -71,6 +71,8 @@ karte_t::~karte_t()
 	clear_sync_lists();
 	delete message;
 	message = nullptr;
+	delete zeiger;  // the cursor a created world made
+	zeiger = nullptr;
 	destroy_map();
 	for (auto& sp : spieler) {
 		delete sp;

@@ -186,6 +186,67 @@ public:
 	bool is_simple_drawing() const { return simple_drawing; }
 	void set_simple_drawing(bool on) { simple_drawing = on; }
 
+	// ---- heights and height maps (kolworld_heights.cc) ----
+	static constexpr sint32 max_map_side = 32766;  // squares; larger maps and height maps are refused
+
+	// The noise height of grid point k for a map of size, undoing the
+	// settings' rotation and adding their origin.
+	static sint32 perlin_height(settings_t const& s, koord k, koord size);
+	// Brings a corner to at least (at most) h; its neighbours follow with one
+	// height step per corner.
+	void raise_corner_to(sint16 x, sint16 y, sint8 h);
+	void lower_corner_to(sint16 x, sint16 y, sint8 h);
+	uint8 calc_grid_slope(koord k) const;     // from the four corner heights; 0 outside the grid
+	sint8 lowest_corner_hgt(koord k) const;   // corners outside the grid count as the water level
+	sint8 highest_corner_hgt(koord k) const;
+	// Reads a PPM ("P6") or BMP ("BM") height map: width x height heights,
+	// row by row from the top, fill where the file ends early; data is
+	// new[]'d for the caller. Size-only reads the size alone. A damaged or
+	// unsupported file gives false with a message, never more.
+	static bool get_height_data_from_file(char const* filename, sint8 fill, sint8*& data, sint16& width, sint16& height,
+	                                      bool size_only);
+	// Creates a world from the height map the settings name, of its size.
+	void load_heightfield(settings_t* s);
+
+	// ---- terraforming (kolworld_terraform.cc) ----
+	bool is_plan_height_changeable(sint16 x, sint16 y) const;  // natural, no way, stop or fixed object
+	bool can_raise_plan_to(sint16 x, sint16 y, sint8 h) const;
+	bool can_lower_plan_to(sint16 x, sint16 y, sint8 h) const;
+	// Targets in the order south-west, south-east, north-east, north-west;
+	// ctest the corners compared (1 sw, 2 se, 4 ne, 8 nw). The checks walk
+	// the spread to the neighbours; the changes assume their check passed
+	// and answer the corner steps moved.
+	bool can_raise_to(sint16 x, sint16 y, bool keep_water, sint8 hsw, sint8 hse, sint8 hne, sint8 hnw, uint8 ctest = 15);
+	int raise_to(sint16 x, sint16 y, sint8 hsw, sint8 hse, sint8 hne, sint8 hnw);
+	bool can_lower_to(sint16 x, sint16 y, sint8 hsw, sint8 hse, sint8 hne, sint8 hnw, uint8 ctest = 15);
+	int lower_to(sint16 x, sint16 y, sint8 hsw, sint8 hse, sint8 hne, sint8 hnw);
+	int raise_grid_point(koord k);   // (steps + 3) >> 2; 0 when refused
+	int lower_grid_point(koord k);
+	bool can_level_square(koord k, sint8 h, bool keep_water, bool underwater_hill);
+	bool level_square(spieler_t* sp, koord k, sint8 h, bool keep_water, bool underwater_hill);
+	// The slope the neighbours suggest, with its base height in height;
+	// the present slope and height when that cannot be.
+	uint8 calc_natural_slope(koord k, sint8& height) const;
+	bool is_area_water(koord pos, koord area) const;  // every square at or below the water level
+
+	// ---- creating and enlarging (kolworld_create.cc) ----
+	// A new world from settings and a height map (or none): land, rivers,
+	// cities, roads, trees, factories; left paused.
+	void init(settings_t* s, sint8 const* heights);
+	// Grows the map to the settings' size and makes the new land only.
+	void enlarge_map(settings_t const* s, sint8 const* heights);
+	// Smooths the new corners and gives every new square its ground.
+	void finish_new_terrain(sint16 old_x, sint16 old_y);
+	// Empties the world: objects, squares, players, factories.
+	void destroy();
+	void create_rivers(sint16 number);
+	void distribute_groundobjs_cities(sint32 new_cities, sint32 median, sint16 old_x, sint16 old_y);
+	// Every position outside the old size where an area of w x h can take a building.
+	slist_tpl<koord>* finde_plaetze(sint16 w, sint16 h, uint16 climates, sint16 old_x, sint16 old_y) const;
+	// Whether the area is flat natural land of the climates, clearable by
+	// anyone; last_y (when given) gets the row that failed.
+	bool is_area_free(koord pos, sint16 w, sint16 h, int* last_y, uint16 climates) const;
+
 	// ---- time, step modes and speed ----
 	uint32 get_zeit_ms() const { return ticks; }
 	void set_ticks(uint32 t) { ticks = t; }  // loading restores the clock
@@ -494,6 +555,10 @@ private:
 	void step_list(sync_list_t& l, long delta_t, bool clouds);
 	void step_buildings(long delta_t);
 	void frame_statistics();
+	void recalc_images_after_change(sint16 x, sint16 y);  // the square and its east and south neighbours
+	void reset_creation_tables();                         // speeds, records, rings, statistics of a new world
+	void meet_old_edge(sint16 w, sint16 h);               // new corners follow the old map's edge
+	void extend_catchment(sint16 w, sint16 h);            // stops near the old edge cover new squares
 	void season_pass();
 
 	bool read_world(loadsave_t* file);  // the sections after the tear-down

@@ -49,6 +49,18 @@ tiny_world_t::tiny_world_t(sint16 width, sint16 height, sint8 ground_height)
 }
 
 
+tiny_world_t::tiny_world_t(generated_t, settings_t settings, sint8 const* heights)
+{
+	dr_select_backend(dr_backend_kind::headless);
+	set_time(start_time);
+	set_random_seed(seed, (uint32)settings.get_karte_nummer());
+	welt = new karte_t(settings);
+	welt->init(&settings, heights);
+	interrupt_init(welt, nullptr);
+	welt->reset_timer();
+}
+
+
 tiny_world_t::~tiny_world_t()
 {
 	delete welt;

@@ -28,6 +28,12 @@ public:
 	static constexpr uint32 start_time = 1000;  // the platform clock at construction
 
 	explicit tiny_world_t(sint16 width = 8, sint16 height = 8, sint8 ground_height = 0);
+
+	// A world made as a player makes one (karte_t::init: noise heights, or
+	// the height map when given, then trees and decoration) from settings,
+	// which make_settings gives a start for.
+	struct generated_t {};
+	tiny_world_t(generated_t, settings_t settings, sint8 const* heights = nullptr);
 	~tiny_world_t();
 
 	tiny_world_t(tiny_world_t const&) = delete;

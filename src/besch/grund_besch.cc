@@ -590,3 +590,8 @@ uint16 grund_besch_t::get_ground_tile(sint8 slope, sint16 height)
 	int const above = d + 1 < heights ? stage_of_height[d + 1] : last;
 	return (uint16)(base + slope + (above != k ? 14 : 0));
 }
+
+void grund_besch_t::fill_climate_table(sint16 const* borders, uint8* climate_of_height)
+{
+	climates_by_height(borders, climate_of_height);
+}

@@ -57,6 +57,7 @@ public:
 	// Computes every ground picture for the world's water level and climate
 	// borders and fills the world's climate of each height above the water.
 	static void calc_water_level(karte_t* welt, uint8* climate_of_height);
+	static void fill_climate_table(sint16 const* borders, uint8* climate_of_height);  // the table alone, no textures
 
 	// The picture of a ground of that slope at that absolute height.
 	static uint16 get_ground_tile(sint8 slope, sint16 height);

@@ -4,6 +4,8 @@
 #include "../besch/skin_besch.h"
 #include "../besch/skinverwaltung.h"
 #include "../dataobj/loadsave.h"
+#include "../dataobj/network.h"
+#include "../dings/baum.h"
 #include "../kolworld.h"
 #include "../utils/log.h"
 #include "wege/weg.h"
@@ -76,13 +78,30 @@ void boden_t::rdwr_trees(loadsave_t* file)
 		return;
 	}
 	if (file->is_saving()) {
-		// A server writes its trees here once trees exist.
+		// Only a server writes its trees here; everyone else keeps them in the object list.
+		if (network_server_port != 0) {
+			for (uint8 i = 0; i < get_top(); i++) {
+				if (baum_t const* const tree = ding_cast<baum_t>(obj_bei(i))) {
+					file->wr_obj_id((sint16)tree->get_besch_id());
+					uint32 age = tree->get_age();
+					file->rdwr_i32(age);
+				}
+			}
+		}
 		file->wr_obj_id(-1);
 		return;
 	}
 	for (sint16 id = file->rd_obj_id(); id != -1 && !file->is_error(); id = file->rd_obj_id()) {
 		uint32 age = 0;
 		file->rdwr_i32(age);
-		program_log->warning("boden_t::boden_t()", "Could not restore tree type %i at (%s)", id, get_pos().get_2d().get_str());
+		if (id < 0 || (uint32)id >= baum_t::get_anzahl_besch()) {
+			program_log->warning("boden_t::boden_t()", "Could not restore tree type %i at (%s)", id, get_pos().get_2d().get_str());
+			continue;
+		}
+		baum_t* const tree = new baum_t(welt, get_pos(), (uint8)id, (sint32)(age & 0xFFFF), (uint8)get_grund_hang());
+		if (!obj_add(tree)) {
+			tree->set_flag(ding_t::not_on_map);
+			delete tree;
+		}
 	}
 }

@@ -3,10 +3,13 @@
 // code whose class does not exist is refused like an unknown one.
 #include "dingliste.h"
 
+#include "../boden/grund.h"
 #include "../dings/async_wolke.h"
+#include "../dings/baum.h"
 #include "../dings/bruecke.h"
 #include "../dings/crossing.h"
 #include "../dings/gebaeude.h"
+#include "../dings/groundobj.h"
 #include "../dings/label.h"
 #include "../dings/leitung.h"
 #include "../dings/pillar.h"
@@ -48,6 +51,25 @@ bool dingliste_t::is_written(ding_t const* d, loadsave_t const* file)
 	}
 }
 
+
+namespace {
+
+// A tree of an unknown kind gets a kind of the climate at its height, or is dropped.
+ding_t* restore_tree(karte_t* welt, baum_t* tree, koord3d pos)
+{
+	if (!tree->get_besch()) {
+		baum_besch_t const* const besch = baum_t::random_tree_for_climate(welt->get_climate(pos.z));
+		if (!besch) {
+			tree->set_flag(ding_t::not_on_map);
+			delete tree;
+			return nullptr;
+		}
+		tree->set_besch(besch);
+	}
+	return tree;
+}
+
+} // namespace
 
 ding_t* dingliste_t::create_from_savegame(karte_t* welt, loadsave_t* file, ding_t::typ typ, koord3d pos)
 {
@@ -158,6 +180,17 @@ ding_t* dingliste_t::create_from_savegame(karte_t* welt, loadsave_t* file, ding_
 				return nullptr;
 			}
 			return p;
+		}
+		case ding_t::baum:
+			return restore_tree(welt, new baum_t(welt, file), pos);
+		case ding_t::groundobj: {
+			groundobj_t* const obj = new groundobj_t(welt, file);
+			if (!obj->get_besch()) {
+				obj->set_flag(ding_t::not_on_map);
+				delete obj;
+				return nullptr;
+			}
+			return obj;
 		}
 		default:
 			// The record's length is unknown, so the rest of the stream cannot

@@ -1,15 +1,27 @@
 #include "baum.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "../besch/baum_besch.h"
+#include "../besch/groundobj_besch.h"
+#include "../boden/grund.h"
+#include "../dataobj/freelist.h"
+#include "../dataobj/loadsave.h"
+#include "../dataobj/translator.h"
+#include "../dataobj/umgebung.h"
+#include "../dataobj/xml_tag.h"
 #include "../koltools.h"
+#include "../kolworld.h"
+#include "../utils/cbuffer.h"
 #include "../utils/log.h"
+#include "groundobj.h"
 
 stringhashtable_tpl<baum_besch_t const*> baum_t::besch_names;
 vector_tpl<baum_besch_t const*> baum_t::baum_typen;
 weighted_vector_tpl<uint32> baum_t::baum_typen_per_klima[climate_count];
 uint16 baum_t::baum_id_to_image[max_kinds][seasons][age_steps];
+uint16 baum_t::outline_colour = 0;
 
 namespace {
 
@@ -33,7 +45,294 @@ int image_season(int n, int season)
 	return season;
 }
 
+uint8 ground_slope(karte_t const* welt, koord3d pos)
+{
+	grund_t const* const gr = welt->lookup(pos);
+	return gr ? (uint8)gr->get_grund_hang() : 0;
+}
+
+// Whether a tree may join a ground whose first object is d.
+bool tree_may_join(ding_t const* d)
+{
+	switch ((int)d->get_typ()) {
+		case ding_t::baum:
+		case ding_t::zeiger:
+		case 3:
+		case ding_t::leitung:
+		case ding_t::label:
+		case ding_t::aircraft:
+			return true;
+		case ding_t::groundobj: {
+			groundobj_t const* const obj = static_cast<groundobj_t const*>(d);
+			return obj->get_besch() && obj->get_besch()->can_built_trees_here();
+		}
+		default:
+			return false;
+	}
+}
+
+bool first_object_allows_trees(grund_t const* gr)
+{
+	return gr->get_top() == 0 || tree_may_join(gr->obj_bei(0));
+}
+
 } // namespace
+
+void* baum_t::operator new(size_t size)
+{
+	return freelist_t::take_node(size);
+}
+
+
+void baum_t::operator delete(void* p, size_t size)
+{
+	freelist_t::give_back_node(size, p);
+}
+
+
+baum_t::baum_t(karte_t* welt, koord3d pos, baum_besch_t const* besch) :
+	ding_t(welt, pos), birth_month((uint16)welt->get_current_month()), type_id(0), season(0), z_off(0)
+{
+	set_besch(besch);
+	init_place();
+}
+
+
+baum_t::baum_t(karte_t* welt, koord3d pos) :
+	ding_t(welt, pos), birth_month(0), type_id(0), season(0), z_off(0)
+{
+	birth_month = (uint16)(welt->get_current_month() - (sint32)random_number(703));
+	weighted_vector_tpl<uint32> const& list = baum_typen_per_klima[welt->get_climate(pos.z) & 7];
+	type_id = list.get_count() ? (uint8)pick_any_weighted(list) : (uint8)get_anzahl_besch();
+	init_place();
+}
+
+
+baum_t::baum_t(karte_t* welt, koord3d pos, uint8 type, sint32 age, uint8 slope) :
+	ding_t(welt, pos), birth_month((uint16)(welt->get_current_month() - age)), type_id(type), season(0), z_off(0)
+{
+	place_in_tile(slope, place_free, place_free);
+	calc_bild();
+}
+
+
+baum_t::baum_t(karte_t* welt, loadsave_t* file) :
+	ding_t(welt), birth_month((uint16)welt->get_current_month()), type_id(0), season(0), z_off(0)
+{
+	rdwr(file);
+}
+
+
+void baum_t::init_place()
+{
+	place_in_tile(ground_slope(welt, get_pos()), place_free, place_free);
+	calc_bild();
+}
+
+
+void baum_t::set_besch(baum_besch_t const* besch)
+{
+	for (uint32 i = 0; i < get_anzahl_besch(); i++) {
+		if (baum_typen[i] == besch) {
+			type_id = (uint8)i;
+			return;
+		}
+	}
+	type_id = (uint8)get_anzahl_besch();
+}
+
+
+uint32 baum_t::get_age() const
+{
+	return (uint32)(welt->get_current_month() - birth_month) & 0xFFFFu;
+}
+
+
+void baum_t::place_in_tile(uint8 slope, sint8 x, sint8 y)
+{
+	koord3d const pos = get_pos();
+	// Any value that differs between trees and stays fixed serves; this one
+	// is the same in every copy of a game, unlike a memory address.
+	grund_t const* const gr = welt->lookup(pos);
+	uint16 const own = (uint16)(pos.x * 0x9E37 + pos.y * 0x7F4B + birth_month * 31 + (gr ? gr->get_top() * 0x3D : 0));
+	uint16 const h = (uint16)(pos.x + pos.y + pos.z + slope + own);
+	sint32 const px = x == place_free ? (sint32)((type_id + h) % 32) : x;
+	sint32 py = y == place_free ? (sint32)((get_age() + h) % 32) : y;
+	py ^= px & 1;
+	sint32 const s = slope;
+	sint32 const m = (((s >> 2) & 1) * px * py + (s >> 3) * px * (32 - py) + (s & 1) * (32 - px) * (32 - py)
+	                  + ((s >> 1) & 1) * (32 - px) * py) * umgebung_t::tile_height;
+	sint32 z = m / 1024;
+	if ((uint32)z >= (uint32)umgebung_t::tile_height) {
+		z = umgebung_t::tile_height - 1;
+	}
+	z_off = (uint8)(z & 15);
+	set_xoff((sint8)(px + py - 32));
+	set_yoff((sint8)((py - px) / 2 - z_off));
+}
+
+
+void baum_t::recalc_offset()
+{
+	sint8 const a = (sint8)(get_xoff() + 32);
+	sint8 const b = (sint8)(2 * (get_yoff() + z_off));
+	place_in_tile(ground_slope(welt, get_pos()), (sint8)((a - b) / 2), (sint8)((a + b) / 2));
+}
+
+
+void baum_t::rotate90()
+{
+	sint8 const t = (sint8)(get_yoff() + z_off);
+	sint8 const old_x = get_xoff();
+	ding_t::rotate90();
+	set_xoff((sint8)(-2 * t));
+	set_yoff((sint8)(old_x / 2 - z_off));
+}
+
+
+sint8 baum_t::own_height() const
+{
+	return get_pos().z;
+}
+
+
+void baum_t::calc_bild()
+{
+	season = welt->get_season() & 3;
+	sint16 const z = own_height();
+	if (z >= welt->get_snowline()) {
+		season = 4;
+	}
+	else if (z + 1 >= welt->get_snowline() && season == 0) {
+		season = welt->get_last_month() > 5 ? 1 : 3;
+	}
+}
+
+
+uint8 baum_t::age_step() const
+{
+	static uint8 const steps[12] = { 0, 1, 2, 3, 3, 3, 3, 3, 3, 4, 4, 4 };
+	uint32 const a = get_age() / 64;
+	return steps[a < 11 ? a : 11];
+}
+
+
+uint16 baum_t::get_bild() const
+{
+	if (umgebung_t::hide_trees) {
+		return umgebung_t::hide_transparent ? IMG_NONE : get_image(type_id, season, 0);
+	}
+	return get_image(type_id, season, age_step());
+}
+
+
+uint16 baum_t::get_outline_bild() const
+{
+	return get_image(type_id, season, age_step());
+}
+
+
+void baum_t::recalc_outline_color()
+{
+	outline_colour = (umgebung_t::hide_trees && umgebung_t::hide_transparent) ? 0x28F0 : 0;
+}
+
+
+bool baum_t::check_season(long month)
+{
+	sint32 age = (sint32)(month - birth_month);
+	while (age < 0) {
+		age += 65536;
+	}
+	if (age >= 512 && age <= 515) {
+		uint8 const n = (uint8)(random_number(welt->get_settings().get_max_no_of_trees_on_square()) + 1);
+		uint8 sown = 0, failed = 0;
+		while (sown < n && failed < n) {
+			sint16 const dx = (sint16)((sint32)random_number(5) - 2);
+			sint16 const dy = (sint16)((sint32)random_number(5) - 2);
+			koord const at = get_pos().get_2d() + koord(dx, dy);
+			if (plant_tree(welt, at, get_besch(), true, false)) {
+				sown++;
+			}
+			else {
+				failed++;
+			}
+		}
+		birth_month = (uint16)(birth_month - 4);
+	}
+	if (age < (sint32)max_age) {
+		calc_bild();
+		return true;
+	}
+	mark_image_dirty(get_bild(), 0);
+	return false;
+}
+
+
+void baum_t::entferne(spieler_t*)
+{
+	// The removal cost (cost_remove_tree) is booked here once players keep accounts.
+	mark_image_dirty(get_bild(), 0);
+}
+
+
+void baum_t::rdwr(loadsave_t* file)
+{
+	xml_tag_t tag(file, "baum_t");
+	ding_t::rdwr(file);
+
+	sint32 age = (sint32)(get_age() << 18);
+	file->rdwr_i32(age);
+
+	char name[128] = "";
+	if (file->is_saving()) {
+		baum_besch_t const* const besch = get_besch();
+		snprintf(name, sizeof(name), "%s", besch ? besch->get_name() : "");
+	}
+	file->rdwr_str(name, sizeof(name));
+
+	if (file->get_version() >= 111001) {
+		uint8 z = z_off;
+		file->rdwr_i8(z);
+		z_off = z & 15;
+	}
+	else if (file->is_loading()) {
+		set_xoff(place_free);
+	}
+
+	if (file->is_loading()) {
+		birth_month = (uint16)(welt->get_current_month() - (age >> 18));
+		set_besch(besch_names.get(name));
+	}
+}
+
+
+void baum_t::laden_abschliessen()
+{
+	if (get_xoff() == place_free) {
+		place_in_tile(ground_slope(welt, get_pos()), place_free, place_free);
+	}
+}
+
+
+void baum_t::info(cbuffer_t& buf) const
+{
+	ding_t::info(buf);
+	baum_besch_t const* const besch = get_besch();
+	buf.append(translator::translate(besch ? besch->get_name() : ""));
+	buf.append("\n");
+	uint32 const age = get_age();
+	buf.printf(translator::translate("%i years %i months old."), (int)(age / 12), (int)(age % 12));
+}
+
+
+void baum_t::zeige_info()
+{
+	if (umgebung_t::tree_info) {
+		ding_t::zeige_info();
+	}
+}
+
 
 bool baum_t::register_besch(baum_besch_t const* besch)
 {
@@ -102,4 +401,138 @@ void baum_t::clear()
 	for (weighted_vector_tpl<uint32>& list : baum_typen_per_klima) {
 		list.clear();
 	}
+}
+
+
+bool baum_t::plant_tree(karte_t* welt, koord pos, baum_besch_t const* besch, bool check_climate, bool random_age)
+{
+	if (besch_names.empty() || !besch) {
+		return false;
+	}
+	grund_t* const gr = welt->lookup_kartenboden(pos);
+	if (!gr || !gr->ist_natur() || gr->get_top() >= welt->get_settings().get_max_no_of_trees_on_square()) {
+		return false;
+	}
+	if (check_climate && !besch->is_allowed_climate(welt->get_climate(gr->get_hoehe()))) {
+		return false;
+	}
+	if (!first_object_allows_trees(gr)) {
+		return false;
+	}
+	baum_t* const tree = new baum_t(welt, gr->get_pos(), besch);
+	if (random_age) {
+		tree->birth_month = (uint16)(welt->get_current_month() - (sint32)random_number(703));
+		tree->init_place();
+	}
+	if (!gr->obj_add(tree)) {
+		tree->set_flag(not_on_map);
+		delete tree;
+		return false;
+	}
+	return true;
+}
+
+
+uint32 baum_t::plant_trees_on_square(karte_t* welt, koord pos, uint8 maximum, uint8 count)
+{
+	grund_t* const gr = welt->lookup_kartenboden(pos);
+	if (!gr || baum_typen_per_klima[welt->get_climate(gr->get_hoehe()) & 7].get_count() == 0 || !gr->ist_natur()
+	    || gr->get_top() >= maximum || !first_object_allows_trees(gr)) {
+		return 0;
+	}
+	uint32 room = (uint32)(maximum - gr->get_top());
+	uint32 const k = room < count ? room : count;
+	uint32 planted = 0;
+	for (uint32 i = 0; i < k; i++) {
+		baum_t* const tree = new baum_t(welt, gr->get_pos());
+		if (!gr->obj_add(tree)) {
+			tree->set_flag(not_on_map);
+			delete tree;
+			break;
+		}
+		planted++;
+	}
+	return planted;
+}
+
+
+uint32 baum_t::create_forest(karte_t* welt, koord centre, koord size)
+{
+	if (besch_names.empty()) {
+		return 0;
+	}
+	uint8 const max_trees = welt->get_settings().get_max_no_of_trees_on_square();
+	uint64 const sx = (uint64)size.x, sy = (uint64)size.y;
+	uint32 planted = 0;
+	for (sint32 x = 0; x < size.x; x++) {
+		for (sint32 y = 0; y < size.y; y++) {
+			sint64 const dx = x - (size.x >> 1);
+			sint64 const dy = y - (size.y >> 1);
+			uint64 const d = (uint64)sqrt((double)(dx * dx) * (double)(sy * sy) + (double)(dy * dy) * (double)(sx * sx));
+			uint64 const v = (8 * (sx * sx + sy * sy)) / (d + 1);
+			if (v <= 37) {
+				continue;
+			}
+			uint64 const wanted = (v - 37) / 2;
+			uint64 const m = wanted < max_trees ? wanted : max_trees;
+			uint8 n = 0;
+			for (uint64 k = 0; k < m; k++) {
+				if (random_number(10) + 2 * k + 38 < v) {
+					n++;
+				}
+			}
+			planted += plant_trees_on_square(welt, centre + koord((sint16)dx, (sint16)dy), max_trees, n);
+		}
+	}
+	return planted;
+}
+
+
+void baum_t::fill_trees(karte_t* welt, int density)
+{
+	if (besch_names.empty()) {
+		return;
+	}
+	program_log->message("verteile_baeume()", "distributing single trees");
+	settings_t const& s = welt->get_settings();
+	koord const size = welt->get_size();
+	for (sint16 y = 0; y < size.y; y++) {
+		for (sint16 x = 0; x < size.x; x++) {
+			grund_t const* const gr = welt->lookup_kartenboden(koord(x, y));
+			if (!gr || gr->get_top() != 0 || gr->get_typ() != grund_t::boden) {
+				continue;
+			}
+			uint32 const bit = 1u << welt->get_climate(gr->get_hoehe());
+			if (s.get_no_tree_climates() & bit) {
+				continue;
+			}
+			if (!(s.get_tree_climates() & bit)
+			    && random_number((uint32)density * s.get_forest_inverse_spare_tree_density()) >= 100) {
+				continue;
+			}
+			plant_trees_on_square(welt, koord(x, y), 1, 1);
+		}
+	}
+}
+
+
+void verteile_baeume(karte_t* welt, int density)
+{
+	settings_t const& s = welt->get_settings();
+	uint32 const w = (uint32)welt->get_size().x, h = (uint32)welt->get_size().y;
+	// Divisors of 0 in a configuration count as 1 rather than dividing by zero.
+	uint32 const size_divisor = s.get_forest_map_size_divisor() ? s.get_forest_map_size_divisor() : 1;
+	uint32 const count_divisor = s.get_forest_count_divisor() ? s.get_forest_count_divisor() : 1;
+	uint32 const t = (uint32)pow((double)w * (double)h, 0.25);
+	uint32 const forest_size = (t * s.get_forest_base_size()) / 11 + (w + h) / (2 * size_divisor);
+	uint8 const forests = (uint8)((uint32)sqrt((double)w * (double)h) / count_divisor);
+	program_log->message("verteile_baeume()", "creating %i forest", forests);
+	for (uint8 i = 0; i < forests; i++) {
+		sint16 const cx = (sint16)random_number(w);
+		sint16 const cy = (sint16)random_number(h);
+		sint16 const fx = (sint16)(forest_size + random_number(forest_size));
+		sint16 const fy = (sint16)(forest_size + random_number(forest_size));
+		baum_t::create_forest(welt, koord(cx, cy), koord(fx, fy));
+	}
+	baum_t::fill_trees(welt, density);
 }

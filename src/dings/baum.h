@@ -1,6 +1,8 @@
 #ifndef DINGS_BAUM_H
 #define DINGS_BAUM_H
 
+#include "../dataobj/koord.h"
+#include "../koldings.h"
 #include "../koltypes.h"
 #include "../tpl/stringhashtable_tpl.h"
 #include "../tpl/vector_tpl.h"
@@ -9,19 +11,56 @@
 class baum_besch_t;
 
 /**
- * A tree. So far only the registry of tree kinds is here: every kind by
- * name; once loading is complete, the list of all kinds in name order (at
- * most 255, then one empty entry), a weighted list of kind numbers per
- * climate and the table of each kind's image per season and age step.
+ * A tree on a land ground: a kind (an index into the list of all kinds), a
+ * birth month, a place inside its square and the season of its images. It
+ * grows through five age steps, sows once in its life and dies of age.
+ * The class also keeps the registry of kinds and the planting routines.
  */
-class baum_t
+class baum_t : public ding_t
 {
 public:
 	static constexpr int max_kinds = 255;
 	static constexpr int climate_count = 8;
 	static constexpr int seasons = 5;    // four seasons and snow
 	static constexpr int age_steps = 5;
+	static constexpr sint8 place_free = -128;  // an offset still to be chosen
+	static constexpr uint32 max_age = 704;     // months; a tree dies at its first check from then
 
+	baum_t(karte_t* welt, koord3d pos, baum_besch_t const* besch);  // born now
+	baum_t(karte_t* welt, koord3d pos);                             // random kind of the climate, random age
+	baum_t(karte_t* welt, koord3d pos, uint8 type, sint32 age, uint8 slope);  // the compact form of land grounds
+	baum_t(karte_t* welt, loadsave_t* file);
+
+	static void* operator new(size_t size);
+	static void operator delete(void* p, size_t size);
+
+	void entferne(spieler_t* sp) override;
+	char const* get_name() const override { return "Baum"; }
+	typ get_typ() const override { return baum; }
+	bool check_season(long month) override;
+	void rotate90() override;
+	uint16 get_bild() const override;
+	uint16 get_outline_colour() const override { return outline_colour; }
+	uint16 get_outline_bild() const override;
+	void rdwr(loadsave_t* file) override;
+	void laden_abschliessen() override;
+	void info(cbuffer_t& buf) const override;
+	void zeige_info() override;
+	void calc_bild() override;
+
+	baum_besch_t const* get_besch() const { return baum_typen[type_id]; }
+	void set_besch(baum_besch_t const* besch);
+	uint8 get_besch_id() const { return type_id; }
+	uint32 get_age() const;     // months, modulo 65536
+	uint8 get_season() const { return season; }
+	uint8 get_z_off() const { return z_off; }
+
+	// Chooses the place inside the square for slope; place_free lets a
+	// coordinate be chosen. The height follows the slope at that place.
+	void place_in_tile(uint8 slope, sint8 x, sint8 y);
+	void recalc_offset();       // same place, height for the ground's present slope
+
+	// ---- the registry of kinds ----
 	// Keeps a kind by name; a later one of the name replaces it. Always true.
 	static bool register_besch(baum_besch_t const* besch);
 
@@ -49,11 +88,36 @@ public:
 	// Forgets every kind (nothing is freed), for a new object-data set or a test.
 	static void clear();
 
+	static void recalc_outline_color();  // from the hiding switches
+
+	// ---- planting ----
+	// One tree of the kind on the surface ground at pos; false when it does not fit.
+	static bool plant_tree(karte_t* welt, koord pos, baum_besch_t const* besch, bool check_climate, bool random_age);
+	// Up to count trees of random kinds, the square holding at most maximum
+	// objects afterwards; the number planted.
+	static uint32 plant_trees_on_square(karte_t* welt, koord pos, uint8 maximum, uint8 count);
+	// An elliptic forest of size around centre, densest in the middle; trees planted.
+	static uint32 create_forest(karte_t* welt, koord centre, koord size);
+	static void fill_trees(karte_t* welt, int density);  // single trees over the whole map
+
 private:
+	void init_place();  // place and images of a new tree
+	uint8 age_step() const;
+	sint8 own_height() const;  // the height the snow line is compared with
+
+	uint16 birth_month;  // world month count at birth, modulo 65536
+	uint8 type_id;       // index in the list of all kinds
+	uint8 season : 3;    // 0..3 the world's seasons, 4 snow
+	uint8 z_off : 4;     // pixels of the foot above the square's base
+
 	static stringhashtable_tpl<baum_besch_t const*> besch_names;
 	static vector_tpl<baum_besch_t const*> baum_typen;
 	static weighted_vector_tpl<uint32> baum_typen_per_klima[climate_count];
 	static uint16 baum_id_to_image[max_kinds][seasons][age_steps];
+	static uint16 outline_colour;
 };
+
+// Forests and single trees of a new world.
+void verteile_baeume(karte_t* welt, int density);
 
 #endif

@@ -1,6 +1,7 @@
 #ifndef DINGS_GROUNDOBJ_H
 #define DINGS_GROUNDOBJ_H
 
+#include "../koldings.h"
 #include "../koltypes.h"
 #include "../tpl/stringhashtable_tpl.h"
 #include "../tpl/vector_tpl.h"
@@ -8,14 +9,33 @@
 class groundobj_besch_t;
 
 /**
- * A ground object that stands still. So far only the registry of its kinds
- * is here: every kind by name and, once loading is complete, the list of
- * all kinds in name order, whose positions are the kinds' indices (one
- * empty entry when there is none).
+ * A ground object that stands still: decoration that follows the seasons,
+ * the snow line and, with 16 phases, its ground's slope. The class also
+ * keeps the registry of its kinds: every kind by name and, once loading is
+ * complete, the list of all kinds in name order, whose positions are the
+ * kinds' indices (one empty entry when there is none).
  */
-class groundobj_t
+class groundobj_t : public ding_t
 {
 public:
+	groundobj_t(karte_t* welt, koord3d pos, groundobj_besch_t const* besch);
+	groundobj_t(karte_t* welt, loadsave_t* file);
+
+	static void* operator new(size_t size);
+	static void operator delete(void* p, size_t size);
+
+	void entferne(spieler_t* sp) override;
+	char const* get_name() const override { return "Groundobj"; }
+	typ get_typ() const override { return groundobj; }
+	bool check_season(long month) override;
+	uint16 get_bild() const override { return image_nr; }
+	void rdwr(loadsave_t* file) override;
+	void info(cbuffer_t& buf) const override;
+	void zeige_info() override;
+	void calc_bild() override;
+
+	groundobj_besch_t const* get_besch() const { return groundobj_typen[groundobj_index]; }
+
 	// Keeps a kind of speed 0 by name; a later one of the name replaces it. Always true.
 	static bool register_besch(groundobj_besch_t* besch);
 
@@ -32,6 +52,11 @@ public:
 	static void clear();
 
 private:
+	uint16 calc_image() const;  // the image for the present season and slope
+
+	uint16 groundobj_index;  // in the list of all kinds
+	uint16 image_nr;         // shown now
+
 	static stringhashtable_tpl<groundobj_besch_t*> besch_names;
 	static vector_tpl<groundobj_besch_t*> groundobj_typen;
 };

@@ -1,0 +1,445 @@
+// Creating, enlarging and emptying the world.
+#include "kolworld.h"
+
+#include <cstring>
+
+#include "besch/grund_besch.h"
+#include "bauer/hausbauer.h"
+#include "boden/boden.h"
+#include "boden/grund.h"
+#include "boden/wasser.h"
+#include "dings/baum.h"
+#include "dings/groundobj.h"
+#include "dings/zeiger.h"
+#include "dataobj/umgebung.h"
+#include "kolfab.h"
+#include "kolintr.h"
+#include "koltools.h"
+#include "player/spieler.h"
+#include "utils/kolassert.h"
+#include "utils/log.h"
+
+namespace {
+
+char const* const destroy_who = "karte_t::destroy()";
+
+} // namespace
+
+
+void karte_t::reset_creation_tables()
+{
+	average_speed[0] = 60;
+	average_speed[1] = 80;
+	average_speed[2] = 40;
+	average_speed[3] = 350;
+	for (speed_record_t& r : speed_records) {
+		r.speed = 0;
+	}
+	for (uint32 i = 0; i < 32; i++) {
+		frame_time_ring[i] = 2147483647u;
+		step_time_ring[i] = 4294967295u;
+	}
+	frame_ring_pos = 0;
+	season_passes_pending = 0;
+	season_change_pos = 0;
+	memset(finance_history_month, 0, sizeof(finance_history_month));
+	memset(finance_history_year, 0, sizeof(finance_history_year));
+	citizens_last_month = 0;
+}
+
+
+void karte_t::init(settings_t* s, sint8 const* heights)
+{
+	clear_random_mode(7);
+	mute_sound(true);
+	step_mode = PAUSE_FLAG;
+	interrupt_disable();
+	if (plan) {
+		destroy();
+	}
+	set_world_position(koord(0, 0), 0, 0);
+
+	settings = *s;
+	settings.set_use_timeline(settings.get_use_timeline() & 1);
+
+	x_off = y_off = 0;
+	ticks = 0;
+	last_step_ticks = 0;
+	schedule_counter = 0;
+	last_month = 0;
+	last_year = settings.get_starting_year();
+	current_month = last_month + 12 * last_year;
+	set_ticks_per_world_month_shift((uint32)settings.get_bits_per_month());
+	next_month_ticks = ticks_per_world_month;
+	season = (uint8)((last_month / 3 + 2) % 4);
+	steps = 0;
+	frames_since_step = 0;
+	sync_steps = 0;
+	map_counter = 0;
+	update_timeline_state();
+
+	grundwasser = (sint8)s->get_grundwasser();
+	if (grund_besch_t::boden_texture) {
+		grund_besch_t::calc_water_level(this, climate_by_height);
+	}
+	else {
+		grund_besch_t::fill_climate_table(settings.get_climate_borders(), climate_by_height);
+	}
+	snowline = (sint16)(s->get_winter_snowline() + grundwasser);
+	for (speed_record_t& r : speed_records) {
+		r.speed = 0;
+	}
+	recalc_snowline();
+
+	staedte.clear();
+	program_log->message("karte_t::init()", "hausbauer_t::neue_karte()");
+	hausbauer_t::neue_karte();
+
+	// The squares and heights come with the land below; players 0 and 1 and
+	// the tables start here.
+	destroy_map();
+	program_log->message("karte_t::init()", "init_felder");
+	for (uint8 nr = 0; nr < 2; nr++) {
+		if (!spieler[nr]) {
+			spieler[nr] = new spieler_t(this, nr);
+		}
+	}
+	active_player_nr = 0;
+	reset_creation_tables();
+	nosave = nosave_warning = false;
+
+	enlarge_map(&settings, heights);
+
+	program_log->message("karte_t::init()", "distributing trees");
+	if (!settings.get_no_trees()) {
+		verteile_baeume(this, 3);
+	}
+	program_log->message("karte_t::init()", "built timeline");
+	nosave = nosave_warning = false;
+
+	// Factories and attractions are placed here once their builder exists.
+	settings.factory_count = (sint32)fab_list.get_count();
+	finance_history_month[0][WORLD_FACTORIES] = finance_history_year[0][WORLD_FACTORIES] = fab_list.get_count();
+
+	if (!zeiger) {
+		zeiger = new zeiger_t(this, koord3d::invalid, nullptr);
+	}
+	update_timeline_state();
+	active_player_nr = 0;
+	set_dirty();
+	step_mode = PAUSE_FLAG;
+	kolloops = 60;
+	reset_timer();
+	mute_sound(false);
+}
+
+
+void karte_t::enlarge_map(settings_t const* s, sint8 const* heights)
+{
+	sint16 const W = (sint16)s->get_groesse_x();
+	sint16 const H = (sint16)s->get_groesse_y();
+	sint16 const w = plan ? size.x : 0;
+	sint16 const h = plan ? size.y : 0;
+	if (W < w || H < h || W < 1 || H < 1 || W > max_map_side || H > max_map_side) {
+		program_log->error("karte_t::enlarge_map()", "new size %ix%i refused (now %ix%i)", W, H, w, h);
+		return;
+	}
+	if (h > 0 && h != H) {
+		grund_t::enlarge_map(H);
+	}
+	planquadrat_t* const new_plan = new planquadrat_t[(size_t)W * (size_t)H];
+	size_t const corners = (size_t)(W + 1) * (size_t)(H + 1);
+	sint8* const new_heights = new sint8[corners];
+	memset(new_heights, grundwasser, corners);
+
+	settings.set_groesse(W, H);
+	koord const old_size = size;
+	size = koord(W, H);
+	size_max = W > H ? W : H;
+	max_square = koord((sint16)(W - 1), (sint16)(H - 1));
+	interrupt_disable();
+	if (w) {
+		mute_sound(true);
+	}
+	if (plan) {
+		for (sint16 y = 0; y < h; y++) {
+			for (sint16 x = 0; x < w; x++) {
+				swap(new_plan[x + y * W], plan[x + y * old_size.x]);
+			}
+		}
+		for (sint16 y = 0; y <= h; y++) {
+			for (sint16 x = 0; x <= w; x++) {
+				new_heights[x + y * (W + 1)] = corner_heights[x + y * (old_size.x + 1)];
+			}
+		}
+	}
+	delete[] plan;
+	delete[] corner_heights;
+	plan = new_plan;
+	corner_heights = new_heights;
+
+	set_random_seed(0xFFFFFFFFu, (uint32)s->get_karte_nummer());
+	clear_random_mode(0xFFFF);
+	set_random_mode(16);
+
+	if (heights && w == 0) {
+		for (sint16 y = 0; y <= H; y++) {
+			sint16 const sy = y < H ? y : (sint16)(H - 1);
+			for (sint16 x = 0; x <= W; x++) {
+				sint16 const sx = x < W ? x : (sint16)(W - 1);
+				corner_heights[x + y * (W + 1)] = (sint8)(heights[sx + sy * W] + 1);
+			}
+		}
+	}
+	else {
+		bool const cached = s->get_rotation() == 0 && s->get_origin_x() == 0 && s->get_origin_y() == 0;
+		if (cached) {
+			init_noise_table(W, H);
+		}
+		for (sint16 x = 0; x <= W; x++) {
+			for (sint16 y = (sint16)(x <= w ? h + 1 : 0); y <= H; y++) {
+				corner_heights[x + y * (W + 1)] = (sint8)perlin_height(settings, koord(x, y), koord(w, h));
+			}
+		}
+		if (cached) {
+			free_noise_table();
+		}
+	}
+
+	if (w > 0 && h > 0) {
+		meet_old_edge(w, h);
+	}
+
+	for (sint16 x = 0; x < W; x++) {
+		for (sint16 y = (sint16)(x < w ? h : 0); y < H; y++) {
+			koord const k(x, y);
+			access(x, y)->kartenboden_setzen(new boden_t(this, koord3d(k, lowest_corner_hgt(k)), 0));
+		}
+	}
+	finish_new_terrain(w, h);
+
+	switch (settings.get_rotation()) {
+		case 1: settings.set_origin_y((sint16)(settings.get_origin_y() - (H - h))); break;
+		case 2:
+			settings.set_origin_x((sint16)(settings.get_origin_x() - (W - w)));
+			settings.set_origin_y((sint16)(settings.get_origin_y() - (H - h)));
+			break;
+		case 3: settings.set_origin_x((sint16)(settings.get_origin_x() - (H - h))); break;
+		default: break;
+	}
+	marker.init(W, H);
+
+	distribute_groundobjs_cities(s->get_anzahl_staedte(), s->get_mittlere_einwohnerzahl(), w, h);
+	increment_schedule_counter();
+	extend_catchment(w, h);
+	clear_random_mode(16);
+	if (w) {
+		mute_sound(false);
+		set_dirty();
+		reset_timer();
+	}
+}
+
+
+void karte_t::meet_old_edge(sint16 w, sint16 h)
+{
+	auto corner_at = [this](sint16 x, sint16 y, uint8 corner) {
+		return lookup_kartenboden(koord(x, y))->get_hoehe(corner);
+	};
+	for (int pass = 0; pass < 2; pass++) {
+		for (sint16 x = 0; x < w; x++) {
+			sint8 const e = corner_at(x, (sint16)(h - 1), 1);
+			pass == 0 ? raise_corner_to(x, (sint16)(h + 1), e) : lower_corner_to(x, (sint16)(h + 1), e);
+		}
+		for (sint16 y = 0; y < h; y++) {
+			sint8 const e = corner_at((sint16)(w - 1), y, 4);
+			pass == 0 ? raise_corner_to((sint16)(w + 1), y, e) : lower_corner_to((sint16)(w + 1), y, e);
+		}
+	}
+	sint8 const e = corner_at((sint16)(w - 1), (sint16)(h - 1), 2);
+	raise_corner_to((sint16)(w + 1), (sint16)(h + 1), e);
+	lower_corner_to((sint16)(w + 1), (sint16)(h + 1), e);
+}
+
+
+void karte_t::extend_catchment(sint16 w, sint16 h)
+{
+	sint16 const r = (sint16)settings.get_station_coverage();
+	auto spread = [this](sint16 x0, sint16 x1, sint16 y0, sint16 y1, halthandle_t halt) {
+		for (sint16 y = y0 < 0 ? 0 : y0; y <= y1 && y < size.y; y++) {
+			for (sint16 x = x0 < 0 ? 0 : x0; x <= x1 && x < size.x; x++) {
+				access(x, y)->add_to_haltlist(halt);
+			}
+		}
+	};
+	if (h < size.y) {
+		for (sint16 y = (sint16)(h - r > 0 ? h - r : 0); y < h; y++) {
+			for (sint16 x = 0; x < w; x++) {
+				halthandle_t const halt = access(x, y)->get_halt();
+				if (halt.is_bound()) {
+					spread((sint16)(x - r), (sint16)(x + r), y, (sint16)(y + r), halt);
+				}
+			}
+		}
+	}
+	if (w < size.x) {
+		for (sint16 y = 0; y < h; y++) {
+			for (sint16 x = (sint16)(w - r > 0 ? w - r : 0); x < w; x++) {
+				halthandle_t const halt = access(x, y)->get_halt();
+				if (halt.is_bound()) {
+					spread(x, (sint16)(x + r), (sint16)(y - r), (sint16)(y + r), halt);
+				}
+			}
+		}
+	}
+}
+
+
+void karte_t::finish_new_terrain(sint16 w, sint16 h)
+{
+	sint16 const W = size.x, H = size.y;
+	size_t const corners = (size_t)(W + 1) * (size_t)(H + 1);
+	sint8* const copy = new sint8[corners];
+	memcpy(copy, corner_heights, corners);
+	for (sint16 y = 0; y <= H; y++) {
+		for (sint16 x = (sint16)(y < h ? w : 0); x <= W; x++) {
+			raise_corner_to(x, y, (sint8)(copy[x + y * (W + 1)] + 1));
+		}
+	}
+	delete[] copy;
+	for (sint16 y = 0; y <= H; y++) {
+		for (sint16 x = (sint16)(y < h ? w : 0); x <= W; x++) {
+			corner_heights[x + y * (W + 1)]--;
+		}
+	}
+	for (sint16 y = 0; y < H; y++) {
+		for (sint16 x = (sint16)(y < h ? w : 0); x < W; x++) {
+			koord const k(x, y);
+			planquadrat_t* const pl = access(x, y);
+			grund_t* gr = pl->get_kartenboden();
+			uint8 const slope = calc_grid_slope(k);
+			sint8 const height = lowest_corner_hgt(k);
+			gr->set_pos(koord3d(k, height));
+			bool replaced = false;
+			sint8 const top = highest_corner_hgt(k);
+			if (!gr->ist_wasser() && top <= grundwasser) {
+				pl->kartenboden_setzen(new wasser_t(this, koord3d(k, height)));
+				replaced = true;
+			}
+			else if (gr->ist_wasser() && top > grundwasser) {
+				pl->kartenboden_setzen(new boden_t(this, koord3d(k, height), (sint8)slope));
+				replaced = true;
+			}
+			else {
+				gr->set_grund_hang((sint8)slope);
+			}
+			pl->get_kartenboden()->calc_bild();
+			if (replaced) {
+				if (grund_t* const west = lookup_kartenboden(koord((sint16)(x - 1), y))) {
+					west->calc_bild();
+				}
+				if (grund_t* const north = lookup_kartenboden(koord(x, (sint16)(y - 1)))) {
+					north->calc_bild();
+				}
+			}
+		}
+	}
+}
+
+
+void karte_t::destroy()
+{
+	mute_sound(true);
+	program_log->message(destroy_who, "destroying world");
+	nosave_warning = false;
+	if (nosave) {
+		// Turning the map would be tried here; a world that cannot be saved
+		// in any rotation is torn down all the same.
+		program_log->warning(destroy_who, "Map cannot be cleanly destroyed in any rotation!");
+	}
+	program_log->message(destroy_who, "label clear");
+	label_list.clear();
+	if (zeiger) {
+		zeiger->set_pos(koord3d::invalid);
+		delete zeiger;
+		zeiger = nullptr;
+	}
+	convoy_list.clear();
+	program_log->message(destroy_who, "convois destroyed");
+	program_log->message(destroy_who, "stops destroyed");
+	sint32 const towns = settings.get_anzahl_staedte();
+	staedte.clear();
+	settings.set_anzahl_staedte(towns);
+	program_log->message(destroy_who, "towns destroyed");
+
+	while (get_sync_main_count()) {
+		sync_steppable* const obj = sync_main.list[get_sync_main_count() - 1];
+		remove_sync_steppable(obj);
+		delete obj;
+	}
+	clear_sync_lists();
+	program_log->message(destroy_who, "sync list cleared");
+
+	destroy_map();
+	program_log->message(destroy_who, "planquadrat destroyed");
+	program_log->message(destroy_who, "marker destroyed");
+	for (auto& sp : spieler) {
+		delete sp;
+		sp = nullptr;
+	}
+	program_log->message(destroy_who, "player destroyed");
+	while (!fab_list.empty()) {
+		fabrik_t* const fab = fab_list.remove_first();
+		delete fab;
+	}
+	used_goods_cache.clear();
+	program_log->message(destroy_who, "factories destroyed");
+	ausflugsziele.clear();
+	program_log->message(destroy_who, "attraction list destroyed");
+	program_log->message(destroy_who, "world destroyed");
+	program_log->message(destroy_who, "World destroyed.");
+}
+
+
+void karte_t::distribute_groundobjs_cities(sint32 new_cities, sint32, sint16 w, sint16 h)
+{
+	char const* const who = "karte_t::distribute_groundobjs_cities()";
+	program_log->message(who, "distributing rivers");
+	if (umgebung_t::river_type_count > 0 && settings.get_river_number() > 0) {
+		create_rivers(settings.get_river_number());
+	}
+	program_log->message(who, "prepare cities");
+	if (new_cities > 0) {
+		// Founding cities and their roads joins here with the cities.
+		program_log->message(who, "Creating cities: %d", 0);
+	}
+	settings.set_anzahl_staedte((sint32)staedte.get_count());
+
+	program_log->message(who, "distributing groundobjs");
+	uint32 const p_g = umgebung_t::random_grounds_probability;
+	if (p_g > 0) {
+		sint32 counter = (sint32)random_number(2 * p_g - 1);
+		for (sint16 y = 0; y < size.y; y++) {
+			for (sint16 x = (sint16)(y < h ? w : 0); x < size.x; x++) {
+				grund_t* const gr = lookup_kartenboden(koord(x, y));
+				if (gr->get_typ() != grund_t::boden || gr->hat_wege()) {
+					continue;
+				}
+				if (--counter >= 0) {
+					continue;
+				}
+				groundobj_besch_t const* const besch = groundobj_t::random_groundobj_for_climate(
+					get_climate(gr->get_hoehe()), (uint8)gr->get_grund_hang());
+				if (besch) {
+					counter = (sint32)random_number(2 * p_g - 1);
+					groundobj_t* const obj = new groundobj_t(this, gr->get_pos(), besch);
+					if (!gr->obj_add(obj)) {
+						obj->set_flag(ding_t::not_on_map);
+						delete obj;
+					}
+				}
+			}
+		}
+	}
+	program_log->message(who, "distributing movingobjs");
+}

@@ -1,0 +1,275 @@
+// Trees on the map: life, seasons, planting, forests and their records.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../besch/pak_descriptor_fixture.h"
+#include "../loadsave_test_util.h"
+#include "../map_test_objects.h"
+#include "../tiny_world.h"
+#include "besch/baum_besch.h"
+#include "boden/boden.h"
+#include "boden/grund.h"
+#include "dataobj/dingliste.h"
+#include "dataobj/network.h"
+#include "dings/baum.h"
+#include "koltools.h"
+#include "pakwriter/pak_scenery.h"
+
+namespace {
+
+// lists x pictures distinct pictures, tags from first on.
+std::vector<std::vector<pak_node_t>> picture_grid(int lists, int pictures, int first)
+{
+	std::vector<std::vector<pak_node_t>> grid(lists);
+	for (int i = 0; i < lists; i++) {
+		for (int j = 0; j < pictures; j++) {
+			grid[i].push_back(tagged_picture(first + i * pictures + j));
+		}
+	}
+	return grid;
+}
+
+// A tiny world with two tree kinds of every climate: Ash (index 0) and Oak (1).
+struct tree_world_t
+{
+	descriptor_fixture_t f;
+	std::unique_ptr<tiny_world_t> world;
+	baum_besch_t const* ash = nullptr;
+	baum_besch_t const* oak = nullptr;
+
+	explicit tree_world_t(sint16 size = 8)
+	{
+		f.load({ tree_node("Oak", 2, 0xFF, 1, 4, picture_grid(5, 4, 0)), tree_node("Ash", 2, 0xFF, 1, 4, picture_grid(5, 4, 40)) });
+		EXPECT_TRUE(f.finish());
+		ash = baum_t::find_tree("Ash");
+		oak = baum_t::find_tree("Oak");
+		world = std::make_unique<tiny_world_t>(size, size);
+	}
+	~tree_world_t() { world.reset(); }
+
+	karte_t* welt() const { return world->get(); }
+	grund_t* ground(sint16 x, sint16 y) const { return world->ground(x, y); }
+
+	// A tree of that age on the ground at (x, y).
+	baum_t* add(sint16 x, sint16 y, uint32 age, uint8 kind = 1)
+	{
+		baum_t* const tree = new baum_t(welt(), ground(x, y)->get_pos(), kind, (sint32)age, 0);
+		EXPECT_TRUE(ground(x, y)->obj_add(tree));
+		return tree;
+	}
+
+	uint32 trees_around(sint16 x, sint16 y) const
+	{
+		uint32 n = 0;
+		for (sint16 dy = -2; dy <= 2; dy++) {
+			for (sint16 dx = -2; dx <= 2; dx++) {
+				if (grund_t const* const gr = world->ground((sint16)(x + dx), (sint16)(y + dy))) {
+					n += gr->get_top();
+				}
+			}
+		}
+		return n;
+	}
+};
+
+// The world in that month (0 January) at its first tick, with its snow line
+// at that height: winter and summer snow lines agree.
+void go_to_month(karte_t* welt, sint32 month, sint16 snowline)
+{
+	while (welt->get_last_month() != month) {
+		welt->advance_months(1);
+	}
+	settings_t& s = welt->get_settings();
+	sint16 const summer = (sint16)(snowline - welt->get_grundwasser());
+	s.get_climate_borders()[7] = (sint16)(summer - 1);
+	s.set_winter_snowline(summer);
+	welt->recalc_snowline();
+}
+
+} // namespace
+
+TEST(baum, ages_sowing_and_death)
+{
+	tree_world_t t;
+	t.welt()->get_settings().max_no_of_trees_on_square = 3;
+	long const now = t.welt()->get_current_month();
+	struct row_t { uint32 age; bool sows; bool lives; };
+	row_t const rows[] = { { 511, false, true }, { 512, true, true }, { 515, true, true }, { 516, false, true },
+	                       { 703, false, true }, { 704, false, false } };
+	for (row_t const& r : rows) {
+		baum_t* const tree = t.add(4, 4, r.age);
+		uint32 const before = t.trees_around(4, 4);
+		bool const lives = tree->check_season(now);
+		EXPECT_EQ(lives, r.lives) << r.age;
+		EXPECT_EQ(t.trees_around(4, 4) > before, r.sows) << r.age;
+		if (lives) {
+			EXPECT_EQ(tree->get_age(), r.sows ? r.age + 4 : r.age) << "a tree sows once in its life";
+		}
+		else {
+			delete tree;
+		}
+		for (sint16 y = 2; y <= 6; y++) {
+			for (sint16 x = 2; x <= 6; x++) {
+				t.ground(x, y)->obj_loesche_alle(nullptr);
+			}
+		}
+	}
+}
+
+TEST(baum, age_steps_and_seasons_by_the_snow_line)
+{
+	tree_world_t t;
+	struct { uint32 age; int step; } const ages[] = { { 63, 0 }, { 64, 1 }, { 191, 2 }, { 575, 3 }, { 576, 4 } };
+	for (auto const& a : ages) {
+		baum_t const tree(t.welt(), t.ground(1, 1)->get_pos(), 1, (sint32)a.age, 0);
+		EXPECT_EQ(tree.get_bild(), baum_t::get_image(1, tree.get_season(), a.step)) << a.age;
+	}
+	// Summer (season 0) from June to September; the snow line decides. The
+	// trees stand at height 0.
+	struct { sint16 snowline; sint32 month; uint8 season; } const rows[] = {
+		{ 0, 5, 4 }, { 1, 7, 1 }, { 1, 5, 3 }, { 2, 7, 0 },
+	};
+	for (auto const& r : rows) {
+		go_to_month(t.welt(), r.month, r.snowline);
+		ASSERT_EQ(t.welt()->get_snowline(), r.snowline);
+		ASSERT_EQ(t.welt()->get_season(), 0);
+		baum_t tree(t.welt(), t.ground(1, 1)->get_pos(), t.oak);
+		EXPECT_EQ(tree.get_season(), r.season) << r.snowline << " " << r.month;
+		tree.set_flag(ding_t::not_on_map);
+	}
+}
+
+TEST(baum, planting_keeps_to_room_ground_and_first_object)
+{
+	tree_world_t t;
+	t.welt()->get_settings().max_no_of_trees_on_square = 2;
+	karte_t* const welt = t.welt();
+	EXPECT_TRUE(baum_t::plant_tree(welt, koord(1, 1), t.oak, true, false));
+	EXPECT_TRUE(baum_t::plant_tree(welt, koord(1, 1), t.oak, true, true));
+	EXPECT_FALSE(baum_t::plant_tree(welt, koord(1, 1), t.oak, true, false)) << "the square is full";
+	EXPECT_FALSE(baum_t::plant_tree(welt, koord(-1, 1), t.oak, true, false));
+
+	// A moving animal first on the ground keeps trees off, whatever follows.
+	grund_t* const gr = t.ground(2, 2);
+	gr->obj_add(new test_ding_t(welt, ding_t::movingobj, gr->get_pos()));
+	EXPECT_FALSE(baum_t::plant_tree(welt, koord(2, 2), t.oak, false, false));
+	EXPECT_EQ(baum_t::plant_trees_on_square(welt, koord(2, 2), 4, 4), 0u);
+
+	// A way makes the ground unnatural.
+	grund_t* const road = t.ground(3, 3);
+	road->obj_add(new test_way_t(welt, road_wt, road->get_pos()));
+	EXPECT_FALSE(baum_t::plant_tree(welt, koord(3, 3), t.oak, false, false));
+
+	EXPECT_EQ(baum_t::plant_trees_on_square(welt, koord(4, 4), 2, 5), 2u) << "up to the maximum";
+	EXPECT_EQ(baum_t::create_forest(welt, koord(5, 5), koord(1, 1)), 0u) << "a 1 x 1 forest has v = 16";
+	EXPECT_GT(baum_t::create_forest(welt, koord(4, 4), koord(6, 6)), 0u);
+}
+
+TEST(baum, forests_survive_divisors_of_zero)
+{
+	tree_world_t t(16);
+	settings_t& s = t.welt()->get_settings();
+	s.forest_map_size_divisor = 0;
+	s.forest_count_divisor = 0;
+	s.forest_inverse_spare_tree_density = 0;
+	verteile_baeume(t.welt(), 3);
+	uint32 trees = 0;
+	for (sint16 y = 0; y < 16; y++) {
+		for (sint16 x = 0; x < 16; x++) {
+			trees += t.ground(x, y)->get_top();
+		}
+	}
+	EXPECT_GT(trees, 0u);
+}
+
+TEST(baum, record_round_trip_in_every_mode)
+{
+	tree_world_t t;
+	baum_t* const tree = t.add(2, 3, 100);
+	t.add(2, 3, 300, 0);
+	grund_t* const gr = t.ground(2, 3);
+	for (auto const& m : loadsave_test::all_modes) {
+		std::string const first = loadsave_test::temp_path("tree1");
+		std::string const second = loadsave_test::temp_path("tree2");
+		write_stream(first, m.mode, "0.111.1", [&](loadsave_t* f) {
+			const_cast<dingliste_t&>(gr->get_objlist()).rdwr(t.welt(), f, gr->get_pos());
+		});
+		grund_t* const copy = t.ground(5, 3);
+		dingliste_t& list = const_cast<dingliste_t&>(copy->get_objlist());
+		read_stream(first, [&](loadsave_t* f) { list.rdwr(t.welt(), f, gr->get_pos()); });
+		ASSERT_EQ(copy->get_top(), 2) << m.name;
+		// Trees of a ground are kept sorted; find the young one.
+		baum_t const* back = ding_cast<baum_t>(copy->obj_bei(0));
+		if (back->get_age() != 100) {
+			back = ding_cast<baum_t>(copy->obj_bei(1));
+		}
+		EXPECT_EQ(back->get_besch_id(), tree->get_besch_id()) << m.name;
+		EXPECT_EQ(back->get_age(), 100u);
+		EXPECT_EQ(back->get_xoff(), tree->get_xoff());
+		EXPECT_EQ(back->get_yoff(), tree->get_yoff());
+		write_stream(second, m.mode, "0.111.1", [&](loadsave_t* f) { list.rdwr(t.welt(), f, gr->get_pos()); });
+		EXPECT_EQ(loadsave_test::decompressed(first, m.mode), loadsave_test::decompressed(second, m.mode)) << m.name;
+		// The copy's trees stand at another square's height; let them go before the next mode.
+		for (uint8 i = copy->get_top(); i > 0; i--) {
+			ding_t* const d = copy->obj_bei((uint8)(i - 1));
+			copy->obj_remove(d);
+			d->set_flag(ding_t::not_on_map);
+			delete d;
+		}
+	}
+}
+
+TEST(baum, old_records_and_unknown_kinds)
+{
+	tree_world_t t;
+	grund_t* const gr = t.ground(2, 2);
+	std::string const path = loadsave_test::temp_path("tree_old");
+	// Two trees before 111001 (no height byte): one known, one of an unknown kind.
+	write_stream(path, loadsave_t::binary, "0.111.0", [&](loadsave_t* f) {
+		uint8 count = 2;
+		f->rdwr_i8(count);
+		for (char const* name : { "Oak", "Palm" }) {
+			f->wr_obj_id((sint16)ding_t::baum);
+			sint8 x = 0, y = 0, owner = 15;
+			f->rdwr_i8(x);
+			f->rdwr_i8(y);
+			f->rdwr_i8(owner);
+			sint32 age = 20 << 18;
+			f->rdwr_i32(age);
+			char buf[16];
+			snprintf(buf, sizeof(buf), "%s", name);
+			f->rdwr_str(buf, sizeof(buf));
+		}
+	});
+	dingliste_t& list = const_cast<dingliste_t&>(gr->get_objlist());
+	read_stream(path, [&](loadsave_t* f) { list.rdwr(t.welt(), f, gr->get_pos()); });
+	ASSERT_EQ(gr->get_top(), 2) << "the unknown kind gets a kind of the climate";
+	for (uint8 i = 0; i < 2; i++) {
+		baum_t* const tree = ding_cast<baum_t>(gr->obj_bei(i));
+		ASSERT_NE(tree->get_besch(), nullptr);
+		EXPECT_EQ(tree->get_xoff(), baum_t::place_free);
+		tree->laden_abschliessen();
+		EXPECT_NE(tree->get_xoff(), baum_t::place_free);
+		EXPECT_EQ(tree->get_age(), 20u);
+	}
+}
+
+TEST(baum, a_server_keeps_trees_compactly_behind_the_ground)
+{
+	tree_world_t t;
+	boden_t* const gr = static_cast<boden_t*>(t.ground(2, 2));
+	t.add(2, 2, 50, 0);
+	network_server_port = 13353;
+	std::string const path = loadsave_test::temp_path("tree_compact");
+	write_stream(path, loadsave_t::binary, "0.111.1", [&](loadsave_t* f) { gr->rdwr(f); });
+	network_server_port = 0;
+	grund_t* back = nullptr;
+	read_stream(path, [&](loadsave_t* f) { back = new boden_t(t.welt(), f, koord(2, 2)); });
+	ASSERT_EQ(back->get_top(), 1);
+	baum_t const* const tree = ding_cast<baum_t>(back->obj_bei(0));
+	EXPECT_EQ(tree->get_besch(), t.ash);
+	EXPECT_EQ(tree->get_age(), 50u);
+	delete back;
+}

@@ -1,0 +1,111 @@
+// Standing ground objects: images through the year and their record.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../besch/pak_descriptor_fixture.h"
+#include "../loadsave_test_util.h"
+#include "../map_test_objects.h"
+#include "../tiny_world.h"
+#include "besch/bild_besch.h"
+#include "besch/groundobj_besch.h"
+#include "boden/grund.h"
+#include "dataobj/dingliste.h"
+#include "dings/groundobj.h"
+#include "pakwriter/pak_scenery.h"
+
+namespace {
+
+struct groundobj_world_t
+{
+	descriptor_fixture_t f;
+	std::unique_ptr<tiny_world_t> world;
+	groundobj_besch_t const* flowers = nullptr;  // four seasons, the last the snow
+
+	groundobj_world_t()
+	{
+		pak_groundobj_t fl;
+		fl.seasons = 4;
+		fl.climates = 0xFF;
+		fl.phases = { { tagged_picture(1), tagged_picture(2), tagged_picture(3), tagged_picture(4) } };
+		pak_groundobj_t rock;
+		rock.climates = 0xFF;
+		f.load({ groundobj_node("Flowers", fl), groundobj_node("Rock", rock) });
+		EXPECT_TRUE(f.finish());
+		flowers = groundobj_t::get_all_besch()[0];
+		world = std::make_unique<tiny_world_t>(4, 4);
+	}
+	~groundobj_world_t() { world.reset(); }
+};
+
+} // namespace
+
+TEST(groundobj, four_seasons_spread_over_the_year_and_snow)
+{
+	groundobj_world_t t;
+	karte_t* const welt = t.world->get();
+	koord3d const pos = t.world->ground(1, 1)->get_pos();
+	struct { sint32 month; int image; } const rows[] = { { 0, 0 }, { 3, 0 }, { 4, 1 }, { 7, 1 }, { 8, 2 }, { 11, 2 } };
+	for (auto const& r : rows) {
+		while (welt->get_current_month() % 12 != r.month) {
+			welt->advance_months(1);
+		}
+		groundobj_t obj(welt, pos, t.flowers);
+		obj.set_flag(ding_t::not_on_map);
+		EXPECT_EQ(obj.get_bild(), t.flowers->get_bild(r.image, 0)->get_nummer()) << r.month;
+	}
+	settings_t& s = welt->get_settings();
+	s.get_climate_borders()[7] = -3;
+	s.set_winter_snowline(-2);
+	welt->recalc_snowline();
+	ASSERT_LE(welt->get_snowline(), 0);
+	groundobj_t obj(welt, pos, t.flowers);
+	obj.set_flag(ding_t::not_on_map);
+	EXPECT_EQ(obj.get_bild(), t.flowers->get_bild(3, 0)->get_nummer()) << "the snow image";
+}
+
+TEST(groundobj, record_round_trip_and_unknown_kinds)
+{
+	groundobj_world_t t;
+	karte_t* const welt = t.world->get();
+	grund_t* const gr = t.world->ground(1, 1);
+	gr->obj_add(new groundobj_t(welt, gr->get_pos(), t.flowers));
+	for (auto const& m : loadsave_test::all_modes) {
+		std::string const first = loadsave_test::temp_path("gobj1");
+		std::string const second = loadsave_test::temp_path("gobj2");
+		write_stream(first, m.mode, "0.111.1", [&](loadsave_t* f) {
+			const_cast<dingliste_t&>(gr->get_objlist()).rdwr(welt, f, gr->get_pos());
+		});
+		grund_t* const copy = t.world->ground(2, 2);
+		dingliste_t& list = const_cast<dingliste_t&>(copy->get_objlist());
+		read_stream(first, [&](loadsave_t* f) { list.rdwr(welt, f, gr->get_pos()); });
+		ASSERT_EQ(copy->get_top(), 1) << m.name;
+		EXPECT_EQ(ding_cast<groundobj_t>(copy->obj_bei(0))->get_besch(), t.flowers);
+		write_stream(second, m.mode, "0.111.1", [&](loadsave_t* f) { list.rdwr(welt, f, gr->get_pos()); });
+		EXPECT_EQ(loadsave_test::decompressed(first, m.mode), loadsave_test::decompressed(second, m.mode)) << m.name;
+		ding_t* const d = copy->obj_bei(0);
+		copy->obj_remove(d);
+		d->set_flag(ding_t::not_on_map);
+		delete d;
+	}
+
+	// A kind the object data lacks becomes a registered one.
+	std::string const path = loadsave_test::temp_path("gobj_unknown");
+	write_stream(path, loadsave_t::binary, "0.111.1", [&](loadsave_t* f) {
+		uint8 count = 1;
+		f->rdwr_i8(count);
+		f->wr_obj_id((sint16)ding_t::groundobj);
+		sint8 x = 0, y = 0, owner = 15;
+		f->rdwr_i8(x);
+		f->rdwr_i8(y);
+		f->rdwr_i8(owner);
+		char name[] = "Menhir";
+		f->rdwr_str(name, sizeof(name));
+	});
+	grund_t* const other = t.world->ground(3, 3);
+	dingliste_t& list = const_cast<dingliste_t&>(other->get_objlist());
+	read_stream(path, [&](loadsave_t* f) { list.rdwr(welt, f, other->get_pos()); });
+	ASSERT_EQ(other->get_top(), 1);
+	EXPECT_NE(ding_cast<groundobj_t>(other->obj_bei(0))->get_besch(), nullptr);
+}

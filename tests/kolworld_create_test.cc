@@ -1,0 +1,191 @@
+// Creating worlds from noise or height maps, enlarging and emptying them.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "besch/pak_descriptor_fixture.h"
+#include "loadsave_test_util.h"
+#include "map_test_objects.h"
+#include "tiny_world.h"
+#include "boden/grund.h"
+#include "dings/baum.h"
+#include "kolplan.h"
+#include "pakwriter/pak_scenery.h"
+
+namespace {
+
+settings_t generated_settings(sint16 w, sint16 h, sint32 map_number)
+{
+	settings_t s = tiny_world_t::make_settings(w, h);
+	s.karte_nummer = map_number;
+	return s;
+}
+
+// The corner heights and the records of every square, as bytes.
+struct world_image_t {
+	std::vector<sint8> heights;
+	std::string squares;
+};
+
+world_image_t image_of(karte_t* welt)
+{
+	world_image_t img;
+	koord const size = welt->get_size();
+	for (sint16 y = 0; y <= size.y; y++) {
+		for (sint16 x = 0; x <= size.x; x++) {
+			img.heights.push_back(welt->lookup_hgt(koord(x, y)));
+		}
+	}
+	std::string const path = loadsave_test::temp_path("squares");
+	write_stream(path, loadsave_t::binary, "0.111.1", [&](loadsave_t* f) {
+		for (sint16 y = 0; y < size.y; y++) {
+			for (sint16 x = 0; x < size.x; x++) {
+				welt->access(x, y)->rdwr(welt, f, koord(x, y));
+			}
+		}
+	});
+	img.squares = loadsave_test::read_file(path);
+	return img;
+}
+
+uint32 tree_count(karte_t* welt)
+{
+	uint32 n = 0;
+	for (sint16 y = 0; y < welt->get_size().y; y++) {
+		for (sint16 x = 0; x < welt->get_size().x; x++) {
+			n += welt->lookup_kartenboden(koord(x, y))->get_top();
+		}
+	}
+	return n;
+}
+
+} // namespace
+
+TEST(world_creation, the_map_number_gives_the_world)
+{
+	descriptor_fixture_t f;
+	f.load({ tree_node("Oak", 2, 0xFF, 1, 1) });
+	ASSERT_TRUE(f.finish());
+	auto make = [](sint32 number) {
+		tiny_world_t world(tiny_world_t::generated_t{}, generated_settings(64, 48, number));
+		EXPECT_GT(tree_count(world.get()), 0u);
+		return image_of(world.get());
+	};
+	world_image_t const a = make(7);
+	world_image_t const b = make(7);
+	world_image_t const c = make(8);
+	EXPECT_EQ(a.heights, b.heights);
+	EXPECT_EQ(a.squares, b.squares) << "grounds, trees and their places agree byte for byte";
+	EXPECT_NE(a.heights, c.heights);
+	sint8 lowest = 127, highest = -128;
+	for (sint8 h : a.heights) {
+		lowest = h < lowest ? h : lowest;
+		highest = h > highest ? h : highest;
+	}
+	EXPECT_LT(lowest, highest) << "the noise makes hills";
+}
+
+TEST(world_creation, a_height_map_repeats_its_edge)
+{
+	// Neighbours differ by at most one step, so the smoothing keeps them.
+	sint8 const heights[] = { 0, 1, 1, 1, 1, 2 };
+	settings_t s = generated_settings(3, 2, 1);
+	s.heightfield = "given";
+	s.set_no_trees(true);
+	tiny_world_t world(tiny_world_t::generated_t{}, s, heights);
+	sint8 const expected[3][4] = { { 1, 2, 2, 2 }, { 2, 2, 3, 3 }, { 2, 2, 3, 3 } };
+	for (sint16 y = 0; y <= 2; y++) {
+		for (sint16 x = 0; x <= 3; x++) {
+			EXPECT_EQ(world->lookup_hgt(koord(x, y)), expected[y][x]) << x << "," << y;
+		}
+	}
+	EXPECT_EQ(world.ground(0, 0)->get_grund_hang(), world->calc_grid_slope(koord(0, 0)));
+	EXPECT_EQ(world.ground(0, 0)->get_hoehe(), 1);
+}
+
+TEST(world_creation, january_snow_timeline_and_players)
+{
+	settings_t s = generated_settings(16, 16, 3);
+	s.set_use_timeline(2);
+	s.set_no_trees(true);
+	tiny_world_t world(tiny_world_t::generated_t{}, s);
+	settings_t const& ws = world->get_settings();
+	sint32 const summer = ws.get_climate_borders()[7] + 1;
+	EXPECT_EQ(world->get_snowline(), summer - ((summer - ws.get_winter_snowline()) * 99) / 100 + world->get_grundwasser());
+	EXPECT_EQ(world->get_season(), 2);
+	EXPECT_EQ(ws.get_use_timeline(), 0) << "bit 0 only";
+	EXPECT_NE(world->get_spieler(0), nullptr);
+	EXPECT_NE(world->get_spieler(1), nullptr);
+	EXPECT_EQ(world->get_spieler(2), nullptr);
+	EXPECT_TRUE(world->is_paused());
+	EXPECT_NE(world->get_zeiger(), nullptr);
+}
+
+TEST(world_creation, enlarging_keeps_the_old_squares)
+{
+	settings_t s = generated_settings(64, 64, 11);
+	s.set_no_trees(true);
+	tiny_world_t world(tiny_world_t::generated_t{}, s);
+	grund_t* const marked = world.ground(10, 10);
+	marked->obj_add(new test_ding_t(world.get(), ding_t::label, marked->get_pos()));
+	std::vector<grund_t*> grounds;
+	std::vector<koord3d> places;
+	for (sint16 y = 0; y < 64; y++) {
+		for (sint16 x = 0; x < 64; x++) {
+			grounds.push_back(world.ground(x, y));
+			places.push_back(world.ground(x, y)->get_pos());
+		}
+	}
+	std::vector<sint8> inner;
+	for (sint16 y = 0; y <= 64; y++) {
+		for (sint16 x = 0; x <= 64; x++) {
+			inner.push_back(world->lookup_hgt(koord(x, y)));
+		}
+	}
+
+	settings_t bigger = world->get_settings();
+	bigger.set_groesse(128, 64);
+	world->enlarge_map(&bigger, nullptr);
+	ASSERT_EQ(world->get_size(), koord(128, 64));
+	for (sint16 y = 0; y < 64; y++) {
+		for (sint16 x = 0; x < 64; x++) {
+			ASSERT_EQ(world.ground(x, y), grounds[x + y * 64]) << x << "," << y;
+			EXPECT_EQ(world.ground(x, y)->get_pos(), places[x + y * 64]);
+		}
+		for (sint16 x = 64; x < 128; x++) {
+			ASSERT_NE(world.ground(x, y), nullptr);
+			EXPECT_EQ(world.ground(x, y)->get_grund_hang(), world->calc_grid_slope(koord(x, y)));
+		}
+	}
+	EXPECT_EQ(marked->get_top(), 1);
+	std::vector<sint8> inner_after;
+	for (sint16 y = 0; y <= 64; y++) {
+		for (sint16 x = 0; x <= 64; x++) {
+			inner_after.push_back(world->lookup_hgt(koord(x, y)));
+		}
+	}
+	// Only the smoothing may lift an old corner, by one step next to higher new land.
+	for (size_t i = 0; i < inner.size(); i++) {
+		EXPECT_GE(inner_after[i] - inner[i], 0) << i;
+		EXPECT_LE(inner_after[i] - inner[i], 1) << i;
+	}
+}
+
+TEST(world_creation, tear_down_goes_on_when_no_rotation_can_be_saved)
+{
+	log_capture_t log;
+	settings_t s = generated_settings(8, 8, 5);
+	s.set_no_trees(true);
+	s.anzahl_staedte = 3;
+	tiny_world_t world(tiny_world_t::generated_t{}, s);
+	world->get_settings().anzahl_staedte = 3;
+	world->set_nosave();
+	world->destroy();
+	EXPECT_TRUE(log.contains("Map cannot be cleanly destroyed in any rotation!"));
+	EXPECT_EQ(world->get_size(), koord(0, 0));
+	EXPECT_EQ(world->get_spieler(0), nullptr);
+	EXPECT_EQ(world->get_settings().get_anzahl_staedte(), 3);
+	EXPECT_EQ(world->get_zeiger(), nullptr);
+}
