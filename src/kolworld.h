@@ -246,6 +246,9 @@ public:
 	// Whether the area is flat natural land of the climates, clearable by
 	// anyone; last_y (when given) gets the row that failed.
 	bool is_area_free(koord pos, sint16 w, sint16 h, int* last_y, uint16 climates) const;
+	// The first road square on the ring around a town hall of that size at
+	// pos, walked clockwise from its north-west neighbour; invalid for none.
+	koord3d road_near_townhall(koord pos, koord hall_size) const;
 
 	// ---- time, step modes and speed ----
 	uint32 get_zeit_ms() const { return ticks; }

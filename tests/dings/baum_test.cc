@@ -160,6 +160,7 @@ TEST(baum, planting_keeps_to_room_ground_and_first_object)
 	// A way makes the ground unnatural.
 	grund_t* const road = t.ground(3, 3);
 	road->obj_add(new test_way_t(welt, road_wt, road->get_pos()));
+	road->set_flag(grund_t::has_way1);
 	EXPECT_FALSE(baum_t::plant_tree(welt, koord(3, 3), t.oak, false, false));
 
 	EXPECT_EQ(baum_t::plant_trees_on_square(welt, koord(4, 4), 2, 5), 2u) << "up to the maximum";
