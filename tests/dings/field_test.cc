@@ -1,0 +1,107 @@
+// A factory's fields: the minimum its factory keeps and the images of the year.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "../besch/pak_building_fixture.h"
+#include "../tiny_world.h"
+#include "besch/fabrik_besch.h"
+#include "besch/field_group_besch.h"
+#include "besch/skin_besch.h"
+#include "besch/reader/obj_reader.h"
+#include "bauer/fabrikbauer.h"
+#include "boden/grund.h"
+#include "dings/field.h"
+#include "kolfab.h"
+#include "pakwriter/pak_buildings.h"
+#include "pakwriter/pak_factories.h"
+#include "pakwriter/pak_pictures.h"
+
+namespace {
+
+// A farm whose fields (class Wheat, four pictures and snow, production 50)
+// must number at least two.
+struct field_world_t
+{
+	building_set_t set;
+	std::unique_ptr<tiny_world_t> world;
+	fabrik_besch_t const* farm_besch = nullptr;
+	field_class_besch_t const* wheat = nullptr;
+
+	field_world_t()
+	{
+		pak_building_t b;
+		b.gtyp = 3;
+		b.utyp = 4;
+		std::vector<pak_node_t> pictures;
+		for (int i = 0; i < 5; i++) {
+			pictures.push_back(image_node(pak_picture_t(2, 2, pak_rgb((uint8)(10 * i), 1, 1))));
+		}
+		pak_node_t const group = field_group_node(3, 10, 12, 2, 2, { field_class_node("Wheat", 1, 50, 200, 600) });
+		EXPECT_TRUE(set.read({ test_good_node("Grain"), skin_node(obj_field, "Wheat", pictures),
+		                       factory_node(pak_factory_t(), building_node(b, "Farm", simple_tiles(1)), nullptr, {},
+		                                    { product_node("Grain", 10, 256) }, &group) }));
+		EXPECT_TRUE(obj_reader_t::resolve_xrefs());
+		EXPECT_TRUE(fabrikbauer_t::alles_geladen());
+		farm_besch = set.factory("Farm");
+		wheat = farm_besch->get_field_group()->get_field_class(0);
+		world = std::make_unique<tiny_world_t>(8, 8);
+	}
+	~field_world_t() { world.reset(); }
+
+	field_t* plant(fabrik_t& fab, sint16 x, sint16 y)
+	{
+		grund_t* const gr = world->ground(x, y);
+		field_t* const f = new field_t(world->get(), gr->get_pos(), nullptr, wheat, &fab);
+		gr->obj_add(f);
+		fab.add_field(koord(x, y), 0);
+		return f;
+	}
+};
+
+} // namespace
+
+TEST(field, a_factory_keeps_its_minimum_of_fields)
+{
+	field_world_t t;
+	fabrik_t fab(koord3d(0, 0, 0));
+	fab.set_besch(t.farm_besch);
+	field_t* const a = t.plant(fab, 1, 1);
+	field_t* const b = t.plant(fab, 2, 1);
+	EXPECT_STREQ(a->ist_entfernbar(nullptr), "Not enough fields would remain.");
+	field_t* const c = t.plant(fab, 3, 1);
+	EXPECT_EQ(fab.get_base_production(), 150);
+	EXPECT_EQ(b->ist_entfernbar(nullptr), nullptr);
+	delete b;
+	EXPECT_EQ(fab.get_field_count(), 2u) << "the field leaves its factory's list";
+	EXPECT_EQ(fab.get_base_production(), 100);
+	EXPECT_EQ(t.world->ground(2, 1)->get_top(), 0) << "and its ground";
+	EXPECT_STREQ(c->ist_entfernbar(nullptr), "Not enough fields would remain.");
+	delete a;
+	delete c;
+}
+
+TEST(field, images_through_the_year_and_snow)
+{
+	field_world_t t;
+	fabrik_t fab(koord3d(0, 0, 0));
+	fab.set_besch(t.farm_besch);
+	field_t* const f = t.plant(fab, 1, 1);
+	skin_besch_t const* const skin = t.wheat->get_bilder();
+	karte_t* const welt = t.world->get();
+	// v = 8 x month + 1 at the start of each month: images 0 to 3 by quarters.
+	struct { sint32 month; int image; } const rows[] = { { 0, 0 }, { 2, 0 }, { 3, 1 }, { 6, 2 }, { 9, 3 }, { 11, 3 } };
+	for (auto const& r : rows) {
+		while (welt->get_current_month() % 12 != r.month) {
+			welt->advance_months(1);
+		}
+		EXPECT_EQ(f->get_bild(), skin->get_bild_nr(r.image)) << r.month;
+	}
+	settings_t& s = welt->get_settings();
+	s.get_climate_borders()[7] = -3;
+	s.set_winter_snowline(-2);
+	welt->recalc_snowline();
+	EXPECT_EQ(f->get_bild(), skin->get_bild_nr(4)) << "the snow image";
+	delete f;
+}
