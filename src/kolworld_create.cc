@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "besch/groundobj_besch.h"
 #include "besch/grund_besch.h"
 #include "bauer/hausbauer.h"
 #include "boden/boden.h"
@@ -16,6 +17,7 @@
 #include "kolintr.h"
 #include "koltools.h"
 #include "player/spieler.h"
+#include "vehicle/movingobj.h"
 #include "utils/kolassert.h"
 #include "utils/log.h"
 
@@ -442,4 +444,31 @@ void karte_t::distribute_groundobjs_cities(sint32 new_cities, sint32, sint16 w, 
 		}
 	}
 	program_log->message(who, "distributing movingobjs");
+	uint32 const p_m = umgebung_t::random_wildlife_probability;
+	if (p_m == 0) {
+		return;
+	}
+	bool const water_movers = movingobj_t::random_for_climate(0) != nullptr;
+	sint32 counter = (sint32)random_number(2 * p_m);
+	for (sint16 y = 1; y < size.y - 1; y++) {
+		for (sint16 x = (sint16)(y < h ? w : 1); x < size.x - 1; x++) {
+			grund_t* const gr = lookup_kartenboden(koord(x, y));
+			bool const flat_land = gr->get_typ() == grund_t::boden && gr->get_grund_hang() == 0;
+			if (gr->get_top() != 0 || !(flat_land || (water_movers && gr->ist_wasser()))) {
+				continue;
+			}
+			if (--counter >= 0) {
+				continue;
+			}
+			groundobj_besch_t const* const besch = movingobj_t::random_for_climate(get_climate(gr->get_hoehe()));
+			if (besch && (besch->get_waytype() != water_wt || gr->get_hoehe() <= grundwasser) && besch->get_speed() != 0) {
+				counter = (sint32)random_number(2 * p_m);
+				movingobj_t* const obj = new movingobj_t(this, gr->get_pos(), besch);
+				if (!gr->obj_add(obj)) {
+					obj->set_flag(ding_t::not_on_map);
+					delete obj;
+				}
+			}
+		}
+	}
 }
