@@ -237,8 +237,6 @@ public:
 	void enlarge_map(settings_t const* s, sint8 const* heights);
 	// Smooths the new corners and gives every new square its ground.
 	void finish_new_terrain(sint16 old_x, sint16 old_y);
-	// Empties the world: objects, squares, players, factories.
-	void destroy();
 	void create_rivers(sint16 number);
 	void distribute_groundobjs_cities(sint32 new_cities, sint32 median, sint16 old_x, sint16 old_y);
 	// Every position outside the old size where an area of w x h can take a building.

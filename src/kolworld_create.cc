@@ -14,6 +14,7 @@
 #include "dings/zeiger.h"
 #include "dataobj/umgebung.h"
 #include "kolfab.h"
+#include "kolhalt.h"
 #include "kolintr.h"
 #include "koltools.h"
 #include "player/spieler.h"
@@ -354,9 +355,12 @@ void karte_t::destroy()
 	mute_sound(true);
 	program_log->message(destroy_who, "destroying world");
 	nosave_warning = false;
-	if (nosave) {
-		// Turning the map would be tried here; a world that cannot be saved
-		// in any rotation is torn down all the same.
+	for (int turns = 0; turns < 4 && cannot_save() && plan; turns++) {
+		program_log->message(destroy_who, "rotating");
+		rotate90();
+	}
+	if (cannot_save()) {
+		// Nothing depends on the rotation once the world is gone: tear it down all the same.
 		program_log->warning(destroy_who, "Map cannot be cleanly destroyed in any rotation!");
 	}
 	program_log->message(destroy_who, "label clear");
@@ -368,6 +372,7 @@ void karte_t::destroy()
 	}
 	convoy_list.clear();
 	program_log->message(destroy_who, "convois destroyed");
+	haltestelle_t::destroy_all(this);
 	program_log->message(destroy_who, "stops destroyed");
 	sint32 const towns = settings.get_anzahl_staedte();
 	staedte.clear();

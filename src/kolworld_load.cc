@@ -31,34 +31,6 @@ char const* const load_who = "karte_t::laden()";
 uint32 karte_t::load_square_limit = 1u << 24;
 
 
-void karte_t::destroy()
-{
-	program_log->message("karte_t::destroy()", "destroying world");
-	nosave_warning = false;
-	label_list.clear();
-	// Convoys, stops, factories and cities are dismantled here with their
-	// classes; until then their lists hold nothing a savegame could restore.
-	convoy_list.clear();
-	haltestelle_t::destroy_all(this);
-	program_log->message("karte_t::destroy()", "stops destroyed");
-	staedte.clear();
-	clear_sync_lists();
-	destroy_map();
-	program_log->message("karte_t::destroy()", "planquadrat destroyed");
-	for (auto& sp : spieler) {
-		delete sp;
-		sp = nullptr;
-	}
-	program_log->message("karte_t::destroy()", "player destroyed");
-	while (!fab_list.empty()) {
-		delete fab_list.remove_first();
-	}
-	used_goods_cache.clear();
-	ausflugsziele.clear();
-	program_log->message("karte_t::destroy()", "world destroyed");
-}
-
-
 void karte_t::make_empty_world()
 {
 	destroy();

@@ -61,6 +61,18 @@ uint32 tree_count(karte_t* welt)
 	return n;
 }
 
+// An object that no rotation of the map can save.
+class unturnable_t : public test_ding_t
+{
+public:
+	using test_ding_t::test_ding_t;
+	void rotate90() override
+	{
+		test_ding_t::rotate90();
+		get_welt()->set_nosave();
+	}
+};
+
 } // namespace
 
 TEST(world_creation, the_map_number_gives_the_world)
@@ -181,9 +193,14 @@ TEST(world_creation, tear_down_goes_on_when_no_rotation_can_be_saved)
 	s.anzahl_staedte = 3;
 	tiny_world_t world(tiny_world_t::generated_t{}, s);
 	world->get_settings().anzahl_staedte = 3;
+	grund_t* const gr = world.ground(2, 2);
+	gr->obj_add(new unturnable_t(world.get(), ding_t::label, gr->get_pos()));
 	world->set_nosave();
+	uint8 const rotation = world->get_settings().get_rotation();
 	world->destroy();
+	EXPECT_TRUE(log.contains("rotating"));
 	EXPECT_TRUE(log.contains("Map cannot be cleanly destroyed in any rotation!"));
+	EXPECT_EQ(world->get_settings().get_rotation(), rotation) << "turned four times";
 	EXPECT_EQ(world->get_size(), koord(0, 0));
 	EXPECT_EQ(world->get_spieler(0), nullptr);
 	EXPECT_EQ(world->get_settings().get_anzahl_staedte(), 3);
