@@ -13,7 +13,7 @@ class karte_t;
 
 /**
  * A factory. Only its position, its name, its descriptor, the lookups of
- * factories on squares, the stops listed at its square, its power accounts
+ * factories on squares, the stops listed at its square, its power accounts,
  * its electricity boost and its fields with the base production they add
  * are here yet; production, supply and saving join them with the factories.
  */
