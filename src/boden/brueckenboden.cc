@@ -3,6 +3,9 @@
 #include "../bauer/brueckenbauer.h"
 #include "../besch/grund_besch.h"
 #include "../dataobj/hang.h"
+#include "../dataobj/ribi.h"
+#include "../dings/bruecke.h"
+#include "../kolworld.h"
 #include "../dataobj/loadsave.h"
 #include "../dataobj/umgebung.h"
 #include "../dataobj/xml_tag.h"
@@ -37,12 +40,39 @@ void brueckenboden_t::rdwr(loadsave_t* file)
 
 	if (!file->is_error() && !suche_obj(ding_t::bruecke)) {
 		program_log->error("brueckenboden_t::rdwr()", "no bridge on bridge ground at (%s); try replacement", pos.get_str());
-		weg_t const* const w = get_weg_nr(0);
-		if (file->is_loading() && w && brueckenbauer_t::find_bridge(w->get_waytype(), w->get_max_speed(), 0)) {
-			// A public bridge of that descriptor is added here once bridge
-			// objects exist; until then the ground cannot be restored as it was.
-			file->set_error("brueckenboden_t::rdwr()", "no bridge can be added at %s", pos.get_str());
-		}
+		add_missing_bridge(file->is_loading());
+	}
+}
+
+void brueckenboden_t::add_missing_bridge(bool loading)
+{
+	weg_t const* const w = get_weg_nr(0);
+	if (!w) {
+		return;
+	}
+	bruecke_besch_t const* const besch = brueckenbauer_t::find_bridge(w->get_waytype(), w->get_max_speed(), 0);
+	if (!besch) {
+		return;
+	}
+	// While loading, the ground joins its square only afterwards: the first
+	// ground of a still empty square is the surface.
+	bool const surface = ist_karten_boden() || (loading && !welt->lookup_kartenboden(pos.get_2d()));
+	int piece = -1;
+	if (surface) {
+		piece = grund_hang == 0 ? bruecke_besch_t::get_ramp(ribi_from_hang(weg_hang))
+		                        : bruecke_besch_t::get_start(ribi_from_hang(grund_hang));
+	}
+	bruecke_besch_t::img_t const img = piece >= 0 ? (bruecke_besch_t::img_t)piece
+	                                              : bruecke_besch_t::get_segment(w->get_ribi_unmasked());
+	bruecke_t* const bridge = new bruecke_t(welt, pos, welt->get_spieler(1), besch, img);
+	if (!obj_add(bridge)) {
+		bridge->set_flag(ding_t::not_on_map);
+		delete bridge;
+		return;
+	}
+	if (!loading) {
+		// Loading finishes every object afterwards; a save does not.
+		bridge->laden_abschliessen();
 	}
 }
 

@@ -24,6 +24,9 @@ protected:
 	void calc_bild_internal() override;
 
 private:
+	// A public bridge of the best fitting descriptor, where a way lies.
+	void add_missing_bridge(bool loading);
+
 	sint8 weg_hang;  // the slope of the way
 };
 

@@ -8,6 +8,7 @@
 #include "../besch/kreuzung_besch.h"
 #include "../dataobj/crossing_logic.h"
 #include "../dings/crossing.h"
+#include "../dings/label.h"
 #include "../besch/weg_besch.h"
 #include "../dataobj/freelist.h"
 #include "../dataobj/hang.h"
@@ -432,11 +433,14 @@ void grund_t::rdwr(loadsave_t* file)
 		bool label = false;
 		file->rdwr_bool(label);
 		if (label && file->is_loading()) {
-			// Very old games kept the label on the ground; the label object
-			// it becomes joins this with the labels. Until then the game
-			// cannot be restored as it was.
-			file->set_error(who, "the label at %s cannot be restored", pos.get_str());
-			return;
+			// Very old games kept the label on the ground; it becomes a label
+			// object of the first player. The ground already holds its text; the
+			// square may still hold another surface, which the label leaves be.
+			label_t* const l = new label_t(welt, pos, welt->get_spieler(0), nullptr);
+			if (!objlist.add(l)) {
+				l->set_flag(ding_t::not_on_map);
+				delete l;
+			}
 		}
 	}
 

@@ -7,6 +7,7 @@
 #include "../besch/skinverwaltung.h"
 #include "../dataobj/loadsave.h"
 #include "../dataobj/xml_tag.h"
+#include "../dings/tunnel.h"
 #include "../kolgraph16_images.h"
 #include "../kolworld.h"
 #include "../utils/log.h"
@@ -32,10 +33,13 @@ tunnelboden_t::tunnelboden_t(karte_t* welt, loadsave_t* file, koord pos) :
 {
 	tunnelboden_t::rdwr(file);
 	weg_t const* const w = get_weg_nr(0);
-	if (!file->is_error() && !suche_obj(ding_t::tunnel) && w && tunnelbauer_t::find_tunnel(w->get_waytype(), 450, 0)) {
-		// The missing tunnel is added here once tunnel objects exist; until
-		// then the ground cannot be restored as it was.
-		file->set_error("tunnelboden_t::tunnelboden_t()", "no tunnel can be added at %s", pos.get_str());
+	if (file->is_error() || suche_obj(ding_t::tunnel) || !w) {
+		return;
+	}
+	tunnel_besch_t const* const besch = tunnelbauer_t::find_tunnel(w->get_waytype(), 450, 0);
+	if (besch && add_tunnel(besch, w->get_besitzer())) {
+		program_log->message("tunnelboden_t::tunnelboden_t()", "added tunnel to pos (%i,%i,%i)", get_pos().x, get_pos().y,
+		                     get_pos().z);
 	}
 }
 
@@ -51,10 +55,23 @@ void tunnelboden_t::rdwr(loadsave_t* file)
 	if (file->get_version() == 99003) {
 		char name[256] = "";
 		file->rdwr_str(name, sizeof(name));
-		if (file->is_loading() && !suche_obj(ding_t::tunnel) && tunnelbauer_t::get_besch(name)) {
-			file->set_error("tunnelboden_t::rdwr()", "no tunnel of kind %s can be added at %s", name, pos.get_str());
+		tunnel_besch_t const* const besch = file->is_loading() ? tunnelbauer_t::get_besch(name) : nullptr;
+		if (besch && !file->is_error() && !suche_obj(ding_t::tunnel)) {
+			ding_t const* const first = obj_bei(0);
+			add_tunnel(besch, first ? first->get_besitzer() : nullptr);
 		}
 	}
+}
+
+bool tunnelboden_t::add_tunnel(tunnel_besch_t const* besch, spieler_t* owner)
+{
+	tunnel_t* const tunnel = new tunnel_t(welt, pos, owner, besch);
+	if (obj_add(tunnel)) {
+		return true;
+	}
+	tunnel->set_flag(ding_t::not_on_map);
+	delete tunnel;
+	return false;
 }
 
 void tunnelboden_t::calc_bild_internal()

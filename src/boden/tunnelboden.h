@@ -3,6 +3,9 @@
 
 #include "boden.h"
 
+class spieler_t;
+class tunnel_besch_t;
+
 /**
  * A tunnel tile below the surface, or a tunnel portal on it. A portal lies
  * flat for its way whatever its slope.
@@ -20,6 +23,9 @@ public:
 
 protected:
 	void calc_bild_internal() override;
+
+private:
+	bool add_tunnel(tunnel_besch_t const* besch, spieler_t* owner);  // false when the list is full
 };
 
 #endif

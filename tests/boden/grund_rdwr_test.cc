@@ -15,6 +15,11 @@
 #include "boden/tunnelboden.h"
 #include "boden/wasser.h"
 #include "boden/wege/strasse.h"
+#include "dataobj/ribi.h"
+#include "dings/bruecke.h"
+#include "dings/label.h"
+#include "dings/tunnel.h"
+#include "bauer/tunnelbauer.h"
 #include "bauer/wegbauer.h"
 #include "besch/weg_besch.h"
 #include "kolplan.h"
@@ -46,7 +51,7 @@ template<class G> G* read_old(tiny_world_t& world, char const* version, std::fun
 	G* gr = nullptr;
 	read_stream(path, [&](loadsave_t* f) {
 		gr = new G(world.get(), f, koord(1, 1));
-		EXPECT_EQ(f->is_error(), expect_error) << version;
+		EXPECT_EQ(f->is_error(), expect_error) << version << ": " << (f->is_error() ? f->get_error_text() : "");
 		if (!expect_error) {
 			sint32 marker = 0;
 			f->rdwr_i32(marker);
@@ -293,15 +298,6 @@ TEST(grund_rdwr, what_cannot_be_read_in_step_stops_the_load)
 		{ current, "invalid waytype 99!", [](loadsave_t* f) { old_head(f, koord3d(1, 1, 0), nullptr, 0); f->wr_obj_id(99); } },
 		// An old record that places the ground on another square.
 		{ "0.99.7", "the ground of 2,1,0 is read on square 1,1", [](loadsave_t* f) { old_head(f, koord3d(2, 1, 0), nullptr, 0); old_tail(f); } },
-		// A label of very old games cannot be restored yet.
-		{ "0.99.6", "the label at", [](loadsave_t* f) {
-			koord3d pos(1, 1, 0);
-			pos.rdwr(f);
-			char* t = nullptr;
-			f->rdwr_str(t);
-			bool label = true;
-			f->rdwr_bool(label);
-		} },
 	};
 	for (bad_case_t const& c : cases) {
 		delete read_old<boden_t>(world, c.version, c.write, true);
@@ -396,7 +392,18 @@ TEST(grund_rdwr, a_third_way_stops_the_load)
 
 TEST(grund_rdwr, a_bridge_end_without_its_bridge)
 {
-	for (bool bridge_known : { false, true }) {
+	struct case_t {
+		bool bridge_known;
+		sint8 slope;
+		int piece;  // the piece put back: on flat ground the segment along the way, on a slope its start
+	};
+	case_t const cases[] = {
+		{ false, 0, -1 },
+		{ true, 0, bruecke_besch_t::NS_Segment },
+		{ true, 3, bruecke_besch_t::S_Start },  // the south corners raised
+	};
+	for (case_t const& c : cases) {
+		bool const bridge_known = c.bridge_known;
 		way_data_t data;
 		std::vector<pak_node_t> nodes = { way_node("Asphalt", pak_way_t{}) };
 		if (bridge_known) {
@@ -405,28 +412,38 @@ TEST(grund_rdwr, a_bridge_end_without_its_bridge)
 		}
 		ASSERT_TRUE(data.read(nodes));
 		tiny_world_t world(3, 3);
-		world->access(1, 1)->kartenboden_setzen(new brueckenboden_t(world.get(), koord3d(1, 1, 0), 0, 0));
+		world->create_player(1, 1);  // the public player
+		world->access(1, 1)->kartenboden_setzen(new brueckenboden_t(world.get(), koord3d(1, 1, 0), c.slope, 0));
 		grund_t* const gr = world.ground(1, 1);
 		strasse_t* const road = new strasse_t(world.get());
 		road->set_besch(wegbauer_t::get_besch("Asphalt"));
+		road->set_ribi(ribi_t::north | ribi_t::south);
 		road->set_pos(gr->get_pos());
 		gr->obj_add(road);
 		gr->set_flag(grund_t::has_way1);
 
-		std::string const path = loadsave_test::temp_path(bridge_known ? "known" : "unknown");
+		std::string const path = loadsave_test::temp_path(std::string(bridge_known ? "known" : "unknown") + std::to_string(c.slope));
 		write_stream(path, loadsave_t::binary, current, [&](loadsave_t* f) { world->access(1, 1)->rdwr(world.get(), f, koord(1, 1)); });
 		EXPECT_TRUE(data.log.contains("no bridge on bridge ground at (1,1,0); try replacement"));
 		planquadrat_t* const q = empty_square(world, 1, 2);
 		read_stream(path, [&](loadsave_t* f) {
 			q->rdwr(world.get(), f, koord(1, 2));
-			// A bridge that could be put back cannot be made yet: the load
-			// stops rather than leave a different world.
-			EXPECT_EQ(f->is_error(), bridge_known);
+			EXPECT_FALSE(f->is_error());
 		});
+		ASSERT_EQ(q->get_boden_count(), 1);
+		grund_t* const loaded = q->get_kartenboden();
+		EXPECT_TRUE(loaded->hat_weg(road_wt));
+		bruecke_t const* const bridge = loaded->find<bruecke_t>();
+		// Saving already put the bridge back on the saved ground.
+		EXPECT_EQ(gr->find<bruecke_t>() != nullptr, bridge_known);
 		if (!bridge_known) {
-			ASSERT_EQ(q->get_boden_count(), 1);
-			EXPECT_TRUE(q->get_kartenboden()->hat_weg(road_wt));
+			EXPECT_EQ(bridge, nullptr);
+			continue;
 		}
+		ASSERT_NE(bridge, nullptr);
+		EXPECT_STREQ(bridge->get_besch()->get_name(), "Steg");
+		EXPECT_EQ(bridge->get_player_nr(), 1);
+		EXPECT_EQ((int)bridge->get_img(), c.piece) << (int)c.slope;
 	}
 }
 
@@ -458,6 +475,94 @@ TEST(grund_rdwr, old_way_owners_become_the_worlds_players)
 		});
 		ASSERT_NE(gr->get_weg(road_wt), nullptr);
 		EXPECT_EQ(gr->get_weg(road_wt)->get_player_nr(), c.owner) << (int)c.stored;
+		delete gr;
+	}
+}
+
+TEST(grund_rdwr, the_label_flag_of_old_records_becomes_a_label)
+{
+	reader_scope_t scope;
+	tiny_world_t world(3, 3);
+	empty_square(world, 1, 1);
+	world->create_player(0, 1);
+	boden_t* const gr = read_old<boden_t>(world, "0.99.6", [](loadsave_t* f) {
+		koord3d pos(1, 1, 0);
+		pos.rdwr(f);
+		char* t = const_cast<char*>("Treffpunkt");
+		f->rdwr_str(t);
+		bool label = true;
+		f->rdwr_bool(label);
+		uint8 slope = 0;
+		f->rdwr_i8(slope);
+		old_tail(f);
+	});
+	label_t const* const label = gr->find<label_t>();
+	ASSERT_NE(label, nullptr);
+	EXPECT_EQ(label->get_player_nr(), 0);
+	EXPECT_EQ(label->get_pos(), gr->get_pos());
+	EXPECT_STREQ(gr->get_text(), "Treffpunkt");
+	EXPECT_TRUE(world->get_label_list().is_contained(koord(1, 1)));
+	delete gr;
+}
+
+TEST(grund_rdwr, a_tunnel_ground_without_its_tunnel)
+{
+	way_data_t data;
+	std::vector<pak_node_t> portal = { marked_list_node(16, 200), marked_list_node(16, 201), tool_cursor_node("Roehre") };
+	ASSERT_TRUE(data.read({ way_node("Asphalt", pak_way_t{}), tunnel_node("Roehre", pak_tunnel_t{ .wtyp = road_wt }, portal) }));
+	tiny_world_t world(3, 3);
+	world->create_player(2, 1);
+	tunnel_besch_t const* const roehre = tunnelbauer_t::get_besch("Roehre");
+	ASSERT_NE(roehre, nullptr);
+	// The ground record of a tunnel ground with a road of player 2 or none.
+	auto const record = [&](loadsave_t* f, bool with_road) {
+		koord3d const pos(1, 1, -1);
+		old_head(f, pos, nullptr, 0, 2);
+		if (with_road) {
+			strasse_t road(world.get());
+			road.set_flag(ding_t::not_on_map);
+			road.set_besch(wegbauer_t::get_besch("Asphalt"));
+			road.set_pos(pos);
+			f->wr_obj_id(road_wt);
+			road.rdwr(f);
+		}
+		f->wr_obj_id(-1);
+		sint32 count = -1;
+		f->rdwr_i32(count);
+	};
+	struct case_t {
+		char const* version;
+		bool with_road;
+		char const* name;  // the tunnel named by 99003 records
+		bool tunnel;
+	};
+	case_t const cases[] = {
+		{ "0.99.4", true, nullptr, true },   // from the way's waytype
+		{ "0.99.4", false, nullptr, false },  // nothing to carry: nothing added
+		{ "0.99.3", false, "Roehre", true },  // by its name, without a way
+		{ "0.99.3", false, "Unbekannt", false },
+	};
+	for (case_t const& c : cases) {
+		log_capture_t log;
+		tunnelboden_t* const gr = read_old<tunnelboden_t>(world, c.version, [&](loadsave_t* f) {
+			record(f, c.with_road);
+			if (c.name) {
+				char name[256];
+				std::snprintf(name, sizeof(name), "%s", c.name);
+				f->rdwr_str(name, sizeof(name));
+			}
+		});
+		tunnel_t const* const tunnel = gr->find<tunnel_t>();
+		EXPECT_EQ(tunnel != nullptr, c.tunnel) << c.version << " " << c.with_road;
+		if (tunnel) {
+			EXPECT_EQ(tunnel->get_besch(), roehre);
+			EXPECT_EQ(tunnel->get_pos(), gr->get_pos());
+			EXPECT_EQ(gr->suche_obj(ding_t::tunnel), tunnel) << "one tunnel only";
+		}
+		if (c.with_road) {
+			EXPECT_EQ(tunnel->get_player_nr(), 2) << "the way's owner";
+			EXPECT_TRUE(log.contains("added tunnel to pos (1,1,-1)"));
+		}
 		delete gr;
 	}
 }
