@@ -1,0 +1,65 @@
+// Arbitrary bytes as a world savegame: loading must refuse or load them and
+// always leave a world that saves again.
+//
+// KOL_WORLD_SEED=<file> makes the target write a small saved world there at
+// start-up, as the seed of the corpus.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "boden/boden.h"
+#include "dataobj/loadsave.h"
+#include "dataobj/settings.h"
+#include "kolintr.h"
+#include "koltools.h"
+#include "kolworld.h"
+#include "platform/headless_backend.h"
+#include "platform/kolsys.h"
+#include "utils/log.h"
+
+namespace {
+
+std::string const path = "/tmp/kol_fuzz_world_" + std::to_string(getpid()) + ".sve";
+karte_t* welt = nullptr;
+
+karte_t* make_world()
+{
+	dr_select_backend(dr_backend_kind::headless);
+	set_random_seed(42, 33);
+	settings_t s;
+	s.set_groesse(6, 5);
+	s.set_grundwasser(-2);
+	karte_t* const w = new karte_t(s);
+	w->make_empty_world();
+	interrupt_init(w, nullptr);
+	return w;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+	karte_t::load_square_limit = 4096;
+	welt = make_world();
+	if (char const* const seed = getenv("KOL_WORLD_SEED")) {
+		welt->speichern(seed, loadsave_t::binary, "0.112.4", true);
+	}
+	return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
+{
+	FILE* const f = fopen(path.c_str(), "wb");
+	if (!f) {
+		return 0;
+	}
+	fwrite(data, 1, size, f);
+	fclose(f);
+	welt->laden(path.c_str());
+	// Whatever was read, the world must be whole enough to be written.
+	welt->speichern((path + ".out").c_str(), loadsave_t::binary, "0.112.4", true);
+	return 0;
+}
