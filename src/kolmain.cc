@@ -166,56 +166,16 @@ void create_default_world(karte_t* welt)
 	welt->set_world_position(koord((sint16)(size.x / 2), (sint16)(size.y / 2)), 0, 0);
 }
 
-// The runs of the world until the player quits or the month limit is
-// reached: input, a synchronous step per frame and a slow step every
-// sixth. The world's own main loop takes this place once it exists.
-void run_world(karte_t* welt, sint32 month_limit)
-{
-	uint32 const frame_ms = umgebung_t::fps ? 1000 / umgebung_t::fps : 40;
-	uint32 next_frame = dr_time();
-	int countdown = 5;
-	while (!umgebung_t::quit_program) {
-		if (welt->get_current_month() >= month_limit) {
-			umgebung_t::quit_program = true;
-			break;
-		}
-		event_t ev;
-		poll_event(&ev);
-		while (ev.event_class != EVC_NONE) {
-			if (ev.event_class == EVC_SYSTEM && ev.event_code == SYSTEM_QUIT) {
-				umgebung_t::quit_program = true;
-			}
-			else if (ev.event_class == EVC_SYSTEM && ev.event_code == SYSTEM_RESIZE) {
-				kolgraph_resize(ev.pos_x, ev.pos_y);
-				welt->set_dirty();
-			}
-			else if (ev.event_class == EVC_KEY && (ev.event_code == 'Q' || ev.event_code == 27)) {
-				umgebung_t::quit_program = true;
-			}
-			poll_event(&ev);
-		}
-		welt->sync_step((long)frame_ms, true, true);
-		if (--countdown < 0) {
-			welt->step();
-			countdown = 5;
-		}
-		next_frame += frame_ms;
-		if (!welt->is_fast_forward()) {
-			uint32 const now = dr_time();
-			if ((sint32)(next_frame - now) > 0) {
-				dr_sleep(next_frame - now);
-			}
-			else {
-				next_frame = now;
-			}
-		}
-	}
-}
-
 // A terminal's interrupt or the system's request to end: the loops end at
 // their next check and the shut-down runs, settings included.
+karte_t* running_world = nullptr;
+
 extern "C" void quit_on_signal(int)
 {
+	// Two flags are set, nothing else: the loop ends at its next check.
+	if (running_world) {
+		running_world->stop_main_loop(true);
+	}
 	umgebung_t::quit_program = true;
 }
 
@@ -729,6 +689,7 @@ int kolmain(int argc, char** argv)
 	dr_busy_pointer(false);
 	welt->set_dirty();
 	welt->get_message()->clear_all();
+	running_world = welt;
 	signal(SIGINT, quit_on_signal);
 	signal(SIGTERM, quit_on_signal);
 
@@ -740,7 +701,7 @@ int kolmain(int argc, char** argv)
 		pause_after_load = false;
 		program_log->notice("Running world, pause=%i, fast forward=%i ... ", welt->is_paused(), welt->is_fast_forward());
 		fflush(stdout);
-		run_world(welt, month_limit);
+		welt->interactive((uint32)month_limit);
 		new_world = true;
 		welt->get_message()->get_flags(&umgebung_t::message_flags[0], &umgebung_t::message_flags[1],
 		                               &umgebung_t::message_flags[2], &umgebung_t::message_flags[3]);
@@ -751,6 +712,9 @@ int kolmain(int argc, char** argv)
 	}
 	(void)new_world;
 
+	signal(SIGINT, SIG_DFL);
+	signal(SIGTERM, SIG_DFL);
+	running_world = nullptr;
 	interrupt_disable();
 	change_to(umgebung_t::home_dir);
 	write_settings();

@@ -17,6 +17,7 @@
 #include "dataobj/loadsave.h"
 #include "dataobj/umgebung.h"
 #include "kolmain.h"
+#include "tiny_world.h"
 
 namespace {
 
@@ -399,34 +400,49 @@ TEST_F(program_run, the_started_game_shows_the_world_in_a_window)
 
 	// The game runs until the test has seen the world, then is asked to end.
 	std::string const out = dir + "/stdout.txt", err = dir + "/stderr.txt";
-	pid_t const game = fork();
-	if (game == 0) {
-		if (chdir(dir.c_str()) != 0) {
-			_exit(126);
+	auto const start_game = [&]() {
+		pid_t const child = fork();
+		if (child == 0) {
+			if (chdir(dir.c_str()) != 0) {
+				_exit(126);
+			}
+			freopen(out.c_str(), "w", stdout);
+			freopen(err.c_str(), "w", stderr);
+			std::vector<std::string> args = { program, "-use_workdir", "-objects", "pak.demo/", "-nosound" };
+			std::vector<char*> argv, envp;
+			for (std::string const& a : args) {
+				argv.push_back(const_cast<char*>(a.c_str()));
+			}
+			argv.push_back(nullptr);
+			for (std::string const& e : env) {
+				envp.push_back(const_cast<char*>(e.c_str()));
+			}
+			for (std::string const& e : extra_env) {
+				envp.push_back(const_cast<char*>(e.c_str()));
+			}
+			envp.push_back(nullptr);
+			execve(program.c_str(), argv.data(), envp.data());
+			_exit(127);
 		}
-		freopen(out.c_str(), "w", stdout);
-		freopen(err.c_str(), "w", stderr);
-		std::vector<std::string> args = { program, "-use_workdir", "-objects", "pak.demo/", "-nosound" };
-		std::vector<char*> argv, envp;
-		for (std::string const& a : args) {
-			argv.push_back(const_cast<char*>(a.c_str()));
-		}
-		argv.push_back(nullptr);
-		for (std::string const& e : env) {
-			envp.push_back(const_cast<char*>(e.c_str()));
-		}
-		for (std::string const& e : extra_env) {
-			envp.push_back(const_cast<char*>(e.c_str()));
-		}
-		envp.push_back(nullptr);
-		execve(program.c_str(), argv.data(), envp.data());
-		_exit(127);
-	}
+		return child;
+	};
+	pid_t game = start_game();
+	int status = 0;
+	bool ended = false;
 
 	xwd_picture_t shot;
 	size_t colours = 0;
-	for (int attempt = 0; attempt < 300 && colours < 6; attempt++) {
+	for (int attempt = 0; attempt < 300 && colours < 6 && !ended; attempt++) {
 		usleep(100 * 1000);
+		if (waitpid(game, &status, WNOHANG) == game) {
+			// A loaded machine may take a moment before the new server takes clients.
+			if (read_file(err).find("Failed to initialize backend.") == std::string::npos || attempt > 200) {
+				ended = true;
+				break;
+			}
+			game = start_game();
+			continue;
+		}
 		// The world runs once the start-up says so (the loading bar has colours too).
 		if (read_file(out).find("Running world") == std::string::npos || !shot.read(dir + "/Xvfb_screen0")) {
 			continue;
@@ -445,9 +461,10 @@ TEST_F(program_run, the_started_game_shows_the_world_in_a_window)
 	mkdir(artefacts.c_str(), 0777);
 	write_file(artefacts + "/started_game.xwd", shot.bytes);
 
-	kill(game, SIGTERM);
-	int status = 0;
-	waitpid(game, &status, 0);
+	if (!ended) {
+		kill(game, SIGTERM);
+		waitpid(game, &status, 0);
+	}
 	kill(server, SIGTERM);
 	waitpid(server, nullptr, 0);
 
@@ -455,4 +472,26 @@ TEST_F(program_run, the_started_game_shows_the_world_in_a_window)
 	ASSERT_TRUE(WIFEXITED(status)) << read_file(err);
 	EXPECT_EQ(WEXITSTATUS(status), 0) << read_file(err);
 	EXPECT_TRUE(exists(user + "settings.xml"));
+}
+
+
+TEST_F(program_run, a_saved_game_loads_and_runs_to_the_month_limit)
+{
+	ASSERT_EQ(system(("mkdir -p '" + user + "save'").c_str()), 0);
+	{
+		tiny_world_t world(8, 8);
+		world->set_world_position(koord(3, 3), 0, 0);
+		ASSERT_TRUE(world->speichern((user + "save/eight.sve").c_str(), loadsave_t::zipped, "0.112.4", true));
+	}
+	run_result_t const r = run(with(headless_until, { "-load", "eight", "-debug", "3" }));
+	ASSERT_EQ(r.code, 0) << r.err;
+	EXPECT_NE(r.err.find("loading savegame \"eight\""), std::string::npos) << r.err;
+	EXPECT_EQ(r.err.find("init with default map"), std::string::npos) << r.err;  // no fallback
+	EXPECT_NE(read_file(user + "settings.xml").find("pak=\"settings only\""), std::string::npos);
+
+	// A damaged savegame falls back to the default world and still ends cleanly.
+	write_file(user + "save/broken.sve", "not a savegame");
+	run_result_t const fallback = run(with(headless_until, { "-load", "broken", "-debug", "3" }));
+	ASSERT_EQ(fallback.code, 0) << fallback.err;
+	EXPECT_NE(fallback.err.find("init with default map"), std::string::npos) << fallback.err;
 }
