@@ -191,6 +191,7 @@ private:
 	// Coverage of one tile's square: added to or taken from the lists.
 	void add_coverage(koord p);
 	void remove_coverage(koord p);
+	void change_coverage(koord p, bool add);  // the squares in reach of p, both ways
 	char const* name_candidate(char const* text) const;  // the text when free, else null
 
 	sint64 finance_history[MAX_MONTHS][MAX_HALT_COST] = {};

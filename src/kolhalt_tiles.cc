@@ -109,21 +109,17 @@ void haltestelle_t::rebuild_station_type()
 
 void haltestelle_t::add_coverage(koord const p)
 {
-	int const cov = welt->get_settings().get_station_coverage();
-	for (int dy = -cov; dy <= cov; dy++) {
-		for (int dx = -cov; dx <= cov; dx++) {
-			planquadrat_t* const pl = welt->access(p.x + dx, p.y + dy);
-			if (!pl) {
-				continue;
-			}
-			pl->add_to_haltlist(self);
-			pl->get_kartenboden()->set_flag(grund_t::dirty);
-		}
-	}
+	change_coverage(p, true);
 }
 
 
 void haltestelle_t::remove_coverage(koord const p)
+{
+	change_coverage(p, false);
+}
+
+
+void haltestelle_t::change_coverage(koord const p, bool const add)
 {
 	int const cov = welt->get_settings().get_station_coverage();
 	for (int dy = -cov; dy <= cov; dy++) {
@@ -132,7 +128,12 @@ void haltestelle_t::remove_coverage(koord const p)
 			if (!pl) {
 				continue;
 			}
-			pl->remove_from_haltlist(welt, self);
+			if (add) {
+				pl->add_to_haltlist(self);
+			}
+			else {
+				pl->remove_from_haltlist(welt, self);
+			}
 			pl->get_kartenboden()->set_flag(grund_t::dirty);
 		}
 	}
