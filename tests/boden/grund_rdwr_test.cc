@@ -331,6 +331,17 @@ void write_roads(loadsave_t* f, std::vector<weg_besch_t const*> const& roads)
 	f->wr_obj_id(-1);  // no tree entries
 }
 
+// One road at pos: its type id and its record.
+void write_road(loadsave_t* f, koord3d pos, weg_besch_t const* besch)
+{
+	strasse_t road(grund_t::get_welt());
+	road.set_flag(ding_t::not_on_map);
+	road.set_besch(besch);
+	road.set_pos(pos);
+	f->wr_obj_id(road_wt);
+	road.rdwr(f);
+}
+
 } // namespace
 
 TEST(grund_rdwr, a_road_survives_every_stream_mode)
@@ -463,12 +474,7 @@ TEST(grund_rdwr, old_way_owners_become_the_worlds_players)
 		boden_t* const gr = read_old<boden_t>(world, "0.99.4", [&](loadsave_t* f) {
 			koord3d const pos(1, 1, 0);
 			old_head(f, pos, nullptr, 0, c.stored);
-			strasse_t road(world.get());
-			road.set_flag(ding_t::not_on_map);
-			road.set_besch(asphalt);
-			road.set_pos(pos);
-			f->wr_obj_id(road_wt);
-			road.rdwr(f);
+			write_road(f, pos, asphalt);
 			f->wr_obj_id(-1);
 			sint32 count = -1;
 			f->rdwr_i32(count);
@@ -519,12 +525,7 @@ TEST(grund_rdwr, a_tunnel_ground_without_its_tunnel)
 		koord3d const pos(1, 1, -1);
 		old_head(f, pos, nullptr, 0, 2);
 		if (with_road) {
-			strasse_t road(world.get());
-			road.set_flag(ding_t::not_on_map);
-			road.set_besch(wegbauer_t::get_besch("Asphalt"));
-			road.set_pos(pos);
-			f->wr_obj_id(road_wt);
-			road.rdwr(f);
+			write_road(f, pos, wegbauer_t::get_besch("Asphalt"));
 		}
 		f->wr_obj_id(-1);
 		sint32 count = -1;
