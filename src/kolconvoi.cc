@@ -1,13 +1,140 @@
 #include "kolconvoi.h"
 
-#include "utils/kolassert.h"
+#include <cstdio>
+#include <cstring>
 
-convoi_t::convoi_t(char const* n) : self(this), name(n) {}
+#include "dataobj/translator.h"
+#include "kolhalt.h"
+#include "kolworld.h"
+#include "player/spieler.h"
+#include "utils/kolassert.h"
+#include "utils/log.h"
+#include "vehicle/vehikel_basis.h"
+
+namespace {
+
+char const* const state_names[convoi_t::MAX_STATES] = {
+	"INITIAL", "FAHRPLANEINGABE", "ROUTING_1", "", "", "NO_ROUTE", "DRIVING", "LOADING",
+	"WAITING_FOR_CLEARANCE", "WAITING_FOR_CLEARANCE_ONE_MONTH", "CAN_START", "CAN_START_ONE_MONTH",
+	"SELF_DESTRUCT", "WAITING_FOR_CLEARANCE_TWO_MONTHS", "CAN_START_TWO_MONTHS", "LEAVING_DEPOT",
+	"ENTERING_DEPOT"
+};
+
+sint32 const no_limit = 2147483647;
+
+}
+
+
+convoi_t::convoi_t(char const* n) : self(this), name(n)
+{
+	init_fields();
+}
+
+
+convoi_t::convoi_t(spieler_t* sp) : self(this), besitzer(sp)
+{
+	init_fields();
+	set_name("Unnamed", true);
+	if (sp != nullptr && sp->get_welt() != nullptr) {
+		sp->get_welt()->register_convoi(self);
+	}
+}
+
+
+void convoi_t::init_fields()
+{
+	vehikel_size = FEW_VEHICLES;
+	vehikel = new vehikel_basis_t*[vehikel_size]();
+}
 
 
 convoi_t::~convoi_t()
 {
+	if (besitzer != nullptr && besitzer->get_welt() != nullptr) {
+		karte_t* const welt = besitzer->get_welt();
+		welt->remove_sync_steppable(this);
+		welt->unregister_convoi(self);
+		if (welt->get_follow_convoi() == self) {
+			welt->set_follow_convoi(convoihandle_t());
+		}
+	}
+	delete[] vehikel;
 	self.detach();
+}
+
+
+void convoi_t::set_name(char const* const n, bool const with_new_id)
+{
+	char buf[128];
+	int const prefix_len = snprintf(buf, sizeof(buf), "(%i) ", self.get_id());
+	name_offset = (uint8)prefix_len;
+	if (with_new_id) {
+		snprintf(buf + prefix_len, sizeof(buf) - prefix_len, "%s", translator::translate(n));
+	}
+	else if (strlen(n) < (size_t)prefix_len || strncmp(n, buf, prefix_len) != 0) {
+		name_offset = 0;
+		snprintf(buf, sizeof(buf), "%s", n);
+	}
+	else {
+		snprintf(buf, sizeof(buf), "%s", n);
+	}
+	name = buf;
+}
+
+
+bool convoi_t::add_vehikel(vehikel_basis_t* const v, bool const infront)
+{
+	if (anz_vehikel == FEW_VEHICLES && vehikel_size == FEW_VEHICLES) {
+		vehikel_basis_t** const bigger = new vehikel_basis_t*[MAX_VEHICLES]();
+		for (uint8 i = 0; i < anz_vehikel; i++) {
+			bigger[i] = vehikel[i];
+		}
+		delete[] vehikel;
+		vehikel = bigger;
+		vehikel_size = MAX_VEHICLES;
+		program_log->message("convoi_t::add_vehikel()", "extend array_tpl to %i totals.", MAX_VEHICLES);
+	}
+	if (anz_vehikel >= vehikel_size) {
+		return false;
+	}
+	if (infront) {
+		for (uint8 i = anz_vehikel; i > 0; i--) {
+			vehikel[i] = vehikel[i - 1];
+		}
+		vehikel[0] = v;
+	}
+	else {
+		vehikel[anz_vehikel] = v;
+	}
+	anz_vehikel++;
+	recalc_data = true;
+	program_log->message("convoi_t::add_vehikel()", "now %i of %i total vehikels.", anz_vehikel, vehikel_size);
+	return true;
+}
+
+
+vehikel_basis_t* convoi_t::remove_vehikel_at(uint16 const i)
+{
+	if (i >= anz_vehikel) {
+		return nullptr;
+	}
+	vehikel_basis_t* const v = vehikel[i];
+	for (uint8 j = (uint8)i; j + 1 < anz_vehikel; j++) {
+		vehikel[j] = vehikel[j + 1];
+	}
+	anz_vehikel--;
+	vehikel[anz_vehikel] = nullptr;
+	recalc_data = true;
+	return v;
+}
+
+
+koord3d convoi_t::get_pos() const
+{
+	if (anz_vehikel == 0) {
+		return koord3d::invalid;
+	}
+	return state == INITIAL ? home_depot : front()->get_pos();
 }
 
 
@@ -15,4 +142,262 @@ void convoi_t::set_state(uint16 const new_state)
 {
 	kol_assert(new_state<MAX_STATES);
 	state = (states)new_state;
+}
+
+
+char const* convoi_t::get_state_name(uint16 const s)
+{
+	return s < MAX_STATES ? state_names[s] : "";
+}
+
+
+bool convoi_t::is_waiting() const
+{
+	return state >= WAITING_FOR_CLEARANCE && state <= CAN_START_TWO_MONTHS && state != SELF_DESTRUCT;
+}
+
+
+void convoi_t::start_waiting(int const restart_speed)
+{
+	if (!is_waiting()) {
+		state = WAITING_FOR_CLEARANCE;
+		wait_lock = 0;
+	}
+	if (restart_speed >= 0) {
+		akt_speed = restart_speed;
+	}
+}
+
+
+sint32 convoi_t::wait_lock_of(states const s)
+{
+	switch (s) {
+		case INITIAL:
+		case FAHRPLANEINGABE:
+		case NO_ROUTE:
+			return 25000;
+		case ROUTING_1:
+		case WAITING_FOR_CLEARANCE:
+		case CAN_START:
+			return 500;
+		case WAITING_FOR_CLEARANCE_ONE_MONTH:
+		case CAN_START_ONE_MONTH:
+		case WAITING_FOR_CLEARANCE_TWO_MONTHS:
+		case CAN_START_TWO_MONTHS:
+			return 2500;
+		case LOADING:
+			return -1;
+		default:
+			return 0;
+	}
+}
+
+
+void convoi_t::set_wait_lock_by_state()
+{
+	sint32 const lock = wait_lock_of(state);
+	if (lock >= 0) {
+		wait_lock = lock;
+	}
+}
+
+
+bool convoi_t::sync_step(long const delta_t)
+{
+	wait_lock -= (sint32)delta_t;
+	if (wait_lock > 0) {
+		return true;
+	}
+	wait_lock = 0;
+	if (state >= MAX_STATES) {
+		program_log->fatal("convoi_t::sync_step()", "Wrong state %d!\n", (int)state);
+	}
+	if (state == DRIVING && anz_vehikel > 0) {
+		update_acceleration(delta_t);
+		sp_soll += akt_speed * (sint32)delta_t;
+		uint32 const covered = vehikel[0]->drive_distance((uint32)sp_soll);
+		if (state == INITIAL) {
+			return true;  // the move ended in a depot
+		}
+		for (uint8 i = 1; i < anz_vehikel; i++) {
+			vehikel[i]->drive_distance(covered);
+		}
+		sp_soll = (sp_soll - (sint32)covered) & 4095;
+	}
+	if (state == DRIVING || state == LEAVING_DEPOT) {
+		smoke_timer += (uint32)delta_t;
+		if (smoke_timer > 500) {
+			smoke_timer = 0;
+		}
+	}
+	return true;
+}
+
+
+void convoi_t::step()
+{
+	if (wait_lock != 0) {
+		return;
+	}
+	switch (state) {
+		case LOADING:
+			// Loading is done by the stop; a convoy whose stop was removed
+			// under it would wait for ever without a word, so its owner hears of it.
+			if (besitzer != nullptr && !haltestelle_t::lookup_halt_at(besitzer->get_welt(), get_pos(), besitzer).is_bound()) {
+				notify_owner(get_pos());
+				state = ROUTING_1;
+			}
+			break;
+		case SELF_DESTRUCT:
+			if (besitzer != nullptr && besitzer->get_welt() != nullptr) {
+				besitzer->get_welt()->set_dirty();
+			}
+			destroy();
+			return;
+		default:
+			break;
+	}
+	set_wait_lock_by_state();
+}
+
+
+void convoi_t::notify_owner(koord3d const pos)
+{
+	if (besitzer != nullptr) {
+		besitzer->bescheid_vehikel_problem(self, pos);
+	}
+}
+
+
+void convoi_t::new_month()
+{
+	switch (state) {
+		case NO_ROUTE:
+			notify_owner(get_pos());
+			break;
+		case WAITING_FOR_CLEARANCE:
+			state = WAITING_FOR_CLEARANCE_ONE_MONTH;
+			break;
+		case WAITING_FOR_CLEARANCE_ONE_MONTH:
+			notify_owner(koord3d::invalid);
+			state = WAITING_FOR_CLEARANCE_TWO_MONTHS;
+			break;
+		case CAN_START:
+			state = CAN_START_ONE_MONTH;
+			break;
+		case CAN_START_ONE_MONTH:
+		case CAN_START_TWO_MONTHS:
+			notify_owner(koord3d::invalid);
+			state = CAN_START_TWO_MONTHS;
+			break;
+		default:
+			break;
+	}
+}
+
+
+void convoi_t::begin_self_destruct()
+{
+	if (state == INITIAL) {
+		destroy();
+		return;
+	}
+	state = SELF_DESTRUCT;
+	wait_lock = 0;
+}
+
+
+void convoi_t::destroy()
+{
+	state = SELF_DESTRUCT;
+	for (int i = anz_vehikel - 1; i >= 0; i--) {
+		vehikel_basis_t* const v = vehikel[i];
+		v->verlasse_feld();
+		delete v;
+		vehikel[i] = nullptr;
+	}
+	anz_vehikel = 0;
+	delete this;
+}
+
+
+void convoi_t::set_next_stop_index(uint16 n)
+{
+	if (n == 65530 && route.get_count() >= 2) {
+		spieler_t const* const sp = besitzer;
+		if (sp != nullptr && haltestelle_t::lookup_halt_at(sp->get_welt(), route.back(), sp).is_bound()) {
+			n = (uint16)(route.get_count() - 2);
+		}
+	}
+	next_stop_index = (uint16)(n + 1);
+}
+
+
+void convoi_t::set_next_reservation_index(uint16 const n)
+{
+	next_reservation_index = n == 65530 ? (uint16)(route.get_count() - 1) : n;
+}
+
+
+void convoi_t::set_drive_sums(sint32 const gear_and_power, sint64 const gesamtgewicht, sint64 const friction_weight)
+{
+	sum_gear_and_power = gear_and_power;
+	sum_gesamtgewicht = gesamtgewicht;
+	sum_friction_weight = friction_weight;
+}
+
+
+void convoi_t::update_acceleration(long const delta_t)
+{
+	if (recalc_data) {
+		speed_limit = speed_limit < min_top_speed ? speed_limit : min_top_speed;
+		if (recalc_data_front) {
+			recalc_data_front = false;
+		}
+		akt_speed_soll = speed_limit < stop_approach_speed ? speed_limit : stop_approach_speed;
+		recalc_data = false;
+	}
+	if (sum_gesamtgewicht == 0) {
+		akt_speed += 16;
+	}
+	else {
+		sint64 const v = akt_speed;
+		sint64 const w = sum_gesamtgewicht;
+		sint64 const air = (((sum_friction_weight * v) / 3125 + 1) * v) / 2048;
+		sint64 const rolling = (w * 64) / 1000;
+		sint64 const force = v > akt_speed_soll ? 0 : sum_gear_and_power;
+		sint64 const dv = (sint64)(sint32)(force - air - rolling) * delta_t * 1000 / w + speed_remainder;
+		speed_remainder = (sint32)(dv & 4095);
+		sint64 const next = v + (dv >> 12);
+		akt_speed = (sint32)(next > akt_speed_soll / 16 ? next : akt_speed_soll / 16);
+	}
+	if (akt_speed > akt_speed_soll) {
+		if (akt_speed > akt_speed_soll + 24) {
+			akt_speed -= 24;
+			if (akt_speed > akt_speed_soll + 256) {
+				akt_speed = akt_speed_soll + 256;
+			}
+		}
+		else {
+			akt_speed = akt_speed_soll;
+		}
+	}
+	if (akt_speed > record_speed) {
+		record_speed = akt_speed;
+		if (anz_vehikel > 0) {
+			record_position = vehikel[0]->get_pos().get_2d();
+		}
+	}
+}
+
+
+bool convoi_t::can_overtake(overtaker_t* const other, int const, short const)
+{
+	vehikel_basis_t const* const v = front();
+	if (v == nullptr || v->get_waytype() != road_wt || !other->can_be_overtaken()) {
+		return false;
+	}
+	// Passing needs the front vehicle's place on its route, which the road
+	// vehicles give; until then a convoy stays behind.
+	return false;
 }

@@ -2,20 +2,25 @@
 #define KOLCONVOI_H
 
 #include "convoihandle_t.h"
+#include "dataobj/koord.h"
+#include "dataobj/koord3d.h"
+#include "dataobj/route.h"
 #include "koltypes.h"
-#include "tpl/vector_tpl.h"
+#include "sync_steppable.h"
 #include "utils/plainstring.h"
+#include "vehicle/overtaker.h"
 
+class karte_t;
 class spieler_t;
 class vehikel_basis_t;
 
 /**
- * A convoy. So far its handle, name, owner, state, the vehicles it is made
- * of (front first) and the request for a new route that track reservations
- * make are here; the state machine, the schedule, loading and saving join
- * them with the convoys.
+ * A convoy: one to 24 vehicles that move as one, with one route, one speed
+ * and one state machine. The slow step (step) decides what comes next and
+ * acts only when wait_lock has run out; the per-frame step (sync_step)
+ * counts wait_lock down and moves the vehicles.
  */
-class convoi_t
+class convoi_t : public sync_steppable, public overtaker_t
 {
 public:
 	enum states {
@@ -24,39 +29,147 @@ public:
 		CAN_START_ONE_MONTH = 11, SELF_DESTRUCT = 12, WAITING_FOR_CLEARANCE_TWO_MONTHS = 13,
 		CAN_START_TWO_MONTHS = 14, LEAVING_DEPOT = 15, ENTERING_DEPOT = 16, MAX_STATES = 17
 	};
+	enum { MAX_VEHICLES = 24, FEW_VEHICLES = 4 };
 
+	// A convoy outside any world, named as given (tests and tools).
 	explicit convoi_t(char const* name = "");
-	~convoi_t();  // unbinds the handle; the vehicles belong to their grounds
+	// A new convoy of a player, named "Unnamed" and registered with the player's world.
+	explicit convoi_t(spieler_t* sp);
+	~convoi_t() override;  // unbinds the handle; the vehicles belong to their grounds
 
 	convoi_t(convoi_t const&) = delete;
 	convoi_t& operator=(convoi_t const&) = delete;
 
 	convoihandle_t self;  // bound at construction
 
+	// ---- name ----
+	// The whole name; with_new_id puts the prefix "(id) " before the
+	// translated name, otherwise a name that carries this prefix keeps it.
+	void set_name(char const* name, bool with_new_id = false);
 	char const* get_name() const { return name.c_str(); }
-	void set_name(char const* n) { name = n; }
+	char const* get_internal_name() const { return name.c_str() + name_offset; }
 
 	spieler_t* get_besitzer() const { return besitzer; }
 	void set_besitzer(spieler_t* sp) { besitzer = sp; }
 
+	// ---- vehicles ----
+	// Room for 4 vehicles, then 24; false (and no change) for a 25th.
+	bool add_vehikel(vehikel_basis_t* v, bool infront = false);
+	// The vehicle taken out, null for an index beyond the convoy.
+	vehikel_basis_t* remove_vehikel_at(uint16 i);
+	vehikel_basis_t* get_vehikel(uint16 i) const { return i < anz_vehikel ? vehikel[i] : nullptr; }
+	vehikel_basis_t* front() const { return anz_vehikel ? vehikel[0] : nullptr; }
+	vehikel_basis_t* back() const { return anz_vehikel ? vehikel[anz_vehikel - 1] : nullptr; }
+	uint32 get_vehikel_anzahl() const { return anz_vehikel; }
+	uint8 get_vehikel_array_size() const { return vehikel_size; }
+	// Refuses a stored vehicle count beyond what a convoy may hold.
+	static bool is_valid_vehicle_count(uint32 n) { return n <= MAX_VEHICLES; }
+
+	koord3d get_pos() const;
+	koord3d get_home_depot() const { return home_depot; }
+	void set_home_depot(koord3d pos) { home_depot = pos; }
+
+	// ---- state machine ----
 	states get_state() const { return state; }
 	void set_state(uint16 new_state);  // below MAX_STATES
+	static char const* get_state_name(uint16 s);
+	bool in_depot() const { return state == INITIAL; }
+	bool is_waiting() const;
+	void reset_waiting() { state = WAITING_FOR_CLEARANCE; }
+	sint32 get_wait_lock() const { return wait_lock; }
+	void set_wait_lock(sint32 ms) { wait_lock = ms; }
 
-	// The vehicles, front first; the front one is null while there is none.
-	void add_vehikel(vehikel_basis_t* v) { fahr.append(v); }
-	vehikel_basis_t* front() const { return fahr.empty() ? nullptr : fahr[0]; }
-	uint32 get_vehikel_anzahl() const { return fahr.get_count(); }
+	bool sync_step(long delta_t) override;
+	void step();
+	// The state escalation of the month change, with the owner's notices.
+	void new_month();
 
-	// Asks for a new route at the next step (a track on the route was removed).
-	void request_new_route() { route_requested = true; }
-	bool is_new_route_requested() const { return route_requested; }
+	// A new route at the next step (a track on the route was removed, the way is blocked for good).
+	void request_new_route() { state = ROUTING_1; wait_lock = 0; }
+	// The next tile cannot be entered; restart_speed >= 0 becomes the speed.
+	void start_waiting(int restart_speed);
+	void begin_self_destruct();
+	// Dismantles the convoy and deletes it.
+	void destroy();
+	// The wait_lock a state sets after the slow step; -1 leaves it unchanged.
+	static sint32 wait_lock_of(states s);
+
+	// ---- route ----
+	route_t const* get_route() const { return &route; }
+	route_t* access_route() { return &route; }
+	sint16 get_depot_steps() const { return depot_steps; }
+	uint16 get_next_stop_index() const { return next_stop_index; }
+	uint16 get_next_reservation_index() const { return next_reservation_index; }
+	void set_next_stop_index(uint16 n);
+	void set_next_reservation_index(uint16 n);
+
+	// ---- speed ----
+	sint32 get_akt_speed() const { return akt_speed; }
+	void set_akt_speed(sint32 v) { akt_speed = v; }
+	sint32 get_akt_speed_soll() const { return akt_speed_soll; }
+	sint32 get_speed_limit() const { return speed_limit; }
+	void set_speed_limit(sint32 v) { speed_limit = v; }
+	sint32 get_min_top_speed() const { return min_top_speed; }
+	void set_min_top_speed(sint32 v) { min_top_speed = v; }
+	sint32 get_record_speed() const { return record_speed; }
+	// Power times gear, total weight and friction weight: what the
+	// acceleration works with until the vehicles recompute them.
+	void set_drive_sums(sint32 gear_and_power, sint64 gesamtgewicht, sint64 friction_weight);
+	// One frame of acceleration and braking towards akt_speed_soll.
+	void update_acceleration(long delta_t);
+	void must_recalc_data() { recalc_data = true; }
+	void must_recalc_data_front() { recalc_data_front = true; }
+	bool get_recalc_data() const { return recalc_data; }
+	bool get_recalc_data_front() const { return recalc_data_front; }
+
+	bool can_overtake(overtaker_t* other, int other_speed, short steps_other) override;
+
+	bool get_no_load() const { return no_load; }
+	void set_no_load(bool n) { no_load = n; }
+	bool get_withdraw() const { return withdraw; }
+	sint32 get_loading_level() const { return loading_level; }
+	sint32 get_loading_limit() const { return loading_limit; }
+
+	static sint32 kmh_to_speed(sint32 kmh) { return kmh * 1024 / 80; }
+	static sint32 speed_to_kmh(sint32 speed) { return (speed * 80 + 511) / 1024; }
 
 private:
+	void init_fields();
+	void set_wait_lock_by_state();
+	void notify_owner(koord3d pos);
+
+	route_t route;
+	uint8 name_offset = 0;
 	plainstring name;
-	bool route_requested = false;
+	sint32 loading_level = 0;
+	sint32 loading_limit = 0;
+	vehikel_basis_t** vehikel;  // vehikel_size entries, from anz_vehikel on null; not owned
+	uint8 vehikel_size;
 	spieler_t* besitzer = nullptr;
+	bool withdraw = false;
+	bool no_load = false;
+	uint8 anz_vehikel = 0;
+	sint16 depot_steps = -1;
+	sint32 sum_gear_and_power = 0;
+	sint64 sum_gesamtgewicht = 0;
+	bool recalc_data_front = true;
+	bool recalc_data = true;
+	sint64 sum_friction_weight = 0;
+	sint32 speed_limit = 2147483647;
+	sint32 min_top_speed = 2147483647;
+	uint16 next_stop_index = 65535;
+	uint16 next_reservation_index = 0;
+	sint32 wait_lock = 0;
+	sint32 record_speed = 0;
+	koord record_position = koord::invalid;
+	sint32 stop_approach_speed = 2147483647;
+	sint32 akt_speed_soll = 0;
+	sint32 akt_speed = 0;
+	sint32 sp_soll = 0;
+	sint32 speed_remainder = 0;
+	uint32 smoke_timer = 0;
 	states state = INITIAL;
-	vector_tpl<vehikel_basis_t*> fahr;  // not owned
+	koord3d home_depot = koord3d::invalid;
 };
 
 #endif

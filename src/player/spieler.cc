@@ -9,7 +9,10 @@
 #include "../utils/log.h"
 #include "../dataobj/translator.h"
 #include "../utils/kolstring.h"
+#include "../kolconvoi.h"
+#include "../kolmesg.h"
 #include "../kolworld.h"
+#include "../vehicle/vehikel_basis.h"
 #include "../utils/kolassert.h"
 
 spieler_t::spieler_t(karte_t* welt_, uint8 nr) :
@@ -266,4 +269,37 @@ void spieler_t::book_unless_public(spieler_t* sp, sint64 amount, koord pos, int 
 		return;
 	}
 	sp->book_at(amount, pos, cost_type);
+}
+
+
+void spieler_t::bescheid_vehikel_problem(convoihandle_t const cnv, koord3d const pos) const
+{
+	if (!cnv.is_bound()) {
+		return;
+	}
+	char buf[256];
+	uint16 type = message_t::warnings;
+	switch (cnv->get_state()) {
+		case convoi_t::NO_ROUTE:
+			program_log->message("spieler_t::bescheid_vehikel_problem", "Vehicle %s can't find a route to (%i,%i)!",
+			                     cnv->get_name(), pos.x, pos.y);
+			snprintf(buf, sizeof(buf), translator::translate("Vehicle %s can't find a route!"), cnv->get_name());
+			type = message_t::problems;
+			break;
+		case convoi_t::WAITING_FOR_CLEARANCE_ONE_MONTH:
+		case convoi_t::CAN_START_ONE_MONTH:
+		case convoi_t::CAN_START_TWO_MONTHS:
+			program_log->message("spieler_t::bescheid_vehikel_problem", "Vehicle %s stucked!", cnv->get_name());
+			snprintf(buf, sizeof(buf), translator::translate("Vehicle %s is stucked!"), cnv->get_name());
+			break;
+		default:
+			program_log->message("spieler_t::bescheid_vehikel_problem", "Vehicle %s, state %i!", cnv->get_name(),
+			                     (int)cnv->get_state());
+			return;
+	}
+	if (welt != nullptr && welt->get_message() != nullptr) {
+		vehikel_basis_t const* const v = cnv->front();
+		welt->get_message()->add_msg(buf, cnv->get_pos().get_2d(), type, message_t::PLAYER_COLOUR_FLAG | kennfarbe1,
+		                             v ? v->get_bild() : 0xFFFF);
+	}
 }

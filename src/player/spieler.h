@@ -3,6 +3,8 @@
 
 #include "../dataobj/koord.h"
 #include "../dataobj/pwd_hash.h"
+#include "../convoihandle_t.h"
+#include "../dataobj/koord3d.h"
 #include "../koltypes.h"
 
 class karte_t;
@@ -82,6 +84,10 @@ public:
 	sint64 get_construction_total() const { return finance_history_year[0][COST_CONSTRUCTION]; }  // this year
 	sint64 get_finance_history_year(int year, int type) const { return finance_history_year[year][type]; }
 	sint64 get_finance_history_month(int month, int type) const { return finance_history_month[month][type]; }
+
+	// Tells the player of a convoy in trouble, by the convoy's state: no
+	// route (at pos) or stuck get a news, other states only the log.
+	void bescheid_vehikel_problem(convoihandle_t cnv, koord3d pos) const;
 
 	char const* get_name() const;      // through the translator
 	void set_name(char const* name);   // at most 255 characters kept

@@ -47,10 +47,10 @@ TEST(schiene, removing_a_reserved_track_sends_its_convoy_elsewhere)
 	w.build(3, 2, w.rail, ribi_t::east | ribi_t::west);
 	convoi_t a("A");
 	static_cast<schiene_t*>(w.ground(3, 2)->get_weg(track_wt))->entferne(w.player());
-	EXPECT_FALSE(a.is_new_route_requested());  // not reserved: nothing happens
+	EXPECT_NE(a.get_state(), convoi_t::ROUTING_1);  // not reserved: nothing happens
 	schiene_t* const track = static_cast<schiene_t*>(w.ground(2, 2)->get_weg(track_wt));
 	track->reserve(a.self, ribi_t::east);
 	track->entferne(w.player());
-	EXPECT_TRUE(a.is_new_route_requested());
+	EXPECT_EQ(a.get_state(), convoi_t::ROUTING_1);
 	EXPECT_EQ(track->get_ribi_unmasked(), 0);
 }
