@@ -5,6 +5,7 @@
 
 #include "dataobj/translator.h"
 #include "kolhalt.h"
+#include "kolmesg.h"
 #include "kolworld.h"
 #include "player/spieler.h"
 #include "utils/kolassert.h"
@@ -243,8 +244,8 @@ void convoi_t::step()
 		case LOADING:
 			// Loading is done by the stop; a convoy whose stop was removed
 			// under it would wait for ever without a word, so its owner hears of it.
-			if (besitzer != nullptr && !haltestelle_t::lookup_halt_at(besitzer->get_welt(), get_pos(), besitzer).is_bound()) {
-				notify_owner(get_pos());
+			if (stop_vanished()) {
+				tell_lost_stop();
 				state = ROUTING_1;
 			}
 			break;
@@ -258,6 +259,29 @@ void convoi_t::step()
 			break;
 	}
 	set_wait_lock_by_state();
+}
+
+
+bool convoi_t::stop_vanished() const
+{
+	if (besitzer == nullptr || besitzer->get_welt() == nullptr || anz_vehikel == 0) {
+		return false;
+	}
+	return !haltestelle_t::lookup_halt_at(besitzer->get_welt(), get_pos(), besitzer).is_bound();
+}
+
+
+void convoi_t::tell_lost_stop() const
+{
+	karte_t* const welt = besitzer->get_welt();
+	program_log->warning("convoi_t::step()", "Vehicle %s lost its stop at %s", get_name(), get_pos().get_str());
+	if (welt->get_message() == nullptr) {
+		return;
+	}
+	char buf[256];
+	snprintf(buf, sizeof(buf), translator::translate("Vehicle %s has lost its stop!"), get_name());
+	welt->get_message()->add_msg(buf, get_pos().get_2d(), message_t::problems,
+	                             message_t::PLAYER_COLOUR_FLAG | besitzer->get_player_color1(), front()->get_bild());
 }
 
 

@@ -137,6 +137,8 @@ private:
 	void init_fields();
 	void set_wait_lock_by_state();
 	void notify_owner(koord3d pos);
+	bool stop_vanished() const;  // loading where no stop of the owner is left
+	void tell_lost_stop() const;
 
 	route_t route;
 	uint8 name_offset = 0;
