@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dataobj/schedule.h"
 #include "dataobj/translator.h"
 #include "kolhalt.h"
 #include "kolmesg.h"
@@ -59,8 +60,21 @@ convoi_t::~convoi_t()
 			welt->set_follow_convoi(convoihandle_t());
 		}
 	}
+	if (fpl != nullptr && !fpl->empty() && besitzer != nullptr && besitzer->get_welt() != nullptr) {
+		besitzer->get_welt()->increment_schedule_counter();  // the stops rebuild their connections
+	}
+	delete fpl;
 	delete[] vehikel;
 	self.detach();
+}
+
+
+void convoi_t::take_schedule(schedule_t* const f)
+{
+	if (f != fpl) {
+		delete fpl;
+		fpl = f;
+	}
 }
 
 
@@ -241,6 +255,14 @@ void convoi_t::step()
 		return;
 	}
 	switch (state) {
+		case ROUTING_1:
+			if (fpl == nullptr || fpl->empty()) {
+				state = NO_ROUTE;
+				notify_owner(koord3d::invalid);
+				break;
+			}
+			kol_assert(fpl->get_aktuell()<fpl->get_count());
+			break;
 		case LOADING:
 			// Loading is done by the stop; a convoy whose stop was removed
 			// under it would wait for ever without a word, so its owner hears of it.

@@ -11,6 +11,7 @@
 #include "vehicle/overtaker.h"
 
 class karte_t;
+class schedule_t;
 class spieler_t;
 class vehikel_basis_t;
 
@@ -94,6 +95,12 @@ public:
 	// The wait_lock a state sets after the slow step; -1 leaves it unchanged.
 	static sint32 wait_lock_of(states s);
 
+	// ---- schedule ----
+	schedule_t* get_schedule() const { return fpl; }
+	// Takes the schedule over (deleting the one before); the line changes and
+	// the stops' lists of serving convoys join it with the schedule changes.
+	void take_schedule(schedule_t* f);
+
 	// ---- route ----
 	route_t const* get_route() const { return &route; }
 	route_t* access_route() { return &route; }
@@ -142,6 +149,7 @@ private:
 
 	route_t route;
 	uint8 name_offset = 0;
+	schedule_t* fpl = nullptr;  // owned
 	plainstring name;
 	sint32 loading_level = 0;
 	sint32 loading_limit = 0;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dataobj/autofahrplan.h"
 #include "kolconvoi.h"
 #include "kolhalt.h"
 #include "kolmesg.h"
@@ -154,8 +155,12 @@ TEST(convoi, the_slow_step_sets_each_states_wait_lock)
 		{ convoi_t::DUMMY4, 0 },
 		{ convoi_t::DUMMY5, 0 },
 	};
+	w.world.lay_road({ koord(2, 2), koord(3, 2) });
 	for (auto const& r : rows) {
 		convoi_t cnv("c");
+		autofahrplan_t* const fpl = new autofahrplan_t();
+		ASSERT_TRUE(fpl->append(w.world.ground(2, 2)));
+		cnv.take_schedule(fpl);  // routing has somewhere to go
 		cnv.set_state(r.s);
 		cnv.set_wait_lock(777);
 		cnv.step();  // locked: nothing
@@ -271,6 +276,29 @@ TEST(convoi, a_blocked_start_escalates_at_month_changes_with_notices_from_the_se
 	EXPECT_EQ(w.world->get_message()->get_list().front()->type, message_t::problems);
 	cnv->set_state(convoi_t::INITIAL);
 	cnv->destroy();
+}
+
+
+TEST(convoi, routing_without_a_schedule_finds_no_route_and_says_so)
+{
+	convoy_world_t w;
+	convoi_t* const cnv = new convoi_t(w.owner());
+	cnv->add_vehikel(w.vehicle());
+	for (bool const with_empty_schedule : { false, true }) {
+		if (with_empty_schedule) {
+			cnv->take_schedule(new autofahrplan_t());
+		}
+		cnv->set_state(convoi_t::ROUTING_1);
+		size_t const before = w.news().size();
+		cnv->step();
+		EXPECT_EQ(cnv->get_state(), convoi_t::NO_ROUTE);
+		EXPECT_EQ(cnv->get_wait_lock(), 25000);
+		ASSERT_EQ(w.news().size(), before + 1);
+		EXPECT_EQ(w.news().front(), std::string("Vehicle ") + cnv->get_name() + " can't find a route!");
+		cnv->set_wait_lock(0);
+	}
+	cnv->set_state(convoi_t::INITIAL);
+	cnv->destroy();  // with its schedule
 }
 
 
