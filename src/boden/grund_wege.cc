@@ -6,7 +6,12 @@
 #include "../besch/weg_besch.h"
 #include "../dataobj/crossing_logic.h"
 #include "../dataobj/hang.h"
+#include "../besch/groundobj_besch.h"
+#include "../besch/roadsign_besch.h"
+#include "../besch/way_obj_besch.h"
 #include "../dings/crossing.h"
+#include "../dings/groundobj.h"
+#include "../dings/roadsign.h"
 #include "../dings/wayobj.h"
 #include "../kolhalt.h"
 #include "../kolplan.h"
@@ -51,8 +56,10 @@ sint64 grund_t::remove_trees()
 		delete tree;
 		amount -= welt->get_settings().cost_remove_tree;
 	}
-	// Ground objects add their descriptor's price once that object exists on the map.
 	while (ding_t* const obj = suche_obj(ding_t::groundobj)) {
+		if (groundobj_besch_t const* const besch = static_cast<groundobj_t*>(obj)->get_besch()) {
+			amount += besch->get_preis();
+		}
 		delete obj;
 	}
 	return amount;
@@ -210,11 +217,30 @@ bool grund_t::remove_way_with_objects(spieler_t* sp, waytype_t wt, ribi_t::ribi 
 		}
 		switch (d->get_typ()) {
 			case ding_t::roadsign:
-			case ding_t::signal:
-				// Their prices are booked once signs stand on the map with their descriptors.
-				if (d->get_waytype() == wt) {
+			case ding_t::signal: {
+				roadsign_t* const sign = static_cast<roadsign_t*>(d);
+				// A sign stays while every direction it stands for is kept; a signal never does.
+				bool const loses = d->get_typ() == ding_t::signal || (sign->get_dir() & ~rest) != 0;
+				if (sign->get_waytype() == wt && loses) {
+					if (sign->get_besch()) {
+						cost -= (sint32)sign->get_besch()->get_preis();
+					}
 					delete d;
 					signs_removed = true;
+				}
+				break;
+			}
+			case ding_t::wayobj:
+				if (d->get_waytype() == wt) {
+					wayobj_t* const wire = static_cast<wayobj_t*>(d);
+					ribi_t::ribi const left = (ribi_t::ribi)(wire->get_dir() & rest);
+					if (left != ribi_t::none) {
+						wire->set_dir(left);
+					}
+					else {
+						cost -= (sint32)wire->get_besch()->get_preis();
+						delete d;
+					}
 				}
 				break;
 			case ding_t::verkehr:

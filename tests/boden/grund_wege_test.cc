@@ -8,6 +8,47 @@
 #include "boden/wasser.h"
 #include "kolhalt.h"
 #include "kolplan.h"
+#include "besch/roadsign_besch.h"
+#include "besch/way_obj_besch.h"
+#include "dings/roadsign.h"
+#include "dings/signal.h"
+#include "dings/wayobj.h"
+
+namespace {
+
+// A wire for tracks (price 300), a one-way sign for roads (40) and a track
+// signal (70), beside the fixture's ways.
+std::vector<pak_node_t> removable_extras()
+{
+	pak_wayobj_t wire;
+	wire.price = 300;
+	std::vector<pak_node_t> wire_lists = { marked_list_node(16, 300), marked_list_node(16, 301), marked_list_node(4, 302),
+	                                       marked_list_node(4, 303),  marked_list_node(0, 304),  marked_list_node(0, 305),
+	                                       tool_cursor_node("wire cursor") };
+	pak_roadsign_t oneway;
+	oneway.flags = roadsign_besch_t::ONE_WAY;
+	oneway.price = 40;
+	oneway.wtyp = road_wt;
+	pak_roadsign_t signal;
+	signal.flags = roadsign_besch_t::SIGN_SIGNAL;
+	signal.price = 70;
+	signal.wtyp = track_wt;
+	auto sign_lists = [] { return std::vector<pak_node_t>{ marked_list_node(16, 700), tool_cursor_node("sign cursor", true) }; };
+	return { wayobj_node("Catenary", wire, std::move(wire_lists)), roadsign_node("Oneway", oneway, sign_lists()),
+	         roadsign_node("Block", signal, sign_lists()) };
+}
+
+template<class T>
+T* place_sign(way_world_t& w, sint16 x, sint16 y, char const* name, ribi_t::ribi dir)
+{
+	grund_t* const gr = w.ground(x, y);
+	T* const s = new T(w.world.get(), w.player(), gr->get_pos(), dir, roadsign_t::find_besch(name));
+	gr->obj_add(s);
+	s->set_dir(dir);
+	return s;
+}
+
+} // namespace
 
 TEST(grund_wege, the_first_way_clears_the_trees)
 {
@@ -70,9 +111,9 @@ TEST(grund_wege, a_way_on_water_has_no_owner)
 	EXPECT_EQ(w.player()->get_maintenance(), 0);
 }
 
-TEST(grund_wege, removal_books_the_price_and_takes_what_depends_on_the_way)
+TEST(grund_wege, removal_costs_and_the_trimmed_overhead_wire)
 {
-	way_world_t w;
+	way_world_t w(removable_extras());
 	spieler_t* const sp = w.player();
 	w.build(2, 2, w.road, ribi_t::east | ribi_t::west, sp);
 	w.build(3, 2, w.road, ribi_t::east | ribi_t::west, sp);
@@ -81,6 +122,7 @@ TEST(grund_wege, removal_books_the_price_and_takes_what_depends_on_the_way)
 	gr->obj_add(car);
 	gr->obj_add(new test_ding_t(w.world.get(), ding_t::fussgaenger, gr->get_pos()));
 	gr->obj_add(new test_ding_t(w.world.get(), ding_t::label, gr->get_pos()));
+	place_sign<roadsign_t>(w, 3, 2, "Oneway", ribi_t::west);  // stands for the kept direction only
 	sint64 const before = sp->get_konto();
 
 	// Keeping the west: the way stays with one direction, its traffic goes.
@@ -89,12 +131,14 @@ TEST(grund_wege, removal_books_the_price_and_takes_what_depends_on_the_way)
 	EXPECT_EQ(gr->suche_obj(ding_t::verkehr), nullptr);
 	EXPECT_EQ(gr->suche_obj(ding_t::fussgaenger), nullptr);
 	EXPECT_NE(gr->suche_obj(ding_t::label), nullptr);
+	EXPECT_NE(gr->find<roadsign_t>(), nullptr);
 	EXPECT_EQ(sp->get_konto(), before);  // nothing removed that costs
 
 	// Keeping nothing: the way goes, its price is booked, the neighbour lets go.
 	EXPECT_TRUE(gr->remove_way_with_objects(sp, road_wt, ribi_t::none));
 	EXPECT_FALSE(gr->hat_wege());
-	EXPECT_EQ(sp->get_konto(), before - (sint64)w.road->get_preis());
+	EXPECT_EQ(gr->find<roadsign_t>(), nullptr);
+	EXPECT_EQ(sp->get_konto(), before - (sint64)w.road->get_preis() - 40);  // the way and its sign
 	EXPECT_EQ(sp->get_maintenance(), (sint64)w.road->get_wartung());  // one road left
 	EXPECT_EQ(w.ground(2, 2)->get_weg(road_wt)->get_ribi_unmasked(), ribi_t::west);
 	EXPECT_TRUE(gr->remove_way_with_objects(sp, road_wt, ribi_t::none));  // no way: nothing to do
@@ -104,11 +148,36 @@ TEST(grund_wege, removal_books_the_price_and_takes_what_depends_on_the_way)
 	w.ground(5, 5)->obj_add(new test_ding_t(w.world.get(), ding_t::verkehr, w.ground(5, 5)->get_pos()));
 	EXPECT_TRUE(w.ground(5, 5)->remove_way_with_objects(sp, track_wt, ribi_t::none));
 	EXPECT_NE(w.ground(5, 5)->suche_obj(ding_t::verkehr), nullptr);
-	EXPECT_EQ(sp->get_konto(), before - (sint64)w.road->get_preis() - (sint64)w.rail->get_preis());
+	sint64 const after_road = before - (sint64)w.road->get_preis() - 40;
+	EXPECT_EQ(sp->get_konto(), after_road - (sint64)w.rail->get_preis());
 	// The public player books nothing.
 	w.build(6, 6, w.rail, ribi_t::north, w->get_spieler(1));
 	EXPECT_TRUE(w.ground(6, 6)->remove_way_with_objects(w->get_spieler(1), track_wt, ribi_t::none));
 	EXPECT_EQ(w->get_spieler(1)->get_konto(), 0);
+
+	// An electrified line with a signal in the middle: a trim keeps the wire
+	// over the kept direction and takes the signal, a full removal the wire too.
+	for (sint16 x = 1; x <= 3; x++) {
+		w.build(x, 6, w.rail, (ribi_t::ribi)((x > 1 ? ribi_t::west : 0) | (x < 3 ? ribi_t::east : 0)), sp);
+	}
+	for (sint16 x = 1; x <= 3; x++) {
+		wayobj_t::extend_wayobj(w.world.get(), w.ground(x, 6)->get_pos(), nullptr,
+		                        w.ground(x, 6)->get_weg(track_wt)->get_ribi_unmasked(), wayobj_t::find_besch("Catenary"));
+	}
+	grund_t* const mid = w.ground(2, 6);
+	ASSERT_NE(mid->get_wayobj(track_wt), nullptr);
+	place_sign<signal_t>(w, 2, 6, "Block", ribi_t::east);
+	sint64 const lined = sp->get_konto();
+	EXPECT_TRUE(mid->remove_way_with_objects(sp, track_wt, ribi_t::west));
+	wayobj_t const* const wire = static_cast<wayobj_t*>(mid->get_wayobj(track_wt));
+	ASSERT_NE(wire, nullptr);
+	EXPECT_EQ(wire->get_dir(), ribi_t::west);
+	EXPECT_EQ(mid->find<signal_t>(), nullptr);
+	EXPECT_EQ(sp->get_konto(), lined - 70);  // the signal only
+	EXPECT_TRUE(mid->remove_way_with_objects(sp, track_wt, ribi_t::none));
+	EXPECT_EQ(mid->get_wayobj(track_wt), nullptr);
+	EXPECT_EQ(sp->get_konto(), lined - 70 - 300 - (sint64)w.rail->get_preis());
+	EXPECT_EQ(static_cast<wayobj_t*>(w.ground(1, 6)->get_wayobj(track_wt))->get_dir() & ribi_t::east, ribi_t::none);
 }
 
 TEST(grund_wege, the_last_way_of_a_stop_goes_only_with_its_owner)
