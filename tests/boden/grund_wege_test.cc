@@ -11,7 +11,9 @@
 #include "besch/roadsign_besch.h"
 #include "besch/way_obj_besch.h"
 #include "dings/roadsign.h"
+#include "dings/groundobj.h"
 #include "dings/signal.h"
+#include "pakwriter/pak_scenery.h"
 #include "dings/wayobj.h"
 
 namespace {
@@ -52,13 +54,19 @@ T* place_sign(way_world_t& w, sint16 x, sint16 y, char const* name, ribi_t::ribi
 
 TEST(grund_wege, the_first_way_clears_the_trees)
 {
-	way_world_t w;
+	pak_groundobj_t rock;
+	rock.preis = 250;
+	way_world_t w({ groundobj_node("Rock", rock) });
+	groundobj_t::alles_geladen();
+	ASSERT_EQ(groundobj_t::get_all_besch().get_count(), 1u);
 	grund_t* const gr = w.ground(2, 2);
 	for (int i = 0; i < 3; i++) {
 		gr->obj_add(new test_ding_t(w.world.get(), ding_t::baum, gr->get_pos()));
 	}
-	EXPECT_EQ(w.build(2, 2, w.rail, ribi_t::north, w.player()), 3 * -w->get_settings().cost_remove_tree);
+	gr->obj_add(new groundobj_t(w.world.get(), gr->get_pos(), groundobj_t::get_all_besch()[0]));
+	EXPECT_EQ(w.build(2, 2, w.rail, ribi_t::north, w.player()), 3 * -w->get_settings().cost_remove_tree + 250);
 	EXPECT_EQ(gr->suche_obj(ding_t::baum), nullptr);
+	EXPECT_EQ(gr->suche_obj(ding_t::groundobj), nullptr);
 	EXPECT_EQ(gr->get_weg(track_wt)->get_player_nr(), 0);
 	EXPECT_EQ(w.player()->get_maintenance(), (sint64)w.rail->get_wartung());
 
