@@ -161,3 +161,17 @@ TEST(dingliste_record, too_many_entries_in_an_old_record_are_all_read)
 		}
 	}, false);
 }
+
+TEST(dingliste_record, a_stored_cursor_is_read_and_dropped)
+{
+	// The list never deletes a cursor, so one made from the record would stay
+	// on the square, owned by nobody; the world makes its own.
+	record_case_t c;
+	c.read("0.112.4", [](loadsave_t* f) {
+		uint8 count = 1;
+		f->rdwr_i8(count);
+		f->wr_obj_id(ding_t::zeiger);
+		base_record(f);
+	}, false);
+	EXPECT_EQ(c.gr->get_top(), 0);
+}
