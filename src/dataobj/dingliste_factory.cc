@@ -152,7 +152,10 @@ ding_t* dingliste_t::create_from_savegame(karte_t* welt, loadsave_t* file, ding_
 			delete new raucher_t(welt, file);
 			return nullptr;
 		case ding_t::zeiger:
-			return new zeiger_t(welt, file);
+			// The list never deletes a cursor: one made here would stay on the
+			// square, owned by nobody. The world makes its own.
+			delete new zeiger_t(welt, file);
+			return nullptr;
 		case ding_t::leitung:
 			return new leitung_t(welt, file);
 		case ding_t::pumpe:
