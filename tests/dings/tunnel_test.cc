@@ -53,6 +53,17 @@ TEST(tunnel, broad_portals_join_along_the_face)
 	EXPECT_EQ(west->get_broad_type(), 2);
 }
 
+TEST(tunnel, a_portal_of_a_damaged_record_on_a_ground_without_a_face_stands_alone)
+{
+	// A flat or steep ground has no face to join along; such a portal once
+	// found itself as its own neighbour without end.
+	for (sint8 const slope : { 0, 4 }) {
+		tunnel_world_t w;
+		tunnel_t* const t = w.portal(3, 3, slope, "BroadTunnel");
+		EXPECT_EQ(t->get_broad_type(), 0) << (int)slope;
+	}
+}
+
 TEST(tunnel, underground_objects_show_nothing)
 {
 	tunnel_world_t w;
