@@ -84,9 +84,10 @@ void tunnel_t::calc_bild()
 	}
 	sint8 const slope = gr->get_grund_hang();
 	broad_type = 0;
-	if (besch->has_broad_portals()) {
-		// Along the portal's face.
-		koord const d(ribi_t::rotate90(ribi_from_hang(slope)));
+	// Along the portal's face; a flat or steep ground of a damaged record has
+	// none, and the portal would find itself as its neighbour.
+	koord const d(ribi_t::rotate90(ribi_from_hang(slope)));
+	if (besch->has_broad_portals() && d != koord(0, 0)) {
 		if (tunnel_t* const t = matching_neighbour(d, slope)) {
 			broad_type |= 1;
 			if (!(t->broad_type & 2)) {
