@@ -17,10 +17,8 @@
 
 #include "besch/reader/obj_reader.h"
 #include "besch/reader/pak_readers.h"
-#include "besch/grund_besch.h"
 #include "besch/pakset_info.h"
 #include "besch/sound_besch.h"
-#include "boden/boden.h"
 #include "convoihandle_t.h"
 #include "dataobj/loadsave.h"
 #include "dataobj/network.h"
@@ -146,24 +144,20 @@ bool apply_resolution(char const* value, sint16& w, sint16& h, sint16& fullscree
 	return true;
 }
 
-// The default world: a flat land of the size asked for. World creation
-// with heights, cities and industry replaces this once it exists.
+// The default world of a first start: small, one city, a few industries.
 void create_default_world(karte_t* welt)
 {
-	welt->init_felder();
-	koord const size = welt->get_size();
-	for (sint16 y = 0; y < size.y; y++) {
-		for (sint16 x = 0; x < size.x; x++) {
-			welt->access(x, y)->kartenboden_setzen(new boden_t(welt, koord3d(x, y, 0), 0));
-		}
-	}
-	grund_besch_t::calc_water_level(welt, welt->get_climate_table());
-	for (sint16 y = 0; y < size.y; y++) {
-		for (sint16 x = 0; x < size.x; x++) {
-			welt->lookup_kartenboden(koord(x, y))->calc_bild();
-		}
-	}
-	welt->set_world_position(koord((sint16)(size.x / 2), (sint16)(size.y / 2)), 0, 0);
+	settings_t s;
+	s.copy_city_road_types(umgebung_t::default_settings);
+	s.reset_climate_borders();
+	s.set_use_timeline(1);
+	s.set_groesse(64, 64);
+	s.set_anzahl_staedte(1);
+	s.set_factory_count(3);
+	s.set_tourist_attractions(1);
+	s.set_verkehr_level(7);
+	welt->init(&s, nullptr);
+	welt->set_world_position(koord(32, 32), 0, 0);
 }
 
 // A terminal's interrupt or the system's request to end: the loops end at
@@ -673,6 +667,7 @@ int kolmain(int argc, char** argv)
 		create_default_world(welt);
 		welt->switch_fast_forward(true);
 		welt->sync_step(5000, true, false);
+		welt->advance_months(5);
 		welt->step();
 		welt->step();
 		umgebung_t::autosave = autosave;
