@@ -294,3 +294,33 @@ TEST(crossing_logic, barriers_show_the_state_the_season_and_the_turn)
 	cr->rotate90();
 	EXPECT_EQ(cr->get_dir(), 1);
 }
+
+TEST(crossing_logic, a_damaged_direction_is_read_as_one_of_the_two)
+{
+	// Only the two turns have pictures; the way check after loading, which
+	// sets the turn again, is skipped when a way is missing.
+	way_world_t w;
+	w.build(1, 1, w.rail, ribi_t::east | ribi_t::west);
+	w.build(1, 1, w.road, ribi_t::north | ribi_t::south);
+	std::string const path = loadsave_test::temp_path("dir");
+	write_stream(path, loadsave_t::binary, current, [&](loadsave_t* f) {
+		sint8 zero = 0, owner = 1;
+		f->rdwr_i8(zero);
+		f->rdwr_i8(zero);
+		f->rdwr_i8(owner);
+		uint8 state = crossing_logic_t::crossing_open, dir = 2, w1 = road_wt, w2 = track_wt;
+		f->rdwr_i8(state);
+		f->rdwr_i8(dir);
+		f->rdwr_i8(w1);
+		f->rdwr_i8(w2);
+		sint32 speed = 999;
+		f->rdwr_i32(speed);
+		f->rdwr_i32(speed);
+	});
+	read_stream(path, [&](loadsave_t* f) {
+		crossing_t cr(w.world.get(), f, koord3d::invalid);
+		cr.set_flag(ding_t::not_on_map);
+		ASSERT_FALSE(f->is_error());
+		EXPECT_LE(cr.get_dir(), 1);
+	});
+}
