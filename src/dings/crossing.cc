@@ -138,6 +138,7 @@ void crossing_t::rdwr(loadsave_t* file)
 	file->rdwr_i8(s);
 	state = (uint8)(s & 3);
 	file->rdwr_i8(dir);
+	dir = (uint8)(dir & 1);  // only the two turns have pictures
 	if (file->get_version() <= 99015) {
 		if (file->is_loading()) {
 			// The oldest crossings held a form that cannot be restored.
