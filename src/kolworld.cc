@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "bauer/warenbauer.h"
+#include "kolcity.h"
 #include "kolfab.h"
 #include "kolhalt.h"
 #include "kolintr.h"
@@ -84,6 +85,10 @@ karte_t::~karte_t()
 void karte_t::destroy_map()
 {
 	haltestelle_t::destroy_all(this);  // stops live on the squares
+	for (stadt_t* const s : staedte) {
+		delete s;  // cities label their squares
+	}
+	staedte.clear();
 	// Every way goes with the map: the list of all ways is emptied at once,
 	// and objects going with their grounds leave their neighbours alone.
 	weg_t::begin_bulk_removal();
@@ -296,11 +301,12 @@ void karte_t::update_world_statistics()
 
 	// Sums over the cities' statistics of month 0 and year 0; every sum of
 	// what was generated or needed starts at 1 so that ratios never divide
-	// by zero. The cities add theirs with the cities.
-	struct sums_t {
-		sint64 citizens = 0, pas_transported = 0, pas_generated = 1, mail_transported = 0, mail_generated = 1;
-		sint64 goods_received = 0, goods_needed = 1;
-	} month, year;
+	// by zero.
+	city_sums_t month, year;
+	for (stadt_t* const s : staedte) {
+		month.add(s->get_city_history_month()[0]);
+		year.add(s->get_city_history_year()[0]);
+	}
 
 	finance_history_month[0][WORLD_GROWTH] = month.citizens - citizens_last_month;
 	finance_history_year[0][WORLD_GROWTH] = finance_history_year[1][WORLD_CITICENS] != 0
@@ -311,7 +317,7 @@ void karte_t::update_world_statistics()
 	finance_history_month[0][WORLD_CITICENS] = month.citizens;
 	finance_history_year[0][WORLD_CITICENS] = year.citizens;
 
-	auto rows = [](sint64* row, sums_t const& s) {
+	auto rows = [](sint64* row, city_sums_t const& s) {
 		row[WORLD_PAS_RATIO] = (10000 * s.pas_transported) / s.pas_generated;
 		row[WORLD_PAS_GENERATED] = s.pas_generated - 1;
 		row[WORLD_MAIL_RATIO] = (10000 * s.mail_transported) / s.mail_generated;
@@ -340,7 +346,9 @@ void karte_t::add_attraction(gebaeude_t* gb)
 	kol_assert(gb != NULL);
 	haus_tile_besch_t const* const tile = gb->get_tile();
 	ausflugsziele.append(gb, tile && tile->get_besch() ? tile->get_besch()->get_level() : 0);
-	// Every city adds it to its target attractions here with the cities.
+	for (stadt_t* const s : staedte) {
+		s->add_target_attraction(gb);
+	}
 }
 
 
@@ -348,7 +356,9 @@ void karte_t::remove_attraction(gebaeude_t* gb)
 {
 	kol_assert(gb != NULL);
 	ausflugsziele.remove(gb);
-	// Every city drops it from its target attractions here with the cities.
+	for (stadt_t* const s : staedte) {
+		s->remove_target_attraction(gb);
+	}
 }
 
 

@@ -430,6 +430,22 @@ public:
 	bool erase_factory(fabrik_t* fab);
 	vector_tpl<ware_besch_t const*> const& get_used_goods_list();
 	weighted_vector_tpl<stadt_t*> const& get_staedte() const { return staedte; }
+	// Cities: adding one makes it a destination of every city; removing
+	// one deletes it. The nearest city lies below a squared distance of
+	// 99999999; the first in the list wins a tie.
+	void insert_city(stadt_t* s);
+	bool rem_stadt(stadt_t* s);
+	stadt_t* find_nearest_city(koord k) const;
+	// The past months and years of the statistics from the cities (old
+	// savegames carry none).
+	void rebuild_world_statistics();
+	// Sums over the cities of one statistics row; every sum of what was
+	// generated or needed starts at 1 so that ratios never divide by zero.
+	struct city_sums_t {
+		sint64 citizens = 0, pas_transported = 0, pas_generated = 1, mail_transported = 0, mail_generated = 1;
+		sint64 goods_received = 0, goods_needed = 1;
+		void add(sint64 const* city_row);
+	};
 	weighted_vector_tpl<gebaeude_t*> const& get_ausflugsziele() const { return ausflugsziele; }
 	void add_label(koord k) { label_list.append_unique(k); }
 	void remove_label(koord k) { label_list.remove(k); }

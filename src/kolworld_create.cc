@@ -1,5 +1,6 @@
 // Creating, enlarging and emptying the world.
 #include "kolworld.h"
+#include "kolcity.h"
 
 #include <cstring>
 
@@ -375,6 +376,9 @@ void karte_t::destroy()
 	haltestelle_t::destroy_all(this);
 	program_log->message(destroy_who, "stops destroyed");
 	sint32 const towns = settings.get_anzahl_staedte();
+	for (stadt_t* const s : staedte) {
+		delete s;
+	}
 	staedte.clear();
 	settings.set_anzahl_staedte(towns);
 	program_log->message(destroy_who, "towns destroyed");

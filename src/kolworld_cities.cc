@@ -1,0 +1,123 @@
+// The world's list of cities: adding and removing cities, the nearest
+// city, and the statistics that come from the cities.
+
+#include "kolcity.h"
+#include "kolworld.h"
+#include "utils/log.h"
+
+namespace {
+
+char const* const rem_who = "karte_t::rem_stadt()";
+
+// Growth, citizens and the ratios of one world row from the cities' sums;
+// previous holds the citizens of the row before (-1: not yet known).
+void fill_rebuilt_row(sint64* row, karte_t::city_sums_t const& s, sint64& previous)
+{
+	if (previous == -1) {
+		previous = s.citizens;
+	}
+	row[karte_t::WORLD_GROWTH] = s.citizens - previous;
+	row[karte_t::WORLD_CITICENS] = s.citizens;
+	previous = s.citizens;
+	row[karte_t::WORLD_PAS_RATIO] = (10000 * s.pas_transported) / s.pas_generated;
+	row[karte_t::WORLD_PAS_GENERATED] = s.pas_generated - 1;
+	row[karte_t::WORLD_MAIL_RATIO] = (10000 * s.mail_transported) / s.mail_generated;
+	row[karte_t::WORLD_MAIL_GENERATED] = s.mail_generated - 1;
+	row[karte_t::WORLD_GOODS_RATIO] = (10000 * s.goods_received) / s.goods_needed;
+}
+
+}  // namespace
+
+
+void karte_t::city_sums_t::add(sint64 const* const row)
+{
+	citizens += row[HIST_CITICENS];
+	pas_transported += row[HIST_PAS_TRANSPORTED];
+	pas_generated += row[HIST_PAS_GENERATED];
+	mail_transported += row[HIST_MAIL_TRANSPORTED];
+	mail_generated += row[HIST_MAIL_GENERATED];
+	goods_received += row[HIST_GOODS_RECIEVED];
+	goods_needed += row[HIST_GOODS_NEEDED];
+}
+
+
+void karte_t::insert_city(stadt_t* const s)
+{
+	settings.set_anzahl_staedte(settings.get_anzahl_staedte() + 1);
+	staedte.append(s, (uint32)s->get_einwohner());
+	for (stadt_t* const city : staedte) {
+		city->add_target_city(s);
+	}
+	s->rebuild_target_cities();
+	s->rebuild_target_attractions();
+}
+
+
+bool karte_t::rem_stadt(stadt_t* const s)
+{
+	if (s == nullptr || staedte.empty()) {
+		return false;
+	}
+	if (s->get_name()) {
+		program_log->message(rem_who, "%s", s->get_name());
+	}
+	staedte.remove(s);
+	program_log->debug(rem_who, "reduce city to %i", (int)staedte.get_count());
+	settings.set_anzahl_staedte(settings.get_anzahl_staedte() - 1);
+	for (stadt_t* const city : staedte) {
+		city->remove_target_city(s);
+	}
+	program_log->debug(rem_who, "fab_list %i", (int)fab_list.get_count());
+	// Factories keep no worker cities yet; the city's own sets are all
+	// that links the two.
+	for (fabrik_t* const fab : fab_list) {
+		s->remove_target_factory(fab);
+	}
+	program_log->debug(rem_who, "%s", "delete");
+	delete s;
+	return true;
+}
+
+
+stadt_t* karte_t::find_nearest_city(koord const k) const
+{
+	if (!is_within_limits(k)) {
+		return nullptr;
+	}
+	sint32 best = 99999999;
+	stadt_t* nearest = nullptr;
+	for (stadt_t* const s : staedte) {
+		sint32 const dx = s->get_pos().x - k.x;
+		sint32 const dy = s->get_pos().y - k.y;
+		sint32 const d = dx * dx + dy * dy;
+		if (d < best) {
+			best = d;
+			nearest = s;
+		}
+	}
+	return nearest;
+}
+
+
+void karte_t::rebuild_world_statistics()
+{
+	citizens_last_month = -1;
+	for (int m = MAX_WORLD_HISTORY_MONTHS - 1; m > 0; m--) {
+		city_sums_t sums;
+		for (stadt_t* const s : staedte) {
+			sums.add(s->get_city_history_month()[m]);
+		}
+		fill_rebuilt_row(finance_history_month[m], sums, citizens_last_month);
+	}
+	sint64 citizens_last_year = -1;
+	for (int y = MAX_WORLD_HISTORY_YEARS - 1; y > 0; y--) {
+		city_sums_t sums;
+		for (stadt_t* const s : staedte) {
+			sums.add(s->get_city_history_year()[y]);
+		}
+		fill_rebuilt_row(finance_history_year[y], sums, citizens_last_year);
+	}
+	// The players' carried units of the past rows join here with the
+	// players' statistics.
+	update_world_statistics();
+}
