@@ -9,6 +9,7 @@
 #include "boden/grund.h"
 #include "dataobj/translator.h"
 #include "dings/gebaeude.h"
+#include "kolcity.h"
 #include "kolfab.h"
 #include "kolmem.h"
 #include "koltools.h"
@@ -112,8 +113,10 @@ char const* haltestelle_t::name_candidate(char const* text) const
 
 char* haltestelle_t::generate_name(koord const pos, char const* typ) const
 {
-	// With cities the nearest city's name, box and centre go to
-	// generate_name_near_city; until then every stop is a land stop.
+	if (stadt_t const* const city = welt->find_nearest_city(pos)) {
+		return generate_name_near_city(pos, typ, city->get_name(), city->get_linksoben(), city->get_rechtsunten(),
+			city->get_center());
+	}
 	int const lang = welt->get_settings().get_names_language();
 	char const* const word = translator::translate(typ, lang);
 	char const* const land = pattern("land stop %i %s", lang);
@@ -125,7 +128,6 @@ char* haltestelle_t::generate_name(koord const pos, char const* typ) const
 			return copy_text(buf.get_str());
 		}
 	}
-	(void)pos;
 	return copy_text("Unnamed");
 }
 

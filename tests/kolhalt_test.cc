@@ -10,6 +10,7 @@
 #include "boden/grund.h"
 #include "boden/wasser.h"
 #include "dings/gebaeude.h"
+#include "kolcity.h"
 #include "kolconvoi.h"
 #include "kolhalt.h"
 #include "dataobj/umgebung.h"
@@ -443,6 +444,20 @@ TEST(haltestelle, names_near_a_city_without_translations_are_numbered)
 	EXPECT_EQ(name_at(koord(5, 5)), "Bath city 2 H");
 	w.world->get_settings().numbered_stations = true;
 	EXPECT_EQ(name_at(koord(3, 3)), "Bath city 2 H");
+}
+
+
+TEST(haltestelle, a_stop_is_named_after_the_nearest_city)
+{
+	stop_world_t w;
+	halthandle_t const h = w.stop(w.own, { koord(5, 5) });
+	for (auto [pos, name] : { std::pair{ koord(4, 4), "Bath" }, std::pair{ koord(12, 5), "Wells" } }) {
+		stadt_t* const city = new stadt_t(nullptr, pos, 0);
+		city->set_name(name);
+		w.world->insert_city(city);
+	}
+	EXPECT_EQ(take_name(h->generate_name(koord(5, 5), "H")), "Bath city 1 H");
+	EXPECT_EQ(take_name(h->generate_name(koord(11, 6), "H")), "Wells city 1 H");
 }
 
 
