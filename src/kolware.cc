@@ -166,10 +166,16 @@ halthandle_t halt_at_init_pos(karte_t* welt, halthandle_t h)
 
 } // namespace
 
-void ware_t::laden_abschliessen(karte_t* welt, spieler_t*)
+void ware_t::laden_abschliessen(karte_t* welt, spieler_t*, old_links_t const* old)
 {
-	ziel = halt_at_init_pos(welt, ziel);
-	zwischenziel = halt_at_init_pos(welt, zwischenziel);
+	if (old) {
+		ziel = welt->lookup_or_create_halt(old->ziel_pos);
+		zwischenziel = welt->lookup_or_create_halt(old->zwischenziel_pos);
+	}
+	else {
+		ziel = halt_at_init_pos(welt, ziel);
+		zwischenziel = halt_at_init_pos(welt, zwischenziel);
+	}
 	snap_to_factory(welt);
 }
 

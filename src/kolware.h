@@ -26,8 +26,9 @@ public:
 	static ware_besch_t const* descriptor_by_index[256];
 
 	// Records before 110006 name the stops by the square of their first tile.
-	// The loader of the packet's owner finds the stops there once the map and
-	// the stops are loaded; writing such a record takes the squares from here.
+	// The packet's owner keeps these from loading and hands them to
+	// laden_abschliessen, when the map and the stops are loaded; writing
+	// such a record takes the squares from here.
 	struct old_links_t
 	{
 		koord ziel_pos = koord::invalid;
@@ -73,7 +74,9 @@ public:
 
 	// After loading: the stops become those of the squares where the stops
 	// they name begin, and factory goods point at their factory's origin.
-	void laden_abschliessen(karte_t* welt, spieler_t* sp);
+	// An old record's squares (old) give its stops instead, made without
+	// owner where a square on the map has none.
+	void laden_abschliessen(karte_t* welt, spieler_t* sp, old_links_t const* old = nullptr);
 
 	// With the map: the square turns, then snaps to its factory's origin.
 	void rotate90(karte_t* welt, sint16 y_size);

@@ -173,6 +173,19 @@ grund_t* karte_t::lookup_gridcoords(koord3d const& k) const
 }
 
 
+halthandle_t karte_t::lookup_or_create_halt(koord k)
+{
+	planquadrat_t const* const plan = lookup(k);
+	if (!plan) {
+		return halthandle_t();
+	}
+	if (plan->get_halt().is_bound()) {
+		return plan->get_halt();
+	}
+	return haltestelle_t::create_halt(this, k, nullptr);
+}
+
+
 uint8 karte_t::get_corner_to_operate(koord const& k) const
 {
 	if (k.x < size.x && k.y < size.y) {

@@ -166,6 +166,9 @@ public:
 	grund_t* lookup_kartenboden_gridcoords(koord const& k) const;
 	grund_t* lookup_gridcoords(koord3d const& k) const;
 	uint8 get_corner_to_operate(koord const& k) const;
+	// The stop of a square, or a new one without owner there when it has
+	// none; unbound off the map. Only old goods records name stops by square.
+	halthandle_t lookup_or_create_halt(koord k);
 
 	void markiere(grund_t const* gr) { marker.markiere(gr); }
 	void unmarkiere_alle() { marker.unmarkiere_alle(); }

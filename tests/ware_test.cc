@@ -327,3 +327,48 @@ TEST(ware, finishing_finds_the_stops_of_their_squares)
 	world->access(1, 1)->set_halt(halthandle_t());
 	world->access(2, 1)->set_halt(halthandle_t());
 }
+
+TEST(ware, old_records_find_or_make_the_stops_of_their_squares)
+{
+	struct handles_t
+	{
+		handles_t() { halthandle_t::init(16); }
+		~handles_t() { halthandle_t::init(0); }
+	} const handles;  // outlives the world, which ends its stops
+	goods_fixture_t f;
+	tiny_world_t world(8, 8);
+	halthandle_t const there = haltestelle_t::create_halt(world.get(), koord(2, 1), nullptr);
+	struct case_t {
+		koord ziel, via;
+	} const cases[] = {
+		{ koord(2, 1), koord(4, 4) },          // a stop, and a square without one
+		{ koord::invalid, koord(100, 100) },   // an unbound handle, and a square off the map
+	};
+	std::vector<ware_t> loaded;
+	std::vector<ware_t::old_links_t> squares;
+	for (case_t const& c : cases) {
+		ware_t w = packet(f.good("Coal"), 9, halthandle_t(), halthandle_t(), koord(3, 3), false);
+		ware_t::old_links_t old;
+		old.ziel_pos = c.ziel;
+		old.zwischenziel_pos = c.via;
+		std::string const path = save(world.get(), w, &old, loadsave_t::binary, "0.110.5", "old_links");
+		loadsave_t file;
+		ASSERT_TRUE(file.rd_open(path.c_str()));
+		squares.emplace_back();
+		loaded.emplace_back(world.get(), &file, &squares.back());
+		ASSERT_FALSE(file.is_error());
+	}
+	// Finished once everything is loaded, as the packet's owner does it.
+	for (size_t i = 0; i < loaded.size(); i++) {
+		loaded[i].laden_abschliessen(world.get(), nullptr, &squares[i]);
+	}
+	EXPECT_EQ(loaded[0].get_ziel(), there);
+	halthandle_t const made = loaded[0].get_zwischenziel();
+	ASSERT_TRUE(made.is_bound());
+	EXPECT_NE(made, there);
+	EXPECT_EQ(made->get_besitzer(), nullptr);
+	EXPECT_EQ(world->access(4, 4)->get_halt(), made);
+	EXPECT_FALSE(loaded[1].get_ziel().is_bound());
+	EXPECT_FALSE(loaded[1].get_zwischenziel().is_bound());
+	EXPECT_EQ(haltestelle_t::get_alle_haltestellen().get_count(), 2u);  // nothing made off the map
+}
