@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "besch/vehikel_besch.h"
 #include "dataobj/schedule.h"
 #include "dataobj/translator.h"
 #include "kolhalt.h"
@@ -11,6 +12,7 @@
 #include "player/spieler.h"
 #include "utils/kolassert.h"
 #include "utils/log.h"
+#include "vehicle/kolvehikel.h"
 #include "vehicle/vehikel_basis.h"
 
 namespace {
@@ -445,5 +447,33 @@ bool convoi_t::can_overtake(overtaker_t* const other, int const, short const)
 	}
 	// Passing needs the front vehicle's place on its route, which the road
 	// vehicles give; until then a convoy stays behind.
+	return false;
+}
+
+
+void convoi_t::book_running_cost(weg_t const*)
+{
+	total_distance_traveled++;
+}
+
+
+// The vehicles of a convoy in the world are convoy vehicles.
+uint32 convoi_t::get_length_in_tiles() const
+{
+	uint32 len = 0;
+	for (uint32 i = 0; i < anz_vehikel; i++) {
+		len += static_cast<vehikel_t const*>(vehikel[i])->get_besch()->get_length();
+	}
+	return (len + 15) / 16;
+}
+
+
+bool convoi_t::needs_electrification() const
+{
+	for (uint32 i = 0; i < anz_vehikel; i++) {
+		if (static_cast<vehikel_t const*>(vehikel[i])->get_besch()->get_engine_type() == vehikel_besch_t::electric) {
+			return true;
+		}
+	}
 	return false;
 }

@@ -14,6 +14,7 @@ class karte_t;
 class schedule_t;
 class spieler_t;
 class vehikel_basis_t;
+class weg_t;
 
 /**
  * A convoy: one to 24 vehicles that move as one, with one route, one speed
@@ -131,6 +132,19 @@ public:
 
 	bool can_overtake(overtaker_t* other, int other_speed, short steps_other) override;
 
+	// ---- what the vehicles report while driving ----
+	// The front vehicle stands on the last tile of the route.
+	void reached_route_end() { route_end_reached = true; }
+	bool has_reached_route_end() const { return route_end_reached; }
+	// The front vehicle entered a tile of way (null off the ways); the
+	// accounts book its running cost with the convoy's finances.
+	void book_running_cost(weg_t const* way);
+	uint32 get_total_distance_traveled() const { return total_distance_traveled; }
+	// The length of the convoy vehicles in tiles, rounded up.
+	uint32 get_length_in_tiles() const;
+	// Whether a convoy vehicle has an electric engine.
+	bool needs_electrification() const;
+
 	bool get_no_load() const { return no_load; }
 	void set_no_load(bool n) { no_load = n; }
 	bool get_withdraw() const { return withdraw; }
@@ -180,6 +194,8 @@ private:
 	uint32 smoke_timer = 0;
 	states state = INITIAL;
 	koord3d home_depot = koord3d::invalid;
+	bool route_end_reached = false;
+	uint32 total_distance_traveled = 0;
 };
 
 #endif

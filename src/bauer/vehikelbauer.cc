@@ -8,6 +8,14 @@
 #include "../koltools.h"
 #include "../tpl/vector_tpl.h"
 #include "../utils/log.h"
+#include "../player/spieler.h"
+#include "../vehicle/aircraft.h"
+#include "../vehicle/automobil.h"
+#include "../vehicle/maglev_waggon.h"
+#include "../vehicle/monorail_waggon.h"
+#include "../vehicle/narrowgauge_waggon.h"
+#include "../vehicle/schiff.h"
+#include "../vehicle/waggon.h"
 
 stringhashtable_tpl<vehikel_besch_t const*> vehikelbauer_t::name_fahrzeuge;
 slist_tpl<vehikel_besch_t const*> vehikelbauer_t::typ_fahrzeuge[list_count];
@@ -251,4 +259,28 @@ void vehikelbauer_t::clear()
 	for (slist_tpl<vehikel_besch_t const*>& list : typ_fahrzeuge) {
 		list.clear();
 	}
+}
+
+
+vehikel_t* vehikelbauer_t::baue(koord3d const pos, spieler_t* const sp, convoi_t* const cnv, vehikel_besch_t const* const vb)
+{
+	vehikel_t* v = nullptr;
+	switch (vb->get_waytype()) {
+		case road_wt: v = new automobil_t(pos, vb, sp, cnv); break;
+		case track_wt:
+		case tram_wt: v = new waggon_t(pos, vb, sp, cnv); break;
+		case monorail_wt: v = new monorail_waggon_t(pos, vb, sp, cnv); break;
+		case maglev_wt: v = new maglev_waggon_t(pos, vb, sp, cnv); break;
+		case narrowgauge_wt: v = new narrowgauge_waggon_t(pos, vb, sp, cnv); break;
+		case water_wt: v = new schiff_t(pos, vb, sp, cnv); break;
+		case air_wt: v = new aircraft_t(pos, vb, sp, cnv); break;
+		default:
+			program_log->fatal("vehikelbauer_t::baue()", "cannot built a vehicle with waytype %i", vb->get_waytype());
+	}
+	if (sp) {
+		sint64 const price = (sint64)vb->get_preis();
+		sp->book_at(-price, pos.get_2d(), 2);
+		sp->book_at(price, pos.get_2d(), 5);
+	}
+	return v;
 }

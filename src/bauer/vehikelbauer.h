@@ -2,6 +2,7 @@
 #define BAUER_VEHIKELBAUER_H
 
 #include "../boden/wege/waytype.h"
+#include "../dataobj/koord3d.h"
 #include "../koltypes.h"
 #include "../tpl/slist_tpl.h"
 #include "../tpl/stringhashtable_tpl.h"
@@ -15,6 +16,10 @@ class ware_besch_t;
  * and the searches that choose a descriptor by score. The tables own
  * nothing; a descriptor replaced by a later one of its name is not freed.
  */
+class convoi_t;
+class spieler_t;
+class vehikel_t;
+
 class vehikelbauer_t
 {
 public:
@@ -43,6 +48,10 @@ public:
 	static vehikel_besch_t const* vehikel_search(waytype_t wt, uint16 month, uint32 target_weight, sint32 target_speed,
 	                                             ware_besch_t const* target_freight, bool include_electric,
 	                                             bool not_obsolete);
+
+	// A new vehicle of the descriptor's kind at pos for sp (booked as its
+	// purchase), in convoy cnv or in none; fatal for a way type without kind.
+	static vehikel_t* baue(koord3d pos, spieler_t* sp, convoi_t* cnv, vehikel_besch_t const* vb);
 
 	// Forgets every descriptor (nothing is freed), for a new object-data set or a test.
 	static void clear();

@@ -1,0 +1,272 @@
+#include "automobil.h"
+
+#include "../besch/roadsign_besch.h"
+#include "../besch/vehikel_besch.h"
+#include "../boden/grund.h"
+#include "../boden/wege/weg.h"
+#include "../dataobj/autofahrplan.h"
+#include "../dataobj/hang.h"
+#include "../dataobj/route.h"
+#include "../dings/crossing.h"
+#include "../dings/roadsign.h"
+#include "../kolconvoi.h"
+#include "../kolworld.h"
+#include "../player/spieler.h"
+#include "../utils/kolassert.h"
+
+automobil_t::automobil_t(koord3d const pos, vehikel_besch_t const* const b, spieler_t* const owner, convoi_t* const c) :
+	vehikel_t(pos, b, owner)
+{
+	cnv = c;
+	left_hand = welt->get_settings().is_drive_left();
+}
+
+
+schedule_t* automobil_t::create_schedule()
+{
+	return new autofahrplan_t();
+}
+
+
+roadsign_t const* automobil_t::find_sign(grund_t const* gr)
+{
+	weg_t const* const w = gr->get_weg(road_wt);
+	return w && w->has_sign() ? gr->find<roadsign_t>() : nullptr;
+}
+
+
+bool automobil_t::ist_befahrbar(grund_t const* gr) const
+{
+	weg_t const* const w = gr->get_weg(road_wt);
+	if (!w || w->get_max_speed() == 0) {
+		return false;
+	}
+	bool const electric = cnv ? cnv->needs_electrification() : besch->get_engine_type() == vehikel_besch_t::electric;
+	if (electric && !w->is_electrified()) {
+		return false;
+	}
+	roadsign_t const* const rs = find_sign(gr);
+	if (!rs) {
+		return true;
+	}
+	roadsign_besch_t const* const rb = rs->get_besch();
+	if (rb->get_min_speed() > 0 && rb->get_min_speed() > kmh_to_speed(besch->get_geschw())) {
+		return false;
+	}
+	if (rb->is_private_way() && (rs->get_player_mask() & (1u << get_player_nr())) == 0) {
+		return false;
+	}
+	if (reserved_halt.is_bound() && cnv && cnv->is_waiting() && (rb->get_flags() & roadsign_besch_t::END_OF_CHOOSE_AREA)) {
+		return false;
+	}
+	return true;
+}
+
+
+int automobil_t::get_kosten(grund_t const* gr, sint32 const max_speed, koord const from) const
+{
+	weg_t const* const w = gr->get_weg(road_wt);
+	if (!w) {
+		return 0xFFFF;
+	}
+	sint32 const way_speed = w->get_max_speed();
+	int costs = way_speed >= max_speed ? 1 : 4 - (3 * way_speed) / max_speed;
+	if (w->get_statistics(WAY_STAT_CONVOYS) > (2 << (welt->get_settings().get_bits_per_month() - 16))) {
+		costs++;
+	}
+	sint8 const slope = gr->get_weg_hang();
+	if (slope != 0) {
+		koord const d = from - gr->get_pos().get_2d();
+		if (hang_t::is_sloping_upwards(slope, d.x, d.y)) {
+			costs += 15;
+		}
+	}
+	return costs;
+}
+
+
+bool automobil_t::ist_ziel(grund_t const* gr, grund_t const* prev) const
+{
+	// The goal of a choose-sign search: a tile of the reserved stop that holds the convoy.
+	if (!prev || !reserved_halt.is_bound() || gr->get_halt() != reserved_halt) {
+		return false;
+	}
+	ribi_t::ribi const d = ribi_from_koord(prev->get_pos().get_2d(), gr->get_pos().get_2d());
+	weg_t const* const w = gr->get_weg(road_wt);
+	if (!w || (w->get_ribi_maske() & d)) {
+		return false;
+	}
+	grund_t* next = nullptr;
+	if (gr->get_neighbour(next, road_wt, d) && next->get_halt() == reserved_halt) {
+		return false;
+	}
+	grund_t const* cur = gr;
+	ribi_t::ribi const back = ribi_t::rueckwaerts(d);
+	uint32 const len = cnv ? cnv->get_length_in_tiles() : 1;
+	for (uint32 i = 1; i < len; i++) {
+		grund_t* behind = nullptr;
+		if (!cur->get_neighbour(behind, road_wt, back) || behind->get_halt() != reserved_halt) {
+			return false;
+		}
+		cur = behind;
+	}
+	return true;
+}
+
+
+bool automobil_t::calc_route(koord3d const start, koord3d const ziel, sint32 const max_speed, route_t* const route)
+{
+	kol_assert(cnv);
+	left_hand = welt->get_settings().is_drive_left();
+	reserved_halt = halthandle_t();
+	route_t::route_result_t const r =
+		route->calc_route(welt, start, ziel, this, max_speed, (sint32)cnv->get_length_in_tiles());
+	return r != route_t::no_route;
+}
+
+
+void automobil_t::set_convoi(convoi_t* const c)
+{
+	vehikel_t::set_convoi(c);
+	reservation_pending = false;
+}
+
+
+grund_t* automobil_t::betrete_feld()
+{
+	grund_t* const gr = vehikel_t::betrete_feld();
+	if (gr) {
+		if (weg_t* const w = gr->get_weg(road_wt)) {
+			w->book(fracht_menge, WAY_STAT_FREIGHT);
+			if (ist_erstes) {
+				w->book(1, WAY_STAT_CONVOYS);
+			}
+		}
+	}
+	left_hand = welt->get_settings().is_drive_left();
+	return gr;
+}
+
+
+bool automobil_t::is_red_light(grund_t const* gr, ribi_t::ribi const dir, int& resume_speed)
+{
+	roadsign_t const* const rs = find_sign(gr);
+	if (rs && rs->get_besch()->is_traffic_light() && (rs->get_dir() & dir) == 0) {
+		resume_speed = 16;
+		return true;
+	}
+	return false;
+}
+
+
+bool automobil_t::is_junction_block(grund_t const* gr, ribi_t::ribi const dir90, ribi_t::ribi const next90) const
+{
+	weg_t const* const w = gr->get_weg(road_wt);
+	ribi_t::ribi const arms = w->get_ribi_unmasked();
+	if (!ribi_t::is_threeway(arms)) {
+		return false;
+	}
+	ribi_t::ribi const lane_side = left_hand ? ribi_t::rotate90l(dir90) : ribi_t::rotate90(dir90);
+	if ((arms & lane_side) || dir90 != next90) {
+		return true;
+	}
+	roadsign_t const* const rs = find_sign(gr);
+	return rs && rs->get_besch()->is_traffic_light();
+}
+
+
+bool automobil_t::ist_weg_frei(int& resume_speed, bool const probe_only)
+{
+	if (!ist_erstes) {
+		return true;
+	}
+	grund_t const* const here = welt->lookup(get_pos());
+	if (here && here->ist_uebergang() && !probe_only) {
+		return true;
+	}
+	grund_t const* gr = welt->lookup(pos_next);
+	if (!gr) {
+		if (!probe_only) {
+			cnv->request_new_route();
+		}
+		return false;
+	}
+	if (!gr->get_weg(road_wt) || gr->get_top() > 250) {
+		return false;
+	}
+	koord const cur_sq = get_pos().get_2d();
+	koord const next_sq = pos_next.get_2d();
+	if (is_red_light(gr, calc_richtung(cur_sq, next_sq), resume_speed)) {
+		return false;
+	}
+	route_t const* const r = cnv->get_route();
+	uint32 const count = r->get_count();
+	uint32 test_index = route_index + 1u;
+	koord3d const after = test_index < count ? r->position_bei((uint16)test_index) : pos_next;
+	ribi_t::ribi curr90 = calc_richtung(cur_sq, next_sq);
+	ribi_t::ribi next_dir = calc_richtung(cur_sq, after.get_2d());
+	ribi_t::ribi next90 = calc_richtung(next_sq, after.get_2d());
+	ribi_t::ribi curr_dir = fahrtrichtung;
+	vehikel_basis_t* dt = find_blocking_vehicle(gr, cnv, curr_dir, next_dir, next90);
+	bool crossing = gr->ist_uebergang();
+	bool junction = is_junction_block(gr, curr90, next90);
+	while (!dt && (crossing || junction) && test_index < count && test_index < route_index + 4u) {
+		if (crossing) {
+			crossing_t* const cr = gr->find<crossing_t>(2);
+			if (cr && !cr->request_crossing(this)) {
+				resume_speed = 0;
+				return false;
+			}
+		}
+		koord3d const p = r->position_bei((uint16)test_index);
+		gr = welt->lookup(p);
+		if (!gr) {
+			if (!probe_only) {
+				cnv->request_new_route();
+			}
+			return false;
+		}
+		if (!gr->get_weg(road_wt) || gr->get_top() > 250) {
+			return false;
+		}
+		curr_dir = next_dir;
+		curr90 = next90;
+		if (test_index + 1 < count) {
+			koord const n = r->position_bei((uint16)(test_index + 1)).get_2d();
+			next_dir = calc_richtung(r->position_bei((uint16)(test_index - 1)).get_2d(), n);
+			next90 = calc_richtung(p.get_2d(), n);
+			dt = find_blocking_vehicle(gr, cnv, curr_dir, next_dir, next90);
+		}
+		else {
+			next90 = calc_richtung(r->position_bei((uint16)(test_index - 1)).get_2d(), p.get_2d());
+			if (curr_dir == next90 || !gr->is_halt()) {
+				dt = find_blocking_vehicle(gr, cnv, curr_dir, next90, ribi_t::none);
+			}
+		}
+		if (is_red_light(gr, curr90, resume_speed)) {
+			return false;
+		}
+		crossing = gr->ist_uebergang();
+		junction = is_junction_block(gr, curr90, next90);
+		test_index++;
+	}
+	if (dt && test_index > route_index + 1u && !crossing && !junction && dt->get_typ() == automobil) {
+		convoi_t* const other = static_cast<automobil_t*>(dt)->get_convoi();
+		vehikel_t* const front = other ? static_cast<vehikel_t*>(other->front()) : nullptr;
+		if (front && front->get_route_index() < other->get_route()->get_count()) {
+			int dummy = -1;
+			if (front->ist_weg_frei(dummy, true)) {
+				return true;
+			}
+		}
+	}
+	if (dt && !probe_only) {
+		if (dt->is_stuck()) {
+			resume_speed = 0;
+		}
+		else {
+			resume_speed = (cnv->get_akt_speed() * 3) / 4;
+		}
+	}
+	return dt == nullptr;
+}

@@ -1,0 +1,41 @@
+#ifndef VEHICLE_AUTOMOBIL_H
+#define VEHICLE_AUTOMOBIL_H
+
+#include "kolvehikel.h"
+
+class roadsign_t;
+
+/**
+ * A bus or lorry of a convoy on the roads: where it may drive, what a road
+ * costs, and whether the next tile is free of lights, barriers and the
+ * road users ahead.
+ */
+class automobil_t : public vehikel_t
+{
+public:
+	static constexpr typ type_code = automobil;
+
+	automobil_t(koord3d pos, vehikel_besch_t const* besch, spieler_t* owner, convoi_t* cnv);
+
+	typ get_typ() const override { return automobil; }
+	waytype_t get_waytype() const override { return road_wt; }
+
+	grund_t* betrete_feld() override;
+	bool ist_befahrbar(grund_t const* gr) const override;
+	bool ist_weg_frei(int& resume_speed, bool probe_only) override;
+	bool calc_route(koord3d start, koord3d ziel, sint32 max_speed, route_t* route) override;
+	void set_convoi(convoi_t* c) override;
+	schedule_t* create_schedule() override;
+	int get_kosten(grund_t const* gr, sint32 max_speed, koord from) const override;
+	bool ist_ziel(grund_t const* gr, grund_t const* prev) const override;
+
+private:
+	// The sign on gr when its road has one.
+	static roadsign_t const* find_sign(grund_t const* gr);
+	// A red light on gr for the direction dir: resume_speed 16.
+	static bool is_red_light(grund_t const* gr, ribi_t::ribi dir, int& resume_speed);
+	// A junction the vehicle may not enter while it is blocked beyond.
+	bool is_junction_block(grund_t const* gr, ribi_t::ribi dir90, ribi_t::ribi next90) const;
+};
+
+#endif

@@ -1,0 +1,148 @@
+#ifndef VEHICLE_KOLVEHIKEL_H
+#define VEHICLE_KOLVEHIKEL_H
+
+#include "../dataobj/fahrer.h"
+#include "../dataobj/koord3d.h"
+#include "../halthandle_t.h"
+#include "../kolware.h"
+#include "../tpl/slist_tpl.h"
+#include "vehikel_basis.h"
+
+class cbuffer_t;
+class convoi_t;
+class route_t;
+class schedule_t;
+class spieler_t;
+class vehikel_besch_t;
+
+/**
+ * One vehicle of a convoy. The convoy drives it through drive_distance;
+ * at each tile boundary the front vehicle asks whether the way is free and
+ * the kinds answer for their ways. The vehicle carries its freight and
+ * serves as the driver of its convoy's route searches.
+ */
+class vehikel_t : public vehikel_basis_t, public fahrer_t
+{
+public:
+	static constexpr sint32 no_speed_limit = 2147483647;
+
+	vehikel_t(koord3d pos, vehikel_besch_t const* besch, spieler_t* owner);
+	explicit vehikel_t(karte_t* welt);  // before its record is read
+	~vehikel_t() override;
+
+	// Speeds of descriptors and ways are km/h; inside they are km/h * 1024 / 80.
+	static sint32 kmh_to_speed(sint32 kmh) { return kmh * 1024 / 80; }
+
+	waytype_t get_waytype() const override = 0;
+	void rotate90() override;
+	void rdwr(loadsave_t* file) override;  // saving only: the convoy writes its vehicles
+	void info(cbuffer_t& buf) const override;
+	void zeige_info() override;
+	char const* ist_entfernbar(spieler_t const* sp) override;
+	void display_after_image(sint16 xpos, sint16 ypos, bool is_global) const override;
+	void calc_bild() override;
+
+	bool hop_check() override;
+	grund_t* hop() override;
+	bool is_stuck() override;
+	grund_t* betrete_feld() override;
+	void verlasse_feld() override;
+
+	// The friction of the tile entered.
+	virtual void calc_akt_speed(grund_t const* gr);
+	bool ist_befahrbar(grund_t const*) const override { return false; }
+	// May the front vehicle move onto pos_next now; on false resume_speed
+	// is the restart speed (-1 keeps the speed). probe_only: asked for
+	// another vehicle, so nothing may change.
+	virtual bool ist_weg_frei(int& resume_speed, bool probe_only);
+	ribi_t::ribi get_ribi(grund_t const* gr) const override;
+	virtual bool calc_route(koord3d start, koord3d ziel, sint32 max_speed, route_t* route);
+	virtual void set_convoi(convoi_t* c);
+	virtual schedule_t* create_schedule() = 0;
+
+	// Puts the vehicle at start_index of its convoy's route; with recalc it
+	// is moved there and faces the next route position.
+	void place_on_route(uint16 start_index, bool recalc);
+	ribi_t::ribi get_travel_direction() const;
+	uint32 calc_restwert() const;
+	char const* get_freight_unit() const;
+	void make_smoke() const;
+	void play_sound() const;
+
+	// ---- freight ----
+	sint32 calc_freight_weight() const;
+	void discard_freight();
+	// Takes a packet aboard (the loading at stops decides what).
+	void load_freight(ware_t const& w);
+	void get_freight_info(cbuffer_t& buf) const;
+	void rotate90_freight(sint16 y_size);
+
+	// ---- accessors ----
+	sint32 get_insta_zeit() const { return insta_zeit; }
+	sint32 get_gesamtgewicht() const { return gesamtgewicht; }
+	sint32 get_speed_limit() const { return speed_limit; }
+	sint16 get_frictionfactor() const { return frictionfactor; }
+	uint16 get_route_index() const { return route_index; }
+	uint16 get_fracht_menge() const { return fracht_menge; }
+	slist_tpl<ware_t> const& get_fracht() const { return fracht; }
+	vehikel_besch_t const* get_besch() const { return besch; }
+	convoi_t* get_convoi() const { return cnv; }
+	koord3d get_pos_prev() const { return pos_prev; }
+	ware_besch_t const* get_fracht_typ() const;
+	uint16 get_fracht_max() const;
+	uint16 get_betriebskosten() const;
+	uint16 get_basis_bild() const;
+	ribi_t::ribi get_previous_direction() const { return previous_direction; }
+	halthandle_t get_reserved_halt() const { return reserved_halt; }
+	bool is_erstes() const { return ist_erstes; }
+	bool is_letztes() const { return ist_letztes; }
+	bool is_at_route_end() const { return at_route_end; }
+	bool is_driven() const { return driven; }
+	koord get_previous_stop_pos() const { return previous_stop_pos; }
+
+	void set_erstes(bool b) { ist_erstes = b; }
+	void set_letztes(bool b) { ist_letztes = b; }
+	void darf_rauchen(bool b) { rauchen = b; }
+	void set_driven() { driven = true; }
+	void set_insta_zeit(sint32 t) { insta_zeit = t; }
+
+	// A loaded vehicle whose convoy held reserved stop positions: its
+	// convoy rebuilds them when it attaches the vehicle.
+	void set_reservation_pending(bool b) { reservation_pending = b; }
+	bool is_reservation_pending() const { return reservation_pending; }
+
+	// The five flags in one byte, the front flag in the top bit.
+	uint8 get_flag_byte() const;
+	void set_flag_byte(uint8 b);
+
+protected:
+	// The convoy's status text above the front vehicle, or none.
+	char const* get_status_text(uint8& colour) const;
+	// The ground has a way of the vehicle's way type (open water for ships).
+	bool has_own_way(grund_t const* gr) const;
+
+	sint32 insta_zeit;
+	sint32 gesamtgewicht;
+	sint32 speed_limit;
+	ribi_t::ribi previous_direction;
+	halthandle_t reserved_halt;
+	sint16 frictionfactor;
+	uint16 route_index;
+	uint16 fracht_menge;
+	slist_tpl<ware_t> fracht;
+	vehikel_besch_t const* besch;
+	convoi_t* cnv;
+	koord3d pos_prev;
+	bool ist_erstes;
+	bool ist_letztes;
+	bool rauchen;
+	bool at_route_end;
+	bool driven;
+	bool reservation_pending;
+	koord previous_stop_pos;
+
+private:
+	void init_fields();
+};
+
+#endif
