@@ -153,6 +153,7 @@ public:
 	sint32 get_bonus_basefactor() const { return bonus_basefactor; }
 	uint8 get_pay_for_total_distance_mode() const { return pay_for_total_distance; }
 	sint16 get_used_vehicle_reduction() const { return used_vehicle_reduction; }
+	void set_used_vehicle_reduction(sint16 r) { used_vehicle_reduction = r; }
 	bool get_allow_buying_obsolete_vehicles() const { return allow_buying_obsolete_vehicles; }
 	sint32 get_way_toll_runningcost_percentage() const { return way_toll_runningcost_percentage; }
 	sint32 get_way_toll_waycost_percentage() const { return way_toll_waycost_percentage; }

@@ -49,7 +49,8 @@ void vehikel_t::init_fields()
 
 
 vehikel_t::vehikel_t(koord3d const pos, vehikel_besch_t const* const b, spieler_t* const owner) :
-	vehikel_basis_t(ding_t::get_welt(), pos)
+	// The vehicle builder names no world: it is the world of the map.
+	vehikel_basis_t(grund_t::get_welt(), pos)
 {
 	init_fields();
 	besch = b;

@@ -6,6 +6,8 @@
 #include "../kolplan.h"
 #include "../kolworld.h"
 #include "../utils/log.h"
+#include "../kolconvoi.h"
+#include "kolvehikel.h"
 #include "stadtauto.h"
 
 uint16 vehikel_basis_t::diagonal_multiplier = 724;
@@ -378,7 +380,7 @@ void vehikel_basis_t::verlasse_feld()
 }
 
 
-vehikel_basis_t* vehikel_basis_t::find_blocking_vehicle(grund_t const* gr, convoi_t const* /*cnv*/,
+vehikel_basis_t* vehikel_basis_t::find_blocking_vehicle(grund_t const* gr, convoi_t const* cnv,
                                                         ribi_t::ribi const current_dir, ribi_t::ribi const next_dir,
                                                         ribi_t::ribi const next_90dir) const
 {
@@ -395,15 +397,23 @@ vehikel_basis_t* vehikel_basis_t::find_blocking_vehicle(grund_t const* gr, convo
 		if (!v || v->get_typ() == ding_t::fussgaenger) {
 			continue;
 		}
-		// Road vehicles of convoys, moving above 12 by their convoy's speed
-		// and never blocking their own convoy, join this with the convoy
-		// vehicles; until then they are passed over.
-		if (v->get_typ() == ding_t::automobil || v->get_waytype() != road_wt) {
+		bool moving = false;
+		if (v->get_typ() == ding_t::automobil) {
+			// A road vehicle of a convoy never blocks its own convoy.
+			convoi_t const* const other = static_cast<vehikel_t const*>(v)->get_convoi();
+			if (other == cnv) {
+				continue;
+			}
+			moving = other && other->get_akt_speed() > 12;
+		}
+		else if (v->get_waytype() != road_wt) {
 			continue;
 		}
+		else {
+			stadtauto_t const* const car = ding_cast<stadtauto_t>(v);
+			moving = car && car->get_current_speed() > 1;
+		}
 		ribi_t::ribi const o = v->fahrtrichtung;
-		stadtauto_t const* const car = ding_cast<stadtauto_t>(v);
-		bool const moving = car && car->get_current_speed() > 1;
 		ribi_t::ribi const o90 = v->pos_next.get_2d() == here ? o : calc_richtung(here, v->pos_next.get_2d());
 		if (o90 == next_90dir) {
 			return v;

@@ -1,0 +1,88 @@
+#ifndef TESTS_VEHICLE_CONVOY_VEHICLE_FIXTURE_H
+#define TESTS_VEHICLE_CONVOY_VEHICLE_FIXTURE_H
+
+#include <vector>
+
+#include "../boden/way_world_fixture.h"
+#include "../dings/dings_fixture.h"
+#include "bauer/vehikelbauer.h"
+#include "kolconvoi.h"
+#include "besch/roadsign_besch.h"
+#include "pakwriter/pak_goods.h"
+#include "pakwriter/pak_vehicles.h"
+#include "vehicle/kolvehikel.h"
+
+/**
+ * The way world with the descriptors of a 100 km/h road, a canal, a
+ * taxiway and a runway, a traffic light, a signal, the good "Coal" (250 kg
+ * a unit), and one vehicle of each way type
+ * ("Bus", "Train", "Ship", "Plane", "Mono", "Maglev", "Narrow", "Tram").
+ */
+struct convoy_vehicle_world_t : way_world_t
+{
+	static std::vector<pak_node_t> nodes()
+	{
+		pak_way_t taxiway = way_of(air_wt, 60);
+		pak_way_t runway = way_of(air_wt, 500);
+		runway.styp = 1;
+		std::vector<pak_node_t> n = { way_node("Road100", way_of(road_wt, 100), way_images(40)),
+		                              way_node("Canal", way_of(water_wt, 20), way_images(50)),
+		                              way_node("Taxiway", taxiway, way_images(60)),
+		                              way_node("Runway", runway, way_images(70)),
+		                              sign_node("light", 0, road_wt, 16),
+		                              sign_node("signal", roadsign_besch_t::SIGN_SIGNAL, track_wt, 8),
+		                              good_node("Coal", { .catg = 1, .weight_per_unit = 250, .unit = "tonnes" }) };
+		struct { char const* name; uint8 wt; uint16 speed; } const kinds[] = {
+			{ "Bus", road_wt, 80 },          { "Train", track_wt, 120 }, { "Ship", water_wt, 30 },
+			{ "Plane", air_wt, 600 },        { "Mono", monorail_wt, 100 }, { "Maglev", maglev_wt, 300 },
+			{ "Narrow", narrowgauge_wt, 60 }, { "Tram", tram_wt, 50 },
+		};
+		for (auto const& k : kinds) {
+			pak_vehicle_t v;
+			v.wt = k.wt;
+			v.geschw = k.speed;
+			v.gewicht = 10000;
+			n.push_back(vehicle_node(k.name, v));
+		}
+		return n;
+	}
+
+	explicit convoy_vehicle_world_t(sint16 size = 16) : way_world_t(nodes(), pak_crossing_t{}, size) {}
+
+	weg_besch_t const* way(char const* name) const { return wegbauer_t::get_besch(name); }
+
+	// Ways of a descriptor along a path of neighbouring squares, joined.
+	void lay(std::vector<koord> const& path, weg_besch_t const* besch)
+	{
+		for (size_t i = 0; i < path.size(); i++) {
+			ribi_t::ribi dirs = ribi_t::none;
+			if (i > 0) {
+				dirs |= ribi_from_koord(path[i], path[i - 1]);
+			}
+			if (i + 1 < path.size()) {
+				dirs |= ribi_from_koord(path[i], path[i + 1]);
+			}
+			build(path[i].x, path[i].y, besch, dirs);
+		}
+	}
+
+	// A vehicle of the descriptor on its square, the last of the convoy.
+	template<class T = vehikel_t> T* vehicle(char const* name, convoi_t& cnv, koord at)
+	{
+		vehikel_t* const v = vehikelbauer_t::baue(ground(at.x, at.y)->get_pos(), player(), nullptr, vehikelbauer_t::get_info(name));
+		v->betrete_feld();
+		cnv.add_vehikel(v);
+		return static_cast<T*>(v);
+	}
+
+	// The route over the surface grounds of the squares.
+	void set_route(convoi_t& cnv, std::vector<koord> const& path)
+	{
+		cnv.access_route()->clear();
+		for (koord k : path) {
+			cnv.access_route()->append(ground(k.x, k.y)->get_pos());
+		}
+	}
+};
+
+#endif

@@ -1,0 +1,342 @@
+// Convoy vehicles: the hop along the convoy's route with its speed limit,
+// friction and the stop in the middle of the last tile, attaching to a
+// convoy, the value, freight weight, the kinds and their type codes, road
+// vehicles at lights, rail reservation and signals, ships and aircraft.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "bauer/warenbauer.h"
+#include "besch/vehikel_besch.h"
+#include "besch/ware_besch.h"
+#include "boden/wege/schiene.h"
+#include "convoy_vehicle_fixture.h"
+#include "dataobj/hang.h"
+#include "dataobj/route.h"
+#include "dataobj/schedule.h"
+#include "dings/roadsign.h"
+#include "dings/signal.h"
+#include "vehicle/aircraft.h"
+#include "vehicle/automobil.h"
+#include "vehicle/schiff.h"
+#include "vehicle/waggon.h"
+
+namespace {
+
+// Directions set by hand, for the friction of a tile.
+template<class K> struct probe_t : K
+{
+	using K::K;
+	void face(ribi_t::ribi prev, ribi_t::ribi now)
+	{
+		this->previous_direction = prev;
+		this->fahrtrichtung = now;
+	}
+};
+
+// The slope that rises towards dir.
+sint8 slope_up(ribi_t::ribi dir)
+{
+	for (sint8 s : { (sint8)3, (sint8)6, (sint8)9, (sint8)12 }) {
+		if (ribi_from_hang(s) == dir) {
+			return s;
+		}
+	}
+	return 0;
+}
+
+} // namespace
+
+TEST(vehikel, kinds_type_codes_way_types_and_schedules)
+{
+	convoy_vehicle_world_t w;
+	struct { char const* name; ding_t::typ typ; waytype_t wt; uint8 schedule; } const rows[] = {
+		{ "Bus", ding_t::automobil, road_wt, schedule_t::autofahrplan },
+		{ "Train", ding_t::waggon, track_wt, schedule_t::zugfahrplan },
+		{ "Tram", ding_t::waggon, track_wt, schedule_t::tramfahrplan },
+		{ "Mono", ding_t::monorailwaggon, monorail_wt, schedule_t::monorailfahrplan },
+		{ "Maglev", ding_t::maglevwaggon, maglev_wt, schedule_t::maglevfahrplan },
+		{ "Narrow", ding_t::narrowgaugewaggon, narrowgauge_wt, schedule_t::narrowgaugefahrplan },
+		{ "Ship", ding_t::schiff, water_wt, schedule_t::schifffahrplan },
+		{ "Plane", ding_t::aircraft, air_wt, schedule_t::airfahrplan },
+	};
+	sint64 const cash = w.player()->get_konto();
+	for (auto const& r : rows) {
+		vehikel_t* const v = vehikelbauer_t::baue(w.ground(1, 1)->get_pos(), w.player(), nullptr, vehikelbauer_t::get_info(r.name));
+		EXPECT_EQ(v->get_typ(), r.typ) << r.name;
+		EXPECT_EQ(v->get_waytype(), r.wt) << r.name;
+		std::unique_ptr<schedule_t> s(v->create_schedule());
+		EXPECT_EQ(s->get_type(), r.schedule) << r.name;
+		// A new vehicle: no convoy, no limit, route index 1, friction 4, its empty weight.
+		EXPECT_EQ(v->get_convoi(), nullptr);
+		EXPECT_EQ(v->get_speed_limit(), vehikel_t::no_speed_limit);
+		EXPECT_EQ(v->get_route_index(), 1);
+		EXPECT_EQ(v->get_frictionfactor(), 4);
+		EXPECT_EQ(v->get_gesamtgewicht(), 10000);
+		EXPECT_EQ(v->get_pos_prev(), koord3d::invalid);
+		EXPECT_STREQ(v->ist_entfernbar(w.player()), "Fahrzeuge koennen so nicht entfernt werden");
+		v->set_flag(ding_t::not_on_map);
+		delete v;
+	}
+	EXPECT_EQ(w.player()->get_konto(), cash - 8 * 100000);  // each bought at its price
+}
+
+TEST(vehikel, friction_of_the_tile_entered)
+{
+	convoy_vehicle_world_t w;
+	grund_t* const gr = w.ground(2, 2);
+	probe_t<automobil_t> car(gr->get_pos(), vehikelbauer_t::get_info("Bus"), w.player(), nullptr);
+	probe_t<schiff_t> ship(gr->get_pos(), vehikelbauer_t::get_info("Ship"), w.player(), nullptr);
+	car.set_flag(ding_t::not_on_map);
+	ship.set_flag(ding_t::not_on_map);
+	ribi_t::ribi const n = ribi_t::north, e = ribi_t::east;
+	struct { sint8 slope; ribi_t::ribi prev, now; sint16 car, ship; } const rows[] = {
+		{ 0, n, n, 1, 1 },                                  // straight on flat ground
+		{ 0, e, n, 8, 2 },                                  // a curve
+		{ slope_up(n), n, n, 24, 16 },                      // uphill
+		{ slope_up(ribi_t::south), n, n, -12, 16 },         // downhill
+		{ slope_up(ribi_t::south), e, n, -5, 32 },          // downhill in a curve; a turning ship on a lock
+	};
+	for (auto const& r : rows) {
+		gr->set_grund_hang(r.slope);
+		car.face(r.prev, r.now);
+		car.calc_akt_speed(gr);
+		EXPECT_EQ(car.get_frictionfactor(), r.car) << (int)r.slope;
+		ship.face(r.prev, r.now);
+		ship.calc_akt_speed(gr);
+		EXPECT_EQ(ship.get_frictionfactor(), r.ship) << (int)r.slope;
+	}
+	gr->set_grund_hang(0);
+}
+
+TEST(vehikel, hops_along_the_route_to_its_end)
+{
+	convoy_vehicle_world_t w;
+	std::vector<koord> const path = { koord(2, 5), koord(3, 5), koord(4, 5), koord(4, 4) };
+	w.lay(path, w.way("Road100"));
+	convoi_t cnv("Bus line");
+	automobil_t* const bus = w.vehicle<automobil_t>("Bus", cnv, path[0]);
+	w.set_route(cnv, path);
+	bus->place_on_route(0, true);
+	EXPECT_EQ(bus->get_fahrtrichtung(), ribi_t::east);
+	EXPECT_EQ(bus->get_steps_last(), 255);
+	cnv.set_state(convoi_t::DRIVING);
+
+	EXPECT_TRUE(bus->hop_check());
+	bus->hop();
+	EXPECT_EQ(bus->get_speed_limit(), 1280);  // 100 km/h
+	EXPECT_EQ(bus->get_pos().get_2d(), koord(3, 5));
+	EXPECT_EQ(bus->get_pos_prev().get_2d(), koord(2, 5));
+	EXPECT_EQ(bus->get_route_index(), 2);
+	EXPECT_EQ(bus->get_frictionfactor(), 1);
+	EXPECT_TRUE(cnv.get_recalc_data() && cnv.get_recalc_data_front());
+	bus->hop();
+	EXPECT_EQ(bus->get_frictionfactor(), 8);  // it turns north on this tile
+	EXPECT_FALSE(bus->is_at_route_end());
+	bus->hop();
+	// On the last tile, heading north, the front vehicle stops in its middle.
+	EXPECT_TRUE(bus->is_at_route_end());
+	EXPECT_EQ(bus->get_steps_last(), 128);
+	EXPECT_EQ(cnv.get_total_distance_traveled(), 3u);
+	EXPECT_FALSE(bus->hop_check());
+	EXPECT_TRUE(cnv.has_reached_route_end());
+	delete bus;
+}
+
+TEST(vehikel, a_changed_way_or_a_missing_ground_asks_for_a_new_route)
+{
+	convoy_vehicle_world_t w;
+	std::vector<koord> const path = { koord(2, 5), koord(3, 5), koord(4, 5) };
+	w.lay(path, w.way("Road100"));
+	convoi_t cnv("Bus line");
+	automobil_t* const bus = w.vehicle<automobil_t>("Bus", cnv, path[0]);
+	w.set_route(cnv, path);
+	bus->place_on_route(0, true);
+	w.ground(3, 5)->get_weg(road_wt)->set_ribi_maske(ribi_t::east);  // a one-way sign against the route
+	EXPECT_FALSE(bus->hop_check());
+	EXPECT_TRUE(cnv.is_new_route_requested());
+	delete bus;
+}
+
+TEST(vehikel, attaching_repairs_an_illegal_previous_position)
+{
+	convoy_vehicle_world_t w;
+	std::vector<koord> const path = { koord(2, 5), koord(3, 5) };
+	w.lay(path, w.way("Road100"));
+	convoi_t cnv("Bus line");
+	w.set_route(cnv, path);
+	vehikel_t* const bus = vehikelbauer_t::baue(w.ground(2, 5)->get_pos(), w.player(), nullptr, vehikelbauer_t::get_info("Bus"));
+	bus->betrete_feld();
+	bus->set_erstes(true);
+	bus->set_convoi(&cnv);
+	EXPECT_EQ(bus->get_pos_prev(), w.ground(2, 5)->get_pos());  // the invalid position: no message, set quietly
+	EXPECT_FALSE(bus->is_at_route_end());
+	bus->set_convoi(nullptr);
+	EXPECT_EQ(bus->get_convoi(), nullptr);
+	delete bus;
+}
+
+TEST(vehikel, value_falls_with_age_and_use)
+{
+	convoy_vehicle_world_t w;
+	vehikel_t* const v = vehikelbauer_t::baue(w.ground(1, 1)->get_pos(), w.player(), nullptr, vehikelbauer_t::get_info("Bus"));
+	v->set_flag(ding_t::not_on_map);
+	EXPECT_EQ(v->calc_restwert(), 100000u);
+	w->get_settings().set_used_vehicle_reduction(250);
+	v->set_insta_zeit(w->get_current_month() - 12);
+	EXPECT_EQ(v->calc_restwert(), (uint32)(100000 * std::pow(0.997, 12)));
+	v->set_driven();
+	EXPECT_EQ(v->calc_restwert(), (uint32)(100000 * 0.75 * std::pow(0.997, 12)));
+	delete v;
+}
+
+TEST(vehikel, freight_weight_and_discard)
+{
+	convoy_vehicle_world_t w;
+	vehikel_t* const v = vehikelbauer_t::baue(w.ground(1, 1)->get_pos(), w.player(), nullptr, vehikelbauer_t::get_info("Bus"));
+	v->set_flag(ding_t::not_on_map);
+	cbuffer_t empty;
+	v->get_freight_info(empty);
+	EXPECT_STREQ(empty.get_str(), "  leer\n");
+	ware_besch_t const* const coal = warenbauer_t::get_info_by_name("Coal");
+	ASSERT_NE(coal, nullptr);
+	ware_besch_t const* const saved = ware_t::descriptor_by_index[coal->get_index()];
+	ware_t::descriptor_by_index[coal->get_index()] = coal;
+	ware_t packet(coal);
+	packet.amount = 30;
+	v->load_freight(packet);
+	packet.amount = 5;
+	v->load_freight(packet);
+	EXPECT_EQ(v->calc_freight_weight(), 35 * 250);
+	EXPECT_EQ(v->get_gesamtgewicht(), 10000 + 35 * 250);
+	EXPECT_EQ(v->get_fracht_menge(), 35);
+	cbuffer_t info;
+	v->get_freight_info(info);
+	EXPECT_NE(std::string(info.get_str()).find("Error in Routing"), std::string::npos);  // no target stop
+	v->discard_freight();
+	EXPECT_TRUE(v->get_fracht().empty());
+	EXPECT_EQ(v->get_gesamtgewicht(), 10000);
+	EXPECT_EQ(v->get_fracht_menge(), 35);  // the amount is the loading's business
+	ware_t::descriptor_by_index[coal->get_index()] = saved;
+	delete v;
+}
+
+TEST(automobil, red_light_and_road_rules)
+{
+	convoy_vehicle_world_t w;
+	std::vector<koord> const path = { koord(2, 5), koord(3, 5), koord(4, 5) };
+	w.lay(path, w.way("Road100"));
+	grund_t* const light_gr = w.ground(3, 5);
+	roadsign_t* const light = new roadsign_t(w.world.get(), w.player(), light_gr->get_pos(), ribi_t::north | ribi_t::south,
+	                                         roadsign_t::find_besch("light"));
+	light_gr->obj_add(light);
+	light->set_dir(ribi_t::north | ribi_t::south);
+	convoi_t cnv("Bus line");
+	automobil_t* const bus = w.vehicle<automobil_t>("Bus", cnv, path[0]);
+	w.set_route(cnv, path);
+	bus->place_on_route(0, true);
+	cnv.set_state(convoi_t::DRIVING);
+	cnv.set_akt_speed(500);
+
+	EXPECT_FALSE(bus->hop_check());
+	EXPECT_EQ(cnv.get_state(), convoi_t::WAITING_FOR_CLEARANCE);
+	EXPECT_EQ(cnv.get_akt_speed(), 16);  // it restarts slowly when the light turns
+	light->set_dir(ribi_t::east | ribi_t::west);
+	EXPECT_TRUE(bus->hop_check());
+
+	// Costs: a road tile 1, no road 0xFFFF, a slower road more, uphill 15 more.
+	EXPECT_EQ(bus->get_kosten(w.ground(2, 5), 100, koord(1, 5)), 1);
+	EXPECT_EQ(bus->get_kosten(w.ground(9, 9), 100, koord(9, 8)), 0xFFFF);
+	EXPECT_EQ(bus->get_kosten(w.ground(2, 5), 200, koord(1, 5)), 4 - 300 / 200);
+	w.ground(2, 5)->set_grund_hang(slope_up(ribi_t::east));
+	EXPECT_EQ(bus->get_kosten(w.ground(2, 5), 100, koord(1, 5)), 16);
+	w.ground(2, 5)->set_grund_hang(0);
+	EXPECT_TRUE(bus->ist_befahrbar(w.ground(2, 5)));
+	EXPECT_FALSE(bus->ist_befahrbar(w.ground(9, 9)));
+	delete bus;
+}
+
+TEST(automobil, waits_behind_a_vehicle_ahead)
+{
+	convoy_vehicle_world_t w;
+	std::vector<koord> const path = { koord(2, 5), koord(3, 5), koord(4, 5) };
+	w.lay(path, w.way("Road100"));
+	convoi_t first("first"), second("second");
+	automobil_t* const ahead = w.vehicle<automobil_t>("Bus", first, path[1]);
+	w.set_route(first, { path[1], path[2] });
+	ahead->place_on_route(0, true);
+	first.set_state(convoi_t::LOADING);
+	automobil_t* const bus = w.vehicle<automobil_t>("Bus", second, path[0]);
+	w.set_route(second, path);
+	bus->place_on_route(0, true);
+	second.set_state(convoi_t::DRIVING);
+	second.set_akt_speed(400);
+	EXPECT_FALSE(bus->hop_check());
+	EXPECT_EQ(second.get_akt_speed(), 300);  // three quarters of its speed
+	first.set_state(convoi_t::WAITING_FOR_CLEARANCE);  // a stuck vehicle ahead: stop fully
+	second.set_akt_speed(400);
+	EXPECT_FALSE(bus->hop_check());
+	EXPECT_EQ(second.get_akt_speed(), 0);
+	delete bus;
+	delete ahead;
+}
+
+TEST(waggon, reserves_what_it_enters_and_the_signal_turns_red_behind)
+{
+	convoy_vehicle_world_t w;
+	std::vector<koord> const path = { koord(2, 5), koord(3, 5), koord(4, 5) };
+	w.lay(path, w.rail);
+	grund_t* const sig_gr = w.ground(2, 5);
+	signal_t* const sig = new signal_t(w.world.get(), w.player(), sig_gr->get_pos(), ribi_t::east, roadsign_t::find_besch("signal"));
+	ASSERT_NE(sig->get_besch(), nullptr);
+	sig_gr->obj_add(sig);
+	sig->set_dir(ribi_t::east);
+	convoi_t cnv("Train");
+	w.set_route(cnv, path);
+	waggon_t* const loco = w.vehicle<waggon_t>("Train", cnv, path[0]);
+	waggon_t* const wagon = w.vehicle<waggon_t>("Train", cnv, path[0]);
+	loco->place_on_route(0, true);
+	wagon->place_on_route(0, true);
+	cnv.set_state(convoi_t::DRIVING);
+	auto track = [&](int x) { return static_cast<schiene_t*>(w.ground((sint16)x, 5)->get_weg(track_wt)); };
+	sig->set_zustand(roadsign_t::gruen);
+
+	loco->hop();
+	EXPECT_EQ(track(3)->get_reserved_convoi(), cnv.self);
+	EXPECT_FALSE(track(2)->is_reserved());  // nothing reserved it before
+	track(2)->reserve(cnv.self, ribi_t::east);
+	wagon->hop();  // the last vehicle leaves the first tile
+	EXPECT_FALSE(track(2)->is_reserved());
+	EXPECT_EQ(track(3)->get_reserved_convoi(), cnv.self);
+	EXPECT_EQ((int)sig->get_zustand(), (int)roadsign_t::rot);
+	// Missing track costs 999, uphill track 25 more.
+	EXPECT_EQ(loco->get_kosten(w.ground(9, 9), 100, koord(9, 8)), 999);
+	w.ground(4, 5)->set_grund_hang(slope_up(ribi_t::east));
+	EXPECT_EQ(loco->get_kosten(w.ground(4, 5), 100, koord(3, 5)), 26);
+	w.ground(4, 5)->set_grund_hang(0);
+	EXPECT_FALSE(loco->ist_befahrbar(w.ground(9, 9)));
+	EXPECT_TRUE(loco->ist_befahrbar(w.ground(4, 5)));
+	delete wagon;
+	delete loco;
+	EXPECT_FALSE(track(3)->is_reserved());  // a vanished train holds nothing
+}
+
+TEST(schiff, waits_only_for_a_missing_ground)
+{
+	convoy_vehicle_world_t w;
+	std::vector<koord> const path = { koord(2, 5), koord(3, 5) };
+	w.lay(path, w.way("Canal"));
+	convoi_t cnv("Ship");
+	schiff_t* const ship = w.vehicle<schiff_t>("Ship", cnv, path[0]);
+	w.set_route(cnv, path);
+	ship->place_on_route(0, true);
+	int resume = 5;
+	EXPECT_TRUE(ship->ist_weg_frei(resume, false));
+	EXPECT_EQ(resume, -1);
+	EXPECT_TRUE(ship->ist_befahrbar(w.ground(3, 5)));
+	EXPECT_FALSE(ship->ist_befahrbar(w.ground(9, 9)));
+	EXPECT_EQ(ship->get_kosten(w.ground(9, 9), 1, koord(9, 8)), 1);
+	EXPECT_FALSE(ship->ist_ziel(w.ground(3, 5), w.ground(2, 5)));
+	delete ship;
+}
