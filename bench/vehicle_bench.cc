@@ -1,0 +1,111 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "bauer/vehikelbauer.h"
+#include "besch/vehikel_besch.h"
+#include "boden/boden.h"
+#include "boden/wege/schiene.h"
+#include "boden/wege/strasse.h"
+#include "convoihandle_t.h"
+#include "kolconvoi.h"
+#include "kolplan.h"
+#include "kolworld.h"
+#include "vehicle/kolvehikel.h"
+
+// One frame of the movement of 2,000 convoy vehicles, each the only one
+// of its convoy: half of them buses on straight roads, half trains on
+// straight track, 4 squares apart, all driving east. The plain step driver
+// of the same number of steps (route_bench's 10k vehicles) is the baseline.
+namespace {
+
+constexpr sint16 length = 128;     // squares of a row
+constexpr int rows = 80;           // 40 of road, 40 of track
+constexpr int per_row = 25;        // at x = 2, 6, ..., 98
+constexpr uint32 steps_a_frame = 32;
+constexpr int frames = 150;        // the front vehicles stay short of their rows' ends
+
+struct convoy_world_t
+{
+	std::unique_ptr<karte_t> welt;
+	vehikel_besch_t bus{ road_wt, 100, vehikel_besch_t::diesel };
+	vehikel_besch_t train{ track_wt, 100, vehikel_besch_t::diesel };
+	std::vector<std::unique_ptr<convoi_t>> convoys;
+	std::vector<vehikel_t*> vehicles;
+
+	convoy_world_t()
+	{
+		convoihandle_t::init(4096);
+		settings_t s;
+		s.set_groesse(length, rows + 4);
+		welt = std::make_unique<karte_t>(s);
+		welt->init_felder();
+		for (sint16 y = 0; y <= rows + 4; y++) {
+			for (sint16 x = 0; x <= length; x++) {
+				welt->set_grid_hgt(koord(x, y), 0);
+			}
+		}
+		for (sint16 y = 0; y < rows + 4; y++) {
+			for (sint16 x = 0; x < length; x++) {
+				welt->access(x, y)->kartenboden_setzen(new boden_t(welt.get(), koord3d(x, y, 0), 0));
+			}
+		}
+		for (int r = 0; r < rows; r++) {
+			sint16 const y = (sint16)(r + 2);
+			bool const road = r % 2 == 0;
+			for (sint16 x = 0; x < length; x++) {
+				grund_t* const gr = welt->lookup_kartenboden(koord(x, y));
+				weg_t* const w = road ? (weg_t*)new strasse_t(welt.get()) : (weg_t*)new schiene_t(welt.get());
+				w->set_pos(gr->get_pos());
+				w->set_ribi((x > 0 ? ribi_t::west : 0) | (x + 1 < length ? ribi_t::east : 0));
+				w->set_max_speed(100);
+				gr->obj_add(w);
+				gr->set_flag(grund_t::has_way1);
+			}
+			for (int i = 0; i < per_row; i++) {
+				sint16 const x0 = (sint16)(2 + 4 * i);
+				convoi_t* const cnv = new convoi_t("bench");
+				convoys.emplace_back(cnv);
+				for (sint16 x = x0; x < length; x++) {
+					cnv->access_route()->append(koord3d(x, y, 0));
+				}
+				vehikel_t* const v = vehikelbauer_t::baue(koord3d(x0, y, 0), nullptr, nullptr, road ? &bus : &train);
+				v->betrete_feld();
+				cnv->add_vehikel(v);
+				v->place_on_route(0, false);
+				cnv->set_state(convoi_t::DRIVING);
+				cnv->set_akt_speed(1280);
+				vehicles.push_back(v);
+			}
+		}
+	}
+
+	~convoy_world_t()
+	{
+		for (vehikel_t* v : vehicles) {
+			delete v;
+		}
+		convoys.clear();
+		welt.reset();
+		convoihandle_t::init(0);
+	}
+};
+
+void BM_convoy_vehicles_one_frame(benchmark::State& state)
+{
+	convoy_world_t w;
+	for (auto _ : state) {
+		for (vehikel_t* const v : w.vehicles) {
+			v->clear_flag(ding_t::dirty);
+			benchmark::DoNotOptimize(v->drive_distance(steps_a_frame << 12));
+		}
+	}
+	state.counters["vehicles"] = (double)w.vehicles.size();
+	state.counters["ns_per_vehicle"] = benchmark::Counter((double)state.iterations() * (double)w.vehicles.size(),
+	                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+	state.SetItemsProcessed(state.iterations() * (int64_t)w.vehicles.size());
+}
+BENCHMARK(BM_convoy_vehicles_one_frame)->Iterations(frames)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,113 @@
+// Aircraft: a trip that taxis all the way, the legged route of a flight
+// with its holding circle and runway reservations, an airport too close
+// to the map's edge, and the drawing on the ground and in the air.
+#include <gtest/gtest.h>
+
+#include "boden/wege/schiene.h"
+#include "convoy_vehicle_fixture.h"
+#include "dataobj/route.h"
+#include "vehicle/aircraft.h"
+
+namespace {
+
+// A runway from (x0, y) to (x1, y) whose ends lead only along it.
+void runway(convoy_vehicle_world_t& w, sint16 x0, sint16 x1, sint16 y)
+{
+	for (sint16 x = x0; x <= x1; x++) {
+		ribi_t::ribi dirs = ribi_t::none;
+		if (x > x0) {
+			dirs |= ribi_t::west;
+		}
+		if (x < x1) {
+			dirs |= ribi_t::east;
+		}
+		w.build(x, y, w.way("Runway"), dirs);
+	}
+}
+
+} // namespace
+
+TEST(aircraft, taxis_all_the_way_when_the_ground_connects)
+{
+	convoy_vehicle_world_t w;
+	std::vector<koord> const path = { koord(2, 2), koord(3, 2), koord(4, 2) };
+	w.lay(path, w.way("Taxiway"));
+	convoi_t cnv("Plane");
+	aircraft_t* const plane = w.vehicle<aircraft_t>("Plane", cnv, path[0]);
+	EXPECT_TRUE(plane->calc_route(w.ground(2, 2)->get_pos(), w.ground(4, 2)->get_pos(), 600, cnv.access_route()));
+	EXPECT_EQ(cnv.get_route()->get_count(), 3u);
+	EXPECT_EQ(plane->get_state(), aircraft_t::taxi);
+	EXPECT_EQ(plane->get_takeoff_index(), aircraft_t::unset_index);
+	EXPECT_EQ(plane->get_touchdown_index(), aircraft_t::unset_index);
+	plane->place_on_route(0, false);
+	int resume = 0;
+	EXPECT_TRUE(plane->ist_weg_frei(resume, false));
+	EXPECT_EQ(resume, -1);
+	EXPECT_TRUE(plane->is_on_ground());
+	EXPECT_EQ(plane->get_outline_colour(), 0);
+	EXPECT_EQ(plane->get_outline_bild(), ding_t::IMG_NONE);
+	delete plane;
+}
+
+TEST(aircraft, flies_to_a_holding_circle_and_lands_when_the_runway_is_free)
+{
+	convoy_vehicle_world_t w(32);
+	runway(w, 2, 5, 5);     // take-off from its west end
+	runway(w, 10, 13, 20);  // landing towards its east end
+	convoi_t cnv("Plane");
+	aircraft_t* const plane = w.vehicle<aircraft_t>("Plane", cnv, koord(2, 5));
+	route_t* const r = cnv.access_route();
+	ASSERT_TRUE(plane->calc_route(w.ground(2, 5)->get_pos(), w.ground(13, 20)->get_pos(), 600, r));
+	EXPECT_EQ(plane->get_takeoff_index(), 0);
+	// The run: the runway and three squares beyond it.
+	EXPECT_EQ(r->position_bei(6).get_2d(), koord(8, 5));
+	sint32 const touchdown = plane->get_touchdown_index();
+	sint32 const parking = plane->get_parking_search_index();
+	// The approach point three squares before the landing runway, then the
+	// circle of 16 squares back to it.
+	koord const approach(7, 20);
+	EXPECT_EQ(r->position_bei((uint16)(touchdown - 19)).get_2d(), approach);
+	EXPECT_EQ(r->position_bei((uint16)(touchdown - 3)).get_2d(), approach);
+	for (sint32 i = touchdown - 18; i < touchdown - 3; i++) {
+		EXPECT_NE(r->position_bei((uint16)i).get_2d(), approach) << i;
+		EXPECT_EQ(koord_distance(r->position_bei((uint16)i).get_2d(), r->position_bei((uint16)(i - 1)).get_2d()), 1u);
+	}
+	EXPECT_EQ(r->position_bei((uint16)parking).get_2d(), koord(13, 20));
+	EXPECT_EQ(r->back().get_2d(), koord(13, 20));
+
+	// Another convoy holds the landing runway: the plane circles.
+	convoi_t other("Other");
+	schiene_t* const lane = static_cast<schiene_t*>(w.ground(11, 20)->get_weg(air_wt));
+	lane->reserve(other.self, ribi_t::none);
+	plane->set_state(aircraft_t::in_flight);
+	plane->set_route_index((uint16)(touchdown - 19));
+	int resume = 0;
+	EXPECT_TRUE(plane->ist_weg_frei(resume, false));
+	EXPECT_EQ(plane->get_state(), aircraft_t::holding);
+	EXPECT_FALSE(plane->is_on_ground());
+	EXPECT_EQ(plane->get_outline_colour(), 26864);
+	EXPECT_EQ(plane->get_bild(), ding_t::IMG_NONE);
+	plane->set_route_index((uint16)(touchdown - 3));
+	EXPECT_TRUE(plane->ist_weg_frei(resume, false));
+	EXPECT_EQ(plane->get_route_index(), touchdown - 19);  // once more round
+	EXPECT_EQ(plane->get_state(), aircraft_t::holding);
+	lane->unreserve(other.self);
+	plane->set_route_index((uint16)(touchdown - 3));
+	EXPECT_TRUE(plane->ist_weg_frei(resume, false));
+	EXPECT_EQ(plane->get_state(), aircraft_t::landing_approach);
+	EXPECT_EQ(lane->get_reserved_convoi(), cnv.self);
+	delete plane;
+}
+
+TEST(aircraft, an_airport_at_the_edge_has_no_room_for_the_circle)
+{
+	convoy_vehicle_world_t w(24);
+	runway(w, 2, 5, 12);
+	runway(w, 10, 13, 1);  // the circle would leave the map to the north
+	convoi_t cnv("Plane");
+	aircraft_t* const plane = w.vehicle<aircraft_t>("Plane", cnv, koord(2, 12));
+	route_t* const r = cnv.access_route();
+	EXPECT_FALSE(plane->calc_route(w.ground(2, 12)->get_pos(), w.ground(13, 1)->get_pos(), 600, r));
+	EXPECT_TRUE(r->empty());
+	delete plane;
+}
