@@ -73,6 +73,9 @@ struct convoy_world_t
 				vehikel_t* const v = vehikelbauer_t::baue(koord3d(x0, y, 0), nullptr, nullptr, road ? &bus : &train);
 				v->betrete_feld();
 				cnv->add_vehikel(v);
+				v->set_erstes(true);
+				v->set_letztes(true);
+				v->set_convoi(cnv);
 				v->place_on_route(0, false);
 				cnv->set_state(convoi_t::DRIVING);
 				cnv->set_akt_speed(1280);

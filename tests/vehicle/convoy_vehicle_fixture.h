@@ -71,8 +71,21 @@ struct convoy_vehicle_world_t : way_world_t
 	{
 		vehikel_t* const v = vehikelbauer_t::baue(ground(at.x, at.y)->get_pos(), player(), nullptr, vehikelbauer_t::get_info(name));
 		v->betrete_feld();
-		cnv.add_vehikel(v);
+		join(cnv, v);
 		return static_cast<T*>(v);
+	}
+
+	// Appends a vehicle to a convoy as the new last one and attaches it.
+	static void join(convoi_t& cnv, vehikel_t* v)
+	{
+		bool const first = cnv.get_vehikel_anzahl() == 0;
+		if (!first) {
+			static_cast<vehikel_t*>(cnv.back())->set_letztes(false);
+		}
+		cnv.add_vehikel(v);
+		v->set_erstes(first);
+		v->set_letztes(true);
+		v->set_convoi(&cnv);
 	}
 
 	// The route over the surface grounds of the squares.

@@ -155,7 +155,7 @@ TEST(vehikel, a_changed_way_or_a_missing_ground_asks_for_a_new_route)
 	bus->place_on_route(0, true);
 	w.ground(3, 5)->get_weg(road_wt)->set_ribi_maske(ribi_t::east);  // a one-way sign against the route
 	EXPECT_FALSE(bus->hop_check());
-	EXPECT_TRUE(cnv.is_new_route_requested());
+	EXPECT_EQ(cnv.get_state(), convoi_t::ROUTING_1);
 	delete bus;
 }
 
