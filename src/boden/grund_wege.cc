@@ -137,8 +137,19 @@ bool grund_t::weg_erweitern(waytype_t wt, ribi_t::ribi ribi)
 	}
 	weg->ribi_add(ribi);
 	weg->update_sign_flags();
-	if (wayobj_t* const wire = static_cast<wayobj_t*>(get_wayobj(wt))) {
-		wire->set_dir(wire->get_dir() | ribi);
+	wayobj_t* const wire = weg->is_electrified() ? static_cast<wayobj_t*>(get_wayobj(wt)) : nullptr;
+	if (wire && (wire->get_dir() & ribi) == 0) {
+		// The wire reaches only towards neighbours that carry a wire themselves.
+		for (ribi_t::ribi const dir : ribi_t::nsew) {
+			grund_t* to = nullptr;
+			if (!(ribi & dir) || !get_neighbour(to, wt, dir)) {
+				continue;
+			}
+			if (wayobj_t* const other = static_cast<wayobj_t*>(to->get_wayobj(wt))) {
+				wire->set_dir(wire->get_dir() | dir);
+				other->set_dir(other->get_dir() | ribi_t::rueckwaerts(dir));
+			}
+		}
 	}
 	calc_bild();
 	set_flag(dirty);

@@ -188,6 +188,31 @@ TEST(grund_wege, removal_costs_and_the_trimmed_overhead_wire)
 	EXPECT_EQ(static_cast<wayobj_t*>(w.ground(1, 6)->get_wayobj(track_wt))->get_dir() & ribi_t::east, ribi_t::none);
 }
 
+TEST(grund_wege, extending_an_electrified_way_links_only_wired_neighbours)
+{
+	way_world_t w(removable_extras());
+	// Wired track at (1,1) and (2,2), bare track at (3,1), all leading to (2,1).
+	w.build(1, 1, w.rail, ribi_t::east);
+	w.build(2, 2, w.rail, ribi_t::north);
+	for (koord const k : { koord(1, 1), koord(2, 2) }) {
+		wayobj_t::extend_wayobj(w.world.get(), w.ground(k.x, k.y)->get_pos(), nullptr, ribi_t::none,
+		                        wayobj_t::find_besch("Catenary"));
+	}
+	w.build(2, 1, w.rail, ribi_t::south);
+	w.build(3, 1, w.rail, ribi_t::west);
+	wayobj_t::extend_wayobj(w.world.get(), w.ground(2, 1)->get_pos(), nullptr, ribi_t::south,
+	                        wayobj_t::find_besch("Catenary"));
+	auto wire = [&](sint16 x, sint16 y) { return static_cast<wayobj_t*>(w.ground(x, y)->get_wayobj(track_wt)); };
+	ASSERT_TRUE(wire(2, 1) && wire(1, 1) && !wire(3, 1));
+	ribi_t::ribi const before = wire(2, 1)->get_dir();
+	ASSERT_EQ(before & (ribi_t::east | ribi_t::west), ribi_t::none);
+	ASSERT_EQ(wire(1, 1)->get_dir() & ribi_t::east, ribi_t::none);
+
+	EXPECT_TRUE(w.ground(2, 1)->weg_erweitern(track_wt, ribi_t::east | ribi_t::west));
+	EXPECT_EQ(wire(2, 1)->get_dir(), before | ribi_t::west);  // no wire to the east
+	EXPECT_NE(wire(1, 1)->get_dir() & ribi_t::east, ribi_t::none);
+}
+
 TEST(grund_wege, the_last_way_of_a_stop_goes_only_with_its_owner)
 {
 	way_world_t w;
