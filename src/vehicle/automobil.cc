@@ -10,9 +10,11 @@
 #include "../dings/crossing.h"
 #include "../dings/roadsign.h"
 #include "../kolconvoi.h"
+#include "../kolhalt.h"
 #include "../kolworld.h"
 #include "../player/spieler.h"
 #include "../utils/kolassert.h"
+#include "../utils/log.h"
 
 automobil_t::automobil_t(koord3d const pos, vehikel_besch_t const* const b, spieler_t* const owner, convoi_t* const c) :
 	vehikel_t(pos, b, owner)
@@ -87,8 +89,10 @@ int automobil_t::get_kosten(grund_t const* gr, sint32 const max_speed, koord con
 
 bool automobil_t::ist_ziel(grund_t const* gr, grund_t const* prev) const
 {
-	// The goal of a choose-sign search: a tile of the reserved stop that holds the convoy.
-	if (!prev || !reserved_halt.is_bound() || gr->get_halt() != reserved_halt) {
+	// The goal of a choose-sign search: the far end of the reserved stop with
+	// room for the whole convoy behind it.
+	if (!reserved_halt.is_bound() || !cnv || gr->get_halt() != reserved_halt ||
+	    !reserved_halt->is_reservable(gr, cnv->self) || !prev) {
 		return false;
 	}
 	ribi_t::ribi const d = ribi_from_koord(prev->get_pos().get_2d(), gr->get_pos().get_2d());
@@ -97,15 +101,16 @@ bool automobil_t::ist_ziel(grund_t const* gr, grund_t const* prev) const
 		return false;
 	}
 	grund_t* next = nullptr;
-	if (gr->get_neighbour(next, road_wt, d) && next->get_halt() == reserved_halt) {
+	if (gr->get_neighbour(next, road_wt, d) && next->get_halt() == reserved_halt &&
+	    reserved_halt->is_reservable(next, cnv->self)) {
 		return false;
 	}
 	grund_t const* cur = gr;
 	ribi_t::ribi const back = ribi_t::rueckwaerts(d);
-	uint32 const len = cnv ? cnv->get_length_in_tiles() : 1;
-	for (uint32 i = 1; i < len; i++) {
+	for (uint32 i = 1; i < cnv->get_length_in_tiles(); i++) {
 		grund_t* behind = nullptr;
-		if (!cur->get_neighbour(behind, road_wt, back) || behind->get_halt() != reserved_halt) {
+		if (!cur->get_neighbour(behind, road_wt, back) || behind->get_halt() != reserved_halt ||
+		    !reserved_halt->is_reservable(behind, cnv->self)) {
 			return false;
 		}
 		cur = behind;
@@ -118,6 +123,9 @@ bool automobil_t::calc_route(koord3d const start, koord3d const ziel, sint32 con
 {
 	kol_assert(cnv);
 	left_hand = welt->get_settings().is_drive_left();
+	if (ist_erstes && previous_direction != ribi_t::none && reserved_halt.is_bound()) {
+		reserve_end_tiles(cnv->get_route(), false);
+	}
 	reserved_halt = halthandle_t();
 	route_t::route_result_t const r =
 		route->calc_route(welt, start, ziel, this, max_speed, (sint32)cnv->get_length_in_tiles());
@@ -125,10 +133,92 @@ bool automobil_t::calc_route(koord3d const start, koord3d const ziel, sint32 con
 }
 
 
+void automobil_t::reserve_end_tiles(route_t const* r, bool const reserve)
+{
+	uint32 const count = r->get_count();
+	uint32 const len = cnv->get_length_in_tiles();
+	// One tile for each tile of the convoy, back from the end; never the start.
+	for (uint32 i = 0; i < len && i + 1 < count; i++) {
+		grund_t* const gr = welt->lookup(r->position_bei((uint16)(count - 1 - i)));
+		if (!gr) {
+			continue;
+		}
+		if (reserve) {
+			reserved_halt->reserve_position(gr, cnv->self);
+		}
+		else {
+			reserved_halt->unreserve_position(gr, cnv->self);
+		}
+	}
+}
+
+
 void automobil_t::set_convoi(convoi_t* const c)
 {
-	vehikel_t::set_convoi(c);
-	reservation_pending = false;
+	program_log->message("automobil_t::set_convoi()", "%p", (void*)c);
+	if (c) {
+		bool const had_convoy = cnv != nullptr || reservation_pending;
+		reservation_pending = false;
+		vehikel_t::set_convoi(c);
+		route_t const* const r = cnv->get_route();
+		if (had_convoy && ist_erstes && r->get_count() >= 2) {
+			reserved_halt = haltestelle_t::lookup_halt_at(welt, r->back(), get_besitzer());
+			if (reserved_halt.is_bound()) {
+				reserve_end_tiles(r, true);
+			}
+		}
+		return;
+	}
+	if (cnv && ist_erstes && reserved_halt.is_bound()) {
+		reserve_end_tiles(cnv->get_route(), false);
+		reserved_halt = halthandle_t();
+	}
+	vehikel_t::set_convoi(nullptr);
+}
+
+
+bool automobil_t::choose_stop_position(int& resume_speed, ribi_t::ribi const start_dir, uint32 const start_index)
+{
+	route_t* const r = cnv->access_route();
+	reserved_halt = haltestelle_t::lookup_halt_at(welt, r->back(), get_besitzer());
+	if (!reserved_halt.is_bound()) {
+		return true;  // the route ends at no stop: the sign does not matter
+	}
+	// The route's end may stay when every stop tile the convoy needs there is free.
+	uint32 const count = r->get_count();
+	uint32 const len = cnv->get_length_in_tiles();
+	bool verdict = true;
+	for (uint32 i = 0; verdict && i < len && i + 1 < count; i++) {
+		grund_t const* const gr = welt->lookup(r->position_bei((uint16)(count - 1 - i)));
+		if (gr && gr->is_halt()) {
+			verdict = reserved_halt->is_reservable(gr, cnv->self);
+		}
+	}
+	if (verdict) {
+		reserve_end_tiles(r, true);
+		return true;
+	}
+	if (!cnv->is_waiting()) {
+		// It stops in front of the sign first.
+		resume_speed = -1;
+		reserved_halt = halthandle_t();
+		return false;
+	}
+	if (!reserved_halt->has_free_position(road_wt, cnv->self, automobil)) {
+		resume_speed = 0;
+		reserved_halt = halthandle_t();
+		return false;
+	}
+	route_t target;
+	if (!target.find_route(welt, r->position_bei((uint16)start_index), this, start_dir, 33)) {
+		reserved_halt = halthandle_t();
+		resume_speed = 0;
+		return false;
+	}
+	reserve_end_tiles(&target, true);
+	r->truncate_after(start_index);
+	r->append_route(&target);
+	return true;
 }
 
 
@@ -156,6 +246,23 @@ bool automobil_t::is_red_light(grund_t const* gr, ribi_t::ribi const dir, int& r
 		return true;
 	}
 	return false;
+}
+
+
+bool automobil_t::apply_signs(grund_t const* gr, ribi_t::ribi const dir, uint32 const index, int& resume_speed,
+                              bool const probe_only)
+{
+	if (is_red_light(gr, dir, resume_speed)) {
+		return false;
+	}
+	roadsign_t const* const rs = find_sign(gr);
+	if (rs && rs->is_free_route(dir) && !reserved_halt.is_bound()) {
+		if (probe_only) {
+			return false;
+		}
+		return choose_stop_position(resume_speed, dir, index);
+	}
+	return true;
 }
 
 
@@ -196,7 +303,7 @@ bool automobil_t::ist_weg_frei(int& resume_speed, bool const probe_only)
 	}
 	koord const cur_sq = get_pos().get_2d();
 	koord const next_sq = pos_next.get_2d();
-	if (is_red_light(gr, calc_richtung(cur_sq, next_sq), resume_speed)) {
+	if (!apply_signs(gr, calc_richtung(cur_sq, next_sq), route_index, resume_speed, probe_only)) {
 		return false;
 	}
 	route_t const* const r = cnv->get_route();
@@ -243,7 +350,7 @@ bool automobil_t::ist_weg_frei(int& resume_speed, bool const probe_only)
 				dt = find_blocking_vehicle(gr, cnv, curr_dir, next90, ribi_t::none);
 			}
 		}
-		if (is_red_light(gr, curr90, resume_speed)) {
+		if (!apply_signs(gr, curr90, test_index, resume_speed, probe_only)) {
 			return false;
 		}
 		crossing = gr->ist_uebergang();

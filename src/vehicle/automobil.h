@@ -34,6 +34,14 @@ private:
 	static roadsign_t const* find_sign(grund_t const* gr);
 	// A red light on gr for the direction dir: resume_speed 16.
 	static bool is_red_light(grund_t const* gr, ribi_t::ribi dir, int& resume_speed);
+	// The lights and choose signs of gr for the direction dir, at route
+	// index index: false when the vehicle must wait.
+	bool apply_signs(grund_t const* gr, ribi_t::ribi dir, uint32 index, int& resume_speed, bool probe_only);
+	// At a choose sign: keeps the route's end when the stop has room there,
+	// else, once the convoy waits, routes it to a free end of the stop.
+	bool choose_stop_position(int& resume_speed, ribi_t::ribi start_dir, uint32 start_index);
+	// Reserves or releases the tiles a convoy takes at the end of route r.
+	void reserve_end_tiles(route_t const* r, bool reserve);
 	// A junction the vehicle may not enter while it is blocked beyond.
 	bool is_junction_block(grund_t const* gr, ribi_t::ribi dir90, ribi_t::ribi next90) const;
 };

@@ -14,7 +14,7 @@
 
 /**
  * The way world with the descriptors of a 100 km/h road, a canal, a
- * taxiway and a runway, a traffic light, a signal, the good "Coal" (250 kg
+ * taxiway and a runway, a traffic light, a choose sign, a signal, the good "Coal" (250 kg
  * a unit), and one vehicle of each way type
  * ("Bus", "Train", "Ship", "Plane", "Mono", "Maglev", "Narrow", "Tram").
  */
@@ -31,6 +31,7 @@ struct convoy_vehicle_world_t : way_world_t
 		                              way_node("Runway", runway, way_images(70)),
 		                              sign_node("light", 0, road_wt, 16),
 		                              sign_node("signal", roadsign_besch_t::SIGN_SIGNAL, track_wt, 8),
+		                              sign_node("choose", roadsign_besch_t::CHOOSE_SIGN, road_wt, 4),
 		                              good_node("Coal", { .catg = 1, .weight_per_unit = 250, .unit = "tonnes" }) };
 		struct { char const* name; uint8 wt; uint16 speed; } const kinds[] = {
 			{ "Bus", road_wt, 80 },          { "Train", track_wt, 120 }, { "Ship", water_wt, 30 },

@@ -17,6 +17,7 @@
 #include "dataobj/schedule.h"
 #include "dings/roadsign.h"
 #include "dings/signal.h"
+#include "kolhalt.h"
 #include "vehicle/aircraft.h"
 #include "vehicle/automobil.h"
 #include "vehicle/schiff.h"
@@ -280,6 +281,75 @@ TEST(automobil, waits_behind_a_vehicle_ahead)
 	EXPECT_EQ(second.get_akt_speed(), 0);
 	delete bus;
 	delete ahead;
+}
+
+TEST(automobil, choose_sign_sends_the_waiting_bus_to_a_free_end_of_the_stop)
+{
+	convoy_vehicle_world_t w;
+	std::vector<koord> const path = { koord(2, 5), koord(3, 5), koord(4, 5), koord(5, 5), koord(6, 5) };
+	w.lay(path, w.way("Road100"));
+	grund_t* const sign_gr = w.ground(3, 5);
+	roadsign_t* const sign = new roadsign_t(w.world.get(), w.player(), sign_gr->get_pos(), ribi_t::east,
+	                                        roadsign_t::find_besch("choose"));
+	sign_gr->obj_add(sign);
+	sign->set_dir(ribi_t::east);
+	halthandle_t const stop = haltestelle_t::create_halt(w.world.get(), koord(5, 5), w.player());
+	stop->add_grund(w.ground(5, 5));
+	stop->add_grund(w.ground(6, 5));
+	// Another bus holds the far end of the stop.
+	convoi_t other("other");
+	automobil_t* const parked = w.vehicle<automobil_t>("Bus", other, koord(9, 9));
+	EXPECT_TRUE(stop->reserve_position(w.ground(6, 5), other.self));
+
+	convoi_t cnv("Bus line");
+	automobil_t* const bus = w.vehicle<automobil_t>("Bus", cnv, path[0]);
+	w.set_route(cnv, path);
+	bus->place_on_route(0, true);  // in front of the sign
+	cnv.set_state(convoi_t::DRIVING);
+	cnv.set_akt_speed(500);
+	EXPECT_FALSE(bus->hop_check());  // still moving: stop first
+	EXPECT_EQ(cnv.get_state(), convoi_t::WAITING_FOR_CLEARANCE);
+	EXPECT_EQ(cnv.get_akt_speed(), 500);
+	EXPECT_FALSE(bus->get_reserved_halt().is_bound());
+	EXPECT_TRUE(bus->hop_check());  // waiting: the free end of the stop
+	EXPECT_EQ(bus->get_reserved_halt(), stop);
+	EXPECT_EQ(cnv.get_route()->back().get_2d(), koord(5, 5));
+	EXPECT_FALSE(stop->is_reservable(w.ground(5, 5), other.self));  // now held for this bus
+
+	// Leaving the convoy gives the position back.
+	bus->set_convoi(nullptr);
+	EXPECT_TRUE(stop->is_reservable(w.ground(5, 5), other.self));
+	delete bus;
+	stop->unreserve_position(w.ground(6, 5), other.self);
+	delete parked;
+	haltestelle_t::destroy_all(w.world.get());
+}
+
+TEST(automobil, a_loaded_bus_reserves_its_stop_again_when_attached)
+{
+	convoy_vehicle_world_t w;
+	std::vector<koord> const path = { koord(2, 5), koord(3, 5), koord(4, 5) };
+	w.lay(path, w.way("Road100"));
+	halthandle_t const stop = haltestelle_t::create_halt(w.world.get(), koord(4, 5), w.player());
+	stop->add_grund(w.ground(4, 5));
+	stop->add_grund(w.ground(3, 5));
+	convoi_t cnv("Bus line");
+	w.set_route(cnv, path);
+	vehikel_t* const v = vehikelbauer_t::baue(w.ground(2, 5)->get_pos(), w.player(), nullptr, vehikelbauer_t::get_info("Bus"));
+	v->betrete_feld();
+	cnv.add_vehikel(v);
+	v->set_erstes(true);
+	v->set_reservation_pending(true);  // as its record leaves it
+	v->set_convoi(&cnv);
+	convoi_t probe("probe");  // a bus elsewhere that asks for the tiles
+	vehikel_t* const asking = w.vehicle<vehikel_t>("Bus", probe, koord(9, 9));
+	EXPECT_FALSE(stop->is_reservable(w.ground(4, 5), probe.self));
+	EXPECT_TRUE(stop->is_reservable(w.ground(3, 5), probe.self));  // one tile for a bus of one tile
+	v->set_convoi(nullptr);
+	EXPECT_TRUE(stop->is_reservable(w.ground(4, 5), probe.self));
+	delete v;
+	delete asking;
+	haltestelle_t::destroy_all(w.world.get());
 }
 
 TEST(waggon, reserves_what_it_enters_and_the_signal_turns_red_behind)
