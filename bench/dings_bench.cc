@@ -76,7 +76,7 @@ void BM_sync_step_animated_buildings(benchmark::State& state)
 	std::vector<std::unique_ptr<gebaeude_t>> buildings;
 	for (int i = 0; i < state.range(0); i++) {
 		buildings.emplace_back(new gebaeude_t(&welt, koord3d(1, 1, 0), nullptr, tile));
-		buildings.back()->set_flag(ding_t::not_on_map);
+		buildings.back()->set_flag(ding_t::off_map);
 	}
 	for (auto _ : state) {
 		welt.sync_step(frame_ms, true, false);
@@ -94,7 +94,7 @@ void BM_sync_step_traffic_lights(benchmark::State& state)
 	std::vector<std::unique_ptr<roadsign_t>> lights;
 	for (int i = 0; i < state.range(0); i++) {
 		lights.emplace_back(new roadsign_t(&welt, nullptr, koord3d(1, 1, 0), ribi_t::north | ribi_t::south, besch));
-		lights.back()->set_flag(ding_t::not_on_map);
+		lights.back()->set_flag(ding_t::off_map);
 		lights.back()->set_ticks_offset((uint8)i);  // they switch at different times
 	}
 	for (auto _ : state) {

@@ -51,11 +51,11 @@ void BM_dingliste_vehicle_add_remove(benchmark::State& state)
 {
 	karte_t welt(map_settings(4));
 	bench_road_t road(&welt);
-	road.set_flag(ding_t::not_on_map);
+	road.set_flag(ding_t::off_map);
 	std::vector<std::unique_ptr<bench_car_t>> cars;
 	for (ribi_t::ribi d : { ribi_t::north, ribi_t::south, ribi_t::east, ribi_t::west }) {
 		cars.emplace_back(new bench_car_t(&welt, d));
-		cars.back()->set_flag(ding_t::not_on_map);
+		cars.back()->set_flag(ding_t::off_map);
 	}
 	dingliste_t list;
 	list.add(&road);

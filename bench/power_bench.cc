@@ -137,7 +137,7 @@ void BM_power_split_100k_net(benchmark::State& state)
 	for (auto _ : state) {
 		leitung_t* const line = static_cast<leitung_t*>(centre->get_leitung());
 		centre->obj_remove(line);
-		line->set_flag(ding_t::not_on_map);
+		line->set_flag(ding_t::off_map);
 		delete line;
 		state.PauseTiming();
 		build<leitung_t>(welt, side / 2, side / 2, welt->get_spieler(2));

@@ -152,7 +152,7 @@ class shuttle_t : public vehikel_basis_t
 public:
 	shuttle_t(karte_t* welt, koord3d a, koord3d b) : vehikel_basis_t(welt, a)
 	{
-		set_flag(not_on_map);
+		set_flag(off_map);
 		pos_next = b;
 		fahrtrichtung = calc_richtung_and_steps(a.get_2d(), b.get_2d());
 	}

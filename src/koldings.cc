@@ -66,7 +66,7 @@ ding_t::ding_t(karte_t* welt_, loadsave_t* file)
 ding_t::~ding_t()
 {
 	// The information window closes with its object once windows exist.
-	if (get_flag(not_on_map) || !welt || !welt->is_within_limits(pos.get_2d())) {
+	if (get_flag(off_map) || !welt || !welt->is_within_limits(pos.get_2d())) {
 		return;
 	}
 	grund_t* const gr = welt->lookup(pos);
@@ -219,7 +219,7 @@ void ding_t::display(sint16 xpos, sint16 ypos) const
 	}
 	uint16 const colour = outline == IMG_NONE ? 0 : get_outline_colour();
 	if (outline == IMG_NONE || (colour & 0x7800) == 0) {
-		if (get_flag(highlight)) {
+		if (get_flag(highlighted)) {
 			display_blend(get_bild(), x, y0, owner, HIGHLIGHT_BLEND, false, is_dirty);
 		}
 		return;
@@ -242,7 +242,7 @@ void ding_t::display_after_image(sint16 xpos, sint16 ypos, bool) const
 	if (owner != PLAYER_UNOWNED && show_owner) {
 		display_blend(bild, x, y, owner, owner_blend(get_besitzer()), false, is_dirty);
 	}
-	else if (get_flag(highlight)) {
+	else if (get_flag(highlighted)) {
 		display_blend(bild, x, y, owner, HIGHLIGHT_BLEND, false, is_dirty);
 	}
 	else if (owner == PLAYER_UNOWNED) {
@@ -279,5 +279,5 @@ void ding_t::mark_image_dirty(uint16 bild, sint16 yoff_extra) const
 
 dummy_ding_t::dummy_ding_t(karte_t* welt_, loadsave_t* file) : ding_t(welt_, file)
 {
-	set_flag(not_on_map);
+	set_flag(off_map);
 }

@@ -78,9 +78,9 @@ public:
 	enum flag_values {
 		no_flags = 0,
 		dirty = 1,        // to be redrawn
-		not_on_map = 2,   // in no object list: the destructor leaves the map alone
-		is_vehicle = 4,   // a vehikel_basis_t
-		highlight = 8     // drawn with a highlight tint
+		off_map = 2,      // in no object list: the destructor leaves the map alone
+		moving = 4,       // a vehikel_basis_t
+		highlighted = 8   // drawn with a highlight tint
 	};
 
 	static constexpr uint16 IMG_NONE = 0xFFFF;
@@ -133,7 +133,7 @@ public:
 	bool get_flag(flag_values f) const { return (owner_flags & f) != 0; }
 	void set_flag(flag_values f) { owner_flags = (uint8)(owner_flags | f); }
 	void clear_flag(flag_values f) { owner_flags = (uint8)(owner_flags & ~f); }
-	bool is_moving() const { return get_flag(is_vehicle); }
+	bool is_moving() const { return get_flag(moving); }
 
 	static karte_t* get_welt() { return welt; }
 

@@ -445,7 +445,7 @@ void karte_t::distribute_groundobjs_cities(sint32 new_cities, sint32, sint16 w, 
 					counter = (sint32)random_number(2 * p_g - 1);
 					groundobj_t* const obj = new groundobj_t(this, gr->get_pos(), besch);
 					if (!gr->obj_add(obj)) {
-						obj->set_flag(ding_t::not_on_map);
+						obj->set_flag(ding_t::off_map);
 						delete obj;
 					}
 				}
@@ -474,7 +474,7 @@ void karte_t::distribute_groundobjs_cities(sint32 new_cities, sint32, sint16 w, 
 				counter = (sint32)random_number(2 * p_m);
 				movingobj_t* const obj = new movingobj_t(this, gr->get_pos(), besch);
 				if (!gr->obj_add(obj)) {
-					obj->set_flag(ding_t::not_on_map);
+					obj->set_flag(ding_t::off_map);
 					delete obj;
 				}
 			}

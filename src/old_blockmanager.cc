@@ -82,7 +82,7 @@ void old_blockmanager::clear()
 {
 	while (!signale.empty()) {
 		oldsignal_t* const s = signale.remove_first();
-		s->set_flag(ding_t::not_on_map);
+		s->set_flag(ding_t::off_map);
 		delete s;
 	}
 }
@@ -104,7 +104,7 @@ void old_blockmanager::rdwr(karte_t* welt, loadsave_t* file)
 		for (sint32 i = 0; i < count && !file->is_error(); i++) {
 			ding_t::typ const code = (ding_t::typ)file->rd_obj_id();
 			oldsignal_t* const s = new oldsignal_t(welt, file, code);
-			s->set_flag(ding_t::not_on_map);
+			s->set_flag(ding_t::off_map);
 			koord3d const pos = s->get_pos();
 			program_log->message("oldsignal_t()", "on %i,%i with dir=%i blockend=%i", pos.x, pos.y, s->get_dir(),
 			                     s->ist_blockiert() ? 1 : 0);
@@ -200,7 +200,7 @@ void old_blockmanager::convert(karte_t* welt, oldsignal_t* s, int& failures)
 			weg_t const* const way = target->get_weg(wt);
 			signal_t* const sig = new signal_t(welt, way->get_besitzer(), target->get_pos(), dir, besch);
 			if (!target->obj_add(sig)) {
-				sig->set_flag(ding_t::not_on_map);
+				sig->set_flag(ding_t::off_map);
 				delete sig;
 			}
 		}

@@ -115,7 +115,7 @@ TEST(ding, destructor_finds_an_object_on_the_wrong_ground)
 	// Off the map: the map is never searched.
 	test_ding_t* const off = new test_ding_t(world.get(), ding_t::label, own->get_pos());
 	other->obj_add(off);
-	off->set_flag(ding_t::not_on_map);
+	off->set_flag(ding_t::off_map);
 	delete off;
 	EXPECT_EQ(other->get_top(), 1);
 	other->obj_remove_top();
@@ -127,7 +127,7 @@ TEST(ding, display_draws_stacked_images_in_owner_colours)
 	tiny_world_t world(2, 2);
 	draw_recorder_t rec;
 	test_ding_t d(world.get(), ding_t::label);
-	d.set_flag(ding_t::highlight);
+	d.set_flag(ding_t::highlighted);
 	d.display(100, 50);
 	EXPECT_TRUE(draw_calls.empty());  // no image, no outline: nothing, highlighted or not
 

@@ -100,7 +100,7 @@ void boden_t::rdwr_trees(loadsave_t* file)
 		}
 		baum_t* const tree = new baum_t(welt, get_pos(), (uint8)id, (sint32)(age & 0xFFFF), (uint8)get_grund_hang());
 		if (!obj_add(tree)) {
-			tree->set_flag(ding_t::not_on_map);
+			tree->set_flag(ding_t::off_map);
 			delete tree;
 		}
 	}

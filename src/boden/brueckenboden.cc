@@ -66,7 +66,7 @@ void brueckenboden_t::add_missing_bridge(bool loading)
 	                                              : bruecke_besch_t::get_segment(w->get_ribi_unmasked());
 	bruecke_t* const bridge = new bruecke_t(welt, pos, welt->get_spieler(1), besch, img);
 	if (!obj_add(bridge)) {
-		bridge->set_flag(ding_t::not_on_map);
+		bridge->set_flag(ding_t::off_map);
 		delete bridge;
 		return;
 	}

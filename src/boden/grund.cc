@@ -438,7 +438,7 @@ void grund_t::rdwr(loadsave_t* file)
 			// square may still hold another surface, which the label leaves be.
 			label_t* const l = new label_t(welt, pos, welt->get_spieler(0), nullptr);
 			if (!objlist.add(l)) {
-				l->set_flag(ding_t::not_on_map);
+				l->set_flag(ding_t::off_map);
 				delete l;
 			}
 		}
@@ -531,13 +531,13 @@ void grund_t::rdwr_ways(loadsave_t* file, sint8 way_owner)
 			// Neither its own descriptor nor a default of its kind: the record
 			// was read, but no way can stand without a descriptor.
 			program_log->warning(who, "way of type %i at %s has no descriptor; dropped", id, pos.get_str());
-			w->set_flag(ding_t::not_on_map);
+			w->set_flag(ding_t::off_map);
 			delete w;
 			continue;
 		}
 		if (get_typ() == fundament) {
 			program_log->error(who, "removing way from foundation at %i,%i", pos.x, pos.y);
-			w->set_flag(ding_t::not_on_map);
+			w->set_flag(ding_t::off_map);
 			delete w;
 			continue;
 		}
@@ -546,7 +546,7 @@ void grund_t::rdwr_ways(loadsave_t* file, sint8 way_owner)
 			w->set_besitzer(welt->get_spieler((uint8)way_owner));
 		}
 		if (!objlist.add(w)) {
-			w->set_flag(ding_t::not_on_map);
+			w->set_flag(ding_t::off_map);
 			delete w;
 			continue;
 		}
@@ -572,7 +572,7 @@ weg_t* grund_t::create_way(loadsave_t* file, sint16 id)
 				mono->set_besch(sch->get_besch());
 				mono->set_max_speed(sch->get_max_speed());
 				mono->set_ribi(sch->get_ribi_unmasked());
-				sch->set_flag(ding_t::not_on_map);
+				sch->set_flag(ding_t::off_map);
 				delete sch;
 				return mono;
 			}
@@ -622,7 +622,7 @@ void grund_t::rebuild_crossing(loadsave_t* file)
 	uint8 const dir = second && ribi_t::ist_gerade_ns(second->get_ribi_unmasked()) ? 1 : 0;
 	crossing_t* const cr = new crossing_t(welt, a->get_besitzer(), pos, besch, dir);
 	if (!objlist.add(cr)) {
-		cr->set_flag(ding_t::not_on_map);
+		cr->set_flag(ding_t::off_map);
 		delete cr;
 		return;
 	}

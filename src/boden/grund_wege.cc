@@ -115,7 +115,7 @@ sint64 grund_t::neuen_weg_bauen(weg_t* weg, ribi_t::ribi ribi, spieler_t* sp)
 				cr->laden_abschliessen();
 			}
 			else {
-				cr->set_flag(ding_t::not_on_map);
+				cr->set_flag(ding_t::off_map);
 				delete cr;
 			}
 		}

@@ -69,7 +69,7 @@ bool tunnelboden_t::add_tunnel(tunnel_besch_t const* besch, spieler_t* owner)
 	if (obj_add(tunnel)) {
 		return true;
 	}
-	tunnel->set_flag(ding_t::not_on_map);
+	tunnel->set_flag(ding_t::off_map);
 	delete tunnel;
 	return false;
 }

@@ -443,7 +443,7 @@ void dingliste_t::delete_object(ding_t* d, spieler_t* sp)
 	}
 	remove(d);
 	d->entferne(sp);
-	d->set_flag(ding_t::not_on_map);
+	d->set_flag(ding_t::off_map);
 	if (d->get_typ() != ding_t::zeiger) {
 		delete d;
 	}

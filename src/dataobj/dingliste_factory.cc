@@ -60,7 +60,7 @@ ding_t* restore_tree(karte_t* welt, baum_t* tree, koord3d pos)
 	if (!tree->get_besch()) {
 		baum_besch_t const* const besch = baum_t::random_tree_for_climate(welt->get_climate(pos.z));
 		if (!besch) {
-			tree->set_flag(ding_t::not_on_map);
+			tree->set_flag(ding_t::off_map);
 			delete tree;
 			return nullptr;
 		}
@@ -77,7 +77,7 @@ ding_t* dingliste_t::create_from_savegame(karte_t* welt, loadsave_t* file, ding_
 		case ding_t::crossing: {
 			crossing_t* const cr = new crossing_t(welt, file, pos);
 			if (file->is_error()) {
-				cr->set_flag(ding_t::not_on_map);
+				cr->set_flag(ding_t::off_map);
 				delete cr;
 				return nullptr;
 			}
@@ -90,7 +90,7 @@ ding_t* dingliste_t::create_from_savegame(karte_t* welt, loadsave_t* file, ding_
 			}
 			// Nothing could draw it: left out rather than shown without a kind.
 			program_log->warning("dingliste_t::laden()", "pedestrian without a known kind left out at %s", pos.get_str());
-			fg->set_flag(ding_t::not_on_map);
+			fg->set_flag(ding_t::off_map);
 			delete fg;
 			return nullptr;
 		}
@@ -100,7 +100,7 @@ ding_t* dingliste_t::create_from_savegame(karte_t* welt, loadsave_t* file, ding_
 				return mo;
 			}
 			program_log->warning("dingliste_t::laden()", "moving object without a known kind left out at %s", pos.get_str());
-			mo->set_flag(ding_t::not_on_map);
+			mo->set_flag(ding_t::off_map);
 			delete mo;
 			return nullptr;
 		}
@@ -116,7 +116,7 @@ ding_t* dingliste_t::create_from_savegame(karte_t* welt, loadsave_t* file, ding_
 				// Nothing could stand in for its type: it is never drawn.
 				program_log->warning("dingliste_t::laden()", "building without description at %i,%i,%i dropped", pos.x, pos.y,
 				                     pos.z);
-				g->set_flag(ding_t::not_on_map);
+				g->set_flag(ding_t::off_map);
 				delete g;
 				return nullptr;
 			}
@@ -125,7 +125,7 @@ ding_t* dingliste_t::create_from_savegame(karte_t* welt, loadsave_t* file, ding_
 		case ding_t::roadsign: {
 			roadsign_t* const r = new roadsign_t(welt, file);
 			if (!r->get_besch()) {
-				r->set_flag(ding_t::not_on_map);
+				r->set_flag(ding_t::off_map);
 				delete r;
 				return nullptr;
 			}
@@ -137,7 +137,7 @@ ding_t* dingliste_t::create_from_savegame(karte_t* welt, loadsave_t* file, ding_
 				// Without even a standard signal it could be neither drawn nor saved.
 				program_log->warning("dingliste_t::laden()", "signal without description at %i,%i,%i dropped", pos.x, pos.y,
 				                     pos.z);
-				sig->set_flag(ding_t::not_on_map);
+				sig->set_flag(ding_t::off_map);
 				delete sig;
 				return nullptr;
 			}
@@ -169,7 +169,7 @@ ding_t* dingliste_t::create_from_savegame(karte_t* welt, loadsave_t* file, ding_
 		case ding_t::wayobj: {
 			wayobj_t* const w = new wayobj_t(welt, file);
 			if (!w->get_besch()) {
-				w->set_flag(ding_t::not_on_map);
+				w->set_flag(ding_t::off_map);
 				delete w;
 				return nullptr;
 			}
@@ -178,7 +178,7 @@ ding_t* dingliste_t::create_from_savegame(karte_t* welt, loadsave_t* file, ding_
 		case ding_t::pillar: {
 			pillar_t* const p = new pillar_t(welt, file);
 			if (!p->get_besch() || !p->get_besch()->get_pillar()) {
-				p->set_flag(ding_t::not_on_map);
+				p->set_flag(ding_t::off_map);
 				delete p;
 				return nullptr;
 			}
@@ -189,7 +189,7 @@ ding_t* dingliste_t::create_from_savegame(karte_t* welt, loadsave_t* file, ding_
 		case ding_t::groundobj: {
 			groundobj_t* const obj = new groundobj_t(welt, file);
 			if (!obj->get_besch()) {
-				obj->set_flag(ding_t::not_on_map);
+				obj->set_flag(ding_t::off_map);
 				delete obj;
 				return nullptr;
 			}

@@ -28,7 +28,7 @@ ding_t::typ map_old_code(sint16 code)
 // An object that was never in a list: its destructor leaves the map alone.
 void discard(ding_t* d)
 {
-	d->set_flag(ding_t::not_on_map);
+	d->set_flag(ding_t::off_map);
 	delete d;
 }
 

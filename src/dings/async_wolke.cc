@@ -6,7 +6,7 @@
 async_wolke_t::async_wolke_t(karte_t* welt_, loadsave_t* file) : ding_t(welt_)
 {
 	rdwr(file);
-	set_flag(not_on_map);
+	set_flag(off_map);
 }
 
 

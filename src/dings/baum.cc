@@ -425,7 +425,7 @@ bool baum_t::plant_tree(karte_t* welt, koord pos, baum_besch_t const* besch, boo
 		tree->init_place();
 	}
 	if (!gr->obj_add(tree)) {
-		tree->set_flag(not_on_map);
+		tree->set_flag(off_map);
 		delete tree;
 		return false;
 	}
@@ -446,7 +446,7 @@ uint32 baum_t::plant_trees_on_square(karte_t* welt, koord pos, uint8 maximum, ui
 	for (uint32 i = 0; i < k; i++) {
 		baum_t* const tree = new baum_t(welt, gr->get_pos());
 		if (!gr->obj_add(tree)) {
-			tree->set_flag(not_on_map);
+			tree->set_flag(off_map);
 			delete tree;
 			break;
 		}

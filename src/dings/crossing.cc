@@ -39,7 +39,7 @@ crossing_t::crossing_t(karte_t* welt, loadsave_t* file, koord3d pos) :
 
 crossing_t::~crossing_t()
 {
-	if (logic && get_flag(not_on_map)) {
+	if (logic && get_flag(off_map)) {
 		// Loaded and joined, but refused by its ground: it leaves the row here.
 		entferne(nullptr);
 	}

@@ -46,7 +46,7 @@ leitung_t::~leitung_t()
 		leitung_t* neighbours[4];
 		int const count = find_neighbours(neighbours);
 		gr->obj_remove(this);
-		set_flag(not_on_map);
+		set_flag(off_map);
 		// The first neighbour keeps the net; the others' groups get new ones,
 		// which the later floods win where the groups are still joined.
 		bool first = true;

@@ -7,7 +7,7 @@
 raucher_t::raucher_t(karte_t* welt_, loadsave_t* file) : ding_t(welt_)
 {
 	rdwr(file);
-	set_flag(not_on_map);
+	set_flag(off_map);
 }
 
 

@@ -106,7 +106,7 @@ void roadsign_t::compute_stepped()
 roadsign_t::~roadsign_t()
 {
 	grund_t* const gr = welt ? welt->lookup(get_pos()) : nullptr;
-	if (besch && (besch->get_flags() & one_way_or_signal) && gr && !get_flag(not_on_map)) {
+	if (besch && (besch->get_flags() & one_way_or_signal) && gr && !get_flag(off_map)) {
 		if (weg_t* const w = get_way(gr)) {
 			w->set_ribi_maske(0);
 		}

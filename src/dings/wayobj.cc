@@ -109,7 +109,7 @@ wayobj_t::~wayobj_t()
 	grund_t* const gr = welt->lookup(get_pos());
 	if (gr && gr->obj_remove(this)) {
 		// Off the ground first: the neighbours recomputed below must not find it.
-		set_flag(not_on_map);
+		set_flag(off_map);
 	}
 	if (besch->get_own_wtyp() == overheadlines_wt && gr) {
 		if (weg_t* const way = find_track(gr)) {
@@ -404,12 +404,12 @@ void wayobj_t::extend_wayobj(karte_t* welt, koord3d pos, spieler_t* sp, ribi_t::
 		dir = (ribi_t::ribi)(dir | replaced_dirs);
 		gr->set_flag(grund_t::dirty);
 		gr->obj_remove(existing);
-		existing->set_flag(not_on_map);
+		existing->set_flag(off_map);
 		delete existing;
 	}
 	wayobj_t* const w = new wayobj_t(welt, pos, sp, dir, besch);
 	if (!gr->obj_add(w)) {
-		w->set_flag(not_on_map);
+		w->set_flag(off_map);
 		delete w;
 		return;
 	}

@@ -37,7 +37,7 @@ wolke_t::wolke_t(karte_t* welt_, koord3d pos, sint8 xoff, sint8 yoff, skin_besch
 wolke_t::wolke_t(karte_t* welt_, loadsave_t* file) : ding_no_info_t(welt_), age_ms(0), base_yoff(0), smoke_index(0)
 {
 	rdwr(file);
-	set_flag(not_on_map);
+	set_flag(off_map);
 }
 
 
@@ -45,7 +45,7 @@ wolke_t::~wolke_t()
 {
 	mark_image_dirty(get_bild(), 0);
 	// An old record was never on the list; it has nothing to leave.
-	if (age_ms != life_ms && !get_flag(not_on_map) && !welt->remove_sync_cloud(this)) {
+	if (age_ms != life_ms && !get_flag(off_map) && !welt->remove_sync_cloud(this)) {
 		program_log->error("wolke_t::~wolke_t()", "wolke not in bthe correct sync list");
 	}
 }

@@ -171,7 +171,7 @@ void fussgaenger_t::create_group_at(karte_t* welt, koord3d const pos, int& count
 	for (int i = 0; i < 4 && count > 0; i++) {
 		fussgaenger_t* const fg = new fussgaenger_t(welt, pos);
 		if (!gr->obj_add(fg)) {
-			fg->set_flag(not_on_map);
+			fg->set_flag(off_map);
 			delete fg;
 			return;
 		}

@@ -44,7 +44,7 @@ void vehikel_t::init_fields()
 	driven = false;
 	reservation_pending = false;
 	fahrtrichtung = ribi_t::none;
-	set_flag(is_vehicle);
+	set_flag(moving);
 }
 
 
@@ -406,7 +406,7 @@ void vehikel_t::make_smoke() const
 		welt->add_sync_cloud(cloud);
 	}
 	else {
-		cloud->set_flag(not_on_map);
+		cloud->set_flag(off_map);
 		delete cloud;
 	}
 }

@@ -159,7 +159,7 @@ void vehikel_basis_t::init_fields()
 	steps_last = 255;
 	hoff = 0;
 	bild = IMG_NONE;
-	set_flag(is_vehicle);
+	set_flag(moving);
 }
 
 
@@ -343,7 +343,7 @@ void vehikel_basis_t::verlasse_feld()
 			cr->release_crossing(this);
 		}
 	}
-	if (get_flag(not_on_map) || (gr && gr->obj_remove(this))) {
+	if (get_flag(off_map) || (gr && gr->obj_remove(this))) {
 		return;
 	}
 	koord3d const pos = get_pos();
@@ -397,21 +397,21 @@ vehikel_basis_t* vehikel_basis_t::find_blocking_vehicle(grund_t const* gr, convo
 		if (!v || v->get_typ() == ding_t::fussgaenger) {
 			continue;
 		}
-		bool moving = false;
+		bool car_moving = false;
 		if (v->get_typ() == ding_t::automobil) {
 			// A road vehicle of a convoy never blocks its own convoy.
 			convoi_t const* const other = static_cast<vehikel_t const*>(v)->get_convoi();
 			if (other == cnv) {
 				continue;
 			}
-			moving = other && other->get_akt_speed() > 12;
+			car_moving = other && other->get_akt_speed() > 12;
 		}
 		else if (v->get_waytype() != road_wt) {
 			continue;
 		}
 		else {
 			stadtauto_t const* const car = ding_cast<stadtauto_t>(v);
-			moving = car && car->get_current_speed() > 1;
+			car_moving = car && car->get_current_speed() > 1;
 		}
 		ribi_t::ribi const o = v->fahrtrichtung;
 		ribi_t::ribi const o90 = v->pos_next.get_2d() == here ? o : calc_richtung(here, v->pos_next.get_2d());
@@ -425,13 +425,13 @@ vehikel_basis_t* vehikel_basis_t::find_blocking_vehicle(grund_t const* gr, convo
 		bool const other_straight = o == o90;
 		bool const exits_same = entry == o90;
 		bool const exits_opposite = ribi_t::rueckwaerts(entry) == o90;
-		if (across && ((ribi_t::ist_orthogonal(entry, o) && moving) || (other_across && exits_opposite) ||
-		               ((other_across || other_straight) && exits_same && moving))) {
+		if (across && ((ribi_t::ist_orthogonal(entry, o) && car_moving) || (other_across && exits_opposite) ||
+		               ((other_across || other_straight) && exits_same && car_moving))) {
 			return v;
 		}
 		bool const headon = o == ribi_t::rueckwaerts(current_dir);
 		bool const exits_across = turn90(next_90dir) == o90;
-		if (straight && (ribi_t::ist_orthogonal(entry, o) || (other_across && moving && (exits_across || (exits_same && !headon))))) {
+		if (straight && (ribi_t::ist_orthogonal(entry, o) || (other_across && car_moving && (exits_across || (exits_same && !headon))))) {
 			return v;
 		}
 		if (o == current_dir && entry == ribi_t::none) {

@@ -319,7 +319,7 @@ void write_roads(loadsave_t* f, std::vector<weg_besch_t const*> const& roads)
 	f->rdwr_i8(slope);
 	for (weg_besch_t const* besch : roads) {
 		strasse_t road(grund_t::get_welt());
-		road.set_flag(ding_t::not_on_map);
+		road.set_flag(ding_t::off_map);
 		road.set_besch(besch);
 		road.set_ribi(ribi_t::north | ribi_t::south);
 		f->wr_obj_id(road_wt);
@@ -335,7 +335,7 @@ void write_roads(loadsave_t* f, std::vector<weg_besch_t const*> const& roads)
 void write_road(loadsave_t* f, koord3d pos, weg_besch_t const* besch)
 {
 	strasse_t road(grund_t::get_welt());
-	road.set_flag(ding_t::not_on_map);
+	road.set_flag(ding_t::off_map);
 	road.set_besch(besch);
 	road.set_pos(pos);
 	f->wr_obj_id(road_wt);

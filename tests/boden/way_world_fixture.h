@@ -114,7 +114,7 @@ struct way_world_t
 		w->set_besch(besch);
 		sint64 const cost = ground(x, y)->neuen_weg_bauen(w, dirs, sp);
 		if (cost == grund_t::way_refused || !ground(x, y)->obj_ist_da(w)) {
-			w->set_flag(ding_t::not_on_map);
+			w->set_flag(ding_t::off_map);
 			delete w;
 		}
 		return cost;

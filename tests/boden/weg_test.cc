@@ -37,12 +37,12 @@ TEST(weg, way_types_name_their_kinds)
 	EXPECT_EQ(mono->get_waytype(), monorail_wt);
 	EXPECT_EQ(mono->get_besch(), wegbauer_t::get_besch("Mono"));  // its own default, not the track's
 	for (weg_t* const way : { tram, mono }) {
-		way->set_flag(ding_t::not_on_map);
+		way->set_flag(ding_t::off_map);
 		delete way;
 	}
 
 	test_way_t fresh(w.world.get(), road_wt);
-	fresh.set_flag(ding_t::not_on_map);
+	fresh.set_flag(ding_t::off_map);
 	EXPECT_EQ(fresh.get_max_speed(), 450);
 	EXPECT_EQ(fresh.get_ribi_unmasked(), 0);
 	EXPECT_EQ(fresh.get_state_bits(), 0);
@@ -59,14 +59,14 @@ TEST(weg, a_footpath_caps_a_fast_road_at_50)
 	};
 	for (auto const& c : cases) {
 		strasse_t road(w.world.get());
-		road.set_flag(ding_t::not_on_map);
+		road.set_flag(ding_t::off_map);
 		road.set_gehweg(c.footpath);
 		road.set_besch(wegbauer_t::get_besch(c.besch));
 		EXPECT_EQ(road.get_max_speed(), c.limit) << c.besch << " " << c.footpath;
 	}
 
 	strasse_t road(w.world.get());
-	road.set_flag(ding_t::not_on_map);
+	road.set_flag(ding_t::off_map);
 	road.set_besch(w.road);
 	road.set_gehweg(true);
 	EXPECT_EQ(road.get_max_speed(), 50);
@@ -76,7 +76,7 @@ TEST(weg, a_footpath_caps_a_fast_road_at_50)
 	EXPECT_EQ(road.get_max_speed(), 120);
 
 	schiene_t track(w.world.get());  // the rule is the road's only
-	track.set_flag(ding_t::not_on_map);
+	track.set_flag(ding_t::off_map);
 	track.set_gehweg(true);
 	track.set_besch(wegbauer_t::get_besch("Fastrail"));
 	EXPECT_EQ(track.get_max_speed(), 80);
@@ -86,7 +86,7 @@ TEST(weg, masks_turn_and_statistics_roll_and_wrap)
 {
 	tiny_world_t world(2, 2);
 	test_way_t way(world.get(), road_wt);
-	way.set_flag(ding_t::not_on_map);
+	way.set_flag(ding_t::off_map);
 	way.set_ribi(15);
 	way.set_ribi_maske(5);
 	EXPECT_EQ(way.get_ribi(), 10);
@@ -112,7 +112,7 @@ TEST(weg, a_public_way_may_be_removed_by_anybody)
 	way_world_t w;
 	w->create_player(2, 1);
 	strasse_t road(w.world.get());
-	road.set_flag(ding_t::not_on_map);
+	road.set_flag(ding_t::off_map);
 	road.set_player_nr(0);
 	EXPECT_NE(road.ist_entfernbar(w->get_spieler(2)), nullptr);
 	road.set_player_nr(1);
@@ -203,7 +203,7 @@ TEST(weg, the_record_keeps_only_the_footpath_flag_and_four_direction_bits)
 	});
 	read_stream(path, [&](loadsave_t* f) {
 		strasse_t road(w.world.get(), f);
-		road.set_flag(ding_t::not_on_map);
+		road.set_flag(ding_t::off_map);
 		EXPECT_EQ(road.get_state_bits(), 0x01);
 		EXPECT_EQ(road.get_ribi_unmasked(), 15);
 		EXPECT_EQ(road.get_ribi_maske(), 0);
@@ -225,7 +225,7 @@ TEST(weg, unknown_descriptors_are_replaced_or_the_way_dropped)
 			strasse_t* const road = static_cast<strasse_t*>(gr->get_weg(road_wt));
 			road->rdwr(f);
 			weg_t* const track = weg_t::alloc(track_wt);
-			track->set_flag(ding_t::not_on_map);
+			track->set_flag(ding_t::off_map);
 			track->set_besch(wegbauer_t::get_besch("Oldrail"));
 			track->rdwr(f);
 			delete track;
@@ -238,11 +238,11 @@ TEST(weg, unknown_descriptors_are_replaced_or_the_way_dropped)
 	tiny_world_t world(3, 3);
 	read_stream(path, [&](loadsave_t* f) {
 		strasse_t road(world.get(), f);
-		road.set_flag(ding_t::not_on_map);
+		road.set_flag(ding_t::off_map);
 		EXPECT_EQ(road.get_besch(), wegbauer_t::get_besch("Asphalt"));
 		EXPECT_EQ(road.get_max_speed(), 70);  // the saved limit stays
 		schiene_t track(world.get(), f);
-		track.set_flag(ding_t::not_on_map);
+		track.set_flag(ding_t::off_map);
 		EXPECT_EQ(track.get_besch(), nullptr);
 	});
 	EXPECT_TRUE(data.log.contains("Unknown street Nowhere replaced by Asphalt (old_max_speed 70)"));
@@ -280,13 +280,13 @@ TEST(weg, a_monorail_saved_with_a_track_descriptor_becomes_a_monorail)
 	way_world_t w({ way_node("Mono", way_of(monorail_wt, 90), way_images(40)) });
 	write_stream(path, loadsave_t::binary, current, [&](loadsave_t* f) {
 		schiene_t track(w.world.get());
-		track.set_flag(ding_t::not_on_map);
+		track.set_flag(ding_t::off_map);
 		track.set_max_speed(70);
 		track.rdwr(f);
 	});
 	read_stream(path, [&](loadsave_t* f) {
 		monorail_t mono(w.world.get(), f);
-		mono.set_flag(ding_t::not_on_map);
+		mono.set_flag(ding_t::off_map);
 		EXPECT_FALSE(f->is_error());
 		EXPECT_EQ(mono.get_besch(), wegbauer_t::get_besch("Mono"));
 		EXPECT_EQ(mono.get_max_speed(), 70);
@@ -296,7 +296,7 @@ TEST(weg, a_monorail_saved_with_a_track_descriptor_becomes_a_monorail)
 	// Without any maglev way the game cannot be restored: a refusal, not a fatal end.
 	read_stream(path, [&](loadsave_t* f) {
 		maglev_t maglev(w.world.get(), f);
-		maglev.set_flag(ding_t::not_on_map);
+		maglev.set_flag(ding_t::off_map);
 		EXPECT_TRUE(f->is_error());
 		EXPECT_NE(std::string(f->get_error_text()).find("No maglev way available"), std::string::npos);
 	});

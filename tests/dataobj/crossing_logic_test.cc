@@ -30,7 +30,7 @@ class crossing_vehicle_t : public vehikel_basis_t
 public:
 	crossing_vehicle_t(karte_t* welt, waytype_t wt_, typ code_ = automobil) : vehikel_basis_t(welt), wt(wt_), code(code_)
 	{
-		set_flag(not_on_map);
+		set_flag(off_map);
 	}
 	typ get_typ() const override { return code; }
 	waytype_t get_waytype() const override { return wt; }
@@ -103,7 +103,7 @@ TEST(crossing_logic, a_road_across_three_tracks_is_one_row)
 	// The bell rings at the first crossing of the row; without a display only
 	// a cursor on that square hears it.
 	zeiger_t cursor(w.world.get(), koord3d(3, 2, 0), nullptr);
-	cursor.set_flag(ding_t::not_on_map);
+	cursor.set_flag(ding_t::off_map);
 	w->set_zeiger(&cursor);
 	lay_row(w);
 
@@ -172,8 +172,8 @@ TEST(crossing_logic, removing_the_middle_track_splits_the_row)
 	crossing_vehicle_t train(w.world.get(), track_wt);
 	// A train standing on the last crossing: its part of the row stays closed.
 	w.ground(3, 4)->obj_add(&train);
-	train.clear_flag(ding_t::not_on_map);
-	train.set_flag(ding_t::is_vehicle);
+	train.clear_flag(ding_t::off_map);
+	train.set_flag(ding_t::moving);
 
 	sint32 const price = w.ground(3, 3)->weg_entfernen(track_wt, true);
 	EXPECT_EQ(price, (sint32)w.rail->get_preis());
@@ -194,7 +194,7 @@ TEST(crossing_logic, removing_the_middle_track_splits_the_row)
 	EXPECT_EQ(north->get_state(), crossing_logic_t::crossing_open);
 	EXPECT_EQ(south->get_state(), crossing_logic_t::crossing_closed);  // recalculated from the train on it
 	w.ground(3, 4)->obj_remove(&train);
-	train.set_flag(ding_t::not_on_map);
+	train.set_flag(ding_t::off_map);
 
 	// Building the track again joins the three into one logic.
 	w.build(3, 3, w.rail, ribi_t::east | ribi_t::west);
@@ -267,7 +267,7 @@ TEST(crossing_logic, loading_a_crossing_nothing_defines_is_refused)
 	});
 	read_stream(old, [&](loadsave_t* f) {
 		crossing_t cr(world.get(), f, koord3d(0, 0, 0));
-		cr.set_flag(ding_t::not_on_map);
+		cr.set_flag(ding_t::off_map);
 		EXPECT_TRUE(f->is_error());
 		EXPECT_NE(std::string(f->get_error_text()).find("I should be never force to load old style crossings!"), std::string::npos);
 	});
@@ -319,7 +319,7 @@ TEST(crossing_logic, a_damaged_direction_is_read_as_one_of_the_two)
 	});
 	read_stream(path, [&](loadsave_t* f) {
 		crossing_t cr(w.world.get(), f, koord3d::invalid);
-		cr.set_flag(ding_t::not_on_map);
+		cr.set_flag(ding_t::off_map);
 		ASSERT_FALSE(f->is_error());
 		EXPECT_LE(cr.get_dir(), 1);
 	});

@@ -75,7 +75,7 @@ TEST(dingliste_record, writes_only_what_is_its_own)
 	// The vehicle is its convoy's; take it off before the ground goes.
 	ding_t* const car = gr->get_convoi_vehicle();
 	gr->obj_remove(car);
-	car->set_flag(ding_t::not_on_map);
+	car->set_flag(ding_t::off_map);
 	delete car;
 }
 
@@ -97,7 +97,7 @@ TEST(dingliste_record, object_on_another_square_is_left_out)
 		EXPECT_TRUE(f->is_eof());
 	});
 	gr->obj_remove(stray);
-	stray->set_flag(ding_t::not_on_map);
+	stray->set_flag(ding_t::off_map);
 	delete stray;
 }
 

@@ -29,7 +29,7 @@ struct list_fixture : testing::Test
 	template<class T, class... A> T* make(A... args)
 	{
 		T* const d = new T(world.get(), args...);
-		d->set_flag(ding_t::not_on_map);
+		d->set_flag(ding_t::off_map);
 		made.push_back(d);
 		return d;
 	}
@@ -209,11 +209,11 @@ TEST(dingliste, delete_all_keeps_ways_convoy_vehicles_and_the_cursor)
 	EXPECT_EQ(list.get_top(), 2);
 	EXPECT_EQ(list.bei(0), road);
 	EXPECT_EQ(list.bei(1), track);
-	EXPECT_TRUE(cursor->get_flag(ding_t::not_on_map));
+	EXPECT_TRUE(cursor->get_flag(ding_t::off_map));
 	EXPECT_EQ(cursor->removed, 1);
 	EXPECT_FALSE(gr->obj_ist_da(car));
 	EXPECT_FALSE(list.delete_all(nullptr, 2));
-	car->set_flag(ding_t::not_on_map);
+	car->set_flag(ding_t::off_map);
 	delete car;
 	delete cursor;
 }
@@ -235,7 +235,7 @@ TEST_F(list_fixture, delete_all_shrinks_only_large_arrays)
 		EXPECT_EQ(l.get_top(), 3);
 		EXPECT_EQ(l.get_capacity(), row.capacity_after);
 		while (ding_t* d = l.remove_top()) {
-			d->set_flag(ding_t::not_on_map);
+			d->set_flag(ding_t::off_map);
 			delete d;
 		}
 	}

@@ -137,7 +137,7 @@ TEST(baum, age_steps_and_seasons_by_the_snow_line)
 		ASSERT_EQ(t.welt()->get_season(), 0);
 		baum_t tree(t.welt(), t.ground(1, 1)->get_pos(), t.oak);
 		EXPECT_EQ(tree.get_season(), r.season) << r.snowline << " " << r.month;
-		tree.set_flag(ding_t::not_on_map);
+		tree.set_flag(ding_t::off_map);
 	}
 }
 
@@ -216,7 +216,7 @@ TEST(baum, record_round_trip_in_every_mode)
 		for (uint8 i = copy->get_top(); i > 0; i--) {
 			ding_t* const d = copy->obj_bei((uint8)(i - 1));
 			copy->obj_remove(d);
-			d->set_flag(ding_t::not_on_map);
+			d->set_flag(ding_t::off_map);
 			delete d;
 		}
 	}

@@ -110,8 +110,8 @@ TEST(bruecke, starts_see_snow_one_level_earlier)
 	bruecke_t start(w.world.get(), gr->get_pos(), nullptr, brueckenbauer_t::get_besch("ClassicRail"), bruecke_besch_t::N_Start);
 	bruecke_t segment(w.world.get(), gr->get_pos(), nullptr, brueckenbauer_t::get_besch("ClassicRail"),
 	                  bruecke_besch_t::NS_Segment);
-	start.set_flag(ding_t::not_on_map);
-	segment.set_flag(ding_t::not_on_map);
+	start.set_flag(ding_t::off_map);
+	segment.set_flag(ding_t::off_map);
 	EXPECT_TRUE(start.is_snow());
 	EXPECT_FALSE(segment.is_snow());
 }
@@ -126,13 +126,13 @@ TEST(bruecke, rotation_turns_pieces_and_pillars)
 	};
 	for (auto const& r : rows) {
 		bruecke_t b(w.world.get(), koord3d(1, 1, 0), nullptr, brueckenbauer_t::get_besch("ClassicRail"), r.from);
-		b.set_flag(ding_t::not_on_map);
+		b.set_flag(ding_t::off_map);
 		b.rotate90();
 		EXPECT_EQ(b.get_img(), r.to) << r.from;
 	}
 	pillar_t p(w.world.get(), koord3d(1, 1, 0), nullptr, brueckenbauer_t::get_besch("ClassicRail"),
 	           bruecke_besch_t::NS_Pillar, 0);
-	p.set_flag(ding_t::not_on_map);
+	p.set_flag(ding_t::off_map);
 	p.rotate90();
 	EXPECT_EQ(p.get_dir(), bruecke_besch_t::OW_Pillar);
 }

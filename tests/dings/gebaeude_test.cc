@@ -322,7 +322,7 @@ TEST(gebaeude, maintenance_removal_cost_and_attractions)
 	write_stream(path, loadsave_t::binary, "0.112.4", [&](loadsave_t* f) { sight->rdwr(f); });
 	gebaeude_t* loaded = nullptr;
 	read_stream(path, [&](loadsave_t* f) { loaded = new gebaeude_t(w.world.get(), f); });
-	loaded->set_flag(ding_t::not_on_map);
+	loaded->set_flag(ding_t::off_map);
 	EXPECT_TRUE(w.world->get_ausflugsziele().is_contained(loaded));
 	delete loaded;
 	EXPECT_FALSE(w.world->get_ausflugsziele().is_contained(loaded));

@@ -52,7 +52,7 @@ TEST(groundobj, four_seasons_spread_over_the_year_and_snow)
 			welt->advance_months(1);
 		}
 		groundobj_t obj(welt, pos, t.flowers);
-		obj.set_flag(ding_t::not_on_map);
+		obj.set_flag(ding_t::off_map);
 		EXPECT_EQ(obj.get_bild(), t.flowers->get_bild(r.image, 0)->get_nummer()) << r.month;
 	}
 	settings_t& s = welt->get_settings();
@@ -61,7 +61,7 @@ TEST(groundobj, four_seasons_spread_over_the_year_and_snow)
 	welt->recalc_snowline();
 	ASSERT_LE(welt->get_snowline(), 0);
 	groundobj_t obj(welt, pos, t.flowers);
-	obj.set_flag(ding_t::not_on_map);
+	obj.set_flag(ding_t::off_map);
 	EXPECT_EQ(obj.get_bild(), t.flowers->get_bild(3, 0)->get_nummer()) << "the snow image";
 }
 
@@ -86,7 +86,7 @@ TEST(groundobj, record_round_trip_and_unknown_kinds)
 		EXPECT_EQ(loadsave_test::decompressed(first, m.mode), loadsave_test::decompressed(second, m.mode)) << m.name;
 		ding_t* const d = copy->obj_bei(0);
 		copy->obj_remove(d);
-		d->set_flag(ding_t::not_on_map);
+		d->set_flag(ding_t::off_map);
 		delete d;
 	}
 

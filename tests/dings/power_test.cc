@@ -39,7 +39,7 @@ struct power_world_t : tile_objects_world_t
 	{
 		leitung_t* const line = line_at(x, y);
 		world.ground(x, y)->obj_remove(line);
-		line->set_flag(ding_t::not_on_map);
+		line->set_flag(ding_t::off_map);
 		delete line;
 	}
 

@@ -140,7 +140,7 @@ TEST(fussgaenger, record_in_every_mode)
 			EXPECT_FALSE(file->is_error()) << mc.name;
 		});
 		ASSERT_NE(loaded, nullptr);
-		loaded->set_flag(ding_t::not_on_map);
+		loaded->set_flag(ding_t::off_map);
 		EXPECT_EQ(loaded->get_besch(), fg->get_besch()) << mc.name;
 		EXPECT_EQ(loaded->get_pos_next(), fg->get_pos_next());
 		EXPECT_EQ(loaded->get_fahrtrichtung(), fg->get_fahrtrichtung());
@@ -179,7 +179,7 @@ TEST(fussgaenger, a_kind_missing_after_loading)
 			ding_t* const d = dingliste_t::create_from_savegame(world.get(), file, ding_t::fussgaenger, koord3d(2, 1, 0));
 			ASSERT_NE(d, nullptr);
 			EXPECT_STREQ(static_cast<fussgaenger_t*>(d)->get_besch()->get_name(), "Stroller");
-			d->set_flag(ding_t::not_on_map);
+			d->set_flag(ding_t::off_map);
 			delete d;
 		});
 	}
@@ -216,7 +216,7 @@ TEST(fussgaenger, records_before_steps_were_stored)
 	read_stream(path, [&](loadsave_t* file) {
 		fussgaenger_t* const loaded = new fussgaenger_t(world.get(), file);
 		EXPECT_FALSE(file->is_error());
-		loaded->set_flag(ding_t::not_on_map);
+		loaded->set_flag(ding_t::off_map);
 		EXPECT_EQ(loaded->get_steps(), 239);  // the old form counts in sixteenths of the tile
 		EXPECT_EQ(loaded->get_steps_last(), 255);
 		EXPECT_EQ(loaded->get_xoff(), -16);

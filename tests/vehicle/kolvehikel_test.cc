@@ -77,7 +77,7 @@ TEST(vehikel, kinds_type_codes_way_types_and_schedules)
 		EXPECT_EQ(v->get_gesamtgewicht(), 10000);
 		EXPECT_EQ(v->get_pos_prev(), koord3d::invalid);
 		EXPECT_STREQ(v->ist_entfernbar(w.player()), "Fahrzeuge koennen so nicht entfernt werden");
-		v->set_flag(ding_t::not_on_map);
+		v->set_flag(ding_t::off_map);
 		delete v;
 	}
 	EXPECT_EQ(w.player()->get_konto(), cash - 8 * 100000);  // each bought at its price
@@ -89,8 +89,8 @@ TEST(vehikel, friction_of_the_tile_entered)
 	grund_t* const gr = w.ground(2, 2);
 	probe_t<automobil_t> car(gr->get_pos(), vehikelbauer_t::get_info("Bus"), w.player(), nullptr);
 	probe_t<schiff_t> ship(gr->get_pos(), vehikelbauer_t::get_info("Ship"), w.player(), nullptr);
-	car.set_flag(ding_t::not_on_map);
-	ship.set_flag(ding_t::not_on_map);
+	car.set_flag(ding_t::off_map);
+	ship.set_flag(ding_t::off_map);
 	ribi_t::ribi const n = ribi_t::north, e = ribi_t::east;
 	struct { sint8 slope; ribi_t::ribi prev, now; sint16 car, ship; } const rows[] = {
 		{ 0, n, n, 1, 1 },                                  // straight on flat ground
@@ -182,7 +182,7 @@ TEST(vehikel, value_falls_with_age_and_use)
 {
 	convoy_vehicle_world_t w;
 	vehikel_t* const v = vehikelbauer_t::baue(w.ground(1, 1)->get_pos(), w.player(), nullptr, vehikelbauer_t::get_info("Bus"));
-	v->set_flag(ding_t::not_on_map);
+	v->set_flag(ding_t::off_map);
 	EXPECT_EQ(v->calc_restwert(), 100000u);
 	w->get_settings().set_used_vehicle_reduction(250);
 	v->set_insta_zeit(w->get_current_month() - 12);
@@ -196,7 +196,7 @@ TEST(vehikel, freight_weight_and_discard)
 {
 	convoy_vehicle_world_t w;
 	vehikel_t* const v = vehikelbauer_t::baue(w.ground(1, 1)->get_pos(), w.player(), nullptr, vehikelbauer_t::get_info("Bus"));
-	v->set_flag(ding_t::not_on_map);
+	v->set_flag(ding_t::off_map);
 	cbuffer_t empty;
 	v->get_freight_info(empty);
 	EXPECT_STREQ(empty.get_str(), "  leer\n");

@@ -176,7 +176,7 @@ TEST(movingobj, record_in_every_mode)
 			EXPECT_FALSE(file->is_error()) << mc.name;
 		});
 		ASSERT_NE(loaded, nullptr);
-		loaded->set_flag(ding_t::not_on_map);
+		loaded->set_flag(ding_t::off_map);
 		EXPECT_EQ(loaded->get_besch(), deer->get_besch()) << mc.name;
 		EXPECT_EQ(loaded->get_pos_next(), deer->get_pos_next());
 		EXPECT_EQ(loaded->get_pos_after_next(), deer->get_pos_after_next());
@@ -214,7 +214,7 @@ TEST(movingobj, kinds_missing_after_loading)
 			ding_t* const d = dingliste_t::create_from_savegame(world.get(), file, ding_t::movingobj, koord3d(1, 1, 0));
 			ASSERT_NE(d, nullptr);
 			EXPECT_STREQ(static_cast<movingobj_t*>(d)->get_besch()->get_name(), "Elk");
-			d->set_flag(ding_t::not_on_map);
+			d->set_flag(ding_t::off_map);
 			delete d;
 		});
 	}
