@@ -49,6 +49,23 @@ static corners_t current_corners(karte_t const* welt, grund_t const* gr, koord k
 }
 
 
+// A square owns its north-west grid point; the squares on the map's east and
+// south edges also own the grid points beyond them.
+static void store_grid_corners(karte_t* welt, sint16 x, sint16 y, corners_t const& n)
+{
+	koord const size = welt->get_size();
+	welt->set_grid_hgt(koord(x, y), n.nw);
+	if (x == size.x - 1) {
+		welt->set_grid_hgt(koord((sint16)(x + 1), y), n.ne);
+		welt->set_grid_hgt(koord((sint16)(x + 1), (sint16)(y + 1)), n.se);
+	}
+	if (y == size.y - 1) {
+		welt->set_grid_hgt(koord(x, (sint16)(y + 1)), n.sw);
+		welt->set_grid_hgt(koord((sint16)(x + 1), (sint16)(y + 1)), n.se);
+	}
+}
+
+
 bool karte_t::is_plan_height_changeable(sint16 x, sint16 y) const
 {
 	planquadrat_t const* const pl = access(x, y);
@@ -247,15 +264,7 @@ int karte_t::raise_to(sint16 x, sint16 y, sint8 hsw, sint8 hse, sint8 hne, sint8
 		gr->set_grund_hang(slope);
 		pl->after_raising(this);
 	}
-	set_grid_hgt(koord(x, y), n.nw);
-	if (x == size.x - 1) {
-		set_grid_hgt(koord((sint16)(x + 1), y), n.ne);
-		set_grid_hgt(koord((sint16)(x + 1), (sint16)(y + 1)), n.se);
-	}
-	if (y == size.y - 1) {
-		set_grid_hgt(koord(x, (sint16)(y + 1)), n.sw);
-		set_grid_hgt(koord((sint16)(x + 1), (sint16)(y + 1)), n.se);
-	}
+	store_grid_corners(this, x, y, n);
 	int steps = (n.sw - c.sw) + (n.se - c.se) + (n.ne - c.ne) + (n.nw - c.nw);
 	if (c.sw < hsw) {
 		steps += raise_to((sint16)(x - 1), (sint16)(y + 1), (sint8)(hsw - 1), (sint8)(hsw - 1), hsw, (sint8)(hsw - 1));
@@ -314,15 +323,7 @@ int karte_t::lower_to(sint16 x, sint16 y, sint8 hsw, sint8 hse, sint8 hne, sint8
 		gr->set_grund_hang(slope);
 		pl->after_lowering(this);
 	}
-	set_grid_hgt(koord(x, y), n.nw);
-	if (x == size.x - 1) {
-		set_grid_hgt(koord((sint16)(x + 1), y), n.ne);
-		set_grid_hgt(koord((sint16)(x + 1), (sint16)(y + 1)), n.se);
-	}
-	if (y == size.y - 1) {
-		set_grid_hgt(koord(x, (sint16)(y + 1)), n.sw);
-		set_grid_hgt(koord((sint16)(x + 1), (sint16)(y + 1)), n.se);
-	}
+	store_grid_corners(this, x, y, n);
 	int steps = (c.sw - n.sw) + (c.se - n.se) + (c.ne - n.ne) + (c.nw - n.nw);
 	if (c.sw > hsw) {
 		steps += lower_to((sint16)(x - 1), (sint16)(y + 1), (sint8)(hsw + 1), (sint8)(hsw + 1), hsw, (sint8)(hsw + 1));
