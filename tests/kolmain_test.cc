@@ -81,6 +81,31 @@ protected:
 		umgebung_t::init();
 	}
 
+	// In a forked child: runs the program in the test's folder with the test's
+	// environment, its output going to the two files.
+	[[noreturn]] void exec_in_dir(std::vector<std::string> const& args, std::string const& out, std::string const& err) const
+	{
+		if (chdir(dir.c_str()) != 0) {
+			_exit(126);
+		}
+		freopen(out.c_str(), "w", stdout);
+		freopen(err.c_str(), "w", stderr);
+		std::vector<char*> argv, envp;
+		for (std::string const& a : args) {
+			argv.push_back(const_cast<char*>(a.c_str()));
+		}
+		argv.push_back(nullptr);
+		for (std::string const& e : env) {
+			envp.push_back(const_cast<char*>(e.c_str()));
+		}
+		for (std::string const& e : extra_env) {
+			envp.push_back(const_cast<char*>(e.c_str()));
+		}
+		envp.push_back(nullptr);
+		execve(program.c_str(), argv.data(), envp.data());
+		_exit(127);
+	}
+
 	// The program with -use_workdir in the test's folder, its output kept.
 	run_result_t run(std::vector<std::string> args) const
 	{
@@ -89,25 +114,7 @@ protected:
 		std::string const out = dir + "/stdout.txt", err = dir + "/stderr.txt";
 		pid_t const child = fork();
 		if (child == 0) {
-			if (chdir(dir.c_str()) != 0) {
-				_exit(126);
-			}
-			freopen(out.c_str(), "w", stdout);
-			freopen(err.c_str(), "w", stderr);
-			std::vector<char*> argv, envp;
-			for (std::string const& a : args) {
-				argv.push_back(const_cast<char*>(a.c_str()));
-			}
-			argv.push_back(nullptr);
-			for (std::string const& e : env) {
-				envp.push_back(const_cast<char*>(e.c_str()));
-			}
-			for (std::string const& e : extra_env) {
-				envp.push_back(const_cast<char*>(e.c_str()));
-			}
-			envp.push_back(nullptr);
-			execve(program.c_str(), argv.data(), envp.data());
-			_exit(127);
+			exec_in_dir(args, out, err);
 		}
 		int status = 0;
 		waitpid(child, &status, 0);
@@ -403,26 +410,7 @@ TEST_F(program_run, the_started_game_shows_the_world_in_a_window)
 	auto const start_game = [&]() {
 		pid_t const child = fork();
 		if (child == 0) {
-			if (chdir(dir.c_str()) != 0) {
-				_exit(126);
-			}
-			freopen(out.c_str(), "w", stdout);
-			freopen(err.c_str(), "w", stderr);
-			std::vector<std::string> args = { program, "-use_workdir", "-objects", "pak.demo/", "-nosound" };
-			std::vector<char*> argv, envp;
-			for (std::string const& a : args) {
-				argv.push_back(const_cast<char*>(a.c_str()));
-			}
-			argv.push_back(nullptr);
-			for (std::string const& e : env) {
-				envp.push_back(const_cast<char*>(e.c_str()));
-			}
-			for (std::string const& e : extra_env) {
-				envp.push_back(const_cast<char*>(e.c_str()));
-			}
-			envp.push_back(nullptr);
-			execve(program.c_str(), argv.data(), envp.data());
-			_exit(127);
+			exec_in_dir({ program, "-use_workdir", "-objects", "pak.demo/", "-nosound" }, out, err);
 		}
 		return child;
 	};
