@@ -148,6 +148,16 @@ public:
 	void move_goods_to(halthandle_t other);
 	vector_tpl<ware_t> const* get_waiting_goods(uint8 catg_index) const;
 
+	// ---- services calling here ----
+	// Lines and line-less convoys whose schedules call at the stop; each at
+	// most once. The schedule counter is the caller's to raise.
+	void add_line(linehandle_t line);
+	void remove_line(linehandle_t line);
+	void add_convoy(convoihandle_t cnv);
+	void remove_convoy(convoihandle_t cnv);
+	vector_tpl<linehandle_t> const& get_serving_lines() const { return serving_lines; }
+	vector_tpl<convoihandle_t> const& get_serving_convoys() const { return serving_convoys; }
+
 	// ---- loading positions of road vehicles and aircraft ----
 	bool is_reservable(grund_t const* gr, convoihandle_t cnv) const;
 	bool reserve_position(grund_t* gr, convoihandle_t cnv);
