@@ -18,6 +18,8 @@
 // of its convoy: half of them buses on straight roads, half trains on
 // straight track, 4 squares apart, all driving east. The plain step driver
 // of the same number of steps (route_bench's 10k vehicles) is the baseline.
+// The same 2,000 convoys driven by their per-frame step, against their
+// vehicles moved the same distance directly, give what the convoy adds.
 namespace {
 
 constexpr sint16 length = 128;     // squares of a row
@@ -73,9 +75,7 @@ struct convoy_world_t
 				vehikel_t* const v = vehikelbauer_t::baue(koord3d(x0, y, 0), nullptr, nullptr, road ? &bus : &train);
 				v->betrete_feld();
 				cnv->add_vehikel(v);
-				v->set_erstes(true);
-				v->set_letztes(true);
-				v->set_convoi(cnv);
+				v->set_convoi(cnv);  // again, now as the front vehicle
 				v->place_on_route(0, false);
 				cnv->set_state(convoi_t::DRIVING);
 				cnv->set_akt_speed(1280);
@@ -86,8 +86,8 @@ struct convoy_world_t
 
 	~convoy_world_t()
 	{
-		for (vehikel_t* v : vehicles) {
-			delete v;
+		for (auto& c : convoys) {
+			delete c->remove_vehikel_at(0);
 		}
 		convoys.clear();
 		welt.reset();
@@ -110,5 +110,39 @@ void BM_convoy_vehicles_one_frame(benchmark::State& state)
 	state.SetItemsProcessed(state.iterations() * (int64_t)w.vehicles.size());
 }
 BENCHMARK(BM_convoy_vehicles_one_frame)->Iterations(frames)->Unit(benchmark::kMicrosecond);
+
+constexpr long frame_ms = 20;
+
+void BM_convoi_sync_step_2000(benchmark::State& state)
+{
+	convoy_world_t w;
+	for (auto _ : state) {
+		for (auto& c : w.convoys) {
+			c->front()->clear_flag(ding_t::dirty);
+			c->sync_step(frame_ms);
+		}
+	}
+	state.counters["ns_per_convoy"] = benchmark::Counter((double)state.iterations() * (double)w.convoys.size(),
+	                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+	state.SetItemsProcessed(state.iterations() * (int64_t)w.convoys.size());
+}
+BENCHMARK(BM_convoi_sync_step_2000)->Iterations(frames)->Unit(benchmark::kMicrosecond);
+
+// The baseline of the convoys: their vehicles moved as far, without the convoy.
+void BM_convoi_vehicles_same_distance_2000(benchmark::State& state)
+{
+	convoy_world_t w;
+	uint32 const distance = 1280u * (uint32)frame_ms;
+	for (auto _ : state) {
+		for (vehikel_t* const v : w.vehicles) {
+			v->clear_flag(ding_t::dirty);
+			benchmark::DoNotOptimize(v->drive_distance(distance));
+		}
+	}
+	state.counters["ns_per_vehicle"] = benchmark::Counter((double)state.iterations() * (double)w.vehicles.size(),
+	                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+	state.SetItemsProcessed(state.iterations() * (int64_t)w.vehicles.size());
+}
+BENCHMARK(BM_convoi_vehicles_same_distance_2000)->Iterations(frames)->Unit(benchmark::kMicrosecond);
 
 } // namespace

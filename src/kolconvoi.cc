@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "besch/vehikel_besch.h"
+#include "boden/grund.h"
+#include "besch/ware_besch.h"
+#include "bauer/warenbauer.h"
 #include "dataobj/schedule.h"
 #include "dataobj/translator.h"
 #include "kolhalt.h"
@@ -48,7 +51,7 @@ convoi_t::convoi_t(spieler_t* sp) : self(this), besitzer(sp)
 void convoi_t::init_fields()
 {
 	vehikel_size = FEW_VEHICLES;
-	vehikel = new vehikel_basis_t*[vehikel_size]();
+	vehikel = new vehikel_t*[vehikel_size]();
 }
 
 
@@ -99,10 +102,11 @@ void convoi_t::set_name(char const* const n, bool const with_new_id)
 }
 
 
-bool convoi_t::add_vehikel(vehikel_basis_t* const v, bool const infront)
+bool convoi_t::add_vehikel(vehikel_t* const v, bool const infront)
 {
+	program_log->message("convoi_t::add_vehikel()", "at pos %i of %i totals.", anz_vehikel, vehikel_size);
 	if (anz_vehikel == FEW_VEHICLES && vehikel_size == FEW_VEHICLES) {
-		vehikel_basis_t** const bigger = new vehikel_basis_t*[MAX_VEHICLES]();
+		vehikel_t** const bigger = new vehikel_t*[MAX_VEHICLES]();
 		for (uint8 i = 0; i < anz_vehikel; i++) {
 			bigger[i] = vehikel[i];
 		}
@@ -114,6 +118,7 @@ bool convoi_t::add_vehikel(vehikel_basis_t* const v, bool const infront)
 	if (anz_vehikel >= vehikel_size) {
 		return false;
 	}
+	v->set_convoi(this);
 	if (infront) {
 		for (uint8 i = anz_vehikel; i > 0; i--) {
 			vehikel[i] = vehikel[i - 1];
@@ -124,25 +129,212 @@ bool convoi_t::add_vehikel(vehikel_basis_t* const v, bool const infront)
 		vehikel[anz_vehikel] = v;
 	}
 	anz_vehikel++;
-	recalc_data = true;
+
+	vehikel_besch_t const* const b = v->get_besch();
+	if (b->get_leistung() != 0 && b->get_engine_type() == vehikel_besch_t::electric) {
+		has_electric_engine = true;
+	}
+	sum_leistung += (sint32)b->get_leistung();
+	sum_gear_and_power += (sint32)(b->get_leistung() * b->get_gear());
+	sum_gewicht += b->get_gewicht();
+	sum_running_costs -= b->get_betriebskosten();
+	sint32 const top = kmh_to_speed(b->get_geschw());
+	min_top_speed = top < min_top_speed ? top : min_top_speed;
+	sum_gesamtgewicht = sum_gewicht;
+	update_loading_level();
+	freight_list_dirty = true;
+	if (carries_goods(b)) {
+		goods_catg_index.append_unique(b->get_ware()->get_catg_index());
+	}
+	karte_t const* const welt = grund_t::get_welt();
+	if (!has_obsolete && welt != nullptr && welt->use_timeline()) {
+		has_obsolete = b->is_retired(welt->get_timeline_year_month());
+	}
+	set_erstes_letzes();
 	program_log->message("convoi_t::add_vehikel()", "now %i of %i total vehikels.", anz_vehikel, vehikel_size);
 	return true;
 }
 
 
-vehikel_basis_t* convoi_t::remove_vehikel_at(uint16 const i)
+vehikel_t* convoi_t::remove_vehikel_at(uint16 const i)
 {
 	if (i >= anz_vehikel) {
 		return nullptr;
 	}
-	vehikel_basis_t* const v = vehikel[i];
+	vehikel_t* const v = vehikel[i];
 	for (uint8 j = (uint8)i; j + 1 < anz_vehikel; j++) {
 		vehikel[j] = vehikel[j + 1];
 	}
+	v->set_convoi(nullptr);
 	anz_vehikel--;
 	vehikel[anz_vehikel] = nullptr;
-	recalc_data = true;
+
+	vehikel_besch_t const* const b = v->get_besch();
+	sum_leistung -= (sint32)b->get_leistung();
+	sum_gear_and_power -= (sint32)(b->get_leistung() * b->get_gear());
+	sum_gewicht -= b->get_gewicht();
+	sum_running_costs += b->get_betriebskosten();
+	sum_gesamtgewicht = sum_gewicht;
+	update_loading_level();
+	freight_list_dirty = true;
+	if (anz_vehikel > 0) {
+		set_erstes_letzes();
+	}
+	min_top_speed = calc_min_top_speed();
+	if (has_obsolete) {
+		recalc_obsolete();
+	}
+	recalc_goods_categories();
+	if (has_electric_engine) {
+		recalc_electric_engine();
+	}
 	return v;
+}
+
+
+bool convoi_t::carries_goods(vehikel_besch_t const* const b)
+{
+	return b->get_zuladung() > 0 && b->get_ware() != nullptr && b->get_ware() != warenbauer_t::none_goods;
+}
+
+
+void convoi_t::recalc_goods_categories()
+{
+	goods_catg_index.clear();
+	for (uint8 i = 0; i < anz_vehikel; i++) {
+		vehikel_besch_t const* const b = vehikel[i]->get_besch();
+		if (carries_goods(b)) {
+			goods_catg_index.append_unique(b->get_ware()->get_catg_index());
+		}
+	}
+}
+
+
+void convoi_t::recalc_obsolete()
+{
+	karte_t const* const welt = grund_t::get_welt();
+	uint16 const month = welt != nullptr ? welt->get_timeline_year_month() : 0;
+	has_obsolete = false;
+	for (uint8 i = 0; i < anz_vehikel && !has_obsolete; i++) {
+		has_obsolete = vehikel[i]->get_besch()->is_retired(month);
+	}
+}
+
+
+void convoi_t::recalc_electric_engine()
+{
+	has_electric_engine = false;
+	for (uint8 i = 0; i < anz_vehikel; i++) {
+		vehikel_besch_t const* const b = vehikel[i]->get_besch();
+		has_electric_engine |= b->get_leistung() != 0 && b->get_engine_type() == vehikel_besch_t::electric;
+	}
+}
+
+
+void convoi_t::set_erstes_letzes()
+{
+	if (anz_vehikel == 0) {
+		program_log->warning("convoi_t::set_erstes_letzes()", "called with anz_vehikel==0!");
+		return;
+	}
+	for (uint8 i = 0; i < anz_vehikel; i++) {
+		vehikel[i]->set_erstes(i == 0);
+		vehikel[i]->set_letztes(i + 1 == anz_vehikel);
+	}
+}
+
+
+void convoi_t::update_loading_level()
+{
+	sint32 capacity = 0;
+	sint32 load = 0;
+	for (uint8 i = 0; i < anz_vehikel; i++) {
+		capacity += vehikel[i]->get_fracht_max();
+		load += vehikel[i]->get_fracht_menge();
+	}
+	loading_level = capacity > 0 ? load * 100 / capacity : 100;
+	loading_limit = 0;
+	recalc_data = true;
+}
+
+
+uint32 convoi_t::get_length() const
+{
+	uint32 len = 0;
+	for (uint8 i = 0; i < anz_vehikel; i++) {
+		len += vehikel[i]->get_besch()->get_length();
+	}
+	return len;
+}
+
+
+uint32 convoi_t::get_length_in_tiles() const
+{
+	if (anz_vehikel == 0) {
+		return 0;
+	}
+	uint32 const last = vehikel[anz_vehikel - 1]->get_besch()->get_length();
+	return (get_length() - last + (last < 8 ? 8 : last) + 15) / 16;
+}
+
+
+sint32 convoi_t::calc_min_top_speed() const
+{
+	sint32 top = no_limit;
+	for (uint8 i = 0; i < anz_vehikel; i++) {
+		sint32 const s = kmh_to_speed(vehikel[i]->get_besch()->get_geschw());
+		top = s < top ? s : top;
+	}
+	return top;
+}
+
+
+sint32 convoi_t::get_total_betriebskosten() const
+{
+	sint32 sum = 0;
+	for (uint8 i = 0; i < anz_vehikel; i++) {
+		sum += vehikel[i]->get_betriebskosten();
+	}
+	return sum;
+}
+
+
+sint64 convoi_t::sum_purchase_price() const
+{
+	sint64 sum = 0;
+	for (uint8 i = 0; i < anz_vehikel; i++) {
+		sum += vehikel[i]->get_besch()->get_preis();
+	}
+	return sum;
+}
+
+
+sint64 convoi_t::calc_current_value() const
+{
+	sint64 sum = 0;
+	for (uint8 i = 0; i < anz_vehikel; i++) {
+		sum += vehikel[i]->calc_restwert();
+	}
+	return sum;
+}
+
+
+bool convoi_t::check_vehicle_order() const
+{
+	if (anz_vehikel == 0) {
+		return true;
+	}
+	if (!vehikel[0]->get_besch()->can_follow(nullptr)) {
+		return false;
+	}
+	for (uint8 i = 1; i < anz_vehikel; i++) {
+		vehikel_besch_t const* const ahead = vehikel[i - 1]->get_besch();
+		vehikel_besch_t const* const behind = vehikel[i]->get_besch();
+		if (!ahead->can_lead(behind) || !behind->can_follow(ahead)) {
+			return false;
+		}
+	}
+	return vehikel[anz_vehikel - 1]->get_besch()->can_lead(nullptr);
 }
 
 
@@ -357,10 +549,25 @@ void convoi_t::begin_self_destruct()
 
 void convoi_t::destroy()
 {
+	if (anz_vehikel > 0) {
+		vehikel[0]->set_convoi(nullptr);  // gives up what the front vehicle holds ahead
+	}
+	if (state == INITIAL) {
+		for (uint8 i = 0; i < anz_vehikel; i++) {
+			vehikel[i]->set_flag(ding_t::off_map);  // they stand in the depot
+		}
+	}
 	state = SELF_DESTRUCT;
+	spieler_t* const owner = besitzer;
 	for (int i = anz_vehikel - 1; i >= 0; i--) {
-		vehikel_basis_t* const v = vehikel[i];
-		v->verlasse_feld();
+		vehikel_t* const v = vehikel[i];
+		if (!v->get_flag(ding_t::off_map)) {
+			v->set_letztes(true);  // so that rail vehicles free their tiles
+			v->verlasse_feld();
+			v->set_flag(ding_t::off_map);
+		}
+		v->discard_freight();
+		v->entferne(owner);
 		delete v;
 		vehikel[i] = nullptr;
 	}
@@ -387,23 +594,10 @@ void convoi_t::set_next_reservation_index(uint16 const n)
 }
 
 
-void convoi_t::set_drive_sums(sint32 const gear_and_power, sint64 const gesamtgewicht, sint64 const friction_weight)
-{
-	sum_gear_and_power = gear_and_power;
-	sum_gesamtgewicht = gesamtgewicht;
-	sum_friction_weight = friction_weight;
-}
-
-
 void convoi_t::update_acceleration(long const delta_t)
 {
 	if (recalc_data) {
-		speed_limit = speed_limit < min_top_speed ? speed_limit : min_top_speed;
-		if (recalc_data_front) {
-			recalc_data_front = false;
-		}
-		akt_speed_soll = speed_limit < stop_approach_speed ? speed_limit : stop_approach_speed;
-		recalc_data = false;
+		recalc_drive_data();
 	}
 	if (sum_gesamtgewicht == 0) {
 		akt_speed += 16;
@@ -439,6 +633,32 @@ void convoi_t::update_acceleration(long const delta_t)
 }
 
 
+void convoi_t::recalc_drive_data()
+{
+	speed_limit = min_top_speed;
+	sum_gesamtgewicht = 0;
+	sum_friction_weight = 0;
+	for (uint8 i = 0; i < anz_vehikel; i++) {
+		vehikel_t const* const v = vehikel[i];
+		speed_limit = v->get_speed_limit() < speed_limit ? v->get_speed_limit() : speed_limit;
+		sum_gesamtgewicht += v->get_gesamtgewicht();
+		sum_friction_weight += (sint32)(v->get_frictionfactor() * v->get_gesamtgewicht());
+	}
+	if (recalc_data_front) {
+		uint16 const front_index = anz_vehikel > 0 ? vehikel[0]->get_route_index() : 0;
+		uint32 const d = (uint32)((sint32)next_stop_index - (sint32)front_index + 1);
+		static sint32 const approach[4] = { 320, 640, 1280, 2560 };
+		stop_approach_speed = d < 4 ? approach[d] : no_limit;
+		sint32 const sample = min_top_speed < speed_limit ? min_top_speed : speed_limit;
+		speed_sample_count++;
+		speed_sample_sum += (uint32)speed_to_kmh(sample);
+		recalc_data_front = false;
+	}
+	akt_speed_soll = speed_limit < stop_approach_speed ? speed_limit : stop_approach_speed;
+	recalc_data = false;
+}
+
+
 bool convoi_t::can_overtake(overtaker_t* const other, int const, short const)
 {
 	vehikel_basis_t const* const v = front();
@@ -454,26 +674,4 @@ bool convoi_t::can_overtake(overtaker_t* const other, int const, short const)
 void convoi_t::book_running_cost(weg_t const*)
 {
 	total_distance_traveled++;
-}
-
-
-// The vehicles of a convoy in the world are convoy vehicles.
-uint32 convoi_t::get_length_in_tiles() const
-{
-	uint32 len = 0;
-	for (uint32 i = 0; i < anz_vehikel; i++) {
-		len += static_cast<vehikel_t const*>(vehikel[i])->get_besch()->get_length();
-	}
-	return (len + 15) / 16;
-}
-
-
-bool convoi_t::needs_electrification() const
-{
-	for (uint32 i = 0; i < anz_vehikel; i++) {
-		if (static_cast<vehikel_t const*>(vehikel[i])->get_besch()->get_engine_type() == vehikel_besch_t::electric) {
-			return true;
-		}
-	}
-	return false;
 }

@@ -7,13 +7,15 @@
 #include "dataobj/route.h"
 #include "koltypes.h"
 #include "sync_steppable.h"
+#include "tpl/minivec_tpl.h"
 #include "utils/plainstring.h"
 #include "vehicle/overtaker.h"
 
 class karte_t;
 class schedule_t;
 class spieler_t;
-class vehikel_basis_t;
+class vehikel_besch_t;
+class vehikel_t;
 class weg_t;
 
 /**
@@ -37,7 +39,7 @@ public:
 	explicit convoi_t(char const* name = "");
 	// A new convoy of a player, named "Unnamed" and registered with the player's world.
 	explicit convoi_t(spieler_t* sp);
-	~convoi_t() override;  // unbinds the handle; the vehicles belong to their grounds
+	~convoi_t() override;  // unbinds the handle; dismantling (destroy) deletes the vehicles first
 
 	convoi_t(convoi_t const&) = delete;
 	convoi_t& operator=(convoi_t const&) = delete;
@@ -55,17 +57,44 @@ public:
 	void set_besitzer(spieler_t* sp) { besitzer = sp; }
 
 	// ---- vehicles ----
-	// Room for 4 vehicles, then 24; false (and no change) for a 25th.
-	bool add_vehikel(vehikel_basis_t* v, bool infront = false);
-	// The vehicle taken out, null for an index beyond the convoy.
-	vehikel_basis_t* remove_vehikel_at(uint16 i);
-	vehikel_basis_t* get_vehikel(uint16 i) const { return i < anz_vehikel ? vehikel[i] : nullptr; }
-	vehikel_basis_t* front() const { return anz_vehikel ? vehikel[0] : nullptr; }
-	vehikel_basis_t* back() const { return anz_vehikel ? vehikel[anz_vehikel - 1] : nullptr; }
+	// Room for 4 vehicles, then 24; false (and no change) for a 25th. The
+	// vehicle joins the convoy and the sums over the vehicles follow.
+	bool add_vehikel(vehikel_t* v, bool infront = false);
+	// The vehicle taken out (the caller owns it), null for an index beyond the convoy.
+	vehikel_t* remove_vehikel_at(uint16 i);
+	vehikel_t* get_vehikel(uint16 i) const { return i < anz_vehikel ? vehikel[i] : nullptr; }
+	vehikel_t* front() const { return anz_vehikel ? vehikel[0] : nullptr; }
+	vehikel_t* back() const { return anz_vehikel ? vehikel[anz_vehikel - 1] : nullptr; }
 	uint32 get_vehikel_anzahl() const { return anz_vehikel; }
 	uint8 get_vehikel_array_size() const { return vehikel_size; }
 	// Refuses a stored vehicle count beyond what a convoy may hold.
 	static bool is_valid_vehicle_count(uint32 n) { return n <= MAX_VEHICLES; }
+	// Exactly the first vehicle is the front one and exactly the last the end.
+	void set_erstes_letzes();
+	// Load over capacity in percent (100 without capacity); recomputes the drive data next frame.
+	void update_loading_level();
+
+	// ---- sums over the vehicles ----
+	sint32 get_sum_leistung() const { return sum_leistung; }
+	sint32 get_sum_gear_and_power() const { return sum_gear_and_power; }
+	sint64 get_sum_gewicht() const { return sum_gewicht; }
+	sint64 get_sum_gesamtgewicht() const { return sum_gesamtgewicht; }
+	sint32 get_sum_running_costs() const { return sum_running_costs; }  // minus the costs per tile
+	minivec_tpl<uint8> const& get_goods_catg_index() const { return goods_catg_index; }
+	bool has_obsolete_vehicles() const { return has_obsolete; }
+	bool needs_electrification() const { return has_electric_engine; }
+	bool is_freight_list_dirty() const { return freight_list_dirty; }
+	// Lengths in sixteenths of a tile, in steps, and in whole tiles (the
+	// last vehicle counting at least half a tile).
+	uint32 get_length() const;
+	uint32 get_length_in_steps() const { return get_length() * 16; }
+	uint32 get_length_in_tiles() const;
+	sint32 calc_min_top_speed() const;
+	sint32 get_total_betriebskosten() const;
+	sint64 sum_purchase_price() const;
+	sint64 calc_current_value() const;
+	// Whether each vehicle type accepts its neighbours (and none beyond the ends).
+	bool check_vehicle_order() const;
 
 	koord3d get_pos() const;
 	koord3d get_home_depot() const { return home_depot; }
@@ -116,13 +145,12 @@ public:
 	void set_akt_speed(sint32 v) { akt_speed = v; }
 	sint32 get_akt_speed_soll() const { return akt_speed_soll; }
 	sint32 get_speed_limit() const { return speed_limit; }
-	void set_speed_limit(sint32 v) { speed_limit = v; }
 	sint32 get_min_top_speed() const { return min_top_speed; }
 	void set_min_top_speed(sint32 v) { min_top_speed = v; }
 	sint32 get_record_speed() const { return record_speed; }
-	// Power times gear, total weight and friction weight: what the
-	// acceleration works with until the vehicles recompute them.
-	void set_drive_sums(sint32 gear_and_power, sint64 gesamtgewicht, sint64 friction_weight);
+	sint32 get_stop_approach_speed() const { return stop_approach_speed; }
+	uint32 get_speed_sample_count() const { return speed_sample_count; }
+	uint32 get_speed_sample_sum() const { return speed_sample_sum; }
 	// One frame of acceleration and braking towards akt_speed_soll.
 	void update_acceleration(long delta_t);
 	void must_recalc_data() { recalc_data = true; }
@@ -140,10 +168,6 @@ public:
 	// accounts book its running cost with the convoy's finances.
 	void book_running_cost(weg_t const* way);
 	uint32 get_total_distance_traveled() const { return total_distance_traveled; }
-	// The length of the convoy vehicles in tiles, rounded up.
-	uint32 get_length_in_tiles() const;
-	// Whether a convoy vehicle has an electric engine.
-	bool needs_electrification() const;
 
 	bool get_no_load() const { return no_load; }
 	void set_no_load(bool n) { no_load = n; }
@@ -156,6 +180,12 @@ public:
 
 private:
 	void init_fields();
+	// Speed limit, weights and the approach cap from the vehicles.
+	void recalc_drive_data();
+	void recalc_goods_categories();
+	void recalc_obsolete();
+	void recalc_electric_engine();
+	static bool carries_goods(vehikel_besch_t const* b);
 	void set_wait_lock_by_state();
 	void notify_owner(koord3d pos);
 	bool stop_vanished() const;  // loading where no stop of the owner is left
@@ -167,14 +197,21 @@ private:
 	plainstring name;
 	sint32 loading_level = 0;
 	sint32 loading_limit = 0;
-	vehikel_basis_t** vehikel;  // vehikel_size entries, from anz_vehikel on null; not owned
+	vehikel_t** vehikel;  // vehikel_size entries, from anz_vehikel on null
 	uint8 vehikel_size;
+	minivec_tpl<uint8> goods_catg_index;
 	spieler_t* besitzer = nullptr;
 	bool withdraw = false;
 	bool no_load = false;
+	bool freight_list_dirty = true;
+	bool has_obsolete = false;
+	bool has_electric_engine = false;
 	uint8 anz_vehikel = 0;
 	sint16 depot_steps = -1;
+	sint32 sum_running_costs = 0;
+	sint32 sum_leistung = 0;
 	sint32 sum_gear_and_power = 0;
+	sint64 sum_gewicht = 0;
 	sint64 sum_gesamtgewicht = 0;
 	bool recalc_data_front = true;
 	bool recalc_data = true;
@@ -184,6 +221,8 @@ private:
 	uint16 next_stop_index = 65535;
 	uint16 next_reservation_index = 0;
 	sint32 wait_lock = 0;
+	uint32 speed_sample_count = 0;
+	uint32 speed_sample_sum = 0;
 	sint32 record_speed = 0;
 	koord record_position = koord::invalid;
 	sint32 stop_approach_speed = 2147483647;

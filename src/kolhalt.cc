@@ -14,7 +14,7 @@
 #include "utils/cbuffer.h"
 #include "utils/kolassert.h"
 #include "utils/log.h"
-#include "vehicle/vehikel_basis.h"
+#include "vehicle/kolvehikel.h"
 
 slist_tpl<halthandle_t> haltestelle_t::alle_haltestellen;
 slist_tpl<halthandle_t>::iterator haltestelle_t::all_halts_iter;

@@ -24,6 +24,8 @@
 #include "pakwriter/pak_factories.h"
 #include "player/spieler.h"
 #include "tiny_world.h"
+#include "besch/vehikel_besch.h"
+#include "vehicle/automobil.h"
 
 namespace {
 
@@ -471,8 +473,11 @@ TEST(haltestelle, loading_positions_reserved_tested_and_released)
 	grund_t* const b = w.ground(koord(3, 2));
 	grund_t* const elsewhere = w.ground(koord(9, 9));
 
-	test_vehicle_t car1(w.world.get(), ding_t::automobil, ribi_t::north);
-	test_vehicle_t car2(w.world.get(), ding_t::automobil, ribi_t::north);
+	vehikel_besch_t const bus(road_wt, 50, vehikel_besch_t::diesel);
+	automobil_t car1(koord3d::invalid, &bus, nullptr, nullptr);
+	automobil_t car2(koord3d::invalid, &bus, nullptr, nullptr);
+	car1.set_flag(ding_t::off_map);
+	car2.set_flag(ding_t::off_map);
 	convoi_t c1("one"), c2("two"), empty("empty");
 	c1.add_vehikel(&car1);
 	c2.add_vehikel(&car2);
@@ -510,6 +515,8 @@ TEST(haltestelle, loading_positions_reserved_tested_and_released)
 	EXPECT_TRUE(w.set.log.contains("failed for gr=9,9"));
 	EXPECT_FALSE(h->reserve_position(elsewhere, h1));
 	EXPECT_FALSE(h->unreserve_position(elsewhere, h1));
+	c1.remove_vehikel_at(0);
+	c2.remove_vehikel_at(0);
 }
 
 

@@ -12,7 +12,7 @@
 #include "../kolconvoi.h"
 #include "../kolmesg.h"
 #include "../kolworld.h"
-#include "../vehicle/vehikel_basis.h"
+#include "../vehicle/kolvehikel.h"
 #include "../utils/kolassert.h"
 
 spieler_t::spieler_t(karte_t* welt_, uint8 nr) :

@@ -7,6 +7,7 @@
 #include "../dings/dings_fixture.h"
 #include "bauer/vehikelbauer.h"
 #include "kolconvoi.h"
+#include "besch/reader/obj_reader.h"
 #include "besch/roadsign_besch.h"
 #include "pakwriter/pak_goods.h"
 #include "pakwriter/pak_vehicles.h"
@@ -16,7 +17,9 @@
  * The way world with the descriptors of a 100 km/h road, a canal, a
  * taxiway and a runway, a traffic light, a choose sign, a signal, the good "Coal" (250 kg
  * a unit), and one vehicle of each way type
- * ("Bus", "Train", "Ship", "Plane", "Mono", "Maglev", "Narrow", "Tram").
+ * ("Bus", "Train", "Ship", "Plane", "Mono", "Maglev", "Narrow", "Tram"); and "Loco" (track,
+ * 120 km/h, 2000 kW electric, length 16, only "Wagon" behind it), "Wagon"
+ * (track, 100 km/h, 30 units of coal) and "Feather" (road, 5 km/h, no weight, length 4).
  */
 struct convoy_vehicle_world_t : way_world_t
 {
@@ -45,10 +48,41 @@ struct convoy_vehicle_world_t : way_world_t
 			v.gewicht = 10000;
 			n.push_back(vehicle_node(k.name, v));
 		}
+		// A train: an electric engine that only wagons may follow, a coal
+		// wagon, and a short, weightless road vehicle.
+		pak_vehicle_t loco;
+		loco.wt = track_wt;
+		loco.geschw = 120;
+		loco.leistung = 2000;
+		loco.gear = 80;
+		loco.gewicht = 80000;
+		loco.len = 16;
+		loco.engine_type = 2;
+		loco.betriebskosten = 300;
+		loco.preis = 200000;
+		loco.trailers = { "Wagon" };
+		n.push_back(vehicle_node("Loco", loco));
+		pak_vehicle_t wagon;
+		wagon.wt = track_wt;
+		wagon.geschw = 100;
+		wagon.zuladung = 30;
+		wagon.freight = "Coal";
+		wagon.gewicht = 20000;
+		wagon.betriebskosten = 50;
+		wagon.preis = 50000;
+		n.push_back(vehicle_node("Wagon", wagon));
+		pak_vehicle_t feather;
+		feather.geschw = 5;
+		feather.gewicht = 0;
+		feather.len = 4;
+		n.push_back(vehicle_node("Feather", feather));
 		return n;
 	}
 
-	explicit convoy_vehicle_world_t(sint16 size = 16) : way_world_t(nodes(), pak_crossing_t{}, size) {}
+	explicit convoy_vehicle_world_t(sint16 size = 16) : way_world_t(nodes(), pak_crossing_t{}, size)
+	{
+		obj_reader_t::resolve_xrefs();  // the wagon's coal, the engine's trailers
+	}
 
 	weg_besch_t const* way(char const* name) const { return wegbauer_t::get_besch(name); }
 
