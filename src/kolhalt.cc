@@ -477,45 +477,6 @@ vector_tpl<ware_t> const* haltestelle_t::get_waiting_goods(uint8 const catg_inde
 }
 
 
-void haltestelle_t::store_goods(ware_t const& w)
-{
-	uint8 const catg = w.get_besch() ? w.get_besch()->get_catg_index() : 0;
-	if (catg >= waiting_goods_count) {
-		return;
-	}
-	vector_tpl<ware_t>*& list = waiting_goods[catg];
-	if (!list) {
-		list = new vector_tpl<ware_t>(4);
-	}
-	freight_text_stale = true;
-	for (ware_t& slot : *list) {
-		if (slot.amount == 0) {
-			slot = w;
-			return;
-		}
-	}
-	list->append(w);
-}
-
-
-void haltestelle_t::move_goods_to(halthandle_t other)
-{
-	if (!self.is_bound() || !other.is_bound()) {
-		return;
-	}
-	for (uint8 c = 0; c < waiting_goods_count; c++) {
-		vector_tpl<ware_t>* const list = waiting_goods[c];
-		if (!list) {
-			continue;
-		}
-		for (ware_t const& w : *list) {
-			other->store_goods(w);
-		}
-		delete list;
-		waiting_goods[c] = nullptr;
-	}
-}
-
 // ---- loading positions ----
 
 bool haltestelle_t::is_reservable(grund_t const* gr, convoihandle_t cnv) const

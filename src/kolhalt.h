@@ -14,9 +14,11 @@
 #include "tpl/stringhashtable_tpl.h"
 #include "tpl/vector_tpl.h"
 
+class cbuffer_t;
 class fabrik_t;
 class grund_t;
 class karte_t;
+class schedule_t;
 class spieler_t;
 class ware_besch_t;
 
@@ -117,12 +119,34 @@ public:
 	uint8 get_status_farbe() const { return status_farbe; }
 	halthandle_t get_self() const { return self; }
 
+	// ---- statistics and texts ----
+	// Rows of the monthly statistics.
+	enum {
+		HALT_ARRIVED = 0, HALT_DEPARTED = 1, HALT_WAITING = 2, HALT_HAPPY = 3, HALT_UNHAPPY = 4,
+		HALT_NOROUTE = 5, HALT_CONVOIS_ARRIVED = 6, HALT_WALKED = 7
+	};
 	sint64 get_finance_history(int month, int cost) const { return finance_history[month][cost]; }
-	void book(sint64 amount, int cost) { finance_history[0][cost] += amount; }
+	sint64 const (*get_finance_history() const)[MAX_HALT_COST] { return finance_history; }
+	void book(sint64 amount, int cost);  // into the current month; cost below 8
 	void clear_statistics();
-	sint64 get_pax_happy() const { return finance_history[0][3]; }
-	sint64 get_pax_unhappy() const { return finance_history[0][4]; }
-	sint64 get_pax_no_route() const { return finance_history[0][5]; }
+	// Happy and unhappy counts recompute the status colour, which depends on them.
+	void book_pax_happy(sint32 n);
+	void book_pax_unhappy(sint32 n);
+	void book_pax_no_route(sint32 n) { book(n, HALT_NOROUTE); }
+	void book_pax_walked(sint32 n) { book(n, HALT_WALKED); }
+	sint32 get_pax_happy() const { return (sint32)finance_history[0][HALT_HAPPY]; }
+	sint32 get_pax_unhappy() const { return (sint32)finance_history[0][HALT_UNHAPPY]; }
+	sint32 get_pax_no_route() const { return (sint32)finance_history[0][HALT_NOROUTE]; }
+	// The month change: the crowded news for the active player's stop, then
+	// the rows roll; the waiting amount carries over.
+	void neuer_monat();
+	void write_pax_info(cbuffer_t& buf) const;
+	// Rebuilds the waiting-goods text only when the goods changed since the
+	// last call; otherwise buf keeps what it holds.
+	void write_freight_info(cbuffer_t& buf);
+	void write_short_freight_info(cbuffer_t& buf) const;
+	uint8 get_sortby() const { return sortby; }
+	void set_sortby(uint8 s) { sortby = s; freight_text_stale = true; }
 
 	// ---- names ----
 	// The text of the first tile's ground: "Unnamed" without tiles, "Unknown"
@@ -144,9 +168,27 @@ public:
 	void rotate90(sint16 y_size);
 
 	// ---- waiting goods ----
+	// Whether the stop keeps a list for the goods' category (even an empty one).
+	bool gibt_ab(ware_besch_t const* wtyp) const;
+	uint32 count_waiting(ware_besch_t const* wtyp) const;
+	// The amount of the first packet of those goods for that square, an
+	// empty slot included.
+	uint32 count_waiting_for_pos(ware_besch_t const* wtyp, koord zielpos) const;
+	bool is_overcrowded(uint8 catg_index) const { return (overcrowded_flags[catg_index >> 3] >> (catg_index & 7)) & 1; }
+	// Into the first empty slot of its category, else appended; no merging.
 	void store_goods(ware_t const& w);
+	// Adds the packet to a waiting one of the same destination; false when none.
+	bool merge_into_waiting(ware_t& w);
+	void deliver_to_factory(ware_t const& w) const;
+	// A factory takes up to amount of its waiting goods back into w.
+	bool take_back_goods(ware_t& w, uint32 amount);
+	void bescheid_station_voll();  // a factory found the stop full
 	void move_goods_to(halthandle_t other);
 	vector_tpl<ware_t> const* get_waiting_goods(uint8 catg_index) const;
+	// Pedestrians around pos, up to four a square; the count not placed.
+	static int spawn_pedestrians(karte_t* welt, koord3d pos, int count);
+	// The status colour, the overcrowded bits and the waiting total anew.
+	void recalc_status_farbe();
 
 	// ---- services calling here ----
 	// Lines and line-less convoys whose schedules call at the stop; each at
@@ -207,7 +249,7 @@ private:
 	sint64 finance_history[MAX_MONTHS][MAX_HALT_COST] = {};
 	uint8 status_farbe = STATUS_COLOUR_NEW;
 	uint32 capacity[3] = { 0, 0, 0 };
-	uint8 overcrowded_flags[8] = {};
+	uint8 overcrowded_flags[32] = {};  // one bit for every category index there can be
 	slist_tpl<convoihandle_t> loading_queue;
 	sint32 loading_queue_step = 0;
 	halthandle_t self;

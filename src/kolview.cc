@@ -15,6 +15,7 @@
 #include "kolplan.h"
 #include "koltools.h"
 #include "kolworld.h"
+#include "player/spieler.h"
 #include "utils/kolassert.h"
 #include "utils/log.h"
 
@@ -190,6 +191,12 @@ void karte_ansicht_t::display(bool force)
 					plan->get_boden_bei(i)->display_overlay((sint16)xpos, ypos);
 				}
 			}
+		}
+	}
+
+	for (uint8 i = 0; i < karte_t::MAX_PLAYER_COUNT; i++) {
+		if (spieler_t* const sp = welt->get_spieler(i)) {
+			sp->display_messages();
 		}
 	}
 

@@ -194,8 +194,12 @@ void karte_t::sync_step(long delta_t, bool sync, bool display)
 		step_list(sync_main, delta_t, false);
 	}
 	if (display) {
-		// The players' floating income texts and following a convoy join
-		// here with the players and the convoys.
+		for (spieler_t* sp : spieler) {
+			if (sp) {
+				sp->age_messages(delta_t);
+			}
+		}
+		// Following a convoy joins here with the convoys.
 		interrupt_refresh_display(false);
 		frame_statistics();
 	}

@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "bauer/hausbauer.h"
 #include "bauer/warenbauer.h"
 #include "besch/pak_test_support.h"
 #include "besch/ware_besch.h"
 #include "kolhalt.h"
+#include "pakwriter/pak_buildings.h"
 #include "pakwriter/pak_goods.h"
 #include "boden/grund.h"
 #include "dings/gebaeude.h"
@@ -29,26 +33,46 @@ public:
 
 // The three special goods and Coal (category 1), Iron (category 2), Oil
 // (category 1) and Gems (category 0): goods indices 3 to 6 are Coal, Gems,
-// Iron, Oil. Also a stop table of its own for the test.
+// Iron, Oil; extra_kinds more goods of category 0 ("Kind00", ...) follow in
+// name order, each a category index of its own. Also a stop building
+// "Depot Bay" taking all goods (road, level 1), and a stop table of its own
+// for the test.
 struct goods_fixture_t
 {
 	reader_scope_t scope;
 	base_set_scope_t base;
 	std::vector<std::unique_ptr<tiled_halt_t>> stops;
 
-	goods_fixture_t()
+	explicit goods_fixture_t(int extra_kinds = 0)
 	{
-		EXPECT_TRUE(read_tree(root_node({ good_node("Coal", { .catg = 1, .unit = "tonnes" }),
+		std::vector<pak_node_t> nodes = { good_node("Coal", { .catg = 1, .unit = "tonnes" }),
 		                                  good_node("Iron", { .catg = 2, .unit = "tonnes" }),
 		                                  good_node("Oil", { .catg = 1, .unit = "litres" }),
-		                                  good_node("Gems", { .catg = 0, .unit = "boxes" }) }),
-		                      "goods.pak"));
+		                                  good_node("Gems", { .catg = 0, .unit = "boxes" }) };
+		std::vector<std::string> names;
+		for (int i = 0; i < extra_kinds; i++) {
+			char name[16];
+			snprintf(name, sizeof(name), "Kind%02d", i);
+			names.push_back(name);
+		}
+		for (std::string const& n : names) {
+			nodes.push_back(good_node(n.c_str(), { .catg = 0, .unit = "units" }));
+		}
+		pak_building_t bay;
+		bay.gtyp = 3;
+		bay.utyp = 34;
+		bay.extra_data = 1;  // road
+		bay.enables = 7;
+		bay.level = 1;
+		nodes.push_back(building_node(bay, "Depot Bay", simple_tiles(1)));
+		EXPECT_TRUE(read_tree(root_node(nodes), "goods.pak"));
 		EXPECT_TRUE(obj_reader_t::laden_abschliessen());
 		halthandle_t::init(64);
 	}
 	~goods_fixture_t()
 	{
 		halthandle_t::init(0);
+		hausbauer_t::clear_besch();
 	}
 
 	static ware_besch_t const* good(char const* name) { return warenbauer_t::get_info_by_name(name); }
@@ -60,6 +84,17 @@ struct goods_fixture_t
 		return halthandle_t(stops.back().get());
 	}
 };
+
+// A stop of sp on the square with one "Depot Bay" building: all goods.
+inline halthandle_t goods_stop(tiny_world_t& world, koord k, spieler_t* sp)
+{
+	grund_t* const gr = world.ground(k.x, k.y);
+	gr->obj_add(new gebaeude_t(world.get(), gr->get_pos(), sp, hausbauer_t::get_besch("Depot Bay")->get_tile(0)));
+	halthandle_t const h = haltestelle_t::create_halt(world.get(), k, sp);
+	EXPECT_TRUE(h->add_grund(gr));
+	h->rebuild_station_type();
+	return h;
+}
 
 // A factory whose building covers the squares from origin to origin + size - 1.
 struct factory_site_t

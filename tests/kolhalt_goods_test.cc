@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "goods_fixture.h"
+#include "kolmesg.h"
+#include "player/spieler.h"
+#include "utils/cbuffer.h"
 #include "kolhalt.h"
 #include "tiny_world.h"
 
@@ -38,5 +44,235 @@ TEST(haltestelle_goods, rotation_turns_packets_and_drops_empty_slots)
 	EXPECT_EQ(h->get_waiting_goods(catg), nullptr);
 	ASSERT_NE(other->get_waiting_goods(catg), nullptr);
 	EXPECT_EQ((*other->get_waiting_goods(catg))[0].amount, 5u);
+	haltestelle_t::destroy_all(world.get());
+}
+
+namespace {
+
+// A passenger packet for square zielpos that leaves the network at ziel.
+ware_t passengers(uint32 amount, halthandle_t ziel, koord zielpos, halthandle_t via = halthandle_t())
+{
+	ware_t w(warenbauer_t::passenger_goods);
+	w.amount = amount;
+	w.set_ziel(ziel);
+	w.set_zwischenziel(via.is_bound() ? via : ziel);
+	w.set_zielpos(zielpos);
+	return w;
+}
+
+} // namespace
+
+TEST(haltestelle_goods, waiting_packets_merge_by_destination_and_overflow_into_a_new_one)
+{
+	goods_fixture_t f;
+	tiny_world_t world(8, 8);
+	spieler_t* const sp = world.player(0);
+	halthandle_t const a = goods_stop(world, koord(1, 1), sp);
+	halthandle_t const b = goods_stop(world, koord(5, 5), sp);
+	halthandle_t const c = goods_stop(world, koord(6, 1), sp);
+
+	ware_t first = passengers(3, b, koord(5, 6));
+	a->store_goods(first);
+	ware_t second = passengers(4, b, koord(4, 5), c);  // another square, the same final stop
+	EXPECT_TRUE(a->merge_into_waiting(second));
+	vector_tpl<ware_t> const& list = *a->get_waiting_goods(0);
+	ASSERT_EQ(list.get_count(), 1u);
+	EXPECT_EQ(list[0].amount, 7u);
+	EXPECT_EQ(list[0].get_zwischenziel(), c);  // the arriving packet's next transfer wins
+	ware_t here = passengers(1, b, koord(5, 6), a);
+	EXPECT_TRUE(a->merge_into_waiting(here));
+	EXPECT_EQ(list[0].get_zwischenziel(), c);  // ...but never this stop
+	ware_t other = passengers(2, c, koord(6, 2));
+	EXPECT_FALSE(a->merge_into_waiting(other));  // another destination
+
+	// Amounts saturate: what does not fit waits as a packet of its own.
+	ware_t big = passengers(ware_t::max_amount - 3, b, koord(5, 6));
+	EXPECT_FALSE(a->merge_into_waiting(big));
+	EXPECT_EQ(list[0].amount, ware_t::max_amount);
+	EXPECT_EQ(big.amount, 5u);
+	a->store_goods(big);
+	EXPECT_EQ(a->count_waiting(warenbauer_t::passenger_goods), ware_t::max_amount + 5);
+
+	// Storing reuses the first empty slot; the lookup by square stops at it.
+	ware_t gems(f.good("Gems"));
+	gems.set_zielpos(koord(7, 7));
+	a->store_goods(gems);  // amount 0
+	gems.amount = 9;
+	a->store_goods(gems);
+	uint8 const gems_catg = f.good("Gems")->get_catg_index();
+	EXPECT_EQ(a->get_waiting_goods(gems_catg)->get_count(), 1u);
+	EXPECT_EQ(a->count_waiting_for_pos(f.good("Gems"), koord(7, 7)), 9u);
+	EXPECT_TRUE(a->gibt_ab(f.good("Gems")));
+	EXPECT_FALSE(a->gibt_ab(f.good("Coal")));
+	haltestelle_t::destroy_all(world.get());
+}
+
+TEST(haltestelle_goods, take_back_moves_at_most_the_amount_asked)
+{
+	goods_fixture_t f;
+	tiny_world_t world(8, 8);
+	halthandle_t const a = goods_stop(world, koord(1, 1), world.player(0));
+	ware_t coal(f.good("Coal"));
+	coal.set_zielpos(koord(4, 4));
+	coal.amount = 25;
+	a->store_goods(coal);
+	ware_t back(f.good("Coal"));
+	back.set_zielpos(koord(4, 4));
+	ASSERT_TRUE(a->take_back_goods(back, 10));
+	EXPECT_EQ(back.amount, 10u);
+	EXPECT_EQ(a->count_waiting(f.good("Coal")), 15u);
+	ASSERT_TRUE(a->take_back_goods(back, 100));
+	EXPECT_EQ(back.amount, 15u);
+	EXPECT_FALSE(a->take_back_goods(back, 1));  // only an empty slot is left
+	EXPECT_EQ(back.amount, 0u);
+	EXPECT_EQ(a->get_finance_history(0, haltestelle_t::HALT_ARRIVED), 25);
+	haltestelle_t::destroy_all(world.get());
+}
+
+TEST(haltestelle_goods, status_colour_from_waiting_goods_and_unhappy_passengers)
+{
+	goods_fixture_t f;
+	tiny_world_t world(8, 8);
+	halthandle_t const a = goods_stop(world, koord(1, 1), world.player(0));
+	halthandle_t const b = goods_stop(world, koord(5, 5), world.player(0));
+	uint32 const cap = a->get_capacity(0);
+	ASSERT_GT(cap, 0u);
+
+	struct case_t {
+		uint32 pax;
+		sint32 unhappy;
+		uint32 coal;
+		uint8 colour;
+	} const cases[] = {
+		{ 0, 0, 0, 171 },              // nothing ever waited
+		{ cap, 0, 0, 140 },            // within capacity
+		{ cap + 1, 0, 0, 155 },        // over
+		{ cap + 201, 0, 0, 131 },      // far over
+		{ cap, 41, 0, 155 },           // unhappy passengers, though within capacity
+		{ cap + 1, 201, 0, 131 },
+		{ 0, 0, a->get_capacity(2) + 33, 131 },
+	};
+	for (case_t const& c : cases) {
+		tiny_world_t::set_time(1000);
+		halthandle_t const h = haltestelle_t::create_halt(world.get(), koord(3, 3), world.player(0));
+		grund_t* const gr = world.ground(3, 3);
+		if (!gr->find<gebaeude_t>()) {
+			gr->obj_add(new gebaeude_t(world.get(), gr->get_pos(), world.player(0), hausbauer_t::get_besch("Depot Bay")->get_tile(0)));
+		}
+		ASSERT_TRUE(h->add_grund(gr));
+		h->rebuild_station_type();
+		if (c.pax) {
+			h->store_goods(passengers(c.pax, b, koord(5, 6)));
+		}
+		if (c.coal) {
+			ware_t coal(f.good("Coal"));
+			coal.amount = c.coal;
+			h->store_goods(coal);
+		}
+		h->recalc_status_farbe();  // the waiting total of the last pass decides 171 or 140
+		h->book_pax_unhappy(c.unhappy);  // recomputes
+		EXPECT_EQ(h->get_status_farbe(), c.colour) << c.pax << " " << c.unhappy << " " << c.coal;
+		EXPECT_EQ(h->get_finance_history(0, haltestelle_t::HALT_WAITING), (sint64)(c.pax + c.coal));
+		EXPECT_EQ(h->is_overcrowded(0), c.pax > cap);
+		EXPECT_EQ(h->is_overcrowded(f.good("Coal")->get_catg_index()), c.coal > 0);
+		haltestelle_t::destroy_halt(h);
+	}
+	a->bescheid_station_voll();
+	EXPECT_EQ(a->get_status_farbe(), 131);
+	EXPECT_EQ(a->get_enabled_goods() & 8, 8);
+	haltestelle_t::destroy_all(world.get());
+}
+
+TEST(haltestelle_goods, overcrowding_is_kept_for_every_category_index)
+{
+	goods_fixture_t f(70);
+	tiny_world_t world(8, 8);
+	ware_besch_t const* const last = f.good("Kind69");
+	ASSERT_NE(last, nullptr);
+	ASSERT_GT(last->get_catg_index(), 64);
+	halthandle_t const a = goods_stop(world, koord(1, 1), world.player(0));
+	ware_t w(last);
+	w.amount = a->get_capacity(2) + 1;
+	a->store_goods(w);
+	a->recalc_status_farbe();
+	EXPECT_TRUE(a->is_overcrowded(last->get_catg_index()));
+	EXPECT_FALSE(a->is_overcrowded((uint8)(last->get_catg_index() - 64)));
+	EXPECT_EQ(a->get_status_farbe(), 155);
+	haltestelle_t::destroy_all(world.get());
+}
+
+TEST(haltestelle_goods, month_change_rolls_the_rows_and_reports_a_crowded_stop_once)
+{
+	goods_fixture_t f;
+	tiny_world_t world(8, 8);
+	world.add_players();
+	spieler_t* const active = world->get_active_player();
+	ASSERT_NE(active, nullptr);
+	halthandle_t const mine = goods_stop(world, koord(1, 1), active);
+	halthandle_t const theirs = goods_stop(world, koord(5, 5), world.player(2));
+	for (int row = 0; row < haltestelle_t::MAX_HALT_COST; row++) {
+		mine->book(row + 1, row);
+	}
+	mine->neuer_monat();
+	for (int row = 0; row < haltestelle_t::MAX_HALT_COST; row++) {
+		EXPECT_EQ(mine->get_finance_history(1, row), row + 1);
+		EXPECT_EQ(mine->get_finance_history(0, row), row == haltestelle_t::HALT_WAITING ? 3 : 0) << row;
+	}
+	mine->neuer_monat();
+	EXPECT_EQ(mine->get_finance_history(2, haltestelle_t::HALT_ARRIVED), 1);
+
+	uint32 const news = world->get_message()->get_list().get_count();
+	mine->bescheid_station_voll();
+	theirs->bescheid_station_voll();
+	mine->neuer_monat();
+	theirs->neuer_monat();
+	ASSERT_EQ(world->get_message()->get_list().get_count(), news + 1);
+	EXPECT_NE(strstr(world->get_message()->get_list().back()->msg, "is crowded."), nullptr);
+	EXPECT_EQ(mine->get_enabled_goods() & 8, 0);
+	EXPECT_EQ(theirs->get_enabled_goods() & 8, 8);
+	haltestelle_t::destroy_all(world.get());
+}
+
+TEST(haltestelle_goods, texts_of_passengers_and_waiting_goods)
+{
+	goods_fixture_t f;
+	tiny_world_t world(8, 8);
+	halthandle_t const a = goods_stop(world, koord(1, 1), world.player(0));
+	halthandle_t const b = goods_stop(world, koord(5, 5), world.player(0));
+
+	cbuffer_t pax;
+	a->book_pax_happy(12);
+	a->book_pax_unhappy(3);
+	a->book_pax_no_route(1);
+	a->write_pax_info(pax);
+	EXPECT_STREQ(pax.get_str(), "Passengers 12 \x1e, 3 \x1f, 1 no route\n\n");  // the 8-bit fonts' faces
+
+	cbuffer_t line;
+	ware_t empty(f.good("Coal"));
+	a->store_goods(empty);
+	a->write_short_freight_info(line);
+	EXPECT_STREQ(line.get_str(), "no goods waiting\n");
+
+	ware_t coal(f.good("Coal"));
+	coal.amount = 5;
+	a->store_goods(coal);
+	ware_t iron(f.good("Iron"));
+	iron.amount = 7;
+	a->store_goods(iron);
+	line.clear();
+	a->write_short_freight_info(line);
+	EXPECT_STREQ(line.get_str(), "5tonnes Coal, 7tonnes Iron waiting\n");
+
+	cbuffer_t text;
+	a->write_freight_info(text);
+	std::string const first = text.get_str();
+	EXPECT_NE(first.find("waiting"), std::string::npos);
+	text.clear();
+	text.append("kept");
+	a->write_freight_info(text);  // nothing changed: the buffer is left alone
+	EXPECT_STREQ(text.get_str(), "kept");
+	a->store_goods(passengers(2, b, koord(5, 6)));
+	a->write_freight_info(text);
+	EXPECT_NE(std::string(text.get_str()), "kept");
 	haltestelle_t::destroy_all(world.get());
 }

@@ -6,9 +6,14 @@
 #include "../convoihandle_t.h"
 #include "../dataobj/koord3d.h"
 #include "../koltypes.h"
+#include "../tpl/slist_tpl.h"
 
 class karte_t;
 class loadsave_t;
+
+// Hundredths to whole units, rounding halves away from zero for positive
+// amounts (the division truncates toward zero).
+sint64 convert_money(sint64 value);
 
 /**
  * A player: slot number, colours and the world it belongs to. Accounts,
@@ -19,7 +24,7 @@ class spieler_t
 public:
 	// Takes the slot and chooses the colours from the world's settings.
 	spieler_t(karte_t* welt, uint8 nr);
-	virtual ~spieler_t() {}
+	virtual ~spieler_t();
 
 	uint8 get_player_nr() const { return player_nr; }
 	uint8 get_player_color1() const { return kennfarbe1; }  // colour index * 8
@@ -41,11 +46,17 @@ public:
 	virtual bool neuer_monat() { return true; }
 	virtual void neues_jahr() {}
 
-	// Cost types of the accounts.
-	enum { COST_CONSTRUCTION = 0, COST_MAINTENANCE = 4, COST_CASH = 6, COST_PROFIT = 8, COST_POWERLINES = 12,
-	       MAX_PLAYER_COST = 19 };
-	enum { COST_NETWEALTH = 7 };
+	// Cost types of the accounts: 0 to 4, 12 and 18 change the cash.
+	enum {
+		COST_CONSTRUCTION = 0, COST_VEHICLE_RUN = 1, COST_NEW_VEHICLE = 2, COST_INCOME = 3, COST_MAINTENANCE = 4,
+		COST_ASSETS = 5, COST_CASH = 6, COST_NETWEALTH = 7, COST_PROFIT = 8, COST_OPERATING_PROFIT = 9,
+		COST_MARGIN = 10, COST_TRANSPORTED = 11, COST_POWERLINES = 12, COST_TRANSPORTED_PAX = 13,
+		COST_TRANSPORTED_MAIL = 14, COST_TRANSPORTED_GOODS = 15, COST_ALL_CONVOIS = 16,
+		COST_SCENARIO_COMPLETED = 17, COST_WAY_TOLLS = 18, MAX_PLAYER_COST = 19
+	};
 	enum { MAX_PLAYER_HISTORY_YEARS = 12, MAX_PLAYER_HISTORY_MONTHS = 12 };
+	static bool changes_account(int type);  // whether booking the type moves the cash
+	static bool is_money_type(int type);    // money, not a count or the margin
 
 	// The player type: 1 human; computer players answer their own.
 	virtual uint8 get_ai_id() const { return 1; }
@@ -70,20 +81,58 @@ public:
 	koord get_headquarter_pos() const { return headquarter_pos; }
 	uint16 get_player_age() const { return player_age; }
 
-	// Books an amount of a cost type in the current year and month; the
-	// account-changing types also change the cash.
+	// Books an amount of a cost type (below 19) in the current year and
+	// month; the account-changing types also change the cash and profit.
 	void book(sint64 amount, int type);
-	// The same at a square (the floating texts join it with the players).
-	void book_at(sint64 amount, koord pos, int type) { book(amount, type); (void)pos; }
+	// The same, then floats the amount over pos when it is on screen and
+	// rings for large income.
+	void book_at(sint64 amount, koord pos, int type);
 	// Adds to the monthly maintenance sum; nothing for no player.
 	static void change_maintenance(spieler_t* sp, sint32 change);
 	// Books at a square; nothing for no player or the public player.
 	static void book_unless_public(spieler_t* sp, sint64 amount, koord pos, int cost_type);
+	// Assets and net wealth of the current rows grow by change.
+	void update_assets(sint64 change);
+	void store_scenario_progress(sint32 percent);
+	sint32 get_scenario_completion() const { return (sint32)finance_history_month[0][COST_SCENARIO_COMPLETED]; }
+
 	sint64 get_maintenance() const { return maintenance; }
 	sint64 get_konto() const { return konto; }
+	double get_konto_als_double() const { return (double)konto / 100.0; }
+	sint32 get_konto_ueberzogen() const { return konto_ueberzogen; }
+	sint64 get_starting_money() const { return starting_money; }
 	sint64 get_construction_total() const { return finance_history_year[0][COST_CONSTRUCTION]; }  // this year
 	sint64 get_finance_history_year(int year, int type) const { return finance_history_year[year][type]; }
 	sint64 get_finance_history_month(int month, int type) const { return finance_history_month[month][type]; }
+	sint64 (*get_finance_history_year())[MAX_PLAYER_COST] { return finance_history_year; }
+	sint64 (*get_finance_history_month())[MAX_PLAYER_COST] { return finance_history_month; }
+	// For scripts: money types in whole units, counts and the margin as they are.
+	sint64 get_finance_history_month_converted(int month, int type) const;
+
+	// The derived entries (profit, cash, net wealth, operating profit,
+	// margin) of the current year and month from the others.
+	void calc_finance_history();
+
+	// ---- floating income texts ----
+	// One amount floating over a square, rising as it ages.
+	struct income_message_t
+	{
+		char str[34];  // the amount formatted
+		koord pos;
+		sint32 amount;
+		sint8 alter;   // 127 when new, 5 less each drawn frame
+
+		income_message_t(sint32 amount, koord pos);
+		void format();
+		static void* operator new(size_t size);
+		static void operator delete(void* p, size_t size);
+	};
+	// A new text, or the sum with the newest one when it floats over pos
+	// and has not been drawn yet.
+	void add_message(koord pos, sint32 amount);
+	void display_messages();
+	void age_messages(long delta_t);  // delta_t is not used
+	slist_tpl<income_message_t*> const& get_messages() const { return messages; }
 
 	// Tells the player of a convoy in trouble, by the convoy's state: no
 	// route (at pos) or stuck get a news, other states only the log.
@@ -98,7 +147,7 @@ private:
 	uint8 kennfarbe1;
 	uint8 kennfarbe2;
 	sint64 maintenance = 0;  // per month
-	sint64 konto = 0;        // the account
+	sint64 konto = 0;        // the account, from the starting money
 	sint64 finance_history_year[MAX_PLAYER_HISTORY_YEARS][MAX_PLAYER_COST] = {};
 	sint64 finance_history_month[MAX_PLAYER_HISTORY_MONTHS][MAX_PLAYER_COST] = {};
 	char spieler_name_buf[256];  // "player %i" with the number minus one at first
@@ -111,6 +160,7 @@ private:
 	pwd_hash_t pwd_hash;
 	sint32 headquarter_level = 0;
 	koord headquarter_pos = koord::invalid;
+	slist_tpl<income_message_t*> messages;  // owned, oldest first
 
 	void rdwr_finances(loadsave_t* file);
 };

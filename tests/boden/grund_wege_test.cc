@@ -161,7 +161,7 @@ TEST(grund_wege, removal_costs_and_the_trimmed_overhead_wire)
 	// The public player books nothing.
 	w.build(6, 6, w.rail, ribi_t::north, w->get_spieler(1));
 	EXPECT_TRUE(w.ground(6, 6)->remove_way_with_objects(w->get_spieler(1), track_wt, ribi_t::none));
-	EXPECT_EQ(w->get_spieler(1)->get_konto(), 0);
+	EXPECT_EQ(w->get_spieler(1)->get_konto(), w->get_spieler(1)->get_starting_money());
 
 	// An electrified line with a signal in the middle: a trim keeps the wire
 	// over the kept direction and takes the signal, a full removal the wire too.
@@ -255,6 +255,6 @@ TEST(grund_wege, a_portal_without_ways_becomes_land)
 	grund_t* const land = q->get_kartenboden();
 	EXPECT_EQ(land->get_typ(), grund_t::boden);
 	EXPECT_EQ(land->get_grund_hang(), 3);
-	EXPECT_EQ(w.player()->get_konto(), -(sint64)w.rail->get_preis());
+	EXPECT_EQ(w.player()->get_konto() - w.player()->get_starting_money(), -(sint64)w.rail->get_preis());
 	EXPECT_FALSE(h.is_bound());
 }

@@ -62,7 +62,7 @@ TEST(bruecke, takes_over_the_way_and_gives_it_back)
 	ASSERT_EQ(way_owner->get_maintenance(), 20);
 
 	bruecke_t* const b = w.piece(gr, "ClassicRail", bruecke_besch_t::NS_Segment, sp);
-	EXPECT_EQ(sp->get_konto(), -500);
+	EXPECT_EQ(sp->get_konto() - sp->get_starting_money(), -500);
 	EXPECT_EQ(rail->get_max_speed(), 90);
 	EXPECT_EQ(rail->get_besitzer(), sp);
 	EXPECT_EQ(way_owner->get_maintenance(), 0);  // a way on a bridge costs nothing of its own
@@ -75,7 +75,7 @@ TEST(bruecke, takes_over_the_way_and_gives_it_back)
 	EXPECT_EQ(rail->get_max_speed(), 160);
 	EXPECT_EQ(sp->get_maintenance(), 20);  // the way's maintenance is the owner's again
 	EXPECT_EQ(rail->get_yoff(), 0);
-	EXPECT_EQ(sp->get_konto(), -1000);
+	EXPECT_EQ(sp->get_konto() - sp->get_starting_money(), -1000);
 }
 
 TEST(bruecke, a_power_line_bridge_leaves_the_ways_alone)

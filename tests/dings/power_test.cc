@@ -273,7 +273,7 @@ TEST(senke, payment_once_demand_passes_4096000_in_64_bits)
 	}
 	EXPECT_EQ(sink->get_delivered(), demand);
 	EXPECT_EQ(paid(), ((2000ll * demand / 1024) >> (bits - 18)) >> 11);
-	EXPECT_EQ(sp->get_konto(), paid() + 2 * w.world->get_settings().cost_transformer);
+	EXPECT_EQ(sp->get_konto() - sp->get_starting_money(), paid() + 2 * w.world->get_settings().cost_transformer);
 	EXPECT_EQ(sink->get_demand_acc(), 1);
 	EXPECT_EQ(sink->get_income_acc(), 0);
 }

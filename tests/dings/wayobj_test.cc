@@ -114,13 +114,13 @@ TEST(wayobj, electrifies_caps_the_speed_and_gives_both_back)
 	EXPECT_TRUE(rail->is_electrified());
 	EXPECT_EQ(rail->get_max_speed(), 100);
 	EXPECT_EQ(sp->get_maintenance(), 7);
-	EXPECT_EQ(sp->get_konto(), -300);
+	EXPECT_EQ(sp->get_konto() - sp->get_starting_money(), -300);
 
 	EXPECT_TRUE(gr->obj_loesche_alle(sp));
 	EXPECT_FALSE(rail->is_electrified());
 	EXPECT_EQ(rail->get_max_speed(), 160);
 	EXPECT_EQ(sp->get_maintenance(), 0);
-	EXPECT_EQ(sp->get_konto(), -600);  // removing costs the price again
+	EXPECT_EQ(sp->get_konto() - sp->get_starting_money(), -600);  // removing costs the price again
 }
 
 TEST(wayobj, footpath_roads_go_back_to_50_but_bridges_to_their_speed)
@@ -201,7 +201,7 @@ TEST(wayobj, wires_without_a_way_leave_after_the_image_pass)
 	}
 	gr->calc_bild();
 	EXPECT_EQ(gr->get_top(), 0);
-	EXPECT_EQ(sp->get_konto(), -600);  // each removal is charged to its owner
+	EXPECT_EQ(sp->get_konto() - sp->get_starting_money(), -600);  // each removal is charged to its owner
 	EXPECT_TRUE(w.data.log.contains("without way at"));
 }
 

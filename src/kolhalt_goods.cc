@@ -1,0 +1,258 @@
+// The goods waiting at a stop: storing and merging, handing them to
+// vehicles, taking them from vehicles, and the status colour they give.
+
+#include "kolhalt.h"
+
+#include "bauer/warenbauer.h"
+#include "besch/ware_besch.h"
+#include "boden/grund.h"
+#include "dataobj/schedule.h"
+#include "dataobj/translator.h"
+#include "kolconvoi.h"
+#include "kolfab.h"
+#include "kolintr.h"
+#include "kolplan.h"
+#include "koltools.h"
+#include "kolworld.h"
+#include "utils/log.h"
+#include "vehicle/fussgaenger.h"
+
+namespace {
+
+uint8 catg_index_of(ware_t const& w)
+{
+	ware_besch_t const* const besch = w.get_besch();
+	return besch ? besch->get_catg_index() : 0;
+}
+
+} // namespace
+
+// ---- queries ----
+
+bool haltestelle_t::gibt_ab(ware_besch_t const* wtyp) const
+{
+	return get_waiting_goods(wtyp->get_catg_index()) != nullptr;
+}
+
+
+uint32 haltestelle_t::count_waiting(ware_besch_t const* wtyp) const
+{
+	vector_tpl<ware_t> const* const list = get_waiting_goods(wtyp->get_catg_index());
+	if (!list) {
+		return 0;
+	}
+	uint32 sum = 0;
+	for (ware_t const& w : *list) {
+		if (w.get_index() == wtyp->get_index()) {
+			sum += w.amount;
+		}
+	}
+	return sum;
+}
+
+
+uint32 haltestelle_t::count_waiting_for_pos(ware_besch_t const* wtyp, koord const zielpos) const
+{
+	vector_tpl<ware_t> const* const list = get_waiting_goods(wtyp->get_catg_index());
+	if (!list) {
+		return 0;
+	}
+	for (ware_t const& w : *list) {
+		if (w.get_index() == wtyp->get_index() && w.get_zielpos() == zielpos) {
+			return w.amount;
+		}
+	}
+	return 0;
+}
+
+// ---- storing ----
+
+void haltestelle_t::store_goods(ware_t const& w)
+{
+	uint8 const catg = catg_index_of(w);
+	if (catg >= waiting_goods_count) {
+		return;
+	}
+	vector_tpl<ware_t>*& list = waiting_goods[catg];
+	if (!list) {
+		list = new vector_tpl<ware_t>(4);
+	}
+	freight_text_stale = true;
+	for (ware_t& slot : *list) {
+		if (slot.amount == 0) {
+			slot = w;
+			return;
+		}
+	}
+	list->append(w);
+}
+
+
+bool haltestelle_t::merge_into_waiting(ware_t& w)
+{
+	uint8 const catg = catg_index_of(w);
+	vector_tpl<ware_t>* const list = catg < waiting_goods_count ? waiting_goods[catg] : nullptr;
+	if (!list) {
+		return false;
+	}
+	for (ware_t& p : *list) {
+		if (!w.same_destination(p)) {
+			continue;
+		}
+		if (w.get_zwischenziel().is_bound() && w.get_zwischenziel() != self) {
+			p.set_zwischenziel(w.get_zwischenziel());
+		}
+		freight_text_stale = true;
+		// A full packet takes what it can; the rest looks for the next one
+		// and, failing that, waits as a packet of its own.
+		w.amount = p.add_amount(w.amount);
+		if (w.amount == 0) {
+			return true;
+		}
+	}
+	return false;
+}
+
+
+// ---- factories ----
+
+void haltestelle_t::deliver_to_factory(ware_t const& w) const
+{
+	// Factories take supplies once they keep stocks; until then the goods
+	// end at the factory's gate.
+	(void)fabrik_t::get_fab(welt, w.get_zielpos());
+}
+
+
+bool haltestelle_t::take_back_goods(ware_t& w, uint32 const amount)
+{
+	w.amount = 0;
+	uint8 const catg = catg_index_of(w);
+	vector_tpl<ware_t>* const list = catg < waiting_goods_count ? waiting_goods[catg] : nullptr;
+	if (!list) {
+		return false;
+	}
+	for (ware_t& p : *list) {
+		if (p.amount == 0 || p.get_index() != w.get_index() || p.get_zielpos() != w.get_zielpos()) {
+			continue;
+		}
+		if (amount < p.amount) {
+			p.amount = p.amount - amount;
+			w.amount = amount;
+		}
+		else {
+			w.amount = p.amount;
+			p.amount = 0;
+		}
+		book(w.amount, HALT_ARRIVED);
+		freight_text_stale = true;
+		return true;
+	}
+	return false;
+}
+
+
+void haltestelle_t::bescheid_station_voll()
+{
+	enabled_goods |= 8;
+	status_farbe = 131;
+}
+
+// ---- joining stops ----
+
+void haltestelle_t::move_goods_to(halthandle_t other)
+{
+	if (!self.is_bound() || !other.is_bound()) {
+		return;
+	}
+	for (uint8 c = 0; c < waiting_goods_count; c++) {
+		vector_tpl<ware_t>* const list = waiting_goods[c];
+		if (!list) {
+			continue;
+		}
+		for (ware_t const& w : *list) {
+			other->store_goods(w);
+		}
+		delete list;
+		waiting_goods[c] = nullptr;
+	}
+}
+
+// ---- pedestrians and status ----
+
+int haltestelle_t::spawn_pedestrians(karte_t* welt_, koord3d const pos, int count)
+{
+	koord const around[5] = { koord(0, 0), koord(0, -1), koord(0, 1), koord(1, 0), koord(-1, 0) };
+	for (koord const& d : around) {
+		if (count <= 0) {
+			break;
+		}
+		koord3d const p(pos.get_2d() + d, pos.z);
+		if (welt_->lookup(p)) {
+			fussgaenger_t::create_group_at(welt_, p, count);
+		}
+	}
+	return count;
+}
+
+
+void haltestelle_t::recalc_status_farbe()
+{
+	for (uint8& b : overcrowded_flags) {
+		b = 0;
+	}
+	auto set_crowded = [this](uint8 c) { overcrowded_flags[c >> 3] = (uint8)(overcrowded_flags[c >> 3] | (1 << (c & 7))); };
+	sint64 total = 0;
+	uint8 level = 0;  // bit 0 over capacity, bit 1 far over
+	if (get_pax_enabled() && warenbauer_t::passenger_goods) {
+		uint32 const c = capacity[0];
+		uint32 const w = count_waiting(warenbauer_t::passenger_goods);
+		total += w;
+		if (w > c) {
+			set_crowded(0);
+		}
+		sint64 const unhappy = finance_history[0][HALT_UNHAPPY];
+		if (unhappy <= 40) {
+			if (w > c) {
+				level = w > c + 200 ? 2 : 1;
+			}
+		}
+		else {
+			level = (w > c + 200 || (w > c && unhappy > 200)) ? 2 : 1;
+		}
+	}
+	if (get_post_enabled() && warenbauer_t::mail_goods) {
+		uint32 const c = capacity[1];
+		uint32 const w = count_waiting(warenbauer_t::mail_goods);
+		total += w;
+		if (w > c) {
+			level |= w > c + 200 ? 2 : 1;
+			set_crowded(1);
+		}
+	}
+	if (get_ware_enabled()) {
+		uint32 const c = capacity[2];
+		for (uint16 i = 3; i < warenbauer_t::get_waren_anzahl(); i++) {
+			ware_besch_t const* const g = warenbauer_t::get_info(i);
+			if (!g) {
+				continue;
+			}
+			uint32 const w = count_waiting(g);
+			total += w;
+			if (w > c) {
+				level |= (w > c + 32 || (enabled_goods & 8)) ? 2 : 1;
+				set_crowded(g->get_catg_index());
+			}
+		}
+	}
+	if (level & 2) {
+		status_farbe = 131;
+	}
+	else if (level == 1) {
+		status_farbe = 155;
+	}
+	else {
+		status_farbe = finance_history[0][HALT_DEPARTED] + finance_history[0][HALT_WAITING] == 0 ? 171 : 140;
+	}
+	finance_history[0][HALT_WAITING] = total;
+}

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "kolgraph16_images.h"
+#include "kolgraph16_prims.h"
+#include "player/spieler.h"
+#include "../tiny_world.h"
+
+namespace {
+
+int on_screen_reach()
+{
+	sint32 const raster = tile_raster_width > 0 ? tile_raster_width : 64;
+	return (display_get_width() / raster) * 2 + 2;  // the farthest square that still shows
+}
+
+} // namespace
+
+TEST(spieler_accounts, a_new_player_holds_the_starting_money_in_every_row)
+{
+	tiny_world_t world;
+	spieler_t* const sp = world.player(0);
+	sint64 const money = sp->get_starting_money();
+	ASSERT_NE(money, 0);
+	EXPECT_EQ(sp->get_konto(), money);
+	for (int r = 0; r < spieler_t::MAX_PLAYER_HISTORY_MONTHS; r++) {
+		EXPECT_EQ(sp->get_finance_history_month(r, spieler_t::COST_CASH), money);
+		EXPECT_EQ(sp->get_finance_history_year(r, spieler_t::COST_NETWEALTH), money);
+		EXPECT_EQ(sp->get_finance_history_month(r, spieler_t::COST_PROFIT), 0);
+	}
+}
+
+TEST(spieler_accounts, only_account_types_move_the_cash)
+{
+	tiny_world_t world;
+	spieler_t* const sp = world.player(0);
+	sint64 const money = sp->get_konto();
+	for (int type = 0; type < spieler_t::MAX_PLAYER_COST; type++) {
+		if (type == spieler_t::COST_CASH) {
+			continue;
+		}
+		sint64 const before = sp->get_konto();
+		sint64 const profit = sp->get_finance_history_month(0, spieler_t::COST_PROFIT);
+		sint64 const entry = sp->get_finance_history_year(0, type);
+		sp->book(-100, type);
+		bool const moves = type <= 4 || type == 12 || type == 18;
+		EXPECT_EQ(sp->get_konto() - before, moves ? -100 : 0) << type;
+		EXPECT_EQ(sp->get_finance_history_year(0, type) - entry, -100) << type;
+		if (moves) {
+			EXPECT_EQ(sp->get_finance_history_month(0, spieler_t::COST_PROFIT) - profit, -100) << type;
+			EXPECT_EQ(sp->get_finance_history_month(0, spieler_t::COST_CASH), sp->get_konto()) << type;
+			EXPECT_EQ(sp->get_finance_history_year(0, spieler_t::COST_CASH), sp->get_konto()) << type;
+		}
+	}
+	EXPECT_EQ(sp->get_konto(), money - 700);
+	EXPECT_EQ(sp->get_finance_history_month(1, spieler_t::COST_CONSTRUCTION), 0);
+}
+
+TEST(spieler_accounts, derived_entries_money_conversion_and_assets)
+{
+	struct { sint64 in, out; } const money[] = { { 149, 1 }, { 150, 2 }, { -150, -1 }, { -151, -1 }, { -250, -2 } };
+	for (auto const& c : money) {
+		EXPECT_EQ(convert_money(c.in), c.out) << c.in;
+	}
+
+	tiny_world_t world;
+	spieler_t* const sp = world.player(0);
+	sp->calc_finance_history();
+	EXPECT_EQ(sp->get_finance_history_month(0, spieler_t::COST_MARGIN), 0);  // no income
+	sp->book(1000, spieler_t::COST_INCOME);
+	sp->book(-750, spieler_t::COST_VEHICLE_RUN);
+	sp->book(-5000, spieler_t::COST_CONSTRUCTION);
+	sp->update_assets(400);
+	sp->calc_finance_history();
+	for (int r : { 0 }) {
+		EXPECT_EQ(sp->get_finance_history_month(r, spieler_t::COST_OPERATING_PROFIT), 250);
+		EXPECT_EQ(sp->get_finance_history_month(r, spieler_t::COST_MARGIN), 2500);
+		EXPECT_EQ(sp->get_finance_history_year(r, spieler_t::COST_PROFIT), -4750);
+		EXPECT_EQ(sp->get_finance_history_year(r, spieler_t::COST_NETWEALTH), sp->get_konto() + 400);
+	}
+	// Scripts get money in whole units, counts as they are.
+	sp->book(12345, spieler_t::COST_TRANSPORTED);
+	EXPECT_EQ(sp->get_finance_history_month_converted(0, spieler_t::COST_INCOME), 10);
+	EXPECT_EQ(sp->get_finance_history_month_converted(0, spieler_t::COST_TRANSPORTED), 12345);
+	EXPECT_EQ(sp->get_finance_history_month_converted(0, spieler_t::COST_MARGIN), 2500);
+	sp->store_scenario_progress(42);
+	EXPECT_EQ(sp->get_scenario_completion(), 42);
+}
+
+TEST(spieler_accounts, public_player_and_no_player_book_nothing)
+{
+	tiny_world_t world;
+	world.add_players();
+	spieler_t* const pub = world.player(1);
+	spieler_t* const own = world.player(0);
+	sint64 const before = pub->get_konto();
+	spieler_t::book_unless_public(pub, -5000, koord(1, 1), spieler_t::COST_CONSTRUCTION);
+	spieler_t::book_unless_public(nullptr, -5000, koord(1, 1), spieler_t::COST_CONSTRUCTION);
+	spieler_t::change_maintenance(nullptr, 50);
+	EXPECT_EQ(pub->get_konto(), before);
+	EXPECT_TRUE(pub->get_messages().empty());
+	spieler_t::book_unless_public(own, -5000, koord(1, 1), spieler_t::COST_CONSTRUCTION);
+	EXPECT_EQ(own->get_konto() - own->get_starting_money(), -5000);
+
+	EXPECT_TRUE(spieler_t::permits_access(nullptr, own));  // nobody owns it
+	EXPECT_TRUE(spieler_t::permits_access(own, pub));      // the public player may
+	EXPECT_TRUE(spieler_t::permits_access(own, own));
+	EXPECT_FALSE(spieler_t::permits_access(pub, own));
+}
+
+TEST(spieler_accounts, floating_texts_merge_until_drawn_and_fade)
+{
+	tiny_world_t world(32, 32);
+	spieler_t* const sp = world.player(0);
+	koord const near(1, 1);
+	sp->book_at(0, near, spieler_t::COST_INCOME);
+	EXPECT_TRUE(sp->get_messages().empty());  // nothing to show
+
+	int const reach = on_screen_reach();
+	ASSERT_LT(reach + 1, 32);
+	sp->book_at(500, koord((sint16)(reach + 1), 0), spieler_t::COST_INCOME);
+	EXPECT_TRUE(sp->get_messages().empty());  // off screen
+	sp->book_at(500, koord((sint16)reach, 0), spieler_t::COST_INCOME);
+	ASSERT_EQ(sp->get_messages().get_count(), 1u);
+
+	sp->book_at(250, koord((sint16)reach, 0), spieler_t::COST_INCOME);
+	ASSERT_EQ(sp->get_messages().get_count(), 1u);
+	EXPECT_EQ(sp->get_messages().back()->amount, 750);
+	EXPECT_STRNE(sp->get_messages().back()->str, "");
+
+	sp->age_messages(0);
+	sp->book_at(100, koord((sint16)reach, 0), spieler_t::COST_INCOME);
+	EXPECT_EQ(sp->get_messages().get_count(), 2u);  // the first was drawn: a new text
+	EXPECT_EQ(sp->get_messages().front()->alter, 122);
+
+	for (int i = 1; i < 41; i++) {
+		sp->age_messages(0);
+	}
+	EXPECT_EQ(sp->get_messages().get_count(), 2u);
+	sp->age_messages(0);  // the 42nd step of the first
+	ASSERT_EQ(sp->get_messages().get_count(), 1u);
+	EXPECT_EQ(sp->get_messages().front()->amount, 100);
+}
