@@ -43,6 +43,8 @@ haltestelle_t::haltestelle_t()
 {
 	waiting_goods_count = warenbauer_t::get_max_catg_index();
 	waiting_goods = new vector_tpl<ware_t>*[waiting_goods_count > 0 ? waiting_goods_count : 1]();
+	category_link_count = warenbauer_t::get_max_catg_index();
+	category_links = new link_t[category_link_count > 0 ? category_link_count : 1];
 }
 
 
@@ -57,6 +59,7 @@ haltestelle_t::~haltestelle_t()
 		delete waiting_goods[i];
 	}
 	delete[] waiting_goods;
+	delete[] category_links;
 }
 
 
@@ -215,6 +218,7 @@ halthandle_t haltestelle_t::create_halt(karte_t* welt_, koord pos, spieler_t* sp
 {
 	haltestelle_t* const halt = new halt_record_t();
 	halt->self = halthandle_t(halt);
+	forget_visits(halt->self.get_id());
 	kol_assert(!alle_haltestellen.is_contained(halt->self));
 	alle_haltestellen.append(halt->self);
 	welt = welt_;

@@ -10,6 +10,7 @@
 #include "koltypes.h"
 #include "kolware.h"
 #include "linehandle_t.h"
+#include "tpl/minivec_tpl.h"
 #include "tpl/slist_tpl.h"
 #include "tpl/stringhashtable_tpl.h"
 #include "tpl/vector_tpl.h"
@@ -200,6 +201,95 @@ public:
 	vector_tpl<linehandle_t> const& get_serving_lines() const { return serving_lines; }
 	vector_tpl<convoihandle_t> const& get_serving_convoys() const { return serving_convoys; }
 
+	// ---- connections between stops ----
+	// One edge of the goods graph: a stop that some service carries a goods
+	// category to from here, and what getting there costs.
+	struct connection_t
+	{
+		halthandle_t halt;
+		uint16 weight;
+
+		connection_t() : halt(), weight(0) {}
+		connection_t(halthandle_t halt_, uint16 weight_) : halt(halt_), weight(weight_) {}
+
+		bool operator==(connection_t const& o) const { return halt == o.halt; }
+		bool operator!=(connection_t const& o) const { return halt != o.halt; }
+		// By ascending stop id.
+		static bool compare(connection_t const& a, connection_t const& b) { return a.halt.get_id() < b.halt.get_id(); }
+	};
+
+	// The edges of one goods category index, whether goods of it change
+	// services here, and the connected part of the graph holding the stop.
+	struct link_t
+	{
+		vector_tpl<connection_t> connections;  // each stop once, by ascending id
+		bool is_transfer = false;
+		sint16 component_id = -1;  // -1 while undecided
+
+		void clear()
+		{
+			connections.clear();
+			is_transfer = false;
+			component_id = -1;
+		}
+	};
+
+	// What one service (a line or a convoy without a line) offers a stop:
+	// whose stops it may use, where it calls and what it carries.
+	struct service_t
+	{
+		spieler_t const* owner;
+		schedule_t const* fpl;
+		minivec_tpl<uint8> const* catgs;
+	};
+
+	// This stop's connections anew from its lines and line-less convoys;
+	// the schedule entries walked, the measure of the work done.
+	sint32 collect_connections();
+	// The same from the services given.
+	sint32 collect_connections(vector_tpl<service_t> const& services);
+
+	vector_tpl<connection_t> const& get_connections(uint8 catg_index) const;
+	vector_tpl<connection_t> const& get_pax_connections() const { return get_connections(0); }
+	vector_tpl<connection_t> const& get_mail_connections() const { return get_connections(1); }
+	bool is_transfer(uint8 catg_index) const;
+	sint16 get_component_id(uint8 catg_index) const;
+	// 1 in the same connected part, 0 not (nor with an unbound stop or
+	// without connections of the category), -1 while either is undecided.
+	sint8 is_connected(halthandle_t other, uint8 catg_index) const;
+
+	// Numbers the connected parts of every category: each part by the id of
+	// the first of its stops in the list of all stops.
+	static void assign_connected_components();
+	void mark_connected_component(uint8 catg_index, uint16 comp);
+
+	// The stop's share of one stop step in the phase given; true when it is
+	// done with the phase.
+	bool step(uint8 status, sint16& budget);
+	// Once per slow step: the queued freight checks, then within a budget of
+	// 128 the rebuild of every stop's connections after a schedule change,
+	// the numbering of the parts, and the re-routing of the waiting goods.
+	static void step_all_halts();
+	// 0 idle, 1 rebuilding connections, 2 re-routing goods.
+	static uint8 get_rerouting_status() { return rerouting_status; }
+
+	// ---- routing goods between stops ----
+	enum routing_result_t { ROUTE_NONE = 0, ROUTE_FOUND = 1, ROUTE_WALKING = 2, ROUTE_CROWDED = 8 };
+
+	// Routes a new packet (goods and destination square set) from the
+	// start stops to a stop covering its destination, setting its final
+	// and next stops, and those of the return packet when given.
+	static int search_route(halthandle_t const* starts, uint16 start_count, bool no_routing_over_overcrowding,
+	                        ware_t& ware, ware_t* return_ware = nullptr);
+	// Routes a packet waiting here; its stops stay unbound without a route.
+	// A call for the same stop and category as the search before continues it.
+	void route_from_here(ware_t& ware);
+	// Routes the waiting goods again, category by category, within the
+	// budget; true when all are done, false to continue at the next call.
+	bool reroute_waiting_goods(sint16& budget);
+	// Nodes left in the open list of the search route_from_here may continue.
+	static uint32 get_pending_route_nodes();
+
 	// ---- loading positions of road vehicles and aircraft ----
 	bool is_reservable(grund_t const* gr, convoihandle_t cnv) const;
 	bool reserve_position(grund_t* gr, convoihandle_t cnv);
@@ -273,6 +363,31 @@ private:
 	static karte_t* welt;
 	static uint8 reconnect_counter;
 	static uint8 rerouting_status;
+
+	// ---- connections ----
+	link_t* category_links = nullptr;  // one per category index
+	uint8 category_link_count = 0;
+	sint32 collect_service(service_t const& service);
+
+	// ---- route search, shared by both searches ----
+	// Per stop id: how the current search reached the stop. Valid only while
+	// the stop's marker equals visit_round.
+	struct halt_data_t
+	{
+		halthandle_t transfer;  // the stop before on the way here
+		uint16 lowest_weight;   // 0: finished
+		uint16 depth : 14;      // legs from the start
+		uint16 destination : 1;
+		uint16 overcrowded : 1;
+	};
+	static halt_data_t halt_data[65536];
+	static uint8 visit_marks[65536];
+	static uint8 visit_round;
+	static halthandle_t previous_search_start;
+	static uint8 previous_search_catg;
+	static void advance_visit_round();
+	// The marker of a stop that no search has seen; set for every new stop.
+	static void forget_visits(uint16 id) { visit_marks[id] = 0; }
 };
 
 #endif

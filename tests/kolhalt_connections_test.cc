@@ -1,10 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "kolhalt.h"
+#include "stop_network.h"
 #include "tiny_world.h"
 
 // Connections between stops: the services that call at a stop, the graph
 // built from their schedules and the stop step that keeps it up to date.
+
+namespace {
+
+// "Q9 R10": the connections of a category as stop names and weights.
+std::string edges(halthandle_t h, uint8 catg, std::map<uint16, char> const& names)
+{
+	std::string out;
+	for (haltestelle_t::connection_t const& c : h->get_connections(catg)) {
+		out += (out.empty() ? "" : " ") + std::string(1, names.at(c.halt.get_id())) + std::to_string(c.weight);
+	}
+	return out;
+}
+
+} // namespace
 
 TEST(haltestelle_connections, services_register_once_and_leave)
 {
@@ -31,4 +49,131 @@ TEST(haltestelle_connections, services_register_once_and_leave)
 	h->remove_convoy(c);
 	EXPECT_TRUE(h->get_serving_convoys().empty());
 	haltestelle_t::destroy_halt(h);
+}
+
+
+TEST(haltestelle_connections, weights_count_the_stops_called_at_and_transfers_need_more_neighbours)
+{
+	stop_network_t n;
+	koord const P(1, 1), Q(3, 1), R(5, 1), S(1, 4);
+	halthandle_t const p = n.stop(P), q = n.stop(Q), r = n.stop(R);
+	std::map<uint16, char> const names{ { p.get_id(), 'P' }, { q.get_id(), 'Q' }, { r.get_id(), 'R' } };
+	n.service({ P, Q, R });
+	n.rebuild();
+	EXPECT_EQ(edges(p, n.pax, names), "Q9 R10");
+	EXPECT_EQ(edges(q, n.pax, names), "P10 R9");  // by stop id
+	EXPECT_EQ(edges(r, n.pax, names), "P9 Q10");
+	for (halthandle_t const h : { p, q, r }) {
+		EXPECT_FALSE(h->is_transfer(n.pax));
+	}
+
+	halthandle_t const s = n.stop(S);
+	std::map<uint16, char> names2 = names;
+	names2[s.get_id()] = 'S';
+	n.service({ P, S });
+	n.rebuild();
+	EXPECT_EQ(edges(p, n.pax, names2), "Q9 R10 S9");
+	EXPECT_EQ(edges(s, n.pax, names2), "P9");
+	EXPECT_TRUE(p->is_transfer(n.pax));  // Q, R and S against two of either service
+	for (halthandle_t const h : { q, r, s }) {
+		EXPECT_FALSE(h->is_transfer(n.pax));
+	}
+	// The line carries passengers alone: no goods connections anywhere.
+	EXPECT_TRUE(p->get_connections(n.catg("Coal")).empty());
+	EXPECT_TRUE(p->get_mail_connections().empty());
+}
+
+
+TEST(haltestelle_connections, schedules_shapes)
+{
+	struct case_t {
+		char const* what;
+		std::vector<int> schedule;  // stop numbers; -1 a waypoint square
+		std::vector<uint8> carried;
+		char const* connections_of_0;
+		bool transfer_0;
+	};
+	std::vector<case_t> const cases = {
+		{ "two calls at one stop", { 0, 1, 0, 2 }, { 0 }, "B9 C9", false },
+		{ "a waypoint costs nothing", { 0, -1, 1, -1, 2 }, { 0 }, "B9 C10", false },
+		{ "a stop without the category still counts", { 0, 3, 1 }, { 0 }, "B10", false },
+		{ "mail reaches the mail box", { 0, 3, 1 }, { 1 }, "B10 D9", false },
+		{ "a category nobody carries", { 0, 1 }, { 5 }, "", false },
+		{ "the stop not in the schedule", { 1, 2 }, { 0 }, "B10 C9", false },
+	};
+	for (case_t const& tc : cases) {
+		SCOPED_TRACE(tc.what);
+		stop_network_t n;
+		halthandle_t const a = n.stop(koord(1, 1)), b = n.stop(koord(3, 1)), c = n.stop(koord(5, 1));
+		halthandle_t const d = n.stop(koord(7, 1), "MailBox");
+		std::map<uint16, char> const names{ { a.get_id(), 'A' }, { b.get_id(), 'B' }, { c.get_id(), 'C' }, { d.get_id(), 'D' } };
+		koord const squares[] = { koord(1, 1), koord(3, 1), koord(5, 1), koord(7, 1) };
+		std::vector<koord> route;
+		for (int const i : tc.schedule) {
+			route.push_back(i < 0 ? koord(9, 9) : squares[i]);
+		}
+		n.service(route, tc.carried);
+		// A service registered at a stop it does not call at walks as if
+		// the stop stood before its first entry.
+		n.served[a.get_id()].append_unique(n.served[b.get_id()].back());
+		n.rebuild();
+		uint8 const catg = tc.carried[0] < 5 ? tc.carried[0] : 0;
+		EXPECT_EQ(edges(a, catg, names), tc.connections_of_0);
+		EXPECT_EQ(a->is_transfer(catg), tc.transfer_0);
+		EXPECT_TRUE(d->get_pax_connections().empty());
+	}
+}
+
+
+TEST(haltestelle_connections, connected_parts_are_numbered_by_their_first_stop)
+{
+	stop_network_t n;
+	halthandle_t const a = n.stop(koord(1, 1)), b = n.stop(koord(3, 1));
+	halthandle_t const c = n.stop(koord(1, 5)), d = n.stop(koord(3, 5));
+	halthandle_t const lonely = n.stop(koord(8, 8));
+	n.service({ koord(1, 1), koord(3, 1) });
+	n.service({ koord(1, 5), koord(3, 5) });
+
+	// Rebuilt but not yet numbered: undecided.
+	for (halthandle_t const h : haltestelle_t::get_alle_haltestellen()) {
+		h->collect_connections(n.served[h.get_id()]);
+	}
+	EXPECT_EQ(a->is_connected(b, n.pax), -1);
+	haltestelle_t::assign_connected_components();
+
+	EXPECT_EQ(a->get_component_id(n.pax), a.get_id());
+	EXPECT_EQ(b->get_component_id(n.pax), a.get_id());
+	EXPECT_EQ(c->get_component_id(n.pax), c.get_id());
+	EXPECT_EQ(d->get_component_id(n.pax), c.get_id());
+	EXPECT_EQ(a->is_connected(b, n.pax), 1);
+	EXPECT_EQ(a->is_connected(d, n.pax), 0);
+	EXPECT_EQ(a->is_connected(halthandle_t(), n.pax), 0);
+	EXPECT_EQ(a->is_connected(lonely, n.pax), 0);  // no connections there
+	EXPECT_EQ(a->is_connected(b, n.mail), 0);
+}
+
+
+TEST(haltestelle_connections, a_long_chain_is_one_part)
+{
+	// One service from stop to stop across the whole map: every stop's
+	// part is the first stop's, however long the chain.
+	stop_network_t n(40);
+	std::vector<koord> squares;
+	for (sint16 y = 0; y < 40; y++) {
+		for (sint16 x = 0; x < 40; x++) {
+			squares.push_back(koord(y % 2 ? 39 - x : x, y));
+		}
+	}
+	halthandle_t first;
+	for (size_t i = 0; i < squares.size(); i++) {
+		halthandle_t const h = n.stop(squares[i]);
+		first = i == 0 ? h : first;
+		if (i > 0) {
+			n.service({ squares[i - 1], squares[i] });
+		}
+	}
+	n.rebuild();
+	for (halthandle_t const h : haltestelle_t::get_alle_haltestellen()) {
+		ASSERT_EQ(h->get_component_id(n.pax), first.get_id());
+	}
 }
