@@ -2,6 +2,7 @@
 
 #include "bauer/warenbauer.h"
 #include "dataobj/schedule.h"
+#include "kolconvoi.h"
 #include "kolintr.h"
 #include "kolworld.h"
 
@@ -56,6 +57,19 @@ void haltestelle_t::remove_convoy(convoihandle_t const cnv)
 }
 
 // ---- the rebuild ----
+
+sint32 haltestelle_t::collect_connections()
+{
+	static vector_tpl<service_t> services;
+	services.clear();
+	for (convoihandle_t const cnv : serving_convoys) {
+		if (cnv.is_bound()) {
+			services.append(service_t{ cnv->get_besitzer(), cnv->get_schedule(), &cnv->get_goods_catg_index() });
+		}
+	}
+	return collect_connections(services);
+}
+
 
 sint32 haltestelle_t::collect_connections(vector_tpl<service_t> const& services)
 {
@@ -228,4 +242,58 @@ void haltestelle_t::mark_connected_component(uint8 const catg_index, uint16 cons
 			}
 		}
 	}
+}
+
+// ---- the stop step ----
+
+bool haltestelle_t::step(uint8 const status, sint16& budget)
+{
+	switch (status) {
+		case 1:
+			budget -= (sint16)(collect_connections() / 256 + 2);
+			return true;
+		case 2:
+			if (!reroute_waiting_goods(budget)) {
+				return false;
+			}
+			recalc_status_farbe();
+			return true;
+		default:
+			return true;
+	}
+}
+
+
+void haltestelle_t::step_all_halts()
+{
+	if (alle_haltestellen.empty()) {
+		return;
+	}
+	if (reconnect_counter != welt->get_schedule_counter()) {
+		rerouting_status = 1;
+		reconnect_counter = welt->get_schedule_counter();
+		all_halts_iter = alle_haltestellen.begin();
+	}
+	// Left at the end by a list that was empty when the step was reset.
+	if (all_halts_iter == alle_haltestellen.end()) {
+		all_halts_iter = alle_haltestellen.begin();
+	}
+
+	sint16 budget = 128;
+	for (; all_halts_iter != alle_haltestellen.end(); ++all_halts_iter) {
+		if (budget < 1) {
+			return;
+		}
+		if (!(*all_halts_iter)->step(rerouting_status, budget)) {
+			return;
+		}
+	}
+	if (rerouting_status == 1) {
+		assign_connected_components();
+		rerouting_status = 2;
+	}
+	else if (rerouting_status == 2) {
+		rerouting_status = 0;
+	}
+	all_halts_iter = alle_haltestellen.begin();
 }

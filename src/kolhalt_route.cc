@@ -44,12 +44,6 @@ void unroute(ware_t& ware, ware_t* return_ware)
 	}
 }
 
-uint8 catg_index_of(ware_t const& ware)
-{
-	ware_besch_t const* const besch = ware.get_besch();
-	return besch ? besch->get_catg_index() : 0;
-}
-
 // The stops covering the packet's destination square, nearest first.
 planquadrat_t const* destination_square(karte_t const* welt, ware_t const& ware)
 {
@@ -77,7 +71,7 @@ uint32 haltestelle_t::get_pending_route_nodes()
 int haltestelle_t::search_route(halthandle_t const* starts, uint16 const start_count,
                                 bool const no_routing_over_overcrowding, ware_t& ware, ware_t* return_ware)
 {
-	uint8 const c = catg_index_of(ware);
+	uint8 const c = ware.get_catg_index();
 	planquadrat_t const* const plan = ware.get_besch() ? destination_square(welt, ware) : nullptr;
 
 	// 1. The destinations, and the parts of the graph they lie in.
@@ -162,8 +156,11 @@ int haltestelle_t::search_route(halthandle_t const* starts, uint16 const start_c
 		halthandle_t const cur = node.halt;
 		halt_data_t& d = halt_data[cur.get_id()];
 		crowded_nodes -= d.overcrowded;
-		if (crowded_nodes != 0 && open.get_count() == (uint32)crowded_nodes) {
-			return ROUTE_CROWDED;  // every route still open runs through a crowded stop
+		// Every route still open, the one in hand included, runs through a
+		// crowded stop. A clean node in hand is looked at first: it may be
+		// a destination reached without crowding.
+		if (d.overcrowded && crowded_nodes != 0 && open.get_count() == (uint32)crowded_nodes) {
+			return ROUTE_CROWDED;
 		}
 
 		if (d.destination) {
@@ -253,7 +250,7 @@ int haltestelle_t::search_route(halthandle_t const* starts, uint16 const start_c
 
 void haltestelle_t::route_from_here(ware_t& ware)
 {
-	uint8 const c = catg_index_of(ware);
+	uint8 const c = ware.get_catg_index();
 	bool const resume = previous_search_start == self && previous_search_catg == c;
 	if (!resume) {
 		// Continued only once the open list below holds this search.
@@ -394,5 +391,70 @@ void haltestelle_t::route_from_here(ware_t& ware)
 		if (halt_data[id].lowest_weight == 65535) {
 			visit_marks[id]--;
 		}
+	}
+}
+
+
+bool haltestelle_t::reroute_waiting_goods(sint16& budget)
+{
+	if (reroute_resume_catg == 255) {
+		reroute_resume_catg = 0;
+	}
+	for (;;) {
+		if (reroute_resume_catg >= waiting_goods_count) {
+			freight_text_stale = true;
+			reroute_resume_catg = 255;
+			return true;
+		}
+		if (budget <= 0) {
+			return false;
+		}
+		uint8 const c = reroute_resume_catg;
+		if (vector_tpl<ware_t>* const old = waiting_goods[c]) {
+			// Packets for squares this stop covers have arrived; the others
+			// are kept, last first.
+			vector_tpl<ware_t>* kept = new vector_tpl<ware_t>(old->get_count());
+			for (uint32 i = old->get_count(); i-- > 0;) {
+				ware_t const& w = (*old)[i];
+				if (w.amount == 0) {
+					continue;
+				}
+				planquadrat_t const* const plan = welt->access(w.get_zielpos());
+				if (plan && plan->is_in_haltlist(self)) {
+					if (w.for_factory) {
+						deliver_to_factory(w);
+					}
+					continue;
+				}
+				kept->append(w);
+			}
+			if (kept->empty() && get_connections(c).empty()) {
+				delete kept;
+				kept = nullptr;
+			}
+			delete old;
+			waiting_goods[c] = kept;
+		}
+
+		vector_tpl<ware_t>* const list = waiting_goods[c];
+		if (list && !list->empty()) {
+			sint32 const left = (sint32)budget - (sint32)list->get_count();
+			budget = (sint16)(left < -32768 ? -32768 : left);
+			// Packets without a route leave; the others keep their order.
+			// The destination factory's goods in transit lose them once
+			// factories keep their inputs.
+			uint32 j = 0;
+			for (uint32 i = 0; i < list->get_count(); i++) {
+				ware_t& w = (*list)[i];
+				route_from_here(w);
+				if (w.get_ziel().is_bound()) {
+					(*list)[j++] = w;
+				}
+			}
+			while (list->get_count() > j) {
+				list->pop_back();
+			}
+		}
+		reroute_resume_catg++;
 	}
 }

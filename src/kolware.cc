@@ -32,6 +32,12 @@ uint8 ware_t::get_catg() const
 	return get_besch()->get_catg();
 }
 
+uint8 ware_t::get_catg_index() const
+{
+	ware_besch_t const* const besch = get_besch();
+	return besch ? besch->get_catg_index() : 0;
+}
+
 char const* ware_t::get_name() const
 {
 	return get_besch()->get_name();

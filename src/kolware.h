@@ -46,6 +46,7 @@ public:
 	uint8 get_index() const { return (uint8)index; }
 	ware_besch_t const* get_besch() const { return descriptor_by_index[index]; }
 	uint8 get_catg() const;          // the category of the goods
+	uint8 get_catg_index() const;    // its index among the categories; 0 for unknown goods
 	char const* get_name() const;    // the goods' name, a translation key
 	char const* get_mass() const;    // the unit, a translation key
 

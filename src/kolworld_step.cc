@@ -17,6 +17,7 @@
 #include "dataobj/loadsave.h"
 #include "dataobj/powernet.h"
 #include "dataobj/umgebung.h"
+#include "kolhalt.h"
 #include "kolintr.h"
 #include "kolmesg.h"
 #include "kolsound.h"
@@ -142,7 +143,7 @@ void karte_t::step()
 	}
 
 	program_log->debug("karte_t::step", "step halts");
-	// haltestelle_t::step_all_halts joins here with the stops.
+	haltestelle_t::step_all_halts();
 	INT_CHECK("kolworld_step");
 
 	if (steps % 8 == 0) {

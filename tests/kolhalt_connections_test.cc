@@ -177,3 +177,103 @@ TEST(haltestelle_connections, a_long_chain_is_one_part)
 		ASSERT_EQ(h->get_component_id(n.pax), first.get_id());
 	}
 }
+
+
+TEST(haltestelle_connections, the_stop_step_rebuilds_then_reroutes_within_its_budget)
+{
+	stop_network_t n;
+	std::vector<halthandle_t> stops;
+	for (sint16 i = 0; i < 100; i++) {
+		stops.push_back(n.stop(koord(i % 16, i / 16)));
+	}
+	// Phase 0 at first, as nothing changed since the last cycle.
+	haltestelle_t::step_all_halts();
+	haltestelle_t::step_all_halts();
+	haltestelle_t::step_all_halts();
+	ASSERT_EQ(haltestelle_t::get_rerouting_status(), 0);
+
+	// Each rebuild costs 2 of 128: 64 stops a step.
+	n.world->increment_schedule_counter();
+	haltestelle_t::step_all_halts();
+	EXPECT_EQ(haltestelle_t::get_rerouting_status(), 1);
+	EXPECT_EQ(*haltestelle_t::get_step_iterator(), stops[64]);
+	EXPECT_EQ(stops[0]->get_component_id(n.pax), -1);
+	haltestelle_t::step_all_halts();
+	EXPECT_EQ(haltestelle_t::get_rerouting_status(), 2);
+	EXPECT_EQ(stops[0]->get_component_id(n.pax), stops[0].get_id());
+
+	// 100 waiting packets at each of the first two stops: the second
+	// overdraws the budget and finishes its categories in the next step.
+	for (int s = 0; s < 2; s++) {
+		for (int i = 0; i < 100; i++) {
+			stops[s]->store_goods(n.packet("Passagiere", koord(15, 15)));
+		}
+	}
+	haltestelle_t::step_all_halts();
+	EXPECT_EQ(haltestelle_t::get_rerouting_status(), 2);
+	EXPECT_EQ(*haltestelle_t::get_step_iterator(), stops[1]);
+	haltestelle_t::step_all_halts();
+	EXPECT_EQ(haltestelle_t::get_rerouting_status(), 0);
+	// Without a way there, the packets are gone.
+	ASSERT_NE(stops[1]->get_waiting_goods(n.pax), nullptr);
+	EXPECT_TRUE(stops[1]->get_waiting_goods(n.pax)->empty());
+
+	// A change in the middle of phase 2 starts phase 1 at the first stop.
+	n.world->increment_schedule_counter();
+	haltestelle_t::step_all_halts();
+	haltestelle_t::step_all_halts();
+	ASSERT_EQ(haltestelle_t::get_rerouting_status(), 2);
+	for (int i = 0; i < 300; i++) {
+		stops[0]->store_goods(n.packet("Passagiere", koord(15, 15)));
+	}
+	haltestelle_t::step_all_halts();
+	ASSERT_EQ(haltestelle_t::get_rerouting_status(), 2);
+	ASSERT_EQ(*haltestelle_t::get_step_iterator(), stops[0]);  // 300 packets: not done
+	n.world->increment_schedule_counter();
+	haltestelle_t::step_all_halts();
+	EXPECT_EQ(haltestelle_t::get_rerouting_status(), 1);
+	EXPECT_EQ(*haltestelle_t::get_step_iterator(), stops[64]);
+}
+
+
+TEST(haltestelle_connections, rerouting_keeps_routable_packets_last_first)
+{
+	stop_network_t n;
+	koord const H(1, 1), A(3, 1), B(5, 1), Z(9, 9);
+	halthandle_t const h = n.stop(H), a = n.stop(A), b = n.stop(B);
+	n.stop(Z);
+	n.service({ H, A, B });
+	n.rebuild();
+
+	uint32 amount = 1;
+	for (koord const k : { A, H, B, Z, A }) {
+		h->store_goods(n.packet("Passagiere", k, amount++));
+	}
+	ware_t empty = n.packet("Passagiere", A, 0);
+	h->store_goods(empty);
+	sint16 budget = 100;
+	EXPECT_TRUE(h->reroute_waiting_goods(budget));
+	// Arrived (for H itself), unroutable (Z) and empty slots are gone.
+	vector_tpl<ware_t> const* const list = h->get_waiting_goods(n.pax);
+	ASSERT_NE(list, nullptr);
+	ASSERT_EQ(list->get_count(), 3u);
+	EXPECT_EQ(budget, 100 - 4);  // the packets kept before routing
+	uint32 const amounts[] = { 5, 3, 1 };
+	halthandle_t const ziele[] = { a, b, a };
+	for (uint32 i = 0; i < 3; i++) {
+		EXPECT_EQ((*list)[i].amount, amounts[i]);
+		EXPECT_EQ((*list)[i].get_ziel(), ziele[i]);
+		EXPECT_EQ((*list)[i].get_zwischenziel(), ziele[i]);
+	}
+
+	// Without budget the stop waits. A category may overdraw it; the
+	// next category then waits for the next call.
+	budget = 0;
+	EXPECT_FALSE(h->reroute_waiting_goods(budget));
+	budget = 1;
+	EXPECT_FALSE(h->reroute_waiting_goods(budget));
+	EXPECT_EQ(budget, 1 - 3);
+	budget = 1;
+	EXPECT_TRUE(h->reroute_waiting_goods(budget));  // passengers are not routed again
+	EXPECT_EQ(budget, 1);
+}

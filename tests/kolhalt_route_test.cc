@@ -128,6 +128,27 @@ TEST(haltestelle_route, results_by_destination_and_transfers)
 }
 
 
+TEST(haltestelle_route, routes_through_a_crowded_stop)
+{
+	routes_t n;
+	ware_t crowd = n.packet("Passagiere", n.R, n.q->get_capacity(0) + 1);
+	n.q->store_goods(crowd);
+	n.q->recalc_status_farbe();
+	ASSERT_TRUE(n.q->is_overcrowded(n.pax));
+
+	// The only way to S changes at Q.
+	ware_t w = n.packet("Passagiere", n.S);
+	EXPECT_EQ(haltestelle_t::search_route(&n.p, 1, true, w, nullptr), haltestelle_t::ROUTE_CROWDED);
+	EXPECT_EQ(w.get_ziel(), n.s);
+	EXPECT_EQ(w.get_zwischenziel(), n.q);
+	w = n.packet("Passagiere", n.S);
+	EXPECT_EQ(haltestelle_t::search_route(&n.p, 1, false, w, nullptr), haltestelle_t::ROUTE_FOUND);
+	// R is reached on the line, past Q but not through it.
+	w = n.packet("Passagiere", n.R);
+	EXPECT_EQ(haltestelle_t::search_route(&n.p, 1, true, w, nullptr), haltestelle_t::ROUTE_FOUND);
+}
+
+
 TEST(haltestelle_route, start_stops_count_towards_the_hop_limit)
 {
 	routes_t n;
