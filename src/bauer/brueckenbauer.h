@@ -2,14 +2,20 @@
 #define BAUER_BRUECKENBAUER_H
 
 #include "../boden/wege/waytype.h"
+#include "../dataobj/koord.h"
+#include "../dataobj/koord3d.h"
 #include "../koltypes.h"
 
 class bruecke_besch_t;
+class grund_t;
+class karte_t;
+class spieler_t;
+class weg_besch_t;
 
 /**
- * The bridge builder. Only its registry of bridge descriptors is here yet;
- * building and removing bridges join it with the construction builders. The
- * registry owns the descriptors and their tools.
+ * The bridge builder: the registry of bridge descriptors (it owns them and
+ * their tools), the search for a bridge's end and the building of a bridge.
+ * Removing bridges joins it later.
  */
 class brueckenbauer_t
 {
@@ -25,8 +31,32 @@ public:
 	// those available then. Null for none.
 	static bruecke_besch_t const* find_bridge(waytype_t wtyp, sint32 speed, uint16 time);
 
+	// Whether a ground may carry a bridge head for the player.
+	static bool ist_ende_ok(spieler_t* sp, grund_t const* gr);
+
+	// Walks from a start position along a direction to the first tile where
+	// a bridge of that type can end; the invalid position, with the reason
+	// in msg (or none), when there is none. Route mode also ends on empty
+	// flat land and limits the length by the settings.
+	static koord3d finde_ende(karte_t* welt, spieler_t* sp, koord3d pos, koord zv, bruecke_besch_t const* besch,
+	                          char const*& msg, bool route_mode, uint32 min_length);
+
+	// A bridge from the way (or power line) that ends on a ground-level
+	// tile, leading away from it: null, else the message key (empty for no
+	// ground or descriptor). Nothing changes before every check passed.
+	static char const* baue(karte_t* welt, spieler_t* sp, koord pos, bruecke_besch_t const* besch);
+
+	// Builds a bridge between two ends that finde_ende accepts, with the way
+	// (or power line) descriptor for its deck. Checks nothing.
+	static void baue(karte_t* welt, spieler_t* sp, koord3d pos, koord3d end, koord zv, bruecke_besch_t const* besch,
+	                 weg_besch_t const* weg_besch);
+
 	// Frees every descriptor and tool (a new object data set, or a test).
 	static void clear_besch();
+
+private:
+	// A bridge head replacing the ground-level tile at pos, facing the bridge along zv.
+	static void baue_ende(karte_t* welt, spieler_t* sp, koord3d pos, koord zv, bruecke_besch_t const* besch);
 };
 
 #endif

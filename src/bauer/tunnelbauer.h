@@ -2,14 +2,19 @@
 #define BAUER_TUNNELBAUER_H
 
 #include "../boden/wege/waytype.h"
+#include "../dataobj/koord.h"
+#include "../dataobj/koord3d.h"
 #include "../koltypes.h"
 
+class karte_t;
+class spieler_t;
 class tunnel_besch_t;
+class weg_besch_t;
 
 /**
- * The tunnel builder. Only its registry of tunnel descriptors is here yet;
- * building and removing tunnels join it with the construction builders. The
- * registry owns the descriptors and their tools.
+ * The tunnel builder: the registry of tunnel descriptors (it owns them and
+ * their tools), the search for a tunnel's far portal and the building of a
+ * tunnel. Removing tunnels joins it later.
  */
 class tunnelbauer_t
 {
@@ -25,8 +30,24 @@ public:
 	// those available then. Null for none.
 	static tunnel_besch_t const* find_tunnel(waytype_t wtyp, sint32 speed, uint16 time);
 
+	// The far portal of a level tunnel from the portal at pos along zv for a
+	// way type; the invalid position when there is none.
+	static koord3d finde_ende(karte_t* welt, spieler_t* sp, koord3d pos, koord zv, waytype_t wegtyp, char const** msg);
+
+	// A tunnel into the hill from the sloped ground-level tile at pos: the
+	// whole tunnel, or a portal with one tile behind it. Null, else the
+	// message key. Nothing changes before every check passed.
+	static char const* baue(karte_t* welt, spieler_t* sp, koord pos, tunnel_besch_t const* besch, bool full_tunnel);
+
 	// Frees every descriptor and tool (a new object data set, or a test).
 	static void clear_besch();
+
+private:
+	// The tiles from start to end along zv, portals included. Always true.
+	static bool baue(karte_t* welt, spieler_t* sp, koord3d start, koord3d end, koord zv, tunnel_besch_t const* besch);
+	// A portal replacing the ground-level tile at pos, the tunnel leading along zv.
+	static void baue_portal(karte_t* welt, spieler_t* sp, koord3d pos, koord zv, tunnel_besch_t const* besch,
+	                        weg_besch_t const* weg_besch, sint32& cost);
 };
 
 #endif

@@ -10,7 +10,12 @@
 #include "../boden/wege/schiene.h"
 #include "../boden/wege/strasse.h"
 #include "../dings/leitung.h"
+#include "../besch/bruecke_besch.h"
+#include "../besch/tunnel_besch.h"
 #include "../kolwerkz.h"
+#include "../utils/log.h"
+
+#include <cstring>
 
 namespace {
 
@@ -32,6 +37,61 @@ weg_besch_t const* default_of(waytype_t wtyp, sint32 speed, int second_styp)
 }
 
 } // namespace
+
+wegbauer_t::wegbauer_t(karte_t* welt_, spieler_t* sp_) :
+	next_gr(32), sp(sp_), build_type(road), besch(nullptr), bruecke_besch(nullptr), tunnel_besch(nullptr),
+	keep_existing_ways(false), keep_existing_faster_ways(false), keep_city_roads(false), build_sidewalk(false),
+	welt(welt_), maximum(2000)
+{
+}
+
+
+void wegbauer_t::route_fuer(build_type_t const build_type_, weg_besch_t const* besch_,
+                            tunnel_besch_t const* tunnel_besch_, bruecke_besch_t const* bruecke_besch_)
+{
+	char const* const who = "wegbauer_t::route_fuer()";
+	build_type = build_type_;
+	besch = besch_;
+	tunnel_besch = tunnel_besch_;
+	bruecke_besch = bruecke_besch_;
+	if ((build_type & underground_flag) && !tunnel_besch) {
+		program_log->fatal(who, "needs a tunnel description for an underground route!");
+	}
+	if (!sp) {
+		bruecke_besch = nullptr;
+		tunnel_besch = nullptr;
+	}
+	program_log->message(who, "setting way type to %d, besch=%s, bruecke_besch=%s, tunnel_besch=%s", (int)build_type,
+	                     besch ? besch->get_name() : "NULL", bruecke_besch ? bruecke_besch->get_name() : "NULL",
+	                     tunnel_besch ? tunnel_besch->get_name() : "NULL");
+}
+
+
+void wegbauer_t::set_keep_existing_ways(bool const on)
+{
+	keep_existing_ways = on;
+	keep_existing_faster_ways = false;
+}
+
+
+void wegbauer_t::set_keep_existing_faster_ways(bool const on)
+{
+	keep_existing_faster_ways = on;
+	keep_existing_ways = false;
+}
+
+
+bool wegbauer_t::compare_ways(weg_besch_t const* a, weg_besch_t const* b)
+{
+	if (a->get_topspeed() != b->get_topspeed()) {
+		return a->get_topspeed() < b->get_topspeed();
+	}
+	if (a->get_intro_year_month() != b->get_intro_year_month()) {
+		return a->get_intro_year_month() < b->get_intro_year_month();
+	}
+	return strcmp(a->get_name(), b->get_name()) < 0;
+}
+
 
 bool wegbauer_t::register_besch(weg_besch_t const* besch)
 {

@@ -1,4 +1,5 @@
 #include "route.h"
+#include "route_search.h"
 
 #include <cstdlib>
 
@@ -15,46 +16,6 @@
 #include "loadsave.h"
 #include "marker.h"
 #include "xml_tag.h"
-
-/**
- * What one nesting level of searches holds: its nodes, the open list of
- * the A* search, the queue of the breadth-first search, and for nested
- * levels a closed set of their own (the outermost uses the world's marker,
- * which keeps the last search's marks).
- */
-struct route_t::search_t
-{
-	ANode* nodes;
-	binary_heap_tpl<ANode*> open;
-	vector_tpl<ANode*> queue;
-	marker_t* own_marker;  // null at the outermost level
-	karte_t* welt;
-
-	search_t(uint32 node_count, bool nested) :
-		nodes(new ANode[node_count]), own_marker(nested ? new marker_t(0, 0) : nullptr), welt(nullptr)
-	{
-	}
-	~search_t()
-	{
-		delete[] nodes;
-		delete own_marker;
-	}
-	search_t(search_t const&) = delete;
-	search_t& operator=(search_t const&) = delete;
-
-	void unmark_all()
-	{
-		if (own_marker) {
-			koord const size = welt->get_size();
-			own_marker->init(size.x, size.y);
-		}
-		else {
-			welt->unmarkiere_alle();
-		}
-	}
-	void mark(grund_t const* gr) { own_marker ? own_marker->markiere(gr) : welt->markiere(gr); }
-	bool is_marked(grund_t const* gr) const { return own_marker ? own_marker->ist_markiert(gr) : welt->ist_markiert(gr); }
-};
 
 namespace {
 
@@ -249,7 +210,7 @@ bool route_t::intern_calc_route(karte_t* welt, koord3d const origin, koord3d con
 	ANode* const nodes = s.nodes;
 	uint32 used = 0;
 	ANode* tmp = &nodes[used++];
-	*tmp = ANode{ nullptr, gr_origin, calc_distance(origin, target), 0, 0, ribi_t::all, 0 };
+	*tmp = ANode{ nullptr, gr_origin, calc_distance(origin, target), 0, 0, ribi_t::all, 0, 0 };
 
 	s.unmark_all();
 	s.open.clear();
@@ -308,7 +269,7 @@ bool route_t::intern_calc_route(karte_t* welt, koord3d const origin, koord3d con
 			new_g += turn_penalty(tmp, to->get_pos().get_2d(), dir);
 
 			ANode* const k = &nodes[used++];
-			*k = ANode{ tmp, to, new_g + calc_distance(to->get_pos(), target), new_g, dir, d, (uint16)(tmp->count + 1) };
+			*k = ANode{ tmp, to, new_g + calc_distance(to->get_pos(), target), new_g, dir, d, (uint16)(tmp->count + 1), 0 };
 			if (new_g > best) {
 				s.open.insert(k);
 			}
@@ -415,7 +376,7 @@ bool route_t::find_route(karte_t* welt, koord3d const start, fahrer_t* fahr, uin
 	ANode* const nodes = s.nodes;
 	uint32 used = 0;
 	ANode* tmp = &nodes[used++];
-	*tmp = ANode{ nullptr, gr_start, 0, 0, 0, ribi_t::all, 0 };
+	*tmp = ANode{ nullptr, gr_start, 0, 0, 0, ribi_t::all, 0, 0 };
 	queue.append(tmp);
 	ribi_t::ribi dirs = start_dirs;
 	bool goal = false;
@@ -441,7 +402,7 @@ bool route_t::find_route(karte_t* welt, koord3d const start, fahrer_t* fahr, uin
 				continue;
 			}
 			ANode* const k = &nodes[used++];
-			*k = ANode{ tmp, to, 0, 0, 0, d, (uint16)(tmp->count + 1) };
+			*k = ANode{ tmp, to, 0, 0, 0, d, (uint16)(tmp->count + 1), 0 };
 			queue.append(k);
 		}
 		dirs = ribi_t::all;

@@ -33,6 +33,7 @@ public:
 		uint8 dir;          // direction mask of the last two steps
 		uint8 ribi;         // the step that reached it; all at the origin
 		uint16 count;       // steps from the origin: the index in the route
+		uint16 flags;       // the way builder's step flags; 0 for vehicles
 
 		// Lower estimated total first; at an equal total, lower or equal cost so far.
 		bool operator<=(ANode const& other) const

@@ -1,0 +1,279 @@
+// The way builder's bridges, tunnels, rivers, power lines and underground
+// routes, with the bridge and tunnel builders they call.
+#include <gtest/gtest.h>
+
+#include "boden/brueckenboden.h"
+#include "boden/tunnelboden.h"
+#include "dataobj/hang.h"
+#include "dataobj/umgebung.h"
+#include "dings/bruecke.h"
+#include "dings/leitung.h"
+#include "dings/tunnel.h"
+#include "wegbauer_fixture.h"
+
+namespace {
+
+// A river of water squares across the whole map at column x.
+void river_across(wegbauer_world_t const& w, sint16 x)
+{
+	for (sint16 y = 0; y < 16; y++) {
+		w.make_water(x, y);
+	}
+}
+
+uint32 count_bridge_pieces(karte_t* welt)
+{
+	uint32 n = 0;
+	for (sint16 y = 0; y < welt->get_size().y; y++) {
+		for (sint16 x = 0; x < welt->get_size().x; x++) {
+			planquadrat_t const* const plan = welt->access(x, y);
+			for (uint8 i = 0; i < plan->get_boden_count(); i++) {
+				n += plan->get_boden_bei(i)->find<bruecke_t>() ? 1 : 0;
+			}
+		}
+	}
+	return n;
+}
+
+} // namespace
+
+TEST(wegbauer_bridges, a_road_bridges_a_river)
+{
+	wegbauer_world_t w;
+	w.lower(8, 0, 9, 15);
+	w.lower(8, 0, 9, 15);  // a river valley with sloped banks
+	ASSERT_TRUE(w.ground(8, 5)->ist_wasser() && w.ground(9, 5)->ist_wasser());
+	spieler_t* const sp = w.player();
+	wegbauer_t bauer(w.world.get(), sp);
+	bauer.route_fuer(wegbauer_t::road, w.road, nullptr, w.bridge);
+	bauer.calc_route(w.at(3, 5), w.at(13, 5));
+	koord3d_vector_t const& route = bauer.get_route();
+	ASSERT_GT(route.get_count(), 1u);
+	EXPECT_TRUE(route_is_connected(route));
+	uint32 gaps = 0;
+	for (uint32 i = 1; i < route.get_count(); i++) {
+		gaps += koord_distance(route[i].get_2d(), route[i - 1].get_2d()) > 1 ? 1 : 0;
+	}
+	EXPECT_EQ(gaps, 1u);
+
+	// The estimate prices the bridge by its length, heads included.
+	sint64 const estimate = bauer.calc_costs();
+	sint64 const before = sp->get_construction_total();
+	bauer.baue();
+	EXPECT_LT(sp->get_construction_total() - before, 0);
+	EXPECT_GT(estimate, (sint64)(route.get_count() - 2) * w.road->get_preis());
+	EXPECT_GE(count_bridge_pieces(w.world.get()), 3u) << "two heads and a span";
+	grund_t const* const deck = w->lookup(koord3d(8, 5, -1));
+	ASSERT_NE(deck, nullptr);
+	EXPECT_TRUE(deck->ist_bruecke());
+	ASSERT_TRUE(deck->hat_weg(road_wt));
+	EXPECT_EQ(deck->get_weg(road_wt)->get_ribi_unmasked(), ribi_t::east | ribi_t::west);
+	EXPECT_EQ(deck->get_weg(road_wt)->get_max_speed(), w.bridge->get_topspeed());
+	EXPECT_TRUE(w.ground(7, 5)->ist_bruecke()) << "the head on the bank";
+	EXPECT_TRUE(w.ground(10, 5)->ist_bruecke());
+	EXPECT_TRUE(w.ground(6, 5)->hat_weg(road_wt));
+	EXPECT_TRUE(w.ground(11, 5)->hat_weg(road_wt));
+}
+
+
+TEST(wegbauer_bridges, a_road_bridges_another_players_track)
+{
+	wegbauer_world_t w;
+	for (sint16 y = 0; y < 16; y++) {
+		w.build(8, y, w.rail, ribi_t::north | ribi_t::south, w.other());
+	}
+	wegbauer_t bauer(w.world.get(), w.player());
+	bauer.route_fuer(wegbauer_t::road, w.road, nullptr, w.bridge);
+	bauer.calc_route(w.at(3, 5), w.at(13, 5));
+	ASSERT_GT(bauer.get_count(), 1u);
+	bauer.baue();
+	grund_t const* const deck = w->lookup(koord3d(8, 5, 1));
+	ASSERT_NE(deck, nullptr);
+	EXPECT_TRUE(deck->ist_bruecke() && deck->hat_weg(road_wt));
+	EXPECT_TRUE(w.ground(8, 5)->hat_weg(track_wt)) << "the track runs on under the bridge";
+	EXPECT_FALSE(w.ground(8, 5)->hat_weg(road_wt));
+}
+
+
+TEST(wegbauer_bridges, the_end_search_and_its_messages)
+{
+	wegbauer_world_t w;
+	river_across(w, 6);
+	w.build(5, 4, w.road, ribi_t::west, w.player());
+	char const* msg = nullptr;
+	koord3d const start = w.at(5, 4);
+	// Off the way: a bridge needs a fitting end.
+	koord3d end = brueckenbauer_t::finde_ende(w.world.get(), w.player(), start, koord(1, 0), w.bridge, msg, false, 0);
+	EXPECT_EQ(end, koord3d::invalid);
+	EXPECT_STREQ(msg, "Bridge is too long for this type!\n") << "empty land ends a bridge only in route mode";
+	end = brueckenbauer_t::finde_ende(w.world.get(), w.player(), start, koord(1, 0), w.bridge, msg, true, 1);
+	EXPECT_EQ(end, w.at(7, 4));
+	EXPECT_EQ(msg, nullptr);
+	end = brueckenbauer_t::finde_ende(w.world.get(), w.player(), start, koord(1, 0), w.bridge, msg, true, 3);
+	EXPECT_EQ(end, w.at(8, 4)) << "at least the minimum length";
+
+	// The one-click entry on a road end leads away from the road.
+	EXPECT_STREQ(brueckenbauer_t::baue(w.world.get(), w.player(), koord(3, 3), w.bridge), "A bridge must start on a way!");
+	w.build(7, 4, w.road, ribi_t::east, w.player());
+	EXPECT_EQ(brueckenbauer_t::baue(w.world.get(), w.player(), koord(5, 4), w.bridge), nullptr);
+	EXPECT_TRUE(w.ground(5, 4)->ist_bruecke());
+	EXPECT_TRUE(w.ground(7, 4)->ist_bruecke());
+	EXPECT_NE(w->lookup(koord3d(6, 4, 1)), nullptr);
+
+	ASSERT_TRUE(w.ground(7, 4)->hat_weg(road_wt));
+	EXPECT_FALSE(brueckenbauer_t::ist_ende_ok(w.other(), w.ground(7, 4))) << "the other player may not remove it";
+}
+
+
+TEST(wegbauer_tunnels, a_road_tunnels_through_a_hill)
+{
+	wegbauer_world_t w;
+	w.raise(6, 0, 9, 15);  // a ridge across the map
+	w.raise(7, 0, 8, 15);
+	for (sint16 y = 0; y < 16; y++) {
+		w.build(7, y, w.rail, ribi_t::north | ribi_t::south, w.other());  // the way over the top is closed
+	}
+	spieler_t* const sp = w.player();
+	wegbauer_t bauer(w.world.get(), sp);
+	bauer.route_fuer(wegbauer_t::road, w.road, w.tunnel, nullptr);
+	grund_t const* const portal = w.ground(6, 5);
+	ASSERT_EQ(portal->get_hoehe(), 1);
+	ASSERT_EQ(portal->get_grund_hang(), hang_from_koord(koord(1, 0)));
+	koord3d const far = tunnelbauer_t::finde_ende(w.world.get(), sp, portal->get_pos(), koord(1, 0), road_wt, nullptr);
+	EXPECT_EQ(far, w.at(9, 5));
+
+	bauer.calc_route(w.at(2, 5), w.at(13, 5));
+	ASSERT_GT(bauer.get_count(), 1u);
+	sint64 const before = sp->get_construction_total();
+	bauer.baue();
+	EXPECT_LT(sp->get_construction_total() - before, 0);
+	for (sint16 x = 6; x <= 9; x++) {
+		grund_t const* const gr = w->lookup(koord3d(x, 5, 1));
+		ASSERT_NE(gr, nullptr) << x;
+		EXPECT_TRUE(gr->ist_tunnel()) << x;
+		EXPECT_TRUE(gr->hat_weg(road_wt)) << x;
+		EXPECT_NE(gr->find<tunnel_t>(), nullptr) << x;
+	}
+	EXPECT_TRUE(w->lookup(koord3d(7, 5, 1))->ist_im_tunnel());
+	EXPECT_TRUE(w.ground(6, 5)->ist_tunnel()) << "a portal on the surface";
+	EXPECT_TRUE(w.ground(7, 5)->hat_weg(track_wt)) << "the track above stays";
+}
+
+
+TEST(wegbauer_tunnels, the_one_click_entry_refuses_bad_starts)
+{
+	wegbauer_world_t w;
+	w.raise(6, 0, 9, 15);
+	EXPECT_STREQ(tunnelbauer_t::baue(w.world.get(), w.player(), koord(3, 3), w.tunnel, true),
+	             "Tunnel muss an\neinfachem\nHang beginnen!\n");
+	w.build(5, 5, w.road, ribi_t::north | ribi_t::west, w.player());
+	EXPECT_STREQ(tunnelbauer_t::baue(w.world.get(), w.player(), koord(5, 5), w.tunnel, true),
+	             "Tunnel must start on single way!");
+	// The short form: a portal and one tile into the hill.
+	EXPECT_EQ(tunnelbauer_t::baue(w.world.get(), w.player(), koord(5, 7), w.tunnel, false), nullptr);
+	EXPECT_TRUE(w.ground(5, 7)->ist_tunnel());
+	grund_t const* const inner = w->lookup(koord3d(6, 7, 0));
+	ASSERT_NE(inner, nullptr);
+	EXPECT_EQ(inner->get_weg(road_wt)->get_ribi_unmasked(), ribi_t::west) << "a dead end";
+}
+
+
+TEST(wegbauer_tunnels, an_underground_route_books_its_tunnels_at_once)
+{
+	wegbauer_world_t w;
+	w.raise(2, 2, 12, 12);
+	spieler_t* const sp = w.player();
+	wegbauer_t bauer(w.world.get(), sp);
+	bauer.route_fuer(wegbauer_t::road | wegbauer_t::underground_flag, w.road, w.tunnel, nullptr);
+	// Underground straight routes start on a tunnel ground.
+	EXPECT_EQ(tunnelbauer_t::baue(w.world.get(), sp, koord(1, 7), w.tunnel, false), nullptr);
+	sint64 const maintenance = sp->get_maintenance();
+	sint64 const before = sp->get_construction_total();
+	bauer.calc_straight_route(koord3d(2, 7, 0), koord3d(6, 7, 0));
+	ASSERT_EQ(bauer.get_count(), 5u);
+	EXPECT_EQ(bauer.calc_costs(), 4 * (sint64)w.tunnel->get_preis()) << "the first tile is the builder's tunnel";
+	bauer.baue();
+	// The tile that had the builder's tunnel is set up again and paid again.
+	EXPECT_EQ(sp->get_construction_total() - before, -5 * (sint64)w.tunnel->get_preis());
+	EXPECT_EQ(sp->get_maintenance() - maintenance, 4 * (sint64)w.tunnel->get_wartung());
+	for (sint16 x = 3; x <= 6; x++) {
+		grund_t const* const gr = w->lookup(koord3d(x, 7, 0));
+		ASSERT_NE(gr, nullptr) << x;
+		EXPECT_TRUE(gr->ist_im_tunnel());
+		EXPECT_EQ(gr->get_weg(road_wt)->get_max_speed(), w.tunnel->get_topspeed());
+	}
+}
+
+// ---- rivers and power lines ----
+
+TEST(wegbauer_rivers, a_river_is_dug_downhill_into_the_sea)
+{
+	wegbauer_world_t w;
+	w.lower(0, 12, 15, 15);
+	w.lower(0, 12, 15, 15);
+	w.raise(4, 2, 10, 5);
+	uint8 const saved_count = umgebung_t::river_type_count;
+	umgebung_t::river_type_count = 0;
+	wegbauer_t bauer(w.world.get(), nullptr);
+	bauer.route_fuer(wegbauer_t::river, w.brook);
+	koord3d const spring = w.at(7, 3);
+	koord3d const mouth = w.at(7, 12);
+	ASSERT_TRUE(w.ground(7, 12)->ist_wasser());
+	bauer.calc_route(mouth, spring);  // from the higher end, whichever is given first
+	koord3d_vector_t const route = bauer.get_route();
+	ASSERT_GT(route.get_count(), 1u);
+	EXPECT_EQ(route.back(), spring) << "the spring is the last position";
+	EXPECT_NE(w->lookup(route[0])->get_grund_hang(), 0) << "flat ends below are dropped";
+	sint8 const spring_height = spring.z;
+	bauer.baue();
+	umgebung_t::river_type_count = saved_count;
+	grund_t const* const top = w.ground(7, 3);
+	ASSERT_TRUE(top->hat_weg(water_wt));
+	EXPECT_TRUE(ribi_t::ist_einfach(top->get_weg(water_wt)->get_ribi_unmasked())) << "the spring points back";
+	EXPECT_LT(top->get_hoehe(), spring_height) << "the bed is dug one level down";
+	EXPECT_EQ(top->get_weg(water_wt)->get_besitzer(), nullptr);
+	for (sint16 y = 4; y <= 9; y++) {
+		EXPECT_TRUE(w.ground(7, y)->hat_weg(water_wt) || w.ground(7, y)->ist_wasser()) << y;
+	}
+}
+
+
+TEST(wegbauer_rivers, a_river_whose_junction_is_its_spring_builds_nothing)
+{
+	wegbauer_world_t w;
+	w.build(5, 5, w.brook, ribi_t::north, nullptr);
+	wegbauer_t bauer(w.world.get(), nullptr);
+	bauer.route_fuer(wegbauer_t::river, w.brook);
+	bauer.calc_straight_route(w.at(5, 8), w.at(5, 5));
+	ASSERT_EQ(bauer.get_count(), 4u);
+	bauer.baue();
+	EXPECT_FALSE(w.ground(5, 7)->hat_wege());
+}
+
+
+TEST(wegbauer_power, a_power_line_crosses_roads_at_right_angles)
+{
+	wegbauer_world_t w;
+	for (sint16 y = 0; y < 16; y++) {
+		w.build(6, y, w.road, ribi_t::north | ribi_t::south, w.player());
+	}
+	spieler_t* const sp = w.player();
+	wegbauer_t bauer(w.world.get(), sp);
+	bauer.route_fuer(wegbauer_t::powerline, w.power);
+	bauer.calc_route(w.at(2, 4), w.at(10, 4));
+	ASSERT_EQ(bauer.get_count(), 9u);
+	sint64 const before = sp->get_construction_total();
+	bauer.baue();
+	EXPECT_EQ(sp->get_construction_total() - before, -9 * (sint64)w.power->get_preis());
+	for (sint16 x = 2; x <= 10; x++) {
+		leitung_t const* const lt = w.ground(x, 4)->find<leitung_t>();
+		ASSERT_NE(lt, nullptr) << x;
+		EXPECT_EQ(lt->get_besch(), w.power);
+		EXPECT_NE(lt->get_net(), nullptr);
+	}
+	EXPECT_EQ(w.ground(6, 4)->find<leitung_t>()->get_net(), w.ground(2, 4)->find<leitung_t>()->get_net());
+	// Set up again even with the same descriptor, unless faster ones are kept.
+	bauer.calc_route(w.at(2, 4), w.at(10, 4));
+	bauer.set_keep_existing_faster_ways(true);
+	EXPECT_EQ(bauer.calc_costs(), 0);
+}

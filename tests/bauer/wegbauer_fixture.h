@@ -1,0 +1,125 @@
+#ifndef TESTS_BAUER_WEGBAUER_FIXTURE_H
+#define TESTS_BAUER_WEGBAUER_FIXTURE_H
+
+#include <vector>
+
+#include "../boden/way_world_fixture.h"
+#include "bauer/brueckenbauer.h"
+#include "bauer/tunnelbauer.h"
+#include "bauer/wegbauer.h"
+#include "besch/bruecke_besch.h"
+#include "besch/tunnel_besch.h"
+#include "boden/wasser.h"
+#include "dataobj/koord3d_vector.h"
+
+// A bridge node: back and front picture lists and the cursor named after it.
+inline pak_node_t test_bridge_node(char const* name, uint8 wtyp, uint32 price, uint32 maintenance, uint8 max_length = 0,
+                                   uint8 pillars = 0)
+{
+	pak_bridge_t b;
+	b.wtyp = wtyp;
+	b.price = price;
+	b.maintenance = maintenance;
+	b.max_length = max_length;
+	b.pillars = pillars;
+	b.topspeed = 60;
+	return bridge_node(b, { text_node("ignored name"), text_node(""), marked_list_node(12, 100),
+	                        marked_list_node(12, 101), tool_cursor_node(name) });
+}
+
+inline pak_node_t test_tunnel_node(char const* name, uint8 wtyp, uint32 price, uint32 maintenance)
+{
+	pak_tunnel_t t;
+	t.wtyp = wtyp;
+	t.price = price;
+	t.maintenance = maintenance;
+	t.topspeed = 80;
+	return tunnel_node(name, t,
+	                   { marked_list_node(16, 200), marked_list_node(16, 201), tool_cursor_node("tunnel cursor") });
+}
+
+/**
+ * A 16 x 16 world for the way builder: the descriptors of the way world
+ * ("Asphalt" road of price 100, "Rail" track, the road-rail crossing) and a
+ * slower road "Gravel" (price 60), a canal "Canal", a river "Brook", a power
+ * line "Power", a road bridge "Bridge" (price 500), a road tunnel "Tunnel"
+ * (price 400, cheap to maintain); players 0 and 2 are human, 1 is the public player.
+ */
+struct wegbauer_world_t : way_world_t
+{
+	weg_besch_t const* gravel = nullptr;
+	weg_besch_t const* canal = nullptr;
+	weg_besch_t const* brook = nullptr;
+	weg_besch_t const* power = nullptr;
+	bruecke_besch_t const* bridge = nullptr;
+	tunnel_besch_t const* tunnel = nullptr;
+
+	explicit wegbauer_world_t(sint16 size = 16) :
+		way_world_t(extra_nodes(), pak_crossing_t{}, size)
+	{
+		gravel = wegbauer_t::get_besch("Gravel");
+		canal = wegbauer_t::get_besch("Canal");
+		brook = wegbauer_t::get_besch("Brook");
+		power = wegbauer_t::get_besch("Power");
+		bridge = brueckenbauer_t::get_besch("Bridge");
+		tunnel = tunnelbauer_t::get_besch("Tunnel");
+		EXPECT_TRUE(gravel && canal && brook && power && bridge && tunnel);
+		world->create_player(2, 1);
+	}
+
+	static std::vector<pak_node_t> extra_nodes()
+	{
+		std::vector<pak_node_t> nodes;
+		nodes.push_back(way_node("Gravel", way_of(road_wt, 60, 0, 60, 4), way_images(40)));
+		nodes.push_back(way_node("Canal", way_of(water_wt, 20, 0, 200, 5), way_images(50)));
+		nodes.push_back(way_node("Brook", way_of(water_wt, 10, 0, 0, 0), way_images(60)));
+		nodes.push_back(way_node("Power", way_of(powerline_wt, 1, 0, 30, 2), way_images(70)));
+		nodes.push_back(test_bridge_node("Bridge", road_wt, 500, 20));
+		nodes.push_back(test_tunnel_node("Tunnel", road_wt, 400, 3));
+		return nodes;
+	}
+
+	spieler_t* other() const { return world->get_spieler(2); }
+	spieler_t* publik() const { return world->get_spieler(1); }
+
+	koord3d at(sint16 x, sint16 y) const { return ground(x, y)->get_pos(); }
+
+	// A square of open water at the water level (a cliff to the land around).
+	void make_water(sint16 x, sint16 y) const
+	{
+		world->access(x, y)->kartenboden_setzen(new wasser_t(world.get(), koord3d(x, y, world->get_grundwasser())));
+	}
+
+	// Raises (lowers) the land of a rectangle of squares by one level: flat
+	// inside, slopes around it.
+	void raise(sint16 x0, sint16 y0, sint16 x1, sint16 y1) const
+	{
+		for (sint16 y = y0; y <= y1 + 1; y++) {
+			for (sint16 x = x0; x <= x1 + 1; x++) {
+				world->raise_grid_point(koord(x, y));
+			}
+		}
+	}
+	void lower(sint16 x0, sint16 y0, sint16 x1, sint16 y1) const
+	{
+		for (sint16 y = y0; y <= y1 + 1; y++) {
+			for (sint16 x = x0; x <= x1 + 1; x++) {
+				world->lower_grid_point(koord(x, y));
+			}
+		}
+	}
+};
+
+// Every step of a route joins neighbours or jumps straight over a gap.
+inline bool route_is_connected(koord3d_vector_t const& route)
+{
+	for (uint32 i = 1; i < route.get_count(); i++) {
+		koord const d = route[i].get_2d() - route[i - 1].get_2d();
+		if ((d.x != 0) == (d.y != 0)) {
+			return false;
+		}
+	}
+	return true;
+}
+
+#endif

@@ -1,0 +1,440 @@
+// The way builder object: options, the step test, route searches, straight
+// routes, slopes, the cost estimate and building roads and other ways.
+#include <gtest/gtest.h>
+
+#include "boden/brueckenboden.h"
+#include "boden/tunnelboden.h"
+#include "dataobj/hang.h"
+#include "dings/bruecke.h"
+#include "dings/leitung.h"
+#include "dings/tunnel.h"
+#include "wegbauer_fixture.h"
+
+namespace {
+
+// The cost of building the route now, as the player's construction account sees it.
+sint64 build_and_measure(wegbauer_t& bauer, spieler_t* sp)
+{
+	sint64 const before = sp->get_construction_total();
+	bauer.baue();
+	return sp->get_construction_total() - before;
+}
+
+} // namespace
+
+TEST(wegbauer, a_new_builder_and_its_options)
+{
+	wegbauer_world_t w;
+	wegbauer_t bauer(w.world.get(), w.player());
+	EXPECT_EQ(bauer.get_build_type(), wegbauer_t::road);
+	EXPECT_EQ(bauer.get_maximum(), 2000u);
+	EXPECT_EQ(bauer.get_count(), 0u);
+	EXPECT_FALSE(bauer.get_keep_existing_ways() || bauer.get_keep_existing_faster_ways() ||
+	             bauer.get_keep_city_roads() || bauer.get_build_sidewalk());
+
+	bauer.set_keep_existing_faster_ways(true);
+	bauer.set_keep_existing_ways(true);
+	EXPECT_TRUE(bauer.get_keep_existing_ways());
+	EXPECT_FALSE(bauer.get_keep_existing_faster_ways());
+	bauer.set_keep_existing_faster_ways(true);
+	EXPECT_FALSE(bauer.get_keep_existing_ways());
+
+	// Routes for nobody use neither bridges nor tunnels.
+	wegbauer_t nobody(w.world.get(), nullptr);
+	nobody.route_fuer(wegbauer_t::road, w.road, w.tunnel, w.bridge);
+	EXPECT_EQ(nobody.get_besch(), w.road);
+	EXPECT_EQ(nobody.get_bruecke_besch(), nullptr);
+	EXPECT_EQ(nobody.get_tunnel_besch(), nullptr);
+	EXPECT_TRUE(w.data.log.contains("bruecke_besch=NULL, tunnel_besch=NULL"));
+}
+
+
+TEST(wegbauer, ways_are_ordered_by_speed_date_and_name)
+{
+	wegbauer_world_t w;
+	EXPECT_TRUE(wegbauer_t::compare_ways(w.gravel, w.road));   // 60 before 120 km/h
+	EXPECT_FALSE(wegbauer_t::compare_ways(w.road, w.gravel));
+	EXPECT_FALSE(wegbauer_t::compare_ways(w.road, w.road));
+}
+
+
+TEST(wegbauer, step_costs_and_refusals)
+{
+	wegbauer_world_t w;
+	settings_t const& s = w->get_settings();
+	w.build(5, 5, w.road, ribi_t::east | ribi_t::west, w.player());
+	w.make_water(9, 9);
+	struct step_case_t
+	{
+		char const* what;
+		wegbauer_t::build_type_t type;
+		weg_besch_t const* besch;
+		koord from, to;
+		bool allowed;
+		sint32 cost;
+	};
+	step_case_t const cases[] = {
+		{ "road onto open land", wegbauer_t::road, w.road, koord(3, 3), koord(4, 3), true, s.way_straight },
+		{ "road onto a road", wegbauer_t::road, w.road, koord(4, 5), koord(5, 5), true, 0 },
+		{ "road onto water", wegbauer_t::road, w.road, koord(9, 8), koord(9, 9), false, 0 },
+		{ "track onto open land", wegbauer_t::track, w.rail, koord(3, 3), koord(4, 3), true, s.way_straight + 1 },
+		{ "track across a road", wegbauer_t::track, w.rail, koord(5, 4), koord(5, 5), true, s.way_straight + 1 + 4 },
+		{ "track along a road", wegbauer_t::track, w.rail, koord(4, 5), koord(5, 5), false, 0 },
+		{ "canal over dry land", wegbauer_t::water, w.canal, koord(3, 3), koord(4, 3), true, s.way_leaving_road },
+		{ "canal into water", wegbauer_t::water, w.canal, koord(9, 8), koord(9, 9), true, s.way_straight },
+		{ "river into water", wegbauer_t::river, w.brook, koord(9, 8), koord(9, 9), true, 1 },
+		{ "power line across a road", wegbauer_t::powerline, w.power, koord(5, 4), koord(5, 5), true,
+		  s.way_straight + s.way_double_curve + 8 },
+		{ "power line along a road", wegbauer_t::powerline, w.power, koord(4, 5), koord(5, 5), false, 0 },
+		{ "runway on flat land", wegbauer_t::air, w.road, koord(3, 3), koord(4, 3), true, s.way_straight },
+	};
+	for (step_case_t const& c : cases) {
+		wegbauer_t bauer(w.world.get(), w.player());
+		bauer.route_fuer(c.type, c.besch);
+		sint32 cost = -1;
+		bool const allowed = bauer.is_allowed_step(w.ground(c.from.x, c.from.y), w.ground(c.to.x, c.to.y), &cost);
+		EXPECT_EQ(allowed, c.allowed) << c.what;
+		if (c.allowed) {
+			EXPECT_EQ(cost, c.cost) << c.what;
+		}
+	}
+	// Another player's way is crossed only by the public player or its owner.
+	wegbauer_t stranger(w.world.get(), w.other());
+	stranger.route_fuer(wegbauer_t::track, w.rail);
+	sint32 cost = 0;
+	EXPECT_FALSE(stranger.is_allowed_step(w.ground(5, 4), w.ground(5, 5), &cost));
+	wegbauer_t publik(w.world.get(), w.publik());
+	publik.route_fuer(wegbauer_t::track, w.rail);
+	EXPECT_TRUE(publik.is_allowed_step(w.ground(5, 4), w.ground(5, 5), &cost));
+}
+
+
+TEST(wegbauer, a_river_flows_only_downhill)
+{
+	wegbauer_world_t w;
+	w.raise(6, 6, 7, 7);
+	wegbauer_t bauer(w.world.get(), nullptr);
+	bauer.route_fuer(wegbauer_t::river, w.brook);
+	sint32 cost = 0;
+	grund_t const* const top = w.ground(6, 6);
+	grund_t const* const slope = w.ground(5, 6);
+	ASSERT_EQ(top->get_hoehe(), 1);
+	EXPECT_TRUE(bauer.is_allowed_step(top, top, &cost));
+	EXPECT_FALSE(bauer.is_allowed_step(w.ground(4, 6), slope, &cost) && slope->get_hoehe() > 0);
+	EXPECT_FALSE(bauer.is_allowed_step(slope, top, &cost)) << "uphill onto land";
+	EXPECT_TRUE(bauer.is_allowed_step(top, slope, &cost));
+	EXPECT_GE(cost, 10 + 10 * w->get_settings().way_slope) << "a slope costs ten surcharges";
+}
+
+
+TEST(wegbauer, check_slope_refuses_crossing_a_slope)
+{
+	wegbauer_world_t w;
+	w.raise(6, 6, 7, 7);
+	grund_t const* const slope = w.ground(5, 6);  // rises to the east
+	ASSERT_NE(slope->get_grund_hang(), 0);
+	EXPECT_TRUE(wegbauer_t::check_slope(w.ground(4, 6), slope));
+	EXPECT_FALSE(wegbauer_t::check_slope(w.ground(5, 5), slope)) << "across the slope";
+	EXPECT_TRUE(wegbauer_t::check_slope(slope, slope));
+}
+
+// ---- route search ----
+
+TEST(wegbauer, a_straight_road_over_flat_land)
+{
+	wegbauer_world_t w;
+	wegbauer_t bauer(w.world.get(), w.player());
+	bauer.route_fuer(wegbauer_t::road, w.road);
+	bauer.calc_route(w.at(2, 3), w.at(10, 3));
+	ASSERT_EQ(bauer.get_count(), 9u);
+	// The reverse search wins a tie: the route runs from the start back to the end.
+	EXPECT_EQ(bauer.get_route()[0], w.at(2, 3));
+	EXPECT_EQ(bauer.get_route()[8], w.at(10, 3));
+	for (koord3d const& k : bauer.get_route()) {
+		EXPECT_EQ(k.y, 3);
+	}
+	EXPECT_EQ(bauer.calc_costs(), 9 * (sint64)w.road->get_preis());
+}
+
+
+TEST(wegbauer, routes_go_around_water_and_other_players_ways)
+{
+	wegbauer_world_t w;
+	for (sint16 y = 0; y <= 8; y++) {
+		w.make_water(6, y);  // a lake the route must pass in the south
+	}
+	for (sint16 x = 8; x <= 12; x++) {
+		w.build(x, 6, w.rail, ribi_t::east | ribi_t::west, w.other());
+	}
+	wegbauer_t bauer(w.world.get(), w.player());
+	bauer.route_fuer(wegbauer_t::road, w.road);
+	bauer.calc_route(w.at(2, 4), w.at(10, 4));
+	ASSERT_GT(bauer.get_count(), 1u);
+	EXPECT_TRUE(route_is_connected(bauer.get_route()));
+	bool passes_south = false;
+	for (koord3d const& k : bauer.get_route()) {
+		grund_t const* const gr = w->lookup(k);
+		EXPECT_FALSE(gr->ist_wasser()) << k.get_str();
+		EXPECT_FALSE(gr->hat_weg(track_wt)) << "another player's track is not crossed";
+		passes_south |= k.x == 6 && k.y > 8;
+	}
+	EXPECT_TRUE(passes_south);
+	// The estimate counts every tile; building books it.
+	sint64 const estimate = bauer.calc_costs();
+	EXPECT_EQ(estimate, (sint64)bauer.get_count() * w.road->get_preis());
+	EXPECT_EQ(build_and_measure(bauer, w.player()), -estimate);
+}
+
+
+TEST(wegbauer, failed_searches_leave_no_route)
+{
+	wegbauer_world_t w;
+	for (sint16 y = 0; y < 16; y++) {
+		w.make_water(8, y);  // the map is cut in two
+	}
+	wegbauer_t bauer(w.world.get(), w.player());
+	bauer.route_fuer(wegbauer_t::road, w.road);
+	bauer.calc_route(w.at(2, 4), w.at(12, 4));
+	EXPECT_EQ(bauer.get_count(), 0u) << "no bridge descriptor";
+
+	bauer.calc_route(w.at(3, 3), w.at(3, 3));
+	EXPECT_EQ(bauer.get_count(), 0u) << "a start that is its own end";
+
+	bauer.set_maximum(5);
+	bauer.calc_route(w.at(1, 1), w.at(1, 12));
+	EXPECT_EQ(bauer.get_count(), 0u) << "dearer than the limit";
+}
+
+
+TEST(wegbauer, curves_cost_by_the_two_step_direction)
+{
+	wegbauer_world_t w;
+	settings_t const& s = w->get_settings();
+	wegbauer_t bauer(w.world.get(), w.player());
+	bauer.route_fuer(wegbauer_t::road, w.road);
+	// Walls of another player's track leave one L-shaped way from (2,2) east to (8,2), then south to (8,8).
+	for (sint16 x = 1; x <= 9; x++) {
+		for (sint16 y : { 1, 3 }) {
+			if (!(x == 8 && y == 3)) {
+				w.build(x, y, w.rail, ribi_t::north, w.other());
+			}
+		}
+	}
+	for (sint16 y = 3; y <= 9; y++) {
+		w.build(7, y, w.rail, ribi_t::north, w.other());
+		w.build(9, y, w.rail, ribi_t::north, w.other());
+	}
+	bauer.calc_route(w.at(2, 2), w.at(8, 8));
+	ASSERT_EQ(bauer.get_count(), 13u);
+	// Twelve straight steps and one turn in the middle of the route.
+	sint64 const expected = 12 * s.way_straight + 2 * s.way_curve + s.way_double_curve;
+	wegbauer_t probe(w.world.get(), w.player());
+	probe.route_fuer(wegbauer_t::road, w.road);
+	// The limit stops the expansion of dearer nodes; the end is reached from
+	// a node of one step less.
+	probe.set_maximum((uint32)expected - 2);
+	probe.calc_route(w.at(2, 2), w.at(8, 8));
+	EXPECT_EQ(probe.get_count(), 0u) << "the route costs more than " << expected - 1;
+	probe.set_maximum((uint32)expected - 1);
+	probe.calc_route(w.at(2, 2), w.at(8, 8));
+	EXPECT_EQ(probe.get_count(), 13u);
+}
+
+
+TEST(wegbauer, routes_climb_slopes_only_along_them)
+{
+	wegbauer_world_t w;
+	w.raise(4, 2, 11, 12);  // a plateau one level up
+	wegbauer_t bauer(w.world.get(), w.player());
+	bauer.route_fuer(wegbauer_t::road, w.road);
+	bauer.calc_route(w.at(1, 7), w.at(8, 7));
+	koord3d_vector_t const& route = bauer.get_route();
+	ASSERT_GT(bauer.get_count(), 1u);
+	EXPECT_EQ(route[0], w.at(1, 7));
+	EXPECT_EQ(route.back(), w.at(8, 7));
+	EXPECT_EQ(route.back().z, 1) << "the end on the plateau";
+	for (uint32 i = 1; i < route.get_count(); i++) {
+		EXPECT_TRUE(wegbauer_t::check_slope(w->lookup(route[i - 1]), w->lookup(route[i]))) << i;
+	}
+	bauer.baue();
+	grund_t const* const ramp = w.ground(3, 7);
+	ASSERT_TRUE(ramp->hat_weg(road_wt));
+	EXPECT_EQ(ramp->get_weg(road_wt)->get_ribi_unmasked(), ribi_t::east | ribi_t::west);
+}
+
+
+TEST(wegbauer, terraforming_makes_a_step_across_a_slope)
+{
+	wegbauer_world_t w;
+	w.raise(4, 4, 11, 11);
+	grund_t const* const side = w.ground(3, 6);  // rises to the east
+	grund_t const* const corner = w.ground(3, 3);
+	wegbauer_t bauer(w.world.get(), w.player());
+	bauer.route_fuer(wegbauer_t::road, w.road);
+	sint8 nf = 0;
+	sint8 nt = 0;
+	struct shape_case_t
+	{
+		char const* what;
+		grund_t const* from;
+		grund_t const* to;
+		bool possible;
+	} const cases[] = {
+		{ "two flat grounds", w.ground(1, 1), w.ground(2, 1), false },
+		{ "a slope beside flat land", w.ground(3, 5), side, true },
+		{ "a corner slope", w.ground(2, 3), corner, true },
+	};
+	for (shape_case_t const& c : cases) {
+		EXPECT_EQ(bauer.terraform_slopes(c.from, c.to), c.possible) << c.what;
+		EXPECT_EQ(bauer.terraform_slopes(c.from, c.to, &nf, &nt), c.possible) << c.what;
+	}
+
+	// Along the foot of the slope the route is reshaped.
+	bauer.route_fuer(wegbauer_t::road | wegbauer_t::terraform_flag, w.road);
+	bauer.calc_straight_route(w.at(3, 5), w.at(3, 9));
+	ASSERT_EQ(bauer.get_count(), 5u);
+	EXPECT_FALSE(bauer.get_terraform_index().empty());
+	sint64 const estimate = bauer.calc_costs();
+	EXPECT_GT(estimate, 5 * (sint64)w.road->get_preis()) << "the reshaping is paid for";
+	sint64 const booked = build_and_measure(bauer, w.player());
+	EXPECT_EQ(booked, -estimate);
+	for (sint16 y = 5; y <= 9; y++) {
+		grund_t const* const gr = w.ground(3, y);
+		EXPECT_TRUE(gr->hat_weg(road_wt)) << y;
+		EXPECT_TRUE(hang_t::ist_wegbar_ns(gr->get_grund_hang())) << y;
+	}
+}
+
+// ---- straight routes ----
+
+TEST(wegbauer, straight_routes_walk_a_staircase)
+{
+	wegbauer_world_t w;
+	wegbauer_t bauer(w.world.get(), w.player());
+	bauer.route_fuer(wegbauer_t::road, w.road);
+	bauer.calc_straight_route(w.at(2, 2), w.at(5, 4));
+	koord3d_vector_t const& route = bauer.get_route();
+	ASSERT_EQ(route.get_count(), 6u);
+	// Along x on equal distances, otherwise along the longer distance.
+	koord const expected[] = { koord(2, 2), koord(3, 2), koord(4, 2), koord(4, 3), koord(5, 3), koord(5, 4) };
+	for (uint32 i = 0; i < 6; i++) {
+		EXPECT_EQ(route[i].get_2d(), expected[i]) << i;
+	}
+	bauer.calc_straight_route(w.at(3, 3), w.at(3, 3));
+	EXPECT_EQ(bauer.get_count(), 1u) << "one position: no route";
+
+	// The walk from the start fails at the water; the walk back from the
+	// end goes the other way round the staircase.
+	w.make_water(4, 2);
+	wegbauer_t other(w.world.get(), w.player());
+	other.route_fuer(wegbauer_t::road, w.road);
+	other.calc_straight_route(w.at(2, 2), w.at(5, 4));
+	ASSERT_EQ(other.get_count(), 6u);
+	EXPECT_EQ(other.get_route()[0], w.at(5, 4));
+	EXPECT_EQ(other.get_route()[3].get_2d(), koord(3, 3));
+	w.make_water(3, 3);
+	other.calc_straight_route(w.at(2, 2), w.at(5, 4));
+	EXPECT_EQ(other.get_count(), 0u);
+}
+
+// ---- building ----
+
+TEST(wegbauer, building_a_road_books_cost_and_maintenance)
+{
+	wegbauer_world_t w;
+	spieler_t* const sp = w.player();
+	wegbauer_t bauer(w.world.get(), sp);
+	bauer.route_fuer(wegbauer_t::road, w.road);
+	bauer.calc_route(w.at(2, 2), w.at(2, 6));
+	sint64 const maintenance = sp->get_maintenance();
+	EXPECT_EQ(build_and_measure(bauer, sp), -5 * (sint64)w.road->get_preis());
+	EXPECT_EQ(sp->get_maintenance() - maintenance, 5 * (sint64)w.road->get_wartung());
+	EXPECT_EQ(w.ground(2, 2)->get_weg(road_wt)->get_ribi_unmasked(), ribi_t::south);
+	EXPECT_EQ(w.ground(2, 4)->get_weg(road_wt)->get_ribi_unmasked(), ribi_t::north | ribi_t::south);
+	EXPECT_EQ(w.ground(2, 4)->get_weg(road_wt)->get_besitzer(), sp);
+
+	// The same road again costs nothing; a route of one position builds nothing.
+	bauer.calc_route(w.at(2, 2), w.at(2, 6));
+	EXPECT_EQ(bauer.calc_costs(), 0);
+	EXPECT_EQ(build_and_measure(bauer, sp), 0);
+	bauer.calc_straight_route(w.at(8, 8), w.at(8, 8));
+	bauer.baue();
+	EXPECT_FALSE(w.ground(8, 8)->hat_wege());
+}
+
+
+TEST(wegbauer, replacing_ways_and_what_stays)
+{
+	wegbauer_world_t w;
+	spieler_t* const sp = w.player();
+	for (sint16 y = 2; y <= 4; y++) {
+		w.build(3, y, w.road, ribi_t::north | ribi_t::south, sp);
+	}
+	wegbauer_t bauer(w.world.get(), sp);
+	bauer.route_fuer(wegbauer_t::road, w.gravel);
+	bauer.calc_straight_route(w.at(3, 2), w.at(3, 4));
+	EXPECT_EQ(bauer.calc_costs(), 3 * (sint64)w.road->get_preis()) << "the dearer price of the two";
+	bauer.set_keep_existing_faster_ways(true);
+	EXPECT_EQ(bauer.calc_costs(), 0);
+	EXPECT_EQ(build_and_measure(bauer, sp), 0);
+	EXPECT_EQ(w.ground(3, 3)->get_weg(road_wt)->get_besch(), w.road);
+
+	bauer.set_keep_existing_faster_ways(false);
+	sint64 const maintenance = sp->get_maintenance();
+	EXPECT_EQ(build_and_measure(bauer, sp), -3 * (sint64)w.road->get_preis());
+	EXPECT_EQ(w.ground(3, 3)->get_weg(road_wt)->get_besch(), w.gravel);
+	EXPECT_EQ(sp->get_maintenance() - maintenance, 3 * ((sint64)w.gravel->get_wartung() - w.road->get_wartung()));
+
+	// Another player's road stays.
+	wegbauer_t stranger(w.world.get(), w.other());
+	stranger.route_fuer(wegbauer_t::road, w.road);
+	stranger.calc_straight_route(w.at(3, 2), w.at(3, 4));
+	stranger.baue();
+	EXPECT_EQ(w.ground(3, 3)->get_weg(road_wt)->get_besch(), w.gravel);
+	EXPECT_EQ(w.ground(3, 3)->get_weg(road_wt)->get_besitzer(), sp);
+}
+
+
+TEST(wegbauer, city_roads_belong_to_nobody)
+{
+	wegbauer_world_t w;
+	wegbauer_t city(w.world.get(), w.publik());
+	city.route_fuer(wegbauer_t::road, w.road);
+	city.set_build_sidewalk(true);
+	city.calc_route(w.at(2, 2), w.at(6, 2));
+	city.baue();
+	weg_t const* const str = w.ground(4, 2)->get_weg(road_wt);
+	ASSERT_NE(str, nullptr);
+	EXPECT_TRUE(str->hat_gehweg());
+	EXPECT_EQ(str->get_besitzer(), nullptr);
+	EXPECT_EQ(str->get_max_speed(), 50) << "a road with a sidewalk";
+	EXPECT_EQ(city.get_spieler(), nullptr);
+
+	// A company's road never gets a sidewalk.
+	wegbauer_t company(w.world.get(), w.player());
+	company.route_fuer(wegbauer_t::road, w.road);
+	company.set_build_sidewalk(true);
+	company.calc_route(w.at(2, 8), w.at(6, 8));
+	EXPECT_EQ(build_and_measure(company, w.player()), -5 * (sint64)w.road->get_preis());
+	EXPECT_FALSE(w.ground(4, 8)->get_weg(road_wt)->hat_gehweg());
+}
+
+
+TEST(wegbauer, a_canal_down_to_the_sea_opens_into_it)
+{
+	wegbauer_world_t w;
+	w.lower(0, 10, 15, 15);
+	w.lower(0, 10, 15, 15);
+	ASSERT_TRUE(w.ground(5, 10)->ist_wasser());
+	ASSERT_NE(w.ground(5, 9)->get_grund_hang(), 0);
+	ASSERT_EQ(w.ground(5, 9)->get_hoehe(), w->get_grundwasser());
+	wegbauer_t bauer(w.world.get(), w.player());
+	bauer.route_fuer(wegbauer_t::water, w.canal);
+	bauer.calc_route(w.at(5, 5), w.at(5, 10));
+	ASSERT_GT(bauer.get_count(), 1u);
+	bauer.baue();
+	EXPECT_TRUE(w.ground(5, 7)->hat_weg(water_wt));
+	EXPECT_EQ(w.ground(5, 9)->get_weg(water_wt)->get_ribi_unmasked(), ribi_t::north | ribi_t::south)
+		<< "joined with the sea";
+	EXPECT_FALSE(w.ground(5, 10)->hat_wege()) << "water itself gets no canal";
+}
