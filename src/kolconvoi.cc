@@ -464,6 +464,9 @@ void convoi_t::step()
 				tell_lost_stop();
 				state = ROUTING_1;
 			}
+			else {
+				wait_at_stop();
+			}
 			break;
 		case SELF_DESTRUCT:
 			if (besitzer != nullptr && besitzer->get_welt() != nullptr) {
@@ -511,6 +514,9 @@ void convoi_t::notify_owner(koord3d const pos)
 
 void convoi_t::new_month()
 {
+	if (!close_month_accounts()) {
+		return;
+	}
 	switch (state) {
 		case NO_ROUTE:
 			notify_owner(get_pos());
@@ -671,7 +677,4 @@ bool convoi_t::can_overtake(overtaker_t* const other, int const, short const)
 }
 
 
-void convoi_t::book_running_cost(weg_t const*)
-{
-	total_distance_traveled++;
-}
+

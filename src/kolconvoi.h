@@ -5,6 +5,7 @@
 #include "dataobj/koord.h"
 #include "dataobj/koord3d.h"
 #include "dataobj/route.h"
+#include "halthandle_t.h"
 #include "koltypes.h"
 #include "sync_steppable.h"
 #include "tpl/minivec_tpl.h"
@@ -164,9 +165,6 @@ public:
 	// The front vehicle stands on the last tile of the route.
 	void reached_route_end() { route_end_reached = true; }
 	bool has_reached_route_end() const { return route_end_reached; }
-	// The front vehicle entered a tile of way (null off the ways); the
-	// accounts book its running cost with the convoy's finances.
-	void book_running_cost(weg_t const* way);
 	uint32 get_total_distance_traveled() const { return total_distance_traveled; }
 
 	bool get_no_load() const { return no_load; }
@@ -178,7 +176,49 @@ public:
 	static sint32 kmh_to_speed(sint32 kmh) { return kmh * 1024 / 80; }
 	static sint32 speed_to_kmh(sint32 speed) { return (speed * 80 + 511) / 1024; }
 
+	// ---- at stops (kolconvoi_loading.cc) ----
+	// In LOADING: asks the stop of the current entry to serve the convoy.
+	void wait_at_stop();
+	// The stop serves the convoy: revenue, unloading and loading of the
+	// vehicles inside the station, then the departure test.
+	void load_at_stop(halthandle_t halt);
+	// Books the revenue of every vehicle since its last stop.
+	void book_revenue();
+	// The speed the revenue's bonus is based on, km/h.
+	sint32 get_bonus_speed_kmh() const;
+	sint64 get_departure_time() const { return departure_time; }
+	void set_departure_time(sint64 t) { departure_time = t; }  // -1: not yet fixed
+	sint32 get_full_load_speed_kmh() const { return full_load_speed_kmh; }
+	void set_full_load_speed_kmh(sint32 v) { full_load_speed_kmh = v; }
+
+	// ---- accounts (kolconvoi_accounts.cc) ----
+	enum {
+		CONVOI_CAPACITY = 0, CONVOI_TRANSPORTED = 1, CONVOI_REVENUE = 2, CONVOI_OPERATIONS = 3, CONVOI_PROFIT = 4,
+		CONVOI_DISTANCE = 5, CONVOI_MAXSPEED = 6, MAX_CONVOI_COST = 7
+	};
+	enum { MAX_MONTHS = 12 };
+	// Into the current month (and the line's rows); transported units also go to the owner.
+	void book(sint64 amount, int cost_type);
+	// The front vehicle entered a tile over way (may be null): running
+	// costs, tolls for another's way, one tile of distance.
+	void book_tile_costs(weg_t const* way);
+	sint64 get_finance_history(int month, int cost_type) const { return finance_history[month][cost_type]; }
+	sint64 const (*get_finance_history() const)[MAX_CONVOI_COST] { return finance_history; }
+	// For scripts: the money rows in whole units.
+	sint64 get_converted_stat(int month, int cost_type) const;
+	sint64 get_jahresgewinn() const { return jahresgewinn; }
+	void reset_jahresgewinn() { jahresgewinn = 0; }
+
 private:
+	// The month change of the statistics; false when the convoy has no
+	// vehicles left and dismantles itself instead.
+	bool close_month_accounts();
+	// Revenue of vehicle i since its last stop, which becomes here.
+	sint64 revenue_since_last_stop(uint32 i);
+	void book_revenue_sum(sint64 sum);
+	void sample_bonus_speed();
+	uint32 station_length() const;  // in sixteenths of a tile
+
 	void init_fields();
 	// Speed limit, weights and the approach cap from the vehicles.
 	void recalc_drive_data();
@@ -235,6 +275,12 @@ private:
 	koord3d home_depot = koord3d::invalid;
 	bool route_end_reached = false;
 	uint32 total_distance_traveled = 0;
+	// Accounts and stops.
+	sint64 finance_history[MAX_MONTHS][MAX_CONVOI_COST] = {};
+	sint64 jahresgewinn = 0;
+	sint64 departure_time = -1;
+	sint32 full_load_speed_kmh = 0;
+	uint32 monthly_speed_count = 0;
 };
 
 #endif

@@ -180,6 +180,15 @@ public:
 	void store_goods(ware_t const& w);
 	// Adds the packet to a waiting one of the same destination; false when none.
 	bool merge_into_waiting(ware_t& w);
+	// A packet routed from here begins its journey; the amount is returned.
+	uint32 starte_mit_route(ware_t w);
+	// A vehicle unloads the packet here: delivered, changing vehicles or
+	// dropped without a route. The amount is returned for the caller's books.
+	uint32 liefere_an(ware_t w);
+	// Moves waiting packets of the goods for the coming stops of fpl (up to
+	// the next visit here) into out, at most maximum units.
+	void take_goods(slist_tpl<ware_t>& out, ware_besch_t const* wtyp, uint32 maximum, schedule_t const* fpl,
+	                spieler_t const* sp);
 	void deliver_to_factory(ware_t const& w) const;
 	// A factory takes up to amount of its waiting goods back into w.
 	bool take_back_goods(ware_t& w, uint32 amount);
@@ -190,6 +199,10 @@ public:
 	static int spawn_pedestrians(karte_t* welt, koord3d pos, int count);
 	// The status colour, the overcrowded bits and the waiting total anew.
 	void recalc_status_farbe();
+
+	// ---- convoys loading here ----
+	// The convoy is served with the others in the queue, at most once a world step.
+	void queue_for_loading(convoihandle_t cnv);
 
 	// ---- services calling here ----
 	// Lines and line-less convoys whose schedules call at the stop; each at

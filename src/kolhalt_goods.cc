@@ -114,6 +114,130 @@ bool haltestelle_t::merge_into_waiting(ware_t& w)
 }
 
 
+uint32 haltestelle_t::starte_mit_route(ware_t w)
+{
+	uint32 const amount = w.amount;
+	if (w.get_ziel() == self) {
+		if (w.for_factory) {
+			deliver_to_factory(w);
+		}
+		return amount;
+	}
+	if (w.get_zwischenziel() == self) {
+		program_log->error("haltestelle_t::starte_mit_route()", "route cannot contain us as first transfer stop => recalc route!");
+		if (search_route(&self, 1, false, w, nullptr) == ROUTE_NONE) {
+			program_log->error("haltestelle_t::starte_mit_route()", "no route found!");
+			return amount;
+		}
+	}
+	if (!merge_into_waiting(w)) {
+		store_goods(w);
+	}
+	return amount;
+}
+
+
+uint32 haltestelle_t::liefere_an(ware_t w)
+{
+	uint32 const amount = w.amount;
+	if (!w.get_ziel().is_bound() || !w.get_zwischenziel().is_bound()) {
+		program_log->warning("haltestelle_t::liefere_an()", "%u %s delivered to %s have no longer a route to their destination!",
+		                     amount, translator::translate(w.get_name()), get_name());
+		return amount;
+	}
+	planquadrat_t const* const plan = welt->access(w.get_zielpos());
+	if (plan && plan->is_in_haltlist(self)) {
+		if (w.for_factory) {
+			deliver_to_factory(w);
+		}
+		else if (w.get_besch() == warenbauer_t::passenger_goods && welt->get_settings().get_show_pax()) {
+			int n = (int)amount;
+			for (tile_t const& t : tiles) {
+				if (n <= 0) {
+					break;
+				}
+				n = spawn_pedestrians(welt, t.grund->get_pos(), n);
+			}
+			INT_CHECK("haltestelle_t::liefere_an");
+		}
+		return amount;
+	}
+	if (merge_into_waiting(w)) {
+		return amount;
+	}
+	route_from_here(w);
+	if (!w.get_ziel().is_bound()) {
+		program_log->message("haltestelle_t::liefere_an()",
+		                     "%s: delivered goods (%u %s) to ??? via ??? could not be routed to their destination!",
+		                     get_name(), amount, translator::translate(w.get_name()));
+		return amount;
+	}
+	if (!merge_into_waiting(w)) {
+		store_goods(w);
+	}
+	return amount;
+}
+
+// ---- handing goods to vehicles ----
+
+void haltestelle_t::take_goods(slist_tpl<ware_t>& out, ware_besch_t const* wtyp, uint32 maximum, schedule_t const* fpl,
+                               spieler_t const* sp)
+{
+	uint8 const catg = wtyp->get_catg_index();
+	vector_tpl<ware_t>* const list = catg < waiting_goods_count ? waiting_goods[catg] : nullptr;
+	if (!list || list->empty() || !fpl) {
+		return;
+	}
+	uint8 const n = fpl->get_count();
+	uint8 const a = fpl->get_aktuell();
+	bool const avoid = welt->get_settings().is_avoid_overcrowding();
+	for (uint8 i = 1; i < n; i++) {
+		koord3d const pos = (*fpl)[(uint8)((a + i) % n)].pos;
+		halthandle_t const next = lookup_halt_at(welt, pos, sp);
+		if (next == self) {
+			// Goods for stops after the next visit here wait for that visit.
+			return;
+		}
+		if (!next.is_bound()) {
+			grund_t const* const gr = welt->lookup(pos);
+			if (gr && gr->get_depot()) {
+				return;
+			}
+			continue;  // a waypoint
+		}
+		bool const next_crowded = avoid && next->is_overcrowded(catg);
+		uint32 const count = list->get_count();
+		uint32 const start = random_number(count);
+		for (uint32 k = 0; k < count; k++) {
+			ware_t& w = (*list)[(start + k) % count];
+			if (w.amount == 0 || w.get_index() != wtyp->get_index()) {
+				continue;
+			}
+			if (!w.get_zwischenziel().is_bound()) {
+				route_from_here(w);
+				if (!w.get_ziel().is_bound()) {
+					w.amount = 0;
+					continue;
+				}
+			}
+			if (w.get_zwischenziel() != next || (next_crowded && w.get_ziel() != next)) {
+				continue;
+			}
+			uint32 const taken = w.amount < maximum ? w.amount : maximum;
+			ware_t part = w;
+			part.amount = taken;
+			out.insert(part);
+			w.amount = w.amount - taken;
+			maximum -= taken;
+			book(taken, HALT_DEPARTED);
+			freight_text_stale = true;
+			if (maximum == 0) {
+				return;
+			}
+		}
+	}
+}
+
 // ---- factories ----
 
 void haltestelle_t::deliver_to_factory(ware_t const& w) const
@@ -255,4 +379,27 @@ void haltestelle_t::recalc_status_farbe()
 		status_farbe = finance_history[0][HALT_DEPARTED] + finance_history[0][HALT_WAITING] == 0 ? 171 : 140;
 	}
 	finance_history[0][HALT_WAITING] = total;
+}
+
+// ---- convoys loading here ----
+
+void haltestelle_t::queue_for_loading(convoihandle_t const cnv)
+{
+	if (!loading_queue.is_contained(cnv)) {
+		loading_queue.append(cnv);
+	}
+	sint32 const now = welt->get_steps();
+	if (loading_queue_step == now) {
+		return;
+	}
+	loading_queue_step = now;
+	for (auto it = loading_queue.begin(); it != loading_queue.end();) {
+		convoihandle_t const c = *it;
+		if (!c.is_bound() || c->get_state() != convoi_t::LOADING) {
+			it = loading_queue.erase(it);
+			continue;
+		}
+		++it;
+		c->load_at_stop(self);
+	}
 }

@@ -11,10 +11,12 @@
 #include "bauer/hausbauer.h"
 #include "bauer/warenbauer.h"
 #include "besch/pak_test_support.h"
+#include "besch/reader/obj_reader.h"
 #include "besch/ware_besch.h"
 #include "kolhalt.h"
 #include "pakwriter/pak_buildings.h"
 #include "pakwriter/pak_goods.h"
+#include "pakwriter/pak_vehicles.h"
 #include "boden/grund.h"
 #include "dings/gebaeude.h"
 #include "kolfab.h"
@@ -34,16 +36,18 @@ public:
 // The three special goods and Coal (category 1), Iron (category 2), Oil
 // (category 1) and Gems (category 0): goods indices 3 to 6 are Coal, Gems,
 // Iron, Oil; extra_kinds more goods of category 0 ("Kind00", ...) follow in
-// name order, each a category index of its own. Also a stop building
-// "Depot Bay" taking all goods (road, level 1), and a stop table of its own
-// for the test.
+// name order, each a category index of its own. With a fare, passengers
+// are worth it per unit. Also a stop building "Depot Bay" taking all goods
+// (road, level 1), the road vehicles "Bus" (20 passengers) and "Lorry" (20
+// coal), and a stop table of its own for the test.
 struct goods_fixture_t
 {
 	reader_scope_t scope;
 	base_set_scope_t base;
 	std::vector<std::unique_ptr<tiled_halt_t>> stops;
+	ware_besch_t const* replaced_passengers = nullptr;
 
-	explicit goods_fixture_t(int extra_kinds = 0)
+	explicit goods_fixture_t(int extra_kinds = 0, uint16 fare = 0)
 	{
 		std::vector<pak_node_t> nodes = { good_node("Coal", { .catg = 1, .unit = "tonnes" }),
 		                                  good_node("Iron", { .catg = 2, .unit = "tonnes" }),
@@ -65,6 +69,18 @@ struct goods_fixture_t
 		bay.enables = 7;
 		bay.level = 1;
 		nodes.push_back(building_node(bay, "Depot Bay", simple_tiles(1)));
+		pak_vehicle_t bus;
+		bus.zuladung = 20;
+		bus.freight = "Passagiere";
+		nodes.push_back(vehicle_node("Bus", bus));
+		pak_vehicle_t lorry;
+		lorry.zuladung = 20;
+		lorry.freight = "Coal";
+		nodes.push_back(vehicle_node("Lorry", lorry));
+		if (fare != 0) {
+			replaced_passengers = warenbauer_t::passenger_goods;
+			nodes.push_back(good_node("Passagiere", { .value = fare, .unit = "Passagiere" }));
+		}
 		EXPECT_TRUE(read_tree(root_node(nodes), "goods.pak"));
 		EXPECT_TRUE(obj_reader_t::laden_abschliessen());
 		halthandle_t::init(64);
@@ -73,6 +89,10 @@ struct goods_fixture_t
 	{
 		halthandle_t::init(0);
 		hausbauer_t::clear_besch();
+		if (replaced_passengers) {
+			// The registry keeps a replaced descriptor allocated.
+			obj_reader_t::delete_unkept_tree(const_cast<ware_besch_t*>(replaced_passengers));
+		}
 	}
 
 	static ware_besch_t const* good(char const* name) { return warenbauer_t::get_info_by_name(name); }

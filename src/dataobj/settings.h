@@ -152,11 +152,14 @@ public:
 	void set_freeplay(bool b) { freeplay = b; }
 	sint32 get_bonus_basefactor() const { return bonus_basefactor; }
 	uint8 get_pay_for_total_distance_mode() const { return pay_for_total_distance; }
+	void set_pay_for_total_distance_mode(uint8 m) { pay_for_total_distance = m; }
 	sint16 get_used_vehicle_reduction() const { return used_vehicle_reduction; }
 	void set_used_vehicle_reduction(sint16 r) { used_vehicle_reduction = r; }
 	bool get_allow_buying_obsolete_vehicles() const { return allow_buying_obsolete_vehicles; }
 	sint32 get_way_toll_runningcost_percentage() const { return way_toll_runningcost_percentage; }
 	sint32 get_way_toll_waycost_percentage() const { return way_toll_waycost_percentage; }
+	void set_way_toll_runningcost_percentage(sint32 p) { way_toll_runningcost_percentage = p; }
+	void set_way_toll_waycost_percentage(sint32 p) { way_toll_waycost_percentage = p; }
 
 	// Stops and routing of goods
 	uint16 get_station_coverage() const { return station_coverage; }
@@ -169,6 +172,7 @@ public:
 	void set_pak_diagonal_multiplier(uint16 n) { pak_diagonal_multiplier = n; }
 	bool is_seperate_halt_capacities() const { return seperate_halt_capacities; }
 	bool is_avoid_overcrowding() const { return avoid_overcrowding; }
+	void set_avoid_overcrowding(bool b) { avoid_overcrowding = b; }
 	bool is_no_routing_over_overcrowding() const { return no_routing_over_overcrowding; }
 
 	// Driving and signals

@@ -257,7 +257,7 @@ grund_t* vehikel_t::hop()
 		speed_limit = no_speed_limit;
 	}
 	if (ist_erstes) {
-		cnv->book_running_cost(weg);
+		cnv->book_tile_costs(weg);
 		if (at_route_end && (fahrtrichtung == ribi_t::north || fahrtrichtung == ribi_t::west)) {
 			// The front vehicle stops in the middle of such a tile.
 			steps_last = (uint8)(steps_last / 2 + 1);

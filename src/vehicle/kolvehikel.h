@@ -77,6 +77,25 @@ public:
 	void get_freight_info(cbuffer_t& buf) const;
 	void rotate90_freight(sint16 y_size);
 
+	// ---- at a stop ----
+	// The revenue in hundredths of all freight aboard for a move from start to end.
+	sint64 calc_gewinn(koord start, koord end) const;
+	// Hands the packets leaving here to the stop (unreachable ones are lost);
+	// the amount handed over.
+	sint16 unload_freight(halthandle_t halt);
+	// unload_freight with the convoy's and the stop's statistics; true when
+	// anything left the vehicle.
+	bool unload_to_halt(halthandle_t halt);
+	// One request to the stop for as much as fits; false only when the stop
+	// keeps no goods of this vehicle's kind.
+	bool load_freight(halthandle_t halt);
+	// load_freight for a bound stop, then weight and image anew.
+	bool load_from_halt(halthandle_t halt);
+	// Packets whose next stop left the schedule are sent to the next stop
+	// that takes them, or dropped.
+	void remove_stale_freight();
+	void set_previous_stop_pos(koord k) { previous_stop_pos = k; }
+
 	// ---- accessors ----
 	sint32 get_insta_zeit() const { return insta_zeit; }
 	sint32 get_gesamtgewicht() const { return gesamtgewicht; }

@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include "bauer/vehikelbauer.h"
+#include "boden/grund.h"
+#include "boden/wege/weg.h"
+#include "dataobj/autofahrplan.h"
+#include "goods_fixture.h"
+#include "kolconvoi.h"
+#include "kolhalt.h"
+#include "player/spieler.h"
+#include "tiny_world.h"
+#include "vehicle/kolvehikel.h"
+
+namespace {
+
+// A road along row 8 from x 3 to 24 with stops A at (5,8) and B at (23,8)
+// of player 0; passengers are worth 3 a unit.
+struct service_world_t
+{
+	goods_fixture_t goods{ 0, 3 };
+	tiny_world_t world{ 32, 16 };
+	spieler_t* sp = nullptr;
+	halthandle_t a, b;
+	std::vector<convoi_t*> convoys;
+
+	service_world_t()
+	{
+		convoihandle_t::init(64);
+		world.add_players();
+		sp = world.player(0);
+		std::vector<koord> road;
+		for (sint16 x = 3; x <= 24; x++) {
+			road.push_back(koord(x, 8));
+		}
+		world.lay_road(road);
+		a = goods_stop(world, koord(5, 8), sp);
+		b = goods_stop(world, koord(23, 8), sp);
+		world->get_settings().set_pay_for_total_distance_mode(0);
+	}
+	~service_world_t()
+	{
+		for (convoi_t* cnv : convoys) {
+			cnv->destroy();
+		}
+		haltestelle_t::destroy_all(world.get());
+		convoihandle_t::init(0);
+	}
+
+	// A bus standing at a stop in LOADING, with the schedule A then B
+	// (minimum load and waiting shift at A) and its current entry at.
+	convoi_t* bus(koord at, uint8 entry, uint8 minimum_load = 0, sint8 shift = 0)
+	{
+		convoi_t* const cnv = new convoi_t(sp);
+		vehikel_t* const v = vehikelbauer_t::baue(world.ground(at.x, at.y)->get_pos(), sp, nullptr, vehikelbauer_t::get_info("Bus"));
+		v->betrete_feld();
+		cnv->add_vehikel(v);
+		v->set_erstes(true);
+		v->set_letztes(true);
+		v->set_previous_stop_pos(at);
+		autofahrplan_t* const fpl = new autofahrplan_t();
+		EXPECT_TRUE(fpl->append(world.ground(5, 8), minimum_load, shift));
+		EXPECT_TRUE(fpl->append(world.ground(23, 8)));
+		fpl->set_aktuell(entry);
+		cnv->take_schedule(fpl);
+		cnv->set_state(convoi_t::LOADING);
+		convoys.push_back(cnv);
+		return cnv;
+	}
+
+	ware_t passengers(uint32 amount) const
+	{
+		ware_t w(warenbauer_t::passenger_goods);
+		w.amount = amount;
+		w.set_ziel(b);
+		w.set_zwischenziel(b);
+		w.set_zielpos(koord(23, 9));
+		return w;
+	}
+};
+
+} // namespace
+
+TEST(convoi_loading, arrival_books_revenue_transport_and_departs)
+{
+	service_world_t w;
+	convoi_t* const cnv = w.bus(koord(23, 8), 1);
+	vehikel_t* const v = cnv->front();
+	v->load_freight(w.passengers(10));
+	v->set_previous_stop_pos(koord(5, 8));
+	sint64 const konto = w.sp->get_konto();
+
+	cnv->load_at_stop(w.b);
+	EXPECT_EQ(w.sp->get_konto() - konto, 180);  // (3000 * 18 * 10 + 1500) / 3000
+	EXPECT_EQ(w.sp->get_finance_history_month(0, spieler_t::COST_INCOME), 180);
+	EXPECT_EQ(cnv->get_finance_history(0, convoi_t::CONVOI_REVENUE), 180);
+	EXPECT_EQ(cnv->get_finance_history(0, convoi_t::CONVOI_PROFIT), 180);
+	EXPECT_EQ(cnv->get_jahresgewinn(), 180);
+	EXPECT_EQ(cnv->get_finance_history(0, convoi_t::CONVOI_TRANSPORTED), 10);
+	EXPECT_EQ(w.sp->get_finance_history_month(0, spieler_t::COST_TRANSPORTED), 10);
+	EXPECT_EQ(w.sp->get_finance_history_month(0, spieler_t::COST_TRANSPORTED_PAX), 10);
+	EXPECT_EQ(w.b->get_finance_history(0, haltestelle_t::HALT_ARRIVED), 10);
+	EXPECT_EQ(v->get_fracht_menge(), 0);
+	EXPECT_EQ(w.b->count_waiting(warenbauer_t::passenger_goods), 0u);  // delivered, not stored
+	// Minimum load 0: it leaves at once for the next entry with its seats free.
+	EXPECT_EQ(cnv->get_state(), convoi_t::ROUTING_1);
+	EXPECT_EQ(cnv->get_schedule()->get_aktuell(), 0);
+	EXPECT_EQ(cnv->get_finance_history(0, convoi_t::CONVOI_CAPACITY), 20);
+	EXPECT_EQ(v->get_previous_stop_pos(), koord(23, 8));
+
+	// Back at the same place: nothing more to earn.
+	EXPECT_EQ(v->calc_gewinn(koord(23, 8), koord(23, 8)), 0);
+}
+
+TEST(convoi_loading, revenue_by_distance_mode)
+{
+	service_world_t w;
+	convoi_t* const cnv = w.bus(koord(23, 8), 1);
+	vehikel_t* const v = cnv->front();
+	ware_t p = w.passengers(10);
+	p.set_zielpos(koord(20, 8));
+	v->load_freight(p);
+	struct case_t {
+		uint8 mode;
+		koord from, to;
+		sint64 revenue;
+	} const cases[] = {
+		{ 0, koord(5, 8), koord(23, 8), 180 },   // the way driven
+		{ 2, koord(5, 8), koord(23, 8), 120 },   // 15 closer to (20,8), then 3 away
+		{ 2, koord(20, 8), koord(24, 8), -39 },  // away: (-120000 + 1500) / 3000 truncates
+		{ 1, koord(5, 8), koord(10, 8), 50 },    // towards the transfer stop B
+		{ 2, koord(20, 8), koord(20, 9), -9 },
+	};
+	for (case_t const& c : cases) {
+		w.world->get_settings().set_pay_for_total_distance_mode(c.mode);
+		EXPECT_EQ(v->calc_gewinn(c.from, c.to), c.revenue) << int(c.mode) << " " << c.to.x;
+	}
+	// Without a transfer stop only the total distance mode pays.
+	vehikel_t* const lost = w.bus(koord(23, 8), 1)->front();
+	ware_t stray = w.passengers(10);
+	stray.set_zwischenziel(halthandle_t());
+	lost->load_freight(stray);
+	w.world->get_settings().set_pay_for_total_distance_mode(0);
+	EXPECT_EQ(lost->calc_gewinn(koord(5, 8), koord(23, 8)), 0);
+}
+
+TEST(convoi_loading, loading_takes_what_fits_and_waits_for_the_minimum_load)
+{
+	service_world_t w;
+	convoi_t* const cnv = w.bus(koord(5, 8), 0, 100, 16);
+	for (uint32 n : { 3u, 4u }) {
+		ware_t p = w.passengers(n);
+		p.set_zielpos(koord((sint16)(20 + n), 9));  // two squares, one destination stop
+		w.a->starte_mit_route(p);
+	}
+	EXPECT_EQ(w.a->get_waiting_goods(0)->get_count(), 1u);  // merged on arrival
+
+	w.world->set_ticks(1000);
+	cnv->wait_at_stop();
+	EXPECT_EQ(cnv->get_departure_time(), 1000 + (sint64)w.world->get_ticks_per_world_month());
+	cnv->load_at_stop(w.a);
+	vehikel_t* const v = cnv->front();
+	EXPECT_EQ(v->get_fracht_menge(), 7);
+	ASSERT_EQ(v->get_fracht().get_count(), 1u);
+	EXPECT_EQ(w.a->get_finance_history(0, haltestelle_t::HALT_DEPARTED), 7);
+	EXPECT_EQ(cnv->get_loading_level(), 35);
+	EXPECT_EQ(cnv->get_loading_limit(), 100);
+	EXPECT_EQ(cnv->get_state(), convoi_t::LOADING);  // waits for a full bus
+
+	ware_t more = w.passengers(25);
+	more.set_zielpos(koord(22, 9));
+	w.a->store_goods(more);  // a second waiting packet to the same stop
+	cnv->load_at_stop(w.a);
+	EXPECT_EQ(v->get_fracht_menge(), 20);
+	EXPECT_EQ(w.a->count_waiting(warenbauer_t::passenger_goods), 12u);
+	ASSERT_EQ(v->get_fracht().get_count(), 1u);  // one destination aboard, one packet
+	EXPECT_EQ(cnv->get_state(), convoi_t::ROUTING_1);  // full
+	EXPECT_EQ(cnv->get_departure_time(), -1);
+
+	// The same with only a few aboard: it leaves once the month is over.
+	convoi_t* const late = w.bus(koord(5, 8), 0, 100, 16);
+	late->wait_at_stop();
+	late->load_at_stop(w.a);
+	EXPECT_EQ(late->get_state(), convoi_t::LOADING);
+	w.world->set_ticks((uint32)late->get_departure_time());
+	late->load_at_stop(w.a);
+	EXPECT_EQ(late->get_state(), convoi_t::LOADING);  // not later yet
+	w.world->set_ticks((uint32)late->get_departure_time() + 1);
+	late->load_at_stop(w.a);
+	EXPECT_EQ(late->get_state(), convoi_t::ROUTING_1);
+}
+
+TEST(convoi_loading, fetching_stops_at_the_next_visit_here_and_at_depots)
+{
+	service_world_t w;
+	halthandle_t const c = goods_stop(w.world, koord(14, 8), w.sp);
+	// The schedule A, C, A, B: goods for B wait for the second visit.
+	autofahrplan_t fpl;
+	for (koord k : { koord(5, 8), koord(14, 8), koord(5, 8), koord(23, 8) }) {
+		ASSERT_TRUE(fpl.append(w.world.ground(k.x, k.y)));
+	}
+	ware_t to_b = w.passengers(5);
+	ware_t to_c = w.passengers(6);
+	to_c.set_ziel(c);
+	to_c.set_zwischenziel(c);
+	w.a->store_goods(to_b);
+	w.a->store_goods(to_c);
+	slist_tpl<ware_t> out;
+	w.a->take_goods(out, warenbauer_t::passenger_goods, 100, &fpl, w.sp);
+	ASSERT_EQ(out.get_count(), 1u);
+	EXPECT_EQ(out.front().get_ziel(), c);
+
+	// With overcrowding avoided, goods only changing at a crowded stop stay.
+	w.world->get_settings().set_avoid_overcrowding(true);
+	ware_t via_c = w.passengers(9);
+	via_c.set_zwischenziel(c);
+	w.a->store_goods(via_c);
+	c->store_goods(w.passengers(c->get_capacity(0) + 1));
+	c->recalc_status_farbe();
+	ASSERT_TRUE(c->is_overcrowded(0));
+	out.clear();
+	w.a->take_goods(out, warenbauer_t::passenger_goods, 100, &fpl, w.sp);
+	EXPECT_TRUE(out.empty());
+}
+
+TEST(convoi_accounts, tile_costs_tolls_and_the_month_change)
+{
+	service_world_t w;
+	convoi_t* const cnv = w.bus(koord(23, 8), 1);
+	spieler_t* const other = w.world.player(2);
+	weg_t* const own_way = w.world.ground(10, 8)->get_weg(road_wt);
+	weg_t* const their_way = w.world.ground(11, 8)->get_weg(road_wt);
+	own_way->set_besitzer(w.sp);
+	their_way->set_besitzer(other);
+	sint32 const run = cnv->get_sum_running_costs();
+	ASSERT_LT(run, 0);
+	w.world->get_settings().set_way_toll_runningcost_percentage(50);
+	w.world->get_settings().set_way_toll_waycost_percentage(0);
+
+	sint64 const konto = w.sp->get_konto();
+	cnv->book_tile_costs(own_way);
+	EXPECT_EQ(w.sp->get_finance_history_month(0, spieler_t::COST_WAY_TOLLS), 0);
+	cnv->book_tile_costs(their_way);
+	sint64 const toll = -((sint64)run * 50) / 100;
+	EXPECT_EQ(other->get_finance_history_month(0, spieler_t::COST_WAY_TOLLS), toll);
+	EXPECT_EQ(w.sp->get_finance_history_month(0, spieler_t::COST_WAY_TOLLS), -toll);
+	EXPECT_EQ(w.sp->get_konto() - konto, 2 * run - toll);
+	EXPECT_EQ(w.sp->get_finance_history_month(0, spieler_t::COST_VEHICLE_RUN), 2 * run);
+	cnv->book_tile_costs(nullptr);
+	EXPECT_EQ(cnv->get_finance_history(0, convoi_t::CONVOI_OPERATIONS), 3 * run);
+	EXPECT_EQ(cnv->get_finance_history(0, convoi_t::CONVOI_PROFIT), 3 * run);
+	EXPECT_EQ(cnv->get_finance_history(0, convoi_t::CONVOI_DISTANCE), 3);
+	EXPECT_EQ(cnv->get_jahresgewinn(), 3 * run);
+
+	cnv->book(12345, convoi_t::CONVOI_REVENUE);
+	EXPECT_EQ(cnv->get_converted_stat(0, convoi_t::CONVOI_REVENUE), 123);
+	cnv->book(5, convoi_t::CONVOI_REVENUE);
+	EXPECT_EQ(cnv->get_converted_stat(0, convoi_t::CONVOI_REVENUE), 124);
+	EXPECT_EQ(cnv->get_converted_stat(0, convoi_t::CONVOI_DISTANCE), 3);
+
+	cnv->new_month();
+	for (int t = 0; t < convoi_t::MAX_CONVOI_COST; t++) {
+		EXPECT_EQ(cnv->get_finance_history(0, t), 0) << t;
+	}
+	EXPECT_EQ(cnv->get_finance_history(1, convoi_t::CONVOI_DISTANCE), 3);
+	EXPECT_EQ(cnv->get_finance_history(1, convoi_t::CONVOI_REVENUE), 12350);
+	cnv->reset_jahresgewinn();
+	EXPECT_EQ(cnv->get_jahresgewinn(), 0);
+}
+
+TEST(convoi_loading, a_stop_serves_its_queue_once_a_step)
+{
+	service_world_t w;
+	convoi_t* const first = w.bus(koord(5, 8), 0);
+	convoi_t* const second = w.bus(koord(5, 8), 0);
+	w.a->store_goods(w.passengers(30));
+	// The stop was made in this step: its queue is served from the next one.
+	first->wait_at_stop();
+	second->wait_at_stop();
+	EXPECT_EQ(first->get_state(), convoi_t::LOADING);
+	EXPECT_EQ(first->get_wait_lock(), 4000 + (first->self.get_id() & 1023));
+	w.world->step();
+	first->wait_at_stop();  // serves both
+	EXPECT_EQ(first->front()->get_fracht_menge() + second->front()->get_fracht_menge(), 30);
+	EXPECT_EQ(second->get_wait_lock(), 2000);
+}
