@@ -277,3 +277,36 @@ TEST(haltestelle_connections, rerouting_keeps_routable_packets_last_first)
 	EXPECT_TRUE(h->reroute_waiting_goods(budget));  // passengers are not routed again
 	EXPECT_EQ(budget, 1);
 }
+
+
+TEST(haltestelle_connections, convoys_calling_at_stops_give_their_connections)
+{
+	stop_network_t n;
+	koord const P(1, 1), Q(3, 1), R(5, 1), S(1, 4);
+	halthandle_t const p = n.stop(P), q = n.stop(Q), r = n.stop(R), s = n.stop(S);
+	std::map<uint16, char> const names{ { p.get_id(), 'P' }, { q.get_id(), 'Q' }, { r.get_id(), 'R' }, { s.get_id(), 'S' } };
+	n.bus({ P, Q, R });
+	n.settle();
+	EXPECT_EQ(edges(p, n.pax, names), "Q9 R10");
+	EXPECT_EQ(edges(q, n.pax, names), "P10 R9");
+	EXPECT_EQ(edges(r, n.pax, names), "P9 Q10");
+	EXPECT_FALSE(p->is_transfer(n.pax));
+	EXPECT_TRUE(p->get_mail_connections().empty());  // the bus carries passengers only
+	EXPECT_EQ(p->is_connected(r, n.pax), 1);
+	EXPECT_EQ(p->is_connected(s, n.pax), 0);
+
+	n.bus({ P, S });
+	n.settle();
+	EXPECT_EQ(edges(p, n.pax, names), "Q9 R10 S9");
+	EXPECT_TRUE(p->is_transfer(n.pax));
+	EXPECT_FALSE(s->is_transfer(n.pax));
+	EXPECT_EQ(p->is_connected(s, n.pax), 1);
+
+	// A convoy gone leaves no connections behind at the next rebuild.
+	p->remove_convoy(n.convoys[1]->self);
+	s->remove_convoy(n.convoys[1]->self);
+	n.world->increment_schedule_counter();
+	n.settle();
+	EXPECT_EQ(edges(p, n.pax, names), "Q9 R10");
+	EXPECT_TRUE(s->get_pax_connections().empty());
+}

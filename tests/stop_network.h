@@ -7,6 +7,11 @@
 #include <vector>
 
 #include "bauer/hausbauer.h"
+#include "bauer/vehikelbauer.h"
+#include "besch/reader/obj_reader.h"
+#include "kolconvoi.h"
+#include "pakwriter/pak_vehicles.h"
+#include "vehicle/kolvehikel.h"
 #include "dataobj/autofahrplan.h"
 #include "dataobj/settings.h"
 #include "goods_fixture.h"
@@ -33,6 +38,7 @@ struct stop_network_t
 {
 	goods_fixture_t goods;
 	// The stop buildings go after the world, whose grounds hold them.
+	// (The bus goes with the goods fixture's registries.)
 	struct buildings_t { ~buildings_t() { hausbauer_t::clear_besch(); } } buildings;
 	tiny_world_t world;
 	spieler_t* own = nullptr;
@@ -43,6 +49,7 @@ struct stop_network_t
 	explicit stop_network_t(sint16 size = 16) : world(size, size)
 	{
 		halthandle_t::init(1024);
+		convoihandle_t::init(64);
 		std::vector<pak_node_t> nodes;
 		for (auto const& [name, enables] : { std::pair<char const*, uint8>{ "Station", 7 }, { "MailBox", 2 } }) {
 			pak_building_t b;
@@ -53,7 +60,14 @@ struct stop_network_t
 			b.level = 1;
 			nodes.push_back(building_node(b, name, simple_tiles(1, false)));
 		}
+		pak_vehicle_t bus;
+		bus.zuladung = 20;
+		bus.freight = "Passagiere";
+		nodes.push_back(vehicle_node("PaxBus", bus));
 		EXPECT_TRUE(read_tree(root_node(std::move(nodes)), "stations.pak"));
+		// The passengers were read and completed before: the bus is told them.
+		obj_reader_t::add_xref_target(obj_good, "Passagiere", const_cast<ware_besch_t*>(warenbauer_t::passenger_goods));
+		obj_reader_t::resolve_xrefs();
 		EXPECT_EQ(world->create_player(0, 1), nullptr);
 		own = world->get_spieler(0);
 		settings_t& s = world->get_settings();
@@ -63,6 +77,12 @@ struct stop_network_t
 	}
 	~stop_network_t()
 	{
+		for (convoi_t* const cnv : convoys) {
+			while (vehikel_basis_t* const v = cnv->remove_vehikel_at(0)) {
+				delete v;
+			}
+			delete cnv;
+		}
 		haltestelle_t::destroy_all(world.get());
 	}
 
@@ -80,7 +100,7 @@ struct stop_network_t
 	static uint8 catg(char const* good) { return goods_fixture_t::good(good)->get_catg_index(); }
 
 	// A schedule over these squares (a square without a stop is a waypoint).
-	schedule_t* schedule(std::vector<koord> const& squares)
+	std::unique_ptr<schedule_t> schedule(std::vector<koord> const& squares)
 	{
 		cbuffer_t text;
 		text.printf("0|1|");
@@ -89,8 +109,34 @@ struct stop_network_t
 		}
 		auto fpl = std::make_unique<autofahrplan_t>();
 		EXPECT_TRUE(fpl->sscanf_schedule(world.get(), text));
-		schedules.push_back(std::move(fpl));
-		return schedules.back().get();
+		return fpl;
+	}
+
+	// A convoy without a line of one passenger bus over the squares,
+	// registered at the stops it calls at.
+	convoi_t* bus(std::vector<koord> const& squares)
+	{
+		convoi_t* const cnv = new convoi_t("bus");
+		convoys.push_back(cnv);
+		cnv->set_besitzer(own);
+		cnv->add_vehikel(vehikelbauer_t::baue(world.ground(squares[0].x, squares[0].y)->get_pos(), own, nullptr,
+		                                      vehikelbauer_t::get_info("PaxBus")));
+		cnv->take_schedule(schedule(squares).release());
+		for (koord const k : squares) {
+			if (halthandle_t const h = world->access(k)->get_halt(); h.is_bound()) {
+				h->add_convoy(cnv->self);
+			}
+		}
+		world->increment_schedule_counter();
+		return cnv;
+	}
+
+	// The stop step from a change until the stops are idle again.
+	static void settle()
+	{
+		do {
+			haltestelle_t::step_all_halts();
+		} while (haltestelle_t::get_rerouting_status() != 0);
 	}
 
 	// A service over the stops given (and the squares of waypoints),
@@ -101,7 +147,8 @@ struct stop_network_t
 		for (uint8 const i : carried) {
 			c->append(i);
 		}
-		haltestelle_t::service_t const s{ own, schedule(squares), c.get() };
+		schedules.push_back(schedule(squares));
+		haltestelle_t::service_t const s{ own, schedules.back().get(), c.get() };
 		catgs.push_back(std::move(c));
 		for (koord const k : squares) {
 			halthandle_t const h = world->access(k)->get_halt();
@@ -132,6 +179,7 @@ struct stop_network_t
 	std::vector<std::unique_ptr<schedule_t>> schedules;
 	std::vector<std::unique_ptr<minivec_tpl<uint8>>> catgs;
 	std::map<uint16, vector_tpl<haltestelle_t::service_t>> served;
+	std::vector<convoi_t*> convoys;
 };
 
 #endif
