@@ -18,6 +18,7 @@
 #include "kolmesg.h"
 #include "koltools.h"
 #include "old_blockmanager.h"
+#include "platform/kolsys.h"
 #include "player/spieler.h"
 #include "utils/cbuffer.h"
 #include "utils/log.h"
@@ -359,6 +360,15 @@ bool karte_t::read_world(loadsave_t* file)
 			spieler[i]->laden_abschliessen();
 		}
 	}
+
+	// Every stop's connections before the game goes on; the goods are
+	// routed again by the following slow steps.
+	uint32 const rebuild_start = dr_time();
+	haltestelle_t::reset_reconnect_counter();
+	do {
+		haltestelle_t::step_all_halts();
+	} while (haltestelle_t::get_rerouting_status() == 1);
+	program_log->message("rebuild_destinations()", "for all haltstellen_t took %ld ms", (long)(dr_time() - rebuild_start));
 
 	if (version >= 99018) {
 		for (int y = 0; y < MAX_WORLD_HISTORY_YEARS; y++) {
