@@ -24,6 +24,7 @@
 #include "platform/kolsys.h"
 #include "player/spieler.h"
 #include "utils/log.h"
+#include "vehicle/stadtauto.h"
 
 namespace {
 
@@ -309,8 +310,9 @@ void karte_t::step_year()
 
 void karte_t::update_timeline_state()
 {
-	// The city cars' list of types and the average speeds by way type (the
-	// vehicle builder's speed bonus) join here with them.
+	stadtauto_t::update_timeline_list((uint16)current_month, use_timeline());
+	// The average speeds by way type (the vehicle builder's speed bonus)
+	// join here with the vehicle builder.
 	if (use_timeline()) {
 		announce_vehicles_of_the_month();
 	}

@@ -26,6 +26,7 @@
 #include "../utils/log.h"
 #include "../vehicle/fussgaenger.h"
 #include "../vehicle/movingobj.h"
+#include "../vehicle/stadtauto.h"
 #include "loadsave.h"
 #include "network.h"
 
@@ -92,6 +93,17 @@ ding_t* dingliste_t::create_from_savegame(karte_t* welt, loadsave_t* file, ding_
 			program_log->warning("dingliste_t::laden()", "pedestrian without a known kind left out at %s", pos.get_str());
 			fg->set_flag(ding_t::off_map);
 			delete fg;
+			return nullptr;
+		}
+		case ding_t::verkehr: {
+			stadtauto_t* const car = new stadtauto_t(welt, file);
+			if (car->get_besch() && !file->is_error()) {
+				return car;
+			}
+			// Without a type it could be neither drawn nor driven.
+			program_log->warning("dingliste_t::laden()", "city car without a known type left out at %s", pos.get_str());
+			car->set_flag(ding_t::off_map);
+			delete car;
 			return nullptr;
 		}
 		case ding_t::movingobj: {

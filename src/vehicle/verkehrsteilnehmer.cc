@@ -125,7 +125,8 @@ void verkehrsteilnehmer_t::rdwr(loadsave_t* file)
 	if (v > 89004) {
 		file->rdwr_i32(life_left);
 	}
-	distance_pending &= 0xFFFF;
+	// The pending distance is kept whole, written and read: a copy loaded
+	// from a save must drive on as the saving game does.
 }
 
 

@@ -79,9 +79,19 @@ struct convoy_vehicle_world_t : way_world_t
 		return n;
 	}
 
-	explicit convoy_vehicle_world_t(sint16 size = 16) : way_world_t(nodes(), pak_crossing_t{}, size)
+	// extra: further descriptors read with these.
+	explicit convoy_vehicle_world_t(sint16 size = 16, std::vector<pak_node_t> extra = {}) :
+		way_world_t(with(nodes(), std::move(extra)), pak_crossing_t{}, size)
 	{
 		obj_reader_t::resolve_xrefs();  // the wagon's coal, the engine's trailers
+	}
+
+	static std::vector<pak_node_t> with(std::vector<pak_node_t> n, std::vector<pak_node_t> extra)
+	{
+		for (pak_node_t& e : extra) {
+			n.push_back(std::move(e));
+		}
+		return n;
 	}
 
 	weg_besch_t const* way(char const* name) const { return wegbauer_t::get_besch(name); }

@@ -1,0 +1,488 @@
+// City cars: lights, the choice of the way on, turning at a dead end, jams
+// and their news, overtaking, the record in every mode and old versions,
+// types missing after loading, life time and the world statistic.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../loadsave_test_util.h"
+#include "city_car_fixture.h"
+#include "dataobj/dingliste.h"
+#include "dings/roadsign.h"
+#include "kolmesg.h"
+#include "vehicle/automobil.h"
+
+namespace {
+
+char const* const current = "0.112.4";
+
+// Steps the car frame by frame until pred holds; false after max frames.
+template<class P> bool drive_until(stadtauto_t* c, long delta, int max, P pred)
+{
+	for (int i = 0; i < max; i++) {
+		if (pred()) {
+			return true;
+		}
+		c->sync_step(delta);
+	}
+	return pred();
+}
+
+// A bus of a convoy standing on from, heading for to.
+automobil_t* standing_bus(city_car_world_t& w, convoi_t& cnv, koord from, koord to)
+{
+	automobil_t* const bus = w.vehicle<automobil_t>("Bus", cnv, from);
+	w.set_route(cnv, { from, to });
+	bus->place_on_route(0, true);
+	return bus;
+}
+
+size_t jam_messages(karte_t* welt)
+{
+	size_t n = 0;
+	for (message_t::node const* m : welt->get_message()->get_list()) {
+		n += m->type == message_t::traffic_jams;
+	}
+	return n;
+}
+
+sint64 cars_counted(karte_t* welt) { return welt->get_finance_history_month()[0][karte_t::WORLD_CITYCARS]; }
+
+} // namespace
+
+TEST(stadtauto, waits_at_a_red_light_and_drives_on_when_it_turns)
+{
+	city_car_world_t w;
+	w.road_x(1, 6, 2);
+	roadsign_t* const light = w.sign(koord(3, 2), "light", ribi_t::north | ribi_t::south);
+	stadtauto_t* const c = w.car(koord(1, 2));
+	ASSERT_EQ(c->get_fahrtrichtung(), ribi_t::east);  // the only way from the road's end
+	for (int i = 0; i < 30; i++) {
+		c->sync_step(2000);
+		ASSERT_FALSE(c->is_stuck()) << i;
+	}
+	EXPECT_EQ(c->get_pos(), koord3d(2, 2, 0));
+	EXPECT_EQ(c->get_steps(), c->get_steps_last());  // at the end of its tile
+	EXPECT_EQ(c->get_fahrtrichtung(), ribi_t::east);  // facing the light
+	EXPECT_EQ(c->get_current_speed(), stadtauto_t::start_speed);
+	EXPECT_EQ(c->get_distance_pending(), 0u);
+	EXPECT_EQ(c->get_jam_time(), 0u);
+
+	light->set_dir(ribi_t::east | ribi_t::west);
+	c->sync_step(2000);
+	EXPECT_EQ(c->get_pos(), koord3d(3, 2, 0));
+	EXPECT_GT(c->get_current_speed(), stadtauto_t::start_speed);
+}
+
+TEST(stadtauto, skips_a_one_way_road_against_it_and_waits_rather_than_take_it)
+{
+	city_car_world_t w;
+	w.road_x(1, 6, 2);
+	w.road({ koord(4, 2), koord(4, 3), koord(4, 4), koord(4, 5) });
+	// East of the fork the road may be driven westwards only.
+	w.ground(5, 2)->get_weg(road_wt)->set_ribi_maske(ribi_t::east);
+	for (int n = 0; n < 6; n++) {  // every random start of the search
+		stadtauto_t* const c = w.car(koord(1, 2));
+		city_car_world_t::hops(c, 2);
+		ASSERT_EQ(c->get_pos_next(), koord3d(4, 2, 0));
+		EXPECT_TRUE(c->hop_check());
+		EXPECT_EQ(c->get_pos_after_next(), koord3d(4, 3, 0)) << n;
+		delete c;
+	}
+	convoi_t cnv("Bus line");
+	automobil_t* const bus = standing_bus(w, cnv, koord(4, 3), koord(4, 4));
+	stadtauto_t* const c = w.car(koord(1, 2));
+	city_car_world_t::hops(c, 2);
+	EXPECT_FALSE(c->hop_check());
+	EXPECT_EQ(c->get_pos_after_next(), koord3d::invalid);
+	EXPECT_TRUE(c->is_stuck());
+	delete c;
+	delete bus;
+}
+
+TEST(stadtauto, signs_that_keep_city_cars_out)
+{
+	struct {
+		char const* sign;    // on the tile after next; null for none
+		uint8 ticks_ns;      // the private way's player mask (low byte)
+		bool turns_back;
+	} const rows[] = {
+		{ nullptr, 0, false },
+		{ "private", 1, true },    // its owner's only
+		{ "private", 1 | 2, false },  // the public player may pass
+		{ "minspeed", 0, true },   // at least 120 km/h, the car makes 100
+		{ "light", 0, false },     // lights are asked on the tile itself
+	};
+	for (auto const& r : rows) {
+		city_car_world_t w;
+		w.road_x(1, 6, 2);
+		if (r.sign) {
+			roadsign_t* const rs = w.sign(koord(4, 2), r.sign, ribi_t::east | ribi_t::west);
+			if (r.ticks_ns) {
+				rs->set_ticks_ns(r.ticks_ns);
+			}
+		}
+		stadtauto_t* const c = w.car(koord(1, 2));
+		city_car_world_t::hops(c, 1);
+		SCOPED_TRACE(r.sign ? r.sign : "none");
+		EXPECT_TRUE(c->hop_check());
+		EXPECT_EQ(c->get_pos_after_next(), r.turns_back ? c->get_pos() : koord3d(4, 2, 0));
+	}
+}
+
+TEST(stadtauto, turns_at_a_dead_end_at_once)
+{
+	city_car_world_t w;
+	w.road_x(1, 3, 2);
+	stadtauto_t* const c = w.car(koord(1, 2));
+	city_car_world_t::hops(c, 1);
+	ASSERT_EQ(c->get_pos_next(), koord3d(3, 2, 0));
+	EXPECT_TRUE(c->hop_check());
+	EXPECT_EQ(c->get_pos_after_next(), koord3d(2, 2, 0));
+	c->hop();
+	EXPECT_EQ(c->get_pos(), koord3d(3, 2, 0));
+	EXPECT_EQ(c->get_fahrtrichtung(), ribi_t::west);
+	EXPECT_EQ(c->get_pos_next(), koord3d(2, 2, 0));
+	EXPECT_EQ(c->get_steps_last(), 0);  // turns on this tile without driving it
+	EXPECT_EQ(c->get_current_speed(), stadtauto_t::start_speed);
+	// Driving on takes it back the way it came.
+	c->sync_step(100);
+	EXPECT_EQ(c->get_pos(), koord3d(2, 2, 0));
+	EXPECT_EQ(c->get_fahrtrichtung(), ribi_t::west);
+}
+
+TEST(stadtauto, one_jam_message_a_jam)
+{
+	// A month of 2^18 ms: the news come in the frame that first passes it,
+	// unless a frame ended on it exactly (64 ms frames do).
+	struct { long frame; size_t messages; } const rows[] = { { 100, 1 }, { 64, 0 } };
+	for (auto const& r : rows) {
+		city_car_world_t w;
+		w->set_ticks_per_world_month_shift(18);
+		w.road_x(1, 5, 2);
+		convoi_t cnv("Bus line");
+		automobil_t* const bus = standing_bus(w, cnv, koord(2, 2), koord(3, 2));
+		stadtauto_t* const c = w.car(koord(1, 2));
+		ASSERT_TRUE(drive_until(c, r.frame, 100000, [c] { return c->is_stuck(); }));
+		while (c->get_jam_time() + r.frame <= 262144) {
+			c->sync_step(r.frame);
+		}
+		EXPECT_EQ(jam_messages(w.world.get()), 0u);
+		c->sync_step(r.frame);
+		EXPECT_EQ(jam_messages(w.world.get()), r.messages) << r.frame;
+		ASSERT_TRUE(drive_until(c, r.frame, 100000, [c] { return c->get_jam_time() > 3 * 262144; }));
+		EXPECT_EQ(jam_messages(w.world.get()), r.messages) << r.frame;
+		if (r.messages) {
+			message_t::node const* const m = w->get_message()->get_list().front();
+			EXPECT_STREQ(m->msg, "To heavy traffic\nresults in traffic jam.\n");
+			EXPECT_EQ(m->pos, koord(1, 2));
+			EXPECT_EQ(m->colour, 155);
+		}
+		EXPECT_TRUE(c->is_stuck());
+		// Once the way is free it drives on at the first check.
+		delete bus;
+		ASSERT_TRUE(drive_until(c, r.frame, 20, [c] { return !c->is_stuck(); }));
+		EXPECT_EQ(c->get_jam_time(), 0u);
+		EXPECT_EQ(c->get_current_speed(), stadtauto_t::start_speed);
+	}
+}
+
+namespace {
+
+// A straight 100 km/h road from x = 0 to 14 on row 2. The slow car drives
+// from the west end to x = 5, the fast one after it to x = 4 at its top
+// speed of 1280, behind the slow one.
+struct overtaking_scene_t
+{
+	city_car_world_t w;
+	stadtauto_t* slow;
+	stadtauto_t* fast;
+
+	overtaking_scene_t()
+	{
+		w.road_x(0, 14, 2);
+		slow = w.car(koord(0, 2), "Slow");
+		city_car_world_t::hops(slow, 5);
+		fast = w.car(koord(0, 2), "Fast");
+		city_car_world_t::hops(fast, 4);
+		EXPECT_EQ(fast->get_pos(), koord3d(4, 2, 0));
+		EXPECT_EQ(fast->get_current_speed(), 1280);
+		EXPECT_EQ(slow->get_pos(), koord3d(5, 2, 0));
+	}
+
+	// A car driven from the east end to x, heading west.
+	stadtauto_t* oncoming(sint16 x)
+	{
+		stadtauto_t* const c = w.car(koord(14, 2));
+		city_car_world_t::hops(c, 14 - x);
+		return c;
+	}
+};
+
+} // namespace
+
+TEST(stadtauto, overtakes_a_slower_car_ahead)
+{
+	overtaking_scene_t s;
+	// The slow car blocks the tile ahead: the free-way test asks to overtake
+	// it at its top speed of 640 over 256 steps. The stretch needed is
+	// 1280 x 416 / 640 = 832 steps, four tiles, then four tiles for the
+	// oncoming lane.
+	EXPECT_TRUE(s.fast->hop_check());
+	EXPECT_EQ(s.fast->get_tiles_overtaking(), 5);
+	EXPECT_EQ(s.slow->get_tiles_overtaking(), -3);
+	EXPECT_TRUE(s.fast->is_overtaking());
+	EXPECT_TRUE(s.slow->is_overtaken());
+
+	// Drawn in the overtaking lane, the other a fifth of it the other way.
+	vehikel_basis_t::set_overtaking_offsets(false);
+	koord const o = vehikel_basis_t::get_overtaking_offset(ribi_t::get_dir(ribi_t::east));
+	for (stadtauto_t* c : { s.fast, s.slow }) {
+		int x = 0, y = 0, bx = 0, by = 0;
+		c->get_screen_offset(x, y, 128);
+		c->vehikel_basis_t::get_screen_offset(bx, by, 128);
+		int const ox = (o.x * 128) >> 6, oy = (o.y * 128) >> 6;
+		EXPECT_EQ(x, c == s.fast ? bx + ox : bx - ox / 5);
+		EXPECT_EQ(y, c == s.fast ? by + oy : by - oy / 5);
+	}
+
+	// Overtaking, it no longer looks at the car ahead; the count goes down a tile at a time.
+	s.fast->hop();
+	EXPECT_EQ(s.fast->get_tiles_overtaking(), 4);
+	EXPECT_TRUE(s.fast->hop_check());
+}
+
+TEST(stadtauto, overtaking_needs_the_stretch_and_the_oncoming_lane_free)
+{
+	struct {
+		char const* what;
+		sint16 light_x;     // a traffic light there; 0 none
+		sint16 oncoming_x;  // a car heading west there; 0 none
+		bool overtakes;
+	} const rows[] = {
+		{ "a light on the last tile of the stretch", 7, 0, false },
+		{ "a light just beyond it", 8, 0, true },
+		{ "oncoming on the last tile looked at", 0, 11, false },
+		{ "oncoming beyond that", 0, 12, true },
+	};
+	for (auto const& r : rows) {
+		overtaking_scene_t s;
+		if (r.light_x) {
+			s.w.sign(koord(r.light_x, 2), "light", ribi_t::east | ribi_t::west);
+		}
+		if (r.oncoming_x) {
+			s.oncoming(r.oncoming_x);
+		}
+		EXPECT_EQ(s.fast->can_overtake(s.slow, 640, 256), r.overtakes) << r.what;
+		EXPECT_EQ(s.fast->get_tiles_overtaking(), r.overtakes ? 5 : 0) << r.what;
+	}
+}
+
+TEST(stadtauto, overtaking_speeds_and_standing_road_users)
+{
+	struct {
+		char const* what;
+		int other_speed;
+		short steps;
+		sint8 other_before;  // the other's count before
+		bool bus_at_7;       // a bus without overtaking state at x = 7
+		bool overtakes;
+		sint8 own, other;    // the counts after
+	} const rows[] = {
+		{ "63 faster", 1217, 256, 0, false, false, 0, 0 },
+		{ "already overtaken", 640, 256, -1, false, false, 0, -1 },
+		{ "already overtaking", 640, 256, 2, false, false, 0, 2 },
+		{ "standing, 256 steps: 2 tiles", 0, 256, 0, true, true, 3, 0 },
+		{ "standing, 257 steps: 3 tiles", 0, 257, 0, true, false, 0, 0 },
+		{ "standing, 257 steps, free", 0, 257, 0, false, true, 4, 0 },
+	};
+	for (auto const& r : rows) {
+		overtaking_scene_t s;
+		convoi_t cnv("Bus line");
+		automobil_t* const bus = r.bus_at_7 ? standing_bus(s.w, cnv, koord(7, 2), koord(8, 2)) : nullptr;
+		s.slow->set_tiles_overtaking(r.other_before);
+		EXPECT_EQ(s.fast->can_overtake(s.slow, r.other_speed, r.steps), r.overtakes) << r.what;
+		EXPECT_EQ(s.fast->get_tiles_overtaking(), r.own) << r.what;
+		EXPECT_EQ(s.slow->get_tiles_overtaking(), r.other) << r.what;
+		delete bus;
+	}
+}
+
+namespace {
+
+// Writes the car, reads it back through the object list's factory, writes
+// that again: the two records are the same bytes, and writing changed nothing.
+void round_trip(city_car_world_t& w, stadtauto_t* c, loadsave_test::mode_case_t const& mc, char const* tag)
+{
+	SCOPED_TRACE(std::string(mc.name) + " " + tag);
+	std::string const first = loadsave_test::temp_path(std::string(mc.name) + tag + "_1");
+	std::string const second = loadsave_test::temp_path(std::string(mc.name) + tag + "_2");
+	uint16 const speed = c->get_current_speed();
+	uint32 const pending = c->get_distance_pending();
+	sint8 const tiles = c->get_tiles_overtaking();
+	write_stream(first, mc.mode, current, [&](loadsave_t* file) { c->rdwr(file); });
+	EXPECT_EQ(c->get_current_speed(), speed);
+	EXPECT_EQ(c->get_distance_pending(), pending);
+	uint32 const listed = w->get_sync_main_count();
+	stadtauto_t* loaded = nullptr;
+	read_stream(first, [&](loadsave_t* file) {
+		loaded = static_cast<stadtauto_t*>(dingliste_t::create_from_savegame(w.world.get(), file, ding_t::verkehr, c->get_pos()));
+		EXPECT_FALSE(file->is_error());
+	});
+	ASSERT_NE(loaded, nullptr);
+	loaded->set_flag(ding_t::off_map);
+	EXPECT_EQ(w->get_sync_main_count(), listed + 1);  // it drives
+	EXPECT_EQ(loaded->get_besch(), c->get_besch());
+	EXPECT_EQ(loaded->get_current_speed(), speed);
+	EXPECT_EQ(loaded->get_distance_pending(), pending);
+	EXPECT_EQ(loaded->get_tiles_overtaking(), tiles);
+	EXPECT_EQ(loaded->is_overtaking(), c->is_overtaking());
+	EXPECT_EQ(loaded->get_pos_after_next(), c->get_pos_after_next());
+	EXPECT_EQ(loaded->get_pos_next(), c->get_pos_next());
+	EXPECT_EQ(loaded->get_fahrtrichtung(), c->get_fahrtrichtung());
+	EXPECT_EQ(loaded->get_steps(), c->get_steps());
+	EXPECT_EQ(loaded->get_life_left(), c->get_life_left());
+	EXPECT_EQ(loaded->get_jam_time(), 0u);
+	write_stream(second, mc.mode, current, [&](loadsave_t* file) { loaded->rdwr(file); });
+	EXPECT_EQ(loadsave_test::decompressed(first, mc.mode), loadsave_test::decompressed(second, mc.mode));
+	delete loaded;
+	EXPECT_EQ(w->get_sync_main_count(), listed);
+}
+
+} // namespace
+
+TEST(stadtauto, record_in_every_mode)
+{
+	for (auto const& mc : loadsave_test::all_modes) {
+		{
+			// Overtaking, with the tile after next chosen.
+			overtaking_scene_t s;
+			ASSERT_TRUE(s.fast->hop_check());
+			s.fast->sync_step(30);
+			ASSERT_NE(s.fast->get_pos_after_next(), koord3d::invalid);
+			round_trip(s.w, s.fast, mc, "fast");
+			round_trip(s.w, s.slow, mc, "slow");
+		}
+		// Stuck in the frame it ran into a bus: standing, with more than 16
+		// bits of distance pending.
+		city_car_world_t w;
+		w.road_x(1, 5, 2);
+		convoi_t cnv("Bus line");
+		automobil_t* const bus = standing_bus(w, cnv, koord(2, 2), koord(3, 2));
+		stadtauto_t* const c = w.car(koord(1, 2));
+		c->sync_step(25000);  // past the end of its tile in one frame
+		ASSERT_TRUE(c->is_stuck());
+		ASSERT_GT(c->get_distance_pending(), 0xFFFFu);
+		round_trip(w, c, mc, "stuck");
+		delete bus;
+	}
+}
+
+TEST(stadtauto, records_of_older_versions)
+{
+	city_car_world_t w;
+	w.road_x(1, 6, 2);
+	stadtauto_t* const c = w.car(koord(1, 2));
+	city_car_world_t::hops(c, 2);
+	ASSERT_TRUE(c->hop_check());
+	c->set_tiles_overtaking(2);
+	std::string const path = loadsave_test::temp_path("old_citycar");
+	struct {
+		char const* version;
+		bool speed_kept;
+		bool tens_of_seconds;  // life in units of 10 s
+		bool random_life;
+	} const rows[] = {
+		{ "0.99.10", true, false, false },  // no tile after next, no overtaking
+		{ "0.89.4", true, true, false },
+		{ "0.86.4", false, true, false },   // no speed either: 48
+		{ "0.86.1", false, false, true },
+	};
+	for (auto const& r : rows) {
+		SCOPED_TRACE(r.version);
+		write_stream(path, loadsave_t::binary, r.version, [&](loadsave_t* file) { c->rdwr(file); });
+		EXPECT_EQ(c->get_tiles_overtaking(), 2);  // writing an old form changes nothing
+		read_stream(path, [&](loadsave_t* file) {
+			stadtauto_t* const loaded = new stadtauto_t(w.world.get(), file);
+			EXPECT_FALSE(file->is_error());
+			loaded->set_flag(ding_t::off_map);
+			EXPECT_EQ(loaded->get_pos_after_next(), koord3d::invalid);
+			EXPECT_EQ(loaded->get_tiles_overtaking(), 0);
+			EXPECT_EQ(loaded->get_current_speed(), r.speed_kept ? c->get_current_speed() : stadtauto_t::start_speed);
+			if (r.random_life) {
+				EXPECT_GE(loaded->get_life_left(), 10000);
+				EXPECT_LT(loaded->get_life_left(), 1010000);
+			}
+			else {
+				EXPECT_EQ(loaded->get_life_left(), r.tens_of_seconds ? c->get_life_left() / 10000 * 10000 : c->get_life_left());
+			}
+			delete loaded;
+		});
+	}
+}
+
+TEST(stadtauto, a_type_missing_after_loading)
+{
+	city_car_world_t w;
+	w.road_x(1, 6, 2);
+	stadtauto_t* const c = w.car(koord(1, 2), "Fast");
+	std::string const path = loadsave_test::temp_path("citycar_type");
+	write_stream(path, loadsave_t::binary, current, [&](loadsave_t* file) { c->rdwr(file); });
+	stadtauto_besch_t const* const fast = stadtauto_t::get_besch("Fast");
+	stadtauto_besch_t const* const slow = stadtauto_t::get_besch("Slow");
+
+	// Another type is usable: the car becomes one of it.
+	stadtauto_t::clear();
+	stadtauto_t::register_besch(slow);
+	stadtauto_t::update_timeline_list(0, false);
+	read_stream(path, [&](loadsave_t* file) {
+		ding_t* const d = dingliste_t::create_from_savegame(w.world.get(), file, ding_t::verkehr, koord3d(1, 2, 0));
+		ASSERT_NE(d, nullptr);
+		EXPECT_EQ(static_cast<stadtauto_t*>(d)->get_besch(), slow);
+		d->set_flag(ding_t::off_map);
+		delete d;
+	});
+	EXPECT_TRUE(w.data.log.contains("Object 'Fast' not found in table, trying random stadtauto object type"));
+
+	// None at all: left out, never drawn or driven without one.
+	stadtauto_t::clear();
+	stadtauto_t::update_timeline_list(0, false);
+	uint32 const listed = w->get_sync_main_count();
+	sint64 const counted = cars_counted(w.world.get());
+	read_stream(path, [&](loadsave_t* file) {
+		EXPECT_EQ(dingliste_t::create_from_savegame(w.world.get(), file, ding_t::verkehr, koord3d(1, 2, 0)), nullptr);
+		EXPECT_FALSE(file->is_error());
+	});
+	EXPECT_TRUE(w.data.log.contains("loading game with private cars, but no private car objects found in PAK files."));
+	EXPECT_TRUE(w.data.log.contains("city car without a known type left out at 1,2,0"));
+	EXPECT_EQ(w->get_sync_main_count(), listed);
+	EXPECT_EQ(cars_counted(w.world.get()), counted);
+	// The descriptors go back to the registry that frees them.
+	stadtauto_t::register_besch(fast);
+	stadtauto_t::register_besch(slow);
+}
+
+TEST(stadtauto, life_time_and_the_count_of_cars)
+{
+	city_car_world_t w;
+	w->set_ticks_per_world_month_shift(18);
+	w.road_x(1, 6, 2);
+	sint64 const before = cars_counted(w.world.get());
+	stadtauto_t* const c = w.car(koord(1, 2));
+	EXPECT_EQ(cars_counted(w.world.get()), before + 1);
+	EXPECT_EQ(c->get_life_left(), w->get_settings().get_stadtauto_duration() << 18);
+	EXPECT_EQ(c->get_player_nr(), 1);  // the public player's
+	EXPECT_EQ(c->ist_entfernbar(w.player()), nullptr);  // anyone may remove it
+	EXPECT_TRUE(c->sync_step(c->get_life_left() - 1 > 10000 ? 10000 : 1));
+	EXPECT_FALSE(c->sync_step(c->get_life_left()));
+	delete c;
+	EXPECT_EQ(cars_counted(w.world.get()), before);
+
+	// The road ahead removed under it: gone in its next frame.
+	stadtauto_t* const d = w.car(koord(1, 2));
+	w.ground(2, 2)->weg_entfernen(road_wt, true);
+	EXPECT_FALSE(d->hop_check());
+	EXPECT_FALSE(d->sync_step(1));
+	delete d;
+}
