@@ -7,7 +7,6 @@
 #include "../besch/intro_dates.h"
 #include "../besch/roadsign_besch.h"
 #include "../besch/stadtauto_besch.h"
-#include "../besch/vehikel_besch.h"
 #include "../boden/grund.h"
 #include "../boden/wege/weg.h"
 #include "../dataobj/loadsave.h"
@@ -385,12 +384,8 @@ bool stadtauto_t::road_ahead_free(grund_t const* gr, ribi_t::ribi const dir, rib
 		if (!cnv) {
 			return false;
 		}
-		uint32 length = 0;
-		for (uint16 i = 0; i < cnv->get_vehikel_anzahl(); i++) {
-			length += static_cast<vehikel_t const*>(cnv->get_vehikel(i))->get_besch()->get_length_in_steps();
-		}
 		int const speed = cnv->get_state() == convoi_t::LOADING ? 0 : cnv->get_max_power_speed();
-		return can_overtake(cnv, speed, (short)(length + cnv->front()->get_steps()));
+		return can_overtake(cnv, speed, (short)(cnv->get_length_in_steps() + cnv->front()->get_steps()));
 	}
 	if (dt->get_typ() == verkehr) {
 		stadtauto_t* const car = static_cast<stadtauto_t*>(dt);
