@@ -265,6 +265,12 @@ TEST(convoi_accounts, tile_costs_tolls_and_the_month_change)
 	EXPECT_EQ(cnv->get_finance_history(1, convoi_t::CONVOI_REVENUE), 12350);
 	cnv->reset_jahresgewinn();
 	EXPECT_EQ(cnv->get_jahresgewinn(), 0);
+
+	// The owner's assets are the value of its convoys.
+	w.sp->calc_assets();
+	EXPECT_EQ(w.sp->get_finance_history_month(0, spieler_t::COST_ASSETS), cnv->calc_current_value());
+	EXPECT_GT(cnv->calc_current_value(), 0);
+	EXPECT_EQ(w.sp->get_finance_history_year(0, spieler_t::COST_NETWEALTH), w.sp->get_konto() + cnv->calc_current_value());
 }
 
 TEST(convoi_loading, a_stop_serves_its_queue_once_a_step)
@@ -282,4 +288,50 @@ TEST(convoi_loading, a_stop_serves_its_queue_once_a_step)
 	first->wait_at_stop();  // serves both
 	EXPECT_EQ(first->front()->get_fracht_menge() + second->front()->get_fracht_menge(), 30);
 	EXPECT_EQ(second->get_wait_lock(), 2000);
+}
+
+// The ride of the first milestone, with the drive between the stops done by
+// hand (the front vehicle books each tile it enters, as driving does).
+TEST(convoi_loading, passengers_routed_from_a_ride_to_b_and_earn)
+{
+	service_world_t w;
+	convoi_t* const cnv = w.bus(koord(5, 8), 0);
+	w.a->add_convoy(cnv->self);
+	w.b->add_convoy(cnv->self);
+	w.world->increment_schedule_counter();
+	haltestelle_t::step_all_halts();
+	EXPECT_EQ(haltestelle_t::get_rerouting_status(), 2);
+	haltestelle_t::step_all_halts();
+	EXPECT_EQ(haltestelle_t::get_rerouting_status(), 0);
+
+	ware_t pax(warenbauer_t::passenger_goods);
+	pax.amount = 10;
+	pax.set_zielpos(koord(23, 9));
+	ASSERT_EQ(haltestelle_t::search_route(&w.a, 1, false, pax, nullptr), haltestelle_t::ROUTE_FOUND);
+	EXPECT_EQ(pax.get_ziel(), w.b);
+	EXPECT_EQ(pax.get_zwischenziel(), w.b);
+	EXPECT_EQ(w.a->starte_mit_route(pax), 10u);
+
+	cnv->load_at_stop(w.a);
+	vehikel_t* const v = cnv->front();
+	EXPECT_EQ(v->get_fracht_menge(), 10);
+	EXPECT_EQ(cnv->get_state(), convoi_t::ROUTING_1);
+	EXPECT_EQ(cnv->get_schedule()->get_aktuell(), 1);
+
+	v->verlasse_feld();
+	for (sint16 x = 6; x <= 23; x++) {
+		v->set_pos(w.world.ground(x, 8)->get_pos());
+		cnv->book_tile_costs(w.world.ground(x, 8)->get_weg(road_wt));
+	}
+	v->betrete_feld();
+	cnv->set_state(convoi_t::LOADING);
+	sint64 const income = w.sp->get_finance_history_month(0, spieler_t::COST_INCOME);
+	cnv->load_at_stop(w.b);
+	EXPECT_EQ(w.sp->get_finance_history_month(0, spieler_t::COST_INCOME) - income, 180);
+	EXPECT_EQ(cnv->get_finance_history(0, convoi_t::CONVOI_REVENUE), 180);
+	EXPECT_EQ(cnv->get_finance_history(0, convoi_t::CONVOI_TRANSPORTED), 10);
+	EXPECT_EQ(cnv->get_finance_history(0, convoi_t::CONVOI_DISTANCE), 18);
+	EXPECT_EQ(w.a->get_finance_history(0, haltestelle_t::HALT_DEPARTED), 10);
+	EXPECT_EQ(w.b->get_finance_history(0, haltestelle_t::HALT_ARRIVED), 10);
+	EXPECT_EQ(cnv->get_schedule()->get_aktuell(), 0);
 }

@@ -112,6 +112,8 @@ public:
 	// The derived entries (profit, cash, net wealth, operating profit,
 	// margin) of the current year and month from the others.
 	void calc_finance_history();
+	// Assets of the current rows: the value of the player's convoys.
+	void calc_assets();
 
 	// ---- floating income texts ----
 	// One amount floating over a square, rising as it ages.

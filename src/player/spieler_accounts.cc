@@ -5,6 +5,7 @@
 #include "../besch/sound_besch.h"
 #include "../dataobj/umgebung.h"
 #include "../dataobj/freelist.h"
+#include "../kolconvoi.h"
 #include "../kolgraph16_images.h"
 #include "../kolgraph16_prims.h"
 #include "../kolgraph16_text.h"
@@ -118,6 +119,21 @@ void spieler_t::calc_finance_history()
 	}
 }
 
+
+void spieler_t::calc_assets()
+{
+	// Depots keep no vehicles of their own yet: the convoys hold them all.
+	sint64 sum = 0;
+	for (convoihandle_t const& cnv : welt->convoys()) {
+		if (cnv.is_bound() && cnv->get_besitzer() == this) {
+			sum += cnv->calc_current_value();
+		}
+	}
+	for (auto* row : { finance_history_year[0], finance_history_month[0] }) {
+		row[COST_ASSETS] = sum;
+		row[COST_NETWEALTH] = konto + sum;
+	}
+}
 
 // ---- floating income texts ----
 
