@@ -8,7 +8,9 @@
 
 #include "../loadsave_test_util.h"
 #include "city_car_fixture.h"
+#include "dataobj/crossing_logic.h"
 #include "dataobj/dingliste.h"
+#include "dings/crossing.h"
 #include "dings/roadsign.h"
 #include "kolmesg.h"
 #include "vehicle/automobil.h"
@@ -485,4 +487,50 @@ TEST(stadtauto, life_time_and_the_count_of_cars)
 	EXPECT_FALSE(d->hop_check());
 	EXPECT_FALSE(d->sync_step(1));
 	delete d;
+}
+
+TEST(stadtauto, onto_a_level_crossing_only_when_it_lets_the_car_on_and_the_tile_behind_is_free)
+{
+	struct { char const* what; bool train_on_it, bus_behind, free; } const rows[] = {
+		{ "nothing in the way", false, false, true },
+		{ "a train holds the crossing", true, false, false },
+		{ "a bus stands behind it", false, true, false },
+	};
+	for (auto const& r : rows) {
+		SCOPED_TRACE(r.what);
+		// A track east-west at y = 3 crossed by a road north-south at x = 3.
+		city_car_world_t w;
+		for (sint16 x = 2; x <= 4; x++) {
+			w.build(x, 3, w.rail, ribi_t::east | ribi_t::west);
+		}
+		w.road({ koord(3, 1), koord(3, 2), koord(3, 3), koord(3, 4), koord(3, 5) });
+		crossing_t* const cr = w.ground(3, 3)->find<crossing_t>();
+		ASSERT_NE(cr, nullptr);
+		convoi_t trains("Goods line");
+		vehikel_t* const train = r.train_on_it ? w.vehicle("Train", trains, koord(3, 3)) : nullptr;
+		if (train) {
+			ASSERT_TRUE(cr->request_crossing(train));
+			cr->add_to_crossing(train);
+		}
+		convoi_t buses("Bus line");
+		automobil_t* const bus = r.bus_behind ? standing_bus(w, buses, koord(3, 4), koord(3, 5)) : nullptr;
+		stadtauto_t* const c = w.car(koord(3, 1));
+		city_car_world_t::hops(c, 1);
+		ASSERT_EQ(c->get_pos_next(), koord3d(3, 3, 0));
+		EXPECT_EQ(c->hop_check(), r.free);
+		if (r.free) {
+			c->hop();
+			EXPECT_EQ(cr->get_logic()->get_vehicles_on_way(1), 1);  // the crossing holds the car
+			delete c;
+			EXPECT_EQ(cr->get_logic()->get_vehicles_on_way(1), 0);  // and lets go when it is gone
+		}
+		else {
+			delete c;
+		}
+		if (train) {
+			cr->release_crossing(train);
+		}
+		delete train;
+		delete bus;
+	}
 }
