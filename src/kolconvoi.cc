@@ -9,6 +9,8 @@
 #include "bauer/warenbauer.h"
 #include "dataobj/schedule.h"
 #include "dataobj/translator.h"
+#include "boden/wege/schiene.h"
+#include "koldepot.h"
 #include "kolhalt.h"
 #include "kolmesg.h"
 #include "kolworld.h"
@@ -411,6 +413,12 @@ void convoi_t::set_wait_lock_by_state()
 }
 
 
+karte_t* convoi_t::welt() const
+{
+	return grund_t::get_welt();
+}
+
+
 bool convoi_t::sync_step(long const delta_t)
 {
 	wait_lock -= (sint32)delta_t;
@@ -421,7 +429,10 @@ bool convoi_t::sync_step(long const delta_t)
 	if (state >= MAX_STATES) {
 		program_log->fatal("convoi_t::sync_step()", "Wrong state %d!\n", (int)state);
 	}
-	if (state == DRIVING && anz_vehikel > 0) {
+	if (anz_vehikel == 0) {
+		return true;
+	}
+	if (state == DRIVING) {
 		update_acceleration(delta_t);
 		sp_soll += akt_speed * (sint32)delta_t;
 		uint32 const covered = vehikel[0]->drive_distance((uint32)sp_soll);
@@ -432,14 +443,67 @@ bool convoi_t::sync_step(long const delta_t)
 			vehikel[i]->drive_distance(covered);
 		}
 		sp_soll = (sp_soll - (sint32)covered) & 4095;
+		make_smoke(delta_t);
 	}
-	if (state == DRIVING || state == LEAVING_DEPOT) {
-		smoke_timer += (uint32)delta_t;
-		if (smoke_timer > 500) {
-			smoke_timer = 0;
+	else if (state == LEAVING_DEPOT) {
+		if (sync_step_leaving_depot(delta_t)) {
+			make_smoke(delta_t);
 		}
 	}
 	return true;
+}
+
+
+bool convoi_t::sync_step_leaving_depot(long const delta_t)
+{
+	akt_speed_soll = akt_speed_soll > 384 ? akt_speed_soll : 384;  // about 30 km/h out of the doors
+	update_acceleration(delta_t);
+	sp_soll += akt_speed * (sint32)delta_t;
+	while (sp_soll >= 4096) {
+		uint32 const covered = vehikel[0]->drive_distance(4096);
+		depot_steps++;
+		uint8 const out = vehicles_out_of_depot();
+		if (state == INITIAL || state == ROUTING_1) {
+			break;
+		}
+		if (covered == 0 || out == anz_vehikel) {
+			depot_steps = -1;
+			state = DRIVING;
+			return false;
+		}
+		for (uint8 i = 1; i <= out; i++) {
+			vehikel[i]->drive_distance(covered);
+		}
+		sp_soll -= (sint32)covered;
+	}
+	return true;
+}
+
+
+uint8 convoi_t::vehicles_out_of_depot() const
+{
+	uint32 const out_length = (uint32)depot_steps / 16;
+	uint32 sum = 0;
+	for (uint8 i = 0; i < anz_vehikel; i++) {
+		sum += vehikel[i]->get_besch()->get_length();
+		if (sum > out_length) {
+			return i;
+		}
+	}
+	return anz_vehikel;
+}
+
+
+void convoi_t::make_smoke(long const delta_t)
+{
+	smoke_timer += (uint32)delta_t;
+	if (smoke_timer <= 500) {
+		return;
+	}
+	smoke_timer = 0;
+	for (uint8 i = 0; i < anz_vehikel; i++) {
+		vehikel[i]->make_smoke();
+	}
 }
 
 
@@ -450,12 +514,12 @@ void convoi_t::step()
 	}
 	switch (state) {
 		case ROUTING_1:
-			if (fpl == nullptr || fpl->empty()) {
-				state = NO_ROUTE;
-				notify_owner(koord3d::invalid);
-				break;
+			step_routing();
+			break;
+		case NO_ROUTE:
+			if (fpl != nullptr && !fpl->empty()) {
+				search_route();
 			}
-			kol_assert(fpl->get_aktuell()<fpl->get_count());
 			break;
 		case LOADING:
 			// Loading is done by the stop; a convoy whose stop was removed
@@ -468,9 +532,19 @@ void convoi_t::step()
 				wait_at_stop();
 			}
 			break;
+		case WAITING_FOR_CLEARANCE:
+		case WAITING_FOR_CLEARANCE_ONE_MONTH:
+		case WAITING_FOR_CLEARANCE_TWO_MONTHS:
+			step_waiting();
+			break;
+		case CAN_START:
+		case CAN_START_ONE_MONTH:
+		case CAN_START_TWO_MONTHS:
+			step_can_start();
+			break;
 		case SELF_DESTRUCT:
-			if (besitzer != nullptr && besitzer->get_welt() != nullptr) {
-				besitzer->get_welt()->set_dirty();
+			if (welt() != nullptr) {
+				welt()->set_dirty();
 			}
 			destroy();
 			return;
@@ -478,6 +552,81 @@ void convoi_t::step()
 			break;
 	}
 	set_wait_lock_by_state();
+}
+
+
+void convoi_t::step_routing()
+{
+	if (fpl == nullptr || fpl->empty()) {
+		state = NO_ROUTE;
+		notify_owner(koord3d::invalid);
+		return;
+	}
+	kol_assert(fpl->get_aktuell()<fpl->get_count());
+	if (anz_vehikel == 0) {
+		return;
+	}
+	if (front()->get_pos() == fpl->get_current_eintrag().pos) {
+		fpl->advance();
+	}
+	search_route();
+	waytype_t const wt = front() != nullptr ? front()->get_waytype() : invalid_wt;
+	if (front() != nullptr && record_speed > welt()->record_speed_of(wt)) {
+		welt()->check_speed_record(self, wt, besitzer, get_name(), record_speed, record_position);
+	}
+}
+
+
+bool convoi_t::front_may_go()
+{
+	int restart_speed = -1;
+	bool const free = front()->ist_weg_frei(restart_speed, false);
+	if (restart_speed >= 0) {
+		akt_speed = restart_speed;
+	}
+	return free;
+}
+
+
+void convoi_t::step_waiting()
+{
+	if (anz_vehikel == 0) {
+		return;
+	}
+	if (front_may_go()) {
+		state = depot_steps < 0 ? DRIVING : LEAVING_DEPOT;
+	}
+	if (state != DRIVING) {
+		set_tiles_overtaking(0);
+	}
+}
+
+
+void convoi_t::step_can_start()
+{
+	if (anz_vehikel == 0) {
+		return;
+	}
+	int restart_speed = -1;
+	if (front()->ist_weg_frei(restart_speed, false)) {
+		state = depot_steps < 0 ? DRIVING : LEAVING_DEPOT;
+		if (haltestelle_t::lookup_halt_at(welt(), front()->get_pos(), besitzer).is_bound()) {
+			front()->play_sound();
+		}
+	}
+	else if (depot_steps == 0) {
+		// Standing in the depot's exit it gives the tile back meanwhile.
+		grund_t* const gr = welt()->lookup(front()->get_pos());
+		if (schiene_t* const sch = gr ? dynamic_cast<schiene_t*>(gr->get_weg(front()->get_waytype())) : nullptr) {
+			sch->unreserve(self);
+		}
+	}
+	if (restart_speed >= 0) {
+		akt_speed = restart_speed;
+	}
+	if (state == CAN_START || state == CAN_START_ONE_MONTH) {
+		set_tiles_overtaking(0);
+	}
 }
 
 
@@ -492,15 +641,21 @@ bool convoi_t::stop_vanished() const
 
 void convoi_t::tell_lost_stop() const
 {
-	karte_t* const welt = besitzer->get_welt();
 	program_log->warning("convoi_t::step()", "Vehicle %s lost its stop at %s", get_name(), get_pos().get_str());
-	if (welt->get_message() == nullptr) {
+	tell_owner("Vehicle %s has lost its stop!", message_t::problems);
+}
+
+
+void convoi_t::tell_owner(char const* const key, int const type) const
+{
+	if (besitzer == nullptr || welt() == nullptr || welt()->get_message() == nullptr) {
 		return;
 	}
 	char buf[256];
-	snprintf(buf, sizeof(buf), translator::translate("Vehicle %s has lost its stop!"), get_name());
-	welt->get_message()->add_msg(buf, get_pos().get_2d(), message_t::problems,
-	                             message_t::PLAYER_COLOUR_FLAG | besitzer->get_player_color1(), front()->get_bild());
+	snprintf(buf, sizeof(buf), translator::translate(key), get_name());
+	koord const pos = anz_vehikel > 0 ? front()->get_pos().get_2d() : get_pos().get_2d();
+	welt()->get_message()->add_msg(buf, pos, type, message_t::PLAYER_COLOUR_FLAG | besitzer->get_player_color1(),
+	                               anz_vehikel > 0 ? front()->get_bild() : 0xFFFF);
 }
 
 
@@ -523,8 +678,13 @@ void convoi_t::new_month()
 			break;
 		case WAITING_FOR_CLEARANCE:
 			state = WAITING_FOR_CLEARANCE_ONE_MONTH;
+			if (anz_vehikel > 0 && front_may_go()) {
+				state = DRIVING;
+			}
 			break;
 		case WAITING_FOR_CLEARANCE_ONE_MONTH:
+			// The exemption of a convoy queued behind a full-load convoy of its
+			// own line joins here with the lines.
 			notify_owner(koord3d::invalid);
 			state = WAITING_FOR_CLEARANCE_TWO_MONTHS;
 			break;
@@ -538,6 +698,157 @@ void convoi_t::new_month()
 			break;
 		default:
 			break;
+	}
+}
+
+
+void convoi_t::start()
+{
+	if (state != INITIAL && state != ROUTING_1) {
+		program_log->warning("convoi_t::start()", "called with state=%s\n", get_state_name(state));
+		return;
+	}
+	if (route.empty()) {
+		home_depot = front()->get_pos();
+	}
+	else {
+		home_depot = route.front();
+		front()->set_pos(home_depot);
+	}
+	grund_t* const gr = welt()->lookup(home_depot);
+	kol_assert(gr);
+	gr->obj_add(front());
+	alte_richtung = ribi_t::none;
+	no_load = false;
+	state = ROUTING_1;
+	sint64 value_change = 0;
+	for (uint8 i = 0; i < anz_vehikel; i++) {
+		vehikel_t* const v = vehikel[i];
+		v->set_erstes(false);
+		v->set_letztes(false);
+		sint64 const before = v->calc_restwert();
+		v->set_driven();
+		value_change += (sint64)v->calc_restwert() - before;
+		v->clear_flag(ding_t::off_map);
+		v->calc_bild();
+	}
+	(void)value_change;  // the owner's assets follow it with the player accounts
+	vehikel[0]->set_erstes(true);
+	vehikel[anz_vehikel - 1]->set_letztes(true);
+	vehikel[0]->set_bild(0xFFFF);
+	update_loading_level();
+	calc_full_load_speed();
+	monthly_speed_count = 0;
+	// A convoy of a line lets its line recompute the goods with the lines.
+	welt()->increment_schedule_counter();
+	wait_lock = 0;
+	program_log->message("convoi_t::start()", "Convoi %s wechselt von INITIAL nach ROUTING_1", get_name());
+}
+
+
+void convoi_t::destination_reached()
+{
+	vehikel_t* const v = front();
+	alte_richtung = v->get_fahrtrichtung();
+	grund_t* const gr = welt()->lookup(v->get_pos());
+	depot_t* const dep = gr ? dynamic_cast<depot_t*>(gr->get_depot()) : nullptr;
+	halthandle_t const halt = haltestelle_t::lookup_halt_at(welt(), v->get_pos(), besitzer);
+	if (dep != nullptr) {
+		akt_speed = 0;
+		tell_owner("%s has entered a depot.", message_t::warnings);
+		enter_depot(dep);
+	}
+	else if (halt.is_bound() && gr->hat_weg(v->get_waytype())) {
+		akt_speed = 0;
+		halt->book(1, 6);  // the stop's count of arrived convoys
+		state = LOADING;
+		departure_time = -1;
+	}
+	else {
+		if (fpl != nullptr) {
+			fpl->advance();
+		}
+		state = ROUTING_1;
+	}
+	wait_lock = 0;
+}
+
+
+void convoi_t::enter_depot(depot_t* const dep)
+{
+	unreserve_route();
+	for (uint8 i = 0; i < anz_vehikel; i++) {
+		vehikel_t* const v = vehikel[i];
+		grund_t const* const gr = welt()->lookup(v->get_pos());
+		if (gr != nullptr && gr->obj_ist_da(v)) {
+			v->set_letztes(true);  // each frees what it holds there
+			v->verlasse_feld();
+			v->set_flag(ding_t::off_map);
+		}
+	}
+	dep->convoi_arrived(self, fpl != nullptr);
+	welt()->remove_sync_steppable(this);
+	monthly_speed_count = 0;
+	state = INITIAL;
+}
+
+
+void convoi_t::open_schedule_window(bool const show)
+{
+	program_log->message("convoi_t::open_schedule_window()", "Id = %ld, State = %d, Lock = %d", (long)self.get_id(),
+	                     (int)state, (int)wait_lock);
+	if (state == FAHRPLANEINGABE && besitzer != nullptr && besitzer == welt()->get_active_player()) {
+		if (show) {
+			tell_owner("Not allowed!\nThe convoi's schedule can\nnot be changed currently.\nTry again later!",
+			           message_t::warnings);
+		}
+		return;
+	}
+	akt_speed = 0;
+	if (state != INITIAL) {
+		state = FAHRPLANEINGABE;
+	}
+	wait_lock = 25000;
+	if (anz_vehikel > 0) {
+		alte_richtung = front()->get_fahrtrichtung();
+	}
+	if (fpl != nullptr) {
+		fpl->eingabe_beginnen();
+	}
+}
+
+
+void convoi_t::set_withdraw(bool const w)
+{
+	withdraw = w;
+	if (!w || (loading_level != 0 && !goods_catg_index.empty())) {
+		return;
+	}
+	grund_t const* const gr = state == INITIAL ? welt()->lookup(get_pos()) : nullptr;
+	if (gr != nullptr && gr->get_depot() != nullptr) {
+		withdraw = false;
+		no_load = false;
+		return;
+	}
+	begin_self_destruct();
+}
+
+
+void convoi_t::rotate90(sint16 const y_size)
+{
+	last_stop_position.rotate90(y_size);
+	record_position.rotate90(y_size);
+	home_depot.rotate90(y_size);
+	route.rotate90(y_size);
+	if (fpl != nullptr) {
+		fpl->rotate90(y_size);
+	}
+	for (uint8 i = 0; i < anz_vehikel; i++) {
+		// Vehicles on the map turn with their grounds; those in a depot turn here.
+		if (vehikel[i]->get_flag(ding_t::off_map)) {
+			vehikel[i]->rotate90();
+		}
+		vehikel[i]->rotate90_freight(y_size);
 	}
 }
 
@@ -580,101 +891,5 @@ void convoi_t::destroy()
 	anz_vehikel = 0;
 	delete this;
 }
-
-
-void convoi_t::set_next_stop_index(uint16 n)
-{
-	if (n == 65530 && route.get_count() >= 2) {
-		spieler_t const* const sp = besitzer;
-		if (sp != nullptr && haltestelle_t::lookup_halt_at(sp->get_welt(), route.back(), sp).is_bound()) {
-			n = (uint16)(route.get_count() - 2);
-		}
-	}
-	next_stop_index = (uint16)(n + 1);
-}
-
-
-void convoi_t::set_next_reservation_index(uint16 const n)
-{
-	next_reservation_index = n == 65530 ? (uint16)(route.get_count() - 1) : n;
-}
-
-
-void convoi_t::update_acceleration(long const delta_t)
-{
-	if (recalc_data) {
-		recalc_drive_data();
-	}
-	if (sum_gesamtgewicht == 0) {
-		akt_speed += 16;
-	}
-	else {
-		sint64 const v = akt_speed;
-		sint64 const w = sum_gesamtgewicht;
-		sint64 const air = (((sum_friction_weight * v) / 3125 + 1) * v) / 2048;
-		sint64 const rolling = (w * 64) / 1000;
-		sint64 const force = v > akt_speed_soll ? 0 : sum_gear_and_power;
-		sint64 const dv = (sint64)(sint32)(force - air - rolling) * delta_t * 1000 / w + speed_remainder;
-		speed_remainder = (sint32)(dv & 4095);
-		sint64 const next = v + (dv >> 12);
-		akt_speed = (sint32)(next > akt_speed_soll / 16 ? next : akt_speed_soll / 16);
-	}
-	if (akt_speed > akt_speed_soll) {
-		if (akt_speed > akt_speed_soll + 24) {
-			akt_speed -= 24;
-			if (akt_speed > akt_speed_soll + 256) {
-				akt_speed = akt_speed_soll + 256;
-			}
-		}
-		else {
-			akt_speed = akt_speed_soll;
-		}
-	}
-	if (akt_speed > record_speed) {
-		record_speed = akt_speed;
-		if (anz_vehikel > 0) {
-			record_position = vehikel[0]->get_pos().get_2d();
-		}
-	}
-}
-
-
-void convoi_t::recalc_drive_data()
-{
-	speed_limit = min_top_speed;
-	sum_gesamtgewicht = 0;
-	sum_friction_weight = 0;
-	for (uint8 i = 0; i < anz_vehikel; i++) {
-		vehikel_t const* const v = vehikel[i];
-		speed_limit = v->get_speed_limit() < speed_limit ? v->get_speed_limit() : speed_limit;
-		sum_gesamtgewicht += v->get_gesamtgewicht();
-		sum_friction_weight += (sint32)(v->get_frictionfactor() * v->get_gesamtgewicht());
-	}
-	if (recalc_data_front) {
-		uint16 const front_index = anz_vehikel > 0 ? vehikel[0]->get_route_index() : 0;
-		uint32 const d = (uint32)((sint32)next_stop_index - (sint32)front_index + 1);
-		static sint32 const approach[4] = { 320, 640, 1280, 2560 };
-		stop_approach_speed = d < 4 ? approach[d] : no_limit;
-		sint32 const sample = min_top_speed < speed_limit ? min_top_speed : speed_limit;
-		speed_sample_count++;
-		speed_sample_sum += (uint32)speed_to_kmh(sample);
-		recalc_data_front = false;
-	}
-	akt_speed_soll = speed_limit < stop_approach_speed ? speed_limit : stop_approach_speed;
-	recalc_data = false;
-}
-
-
-bool convoi_t::can_overtake(overtaker_t* const other, int const, short const)
-{
-	vehikel_basis_t const* const v = front();
-	if (v == nullptr || v->get_waytype() != road_wt || !other->can_be_overtaken()) {
-		return false;
-	}
-	// Passing needs the front vehicle's place on its route, which the road
-	// vehicles give; until then a convoy stays behind.
-	return false;
-}
-
 
 

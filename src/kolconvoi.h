@@ -4,6 +4,7 @@
 #include "convoihandle_t.h"
 #include "dataobj/koord.h"
 #include "dataobj/koord3d.h"
+#include "dataobj/ribi.h"
 #include "dataobj/route.h"
 #include "halthandle_t.h"
 #include "koltypes.h"
@@ -12,6 +13,8 @@
 #include "utils/plainstring.h"
 #include "vehicle/overtaker.h"
 
+class depot_t;
+class grund_t;
 class karte_t;
 class schedule_t;
 class spieler_t;
@@ -116,6 +119,23 @@ public:
 	// The state escalation of the month change, with the owner's notices.
 	void new_month();
 
+	// ---- life cycle ----
+	// Out of its depot (or once more from ROUTING_1) towards its schedule.
+	void start();
+	// The front vehicle stands on the route's last tile: a depot takes the
+	// convoy in, a stop of the owner makes it load, anything else routes on.
+	void destination_reached();
+	void enter_depot(depot_t* dep);
+	// The schedule goes into editing; the convoy stands until it is finished.
+	void open_schedule_window(bool show);
+	// Unloads and then dismantles itself; an empty one goes at once, but in
+	// its depot it only forgets the order.
+	void set_withdraw(bool w);
+	void rotate90(sint16 y_size);
+	ribi_t::ribi get_alte_richtung() const { return alte_richtung; }
+	uint32 get_monthly_speed_count() const { return monthly_speed_count; }
+	koord3d get_last_stop_position() const { return last_stop_position; }
+
 	// A new route at the next step (a track on the route was removed, the way is blocked for good).
 	void request_new_route() { state = ROUTING_1; wait_lock = 0; }
 	// The next tile cannot be entered; restart_speed >= 0 becomes the speed.
@@ -140,6 +160,20 @@ public:
 	uint16 get_next_reservation_index() const { return next_reservation_index; }
 	void set_next_stop_index(uint16 n);
 	void set_next_reservation_index(uint16 n);
+	// A route from the front vehicle to the current schedule entry, taken
+	// with advance_on_route; false (NO_ROUTE, the owner told) when none.
+	bool search_route();
+	// Puts the vehicles on the new route's start and sets the state.
+	void advance_on_route();
+	// Whether the convoy may drive on as it stands on the new route (then its
+	// vehicles are placed on it); false when it has to turn or gather.
+	bool go_alte_richtung();
+	// Takes every vehicle onto start at route index i; the summed length of all but the last.
+	uint32 place_vehicles_at(koord3d start, uint16 i);
+	// The track held along the route, after loading a world.
+	void reserve_route();
+	// Releases the track the convoy holds along its route (entering a depot).
+	void unreserve_route();
 
 	// ---- speed ----
 	sint32 get_akt_speed() const { return akt_speed; }
@@ -154,6 +188,8 @@ public:
 	uint32 get_speed_sample_sum() const { return speed_sample_sum; }
 	// One frame of acceleration and braking towards akt_speed_soll.
 	void update_acceleration(long delta_t);
+	// The speed fully loaded (km/h) and, for road convoys, what the power allows.
+	void calc_full_load_speed();
 	void must_recalc_data() { recalc_data = true; }
 	void must_recalc_data_front() { recalc_data_front = true; }
 	bool get_recalc_data() const { return recalc_data; }
@@ -162,9 +198,6 @@ public:
 	bool can_overtake(overtaker_t* other, int other_speed, short steps_other) override;
 
 	// ---- what the vehicles report while driving ----
-	// The front vehicle stands on the last tile of the route.
-	void reached_route_end() { route_end_reached = true; }
-	bool has_reached_route_end() const { return route_end_reached; }
 	uint32 get_total_distance_traveled() const { return total_distance_traveled; }
 
 	bool get_no_load() const { return no_load; }
@@ -228,8 +261,30 @@ private:
 	static bool carries_goods(vehikel_besch_t const* b);
 	void set_wait_lock_by_state();
 	void notify_owner(koord3d pos);
+	// The front vehicle asked whether it may go on; restart_speed >= 0 becomes the speed.
+	bool front_may_go();
+	void step_waiting();
+	void step_can_start();
+	void step_routing();
+	bool sync_step_leaving_depot(long delta_t);
+	void make_smoke(long delta_t);
+	// The sums over the vehicles' lengths from the front that lie out of the depot.
+	uint8 vehicles_out_of_depot() const;
+	// In go_alte_richtung: whether the standing vehicles form an unbroken convoy.
+	bool standing_convoy_is_sound(uint32 needed);
+	karte_t* welt() const;
+	// Gathers the vehicles on the route's first tile and drives them out along
+	// it; whether the front one reached the route's end meanwhile.
+	bool gather_and_drive_out();
+	bool overtake_standing(overtaker_t* other, short steps_other);
+	bool overtake_moving(overtaker_t* other, int other_speed, short steps_other);
+	// A road user on gr that keeps the convoy from overtaking other there;
+	// opposite_only: only those with an overtaking state heading against dir.
+	bool blocks_overtaking(grund_t const* gr, overtaker_t const* other, bool opposite_only, ribi_t::ribi dir) const;
 	bool stop_vanished() const;  // loading where no stop of the owner is left
 	void tell_lost_stop() const;
+	// A news to the owner: the translated key filled with the name, at the front vehicle.
+	void tell_owner(char const* key, int type) const;
 
 	route_t route;
 	uint8 name_offset = 0;
@@ -273,13 +328,14 @@ private:
 	uint32 smoke_timer = 0;
 	states state = INITIAL;
 	koord3d home_depot = koord3d::invalid;
-	bool route_end_reached = false;
+	ribi_t::ribi alte_richtung = ribi_t::none;
+	koord3d last_stop_position = koord3d::invalid;
 	uint32 total_distance_traveled = 0;
 	// Accounts and stops.
 	sint64 finance_history[MAX_MONTHS][MAX_CONVOI_COST] = {};
 	sint64 jahresgewinn = 0;
 	sint64 departure_time = -1;
-	sint32 full_load_speed_kmh = 0;
+	sint32 full_load_speed_kmh = 2147483647;  // until first computed
 	uint32 monthly_speed_count = 0;
 };
 

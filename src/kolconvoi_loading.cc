@@ -145,6 +145,7 @@ void convoi_t::load_at_stop(halthandle_t const halt)
 			begin_self_destruct();
 			return;
 		}
+		calc_full_load_speed();
 		for (uint32 i = 0; i < anz_vehikel; i++) {
 			vehikel_t const* const v = vehikel[i];
 			book((sint64)v->get_fracht_max() - v->get_fracht_menge(), CONVOI_CAPACITY);

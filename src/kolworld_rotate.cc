@@ -4,6 +4,7 @@
 
 #include "boden/grund.h"
 #include "dings/zeiger.h"
+#include "kolconvoi.h"
 #include "kolhalt.h"
 #include "kolmesg.h"
 #include "player/spieler.h"
@@ -105,7 +106,10 @@ void karte_t::rotate90()
 	for (halthandle_t const& h : haltestelle_t::get_alle_haltestellen()) {
 		h->rotate90(new_max_x);
 	}
-	// Cities, factories and convoys turn here with their classes.
+	for (convoihandle_t const& cnv : convoy_list) {
+		cnv->rotate90(new_max_x);
+	}
+	// Cities and factories turn here with their classes.
 	for (spieler_t* sp : spieler) {
 		if (sp) {
 			sp->rotate90(new_max_x);

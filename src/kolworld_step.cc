@@ -17,6 +17,7 @@
 #include "dataobj/loadsave.h"
 #include "dataobj/powernet.h"
 #include "dataobj/umgebung.h"
+#include "kolconvoi.h"
 #include "kolhalt.h"
 #include "kolintr.h"
 #include "kolmesg.h"
@@ -119,8 +120,14 @@ void karte_t::step()
 
 	INT_CHECK("kolworld_step");
 	program_log->debug("karte_t::step", "step convois");
-	// convoi_t::step of every convoy, last to first, with an interrupt
-	// check after every eighth, joins here with the convoys.
+	// Last to first: a convoy that dismantles itself leaves the list behind us.
+	for (uint32 i = convoy_list.get_count(); i-- > 0;) {
+		convoihandle_t const cnv = convoy_list[i];
+		cnv->step();
+		if ((i & 7) == 0) {
+			INT_CHECK("kolworld_step");
+		}
+	}
 
 	program_log->debug("karte_t::step", "step cities");
 	// stadt_t::step(delta_t) of every city and the sum of their citizens
@@ -225,7 +232,9 @@ void karte_t::neuer_monat()
 	}
 	// The minimap is marked for recomputation here with the minimap window.
 	INT_CHECK("kolworld_step");
-	// convoi_t::new_month of every convoy joins here with the convoys.
+	for (convoihandle_t const& cnv : convoy_list) {
+		cnv->new_month();
+	}
 	INT_CHECK("kolworld_step");
 	// The factories' monthly work joins here with the factories.
 	INT_CHECK("kolworld_step");

@@ -396,7 +396,8 @@ TEST(convoi, drives_every_vehicle_as_far_as_the_front_one)
 	// The front one reached the route's end; the other stays a tile behind.
 	EXPECT_EQ(cnv->front()->get_pos().get_2d(), koord(6, 5));
 	EXPECT_EQ(cnv->back()->get_pos().get_2d(), koord(5, 5));
-	EXPECT_TRUE(cnv->has_reached_route_end());
+	EXPECT_EQ(cnv->get_state(), convoi_t::ROUTING_1);  // no stop, no depot: on to the next entry
+	EXPECT_EQ(cnv->get_alte_richtung(), ribi_t::east);
 	cnv->destroy();
 }
 

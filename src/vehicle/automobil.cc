@@ -222,6 +222,30 @@ bool automobil_t::choose_stop_position(int& resume_speed, ribi_t::ribi const sta
 }
 
 
+overtaker_t* automobil_t::get_overtaker()
+{
+	return cnv;
+}
+
+
+void automobil_t::get_screen_offset(int& xoff, int& yoff, sint16 const raster_width) const
+{
+	vehikel_t::get_screen_offset(xoff, yoff, raster_width);
+	if (!cnv) {
+		return;
+	}
+	koord const o = get_overtaking_offset(ribi_t::get_dir(get_travel_direction()));
+	if (cnv->is_overtaking()) {
+		xoff += (o.x * raster_width) >> 6;
+		yoff += (o.y * raster_width) >> 6;
+	}
+	else if (cnv->is_overtaken()) {
+		xoff -= ((o.x * raster_width) >> 6) / 5;
+		yoff -= ((o.y * raster_width) >> 6) / 5;
+	}
+}
+
+
 grund_t* automobil_t::betrete_feld()
 {
 	grund_t* const gr = vehikel_t::betrete_feld();
@@ -230,6 +254,9 @@ grund_t* automobil_t::betrete_feld()
 			w->book(fracht_menge, WAY_STAT_FREIGHT);
 			if (ist_erstes) {
 				w->book(1, WAY_STAT_CONVOYS);
+				if (cnv) {
+					cnv->update_tiles_overtaking();
+				}
 			}
 		}
 	}
@@ -314,6 +341,9 @@ bool automobil_t::ist_weg_frei(int& resume_speed, bool const probe_only)
 	ribi_t::ribi next_dir = calc_richtung(cur_sq, after.get_2d());
 	ribi_t::ribi next90 = calc_richtung(next_sq, after.get_2d());
 	ribi_t::ribi curr_dir = fahrtrichtung;
+	if (cnv->is_overtaking()) {
+		return true;  // in the overtaking lane nothing ahead counts
+	}
 	vehikel_basis_t* dt = find_blocking_vehicle(gr, cnv, curr_dir, next_dir, next90);
 	bool crossing = gr->ist_uebergang();
 	bool junction = is_junction_block(gr, curr90, next90);
@@ -368,12 +398,38 @@ bool automobil_t::ist_weg_frei(int& resume_speed, bool const probe_only)
 		}
 	}
 	if (dt && !probe_only) {
-		if (dt->is_stuck()) {
-			resume_speed = 0;
-		}
-		else {
-			resume_speed = (cnv->get_akt_speed() * 3) / 4;
-		}
+		return pass_or_wait(dt, test_index, resume_speed);
 	}
 	return dt == nullptr;
+}
+
+
+bool automobil_t::pass_or_wait(vehikel_basis_t* const dt, uint32 const test_index, int& resume_speed)
+{
+	if (dt->is_stuck()) {
+		resume_speed = 0;
+		cnv->set_tiles_overtaking(0);
+		cnv->reset_waiting();
+		return false;
+	}
+	overtaker_t* const over = dt->get_overtaker();
+	if (test_index == route_index + 1u && over && !over->is_overtaken()) {
+		if (over->is_overtaking()) {
+			return true;  // it follows the one who overtakes
+		}
+		if (dt->get_typ() == automobil) {
+			convoi_t* const other = static_cast<automobil_t*>(dt)->get_convoi();
+			if (other) {
+				int const speed = other->get_state() == convoi_t::LOADING ? 0 : other->get_max_power_speed();
+				short const steps = (short)(other->get_length_in_steps() + other->front()->get_steps());
+				if (cnv->can_overtake(other, speed, steps)) {
+					return true;
+				}
+			}
+		}
+		// Passing a city car joins here with the city cars' descriptors.
+	}
+	resume_speed = (cnv->get_akt_speed() * 3) / 4;
+	cnv->set_tiles_overtaking(0);
+	return false;
 }

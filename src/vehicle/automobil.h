@@ -21,6 +21,11 @@ public:
 	waytype_t get_waytype() const override { return road_wt; }
 
 	grund_t* betrete_feld() override;
+	// The convoy's overtaking state, none without a convoy.
+	overtaker_t* get_overtaker() override;
+	// Shifted into the overtaking lane while the convoy overtakes, a little
+	// aside while it is being overtaken.
+	void get_screen_offset(int& xoff, int& yoff, sint16 raster_width) const override;
 	bool ist_befahrbar(grund_t const* gr) const override;
 	bool ist_weg_frei(int& resume_speed, bool probe_only) override;
 	bool calc_route(koord3d start, koord3d ziel, sint32 max_speed, route_t* route) override;
@@ -42,6 +47,10 @@ private:
 	bool choose_stop_position(int& resume_speed, ribi_t::ribi start_dir, uint32 start_index);
 	// Reserves or releases the tiles a convoy takes at the end of route r.
 	void reserve_end_tiles(route_t const* r, bool reserve);
+	// With a road user dt blocking the next tile (test_index: the route
+	// index examined last): true when the convoy follows an overtaker or
+	// starts to overtake it; otherwise the restart speed is set.
+	bool pass_or_wait(vehikel_basis_t* dt, uint32 test_index, int& resume_speed);
 	// A junction the vehicle may not enter while it is blocked beyond.
 	bool is_junction_block(grund_t const* gr, ribi_t::ribi dir90, ribi_t::ribi next90) const;
 };

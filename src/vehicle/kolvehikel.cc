@@ -182,7 +182,7 @@ bool vehikel_t::hop_check()
 		return !at_route_end;
 	}
 	if (at_route_end) {
-		cnv->reached_route_end();
+		cnv->destination_reached();
 		if (cnv->get_state() == convoi_t::INITIAL) {
 			recalc_height = false;
 		}

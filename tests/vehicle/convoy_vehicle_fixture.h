@@ -19,7 +19,8 @@
  * a unit), and one vehicle of each way type
  * ("Bus", "Train", "Ship", "Plane", "Mono", "Maglev", "Narrow", "Tram"); and "Loco" (track,
  * 120 km/h, 2000 kW electric, length 16, only "Wagon" behind it), "Wagon"
- * (track, 100 km/h, 30 units of coal) and "Feather" (road, 5 km/h, no weight, length 4).
+ * (track, 100 km/h, 30 units of coal), "Railcar" (track, 100 km/h, 500 kW, length 8) and
+ * "Feather" (road, 5 km/h, no weight, length 4).
  */
 struct convoy_vehicle_world_t : way_world_t
 {
@@ -71,6 +72,11 @@ struct convoy_vehicle_world_t : way_world_t
 		wagon.betriebskosten = 50;
 		wagon.preis = 50000;
 		n.push_back(vehicle_node("Wagon", wagon));
+		pak_vehicle_t railcar;
+		railcar.wt = track_wt;
+		railcar.leistung = 500;
+		railcar.gewicht = 20000;
+		n.push_back(vehicle_node("Railcar", railcar));
 		pak_vehicle_t feather;
 		feather.geschw = 5;
 		feather.gewicht = 0;

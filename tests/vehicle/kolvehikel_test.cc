@@ -141,7 +141,7 @@ TEST(vehikel, hops_along_the_route_to_its_end)
 	EXPECT_EQ(bus->get_steps_last(), 128);
 	EXPECT_EQ(cnv.get_total_distance_traveled(), 3u);
 	EXPECT_FALSE(bus->hop_check());
-	EXPECT_TRUE(cnv.has_reached_route_end());
+	EXPECT_EQ(cnv.get_state(), convoi_t::ROUTING_1);  // at the end of its route, on to its next entry
 	delete bus;
 }
 
