@@ -11,6 +11,7 @@ public:
 		depot_t(welt, pos, sp, tile) {}
 
 	typ get_typ() const override { return bahndepot; }
+	waytype_t get_waytype() const override { return track_wt; }
 	char const* get_name() const override { return "Bahndepot"; }
 	uint8 get_line_type() const override { return 2; }
 	uint32 get_max_convoi_length() const override { return 24; }

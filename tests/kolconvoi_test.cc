@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "bahndepot.h"
 #include "dataobj/autofahrplan.h"
+#include "dataobj/zugfahrplan.h"
 #include "kolconvoi.h"
 #include "kolhalt.h"
 #include "kolmesg.h"
@@ -15,6 +17,7 @@
 #include "besch/ware_besch.h"
 #include "player/spieler.h"
 #include "vehicle/convoy_vehicle_fixture.h"
+#include "vehicle/automobil.h"
 #include "vehicle/kolvehikel.h"
 
 namespace {
@@ -22,6 +25,8 @@ namespace {
 // The convoy-vehicle world with the news as texts and a few ways to build convoys.
 struct convoy_world_t : convoy_vehicle_world_t
 {
+	explicit convoy_world_t(sint16 size = 16) : convoy_vehicle_world_t(size) {}
+
 	spieler_t* owner() const { return player(); }
 
 	// The news texts, newest first.
@@ -44,6 +49,45 @@ struct convoy_world_t : convoy_vehicle_world_t
 		}
 		cnv->set_state(convoi_t::DRIVING);
 		return cnv;
+	}
+
+	// A schedule of the kind for the squares, current entry 0.
+	template<class F> static F* schedule_of(convoy_world_t const& w, std::vector<koord> const& squares)
+	{
+		F* const fpl = new F();
+		for (koord k : squares) {
+			EXPECT_TRUE(fpl->append(w.ground(k.x, k.y)));
+		}
+		return fpl;
+	}
+
+	// A rail depot of the owner on the square.
+	bahndepot_t* depot(koord at)
+	{
+		bahndepot_t* const dep = new bahndepot_t(world.get(), ground(at.x, at.y)->get_pos(), owner(), nullptr);
+		ground(at.x, at.y)->obj_add(dep);
+		return dep;
+	}
+
+	// A convoy of the descriptors standing in the depot, as bought there.
+	convoi_t* convoy_in(depot_t* dep, std::vector<char const*> const& kinds)
+	{
+		convoi_t* const cnv = new convoi_t(owner());
+		for (char const* k : kinds) {
+			vehikel_t* const v = vehikelbauer_t::baue(dep->get_pos(), owner(), nullptr, vehikelbauer_t::get_info(k));
+			v->set_flag(ding_t::off_map);
+			cnv->add_vehikel(v);
+		}
+		dep->convoi_arrived(cnv->self, false);
+		return cnv;
+	}
+
+	// Whether one of the convoy's vehicles stands in a ground's list.
+	bool on_map(convoi_t const* cnv, uint16 i) const
+	{
+		vehikel_t const* const v = cnv->get_vehikel(i);
+		grund_t const* const gr = world->lookup(v->get_pos());
+		return gr && gr->obj_ist_da(v);
 	}
 };
 
@@ -526,4 +570,249 @@ TEST(overtaker, counts_the_tiles_of_a_manoeuvre_down_to_zero)
 	// A convoy without a road vehicle in front never overtakes.
 	convoi_t b("b");
 	EXPECT_FALSE(b.can_overtake(&a, 0, 16));
+}
+
+
+TEST(convoi, three_half_tile_vehicles_leave_the_depot_and_drive_at_384_steps)
+{
+	convoy_world_t w;
+	std::vector<koord> path;
+	for (sint16 x = 2; x <= 9; x++) {
+		path.push_back(koord(x, 5));
+	}
+	w.lay(path, w.rail);
+	bahndepot_t* const dep = w.depot(path[0]);
+	convoi_t* const cnv = w.convoy_in(dep, { "Railcar", "Railcar", "Railcar" });
+	cnv->take_schedule(convoy_world_t::schedule_of<zugfahrplan_t>(w, { koord(9, 5) }));
+	EXPECT_TRUE(cnv->in_depot());
+	EXPECT_EQ(cnv->get_pos(), dep->get_pos());
+
+	cnv->start();
+	EXPECT_EQ(cnv->get_state(), convoi_t::ROUTING_1);
+	EXPECT_TRUE(w.on_map(cnv, 0));
+	EXPECT_TRUE(cnv->front()->is_erstes() && cnv->back()->is_letztes());
+	EXPECT_TRUE(cnv->front()->is_driven());
+	cnv->step();  // the route out of the depot: half a tile out, then the check of the way
+	ASSERT_EQ(cnv->get_state(), convoi_t::CAN_START);
+	EXPECT_EQ(cnv->get_depot_steps(), 0);
+	EXPECT_EQ(cnv->get_wait_lock(), 500);
+	for (uint16 i = 0; i < 3; i++) {
+		EXPECT_EQ(cnv->get_vehikel(i)->get_steps(), 128) << i;
+		EXPECT_TRUE(w.on_map(cnv, i));
+	}
+	cnv->sync_step(500);
+	cnv->step();
+	ASSERT_EQ(cnv->get_state(), convoi_t::LEAVING_DEPOT);
+
+	sint16 last_steps = 0;
+	for (int frame = 0; frame < 100000 && cnv->get_state() == convoi_t::LEAVING_DEPOT; frame++) {
+		last_steps = cnv->get_depot_steps();
+		cnv->sync_step(1);  // never a whole step in a millisecond
+	}
+	EXPECT_EQ(cnv->get_state(), convoi_t::DRIVING);
+	EXPECT_EQ(last_steps, 383);  // the 384th step brought the last half tile out
+	EXPECT_EQ(cnv->get_depot_steps(), -1);
+	// Each vehicle followed once the one ahead of it was out.
+	EXPECT_EQ(cnv->get_vehikel(0)->get_pos().get_2d(), koord(4, 5));
+	EXPECT_EQ(cnv->get_vehikel(0)->get_steps(), 0);
+	EXPECT_EQ(cnv->get_vehikel(1)->get_pos().get_2d(), koord(3, 5));
+	EXPECT_EQ(cnv->get_vehikel(1)->get_steps(), 128);
+	EXPECT_EQ(cnv->get_vehikel(2)->get_pos().get_2d(), koord(3, 5));
+	EXPECT_EQ(cnv->get_vehikel(2)->get_steps(), 0);
+
+	cnv->start();  // only from the depot or routing
+	EXPECT_TRUE(w.data.log.contains("called with state=DRIVING"));
+	EXPECT_EQ(cnv->get_state(), convoi_t::DRIVING);
+	cnv->destroy();
+}
+
+
+TEST(convoi, a_convoy_comes_home_to_its_depot_and_stays_there)
+{
+	convoy_world_t w;
+	std::vector<koord> const path = { koord(5, 5), koord(4, 5), koord(3, 5), koord(2, 5) };
+	w.lay(path, w.rail);
+	bahndepot_t* const dep = w.depot(koord(2, 5));
+	convoi_t* const cnv = w.convoy({ "Railcar", "Railcar" }, path[0]);
+	cnv->take_schedule(convoy_world_t::schedule_of<zugfahrplan_t>(w, { koord(2, 5) }));
+	w->add_sync_steppable(cnv);
+	cnv->set_state(convoi_t::ROUTING_1);
+	cnv->step();
+	ASSERT_EQ(cnv->get_state(), convoi_t::DRIVING);
+	cnv->set_akt_speed(1280);
+	for (int i = 0; i < 500 && cnv->get_state() == convoi_t::DRIVING; i++) {
+		cnv->sync_step(50);
+	}
+	ASSERT_EQ(cnv->get_state(), convoi_t::INITIAL);
+	EXPECT_EQ(cnv->get_alte_richtung(), ribi_t::west);
+	EXPECT_EQ(cnv->get_akt_speed(), 0);
+	EXPECT_EQ(w.news().front(), std::string(cnv->get_name()) + " has entered a depot.");
+	EXPECT_EQ(dep->get_convoi(0), cnv->self);
+	EXPECT_EQ(cnv->get_home_depot(), dep->get_pos());
+	EXPECT_EQ(cnv->get_pos(), dep->get_pos());
+	EXPECT_FALSE(w.on_map(cnv, 0));
+	EXPECT_FALSE(w.on_map(cnv, 1));
+	EXPECT_FALSE(w->get_sync_main().is_contained(cnv));
+	EXPECT_FALSE(static_cast<schiene_t*>(w.ground(3, 5)->get_weg(track_wt))->is_reserved());
+
+	// Editing its schedule at home leaves it at home.
+	cnv->open_schedule_window(false);
+	EXPECT_EQ(cnv->get_state(), convoi_t::INITIAL);
+	EXPECT_EQ(cnv->get_wait_lock(), 25000);
+	EXPECT_FALSE(cnv->get_schedule()->ist_abgeschlossen());
+
+	// Withdrawn while empty at home it only forgets the order; elsewhere it goes.
+	cnv->set_no_load(true);
+	cnv->set_withdraw(true);
+	EXPECT_FALSE(cnv->get_withdraw());
+	EXPECT_FALSE(cnv->get_no_load());
+	EXPECT_EQ(cnv->get_state(), convoi_t::INITIAL);
+	convoi_t* const away = w.convoy({ "Wagon" }, koord(5, 5));
+	away->set_withdraw(true);
+	EXPECT_EQ(away->get_state(), convoi_t::SELF_DESTRUCT);
+	away->step();
+	convoihandle_t const h = cnv->self;
+	cnv->begin_self_destruct();  // in the depot: at once
+	EXPECT_FALSE(h.is_bound());
+}
+
+
+TEST(convoi, arriving_at_a_stop_it_loads_elsewhere_it_routes_on)
+{
+	convoy_world_t w;
+	std::vector<koord> const path = { koord(2, 5), koord(3, 5), koord(4, 5) };
+	w.lay(path, w.way("Road100"));
+	halthandle_t const stop = haltestelle_t::create_halt(w.world.get(), koord(4, 5), w.owner());
+	ASSERT_TRUE(stop->add_grund(w.ground(4, 5)));
+	convoi_t* const cnv = w.convoy({ "Bus" }, koord(2, 5));
+	cnv->take_schedule(convoy_world_t::schedule_of<autofahrplan_t>(w, { koord(4, 5), koord(2, 5) }));
+	cnv->set_state(convoi_t::ROUTING_1);
+	cnv->step();
+	ASSERT_EQ(cnv->get_state(), convoi_t::DRIVING);
+	EXPECT_EQ(cnv->get_route()->back(), w.ground(4, 5)->get_pos());
+	cnv->set_akt_speed(1024);
+	for (int i = 0; i < 500 && cnv->get_state() == convoi_t::DRIVING; i++) {
+		cnv->sync_step(50);
+	}
+	ASSERT_EQ(cnv->get_state(), convoi_t::LOADING);
+	EXPECT_EQ(cnv->get_akt_speed(), 0);
+	EXPECT_EQ(cnv->get_departure_time(), 0xFFFFFFFFu);
+	EXPECT_EQ(stop->get_finance_history(0, 6), 1);  // one convoy arrived
+	EXPECT_EQ(cnv->get_schedule()->get_aktuell(), 0);
+
+	// Standing at its stop with the stop's tiles ahead, a new route leads to their far end.
+	cnv->set_state(convoi_t::NO_ROUTE);
+	cnv->get_schedule()->advance();
+	cnv->get_schedule()->advance();
+	cnv->set_wait_lock(0);
+	cnv->step();  // the retry of a convoy without a route
+	EXPECT_EQ(cnv->get_route()->back(), w.ground(4, 5)->get_pos());
+
+	// A route end that is neither stop nor depot: the next entry.
+	cnv->set_state(convoi_t::DRIVING);
+	cnv->access_route()->clear();
+	cnv->access_route()->append(w.ground(2, 5)->get_pos());
+	cnv->access_route()->append(w.ground(3, 5)->get_pos());
+	cnv->get_schedule()->set_aktuell(1);
+	cnv->set_state(convoi_t::DRIVING);
+	cnv->destination_reached();
+	EXPECT_EQ(cnv->get_state(), convoi_t::LOADING);  // still on the stop's tile
+	haltestelle_t::destroy_halt(stop);
+	cnv->set_state(convoi_t::DRIVING);
+	cnv->destination_reached();
+	EXPECT_EQ(cnv->get_state(), convoi_t::ROUTING_1);
+	EXPECT_EQ(cnv->get_schedule()->get_aktuell(), 0);
+	cnv->destroy();
+}
+
+
+// A train of a railcar and a wagon standing on a line of track, railcar
+// at (6,5) heading east, wagon at (5,5).
+struct standing_train_t
+{
+	convoy_world_t w;
+	convoi_t* cnv = nullptr;
+
+	standing_train_t()
+	{
+		std::vector<koord> line;
+		for (sint16 x = 1; x <= 10; x++) {
+			line.push_back(koord(x, 5));
+		}
+		w.lay(line, w.rail);
+		cnv = w.convoy({ "Railcar" }, koord(6, 5));
+		w.vehicle("Wagon", *cnv, koord(5, 5));
+		w.set_route(*cnv, { koord(4, 5), koord(5, 5), koord(6, 5), koord(7, 5) });
+		cnv->front()->place_on_route(2, true);
+		cnv->back()->place_on_route(1, true);
+	}
+	~standing_train_t() { cnv->destroy(); }
+
+	// It stops at the end of a trip to `from`, then routes on to `to`.
+	void arrive_and_route(koord from, koord to)
+	{
+		cnv->take_schedule(convoy_world_t::schedule_of<zugfahrplan_t>(w, { from, to }));
+		cnv->destination_reached();
+		ASSERT_EQ(cnv->get_state(), convoi_t::ROUTING_1);
+		cnv->set_akt_speed(500);
+		cnv->step();
+	}
+};
+
+
+TEST(convoi, a_train_sent_back_the_way_it_came_gathers_and_turns)
+{
+	standing_train_t t;
+	t.arrive_and_route(koord(9, 5), koord(2, 5));
+	convoi_t* const cnv = t.cnv;
+	EXPECT_EQ(cnv->get_alte_richtung(), ribi_t::east);
+	ASSERT_EQ(cnv->get_state(), convoi_t::DRIVING);
+	EXPECT_EQ(cnv->get_akt_speed(), 8);
+	EXPECT_EQ(cnv->get_route()->front(), t.w.ground(6, 5)->get_pos());
+	// Gathered on the railcar's tile, then driven out westwards: the railcar
+	// nine sixteenths of a tile, the wagon one sixteenth behind its half.
+	EXPECT_EQ(cnv->front()->get_pos().get_2d(), koord(6, 5));
+	EXPECT_EQ(cnv->front()->get_fahrtrichtung(), ribi_t::west);
+	EXPECT_EQ(cnv->front()->get_steps(), 144);
+	EXPECT_EQ(cnv->back()->get_pos().get_2d(), koord(6, 5));
+	EXPECT_EQ(cnv->back()->get_fahrtrichtung(), ribi_t::west);
+	EXPECT_EQ(cnv->back()->get_steps(), 16);
+	EXPECT_TRUE(t.w.on_map(cnv, 0));
+	EXPECT_TRUE(t.w.on_map(cnv, 1));
+}
+
+
+TEST(convoi, a_train_whose_new_route_goes_on_ahead_keeps_its_place)
+{
+	standing_train_t t;
+	t.arrive_and_route(koord(2, 5), koord(9, 5));
+	convoi_t* const cnv = t.cnv;
+	ASSERT_EQ(cnv->get_state(), convoi_t::DRIVING);
+	EXPECT_EQ(cnv->get_akt_speed(), 500);
+	// The wagon's tile went in front of the route; nobody moved.
+	EXPECT_EQ(cnv->get_route()->front(), t.w.ground(5, 5)->get_pos());
+	EXPECT_EQ(cnv->get_route()->back(), t.w.ground(9, 5)->get_pos());
+	EXPECT_EQ(cnv->front()->get_pos().get_2d(), koord(6, 5));
+	EXPECT_EQ(cnv->front()->get_route_index(), 2);
+	EXPECT_EQ(cnv->back()->get_pos().get_2d(), koord(5, 5));
+	EXPECT_EQ(cnv->back()->get_route_index(), 1);
+	EXPECT_EQ(cnv->front()->get_fahrtrichtung(), ribi_t::east);
+}
+
+
+TEST(convoi, full_load_speed_and_what_the_power_allows_on_roads)
+{
+	convoy_world_t w;
+	struct { std::vector<char const*> kinds; sint32 full_kmh; sint32 power_speed; } const rows[] = {
+		{ { "Loco", "Wagon", "Wagon" }, 100, 2147483647 },  // strong enough for its top speed; no road
+		{ { "Bus" }, 1, 12 },                             // no power at all
+		{ { "Feather" }, 5, 2147483647 },                  // no weight: only the top speed
+	};
+	for (auto const& r : rows) {
+		convoi_t* const cnv = w.convoy(r.kinds);
+		cnv->calc_full_load_speed();
+		EXPECT_EQ(cnv->get_full_load_speed_kmh(), r.full_kmh) << r.kinds.front();
+		EXPECT_EQ(cnv->get_max_power_speed(), r.power_speed) << r.kinds.front();
+		cnv->destroy();
+	}
 }
