@@ -330,9 +330,30 @@ TEST(convoi, waits_requests_routes_and_dismantles_itself)
 TEST(convoi, a_blocked_start_escalates_at_month_changes_with_notices_from_the_second)
 {
 	convoy_world_t w;
-	convoi_t* const cnv = w.convoy({ "Bus" });
+	std::vector<koord> const path = { koord(2, 2), koord(3, 2), koord(4, 2) };
+	w.lay(path, w.way("Road100"));
+	// A bus that waits itself stands on the next tile.
+	convoi_t* const blocker = w.convoy({ "Bus" }, path[1]);
+	w.set_route(*blocker, { path[1], path[2] });
+	blocker->front()->place_on_route(0, true);
+	blocker->set_state(convoi_t::CAN_START_TWO_MONTHS);
+	blocker->set_wait_lock(1000000);
+	convoi_t* const cnv = w.convoy({ "Bus" }, path[0]);
+	w.set_route(*cnv, path);
+	cnv->front()->place_on_route(0, true);
 	cnv->set_state(convoi_t::CAN_START);
+	cnv->set_akt_speed(100);
 	cnv->step();
+	ASSERT_EQ(cnv->get_state(), convoi_t::WAITING_FOR_CLEARANCE);  // a stuck one ahead: the wait starts afresh
+	EXPECT_EQ(cnv->get_akt_speed(), 0);
+	// One that merely stands there keeps it from starting.
+	blocker->set_state(convoi_t::DRIVING);
+	cnv->set_state(convoi_t::CAN_START);
+	cnv->set_akt_speed(100);
+	cnv->set_wait_lock(0);
+	cnv->step();
+	ASSERT_EQ(cnv->get_state(), convoi_t::CAN_START);
+	EXPECT_EQ(cnv->get_akt_speed(), 75);  // the restart speed behind a vehicle
 	ASSERT_EQ(cnv->get_wait_lock(), 500);
 	// Checked every 500 ms.
 	cnv->sync_step(499);
@@ -379,6 +400,17 @@ TEST(convoi, a_blocked_start_escalates_at_month_changes_with_notices_from_the_se
 	cnv->new_month();
 	EXPECT_EQ(w.news().front(), std::string("Vehicle ") + cnv->get_name() + " can't find a route!");
 	EXPECT_EQ(w.world->get_message()->get_list().front()->type, message_t::problems);
+
+	// Once the way is free a waiting convoy drives on, at a month change too.
+	blocker->destroy();
+	cnv->set_state(convoi_t::WAITING_FOR_CLEARANCE);
+	cnv->new_month();
+	EXPECT_EQ(cnv->get_state(), convoi_t::DRIVING);
+	cnv->set_state(convoi_t::CAN_START_TWO_MONTHS);
+	cnv->set_wait_lock(0);
+	cnv->step();
+	EXPECT_EQ(cnv->get_state(), convoi_t::DRIVING);
+	EXPECT_EQ(cnv->get_wait_lock(), 0);
 	cnv->destroy();
 }
 
