@@ -754,6 +754,7 @@ void convoi_t::destination_reached()
 	depot_t* const dep = gr ? dynamic_cast<depot_t*>(gr->get_depot()) : nullptr;
 	halthandle_t const halt = haltestelle_t::lookup_halt_at(welt(), v->get_pos(), besitzer);
 	if (dep != nullptr) {
+		book_revenue();
 		akt_speed = 0;
 		tell_owner("%s has entered a depot.", message_t::warnings);
 		enter_depot(dep);
@@ -803,6 +804,9 @@ void convoi_t::open_schedule_window(bool const show)
 			           message_t::warnings);
 		}
 		return;
+	}
+	if (state == DRIVING) {
+		book_revenue();
 	}
 	akt_speed = 0;
 	if (state != INITIAL) {

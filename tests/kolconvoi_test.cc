@@ -728,7 +728,7 @@ TEST(convoi, arriving_at_a_stop_it_loads_elsewhere_it_routes_on)
 	}
 	ASSERT_EQ(cnv->get_state(), convoi_t::LOADING);
 	EXPECT_EQ(cnv->get_akt_speed(), 0);
-	EXPECT_EQ(cnv->get_departure_time(), 0xFFFFFFFFu);
+	EXPECT_EQ(cnv->get_departure_time(), -1);
 	EXPECT_EQ(stop->get_finance_history(0, 6), 1);  // one convoy arrived
 	EXPECT_EQ(cnv->get_schedule()->get_aktuell(), 0);
 
