@@ -67,10 +67,15 @@ convoi_t::~convoi_t()
 			welt->set_follow_convoi(convoihandle_t());
 		}
 	}
-	if (fpl != nullptr && !fpl->empty() && besitzer != nullptr && besitzer->get_welt() != nullptr) {
+	if (!line.is_bound()) {
+		unregister_stops();
+	}
+	if (fpl != nullptr && !fpl->empty() && !line.is_bound() && besitzer != nullptr && besitzer->get_welt() != nullptr) {
 		besitzer->get_welt()->increment_schedule_counter();  // the stops rebuild their connections
 	}
 	delete fpl;
+	fpl = nullptr;
+	unset_line();
 	delete[] vehikel;
 	self.detach();
 }
@@ -512,6 +517,9 @@ void convoi_t::step()
 	if (wait_lock != 0) {
 		return;
 	}
+	if (line_update.is_bound()) {
+		apply_line_update();
+	}
 	switch (state) {
 		case ROUTING_1:
 			step_routing();
@@ -859,6 +867,7 @@ void convoi_t::rotate90(sint16 const y_size)
 
 void convoi_t::begin_self_destruct()
 {
+	line_update = linehandle_t();
 	if (state == INITIAL) {
 		destroy();
 		return;
@@ -880,6 +889,11 @@ void convoi_t::destroy()
 	}
 	state = SELF_DESTRUCT;
 	spieler_t* const owner = besitzer;
+	if (line.is_bound()) {
+		unset_line();
+		delete fpl;
+		fpl = nullptr;
+	}
 	for (int i = anz_vehikel - 1; i >= 0; i--) {
 		vehikel_t* const v = vehikel[i];
 		if (!v->get_flag(ding_t::off_map)) {

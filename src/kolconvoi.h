@@ -8,6 +8,7 @@
 #include "dataobj/route.h"
 #include "halthandle_t.h"
 #include "koltypes.h"
+#include "linehandle_t.h"
 #include "sync_steppable.h"
 #include "tpl/minivec_tpl.h"
 #include "utils/plainstring.h"
@@ -206,6 +207,28 @@ public:
 	sint32 get_loading_level() const { return loading_level; }
 	sint32 get_loading_limit() const { return loading_limit; }
 
+	// ---- lines and schedule changes ----
+	linehandle_t get_line() const { return line; }
+	linehandle_t get_update_line() const { return line_update; }
+	// Takes f over (not null); a schedule that no longer matches the line's
+	// leaves the line. False, and nothing taken, while dismantling.
+	bool set_schedule(schedule_t* f);
+	// The schedule, made by the front vehicle when there is none yet (null
+	// without vehicles).
+	schedule_t* get_or_create_schedule();
+	void set_line(linehandle_t l);  // joins l at once; nothing for an unbound handle
+	void unset_line();              // the schedule stays
+	// The line's schedule changed: taken over at the next step or save.
+	void set_update_line(linehandle_t l) { line_update = l; }
+	// Takes the pending line's schedule over, keeping the entry driven to
+	// (or a depot ahead) where the new schedule has it.
+	void apply_line_update();
+	// A line-less convoy is known to the stops of its schedule.
+	void register_stops();
+	void unregister_stops();
+	// Drops freight its schedule no longer reaches.
+	void validate_freight();
+
 	static sint32 kmh_to_speed(sint32 kmh) { return kmh * 1024 / 80; }
 	static sint32 speed_to_kmh(sint32 speed) { return (speed * 80 + 511) / 1024; }
 
@@ -259,6 +282,13 @@ private:
 	void recalc_obsolete();
 	void recalc_electric_engine();
 	static bool carries_goods(vehikel_besch_t const* b);
+	bool is_depot_at(koord3d pos) const;
+	bool same_stop(koord3d a, koord3d b) const;  // the match of the line update
+	// The entry of nw the convoy at pos, at index cur of its own schedule, goes on with.
+	uint8 best_entry_of(schedule_t const* nw, koord3d pos, uint8 cur) const;
+
+	linehandle_t line;         // unbound without a line
+	linehandle_t line_update;  // a line change not applied yet
 	void set_wait_lock_by_state();
 	void notify_owner(koord3d pos);
 	// The front vehicle asked whether it may go on; restart_speed >= 0 becomes the speed.

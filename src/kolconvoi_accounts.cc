@@ -9,6 +9,7 @@
 #include "boden/wege/weg.h"
 #include "dataobj/settings.h"
 #include "dings/wayobj.h"
+#include "kolline.h"
 #include "kolworld.h"
 #include "player/spieler.h"
 #include "utils/kolassert.h"
@@ -18,6 +19,9 @@ void convoi_t::book(sint64 const amount, int const cost_type)
 {
 	kol_assert(cost_type<MAX_CONVOI_COST);
 	finance_history[0][cost_type] += amount;
+	if (line.is_bound()) {
+		line->book(amount, kolline_t::line_cost_of(cost_type));
+	}
 	if (cost_type == CONVOI_TRANSPORTED && besitzer) {
 		besitzer->book(amount, spieler_t::COST_TRANSPORTED);
 	}

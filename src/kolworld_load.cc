@@ -270,8 +270,16 @@ bool karte_t::read_world(loadsave_t* file)
 		return false;
 	}
 	if (version > 82003 && version <= 88002) {
-		file->set_error(load_who, "the line management of old savegames cannot be read yet");
-		return false;
+		// These savegames kept every line in one block, read as player 0's.
+		program_log->message(load_who, "load linemanagement");
+		if (!spieler[0]) {
+			file->set_error(load_who, "lines without player 0");
+			return false;
+		}
+		spieler[0]->get_line_management().rdwr(this, file, spieler[0]);
+		if (file->is_error()) {
+			return false;
+		}
 	}
 
 	program_log->message(load_who, "load stops");

@@ -1,6 +1,7 @@
 // Writing a whole world into a savegame.
 
 #include "kolworld.h"
+#include "kollinemgmt.h"
 
 #include <cstdio>
 
@@ -145,6 +146,17 @@ void karte_t::speichern(loadsave_t* file, bool silent)
 		file->set_error(save_who, "%i factories cannot be saved yet", fabs);
 	}
 	program_log->message(save_who, "saved fabs");
+
+	if (version > 82003 && version <= 88002) {
+		// These versions keep the lines in the world: player 0's are the ones written.
+		if (spieler[0]) {
+			spieler[0]->get_line_management().rdwr(this, file, spieler[0]);
+		}
+		else {
+			kollinemgmt_t none(this);
+			none.rdwr(this, file, nullptr);
+		}
+	}
 
 	sint32 halts = (sint32)haltestelle_t::get_alle_haltestellen().get_count();
 	file->rdwr_i32(halts);

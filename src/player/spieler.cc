@@ -19,7 +19,8 @@ spieler_t::spieler_t(karte_t* welt_, uint8 nr) :
 	welt(welt_),
 	player_nr(nr),
 	kennfarbe1(0),
-	kennfarbe2(0)
+	kennfarbe2(0),
+	linemgmt(welt_)
 {
 	snprintf(spieler_name_buf, sizeof(spieler_name_buf), "player %i", nr - 1);
 	starting_money = welt->get_settings().get_starting_money((sint16)welt->get_last_year());
@@ -183,25 +184,8 @@ void spieler_t::rdwr(loadsave_t* file)
 		headquarter_pos = koord::invalid;
 	}
 	if (version > 88002) {
-		// The line list; lines join it with the lines.
-		xml_tag_t l(file, "kollinemgmt_t");
-		if (version <= 100999) {
-			char marker[80] = "Linemanagement";
-			if (file->is_saving()) {
-				file->wr_obj_id(marker);
-			}
-			else {
-				file->rd_obj_id(marker, sizeof(marker) - 1);
-				if (strcmp(marker, "Linemanagement") != 0) {
-					file->set_error("kollinemgmt_t::rdwr", "Broken Savegame");
-					return;
-				}
-			}
-		}
-		uint32 lines = 0;
-		file->rdwr_i32(lines);
-		if (file->is_loading() && lines != 0) {
-			file->set_error("kollinemgmt_t::rdwr()", "number of lines=%u cannot be read", lines);
+		linemgmt.rdwr(welt, file, this);
+		if (file->is_error()) {
 			return;
 		}
 	}
@@ -225,7 +209,7 @@ void spieler_t::rdwr(loadsave_t* file)
 
 void spieler_t::rotate90(sint16 y_size)
 {
-	// The lines turn with the lines.
+	linemgmt.rotate90(y_size);
 	if (headquarter_pos != koord::invalid) {
 		headquarter_pos.rotate90(y_size);
 	}

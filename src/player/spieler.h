@@ -5,6 +5,7 @@
 #include "../dataobj/pwd_hash.h"
 #include "../convoihandle_t.h"
 #include "../dataobj/koord3d.h"
+#include "../kollinemgmt.h"
 #include "../koltypes.h"
 #include "../tpl/slist_tpl.h"
 
@@ -63,10 +64,10 @@ public:
 	virtual void set_active(bool on) { active = on; }
 	bool is_active() const { return active; }
 
-	// The savegame record. Lines and old-format stops are refused while
-	// their classes cannot read them.
+	// The savegame record, with the lines. Old-format stops are refused
+	// while their class cannot read them.
 	virtual void rdwr(loadsave_t* file);
-	virtual void laden_abschliessen() {}
+	virtual void laden_abschliessen() { linemgmt.laden_abschliessen(); }
 	virtual void rotate90(sint16 y_size);
 
 	// The password lock: all zero is no password.
@@ -140,6 +141,9 @@ public:
 	// route (at pos) or stuck get a news, other states only the log.
 	void bescheid_vehikel_problem(convoihandle_t cnv, koord3d pos) const;
 
+	kollinemgmt_t& get_line_management() { return linemgmt; }
+	kollinemgmt_t const& get_line_management() const { return linemgmt; }
+
 	char const* get_name() const;      // through the translator
 	void set_name(char const* name);   // at most 255 characters kept
 
@@ -160,6 +164,7 @@ private:
 	bool locked = false;
 	bool unlock_pending = false;
 	pwd_hash_t pwd_hash;
+	kollinemgmt_t linemgmt;  // the player's lines
 	sint32 headquarter_level = 0;
 	koord headquarter_pos = koord::invalid;
 	slist_tpl<income_message_t*> messages;  // owned, oldest first
