@@ -225,6 +225,15 @@ void stadtauto_t::calc_bild()
 }
 
 
+void stadtauto_t::rotate90()
+{
+	verkehrsteilnehmer_t::rotate90();
+	if (pos_after_next != koord3d::invalid) {
+		pos_after_next.rotate90((sint16)(welt->get_size().y - 1));
+	}
+}
+
+
 void stadtauto_t::info(cbuffer_t& buf) const
 {
 	buf.printf(translator::translate("%s\nspeed %i\nmax_speed %i\ndx:%i dy:%i"),

@@ -38,6 +38,7 @@ public:
 	void rdwr(loadsave_t* file) override;
 	void info(cbuffer_t& buf) const override;
 	void calc_bild() override;
+	void rotate90() override;  // the tile after next turns with the map
 
 	bool sync_step(long delta_t) override;  // false once its time is up or its road vanished
 	bool hop_check() override;              // chooses the tile after next and tests it is free

@@ -13,6 +13,7 @@
 #include "dings/crossing.h"
 #include "dings/roadsign.h"
 #include "kolmesg.h"
+#include "koltools.h"
 #include "vehicle/automobil.h"
 
 namespace {
@@ -133,6 +134,25 @@ TEST(stadtauto, signs_that_keep_city_cars_out)
 	}
 }
 
+TEST(stadtauto, the_tile_after_next_turns_with_the_map)
+{
+	city_car_world_t w(8);
+	w.road_x(1, 6, 2);
+	stadtauto_t* const c = w.car(koord(1, 2));
+	city_car_world_t::hops(c, 1);
+	ASSERT_TRUE(c->hop_check());
+	ASSERT_EQ(c->get_pos_after_next(), koord3d(4, 2, 0));
+	c->rotate90();
+	EXPECT_EQ(c->get_pos(), koord3d(5, 2, 0));  // x = 7 - y, y = x on a map of 8
+	EXPECT_EQ(c->get_pos_next(), koord3d(5, 3, 0));
+	EXPECT_EQ(c->get_pos_after_next(), koord3d(5, 4, 0));  // was (4, 2)
+	c->rotate90();
+	c->rotate90();
+	c->rotate90();
+	EXPECT_EQ(c->get_pos_after_next(), koord3d(4, 2, 0));
+	EXPECT_EQ(c->get_pos(), koord3d(2, 2, 0));  // back where its ground holds it
+}
+
 TEST(stadtauto, turns_at_a_dead_end_at_once)
 {
 	city_car_world_t w;
@@ -192,7 +212,7 @@ TEST(stadtauto, one_jam_message_a_jam)
 
 namespace {
 
-// A straight 100 km/h road from x = 0 to 14 on row 2. The slow car drives
+// A straight 100 km/h road from x = 0 to east_end on row 2. The slow car drives
 // from the west end to x = 5, the fast one after it to x = 4 at its top
 // speed of 1280, behind the slow one.
 struct overtaking_scene_t
@@ -201,9 +221,11 @@ struct overtaking_scene_t
 	stadtauto_t* slow;
 	stadtauto_t* fast;
 
-	overtaking_scene_t()
+	sint16 const east_end;
+
+	explicit overtaking_scene_t(sint16 east = 14) : east_end(east)
 	{
-		w.road_x(0, 14, 2);
+		w.road_x(0, east_end, 2);
 		slow = w.car(koord(0, 2), "Slow");
 		city_car_world_t::hops(slow, 5);
 		fast = w.car(koord(0, 2), "Fast");
@@ -216,8 +238,8 @@ struct overtaking_scene_t
 	// A car driven from the east end to x, heading west.
 	stadtauto_t* oncoming(sint16 x)
 	{
-		stadtauto_t* const c = w.car(koord(14, 2));
-		city_car_world_t::hops(c, 14 - x);
+		stadtauto_t* const c = w.car(koord(east_end, 2));
+		city_car_world_t::hops(c, east_end - x);
 		return c;
 	}
 };
@@ -261,15 +283,24 @@ TEST(stadtauto, overtaking_needs_the_stretch_and_the_oncoming_lane_free)
 		char const* what;
 		sint16 light_x;     // a traffic light there; 0 none
 		sint16 oncoming_x;  // a car heading west there; 0 none
+		sint16 side_x;      // a road branching off north there; 0 none
+		sint16 east_end;    // where the road ends
 		bool overtakes;
 	} const rows[] = {
-		{ "a light on the last tile of the stretch", 7, 0, false },
-		{ "a light just beyond it", 8, 0, true },
-		{ "oncoming on the last tile looked at", 0, 11, false },
-		{ "oncoming beyond that", 0, 12, true },
+		{ "a light on the last tile of the stretch", 7, 0, 0, 14, false },
+		{ "a light just beyond it", 8, 0, 0, 14, true },
+		{ "oncoming on the last tile looked at", 0, 11, 0, 14, false },
+		{ "oncoming beyond that", 0, 12, 0, 14, true },
+		{ "a junction on the stretch", 0, 0, 6, 14, false },
+		{ "a junction where the oncoming lane is looked at", 0, 0, 10, 14, false },
+		{ "a junction beyond", 0, 0, 12, 14, true },
+		{ "the road ends where the oncoming lane is looked at", 0, 0, 0, 9, true },
 	};
 	for (auto const& r : rows) {
-		overtaking_scene_t s;
+		overtaking_scene_t s(r.east_end);
+		if (r.side_x) {
+			s.w.road({ koord(r.side_x, 2), koord(r.side_x, 1) });
+		}
 		if (r.light_x) {
 			s.w.sign(koord(r.light_x, 2), "light", ribi_t::east | ribi_t::west);
 		}
@@ -533,4 +564,44 @@ TEST(stadtauto, onto_a_level_crossing_only_when_it_lets_the_car_on_and_the_tile_
 		delete train;
 		delete bus;
 	}
+}
+
+TEST(stadtauto, a_world_with_city_cars_saves_loads_and_drives_on_alike)
+{
+	city_car_world_t w;
+	w.road_x(1, 12, 2);
+	w.road({ koord(6, 2), koord(6, 3), koord(6, 4), koord(6, 5) });
+	for (sint16 x : { 1, 4, 9 }) {
+		stadtauto_t* const c = w.car(koord(x, 2));
+		w->add_sync_steppable(c);
+	}
+	for (int i = 0; i < 400; i++) {
+		w->sync_step(40, true, false);
+	}
+	auto const save = [&](char const* name) {
+		std::string const path = loadsave_test::temp_path(name);
+		EXPECT_TRUE(w->speichern(path.c_str(), loadsave_t::binary, current, true));
+		return path;
+	};
+	// The world's load leaves the generator as it is: each drive starts it alike.
+	auto const drive = [&] {
+		set_random_seed(tiny_world_t::seed, (uint32)tiny_world_t::map_number);
+		for (int i = 0; i < 300; i++) {
+			w->sync_step(40, true, false);
+		}
+	};
+	// The first load takes the players' flags into the settings; from then
+	// on the bytes stay.
+	ASSERT_TRUE(w->laden(save("cars_world_1.sve").c_str()));
+	EXPECT_EQ(w->get_sync_main_count(), 3u);
+	std::string const second = save("cars_world_2.sve");
+	ASSERT_TRUE(w->laden(second.c_str()));
+	std::string const third = save("cars_world_3.sve");
+	EXPECT_TRUE(loadsave_test::read_file(second) == loadsave_test::read_file(third)) << "the re-saved world differs";
+
+	drive();
+	std::string const driven = loadsave_test::read_file(save("cars_world_4.sve"));
+	ASSERT_TRUE(w->laden(second.c_str()));
+	drive();
+	EXPECT_TRUE(driven == loadsave_test::read_file(save("cars_world_5.sve"))) << "the cars drove apart";
 }
