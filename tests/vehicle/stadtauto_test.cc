@@ -174,6 +174,28 @@ TEST(stadtauto, turns_at_a_dead_end_at_once)
 	EXPECT_EQ(c->get_fahrtrichtung(), ribi_t::west);
 }
 
+TEST(stadtauto, at_a_dead_end_with_the_way_back_blocked_it_waits)
+{
+	city_car_world_t w;
+	w.road_x(1, 3, 2);
+	convoi_t cnv("Bus line");
+	automobil_t* const bus = standing_bus(w, cnv, koord(3, 2), koord(2, 2));
+	stadtauto_t* const c = w.car(koord(1, 2));
+	city_car_world_t::hops(c, 1);
+	uint16 const speed = c->get_current_speed();
+	ASSERT_GT(speed, 0);
+	// First its speed stays and the turn stays chosen, for the next whole step.
+	EXPECT_FALSE(c->hop_check());
+	EXPECT_EQ(c->get_current_speed(), speed);
+	EXPECT_EQ(c->get_pos_after_next(), c->get_pos());
+	// Still blocked then: it stands.
+	EXPECT_FALSE(c->hop_check());
+	EXPECT_TRUE(c->is_stuck());
+	EXPECT_EQ(c->get_pos_after_next(), koord3d::invalid);
+	delete c;
+	delete bus;
+}
+
 TEST(stadtauto, one_jam_message_a_jam)
 {
 	// A month of 2^18 ms: the news come in the frame that first passes it,
