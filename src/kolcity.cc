@@ -3,29 +3,21 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "bauer/hausbauer.h"
+#include "besch/haus_besch.h"
+#include "besch/haus_tile_besch.h"
 #include "boden/grund.h"
+#include "dataobj/loadsave.h"
 #include "dataobj/translator.h"
 #include "dings/gebaeude.h"
+#include "kolfab.h"
 #include "koltools.h"
 #include "kolworld.h"
+#include "player/spieler.h"
 #include "utils/kolassert.h"
 #include "utils/log.h"
 
 karte_t* stadt_t::welt = nullptr;
-
-
-void stadt_t::factory_set_t::remove_factory(fabrik_t* const fab)
-{
-	for (uint32 i = 0; i < entries.get_count(); i++) {
-		if (entries[i].fab == fab) {
-			demand_sum -= entries[i].monthly_demand;
-			quota_left_sum -= entries[i].quota_left;
-			entries.remove_at(i);
-			share_outdated = true;
-			return;
-		}
-	}
-}
 
 
 stadt_t::stadt_t(spieler_t* const sp, koord const p, int const number_of_citizens) :
@@ -54,10 +46,25 @@ stadt_t::stadt_t(spieler_t* const sp, koord const p, int const number_of_citizen
 	program_log->message("stadt_t::stadt_t()", "founding new city named '%s'", chosen);
 	name = chosen;
 
-	// The town hall and the build-up to number_of_citizens come with the
-	// growth code; until then a city starts without buildings.
-	(void)number_of_citizens;
+	check_bau_rathaus(true);
+	growth_points = 0;
+	citygrowth = true;
+	change_size(number_of_citizens);
 	init_history();
+	city_history_year[0][HIST_CITICENS] = get_einwohner();
+	city_history_month[0][HIST_CITICENS] = get_einwohner();
+}
+
+
+stadt_t::stadt_t(karte_t* const w, loadsave_t* const file) :
+	owner(nullptr),
+	buildings(16),
+	pos(koord(0, 0)),
+	linksoben(koord(0, 0)),
+	rechtsunten(koord(0, 0))
+{
+	welt = w;
+	rdwr(file);
 }
 
 
@@ -72,7 +79,17 @@ stadt_t::~stadt_t()
 	while (!buildings.empty()) {
 		gebaeude_t* const gb = buildings.front();
 		buildings.remove_at(0);
+		kol_assert(gb!=NULL && !buildings.is_contained(gb));
+		if (gb->get_tile()->get_besch()->get_utyp() == haus_besch_t::firmensitz) {
+			stadt_t* const nearest = welt->find_nearest_city(gb->get_pos().get_2d());
+			gb->set_stadt(nearest != this ? nearest : nullptr);
+			if (gb->get_stadt()) {
+				gb->get_stadt()->buildings.append(gb, (uint32)gb->get_passagier_level());
+			}
+			continue;
+		}
 		gb->set_stadt(nullptr);
+		hausbauer_t::remove_building(welt, welt->get_spieler(1), gb);
 	}
 }
 
@@ -80,16 +97,12 @@ stadt_t::~stadt_t()
 void stadt_t::init_history()
 {
 	sint32 const inhabitants = get_einwohner();
-	for (auto& row : city_history_year) {
-		row[HIST_CITICENS] = inhabitants;
-		for (int c = 1; c < MAX_CITY_HISTORY; c++) {
-			row[c] = 0;
-		}
-	}
-	for (auto& row : city_history_month) {
-		row[HIST_CITICENS] = inhabitants;
-		for (int c = 1; c < MAX_CITY_HISTORY; c++) {
-			row[c] = 0;
+	for (auto* table : { city_history_year, city_history_month }) {
+		for (int r = 0; r < MAX_CITY_HISTORY_MONTHS; r++) {
+			table[r][HIST_CITICENS] = inhabitants;
+			for (int c = 1; c < MAX_CITY_HISTORY; c++) {
+				table[r][c] = 0;
+			}
 		}
 	}
 }
@@ -108,6 +121,12 @@ void stadt_t::set_name(char const* const new_name)
 }
 
 
+void stadt_t::zeige_info()
+{
+	// The city information window opens here once it exists.
+}
+
+
 bool stadt_t::name_in_use(weighted_vector_tpl<stadt_t*> const& list, char const* const name)
 {
 	for (stadt_t* const city : list) {
@@ -119,6 +138,382 @@ bool stadt_t::name_in_use(weighted_vector_tpl<stadt_t*> const& list, char const*
 	return false;
 }
 
+
+// ---- buildings and limits ----
+
+void stadt_t::add_gebaeude_to_stadt(gebaeude_t const* const gb, bool const ordered)
+{
+	if (gb == nullptr) {
+		return;
+	}
+	haus_tile_besch_t const* const tile = gb->get_tile();
+	haus_besch_t const* const besch = tile->get_besch();
+	koord const size = besch->get_groesse(tile->get_layout());
+	koord3d const origin = gb->get_pos() - koord3d(tile->get_offset(), 0);
+	for (sint16 y = 0; y < size.y; y++) {
+		for (sint16 x = 0; x < size.x; x++) {
+			grund_t* const gr = welt->lookup_kartenboden(origin.get_2d() + koord(x, y));
+			gebaeude_t* const part = gr ? ding_cast<gebaeude_t>(gr->first_obj()) : nullptr;
+			if (!part || !part->get_tile()) {
+				continue;
+			}
+			if (part->get_tile()->get_besch() != besch) {
+				program_log->warning("stadt_t::add_gebaeude_to_stadt()",
+					"two buildings \"%s\" and \"%s\" at (%i,%i): Game will crash during deletion",
+					part->get_tile()->get_besch()->get_name(), besch->get_name(), origin.x + x, origin.y + y);
+				buildings.remove(part);
+				continue;
+			}
+			uint32 const weight = besch->get_level() + 1u;
+			if (ordered) {
+				buildings.insert_ordered(part, weight, [](gebaeude_t const* a, gebaeude_t const* b) {
+					return ((sint32)a->get_pos().y << 16) + a->get_pos().x < ((sint32)b->get_pos().y << 16) + b->get_pos().x;
+				});
+			}
+			else {
+				buildings.append(part, weight);
+			}
+			part->set_stadt(this);
+		}
+	}
+	enlarge_limits(origin.get_2d());
+	if (size != koord(1, 1)) {
+		enlarge_limits(origin.get_2d() + size - koord(1, 1));
+	}
+}
+
+
+void stadt_t::remove_gebaeude_from_stadt(gebaeude_t* const gb)
+{
+	buildings.remove(gb);
+	gb->set_stadt(nullptr);
+	recompute_limits();
+}
+
+
+void stadt_t::update_building_weight(gebaeude_t* const gb)
+{
+	buildings.remove(gb);
+	buildings.append(gb, gb->get_tile()->get_besch()->get_level() + 1u);
+}
+
+
+bool stadt_t::density_allows_margin(uint32 const area) const
+{
+	uint32 const count = buildings.get_count();
+	return count <= 9 || count * 100u / (area + 1u) > city_rules.minimum_building_density;
+}
+
+
+void stadt_t::clamp_limits()
+{
+	koord const last = welt->get_size() - koord(1, 1);
+	linksoben.x = linksoben.x < 0 ? 0 : linksoben.x;
+	linksoben.y = linksoben.y < 0 ? 0 : linksoben.y;
+	rechtsunten.x = rechtsunten.x > last.x ? last.x : rechtsunten.x;
+	rechtsunten.y = rechtsunten.y > last.y ? last.y : rechtsunten.y;
+}
+
+
+void stadt_t::recompute_limits()
+{
+	linksoben = pos;
+	rechtsunten = pos;
+	for (gebaeude_t* const gb : buildings) {
+		if (gb->get_tile()->get_besch()->get_utyp() == haus_besch_t::firmensitz) {
+			continue;
+		}
+		koord const k = gb->get_pos().get_2d();
+		linksoben = koord(k.x < linksoben.x ? k.x : linksoben.x, k.y < linksoben.y ? k.y : linksoben.y);
+		rechtsunten = koord(k.x > rechtsunten.x ? k.x : rechtsunten.x, k.y > rechtsunten.y ? k.y : rechtsunten.y);
+	}
+	uint32 const area = (uint32)(rechtsunten.x - linksoben.x) * (uint32)(rechtsunten.y - linksoben.y);
+	has_growth_margin = density_allows_margin(area);
+	if (has_growth_margin) {
+		linksoben -= koord(2, 2);
+		rechtsunten += koord(2, 2);
+	}
+	clamp_limits();
+}
+
+
+void stadt_t::enlarge_limits(koord const k)
+{
+	if (has_growth_margin) {
+		uint32 const area = (uint32)abs(rechtsunten.x - linksoben.x - 4) * (uint32)abs(rechtsunten.y - linksoben.y - 4);
+		if (!density_allows_margin(area)) {
+			recompute_limits();
+			return;
+		}
+	}
+	else {
+		uint32 const area = (uint32)(rechtsunten.x - linksoben.x) * (uint32)(rechtsunten.y - linksoben.y);
+		if (density_allows_margin(area)) {
+			has_growth_margin = true;
+			linksoben -= koord(2, 2);
+			rechtsunten += koord(2, 2);
+		}
+	}
+	if (has_growth_margin) {
+		if (k.x < linksoben.x + 2) {
+			linksoben.x = (sint16)(k.x - 2);
+		}
+		if (k.y < linksoben.y + 2) {
+			linksoben.y = (sint16)(k.y - 2);
+		}
+		if (k.x > rechtsunten.x - 2) {
+			rechtsunten.x = (sint16)(k.x + 2);
+		}
+		if (k.y > rechtsunten.y - 2) {
+			rechtsunten.y = (sint16)(k.y + 2);
+		}
+	}
+	else {
+		linksoben = koord(k.x < linksoben.x ? k.x : linksoben.x, k.y < linksoben.y ? k.y : linksoben.y);
+		rechtsunten = koord(k.x > rechtsunten.x ? k.x : rechtsunten.x, k.y > rechtsunten.y ? k.y : rechtsunten.y);
+	}
+	clamp_limits();
+}
+
+
+koord stadt_t::get_zufallspunkt()
+{
+	if (buildings.empty()) {
+		return koord(0, 0);
+	}
+	gebaeude_t* const gb = pick_any_weighted(buildings);
+	koord const k = gb->get_pos().get_2d();
+	if (!welt->is_within_limits(k)) {
+		program_log->warning("stadt_t::get_zufallspunkt()", "illegal building in city list of %s: %p removing!",
+		                     get_name(), (void*)gb);
+		buildings.remove(gb);
+		return koord(0, 0);
+	}
+	return k;
+}
+
+
+// ---- record ----
+
+void stadt_t::factory_set_t::rdwr(loadsave_t* const file)
+{
+	if (file->get_version() < 110005) {
+		return;
+	}
+	uint32 count = entries.get_count();
+	file->rdwr_i32(count);
+	if (file->is_loading()) {
+		entries.clear();
+		demand_sum = 0;
+		quota_left_sum = 0;
+		// Every factory square of the largest map at most; more is damage.
+		if (count > 65535) {
+			file->set_error("stadt_t::rdwr()", "%u factories in a city's set", count);
+			return;
+		}
+	}
+	for (uint32 i = 0; i < count && !file->is_error(); i++) {
+		factory_entry_t e;
+		koord k;
+		if (file->is_saving()) {
+			e = entries[i];
+			k = e.fab->get_pos().get_2d();
+		}
+		k.rdwr(file);
+		file->rdwr_i32(e.monthly_demand);
+		file->rdwr_i32(e.quota);
+		file->rdwr_i32(e.quota_left);
+		if (file->is_loading()) {
+			// The position stands for the factory until laden_abschliessen.
+			e.fab = nullptr;
+			e.stored_pos = k;
+			entries.append(e);
+			demand_sum += e.monthly_demand;
+			quota_left_sum += e.quota_left;
+		}
+	}
+	file->rdwr_i32(sent_this_month);
+	share_outdated = true;
+}
+
+
+void stadt_t::factory_set_t::resolve_factories()
+{
+	for (uint32 i = 0; i < entries.get_count();) {
+		factory_entry_t& e = entries[i];
+		if (!e.fab) {
+			e.fab = fabrik_t::get_fab(stadt_t::get_welt(), e.stored_pos);
+		}
+		if (!e.fab) {
+			demand_sum -= e.monthly_demand;
+			quota_left_sum -= e.quota_left;
+			entries.remove_at(i);
+			continue;
+		}
+		i++;
+	}
+	share_outdated = true;
+}
+
+
+void stadt_t::rdwr(loadsave_t* const file)
+{
+	uint32 const version = file->get_version();
+	file->rdwr_str(name);
+	pos.rdwr(file);
+	for (koord* const corner : { &linksoben, &rechtsunten }) {
+		sint32 x = corner->x, y = corner->y;
+		file->rdwr_i32(x);
+		file->rdwr_i32(y);
+		*corner = koord((sint16)x, (sint16)y);
+	}
+	sint32 owner_n = file->is_saving() ? welt->sp2num(owner) : 0;
+	file->rdwr_i32(owner_n);
+	if (file->is_loading()) {
+		owner = welt->get_spieler((uint8)owner_n);
+	}
+	file->rdwr_i32(citizens);
+	file->rdwr_i32(jobs);
+	file->rdwr_i32(homes);
+	if (version <= 99017) {
+		sint32 reserved = 0;
+		file->rdwr_i32(reserved);
+		file->rdwr_i32(reserved);
+	}
+
+	if (file->is_loading()) {
+		for (auto* table : { city_history_year, city_history_month }) {
+			memset(table, 0, sizeof(sint64) * MAX_CITY_HISTORY_MONTHS * MAX_CITY_HISTORY);
+			table[0][HIST_CITICENS] = get_einwohner();
+		}
+	}
+	if (version <= 85999) {
+		program_log->message("stadt_t::rdwr()", "is old version: No history!");
+	}
+	else if (version <= 99015) {
+		for (auto* table : { city_history_year, city_history_month }) {
+			for (int r = 0; r < MAX_CITY_HISTORY_MONTHS; r++) {
+				for (int c : { HIST_CITICENS, HIST_GROWTH, HIST_PAS_TRANSPORTED, HIST_PAS_GENERATED }) {
+					file->rdwr_i64(table[r][c]);
+				}
+			}
+		}
+		for (int i = 0; i < 4; i++) {
+			sint32 reserved = 0;
+			file->rdwr_i32(reserved);
+		}
+	}
+	else {
+		for (auto* table : { city_history_year, city_history_month }) {
+			for (int r = 0; r < MAX_CITY_HISTORY_MONTHS; r++) {
+				for (int c = 0; c < MAX_CITY_HISTORY; c++) {
+					file->rdwr_i64(table[r][c]);
+				}
+			}
+		}
+		file->rdwr_i32(chart_curves);
+	}
+	if (version > 99014 && version <= 99015) {
+		sint32 reserved = 0;
+		file->rdwr_i32(reserved);
+		file->rdwr_i32(reserved);
+	}
+	if (version > 102001) {
+		file->rdwr_bool(citygrowth);
+	}
+	else if (file->is_loading()) {
+		citygrowth = true;
+	}
+	if (version > 102002) {
+		townhall_road.rdwr(file);
+	}
+	else if (file->is_loading()) {
+		townhall_road = koord::invalid;
+	}
+	target_factories_pax.rdwr(file);
+	target_factories_mail.rdwr(file);
+
+	if (file->is_loading()) {
+		if (!welt->is_within_limits(pos)) {
+			// The city's square must be on the map: its label and town hall stand there.
+			file->set_error("stadt_t::rdwr()", "city at (%i,%i) outside the map", pos.x, pos.y);
+			pos = koord(0, 0);
+		}
+		program_log->message("stadt_t::rdwr()", "borders (%i,%i) -> (%i,%i)", linksoben.x, linksoben.y, rechtsunten.x,
+		                     rechtsunten.y);
+		recompute_limits();
+	}
+}
+
+
+void stadt_t::laden_abschliessen()
+{
+	next_passenger_building = 0;
+	passenger_time = 0;
+	growth_time = 0;
+	if (!name.c_str() || name.c_str()[0] == 0) {
+		set_name("kolcity");
+	}
+	if (buildings.empty()) {
+		grow();
+	}
+	pax_destinations_old.clear();
+	pax_destinations_new.clear();
+	pax_destinations_new_change = 0;
+	passenger_interval = 524288u / (buildings.get_count() * 4u + 1u);
+	passenger_interval = passenger_interval ? passenger_interval : 1;
+
+	if (townhall_road == koord::invalid) {
+		grund_t const* const gr = welt->lookup_kartenboden(pos);
+		gebaeude_t const* const gb = gr ? ding_cast<gebaeude_t>(gr->first_obj()) : nullptr;
+		if (gb && gb->ist_rathaus()) {
+			int const layout = gb->get_tile()->get_layout();
+			koord const size = gb->get_tile()->get_besch()->get_groesse(layout);
+			switch (layout) {
+				case 2: townhall_road = pos + koord(0, -1); break;
+				case 3: townhall_road = pos + koord(-1, 0); break;
+				case 1: townhall_road = pos + koord(size.x, 0); break;
+				default: townhall_road = pos + koord(0, size.y); break;
+			}
+		}
+	}
+	recompute_limits();
+	passenger_time = 0;
+	growth_time = 0;
+	target_factories_pax.resolve_factories();
+	target_factories_mail.resolve_factories();
+}
+
+
+void stadt_t::rotate90(sint16 const y_size)
+{
+	pos.rotate90(y_size);
+	if (townhall_road != koord::invalid) {
+		townhall_road.rotate90(y_size);
+	}
+	linksoben.rotate90(y_size);
+	rechtsunten.rotate90(y_size);
+	sint16 const x = linksoben.x;
+	linksoben.x = rechtsunten.x;
+	rechtsunten.x = x;
+	best_house_site.reset(pos);
+	best_road_site.reset(pos);
+	for (sparse_tpl<uint8>* const map : { &pax_destinations_old, &pax_destinations_new }) {
+		sparse_tpl<uint8> turned(koord(256, 256));
+		for (uint16 i = 0; i < map->get_data_count(); i++) {
+			koord cell;
+			uint8 colour;
+			map->get_nonzero(i, cell, colour);
+			kol_assert(colour != 0);
+			turned.set((uint16)(255 - cell.y), (uint16)cell.x, colour);
+		}
+		swap(*map, turned);
+	}
+	pax_destinations_new_change++;
+}
+
+
+// ---- destinations ----
 
 sint32 stadt_t::distance_weight(sint32 const value, uint32 const distance) const
 {
@@ -177,6 +572,6 @@ void stadt_t::rebuild_target_attractions()
 
 void stadt_t::remove_target_factory(fabrik_t* const fab)
 {
-	target_factories_pax.remove_factory(fab);
-	target_factories_mail.remove_factory(fab);
+	target_factories_pax.drop_factory(fab);
+	target_factories_mail.drop_factory(fab);
 }

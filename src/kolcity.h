@@ -2,14 +2,18 @@
 #define KOLCITY_H
 
 #include "dataobj/koord.h"
+#include "kolcity_rules.h"
 #include "koltypes.h"
+#include "tpl/sparse_tpl.h"
 #include "tpl/vector_tpl.h"
 #include "tpl/weighted_vector_tpl.h"
 #include "utils/plainstring.h"
 
 class fabrik_t;
 class gebaeude_t;
+class grund_t;
 class karte_t;
+class loadsave_t;
 class spieler_t;
 
 enum {
@@ -47,6 +51,7 @@ public:
 		sint32 monthly_demand = 0;
 		sint32 quota = 0;
 		sint32 quota_left = 0;
+		koord stored_pos = koord::invalid;  // the factory's square while loading
 
 		bool operator==(factory_entry_t const& o) const { return fab == o.fab; }
 		void new_month() { quota = quota_left = 0; }
@@ -61,13 +66,116 @@ public:
 		bool share_outdated = false;
 
 		vector_tpl<factory_entry_t> const& get_entries() const { return entries; }
-		void remove_factory(fabrik_t* fab);
+		void remove_factory(fabrik_t* fab) { drop_factory(fab); }
+
+		// Enters fab with its demand (or changes the demand of its entry,
+		// which is then returned).
+		factory_entry_t* enter_factory(fabrik_t* fab, sint32 demand);
+		void drop_factory(fabrik_t* fab);
+		factory_entry_t* entry_of(fabrik_t* fab);
+		void start_month();
+		// The factories' share of this month's generation and the quotas,
+		// from the history column of the last three months.
+		void update_share(sint32 default_percent, sint64 const (*history)[MAX_CITY_HISTORY], int column);
+		// An entry drawn by its remaining quota; null when nothing remains.
+		factory_entry_t* draw_entry();
+		void rdwr(loadsave_t* file);
+		void resolve_factories();  // stored positions to the factories there
 	};
 
-	// Founds a city at pos with a name not taken by another city. The town
-	// hall and the build-up to the citizens follow with the growth code.
+	// The best place of a rule search: the first with the highest value.
+	class best_t
+	{
+	public:
+		void reset(koord pos) { best_value = 0; best_pos = pos; }
+		void check(koord pos, sint32 value)
+		{
+			if (value > best_value) {
+				best_value = value;
+				best_pos = pos;
+			}
+		}
+		bool found() const { return best_value > 0; }
+		koord get_pos() const { return best_pos; }
+
+	private:
+		sint32 best_value = 0;
+		koord best_pos = koord(0, 0);
+	};
+
+	// Founds a city at pos with a name not taken by another city, its town
+	// hall and the build-up to the citizens.
 	stadt_t(spieler_t* owner, koord pos, int citizens);
+	stadt_t(karte_t* welt, loadsave_t* file);
 	~stadt_t();
+
+	void rdwr(loadsave_t* file);
+	void laden_abschliessen();  // after loading and after founding
+	void rotate90(sint16 y_size);
+	void zeige_info();
+
+	// ---- buildings and limits ----
+	// Every tile of gb's building, in position order when ordered.
+	void add_gebaeude_to_stadt(gebaeude_t const* gb, bool ordered);
+	void remove_gebaeude_from_stadt(gebaeude_t* gb);  // the tile's destructor calls it
+	void update_building_weight(gebaeude_t* gb);
+	weighted_vector_tpl<gebaeude_t*> const& get_city_buildings() const { return buildings; }
+	koord get_zufallspunkt();  // a building's square drawn by weight; (0,0) without buildings
+	bool has_margin() const { return has_growth_margin; }
+
+	// ---- growth rules (kolcity_rules.cc) ----
+	// Reads cityrules.tab from the user folder, else config/cityrules.tab
+	// of the object-data folder; false (defaults, no rules) when neither can
+	// be read. A malformed rule is reported and left out.
+	static bool cityrules_init(char const* objfilename);
+	static void rdwr_cityrules(loadsave_t* file);
+	static city_rules_t& rules() { return city_rules; }
+	bool rule_matches(koord pos, rule_t const& rule, int rotation) const;
+	bool rule_matches_any_rotation(koord pos, rule_t const& rule) const;
+	void test_road_rule(koord pos, uint32 bound, rule_t const& rule);
+	void test_house_rule(koord pos, uint32 bound, rule_t const& rule);
+
+	// ---- growth (kolcity_growth.cc) ----
+	void add_growth_points();
+	void grow();
+	void build_step();
+	void build_house(koord pos);
+	void renovate(gebaeude_t* gb);
+	void neighbourhood_scores(koord pos, sint32& ind, sint32& com, sint32& res) const;
+	void build_special(bool new_town);
+	void check_bau_factory(bool new_town);
+	sint32 get_growth_points() const { return growth_points; }
+	void set_growth_points(sint32 p) { growth_points = p; }
+	sint32 get_citizens() const { return citizens; }
+	sint32 get_jobs() const { return jobs; }
+	sint32 get_homes() const { return homes; }
+
+	// ---- roads (kolcity_roads.cc) ----
+	// Lays or extends a city road at k joined to its neighbours; forced
+	// builds one that joins nothing. False when nothing could be done.
+	bool baue_strasse(koord k, spieler_t* sp, bool forced);
+
+	// ---- step (kolcity_step.cc) ----
+	void step(long delta_t);
+	void generate_passengers();
+	koord pick_destination(factory_set_t& factories, sint64 generated, int& kind, factory_entry_t*& entry);
+	void mark_destination(koord pos, uint8 colour);
+	uint32 get_passenger_interval() const { return passenger_interval; }
+	sparse_tpl<uint8> const& get_pax_destinations_old() const { return pax_destinations_old; }
+	sparse_tpl<uint8> const& get_pax_destinations_new() const { return pax_destinations_new; }
+	sint32 get_pax_destinations_new_change() const { return pax_destinations_new_change; }
+
+	// ---- months (kolcity_month.cc) ----
+	void neuer_monat(bool recalc_destinations);
+	void roll_city_history();
+	void verbinde_fabriken();
+	void change_size(sint32 delta);
+	// Sites for count new cities outside the old size, at least the
+	// minimum city distance apart; fewer when the map has no more.
+	static vector_tpl<koord>* random_place(karte_t* welt, sint32 count, sint16 old_x, sint16 old_y);
+
+	// ---- town hall (kolcity_townhall.cc) ----
+	void check_bau_rathaus(bool new_town);
 
 	stadt_t(stadt_t const&) = delete;
 	stadt_t& operator=(stadt_t const&) = delete;
@@ -132,11 +240,24 @@ public:
 	factory_set_t const& get_target_factories_for_mail() const { return target_factories_mail; }
 	// The factory no longer takes this city's workers and mail.
 	void remove_target_factory(fabrik_t* fab);
+	factory_set_t& access_target_factories_for_pax() { return target_factories_pax; }
+	factory_set_t& access_target_factories_for_mail() { return target_factories_mail; }
 
 private:
 	void init_history();
+	void recompute_limits();
+	void enlarge_limits(koord k);
+	bool density_allows_margin(uint32 area) const;
+	void clamp_limits();
+	// The street mask of a new building at pos; the neighbours' roads get
+	// their footpath and become city road. Stops (false) when a neighbour
+	// holds a building of stop_at.
+	bool prepare_neighbour_roads(koord pos, uint8& streetdir, bool full_footpath, void const* stop_at);
+	void fill_empty_spots(koord origin, koord size);
+	void build_townhall_road(koord site, koord road_from, koord road_to);
 
 	static karte_t* welt;
+	static city_rules_t city_rules;
 
 	spieler_t* owner;
 	plainstring name;
@@ -148,6 +269,15 @@ private:
 	koord attraction_center = koord::invalid;
 	bool has_growth_margin = false;
 	bool citygrowth = true;
+	sint32 next_passenger_building = 0;
+	uint32 passenger_interval = 1;
+	uint32 passenger_time = 0;
+	uint32 growth_time = 0;
+	sparse_tpl<uint8> pax_destinations_old{ koord(256, 256) };
+	sparse_tpl<uint8> pax_destinations_new{ koord(256, 256) };
+	sint32 pax_destinations_new_change = 0;
+	best_t best_house_site;
+	best_t best_road_site;
 	sint32 citizens = 0;
 	sint32 jobs = 0;
 	sint32 homes = 0;

@@ -2,6 +2,7 @@
 // later steps read what earlier ones set.
 
 #include "kolmain.h"
+#include "kolcity.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -533,6 +534,7 @@ int kolmain(int argc, char** argv)
 	}
 
 	change_to(umgebung_t::program_dir.get_str());
+	stadt_t::cityrules_init(umgebung_t::pak_file_path.c_str());
 	register_pak_readers();
 	program_log->notice("Reading object data from %s...", umgebung_t::pak_file_path.c_str());
 	if (!obj_reader_t::load(umgebung_t::pak_file_path.c_str(), translator::translate("Loading paks ..."))) {

@@ -278,9 +278,11 @@ bool karte_t::erase_factory(fabrik_t* fab)
 			}
 		}
 	}
-	// The other factories forget it as target and supplier, it leaves the
-	// cities' target lists, and the factory-area map is rebuilt: these join
-	// here with the factories.
+	for (stadt_t* const city : staedte) {
+		city->remove_target_factory(fab);
+	}
+	// The other factories forget it as target and supplier, and the
+	// factory-area map is rebuilt: these join here with the factories.
 	delete fab;
 	return true;
 }

@@ -242,6 +242,11 @@ public:
 	void finish_new_terrain(sint16 old_x, sint16 old_y);
 	void create_rivers(sint16 number);
 	void distribute_groundobjs_cities(sint32 new_cities, sint32 median, sint16 old_x, sint16 old_y);
+	// Founds up to wanted cities outside the old size and lets each grow to
+	// a random size about the median; then the intercity roads.
+	void found_cities(sint32 wanted, sint32 median, sint16 old_x, sint16 old_y);
+	// Roads between the cities from index first_new on and all the others.
+	void build_intercity_roads(uint32 first_new);
 	// Every position outside the old size where an area of w x h can take a building.
 	slist_tpl<koord>* finde_plaetze(sint16 w, sint16 h, uint16 climates, sint16 old_x, sint16 old_y) const;
 	// Whether the area is flat natural land of the climates, clearable by

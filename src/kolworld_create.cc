@@ -7,6 +7,9 @@
 #include "besch/groundobj_besch.h"
 #include "besch/grund_besch.h"
 #include "bauer/hausbauer.h"
+#include "bauer/wegbauer.h"
+#include "besch/weg_besch.h"
+#include "besch/haus_besch.h"
 #include "boden/boden.h"
 #include "boden/grund.h"
 #include "boden/wasser.h"
@@ -17,6 +20,7 @@
 #include "kolfab.h"
 #include "kolhalt.h"
 #include "kolintr.h"
+#include "kolmesg.h"
 #include "koltools.h"
 #include "player/spieler.h"
 #include "vehicle/movingobj.h"
@@ -412,18 +416,16 @@ void karte_t::destroy()
 }
 
 
-void karte_t::distribute_groundobjs_cities(sint32 new_cities, sint32, sint16 w, sint16 h)
+void karte_t::distribute_groundobjs_cities(sint32 new_cities, sint32 median, sint16 w, sint16 h)
 {
 	char const* const who = "karte_t::distribute_groundobjs_cities()";
 	program_log->message(who, "distributing rivers");
 	if (umgebung_t::river_type_count > 0 && settings.get_river_number() > 0) {
 		create_rivers(settings.get_river_number());
 	}
+	program_log->notice("Creating cities ...");
 	program_log->message(who, "prepare cities");
-	if (new_cities > 0) {
-		// Founding cities and their roads joins here with the cities.
-		program_log->message(who, "Creating cities: %d", 0);
-	}
+	found_cities(new_cities, median, w, h);
 	settings.set_anzahl_staedte((sint32)staedte.get_count());
 
 	program_log->message(who, "distributing groundobjs");
@@ -480,4 +482,70 @@ void karte_t::distribute_groundobjs_cities(sint32 new_cities, sint32, sint16 w, 
 			}
 		}
 	}
+}
+
+
+void karte_t::found_cities(sint32 const wanted, sint32 const median, sint16 const w, sint16 const h)
+{
+	char const* const who = "karte_t::distribute_groundobjs_cities()";
+	vector_tpl<koord>* const places = stadt_t::random_place(this, wanted, w, h);
+	if (places->empty()) {
+		delete places;
+		return;
+	}
+	uint32 const old_count = staedte.get_count();
+	program_log->notice("Creating cities: %d", (int)places->get_count());
+	settings.set_anzahl_staedte((sint32)old_count);  // each city added raises it
+	if (w + h == 0) {
+		koord const first = (*places)[0];
+		set_world_position_3d(koord3d(first, lowest_corner_hgt(first)));
+	}
+	uint32 const started = get_system_time_ms();
+	for (uint32 i = 0; i < places->get_count(); i++) {
+		stadt_t* const s = new stadt_t(spieler[1], (*places)[i], 1);
+		program_log->message(who, "Erzeuge stadt %i with %ld inhabitants", (int)i,
+		                     (long)s->get_city_history_month()[0][HIST_CITICENS]);
+		insert_city(s);
+	}
+	delete places;
+	program_log->message(who, "took %lu ms for all towns", (unsigned long)(get_system_time_ms() - started));
+
+	// The cities grow while the calendar runs from the earliest town hall on.
+	uint32 start = (uint32)current_month;
+	if (vector_tpl<haus_besch_t const*> const* const halls = hausbauer_t::get_special_list(haus_besch_t::rathaus)) {
+		for (haus_besch_t const* const hall : *halls) {
+			start = hall->get_intro_year_month() < start ? hall->get_intro_year_month() : start;
+		}
+	}
+	if (weg_besch_t const* const road = wegbauer_t::get_earliest_way(road_wt)) {
+		start = road->get_intro_year_month() > start ? road->get_intro_year_month() : start;
+	}
+	sint32 const month_now = current_month;
+	uint32 const industry_every = settings.get_industry_increase_every();
+	settings.set_industry_increase_every(0);
+	for (uint32 i = old_count; i < staedte.get_count(); i++) {
+		stadt_t* const s = staedte[i];
+		s->laden_abschliessen();
+		sint32 const target = (sint32)((uint32)(median * 2500) / (random_number(20000) + 100));
+		uint32 month_step = ((uint32)month_now - start) >> 1;
+		sint32 step = 32;
+		sint32 size = 1;
+		current_month = (sint32)start;
+		while (size < target) {
+			step = target - size < 2 * step ? target - size : 2 * step;
+			size += step;
+			s->change_size(step);
+			current_month += (sint32)month_step;
+			month_step = (uint32)((sint32)month_step >> 1);
+		}
+	}
+	current_month = month_now;
+	settings.set_industry_increase_every(industry_every);
+	message->clear_all();
+
+	sint64 const towns = staedte.get_count();
+	finance_history_month[0][WORLD_TOWNS] = finance_history_year[0][WORLD_TOWNS] = towns;
+	finance_history_month[0][WORLD_CITICENS] = finance_history_year[0][WORLD_CITICENS] = citizens_last_month;
+
+	build_intercity_roads(old_count);
 }

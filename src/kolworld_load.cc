@@ -1,6 +1,7 @@
 // Reading a whole world from a savegame, and the tear-down before it.
 
 #include "kolworld.h"
+#include "kolcity.h"
 
 #include <cstring>
 
@@ -196,9 +197,19 @@ bool karte_t::read_world(loadsave_t* file)
 	}
 
 	program_log->message(load_who, "init %i cities", settings.get_anzahl_staedte());
-	if (settings.get_anzahl_staedte() != 0) {
-		// Cities read themselves here with the cities.
-		file->set_error(load_who, "%i cities cannot be read yet", settings.get_anzahl_staedte());
+	staedte.clear();
+	sint32 const city_count = settings.get_anzahl_staedte();
+	// A city record has at least its name, square and counters: a count the
+	// map cannot hold is damage, not a world.
+	if (city_count < 0 || city_count > (sint32)size.x * size.y) {
+		file->set_error(load_who, "%i cities on a map of %ix%i", city_count, size.x, size.y);
+		return false;
+	}
+	for (sint32 i = 0; i < city_count && !file->is_error(); i++) {
+		stadt_t* const s = new stadt_t(this, file);
+		staedte.append(s, (uint32)s->get_einwohner());
+	}
+	if (file->is_error()) {
 		return false;
 	}
 
@@ -362,6 +373,18 @@ bool karte_t::read_world(loadsave_t* file)
 	}
 	finish_squares_after_loading(0, size.x, 0, size.y);
 	program_log->message(load_who, "laden_abschliesen for tiles finished");
+
+	{
+		weighted_vector_tpl<stadt_t*> finished(staedte.get_count() + 1);
+		for (stadt_t* const s : staedte) {
+			s->laden_abschliessen();
+			s->rebuild_target_cities();
+			finished.append(s, (uint32)s->get_einwohner());
+			INT_CHECK("kolworld_load");
+		}
+		swap(staedte, finished);
+		program_log->message(load_who, "cities initialized");
+	}
 
 	for (uint8 i = 0; i < MAX_PLAYER_COUNT; i++) {
 		if (spieler[i]) {

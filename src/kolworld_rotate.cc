@@ -4,6 +4,7 @@
 
 #include "boden/grund.h"
 #include "dings/zeiger.h"
+#include "kolcity.h"
 #include "kolconvoi.h"
 #include "kolhalt.h"
 #include "kolmesg.h"
@@ -109,7 +110,10 @@ void karte_t::rotate90()
 	for (convoihandle_t const& cnv : convoy_list) {
 		cnv->rotate90(new_max_x);
 	}
-	// Cities and factories turn here with their classes.
+	for (stadt_t* const s : staedte) {
+		s->rotate90(new_max_x);
+	}
+	// Factories turn here with their class.
 	for (spieler_t* sp : spieler) {
 		if (sp) {
 			sp->rotate90(new_max_x);

@@ -1,6 +1,7 @@
 // Writing a whole world into a savegame.
 
 #include "kolworld.h"
+#include "kolcity.h"
 #include "kollinemgmt.h"
 
 #include <cstdio>
@@ -115,9 +116,11 @@ void karte_t::speichern(loadsave_t* file, bool silent)
 		}
 	}
 
-	if (!staedte.empty()) {
-		// Cities write themselves here with the cities.
-		file->set_error(save_who, "%u cities cannot be saved yet", staedte.get_count());
+	for (stadt_t* const s : staedte) {
+		s->rdwr(file);
+		if (silent) {
+			INT_CHECK("kolworld_save");
+		}
 	}
 	program_log->message(save_who, "saved cities ok");
 

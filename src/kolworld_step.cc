@@ -1,6 +1,7 @@
 // The world's slow step, its monthly and yearly work and its speed records.
 
 #include "kolworld.h"
+#include "kolcity.h"
 
 #include <cstdio>
 
@@ -130,9 +131,12 @@ void karte_t::step()
 	}
 
 	program_log->debug("karte_t::step", "step cities");
-	// stadt_t::step(delta_t) of every city and the sum of their citizens
-	// join here with the cities.
-	finance_history_month[0][WORLD_CITICENS] = 0;
+	sint64 citizens = 0;
+	for (stadt_t* const s : staedte) {
+		s->step(delta_t);
+		citizens += s->get_finance_history_month(0, HIST_CITICENS);
+	}
+	finance_history_month[0][WORLD_CITICENS] = citizens;
 
 	program_log->debug("karte_t::step", "step factories");
 	// fabrik_t::step(delta_t) of every factory joins here with the factories.
@@ -220,9 +224,10 @@ void karte_t::neuer_monat()
 
 	current_month++;
 	last_month++;
+	bool locality_changed = false;
 	if (last_month > 11) {
 		last_month = 0;
-		// The cities' locality factor for the new year joins here with the cities.
+		locality_changed = settings.get_locality_factor((sint16)(last_year + 1)) != settings.get_locality_factor((sint16)last_year);
 	}
 	program_log->message("karte_t::neuer_monat()", "Month (%d/%d) has started", last_month + 1, last_month / 12);
 	program_log->message("karte_t::neuer_monat()", "sync_step %u objects", sync_main.list.get_count());
@@ -238,8 +243,10 @@ void karte_t::neuer_monat()
 	INT_CHECK("kolworld_step");
 	// The factories' monthly work joins here with the factories.
 	INT_CHECK("kolworld_step");
-	// The cities' weights become their populations and every city does its
-	// monthly work here with the cities.
+	staedte.update_weights([](stadt_t const* s) { return s->get_einwohner() > 0 ? s->get_einwohner() : 0; });
+	for (stadt_t* const s : staedte) {
+		s->neuer_monat(locality_changed);
+	}
 	INT_CHECK("kolworld_step");
 
 	for (uint8 i = 0; i < MAX_PLAYER_COUNT; i++) {
@@ -313,7 +320,10 @@ void karte_t::step_year()
 	last_year++;
 	reset_timer();
 	update_timeline_state();
-	// The locality factor and the cities' target lists join here with the cities.
+	for (stadt_t* const s : staedte) {
+		s->rebuild_target_cities();
+		s->rebuild_target_attractions();
+	}
 }
 
 

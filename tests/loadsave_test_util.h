@@ -58,12 +58,19 @@ inline std::string decompressed(std::string const& path, loadsave_t::mode_t mode
 		return out;
 	}
 	if (mode & loadsave_t::bzip2) {
+		// Large uniform maps compress far beyond 20:1: grow until it fits.
 		std::vector<char> out(raw.size() * 20 + 65536);
-		unsigned int length = (unsigned int)out.size();
-		int const rc = BZ2_bzBuffToBuffDecompress(out.data(), &length, const_cast<char*>(raw.data()),
-		                                          (unsigned int)raw.size(), 0, 0);
-		EXPECT_EQ(rc, BZ_OK);
-		return std::string(out.data(), length);
+		for (;;) {
+			unsigned int length = (unsigned int)out.size();
+			int const rc = BZ2_bzBuffToBuffDecompress(out.data(), &length, const_cast<char*>(raw.data()),
+			                                          (unsigned int)raw.size(), 0, 0);
+			if (rc == BZ_OUTBUFF_FULL) {
+				out.resize(out.size() * 4);
+				continue;
+			}
+			EXPECT_EQ(rc, BZ_OK);
+			return std::string(out.data(), length);
+		}
 	}
 	return raw;
 }

@@ -4,6 +4,12 @@
 #include "../besch/haus_besch.h"
 #include "../tpl/stringhashtable_tpl.h"
 #include "../tpl/vector_tpl.h"
+#include "../dataobj/koord3d.h"
+
+class gebaeude_t;
+class grund_t;
+class karte_t;
+class spieler_t;
 
 /**
  * The registry of building descriptors: kept by name, sorted into lists by
@@ -59,10 +65,21 @@ public:
 	static haus_besch_t const* find_headquarter(int level, uint16 time);
 	static haus_besch_t const* pick_station_building(haus_besch_t::utyp_t utyp, uint32 waytype, uint16 time, uint8 enables);
 
+	// Builds the whole building tile by tile with its origin at pos, each
+	// square levelled with a foundation (water and docks excepted). extra
+	// is the factory of a factory building, a halthandle_t* for a station
+	// building. The first tile built; null when no tile could be.
+	static gebaeude_t* baue(karte_t* welt, spieler_t* sp, koord3d pos, int layout, haus_besch_t const* besch,
+	                        void* extra = nullptr);
+	// Removes the whole building gb belongs to (with its factory and stop
+	// tiles) for sp and gives the squares their natural ground back.
+	static void remove_building(karte_t* welt, spieler_t* sp, gebaeude_t* gb);
+
 	static void denkmal_gebaut(haus_besch_t const* besch) { unbuilt_monuments.remove(besch); }
 	static bool is_valid_denkmal(haus_besch_t const* besch) { return unbuilt_monuments.is_contained(besch); }
 
 private:
+	static void restore_natural_ground(karte_t* welt, grund_t* foundation);
 	static haus_besch_t const* pick_city_building(vector_tpl<haus_besch_t const*> const& list, int level, uint16 time, int climate);
 	static haus_besch_t const* pick_by_chance(vector_tpl<haus_besch_t const*> const& list, uint16 time, bool ignore_retire,
 	                                          int climate);

@@ -1,5 +1,7 @@
 #include "gebaeude.h"
 
+#include "../kolcity.h"
+
 #include <cctype>
 #include <cstring>
 
@@ -98,7 +100,9 @@ gebaeude_t::gebaeude_t(karte_t* welt_, loadsave_t* file) : ding_t(welt_)
 
 gebaeude_t::~gebaeude_t()
 {
-	// The city lets go of its buildings here once cities exist.
+	if (stadt_t* const city = get_stadt()) {
+		city->remove_gebaeude_from_stadt(this);
+	}
 	if (in_sync_list) {
 		leave_sync_list();
 	}
@@ -648,10 +652,21 @@ void gebaeude_t::zeige_info()
 void gebaeude_t::laden_abschliessen()
 {
 	change_maintenance(+1);
-	// The first tile joins its city once cities exist; a building that is
-	// not the city's kind keeps none.
-	if (tile && !tile->get_besch()->is_connected_with_town() && !is_factory) {
+	if (!tile || is_factory) {
+		return;
+	}
+	if (!tile->get_besch()->is_connected_with_town()) {
 		link.stadt = nullptr;
+		return;
+	}
+	// The first tile brings the whole building into its city, or into the
+	// nearest one when none was stored.
+	if (tile->get_offset() == koord(0, 0)) {
+		stadt_t* const city = link.stadt ? link.stadt : welt->find_nearest_city(get_pos().get_2d());
+		link.stadt = nullptr;
+		if (city) {
+			city->add_gebaeude_to_stadt(this, true);
+		}
 	}
 }
 
@@ -765,10 +780,21 @@ void gebaeude_t::rdwr(loadsave_t* file)
 		file->rdwr_i8(old_flag);
 	}
 	if (file->get_version() > 99013) {
-		// Written as -1 until cities exist; a loaded index is kept by the
-		// city list once there is one.
+		weighted_vector_tpl<stadt_t*> const& cities = welt->get_staedte();
 		sint32 city = -1;
+		if (file->is_saving() && get_stadt() && cities.is_contained(get_stadt())) {
+			city = (sint32)cities.index_of(get_stadt());
+		}
 		file->rdwr_i32(city);
+		if (file->is_loading() && city != -1) {
+			if (city < 0 || (uint32)city >= cities.get_count()) {
+				// A damaged index: the nearest city takes the building instead.
+				program_log->warning("gebaeude_t::rdwr()", "city %i of %u does not exist", city, cities.get_count());
+			}
+			else if (!tile || tile->get_besch()->is_connected_with_town()) {
+				link.stadt = cities[(uint32)city];
+			}
+		}
 	}
 	if (file->is_loading()) {
 		anim_phase = 0;

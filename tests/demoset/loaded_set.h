@@ -3,7 +3,12 @@
 
 #include "../besch/pak_registry_support.h"
 #include "../besch/pak_test_support.h"
+#include <set>
+
 #include "bauer/fabrikbauer.h"
+#include "besch/fabrik_besch.h"
+#include "besch/field_class_besch.h"
+#include "besch/field_group_besch.h"
 #include "bauer/hausbauer.h"
 #include "bauer/vehikelbauer.h"
 #include "besch/grund_besch.h"
@@ -21,8 +26,21 @@ public:
 	~loaded_set_t()
 	{
 		obj_reader_t::resolve_xrefs();
+		// The factories' field skins are kept for them by name and freed by nobody else.
+		std::set<obj_besch_t*> field_skins;
+		for (auto const& entry : fabrikbauer_t::get_fabesch()) {
+			field_group_besch_t const* const group = entry.value->get_field_group();
+			for (uint16 i = 0; group && i < group->get_field_class_count(); i++) {
+				if (skin_besch_t const* const skin = group->get_field_class(i)->get_bilder()) {
+					field_skins.insert(const_cast<skin_besch_t*>(skin));
+				}
+			}
+		}
 		fabrikbauer_t::clear_besch();
 		hausbauer_t::clear_besch();
+		for (obj_besch_t* const skin : field_skins) {
+			obj_reader_t::delete_unkept_tree(skin);
+		}
 		vehikelbauer_t::clear();
 		forget_registered_descriptors();
 		grund_besch_t::free_ground_images();

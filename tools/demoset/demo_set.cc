@@ -32,6 +32,33 @@ std::string demo_set_config()
 	       "tile_height = 16\n";
 }
 
+std::string demo_set_cityrules()
+{
+	// Patterns: rows of a square frame around the candidate square (the
+	// centre), each row followed by one blank. s road, S no road, n natural
+	// ground, h building, '.' anything.
+	return "# How the demo set's cities grow.\n"
+	       "renovation_percentage = 25\n"
+	       "minimum_building_density = 25\n"
+	       "# A house beside a road, on a side or at a corner.\n"
+	       "house_1 = ... ... .s.\n"
+	       "house_1.chance = 0\n"
+	       "house_2 = ... ... s..\n"
+	       "house_2.chance = 4\n"
+	       "# A house between houses.\n"
+	       "house_3 = .h. h.. ...\n"
+	       "house_3.chance = 8\n"
+	       "# A road goes on straight, not beside another road.\n"
+	       "road_1 = .n. S.S .s.\n"
+	       "road_1.chance = 2\n"
+	       "# A side street leaves a road between houses.\n"
+	       "road_2 = .n. h.h .s.\n"
+	       "road_2.chance = 6\n"
+	       "# A road closes a gap of one square.\n"
+	       "road_3 = .s. ... .s.\n"
+	       "road_3.chance = 0\n";
+}
+
 bool write_demo_set(std::string const& folder)
 {
 	std::error_code error;
@@ -52,5 +79,14 @@ bool write_demo_set(std::string const& folder)
 	}
 	std::string const text = demo_set_config();
 	bool const ok = fwrite(text.data(), 1, text.size(), config) == text.size();
-	return fclose(config) == 0 && ok;
+	if (fclose(config) != 0 || !ok) {
+		return false;
+	}
+	FILE* const rules = fopen((folder + "config/cityrules.tab").c_str(), "wb");
+	if (!rules) {
+		return false;
+	}
+	std::string const rules_text = demo_set_cityrules();
+	bool const rules_ok = fwrite(rules_text.data(), 1, rules_text.size(), rules) == rules_text.size();
+	return fclose(rules) == 0 && rules_ok;
 }

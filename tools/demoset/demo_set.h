@@ -23,6 +23,9 @@ std::vector<demo_file_t> demo_set_files();
 // The set's own config/dizedudo.duv.
 std::string demo_set_config();
 
+// The set's config/cityrules.tab: how its cities grow.
+std::string demo_set_cityrules();
+
 // Writes the pak files and config/ into the folder (ending in '/', made
 // when missing); false when a file cannot be written.
 bool write_demo_set(std::string const& folder);

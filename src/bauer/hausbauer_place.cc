@@ -1,0 +1,180 @@
+// Putting whole buildings on the map and taking them away again.
+#include "hausbauer.h"
+
+#include "../besch/haus_tile_besch.h"
+#include "../boden/boden.h"
+#include "../boden/fundament.h"
+#include "../boden/grund.h"
+#include "../boden/wasser.h"
+#include "../dings/gebaeude.h"
+#include "../dings/leitung.h"
+#include "../halthandle_t.h"
+#include "../kolfab.h"
+#include "../kolhalt.h"
+#include "../kolworld.h"
+#include "../utils/log.h"
+
+namespace {
+
+// The images of the grounds east and south of k follow a changed square.
+void recalc_east_and_south(karte_t* welt, koord k)
+{
+	for (koord const d : { koord(1, 0), koord(0, 1) }) {
+		if (grund_t* const gr = welt->lookup_kartenboden(k + d)) {
+			gr->calc_bild();
+		}
+	}
+}
+
+// Levels the square under a new building tile with a foundation and puts
+// the tile on it; a power line on a square without ways stays.
+grund_t* put_on_foundation(karte_t* welt, grund_t* gr, gebaeude_t* gb, spieler_t* sp, bool& sloped)
+{
+	ding_t* line = nullptr;
+	if (!gr->hat_wege()) {
+		line = gr->get_leitung();
+		if (line) {
+			gr->obj_remove(line);
+		}
+		gr->obj_loesche_alle(sp);
+	}
+	sloped = sloped || gr->get_grund_hang() != 0;
+	grund_t* const base = new fundament_t(welt, gr->get_pos(), gr->get_grund_hang());
+	welt->access(gr->get_pos().get_2d())->boden_ersetzen(gr, base);
+	base->obj_add(gb);
+	if (line) {
+		base->obj_add(line);
+	}
+	return base;
+}
+
+}  // namespace
+
+
+gebaeude_t* hausbauer_t::baue(karte_t* welt, spieler_t* sp, koord3d pos, int layout, haus_besch_t const* besch, void* extra)
+{
+	layout = besch->layout_anpassen(layout);
+	koord const size = besch->get_groesse(layout);
+	bool const dock = besch->get_utyp() == haus_besch_t::hafen;
+	bool const station = station_list.is_contained(besch);
+	bool sloped = false;
+	gebaeude_t* first = nullptr;
+	for (sint16 y = 0; y < size.y; y++) {
+		for (sint16 x = 0; x < size.x; x++) {
+			haus_tile_besch_t const* const tile = besch->get_tile(layout, x, y);
+			if (!tile || (!dock && !tile->has_image())) {
+				program_log->message("hausbauer_t::baue()", "get_tile() empty at %i,%i", x, y);
+				continue;
+			}
+			gebaeude_t* const gb = new gebaeude_t(welt, pos + koord3d(x, y, 0), sp, tile);
+			first = first ? first : gb;
+			if (besch->ist_fabrik()) {
+				gb->set_fab(static_cast<fabrik_t*>(extra));
+			}
+			else if (welt->get_zeit_ms() <= 1) {
+				gb->add_age(10000);  // a new world's buildings stand finished
+			}
+			koord const k = pos.get_2d() + koord(x, y);
+			grund_t* gr = welt->lookup_kartenboden(k);
+			if (gr->ist_wasser() || dock) {
+				gr->obj_add(gb);
+			}
+			else {
+				gr = put_on_foundation(welt, gr, gb, sp, sloped);
+				bool const last_row_or_column = x == size.x - 1 || y == size.y - 1;
+				if (sloped && last_row_or_column && welt->is_within_limits(k + koord(1, 1))) {
+					for (koord const d : { koord(1, 0), koord(0, 1), koord(1, 1) }) {
+						welt->lookup_kartenboden(k + d)->calc_bild();
+					}
+				}
+			}
+			gb->set_pos(gr->get_pos());
+			if (besch->ist_ausflugsziel()) {
+				welt->add_attraction(gb);
+			}
+			if (station && extra) {
+				(*static_cast<halthandle_t*>(extra))->add_grund(gr);
+				if (dock) {
+					gb->set_yoff(0);
+				}
+			}
+			gr->calc_bild();
+		}
+	}
+	if (besch->get_utyp() == haus_besch_t::denkmal) {
+		denkmal_gebaut(besch);
+	}
+	return first;
+}
+
+
+void hausbauer_t::remove_building(karte_t* welt, spieler_t* sp, gebaeude_t* gb)
+{
+	haus_tile_besch_t const* const tile = gb->get_tile();
+	haus_besch_t const* const besch = tile->get_besch();
+	int const layout = tile->get_layout();
+	koord3d const origin = gb->get_pos() - koord3d(tile->get_offset(), 0);
+	koord const size = besch->get_groesse(layout);
+
+	if (fabrik_t* const fab = gb->get_fabrik()) {
+		for (sint16 y = 0; y < size.y; y++) {
+			for (sint16 x = 0; x < size.x; x++) {
+				grund_t* const gr = welt->lookup(origin + koord3d(x, y, 0));
+				gebaeude_t* const part = gr ? gr->find<gebaeude_t>() : nullptr;
+				if (part && part->get_tile() == besch->get_tile(layout, x, y)) {
+					part->set_fab(nullptr);
+				}
+			}
+		}
+		// The players' notices and the factory's transformers join here
+		// with the players and the factories.
+		welt->erase_factory(fab);
+	}
+
+	for (sint16 y = 0; y < size.y; y++) {
+		for (sint16 x = 0; x < size.x; x++) {
+			grund_t* const gr = welt->lookup(origin + koord3d(x, y, 0));
+			gebaeude_t* const part = gr ? gr->find<gebaeude_t>() : nullptr;
+			if (!part || part->get_tile() != besch->get_tile(layout, x, y)) {
+				continue;
+			}
+			part->entferne(sp);
+			delete part;
+			grund_t* here = gr;
+			if (here->is_halt()) {
+				koord3d const at = here->get_pos();
+				haltestelle_t::remove(welt, sp, at);
+				here = welt->lookup(at);
+			}
+			if (here && here->get_typ() == grund_t::fundament) {
+				restore_natural_ground(welt, here);
+			}
+		}
+	}
+}
+
+
+void hausbauer_t::restore_natural_ground(karte_t* welt, grund_t* base)
+{
+	koord const k = base->get_pos().get_2d();
+	planquadrat_t* const pl = welt->access(k);
+	sint8 height = base->get_hoehe();
+	uint8 const slope = welt->calc_natural_slope(k, height);
+	grund_t* there = pl->get_boden_in_hoehe(height);
+	if ((!there || there == base) && slope != 0) {
+		there = pl->get_boden_in_hoehe((sint8)(height + 1));
+	}
+	if (there && there != base) {
+		pl->kartenboden_setzen(new boden_t(welt, base->get_pos(), 0));
+		return;
+	}
+	if (height <= welt->get_grundwasser() && slope == 0) {
+		pl->kartenboden_setzen(new wasser_t(welt, koord3d(k, height)));
+		recalc_east_and_south(welt, k);
+		return;
+	}
+	pl->kartenboden_setzen(new boden_t(welt, koord3d(k, height), (sint8)slope));
+	if (slope != 0) {
+		recalc_east_and_south(welt, k);
+	}
+}
