@@ -12,6 +12,7 @@
 #include "boden/wege/schiene.h"
 #include "koldepot.h"
 #include "kolhalt.h"
+#include "kolline.h"
 #include "kolmesg.h"
 #include "kolworld.h"
 #include "player/spieler.h"
@@ -747,8 +748,12 @@ void convoi_t::start()
 	update_loading_level();
 	calc_full_load_speed();
 	monthly_speed_count = 0;
-	// A convoy of a line lets its line recompute the goods with the lines.
-	welt()->increment_schedule_counter();
+	if (line.is_bound()) {
+		line->rebuild_goods_categories();
+	}
+	else {
+		welt()->increment_schedule_counter();
+	}
 	wait_lock = 0;
 	program_log->message("convoi_t::start()", "Convoi %s wechselt von INITIAL nach ROUTING_1", get_name());
 }

@@ -284,6 +284,8 @@ private:
 	static bool carries_goods(vehikel_besch_t const* b);
 	bool is_depot_at(koord3d pos) const;
 	bool same_stop(koord3d a, koord3d b) const;  // the match of the line update
+	// Each stop of the schedule that the owner may use, told of this convoy.
+	void tell_stops(void (haltestelle_t::*op)(convoihandle_t)) const;
 	// The entry of nw the convoy at pos, at index cur of its own schedule, goes on with.
 	uint8 best_entry_of(schedule_t const* nw, koord3d pos, uint8 cur) const;
 

@@ -36,7 +36,7 @@ bool convoi_t::same_stop(koord3d const a, koord3d const b) const
 }
 
 
-void convoi_t::register_stops()
+void convoi_t::tell_stops(void (haltestelle_t::*op)(convoihandle_t)) const
 {
 	karte_t const* const w = welt();
 	if (fpl == nullptr || w == nullptr) {
@@ -45,24 +45,21 @@ void convoi_t::register_stops()
 	for (uint8 i = 0; i < fpl->get_count(); i++) {
 		halthandle_t const halt = haltestelle_t::lookup_halt_at(w, (*fpl)[i].pos, besitzer);
 		if (halt.is_bound()) {
-			halt->add_convoy(self);
+			(halt.get_rep()->*op)(self);
 		}
 	}
 }
 
 
+void convoi_t::register_stops()
+{
+	tell_stops(&haltestelle_t::add_convoy);
+}
+
+
 void convoi_t::unregister_stops()
 {
-	karte_t const* const w = welt();
-	if (fpl == nullptr || w == nullptr) {
-		return;
-	}
-	for (uint8 i = 0; i < fpl->get_count(); i++) {
-		halthandle_t const halt = haltestelle_t::lookup_halt_at(w, (*fpl)[i].pos, besitzer);
-		if (halt.is_bound()) {
-			halt->remove_convoy(self);
-		}
-	}
+	tell_stops(&haltestelle_t::remove_convoy);
 }
 
 

@@ -220,6 +220,11 @@ TEST(kolline, the_month_end_averages_the_maximum_speed_of_convoys_on_the_map)
 	EXPECT_EQ(l->get_finance_history(11, kolline_t::LINE_MAXSPEED), 75);
 	l->new_month();
 	EXPECT_EQ(l->get_finance_history(11, kolline_t::LINE_MAXSPEED), 0);
+
+	// The world's month change reaches the lines through their owners.
+	l->book(5, kolline_t::LINE_REVENUE);
+	w->neuer_monat();
+	EXPECT_EQ(l->get_finance_history(1, kolline_t::LINE_REVENUE), 5);
 }
 
 
@@ -278,9 +283,9 @@ TEST(kolline, goods_categories_come_with_convoys_that_left_the_depot)
 	EXPECT_TRUE(l->get_goods_catg_index().empty());  // still in its depot
 
 	// Starting from the depot rebuilds them; routes follow.
-	parked->set_state(convoi_t::DRIVING);
 	uint8 counter = w->get_schedule_counter();
-	l->rebuild_goods_categories();
+	parked->start();
+	EXPECT_EQ(parked->get_state(), convoi_t::ROUTING_1);
 	ASSERT_EQ(l->get_goods_catg_index().get_count(), 1u);
 	EXPECT_EQ(l->get_goods_catg_index()[0], catg);
 	EXPECT_NE(w->get_schedule_counter(), counter);

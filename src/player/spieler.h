@@ -42,9 +42,13 @@ public:
 	}
 
 	// The periodic, monthly and yearly work: nothing for a human player
-	// beyond its accounts; false from the monthly work means bankrupt.
+	// beyond its accounts and lines; false from the monthly work means bankrupt.
 	virtual void step() {}
-	virtual bool neuer_monat() { return true; }
+	virtual bool neuer_monat()
+	{
+		linemgmt.new_month();
+		return true;
+	}
 	virtual void neues_jahr() {}
 
 	// Cost types of the accounts: 0 to 4, 12 and 18 change the cash.
