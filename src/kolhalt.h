@@ -399,8 +399,9 @@ private:
 	static halthandle_t previous_search_start;
 	static uint8 previous_search_catg;
 	static void advance_visit_round();
-	// The marker of a stop that no search has seen; set for every new stop.
-	static void forget_visits(uint16 id) { visit_marks[id] = 0; }
+	// For every new stop: no search has seen it, and none is continued for
+	// it, whatever a stop of the same id left behind.
+	static void forget_visits(uint16 id);
 };
 
 #endif

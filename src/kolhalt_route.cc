@@ -62,6 +62,15 @@ void haltestelle_t::advance_visit_round()
 }
 
 
+void haltestelle_t::forget_visits(uint16 const id)
+{
+	visit_marks[id] = 0;
+	if (previous_search_start.get_id() == id) {
+		previous_search_start = halthandle_t();
+	}
+}
+
+
 uint32 haltestelle_t::get_pending_route_nodes()
 {
 	return open_list().get_count();

@@ -242,3 +242,26 @@ TEST(haltestelle_route, a_search_that_ended_early_is_not_continued)
 	EXPECT_EQ(v.get_ziel(), n.x);
 	EXPECT_EQ(v.get_zwischenziel(), n.x);
 }
+
+
+TEST(haltestelle_route, a_new_stop_with_an_old_id_starts_its_own_search)
+{
+	stop_network_t n(16, 4);  // ids 1 to 3, then the table is searched again from 1
+	koord const A(1, 1), B(3, 1);
+	halthandle_t const a = n.stop(A), b = n.stop(B);
+	n.service({ A, B });
+	n.rebuild();
+	ware_t w = n.packet("Passagiere", B);
+	a->route_from_here(w);
+	ASSERT_EQ(w.get_ziel(), b);
+
+	uint16 const old_id = a.get_id();
+	haltestelle_t::destroy_halt(a);
+	n.stop(koord(8, 8));  // id 3
+	halthandle_t const c = n.stop(koord(10, 10));
+	ASSERT_EQ(c.get_id(), old_id);
+	// C has no connections: what A found is not C's.
+	ware_t v = n.packet("Passagiere", B);
+	c->route_from_here(v);
+	EXPECT_FALSE(v.get_ziel().is_bound());
+}

@@ -46,9 +46,9 @@ struct stop_network_t
 	static constexpr uint8 pax = 0;
 	static constexpr uint8 mail = 1;
 
-	explicit stop_network_t(sint16 size = 16) : world(size, size)
+	explicit stop_network_t(sint16 size = 16, uint16 handles = 1024) : world(size, size)
 	{
-		halthandle_t::init(1024);
+		halthandle_t::init(handles);
 		convoihandle_t::init(64);
 		std::vector<pak_node_t> nodes;
 		for (auto const& [name, enables] : { std::pair<char const*, uint8>{ "Station", 7 }, { "MailBox", 2 } }) {
