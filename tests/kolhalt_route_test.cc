@@ -265,3 +265,19 @@ TEST(haltestelle_route, a_new_stop_with_an_old_id_starts_its_own_search)
 	c->route_from_here(v);
 	EXPECT_FALSE(v.get_ziel().is_bound());
 }
+
+
+TEST(haltestelle_route, a_rebuilt_network_is_searched_anew)
+{
+	routes_t n;
+	ware_t w = n.packet("Passagiere", n.R);
+	n.p->route_from_here(w);
+	ASSERT_EQ(w.get_ziel(), n.r);  // S was reached on the way, over Q
+	// The service between Q and S is gone.
+	n.served[n.q.get_id()].remove_at(1);
+	n.served[n.s.get_id()].remove_at(0);
+	n.rebuild();
+	ware_t v = n.packet("Passagiere", n.S);
+	n.p->route_from_here(v);
+	EXPECT_FALSE(v.get_ziel().is_bound());
+}
