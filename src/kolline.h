@@ -61,7 +61,7 @@ public:
 	linetype get_linetype() const { return type; }
 	bool get_withdraw() const { return withdraw; }
 	char const* get_name() const { return name.c_str(); }
-	void set_name(char const* text) { name = text; }
+	void set_name(char const* text) { name = text ? text : ""; }
 	linehandle_t get_handle() const { return self; }
 	uint8 get_state_color() const { return state_color; }
 	uint32 count_convoys() const { return line_convoys.get_count(); }

@@ -406,3 +406,18 @@ TEST(kollinemgmt, lines_travel_with_the_world)
 		EXPECT_TRUE(decompressed(second, loadsave_t::binary) == decompressed(third, loadsave_t::binary));
 	}
 }
+
+
+TEST(kollinemgmt, lines_turn_with_the_map)
+{
+	line_world_t w;
+	linehandle_t const l = w.line({ 3, 6 });
+	koord3d expected[2] = { (*l->get_schedule())[0].pos, (*l->get_schedule())[1].pos };
+	for (koord3d& k : expected) {
+		k.rotate90(15);
+	}
+	w.player()->rotate90(15);
+	EXPECT_EQ((*l->get_schedule())[0].pos, expected[0]);
+	EXPECT_EQ((*l->get_schedule())[1].pos, expected[1]);
+	EXPECT_NE(expected[0], w.ground(3, 2)->get_pos());
+}
