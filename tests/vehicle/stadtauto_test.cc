@@ -364,6 +364,40 @@ TEST(stadtauto, overtaking_speeds_and_standing_road_users)
 	}
 }
 
+TEST(stadtauto, overtakes_a_slow_or_a_loading_bus)
+{
+	// A bus without power reaches 12 with its convoy; 128 steps long, at the
+	// start of its tile. Moving: 1280 x 288 / 1268 = 290 steps, two tiles.
+	// Loading: it stands, and the two tiles ahead are checked.
+	struct { convoi_t::states state; sint8 own, bus; } const rows[] = {
+		{ convoi_t::DRIVING, 3, -2 },
+		{ convoi_t::LOADING, 3, 0 },
+	};
+	for (auto const& r : rows) {
+		city_car_world_t w;
+		w.road_x(0, 14, 2);
+		convoi_t cnv("Bus line");
+		automobil_t* const bus = w.vehicle<automobil_t>("Bus", cnv, koord(5, 2));
+		std::vector<koord> route;
+		for (sint16 x = 5; x <= 14; x++) {
+			route.push_back(koord(x, 2));
+		}
+		w.set_route(cnv, route);
+		bus->place_on_route(0, true);
+		cnv.set_state(r.state);
+		cnv.calc_full_load_speed();
+		ASSERT_EQ(cnv.get_max_power_speed(), 12);
+		stadtauto_t* const c = w.car(koord(0, 2));
+		city_car_world_t::hops(c, 4);
+		ASSERT_EQ(c->get_current_speed(), 1280);
+		EXPECT_TRUE(c->hop_check()) << r.state;
+		EXPECT_EQ(c->get_tiles_overtaking(), r.own) << r.state;
+		EXPECT_EQ(cnv.get_tiles_overtaking(), r.bus) << r.state;
+		delete c;
+		delete bus;
+	}
+}
+
 namespace {
 
 // Writes the car, reads it back through the object list's factory, writes
