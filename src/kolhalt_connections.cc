@@ -4,6 +4,7 @@
 #include "dataobj/schedule.h"
 #include "kolconvoi.h"
 #include "kolintr.h"
+#include "kolline.h"
 #include "kolworld.h"
 
 namespace {
@@ -62,6 +63,11 @@ sint32 haltestelle_t::collect_connections()
 {
 	static vector_tpl<service_t> services;
 	services.clear();
+	for (linehandle_t const line : serving_lines) {
+		if (line.is_bound()) {
+			services.append(service_t{ line->get_besitzer(), line->get_schedule(), &line->get_goods_catg_index() });
+		}
+	}
 	for (convoihandle_t const cnv : serving_convoys) {
 		if (cnv.is_bound()) {
 			services.append(service_t{ cnv->get_besitzer(), cnv->get_schedule(), &cnv->get_goods_catg_index() });
@@ -266,6 +272,19 @@ bool haltestelle_t::step(uint8 const status, sint16& budget)
 
 void haltestelle_t::step_all_halts()
 {
+	// Services that no longer call at a stop that lost a tile, one of each a step.
+	if (!convoys_to_update.empty()) {
+		convoihandle_t const cnv = convoys_to_update.pop_back();
+		if (cnv.is_bound()) {
+			cnv->validate_freight();
+		}
+	}
+	if (!lines_to_update.empty()) {
+		linehandle_t const line = lines_to_update.pop_back();
+		if (line.is_bound()) {
+			line->validate_freight();
+		}
+	}
 	if (alle_haltestellen.empty()) {
 		return;
 	}

@@ -310,3 +310,34 @@ TEST(haltestelle_connections, convoys_calling_at_stops_give_their_connections)
 	EXPECT_EQ(edges(p, n.pax, names), "Q9 R10");
 	EXPECT_TRUE(s->get_pax_connections().empty());
 }
+
+
+TEST(haltestelle_connections, lines_give_their_stops_connections_and_transfers)
+{
+	stop_network_t n;
+	koord const P(1, 1), Q(3, 1), R(5, 1), S(1, 4);
+	halthandle_t const p = n.stop(P), q = n.stop(Q), r = n.stop(R), s = n.stop(S);
+	std::map<uint16, char> const names{ { p.get_id(), 'P' }, { q.get_id(), 'Q' }, { r.get_id(), 'R' }, { s.get_id(), 'S' } };
+	linehandle_t const pqr = n.line({ P, Q, R });
+	ASSERT_TRUE(p->get_serving_lines().is_contained(pqr));
+	n.settle();
+	EXPECT_EQ(edges(p, n.pax, names), "Q9 R10");
+	EXPECT_EQ(edges(q, n.pax, names), "P10 R9");
+	EXPECT_EQ(edges(r, n.pax, names), "P9 Q10");
+	for (halthandle_t const h : { p, q, r }) {
+		EXPECT_FALSE(h->is_transfer(n.pax));
+	}
+
+	n.line({ P, S });
+	n.settle();
+	EXPECT_EQ(edges(p, n.pax, names), "Q9 R10 S9");
+	EXPECT_EQ(edges(s, n.pax, names), "P9");
+	EXPECT_TRUE(p->is_transfer(n.pax));
+	for (halthandle_t const h : { q, r, s }) {
+		EXPECT_FALSE(h->is_transfer(n.pax));
+	}
+	// Goods change lines at P on their way from S to R.
+	ware_t w = n.packet("Passagiere", R);
+	EXPECT_EQ(haltestelle_t::search_route(&s, 1, false, w, nullptr), haltestelle_t::ROUTE_FOUND);
+	EXPECT_EQ(w.get_zwischenziel(), p);
+}

@@ -10,6 +10,8 @@
 #include "bauer/vehikelbauer.h"
 #include "besch/reader/obj_reader.h"
 #include "kolconvoi.h"
+#include "kolline.h"
+#include "kollinemgmt.h"
 #include "pakwriter/pak_vehicles.h"
 #include "vehicle/kolvehikel.h"
 #include "dataobj/autofahrplan.h"
@@ -50,6 +52,7 @@ struct stop_network_t
 	{
 		halthandle_t::init(handles);
 		convoihandle_t::init(64);
+		linehandle_t::init(64);
 		std::vector<pak_node_t> nodes;
 		for (auto const& [name, enables] : { std::pair<char const*, uint8>{ "Station", 7 }, { "MailBox", 2 } }) {
 			pak_building_t b;
@@ -77,6 +80,11 @@ struct stop_network_t
 	}
 	~stop_network_t()
 	{
+		// The players delete their lines with the world, which lines allow
+		// only without convoys.
+		for (auto const& [line, cnv] : line_buses) {
+			line->remove_convoy(cnv->self);
+		}
 		for (convoi_t* const cnv : convoys) {
 			while (vehikel_basis_t* const v = cnv->remove_vehikel_at(0)) {
 				delete v;
@@ -114,7 +122,7 @@ struct stop_network_t
 
 	// A convoy without a line of one passenger bus over the squares,
 	// registered at the stops it calls at.
-	convoi_t* bus(std::vector<koord> const& squares)
+	convoi_t* bus(std::vector<koord> const& squares, bool registered = true)
 	{
 		convoi_t* const cnv = new convoi_t("bus");
 		convoys.push_back(cnv);
@@ -122,13 +130,30 @@ struct stop_network_t
 		cnv->add_vehikel(vehikelbauer_t::baue(world.ground(squares[0].x, squares[0].y)->get_pos(), own, nullptr,
 		                                      vehikelbauer_t::get_info("PaxBus")));
 		cnv->take_schedule(schedule(squares).release());
+		cnv->set_state(convoi_t::DRIVING);
 		for (koord const k : squares) {
+			if (!registered) {
+				break;
+			}
 			if (halthandle_t const h = world->access(k)->get_halt(); h.is_bound()) {
 				h->add_convoy(cnv->self);
 			}
 		}
 		world->increment_schedule_counter();
 		return cnv;
+	}
+
+	// A road line of the own player over the squares with one passenger bus,
+	// which registers the line at its stops.
+	linehandle_t line(std::vector<koord> const& squares)
+	{
+		linehandle_t const l = own->get_line_management().create_line(kolline_t::truckline, own);
+		l->set_schedule(schedule(squares).release());
+		convoi_t* const cnv = bus(squares, false);
+		l->add_convoy(cnv->self);
+		line_buses.emplace_back(l, cnv);
+		world->increment_schedule_counter();
+		return l;
 	}
 
 	// The stop step from a change until the stops are idle again.
@@ -180,6 +205,7 @@ struct stop_network_t
 	std::vector<std::unique_ptr<minivec_tpl<uint8>>> catgs;
 	std::map<uint16, vector_tpl<haltestelle_t::service_t>> served;
 	std::vector<convoi_t*> convoys;
+	std::vector<std::pair<linehandle_t, convoi_t*>> line_buses;
 };
 
 #endif
