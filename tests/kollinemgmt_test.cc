@@ -421,3 +421,24 @@ TEST(kollinemgmt, lines_turn_with_the_map)
 	EXPECT_EQ((*l->get_schedule())[1].pos, expected[1]);
 	EXPECT_NE(expected[0], w.ground(3, 2)->get_pos());
 }
+
+
+TEST(kollinemgmt, a_block_cut_anywhere_is_refused_without_harm)
+{
+	line_world_t w;
+	w.line({ 3, 6, 9 })->set_name("Cut");
+	w.mgmt().create_line(kolline_t::shipline, w.player());
+	std::string const whole = loadsave_test::read_file(save(w, loadsave_t::binary, "0.112.4", "whole"));
+	std::string const again = loadsave_test::read_file(save(w, loadsave_t::binary, "0.112.4", "again"));
+	ASSERT_EQ(whole, again);  // saving changes nothing
+	// The block starts after the stream's text header; every cut inside it must fail cleanly.
+	size_t const body = whole.find('\n') + 1;
+	// Each byte of the fields before the statistics, then a cut every few bytes of them.
+	for (size_t length = body; length < whole.size(); length += length < body + 80 ? 1 : 5) {
+		std::string const path = temp_path("cut");
+		loadsave_test::write_file(path, whole.substr(0, length));
+		EXPECT_NE(load(w, path), "") << length;
+	}
+	ASSERT_EQ(load(w, temp_path("whole")), "");
+	EXPECT_EQ(w.mgmt().get_line_count(), 2u);
+}
