@@ -7,6 +7,7 @@
 #include "dataobj/hang.h"
 #include "dataobj/umgebung.h"
 #include "dings/bruecke.h"
+#include "dings/crossing.h"
 #include "dings/leitung.h"
 #include "dings/tunnel.h"
 #include "wegbauer_fixture.h"
@@ -276,4 +277,105 @@ TEST(wegbauer_power, a_power_line_crosses_roads_at_right_angles)
 	bauer.calc_route(w.at(2, 4), w.at(10, 4));
 	bauer.set_keep_existing_faster_ways(true);
 	EXPECT_EQ(bauer.calc_costs(), 0);
+}
+
+
+TEST(wegbauer_rivers, joining_a_river_widens_it_down_to_the_sea)
+{
+	wegbauer_world_t w;
+	w.lower(0, 12, 15, 15);
+	w.lower(0, 12, 15, 15);
+	w.raise(6, 2, 8, 4);
+	// An existing narrow river along row 9, then down column 10 into the sea.
+	for (sint16 x = 0; x <= 10; x++) {
+		w.build(x, 9, w.brook, (ribi_t::ribi)((x > 0 ? ribi_t::west : 0) | (x < 10 ? ribi_t::east : ribi_t::south)),
+		        nullptr);
+	}
+	w.build(10, 10, w.brook, ribi_t::north | ribi_t::south, nullptr);
+	w.build(10, 11, w.brook, ribi_t::north | ribi_t::south, nullptr);
+	plainstring const saved0 = umgebung_t::river_type[0];
+	plainstring const saved1 = umgebung_t::river_type[1];
+	uint8 const saved_count = umgebung_t::river_type_count;
+	umgebung_t::river_type[0] = "Canal";  // the wider class
+	umgebung_t::river_type[1] = "Brook";
+	umgebung_t::river_type_count = 2;
+	wegbauer_t bauer(w.world.get(), nullptr);
+	bauer.route_fuer(wegbauer_t::river, w.brook);
+	bauer.calc_route(w.at(7, 3), w.at(7, 12));
+	ASSERT_GT(bauer.get_count(), 1u);
+	bauer.baue();
+	umgebung_t::river_type[0] = saved0;
+	umgebung_t::river_type[1] = saved1;
+	umgebung_t::river_type_count = saved_count;
+	EXPECT_TRUE(w.ground(7, 3)->hat_weg(water_wt)) << "the new river reaches its spring";
+	EXPECT_EQ(w.ground(7, 3)->get_weg(water_wt)->get_besch(), w.brook);
+	for (koord const k : { koord(10, 9), koord(10, 10), koord(10, 11) }) {
+		EXPECT_EQ(w.ground(k.x, k.y)->get_weg(water_wt)->get_besch(), w.canal) << k.get_str();
+	}
+	EXPECT_EQ(w.ground(0, 9)->get_weg(water_wt)->get_besch(), w.brook) << "upstream of the junction";
+}
+
+
+TEST(wegbauer_tunnels, a_ridge_one_tile_wide_gets_a_short_tunnel)
+{
+	wegbauer_world_t w;
+	for (sint16 y = 0; y <= 16; y++) {
+		w->raise_grid_point(koord(8, y));  // squares 7 and 8 slope against each other
+	}
+	ASSERT_EQ(w.ground(7, 5)->get_grund_hang(), hang_from_koord(koord(1, 0)));
+	ASSERT_EQ(w.ground(8, 5)->get_grund_hang(), hang_from_koord(koord(-1, 0)));
+	wegbauer_t bauer(w.world.get(), w.player());
+	bauer.route_fuer(wegbauer_t::road, w.road, w.tunnel, nullptr);
+	bauer.calc_straight_route(w.at(3, 5), w.at(12, 5));
+	ASSERT_EQ(bauer.get_count(), 10u);
+	bauer.baue();
+	EXPECT_TRUE(w.ground(7, 5)->ist_tunnel());
+	EXPECT_TRUE(w.ground(8, 5)->ist_tunnel());
+	EXPECT_NE(w.ground(7, 5)->find<tunnel_t>(), nullptr);
+}
+
+
+TEST(wegbauer, elevated_ways_are_built_one_level_up)
+{
+	wegbauer_world_t w;
+	w.build(6, 4, w.road, ribi_t::north | ribi_t::south, w.player());
+	wegbauer_t bauer(w.world.get(), w.player());
+	bauer.route_fuer(wegbauer_t::track | wegbauer_t::elevated_flag, w.rail);
+	bauer.calc_route(w.at(3, 4), w.at(9, 4));
+	ASSERT_EQ(bauer.get_count(), 7u);
+	EXPECT_EQ(bauer.calc_costs(), 7 * (sint64)w.rail->get_preis());
+	bauer.baue();
+	for (koord3d const& k : bauer.get_route()) {
+		EXPECT_EQ(k.z, 1) << "the route itself is raised";
+		grund_t const* const gr = w->lookup(k);
+		ASSERT_NE(gr, nullptr);
+		EXPECT_EQ(gr->get_typ(), grund_t::monorailboden);
+		EXPECT_TRUE(gr->hat_weg(track_wt));
+	}
+	EXPECT_TRUE(w.ground(6, 4)->hat_weg(road_wt) && !w.ground(6, 4)->hat_weg(track_wt)) << "the road below stays";
+}
+
+
+TEST(wegbauer, tram_track_over_a_level_crossing_replaces_the_crossing)
+{
+	wegbauer_world_t w;
+	weg_besch_t const* const tram_besch = w.tram;
+	w.build(5, 5, w.road, ribi_t::east | ribi_t::west, w.player());
+	w.build(5, 5, w.rail, ribi_t::north | ribi_t::south, w.player());
+	ASSERT_NE(w.ground(5, 5)->find<crossing_t>(), nullptr);
+	wegbauer_t bauer(w.world.get(), w.player());
+	bauer.route_fuer(wegbauer_t::tram_track, tram_besch);
+	bauer.calc_straight_route(w.at(5, 2), w.at(5, 8));
+	ASSERT_EQ(bauer.get_count(), 7u);
+	bauer.baue();
+	grund_t const* const gr = w.ground(5, 5);
+	EXPECT_EQ(gr->find<crossing_t>(), nullptr);
+	EXPECT_EQ(gr->get_weg(track_wt)->get_besch(), tram_besch);
+	EXPECT_FALSE(gr->ist_uebergang());
+	// Plain track along the street leaves the tram track as it is.
+	wegbauer_t rail(w.world.get(), w.player());
+	rail.route_fuer(wegbauer_t::track, w.rail);
+	rail.calc_straight_route(w.at(5, 4), w.at(5, 6));
+	rail.baue();
+	EXPECT_EQ(gr->get_weg(track_wt)->get_besch(), tram_besch);
 }

@@ -42,7 +42,7 @@ inline pak_node_t test_tunnel_node(char const* name, uint8 wtyp, uint32 price, u
  * A 16 x 16 world for the way builder: the descriptors of the way world
  * ("Asphalt" road of price 100, "Rail" track, the road-rail crossing) and a
  * slower road "Gravel" (price 60), a canal "Canal", a river "Brook", a power
- * line "Power", a road bridge "Bridge" (price 500), a road tunnel "Tunnel"
+ * line "Power", a tram track "Tram", a road bridge "Bridge" (price 500), a road tunnel "Tunnel"
  * (price 400, cheap to maintain); players 0 and 2 are human, 1 is the public player.
  */
 struct wegbauer_world_t : way_world_t
@@ -51,6 +51,7 @@ struct wegbauer_world_t : way_world_t
 	weg_besch_t const* canal = nullptr;
 	weg_besch_t const* brook = nullptr;
 	weg_besch_t const* power = nullptr;
+	weg_besch_t const* tram = nullptr;
 	bruecke_besch_t const* bridge = nullptr;
 	tunnel_besch_t const* tunnel = nullptr;
 
@@ -61,9 +62,10 @@ struct wegbauer_world_t : way_world_t
 		canal = wegbauer_t::get_besch("Canal");
 		brook = wegbauer_t::get_besch("Brook");
 		power = wegbauer_t::get_besch("Power");
+		tram = wegbauer_t::get_besch("Tram");
 		bridge = brueckenbauer_t::get_besch("Bridge");
 		tunnel = tunnelbauer_t::get_besch("Tunnel");
-		EXPECT_TRUE(gravel && canal && brook && power && bridge && tunnel);
+		EXPECT_TRUE(gravel && canal && brook && power && tram && bridge && tunnel);
 		world->create_player(2, 1);
 	}
 
@@ -74,6 +76,9 @@ struct wegbauer_world_t : way_world_t
 		nodes.push_back(way_node("Canal", way_of(water_wt, 20, 0, 200, 5), way_images(50)));
 		nodes.push_back(way_node("Brook", way_of(water_wt, 10, 0, 0, 0), way_images(60)));
 		nodes.push_back(way_node("Power", way_of(powerline_wt, 1, 0, 30, 2), way_images(70)));
+		pak_way_t tram_way = way_of(track_wt, 60);
+		tram_way.styp = 7;
+		nodes.push_back(way_node("Tram", tram_way, way_images(80)));
 		nodes.push_back(test_bridge_node("Bridge", road_wt, 500, 20));
 		nodes.push_back(test_tunnel_node("Tunnel", road_wt, 400, 3));
 		return nodes;
