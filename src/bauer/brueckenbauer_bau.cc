@@ -120,6 +120,9 @@ koord3d brueckenbauer_t::finde_ende(karte_t* welt, spieler_t* /*sp*/, koord3d po
 				if (i < min_length) {
 					return koord3d::invalid;
 				}
+				if (base->is_halt()) {
+					break;  // a head cannot replace a stop's tile
+				}
 				if (power != line) {
 					msg = not_empty;
 					return koord3d::invalid;

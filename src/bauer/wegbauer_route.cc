@@ -339,23 +339,26 @@ sint32 wegbauer_t::intern_calc_route(vector_tpl<koord3d> const& start, vector_tp
 		}
 	}
 	INT_CHECK("wegbauer 7");
-	route_t::RELEASE_NODE();
 
 	bool const exhausted = step >= step_limit || pool_full;
 	if (!t || !holds(ziel, t->gr->get_pos()) || exhausted || !t->parent) {
+		route_t::RELEASE_NODE();
 		if (exhausted) {
 			program_log->warning("wegbauer_t::intern_calc_route()", "Too many steps (%i>=max %i) in route (too long/complex)",
 			                     (int)step, (int)step_limit);
 		}
 		return -1;
 	}
+	// The nodes belong to the pool: read them before it is given back.
 	for (route_t::ANode const* n = t; n; n = n->parent) {
 		route.append(n->gr->get_pos());
 		if (n->flags & terraformed) {
 			terraform_index.append(route.get_count() - 1);
 		}
 	}
-	return (sint32)t->g;
+	sint32 const cost = (sint32)t->g;
+	route_t::RELEASE_NODE();
+	return cost;
 }
 
 // ---- straight routes ----

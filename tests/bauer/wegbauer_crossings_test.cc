@@ -10,6 +10,7 @@
 #include "dings/crossing.h"
 #include "dings/leitung.h"
 #include "dings/tunnel.h"
+#include "kolhalt.h"
 #include "wegbauer_fixture.h"
 
 namespace {
@@ -123,6 +124,23 @@ TEST(wegbauer_bridges, the_end_search_and_its_messages)
 
 	ASSERT_TRUE(w.ground(7, 4)->hat_weg(road_wt));
 	EXPECT_FALSE(brueckenbauer_t::ist_ende_ok(w.other(), w.ground(7, 4))) << "the other player may not remove it";
+}
+
+
+TEST(wegbauer_bridges, a_stop_on_a_sloped_bank_is_no_bridge_end)
+{
+	wegbauer_world_t w;
+	w.lower(8, 0, 9, 15);
+	w.lower(8, 0, 9, 15);
+	w.build(7, 5, w.road, ribi_t::west, w.player());
+	w.build(10, 5, w.road, ribi_t::east, w.player());
+	halthandle_t const halt = haltestelle_t::create_halt(w.world.get(), koord(10, 5), w.player());
+	ASSERT_TRUE(halt->add_grund(w.ground(10, 5)));
+	ASSERT_NE(w.ground(10, 5)->get_grund_hang(), 0);
+	// The head would replace the stop's ground: the search passes it by.
+	EXPECT_STREQ(brueckenbauer_t::baue(w.world.get(), w.player(), koord(7, 5), w.bridge), "A bridge must start on a way!");
+	EXPECT_FALSE(w.ground(7, 5)->ist_bruecke());
+	EXPECT_TRUE(w.ground(10, 5)->is_halt());
 }
 
 

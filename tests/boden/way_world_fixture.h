@@ -16,6 +16,7 @@
 #include "convoihandle_t.h"
 #include "dataobj/crossing_logic.h"
 #include "halthandle_t.h"
+#include "kolhalt.h"
 #include "kolplan.h"
 #include "kolworld.h"
 #include "player/spieler.h"
@@ -99,6 +100,8 @@ struct way_world_t
 
 	~way_world_t()
 	{
+		// The stops go while their handles still lead to them.
+		haltestelle_t::destroy_all(world.get());
 		halthandle_t::init(0);
 		convoihandle_t::init(0);
 	}
