@@ -154,6 +154,9 @@ public:
 	// Lays or extends a city road at k joined to its neighbours; forced
 	// builds one that joins nothing. False when nothing could be done.
 	bool baue_strasse(koord k, spieler_t* sp, bool forced);
+	// A dead end at k towards water in dir goes on over a short bridge with
+	// a road and a house beyond. False without a bridge type.
+	bool continue_over_water(koord k, uint8 dir);
 
 	// ---- step (kolcity_step.cc) ----
 	void step(long delta_t);
@@ -255,6 +258,7 @@ private:
 	bool prepare_neighbour_roads(koord pos, uint8& streetdir, bool full_footpath, void const* stop_at);
 	void fill_empty_spots(koord origin, koord size);
 	void build_townhall_road(koord site, koord road_from, koord road_to);
+	void join_old_road(koord old_road);  // to townhall_road
 
 	static karte_t* welt;
 	static city_rules_t city_rules;

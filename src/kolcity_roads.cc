@@ -4,12 +4,15 @@
 #include "besch/haus_besch.h"
 #include "besch/haus_tile_besch.h"
 #include "besch/weg_besch.h"
+#include "bauer/brueckenbauer.h"
+#include "bauer/wegbauer.h"
 #include "boden/grund.h"
 #include "boden/wege/strasse.h"
 #include "dataobj/hang.h"
 #include "dataobj/ribi.h"
 #include "dings/gebaeude.h"
 #include "kolworld.h"
+#include <stdlib.h>
 #include "utils/log.h"
 
 namespace {
@@ -20,11 +23,15 @@ ribi_t::ribi const directions[4] = { ribi_t::north, ribi_t::south, ribi_t::east,
 // The road direction of a building of four layouts: south, east, north, west.
 ribi_t::ribi const layout_road_dir[4] = { ribi_t::south, ribi_t::east, ribi_t::north, ribi_t::west };
 
-// A way slope across the step from one ground to the next stops a road.
-bool slope_fits(grund_t const* gr, ribi_t::ribi dir)
+// The square one step towards a single direction.
+koord step_of(ribi_t::ribi d)
 {
-	sint8 const slope = gr->get_weg_hang();
-	return slope == 0 || ribi_t::doppelt(ribi_from_hang(slope)) == ribi_t::doppelt(dir);
+	for (int i = 0; i < 4; i++) {
+		if (ribi_t::nsew[i] == d) {
+			return koord::nsew[i];
+		}
+	}
+	return koord(0, 0);
 }
 
 // The directions a building on the square leaves to a road; false for a
@@ -127,7 +134,7 @@ bool stadt_t::baue_strasse(koord const k, spieler_t* const sp, bool const forced
 		}
 		gebaeude_t const* const gb = to->find<gebaeude_t>();
 		if (!gb || !gb->get_tile()) {
-			if (!to->get_depot() && slope_fits(bd, d) && slope_fits(to, d)) {
+			if (!to->get_depot() && wegbauer_t::check_slope(bd, to)) {
 				connection |= d;
 			}
 		}
@@ -157,7 +164,46 @@ bool stadt_t::baue_strasse(koord const k, spieler_t* const sp, bool const forced
 	}
 	bd->calc_bild();
 
-	// A dead end at water is continued by a short bridge here once the
-	// bridge builder finds bridge ends and builds bridges.
+	if (ribi_t::ist_einfach(connection)) {
+		return continue_over_water(k, ribi_t::rueckwaerts(connection));
+	}
+	return true;
+}
+
+
+bool stadt_t::continue_over_water(koord const k, ribi_t::ribi const dir)
+{
+	koord const zv = step_of(dir);
+	grund_t const* const beyond = welt->lookup_kartenboden(k + zv);
+	if (!beyond) {
+		return true;
+	}
+	weg_t const* const water = beyond->get_weg(water_wt);
+	if (!beyond->ist_wasser() && !(water && water->get_besch()->get_styp() == 255)) {
+		return true;
+	}
+	bruecke_besch_t const* const bridge = brueckenbauer_t::find_bridge(road_wt, 50, welt->get_timeline_year_month());
+	if (!bridge) {
+		return false;
+	}
+	koord3d const start = welt->lookup_kartenboden(k)->get_pos();
+	char const* msg = nullptr;
+	koord3d end = brueckenbauer_t::finde_ende(welt, nullptr, start, zv, bridge, msg, false, 0);
+	auto too_far = [k](koord3d e) { return abs(e.x - k.x) + abs(e.y - k.y) > 3; };
+	if (msg || end == koord3d::invalid || too_far(end)) {
+		msg = nullptr;
+		end = brueckenbauer_t::finde_ende(welt, nullptr, start, zv, bridge, msg, true, 0);
+	}
+	if (msg || end == koord3d::invalid || too_far(end)) {
+		return true;
+	}
+	brueckenbauer_t::baue(welt, nullptr, start, end, zv, bridge, welt->get_city_road());
+	koord const landing = end.get_2d() + zv;
+	baue_strasse(landing, nullptr, false);
+	koord const ring[8] = { koord(-1, -1), koord(-1, 0), koord(-1, 1), koord(0, 1), koord(1, 1), koord(1, 0), koord(1, -1), koord(0, -1) };
+	uint32 const count = buildings.get_count();
+	for (int i = 0; i < 8 && buildings.get_count() == count; i++) {
+		build_house(landing + ring[i]);
+	}
 	return true;
 }

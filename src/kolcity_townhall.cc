@@ -3,6 +3,7 @@
 #include "kolcity.h"
 
 #include "bauer/hausbauer.h"
+#include "bauer/wegbauer.h"
 #include "besch/haus_besch.h"
 #include "besch/haus_tile_besch.h"
 #include "boden/grund.h"
@@ -55,15 +56,26 @@ void stadt_t::build_townhall_road(koord const site, koord const road_from, koord
 		baue_strasse(site + road_from, nullptr, true);
 		return;
 	}
-	// The straight row in front of the hall, square by square; each joins
-	// the one laid before.
-	koord const step(road_to.x > road_from.x ? 1 : 0, road_to.y > road_from.y ? 1 : 0);
-	for (koord k = road_from;; k += step) {
-		baue_strasse(site + k, nullptr, true);
-		if (k == road_to) {
-			break;
-		}
+	wegbauer_t bauigel(welt, nullptr);
+	bauigel.route_fuer(wegbauer_t::road, welt->get_city_road());
+	bauigel.set_build_sidewalk(true);
+	bauigel.calc_straight_route(welt->lookup_kartenboden(site + road_from)->get_pos(),
+	                            welt->lookup_kartenboden(site + road_to)->get_pos());
+	bauigel.baue();
+}
+
+
+void stadt_t::join_old_road(koord const old_road)
+{
+	grund_t const* const from = welt->lookup_kartenboden(old_road);
+	grund_t const* const to = welt->lookup_kartenboden(townhall_road);
+	if (!from || !to) {
+		return;
 	}
+	wegbauer_t bauigel(welt, nullptr);
+	bauigel.route_fuer(wegbauer_t::road | wegbauer_t::terraform_flag, welt->get_city_road());
+	bauigel.calc_route(from->get_pos(), to->get_pos());
+	bauigel.baue();
 }
 
 
@@ -199,8 +211,7 @@ void stadt_t::check_bau_rathaus(bool const new_town)
 		townhall_road = site + road_from;
 	}
 	if (moving && old_road != koord::invalid) {
-		// The old road joins the new one here once the way builder
-		// searches routes.
+		join_old_road(old_road);
 	}
 	else if (new_site) {
 		linksoben = hall - koord(2, 2);

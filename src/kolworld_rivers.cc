@@ -63,12 +63,20 @@ void karte_t::create_rivers(sint16 number)
 				candidates.append(m);
 			}
 		}
-		// Each candidate is planned by the way builder's river planner
-		// (build type 127), which joins here with the route search of the
-		// way builder; until then no candidate can be built.
 		for (int n = 0; n < 256 && !candidates.empty(); n++) {
 			koord const mouth = pick_any(candidates);
 			candidates.remove(mouth);
+			wegbauer_t riverbuilder(this, spieler[1]);
+			riverbuilder.route_fuer(wegbauer_t::river, river);
+			riverbuilder.set_maximum((uint32)koord_distance(mouth, source) * 50);
+			riverbuilder.calc_route(lookup_kartenboden(mouth)->get_pos(), lookup_kartenboden(source)->get_pos());
+			if (riverbuilder.get_count() < (uint32)s.get_min_river_length()) {
+				continue;
+			}
+			riverbuilder.baue();
+			tries++;
+			left--;
+			break;
 		}
 		tries--;
 	}

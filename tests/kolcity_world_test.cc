@@ -11,6 +11,7 @@
 #include "besch/haus_tile_besch.h"
 #include "besch/reader/obj_reader.h"
 #include "boden/grund.h"
+#include "dataobj/umgebung.h"
 #include "dings/gebaeude.h"
 #include "kolcity.h"
 #include "kolworld.h"
@@ -27,13 +28,19 @@ std::string const demo_folder = KOL_TEST_DATA_DIR "/pak.demo/";
 struct demo_cities_t
 {
 	loaded_set_t set;
+	sint32 const saved_road_length = umgebung_t::intercity_road_max_length;
 	demo_cities_t()
 	{
+		umgebung_t::intercity_road_max_length = 200;
 		EXPECT_TRUE(obj_reader_t::load(demo_folder.c_str(), "Loading paks ..."));
 		EXPECT_TRUE(obj_reader_t::laden_abschliessen());
 		EXPECT_TRUE(stadt_t::cityrules_init(demo_folder.c_str()));
 	}
-	~demo_cities_t() { stadt_t::rules().clear(); }
+	~demo_cities_t()
+	{
+		stadt_t::rules().clear();
+		umgebung_t::intercity_road_max_length = saved_road_length;
+	}
 };
 
 settings_t city_settings(sint16 side, sint32 cities, sint32 median)
@@ -99,6 +106,23 @@ TEST(city_world, new_cities_stand_with_town_hall_road_and_houses)
 		}
 	}
 	EXPECT_GT(houses, 10u) << "the cities grew by houses";
+
+	// Roads join the cities: road squares outside every city's limits.
+	uint32 intercity = 0;
+	for (sint16 y = 0; y < world->get_size().y; y++) {
+		for (sint16 x = 0; x < world->get_size().x; x++) {
+			if (!world.ground(x, y)->hat_weg(road_wt)) {
+				continue;
+			}
+			bool inside = false;
+			for (stadt_t* const s : cities) {
+				inside = inside || (x >= s->get_linksoben().x && x <= s->get_rechtsunten().x && y >= s->get_linksoben().y
+				                    && y <= s->get_rechtsunten().y);
+			}
+			intercity += inside ? 0 : 1;
+		}
+	}
+	EXPECT_GT(intercity, 20u);
 }
 
 
