@@ -2,11 +2,14 @@
 // roads and houses, and the cities' records through a savegame.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "demoset/loaded_set.h"
 #include "loadsave_test_util.h"
+#include "map_test_objects.h"
 #include "tiny_world.h"
+#include "bauer/hausbauer.h"
 #include "besch/haus_besch.h"
 #include "besch/haus_tile_besch.h"
 #include "besch/reader/obj_reader.h"
@@ -14,6 +17,7 @@
 #include "dataobj/umgebung.h"
 #include "dings/gebaeude.h"
 #include "kolcity.h"
+#include "kolmesg.h"
 #include "kolworld.h"
 
 using loadsave_test::all_modes;
@@ -151,4 +155,210 @@ TEST(city_world, cities_come_back_from_a_savegame_byte_for_byte)
 		std::string const third = save(world.get(), temp_path(std::string("cities_") + m.name + "_3.sve"), m.mode);
 		EXPECT_TRUE(second == third) << "the re-saved world differs";
 	}
+}
+
+
+namespace {
+
+// A flat world of plain land with the two players a new game has.
+struct flat_world_t : tiny_world_t
+{
+	explicit flat_world_t(sint16 side = 24) : tiny_world_t(side, side, 0) { add_players(); }
+};
+
+stadt_t* found(flat_world_t& world, koord at, sint32 citizens)
+{
+	stadt_t* const s = new stadt_t(world.player(1), at, citizens);
+	world->insert_city(s);
+	return s;
+}
+
+char const* hall_name(karte_t const* welt, stadt_t const* s)
+{
+	gebaeude_t const* const gb = building_at(welt, s->get_pos());
+	return gb && gb->ist_rathaus() ? gb->get_tile()->get_besch()->get_name() : "";
+}
+
+}  // namespace
+
+
+TEST(town_hall, founding_with_no_citizens_puts_hall_label_road_and_limits)
+{
+	demo_cities_t demo;
+	flat_world_t world;
+	stadt_t* const s = found(world, koord(12, 12), 0);
+	EXPECT_STREQ(hall_name(world.get(), s), "Town Hall");
+	koord const hall = s->get_pos();
+	EXPECT_LE(abs(hall.x - 12) + abs(hall.y - 12), 2) << "a site near the founding square";
+	EXPECT_STREQ(world.ground(hall.x, hall.y)->get_text(), s->get_name());
+	EXPECT_TRUE(world->lookup_kartenboden(s->get_townhall_road())->hat_weg(road_wt));
+	EXPECT_EQ(s->get_linksoben(), hall - koord(2, 2));
+	EXPECT_EQ(s->get_rechtsunten(), hall + koord(3, 3));
+	EXPECT_EQ(world->get_message()->get_list().get_count(), 0u) << "a new town shows no news";
+	EXPECT_EQ(s->get_buildings(), 1u);
+}
+
+
+TEST(town_hall, the_next_size_replaces_it_in_place_and_the_same_level_stays)
+{
+	demo_cities_t demo;
+	flat_world_t world;
+	stadt_t* const s = found(world, koord(12, 12), 0);
+	koord const hall = s->get_pos();
+	s->change_size(1);  // the city hall stands for one citizen
+	EXPECT_EQ(s->get_citizens(), 1);
+	EXPECT_STREQ(hall_name(world.get(), s), "City Hall");
+	EXPECT_EQ(s->get_pos(), hall) << "the same size: in place";
+	EXPECT_EQ(s->get_buildings(), 1u) << "the old hall left the city";
+	size_t const logged = demo.set.log.text().size();
+	s->check_bau_rathaus(false);
+	EXPECT_NE(demo.set.log.text().find("town hall already ok.", logged), std::string::npos);
+}
+
+
+TEST(city, limits_grow_with_buildings_and_shrink_back)
+{
+	demo_cities_t demo;
+	flat_world_t world;
+	stadt_t* const s = found(world, koord(12, 12), 0);
+	koord const hall = s->get_pos();
+	s->laden_abschliessen();
+	EXPECT_EQ(s->get_linksoben(), hall - koord(2, 2)) << "few buildings keep the margin";
+	EXPECT_EQ(s->get_rechtsunten(), hall + koord(2, 2));
+	s->set_growth_points(5 * 16);
+	s->grow();  // five citizens want homes
+	koord const far = hall + koord(5, 0);
+	s->build_house(far);
+	ASSERT_TRUE(building_at(world.get(), far));
+	EXPECT_EQ(s->get_rechtsunten().x, far.x + 2) << "one square beyond the margin";
+	hausbauer_t::remove_building(world.get(), nullptr, building_at(world.get(), far));
+	EXPECT_EQ(s->get_rechtsunten(), hall + koord(2, 2)) << "recomputed from what is left";
+	EXPECT_TRUE(world.ground(far.x, far.y)->ist_natur()) << "the foundation became land again";
+}
+
+
+TEST(city, growth_points_citizens_and_no_growth)
+{
+	demo_cities_t demo;
+	flat_world_t world;
+	stadt_t* const s = found(world, koord(12, 12), 0);
+	s->set_growth_points(35);
+	s->grow();
+	EXPECT_EQ(s->get_citizens(), 2);
+	EXPECT_EQ(s->get_growth_points(), 3);
+	s->set_citygrowth_yesno(false);
+	s->set_growth_points(100);
+	s->add_growth_points();
+	EXPECT_EQ(s->get_growth_points(), 0);
+
+	stadt_t* const small = found(world, koord(3, 3), 30);
+	uint32 const buildings = small->get_buildings();
+	small->change_size(-50);
+	EXPECT_EQ(small->get_citizens(), 0);
+	EXPECT_EQ(small->get_buildings(), buildings);
+
+	stadt_t* const empty = found(world, koord(20, 4), 0);
+	empty->step(20001);
+	EXPECT_EQ(empty->get_passenger_interval(), 2097152u / (1u * (uint32)world->get_settings().get_passenger_factor() + 1u));
+}
+
+
+TEST(city, the_record_round_trips_in_every_mode)
+{
+	demo_cities_t demo;
+	flat_world_t world;
+	stadt_t* const s = found(world, koord(12, 12), 150);
+	s->set_name("Aldham");
+	s->book_statistic(HIST_PAS_GENERATED, 321);
+	s->set_history_month(5, HIST_GOODS_NEEDED, 77);
+	s->set_citygrowth_yesno(false);
+	for (auto const& m : all_modes) {
+		std::string const first = temp_path(std::string("city_") + m.name + "_1");
+		std::string const second = temp_path(std::string("city_") + m.name + "_2");
+		auto const save = [&](stadt_t* city, std::string const& path) {
+			write_stream(path, m.mode, "0.112.4", [city](loadsave_t* f) {
+				city->rdwr(f);
+				char padding[96] = {};
+				memset(padding, 'x', sizeof(padding) - 1);
+				f->rdwr_str(padding, sizeof(padding));
+			});
+		};
+		// Loading recomputes the limits from the buildings, which join the
+		// city later; from the loaded record on the bytes stay the same.
+		std::string const third = temp_path(std::string("city_") + m.name + "_3");
+		save(s, first);
+		auto const load = [&](std::string const& path) {
+			stadt_t* loaded = nullptr;
+			read_stream(path, [&](loadsave_t* f) {
+				loaded = new stadt_t(world.get(), f);
+				EXPECT_FALSE(f->is_error());
+			});
+			return loaded;
+		};
+		stadt_t* const loaded = load(first);
+		ASSERT_TRUE(loaded);
+		EXPECT_STREQ(loaded->get_name(), "Aldham");
+		EXPECT_EQ(loaded->get_pos(), s->get_pos());
+		EXPECT_EQ(loaded->get_townhall_road(), s->get_townhall_road());
+		EXPECT_EQ(loaded->get_citizens(), s->get_citizens());
+		EXPECT_EQ(loaded->get_jobs(), s->get_jobs());
+		EXPECT_EQ(loaded->get_finance_history_month(0, HIST_PAS_GENERATED), 321);
+		EXPECT_EQ(loaded->get_finance_history_month(5, HIST_GOODS_NEEDED), 77);
+		EXPECT_FALSE(loaded->get_citygrowth());
+		save(loaded, second);
+		delete loaded;
+		stadt_t* const again = load(second);
+		save(again, third);
+		delete again;
+		EXPECT_EQ(decompressed(second, m.mode), decompressed(third, m.mode)) << m.name;
+	}
+}
+
+
+TEST(city, a_damaged_record_is_refused)
+{
+	demo_cities_t demo;
+	flat_world_t world;
+	std::string const path = temp_path("city_far_away");
+	write_stream(path, loadsave_t::binary, "0.112.4", [](loadsave_t* f) {
+		plainstring name("Nowhere");
+		f->rdwr_str(name);
+		koord far(500, 3);
+		far.rdwr(f);
+		char padding[200] = {};
+		f->rdwr_str(padding, sizeof(padding));
+	});
+	read_stream(path, [&](loadsave_t* f) {
+		stadt_t* const s = new stadt_t(world.get(), f);
+		EXPECT_TRUE(f->is_error()) << "a city off the map";
+		EXPECT_TRUE(world->is_within_limits(s->get_pos()));
+		delete s;
+	});
+}
+
+
+TEST(city, destinations_turn_with_the_map)
+{
+	demo_cities_t demo;
+	flat_world_t world(16);
+	stadt_t* const s = found(world, koord(8, 8), 0);
+	s->mark_destination(koord(1, 2), 171);  // cell (16, 32)
+	s->rotate90(15);
+	s->rotate90(15);
+	koord cell;
+	uint8 colour;
+	s->get_pax_destinations_new().get_nonzero(0, cell, colour);
+	EXPECT_EQ(cell, koord(255 - 16, 255 - 32));
+	EXPECT_EQ(colour, 171);
+}
+
+
+TEST(city_sites, too_few_places_give_fewer_sites_and_a_warning)
+{
+	demo_cities_t demo;
+	flat_world_t world(8);  // every 5 x 5 site lies in one cell
+	vector_tpl<koord>* const sites = stadt_t::random_place(world.get(), 10, 0, 0);
+	EXPECT_EQ(sites->get_count(), 1u);
+	EXPECT_TRUE(demo.set.log.contains("Not enough places found!"));
+	delete sites;
 }
