@@ -381,6 +381,13 @@ private:
 	link_t* category_links = nullptr;  // one per category index
 	uint8 category_link_count = 0;
 	sint32 collect_service(service_t const& service);
+	// Whether an entry of fpl resolves to this stop for sp.
+	bool is_called_at(schedule_t const* fpl, spieler_t const* sp) const;
+	// A new tile: the lines and line-less convoys whose schedules call here
+	// join the services. A tile gone: those that no longer do leave them
+	// and have their freight checked by the stop step.
+	void register_services();
+	void unregister_lost_services();
 
 	// ---- route search, shared by both searches ----
 	// Per stop id: how the current search reached the stop. Valid only while

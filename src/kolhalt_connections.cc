@@ -5,7 +5,9 @@
 #include "kolconvoi.h"
 #include "kolintr.h"
 #include "kolline.h"
+#include "kollinemgmt.h"
 #include "kolworld.h"
+#include "player/spieler.h"
 
 namespace {
 
@@ -55,6 +57,81 @@ void haltestelle_t::add_convoy(convoihandle_t const cnv)
 void haltestelle_t::remove_convoy(convoihandle_t const cnv)
 {
 	serving_convoys.remove(cnv);
+}
+
+bool haltestelle_t::is_called_at(schedule_t const* const fpl, spieler_t const* const sp) const
+{
+	if (!fpl) {
+		return false;
+	}
+	for (uint8 i = 0; i < fpl->get_count(); i++) {
+		if (lookup_halt_at(welt, (*fpl)[i].pos, sp) == self) {
+			return true;
+		}
+	}
+	return false;
+}
+
+
+void haltestelle_t::register_services()
+{
+	// A public stop serves every player's lines and convoys, a stop of its
+	// own only its owner's.
+	bool const is_public = besitzer_p != nullptr && besitzer_p == welt->get_spieler(1);
+	uint8 first = 0, end = 0;
+	if (is_public) {
+		end = karte_t::MAX_PLAYER_COUNT;
+	}
+	else if (besitzer_p) {
+		first = welt->sp2num(besitzer_p);
+		end = (uint8)(first + 1);
+	}
+	for (uint8 j = first; j < end; j++) {
+		spieler_t* const sp = welt->get_spieler(j);
+		if (!sp) {
+			continue;
+		}
+		for (linehandle_t const line : sp->get_line_management().get_line_list()) {
+			if (line.is_bound() && !serving_lines.is_contained(line) && line->count_convoys() > 0 &&
+			    is_called_at(line->get_schedule(), sp)) {
+				serving_lines.append(line);
+			}
+		}
+	}
+	for (convoihandle_t const cnv : welt->convoys()) {
+		if (!cnv.is_bound() || cnv->get_line().is_bound() || serving_convoys.is_contained(cnv)) {
+			continue;
+		}
+		if ((is_public || cnv->get_besitzer() == besitzer_p) && is_called_at(cnv->get_schedule(), cnv->get_besitzer())) {
+			serving_convoys.append(cnv);
+		}
+	}
+}
+
+
+void haltestelle_t::unregister_lost_services()
+{
+	// Services gone meanwhile are dropped without a check.
+	for (uint32 i = serving_lines.get_count(); i-- > 0;) {
+		linehandle_t const line = serving_lines[i];
+		if (line.is_bound() && is_called_at(line->get_schedule(), line->get_besitzer())) {
+			continue;
+		}
+		if (line.is_bound()) {
+			lines_to_update.append_unique(line);
+		}
+		serving_lines.remove_at(i);
+	}
+	for (uint32 i = serving_convoys.get_count(); i-- > 0;) {
+		convoihandle_t const cnv = serving_convoys[i];
+		if (cnv.is_bound() && is_called_at(cnv->get_schedule(), cnv->get_besitzer())) {
+			continue;
+		}
+		if (cnv.is_bound()) {
+			convoys_to_update.append_unique(cnv);
+		}
+		serving_convoys.remove_at(i);
+	}
 }
 
 // ---- the rebuild ----

@@ -155,8 +155,7 @@ bool haltestelle_t::add_grund(grund_t* gr)
 	planquadrat_t* const pl = welt->access(p);
 	pl->set_halt(self);
 	verbinde_fabriken();
-	// Lines and line-less convoys calling here register once they have
-	// schedules to ask.
+	register_services();
 	if (pl->get_halt() != self || !gr->is_halt()) {
 		program_log->error("haltestelle_t::add_grund()", "no ground added to (%s)", gr->get_pos().get_str());
 	}
@@ -208,8 +207,7 @@ bool haltestelle_t::rem_grund(grund_t* gr)
 	}
 	verbinde_fabriken();
 	rebuild_station_type();
-	// Lines and convoys that no longer call here go to the update queues
-	// once they have schedules to ask.
+	unregister_lost_services();
 	return true;
 }
 

@@ -341,3 +341,35 @@ TEST(haltestelle_connections, lines_give_their_stops_connections_and_transfers)
 	EXPECT_EQ(haltestelle_t::search_route(&s, 1, false, w, nullptr), haltestelle_t::ROUTE_FOUND);
 	EXPECT_EQ(w.get_zwischenziel(), p);
 }
+
+
+TEST(haltestelle_connections, a_new_tile_finds_the_services_calling_there_and_a_lost_one_checks_them)
+{
+	stop_network_t n;
+	koord const P(1, 1), X(5, 1);
+	n.stop(P);
+	linehandle_t const line = n.line({ P, X });  // nothing at X yet
+	convoi_t* const own = new convoi_t(n.own);
+	n.convoys.push_back(own);
+	own->take_schedule(n.schedule({ X, P }).release());
+	EXPECT_EQ(n.world->create_player(2, 1), nullptr);
+	convoi_t* const theirs = new convoi_t(n.world->get_spieler(2));
+	n.convoys.push_back(theirs);
+	theirs->take_schedule(n.schedule({ X, P }).release());
+
+	halthandle_t const x = n.stop(X);
+	ASSERT_EQ(x->get_serving_lines().get_count(), 1u);
+	EXPECT_EQ(x->get_serving_lines()[0], line);
+	ASSERT_EQ(x->get_serving_convoys().get_count(), 1u);  // not the other player's at this stop of ours
+	EXPECT_EQ(x->get_serving_convoys()[0], own->self);
+
+	// Without its tile nothing calls at X: the line and the convoy check their freight.
+	ASSERT_TRUE(x->rem_grund(n.world.ground(X.x, X.y)));
+	EXPECT_TRUE(x->get_serving_lines().empty());
+	EXPECT_TRUE(x->get_serving_convoys().empty());
+	ASSERT_EQ(haltestelle_t::get_lines_to_update().get_count(), 1u);
+	ASSERT_EQ(haltestelle_t::get_convoys_to_update().get_count(), 1u);
+	haltestelle_t::step_all_halts();
+	EXPECT_TRUE(haltestelle_t::get_lines_to_update().empty());
+	EXPECT_TRUE(haltestelle_t::get_convoys_to_update().empty());
+}
