@@ -32,6 +32,23 @@ rebuild_data_t& rebuild_data()
 
 vector_tpl<haltestelle_t::connection_t> const no_connections;
 
+// Takes the services that no longer call here out of the list, last first,
+// and queues them for their freight check; those gone meanwhile are only
+// dropped.
+template<class H, class F> void drop_lost_services(vector_tpl<H>& serving, vector_tpl<H>& queue, F calls_here)
+{
+	for (uint32 i = serving.get_count(); i-- > 0;) {
+		H const service = serving[i];
+		if (service.is_bound() && calls_here(service)) {
+			continue;
+		}
+		if (service.is_bound()) {
+			queue.append_unique(service);
+		}
+		serving.remove_at(i);
+	}
+}
+
 } // namespace
 
 // ---- services calling here ----
@@ -111,27 +128,11 @@ void haltestelle_t::register_services()
 
 void haltestelle_t::unregister_lost_services()
 {
-	// Services gone meanwhile are dropped without a check.
-	for (uint32 i = serving_lines.get_count(); i-- > 0;) {
-		linehandle_t const line = serving_lines[i];
-		if (line.is_bound() && is_called_at(line->get_schedule(), line->get_besitzer())) {
-			continue;
-		}
-		if (line.is_bound()) {
-			lines_to_update.append_unique(line);
-		}
-		serving_lines.remove_at(i);
-	}
-	for (uint32 i = serving_convoys.get_count(); i-- > 0;) {
-		convoihandle_t const cnv = serving_convoys[i];
-		if (cnv.is_bound() && is_called_at(cnv->get_schedule(), cnv->get_besitzer())) {
-			continue;
-		}
-		if (cnv.is_bound()) {
-			convoys_to_update.append_unique(cnv);
-		}
-		serving_convoys.remove_at(i);
-	}
+	auto const calls_here = [this](auto const& service) {
+		return is_called_at(service->get_schedule(), service->get_besitzer());
+	};
+	drop_lost_services(serving_lines, lines_to_update, calls_here);
+	drop_lost_services(serving_convoys, convoys_to_update, calls_here);
 }
 
 // ---- the rebuild ----

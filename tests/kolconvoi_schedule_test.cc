@@ -76,7 +76,7 @@ TEST(convoi_schedule, a_schedule_like_the_lines_keeps_the_line_and_another_leave
 	EXPECT_TRUE(cnv->set_schedule(w.schedule({ 6, 3 })));
 	EXPECT_FALSE(cnv->get_line().is_bound());
 	EXPECT_EQ(l->count_convoys(), 0u);
-	EXPECT_EQ(w.stop(3)->get_serving_convoys().get_count(), 0u);  // another stop than the convoy's
+	EXPECT_EQ(w.stop(4)->get_serving_convoys().get_count(), 0u);  // a stop the convoy does not call at
 }
 
 
