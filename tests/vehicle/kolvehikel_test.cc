@@ -387,8 +387,8 @@ TEST(waggon, reserves_what_it_enters_and_the_signal_turns_red_behind)
 	w.ground(4, 5)->set_grund_hang(0);
 	EXPECT_FALSE(loco->ist_befahrbar(w.ground(9, 9)));
 	EXPECT_TRUE(loco->ist_befahrbar(w.ground(4, 5)));
-	delete wagon;
 	delete loco;
+	delete wagon;
 	EXPECT_FALSE(track(3)->is_reserved());  // a vanished train holds nothing
 }
 

@@ -1,0 +1,539 @@
+// Rail block reservation: blocks that end at signals or the route's end,
+// the four signal kinds (plain, pre-signal, long block with the probing of
+// the following legs, choose signal with its platform search), releasing
+// with and without force, a train rejoining its convoy, and trains
+// contending for one block.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "boden/wege/schiene.h"
+#include "convoy_vehicle_fixture.h"
+#include "dataobj/route.h"
+#include "dataobj/zugfahrplan.h"
+#include "dings/roadsign.h"
+#include "dings/signal.h"
+#include "kolhalt.h"
+#include "vehicle/waggon.h"
+
+namespace {
+
+// The base's step counter, for a train standing at the end of its tile.
+struct steps_access_t : waggon_t
+{
+	using waggon_t::steps;
+};
+
+/**
+ * The convoy vehicle world with the other signal kinds for track: a
+ * pre-signal, a long-block signal, a choose signal and the sign that ends a
+ * choose area.
+ */
+struct rail_world_t : convoy_vehicle_world_t
+{
+	explicit rail_world_t(sint16 size = 16) :
+		convoy_vehicle_world_t(size, { sign_node("pre", roadsign_besch_t::SIGN_PRE_SIGNAL, track_wt, 12),
+		                               sign_node("long", roadsign_besch_t::SIGN_LONGBLOCK_SIGNAL, track_wt, 8),
+		                               sign_node("chooser", roadsign_besch_t::SIGN_SIGNAL | roadsign_besch_t::CHOOSE_SIGN,
+		                                         track_wt, 8),
+		                               sign_node("end of choosing", roadsign_besch_t::END_OF_CHOOSE_AREA, track_wt, 4) })
+	{
+	}
+
+	static std::vector<koord> row(sint16 y, sint16 x0, sint16 x1)
+	{
+		std::vector<koord> path;
+		for (sint16 x = x0; x <= x1; x++) {
+			path.push_back(koord(x, y));
+		}
+		return path;
+	}
+
+	// A signal of the kind for trains heading to `heading` (the way's mask
+	// closes the other direction).
+	signal_t* signal(koord at, char const* kind, ribi_t::ribi heading = ribi_t::east)
+	{
+		grund_t* const gr = ground(at.x, at.y);
+		ribi_t::ribi const dir = ribi_t::rueckwaerts(heading);
+		signal_t* const sig = new signal_t(world.get(), player(), gr->get_pos(), dir, roadsign_t::find_besch(kind));
+		EXPECT_NE(sig->get_besch(), nullptr) << kind;
+		gr->obj_add(sig);
+		sig->set_dir(dir);
+		return sig;
+	}
+
+	schiene_t* track(koord at) const { return static_cast<schiene_t*>(ground(at.x, at.y)->get_weg(track_wt)); }
+
+	// Joins two neighbouring tracks (a branch off a line).
+	void connect(koord a, koord b)
+	{
+		ground(a.x, a.y)->weg_erweitern(track_wt, ribi_from_koord(a, b));
+		ground(b.x, b.y)->weg_erweitern(track_wt, ribi_from_koord(b, a));
+	}
+
+	// The squares holding the convoy's reservation among the given ones.
+	std::vector<koord> held_by(convoi_t const& cnv, std::vector<koord> const& squares) const
+	{
+		std::vector<koord> held;
+		for (koord k : squares) {
+			if (track(k)->get_reserved_convoi() == cnv.self) {
+				held.push_back(k);
+			}
+		}
+		return held;
+	}
+};
+
+// A convoy that holds track without vehicles (another train's block).
+struct holder_t
+{
+	convoi_t cnv{ "Holder" };
+	rail_world_t& w;
+	explicit holder_t(rail_world_t& w_) : w(w_) {}
+	void hold(koord k) { EXPECT_TRUE(w.track(k)->reserve(cnv.self, ribi_t::east)); }
+	void free(koord k) { EXPECT_TRUE(w.track(k)->unreserve(cnv.self)); }
+};
+
+/**
+ * A train of `cars` vehicles standing on index `at` of its route, driving.
+ * The front vehicle goes first when it is taken apart, so that it releases
+ * the train's track from the last vehicle on.
+ */
+struct train_t
+{
+	convoi_t cnv{ "Train" };
+	std::vector<waggon_t*> cars;
+
+	train_t(rail_world_t& w, std::vector<koord> const& path, uint16 at, int n = 1)
+	{
+		w.set_route(cnv, path);
+		for (int i = 0; i < n; i++) {
+			cars.push_back(w.vehicle<waggon_t>("Train", cnv, path[at]));
+		}
+		for (waggon_t* const c : cars) {
+			c->place_on_route(at, true);
+		}
+		cnv.set_state(convoi_t::DRIVING);
+	}
+	~train_t()
+	{
+		for (waggon_t* const c : cars) {
+			delete c;
+		}
+	}
+	waggon_t* front() const { return cars.front(); }
+
+	// The front vehicle asked as it stands at index `at` of the route.
+	bool may_go(uint16 at, int& restart)
+	{
+		for (waggon_t* const c : cars) {
+			c->place_on_route(at, true);
+		}
+		restart = -1;
+		return front()->ist_weg_frei(restart, false);
+	}
+	// The block ends at route index i.
+	void expect_next_stop(uint16 i) const { EXPECT_EQ(cnv.get_next_stop_index(), i + 1); }
+};
+
+std::vector<koord> squares(std::vector<koord> const& path, size_t from, size_t to)
+{
+	return std::vector<koord>(path.begin() + (long)from, path.begin() + (long)to + 1);
+}
+
+} // namespace
+
+
+TEST(rail_block, blocks_end_at_signals_and_at_the_route_end)
+{
+	rail_world_t w;
+	std::vector<koord> const path = rail_world_t::row(5, 1, 14);  // route index = x - 1
+	w.lay(path, w.rail);
+	signal_t* const first = w.signal(path[6], "signal");
+	signal_t* const second = w.signal(path[10], "signal");
+	train_t t(w, path, 0);
+	int restart = -1;
+
+	// Starting: up to and including the first signal's tile, which stays red.
+	t.cnv.set_state(convoi_t::CAN_START);
+	EXPECT_TRUE(t.may_go(0, restart));
+	EXPECT_EQ(w.held_by(t.cnv, path), squares(path, 1, 6));
+	t.expect_next_stop(6);
+	EXPECT_EQ(t.cnv.get_next_reservation_index(), 7);
+	EXPECT_EQ(first->get_zustand(), roadsign_t::rot);
+
+	// Within three tiles of the signal the next block is taken and the signal clears.
+	t.cnv.set_state(convoi_t::DRIVING);
+	EXPECT_TRUE(t.may_go(1, restart));  // still more than three tiles before it
+	EXPECT_EQ(w.held_by(t.cnv, path).size(), 6u);
+	EXPECT_EQ(first->get_zustand(), roadsign_t::rot);
+	EXPECT_TRUE(t.may_go(2, restart));
+	EXPECT_EQ(first->get_zustand(), roadsign_t::gruen);
+	EXPECT_EQ(w.held_by(t.cnv, squares(path, 7, 13)), squares(path, 7, 10));
+	t.expect_next_stop(10);
+
+	// After the last signal the block runs to the route's end: no check point is left.
+	EXPECT_TRUE(t.may_go(9, restart));
+	EXPECT_EQ(second->get_zustand(), roadsign_t::gruen);
+	EXPECT_EQ(w.held_by(t.cnv, squares(path, 11, 13)), squares(path, 11, 13));
+	EXPECT_EQ(t.cnv.get_next_stop_index(), 65531);
+	EXPECT_TRUE(t.may_go(12, restart));
+	EXPECT_EQ(restart, -1);
+}
+
+
+TEST(rail_block, a_red_signal_stops_the_train_on_its_tile_and_holds_nothing_beyond)
+{
+	rail_world_t w;
+	std::vector<koord> const path = rail_world_t::row(5, 1, 14);
+	w.lay(path, w.rail);
+	signal_t* const sig = w.signal(koord(5, 5), "signal");
+	holder_t other(w);
+	other.hold(koord(8, 5));
+	train_t t(w, path, 0);
+	t.cnv.set_next_stop_index(4);
+	int restart = -1;
+
+	EXPECT_TRUE(t.may_go(2, restart));  // approaching: it drives on to the signal
+	EXPECT_EQ(restart, 0);
+	EXPECT_EQ(sig->get_zustand(), roadsign_t::rot);
+	EXPECT_TRUE(w.held_by(t.cnv, squares(path, 5, 13)).empty());  // what it took is given back
+	EXPECT_EQ(w.track(koord(8, 5))->get_reserved_convoi(), other.cnv.self);
+	EXPECT_FALSE(t.may_go(4, restart));  // on the signal's tile: no further
+	EXPECT_EQ(restart, 0);
+
+	other.free(koord(8, 5));
+	EXPECT_TRUE(t.may_go(4, restart));
+	EXPECT_EQ(sig->get_zustand(), roadsign_t::gruen);
+
+	// The tile ahead is another's: stop at once whatever the signals say.
+	w.track(koord(7, 5))->unreserve(t.cnv.self);
+	holder_t third(w);
+	third.hold(koord(7, 5));
+	EXPECT_FALSE(t.may_go(5, restart));
+	EXPECT_EQ(restart, 0);
+}
+
+
+TEST(rail_block, a_train_starting_on_a_signal_first_drives_to_the_end_of_its_tile)
+{
+	rail_world_t w;
+	std::vector<koord> const path = rail_world_t::row(5, 1, 14);
+	w.lay(path, w.rail);
+	signal_t* const sig = w.signal(koord(5, 5), "signal");
+	train_t t(w, path, 4);  // on the signal
+	t.cnv.set_state(convoi_t::CAN_START);
+	int restart = -1;
+
+	EXPECT_TRUE(t.front()->ist_weg_frei(restart, false));
+	t.expect_next_stop(4);
+	EXPECT_TRUE(w.held_by(t.cnv, path).empty());
+	EXPECT_EQ(sig->get_zustand(), roadsign_t::rot);
+
+	t.front()->*(&steps_access_t::steps) = t.front()->get_steps_last();
+	EXPECT_TRUE(t.front()->ist_weg_frei(restart, false));
+	EXPECT_EQ(sig->get_zustand(), roadsign_t::gruen);
+	EXPECT_EQ(w.held_by(t.cnv, path), squares(path, 5, 9 + 4));
+}
+
+
+TEST(rail_block, a_pre_signal_shows_state_2_before_a_red_signal_and_holds_nothing)
+{
+	rail_world_t w;
+	std::vector<koord> const path = rail_world_t::row(5, 1, 14);
+	w.lay(path, w.rail);
+	signal_t* const pre = w.signal(koord(4, 5), "pre");
+	signal_t* const main_signal = w.signal(koord(8, 5), "signal");
+	holder_t other(w);
+	other.hold(koord(10, 5));  // in the block behind the main signal
+	train_t t(w, path, 0);
+	t.cnv.set_next_stop_index(3);
+	int restart = -1;
+
+	EXPECT_TRUE(t.may_go(1, restart));  // approaching
+	EXPECT_EQ(pre->get_zustand(), roadsign_t::naechste_rot);
+	EXPECT_EQ(main_signal->get_zustand(), roadsign_t::rot);
+	EXPECT_EQ(restart, 0);
+	EXPECT_TRUE(w.held_by(t.cnv, squares(path, 4, 13)).empty());
+	EXPECT_FALSE(t.may_go(3, restart));  // on the pre-signal's tile
+
+	other.free(koord(10, 5));
+	EXPECT_TRUE(t.may_go(3, restart));
+	EXPECT_EQ(pre->get_zustand(), roadsign_t::gruen);
+	EXPECT_EQ(main_signal->get_zustand(), roadsign_t::gruen);
+	EXPECT_EQ(w.held_by(t.cnv, squares(path, 4, 13)), squares(path, 4, 13));  // both blocks
+	t.expect_next_stop(7);  // the main signal is the next check point
+}
+
+
+// The train heads for a terminal at (13,5) behind a long-block signal; its
+// next leg goes on round the corner to (14,12), with or without a signal
+// at (14,9) on the way.
+TEST(rail_block, a_long_block_signal_probes_the_following_legs_of_the_schedule)
+{
+	struct case_t
+	{
+		bool leg_signal;
+		koord blocked;      // held by another convoy on the next leg
+		bool free_at_once;  // the long block clears although that tile is held
+	} const cases[] = {
+		{ true, koord(14, 7), false },   // in front of the leg's signal
+		{ true, koord(14, 11), true },   // behind it: not part of the probe
+		{ false, koord(14, 11), false }, // no signal: the whole leg counts
+	};
+	for (case_t const& k : cases) {
+		SCOPED_TRACE(k.leg_signal ? "leg with signal" : "leg without signal");
+		rail_world_t w;
+		std::vector<koord> track = rail_world_t::row(5, 1, 14);
+		for (sint16 y = 6; y <= 12; y++) {
+			track.push_back(koord(14, y));
+		}
+		w.lay(track, w.rail);
+		signal_t* const lb = w.signal(koord(7, 5), "long");
+		if (k.leg_signal) {
+			w.signal(koord(14, 9), "signal", ribi_t::south);
+		}
+		std::vector<koord> const path = rail_world_t::row(5, 1, 13);
+		holder_t other(w);
+		other.hold(k.blocked);
+		train_t t(w, path, 4);
+		schedule_t* const fpl = new zugfahrplan_t();
+		ASSERT_TRUE(fpl->append(w.ground(13, 5)));
+		ASSERT_TRUE(fpl->append(w.ground(14, 12)));
+		t.cnv.take_schedule(fpl);
+		t.cnv.set_min_top_speed(convoi_t::kmh_to_speed(120));
+		t.cnv.set_next_stop_index(6);
+		std::vector<koord> const leg = squares(track, 13, track.size() - 1);
+		int restart = -1;
+
+		// While driving no route is searched: the train waits on the signal's tile.
+		EXPECT_FALSE(t.may_go(6, restart));
+		EXPECT_EQ(restart, -1);
+		EXPECT_EQ(lb->get_zustand(), roadsign_t::rot);
+		EXPECT_EQ(w.held_by(t.cnv, path), squares(path, 7, 12));
+
+		t.cnv.set_state(convoi_t::WAITING_FOR_CLEARANCE);
+		EXPECT_EQ(t.front()->ist_weg_frei(restart, false), k.free_at_once);
+		EXPECT_TRUE(w.held_by(t.cnv, leg).empty());  // the probe holds nothing
+		if (!k.free_at_once) {
+			EXPECT_EQ(restart, 0);
+			EXPECT_EQ(lb->get_zustand(), roadsign_t::rot);
+			EXPECT_TRUE(w.held_by(t.cnv, path).empty());
+			other.free(k.blocked);
+			EXPECT_TRUE(t.front()->ist_weg_frei(restart, false));
+		}
+		EXPECT_EQ(lb->get_zustand(), roadsign_t::gruen);
+		EXPECT_EQ(w.held_by(t.cnv, path), squares(path, 7, 12));
+		EXPECT_EQ(t.cnv.get_next_reservation_index(), 13);  // the probe left the convoy's own index alone
+		EXPECT_EQ(t.cnv.get_next_stop_index(), 65531);
+	}
+}
+
+
+// A line into a stop of two platforms: (9..11,5) straight on and
+// (9..11,6) through the switch at (8,5); the choose signal stands at (6,5).
+TEST(rail_block, a_choose_signal_sends_a_waiting_train_to_a_free_platform)
+{
+	rail_world_t w;
+	std::vector<koord> const path = rail_world_t::row(5, 1, 11);
+	w.lay(path, w.rail);
+	w.lay({ koord(8, 6), koord(9, 6), koord(10, 6), koord(11, 6) }, w.rail);
+	w.connect(koord(8, 5), koord(8, 6));
+	signal_t* const sig = w.signal(koord(6, 5), "chooser");
+	halthandle_t const stop = haltestelle_t::create_halt(w.world.get(), koord(9, 5), w.player());
+	for (sint16 x = 9; x <= 11; x++) {
+		stop->add_grund(w.ground(x, 5));
+		stop->add_grund(w.ground(x, 6));
+	}
+	holder_t other(w);
+	other.hold(koord(10, 5));
+	{
+		train_t t(w, path, 5);  // on the signal
+		t.cnv.set_next_stop_index(5);
+		int restart = -1;
+
+		EXPECT_FALSE(t.may_go(5, restart));  // driving: stop first, choose from the slow step
+		EXPECT_EQ(restart, -1);
+		EXPECT_FALSE(t.front()->get_reserved_halt().is_bound());
+		EXPECT_TRUE(w.held_by(t.cnv, path).empty());
+
+		t.cnv.set_state(convoi_t::WAITING_FOR_CLEARANCE);
+		EXPECT_TRUE(t.front()->ist_weg_frei(restart, false));
+		EXPECT_EQ(t.front()->get_reserved_halt(), stop);
+		EXPECT_EQ(sig->get_zustand(), roadsign_t::gruen);
+		route_t const* const r = t.cnv.get_route();
+		ASSERT_EQ(r->get_count(), 12u);
+		EXPECT_EQ(r->back(), w.ground(11, 6)->get_pos());
+		EXPECT_EQ(r->position_bei(8), w.ground(8, 6)->get_pos());
+		for (uint16 i = 6; i < r->get_count(); i++) {
+			EXPECT_EQ(w.track(r->position_bei(i).get_2d())->get_reserved_convoi(), t.cnv.self) << i;
+		}
+
+		// The first train has driven onto its platform: now both are taken,
+		// and the next train gets red, stops and keeps its route.
+		for (koord k : { koord(7, 5), koord(8, 5), koord(8, 6) }) {
+			w.track(k)->unreserve(t.cnv.self);
+		}
+		train_t late(w, path, 5);
+		late.cnv.set_state(convoi_t::WAITING_FOR_CLEARANCE);
+		late.cnv.set_next_stop_index(5);
+		EXPECT_FALSE(late.front()->ist_weg_frei(restart, false));
+		EXPECT_EQ(restart, 0);
+		EXPECT_EQ(sig->get_zustand(), roadsign_t::rot);
+		EXPECT_FALSE(late.front()->get_reserved_halt().is_bound());
+		EXPECT_EQ(late.cnv.get_route()->back(), w.ground(11, 5)->get_pos());
+	}
+	haltestelle_t::destroy_all(w.world.get());
+}
+
+
+// One choose signal 130 tiles before its stop reserves 128 tiles; the
+// platform search goes no further than 64 tiles from the signal.
+TEST(rail_block, a_choose_signal_reserves_at_most_128_tiles_and_searches_64_tiles_far)
+{
+	rail_world_t w(144);
+	std::vector<koord> const far_path = rail_world_t::row(2, 1, 140);
+	w.lay(far_path, w.rail);
+	w.signal(koord(2, 2), "chooser");
+	halthandle_t const far_stop = haltestelle_t::create_halt(w.world.get(), koord(138, 2), w.player());
+	for (sint16 x = 138; x <= 140; x++) {
+		far_stop->add_grund(w.ground(x, 2));
+	}
+	{
+		train_t t(w, far_path, 0);
+		t.cnv.set_next_stop_index(1);
+		int restart = -1;
+		EXPECT_TRUE(t.may_go(0, restart));
+		EXPECT_EQ(w.held_by(t.cnv, far_path), squares(far_path, 2, 129));
+		EXPECT_EQ(t.cnv.get_next_reservation_index(), 130);
+		// A new route gives all of it back, although the walk from the last
+		// vehicle starts a tile behind the reservation.
+		route_t fresh;
+		EXPECT_TRUE(t.front()->calc_route(w.ground(1, 2)->get_pos(), w.ground(140, 2)->get_pos(), 120, &fresh));
+		EXPECT_TRUE(w.held_by(t.cnv, far_path).empty());
+	}
+
+	// A platform straight on (taken) and one on a branch ending `end` tiles east.
+	struct case_t
+	{
+		sint16 y;
+		sint16 end;
+		bool found;
+	} const cases[] = { { 10, 60, true }, { 20, 70, false } };
+	for (case_t const& k : cases) {
+		SCOPED_TRACE(k.end);
+		std::vector<koord> const path = rail_world_t::row(k.y, 1, 6);
+		w.lay(path, w.rail);
+		w.lay(rail_world_t::row((sint16)(k.y + 1), 3, k.end), w.rail);
+		w.connect(koord(3, k.y), koord(3, (sint16)(k.y + 1)));
+		w.signal(koord(2, k.y), "chooser");
+		halthandle_t const stop = haltestelle_t::create_halt(w.world.get(), koord(4, k.y), w.player());
+		for (sint16 x = 4; x <= 6; x++) {
+			stop->add_grund(w.ground(x, k.y));
+		}
+		for (sint16 x = (sint16)(k.end - 2); x <= k.end; x++) {
+			stop->add_grund(w.ground(x, (sint16)(k.y + 1)));
+		}
+		holder_t other(w);
+		other.hold(koord(5, k.y));
+		train_t t(w, path, 1);
+		t.cnv.set_state(convoi_t::WAITING_FOR_CLEARANCE);
+		t.cnv.set_next_stop_index(1);
+		int restart = -1;
+		EXPECT_EQ(t.front()->ist_weg_frei(restart, false), k.found);
+		EXPECT_EQ(t.cnv.get_route()->back() == w.ground(k.end, (sint16)(k.y + 1))->get_pos(), k.found);
+		if (!k.found) {
+			EXPECT_EQ(restart, 0);
+			EXPECT_FALSE(t.front()->get_reserved_halt().is_bound());
+		}
+		other.free(koord(5, k.y));
+	}
+	haltestelle_t::destroy_all(w.world.get());
+}
+
+
+// The train holds indices 2..4 and 7..9 of its route, another convoy 6.
+TEST(rail_block, a_release_ends_where_the_reservation_ends_unless_forced)
+{
+	struct case_t
+	{
+		bool forced;
+		size_t kept_from;  // the train's tiles still held from this index on (none when 0)
+	} const cases[] = { { false, 7 }, { true, 0 } };
+	for (case_t const& k : cases) {
+		SCOPED_TRACE(k.forced);
+		rail_world_t w;
+		std::vector<koord> const path = rail_world_t::row(5, 1, 12);
+		w.lay(path, w.rail);
+		signal_t* const sig = w.signal(path[3], "signal");
+		sig->set_zustand(roadsign_t::gruen);
+		holder_t other(w);
+		other.hold(path[6]);
+		train_t t(w, path, 1);
+		for (size_t i : { 2, 3, 4, 7, 8, 9 }) {
+			w.track(path[i])->reserve(t.cnv.self, ribi_t::east);
+		}
+		uint16 s, c;
+		EXPECT_FALSE(t.front()->reserve_block(t.cnv.get_route(), 2, s, c, 0, false, k.forced));
+		std::vector<koord> const expected = k.kept_from ? squares(path, k.kept_from, 9) : std::vector<koord>{};
+		EXPECT_EQ(w.held_by(t.cnv, path), expected);
+		EXPECT_EQ(w.track(path[6])->get_reserved_convoi(), other.cnv.self);
+		EXPECT_EQ(sig->get_zustand(), roadsign_t::rot);
+		EXPECT_EQ(t.cnv.get_next_reservation_index(), 2);
+	}
+}
+
+
+TEST(rail_block, a_new_route_gives_up_the_whole_reservation_and_leaving_the_convoy_the_block_ahead)
+{
+	rail_world_t w;
+	std::vector<koord> const path = rail_world_t::row(5, 1, 12);
+	w.lay(path, w.rail);
+	train_t t(w, path, 1, 2);
+	auto hold = [&](std::initializer_list<size_t> indices) {
+		for (size_t i : indices) {
+			w.track(path[i])->reserve(t.cnv.self, ribi_t::east);
+		}
+	};
+
+	hold({ 2, 3, 4, 7, 8 });  // a gap at 5 and 6
+	route_t fresh;
+	EXPECT_TRUE(t.front()->calc_route(w.ground(2, 5)->get_pos(), w.ground(12, 5)->get_pos(), 120, &fresh));
+	EXPECT_TRUE(w.held_by(t.cnv, path).empty());  // forced: through the gap
+	EXPECT_EQ(t.cnv.get_next_reservation_index(), 0);
+	EXPECT_EQ(fresh.back(), w.ground(12, 5)->get_pos());
+
+	hold({ 2, 3, 4, 7, 8 });
+	t.front()->set_convoi(nullptr);
+	EXPECT_EQ(w.held_by(t.cnv, path), squares(path, 7, 8));  // unforced: to the gap
+	t.front()->set_convoi(&t.cnv);
+}
+
+
+TEST(rail_block, joining_a_convoy_rebuilds_the_block_ahead)
+{
+	struct case_t
+	{
+		bool just_loaded;
+		size_t held_to;   // the last route index held
+		uint16 next_stop; // the block's end
+	} const cases[] = { { false, 4, 4 }, { true, 13, 9 } };
+	for (case_t const& k : cases) {
+		SCOPED_TRACE(k.just_loaded);
+		rail_world_t w;
+		std::vector<koord> const path = rail_world_t::row(5, 1, 14);
+		w.lay(path, w.rail);
+		w.signal(path[4], "signal");
+		signal_t* const second = w.signal(path[9], "signal");
+		train_t t(w, path, 1);
+		t.front()->set_convoi(nullptr);
+		t.cnv.set_next_reservation_index(0);
+		t.front()->set_reservation_pending(k.just_loaded);
+		t.front()->set_convoi(&t.cnv);
+		EXPECT_EQ(w.held_by(t.cnv, path), squares(path, 2, k.held_to));
+		t.expect_next_stop(k.next_stop);
+		// A loaded train takes its blocks through the signals, which clear.
+		EXPECT_EQ(second->get_zustand(), k.just_loaded ? roadsign_t::gruen : roadsign_t::rot);
+	}
+}
