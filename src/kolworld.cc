@@ -69,6 +69,7 @@ karte_t::karte_t(settings_t const& settings_) :
 karte_t::~karte_t()
 {
 	interrupt_release(this);
+	destroy_convoys();
 	clear_sync_lists();
 	delete message;
 	message = nullptr;

@@ -109,6 +109,9 @@ public:
 	// every corner at the water level. The old map goes first.
 	void init_felder();
 	void destroy_map();  // no squares, no heights
+	// Dismantles every convoy of the convoy list, so that they leave their
+	// lines before the players delete them.
+	void destroy_convoys();
 	bool is_tearing_down() const { return tearing_down; }  // while destroy_map deletes the grounds
 
 	koord const& get_size() const { return size; }

@@ -17,6 +17,7 @@
 #include "dings/groundobj.h"
 #include "dings/zeiger.h"
 #include "dataobj/umgebung.h"
+#include "kolconvoi.h"
 #include "kolfab.h"
 #include "kolhalt.h"
 #include "kolintr.h"
@@ -355,6 +356,18 @@ void karte_t::finish_new_terrain(sint16 w, sint16 h)
 }
 
 
+void karte_t::destroy_convoys()
+{
+	// From the last: each leaves the list as it goes; one that does not is skipped.
+	for (uint32 i = convoy_list.get_count(); i-- > 0;) {
+		if (i < convoy_list.get_count() && convoy_list[i].is_bound()) {
+			convoy_list[i]->destroy();
+		}
+	}
+	convoy_list.clear();
+}
+
+
 void karte_t::destroy()
 {
 	mute_sound(true);
@@ -375,7 +388,7 @@ void karte_t::destroy()
 		delete zeiger;
 		zeiger = nullptr;
 	}
-	convoy_list.clear();
+	destroy_convoys();
 	program_log->message(destroy_who, "convois destroyed");
 	haltestelle_t::destroy_all(this);
 	program_log->message(destroy_who, "stops destroyed");

@@ -302,3 +302,22 @@ TEST(kolline, goods_categories_come_with_convoys_that_left_the_depot)
 	driving->unset_line();
 	EXPECT_TRUE(l->get_goods_catg_index().empty());
 }
+
+
+TEST(kolline, a_world_going_takes_the_convoys_off_their_lines_first)
+{
+	line_world_t w;
+	linehandle_t const l = w.line({ 3, 6 });
+	convoi_t* const parked = w.convoy();
+	convoi_t* const driving = w.convoy();
+	parked->set_line(l);
+	driving->set_line(l);
+	driving->set_state(convoi_t::DRIVING);
+	convoihandle_t const a = parked->self;
+	convoihandle_t const b = driving->self;
+	w->destroy();  // as before loading another game: the players delete their lines
+	EXPECT_FALSE(a.is_bound());
+	EXPECT_FALSE(b.is_bound());
+	EXPECT_FALSE(l.is_bound());
+	EXPECT_TRUE(w->convoys().empty());
+}
