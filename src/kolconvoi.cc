@@ -43,6 +43,9 @@ convoi_t::convoi_t(char const* n) : self(this), name(n)
 
 convoi_t::convoi_t(spieler_t* sp) : self(this), besitzer(sp)
 {
+	if (sp != nullptr) {
+		sp->book(1, spieler_t::COST_ALL_CONVOIS);
+	}
 	init_fields();
 	set_name("Unnamed", true);
 	if (sp != nullptr && sp->get_welt() != nullptr) {
@@ -60,6 +63,9 @@ void convoi_t::init_fields()
 
 convoi_t::~convoi_t()
 {
+	if (besitzer != nullptr) {
+		besitzer->book(-1, spieler_t::COST_ALL_CONVOIS);
+	}
 	if (besitzer != nullptr && besitzer->get_welt() != nullptr) {
 		karte_t* const welt = besitzer->get_welt();
 		welt->remove_sync_steppable(this);
@@ -741,7 +747,9 @@ void convoi_t::start()
 		v->clear_flag(ding_t::off_map);
 		v->calc_bild();
 	}
-	(void)value_change;  // the owner's assets follow it with the player accounts
+	if (besitzer != nullptr) {
+		besitzer->update_assets(value_change);
+	}
 	vehikel[0]->set_erstes(true);
 	vehikel[anz_vehikel - 1]->set_letztes(true);
 	vehikel[0]->set_bild(0xFFFF);
@@ -898,6 +906,11 @@ void convoi_t::destroy()
 		unset_line();
 		delete fpl;
 		fpl = nullptr;
+	}
+	if (owner != nullptr) {
+		sint64 const value = calc_current_value();
+		owner->book_at(value, get_pos().get_2d(), spieler_t::COST_NEW_VEHICLE);
+		owner->update_assets(-value);
 	}
 	for (int i = anz_vehikel - 1; i >= 0; i--) {
 		vehikel_t* const v = vehikel[i];

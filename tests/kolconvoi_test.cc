@@ -316,6 +316,12 @@ TEST(convoi, waits_requests_routes_and_dismantles_itself)
 	driving->set_state(convoi_t::DRIVING);
 	driving->set_wait_lock(100);
 	convoihandle_t const h = driving->self;
+	spieler_t* const sp = w.owner();
+	sint64 const convoys = sp->get_finance_history_month(0, spieler_t::COST_ALL_CONVOIS);
+	sint64 const bought = sp->get_finance_history_month(0, spieler_t::COST_NEW_VEHICLE);
+	sint64 const assets = sp->get_finance_history_month(0, spieler_t::COST_ASSETS);
+	sint64 const value = driving->calc_current_value();
+	ASSERT_GT(value, 0);
 	driving->begin_self_destruct();
 	EXPECT_EQ(driving->get_state(), convoi_t::SELF_DESTRUCT);
 	EXPECT_EQ(driving->get_wait_lock(), 0);
@@ -324,6 +330,10 @@ TEST(convoi, waits_requests_routes_and_dismantles_itself)
 	EXPECT_FALSE(h.is_bound());
 	EXPECT_TRUE(w.world->is_dirty());
 	EXPECT_FALSE(under->suche_obj(ding_t::automobil));  // the vehicles left the map with it
+	// The owner gets the value back and counts one convoy less.
+	EXPECT_EQ(sp->get_finance_history_month(0, spieler_t::COST_NEW_VEHICLE), bought + value);
+	EXPECT_EQ(sp->get_finance_history_month(0, spieler_t::COST_ASSETS), assets - value);
+	EXPECT_EQ(sp->get_finance_history_month(0, spieler_t::COST_ALL_CONVOIS), convoys - 1);
 }
 
 
@@ -847,4 +857,76 @@ TEST(convoi, full_load_speed_and_what_the_power_allows_on_roads)
 		EXPECT_EQ(cnv->get_max_power_speed(), r.power_speed) << r.kinds.front();
 		cnv->destroy();
 	}
+}
+
+
+TEST(convoi, a_road_convoy_overtakes_only_on_plain_road)
+{
+	convoy_world_t w(32);
+	std::vector<koord> road;
+	for (sint16 x = 1; x <= 30; x++) {
+		road.push_back(koord(x, 5));
+	}
+	w.lay(road, w.way("Road100"));
+	// A bus on the road with a route to its east end.
+	auto const bus_at = [&](sint16 x) {
+		convoi_t* const c = w.convoy({ "Bus" }, koord(x, 5));
+		std::vector<koord> path;
+		for (sint16 i = x; i <= 30; i++) {
+			path.push_back(koord(i, 5));
+		}
+		w.set_route(*c, path);
+		c->front()->place_on_route(0, true);
+		return c;
+	};
+	convoi_t* const fast = bus_at(2);
+	convoi_t* const slow = bus_at(3);
+	fast->set_akt_speed(1200);
+	auto const reset = [&] {
+		fast->set_tiles_overtaking(0);
+		slow->set_tiles_overtaking(0);
+	};
+
+	// 70 units faster: nine tiles to pass, then the oncoming lane must stay clear.
+	ASSERT_TRUE(fast->can_overtake(slow, 1130, 256));
+	EXPECT_EQ(fast->get_tiles_overtaking(), 10);
+	EXPECT_TRUE(fast->is_overtaking());
+	EXPECT_EQ(slow->get_tiles_overtaking(), -9);
+	EXPECT_TRUE(slow->is_overtaken());
+	EXPECT_FALSE(fast->can_overtake(slow, 1130, 256));  // one already being overtaken
+	reset();
+
+	EXPECT_FALSE(fast->can_overtake(slow, 1150, 256));  // only 50 faster
+	weg_t* const junction = w.ground(8, 5)->get_weg(road_wt);
+	junction->set_ribi(ribi_t::all);
+	EXPECT_FALSE(fast->can_overtake(slow, 1130, 256));
+	junction->set_ribi(ribi_t::east | ribi_t::west);
+	convoi_t* const third = bus_at(6);
+	EXPECT_FALSE(fast->can_overtake(slow, 1130, 256));
+	third->destroy();
+	convoi_t* const oncoming = w.convoy({ "Bus" }, koord(15, 5));
+	w.set_route(*oncoming, { koord(15, 5), koord(14, 5) });
+	oncoming->front()->place_on_route(0, true);
+	EXPECT_FALSE(fast->can_overtake(slow, 1130, 256));
+	oncoming->destroy();
+	EXPECT_EQ(fast->get_tiles_overtaking(), 0);
+	EXPECT_EQ(slow->get_tiles_overtaking(), 0);
+
+	// A loading convoy counts as standing: its length and ours plus two tiles.
+	slow->set_state(convoi_t::LOADING);
+	fast->set_state(convoi_t::DRIVING);
+	int restart_speed = -1;
+	EXPECT_TRUE(fast->front()->ist_weg_frei(restart_speed, false));
+	EXPECT_EQ(fast->get_tiles_overtaking(), 2);
+	EXPECT_EQ(slow->get_tiles_overtaking(), 0);  // a standing one is not counted as overtaken
+	// Entering a tile counts the manoeuvre down.
+	fast->front()->verlasse_feld();
+	fast->front()->betrete_feld();
+	EXPECT_EQ(fast->get_tiles_overtaking(), 1);
+
+	// An engine too weak for its weight may not count on any speed of its own.
+	fast->calc_full_load_speed();
+	EXPECT_EQ(fast->get_max_power_speed(), 12);
+	slow->destroy();
+	fast->destroy();
 }

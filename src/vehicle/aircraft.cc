@@ -677,3 +677,62 @@ sint32 aircraft_t::third_of_top_speed() const
 {
 	return besch->get_geschw() * 1024 / 240;
 }
+
+
+void aircraft_t::hold_runways(bool const reserve)
+{
+	route_t const* const r = cnv->get_route();
+	if (r->empty()) {
+		return;
+	}
+	// Releasing, the take-off runway counts until four squares before the
+	// touchdown; holding it again after loading, until the climb is well under way.
+	sint32 const takeoff_end = touchdown_index == unset_index ? unset_index : touchdown_index - (reserve ? 21 : 4);
+	if ((sint32)route_index >= takeoff_index && (sint32)route_index < takeoff_end && state != in_flight) {
+		reserve_runway((uint32)takeoff_index, (uint32)takeoff_index + 100, reserve);
+	}
+	else if (touchdown_index != unset_index && (sint32)route_index >= touchdown_index - 1 && state != taxi) {
+		reserve_runway((uint32)touchdown_index, (uint32)parking_search_index + 1, reserve);
+	}
+}
+
+
+void aircraft_t::set_convoi(convoi_t* const c)
+{
+	program_log->message("aircraft_t::set_convoi()", "%p", (void*)c);
+	if (ist_erstes && cnv) {
+		// The stand at the route's end and the runway in use are given up.
+		route_t const* const r = cnv->get_route();
+		if (reserved_halt.is_bound() && !r->empty()) {
+			if (grund_t* const gr = welt->lookup(r->back())) {
+				reserved_halt->unreserve_position(gr, cnv->self);
+			}
+		}
+		reserved_halt = halthandle_t();
+		hold_runways(false);
+	}
+	if (!c) {
+		vehikel_t::set_convoi(nullptr);
+		return;
+	}
+	bool const had_convoy = cnv != nullptr || reservation_pending;
+	reservation_pending = false;
+	vehikel_t::set_convoi(c);
+	if (!ist_erstes) {
+		return;
+	}
+	route_t const* const r = cnv->get_route();
+	if (had_convoy && !r->empty()) {
+		reserved_halt = haltestelle_t::lookup_halt_at(welt, r->back(), get_besitzer());
+		if (reserved_halt.is_bound()) {
+			if (grund_t* const gr = welt->lookup(r->back())) {
+				reserved_halt->reserve_position(gr, cnv->self);
+			}
+		}
+	}
+	grund_t const* const here = welt->lookup(get_pos());
+	weg_t const* const w = here ? here->get_weg(air_wt) : nullptr;
+	if (w && is_runway(w)) {
+		hold_runways(true);
+	}
+}

@@ -37,6 +37,9 @@ public:
 	bool ist_weg_frei(int& resume_speed, bool probe_only) override;
 	ribi_t::ribi get_ribi(grund_t const* gr) const override;
 	bool calc_route(koord3d start, koord3d ziel, sint32 max_speed, route_t* route) override;
+	// Gives up the stand and the runway of the old convoy; joining again
+	// after loading, holds them once more.
+	void set_convoi(convoi_t* c) override;
 	schedule_t* create_schedule() override;
 	bool ist_ziel(grund_t const* gr, grund_t const* prev) const override;
 	int get_kosten(grund_t const* gr, sint32 max_speed, koord from) const override;
@@ -66,6 +69,8 @@ private:
 	// One height step of height towards goal_height.
 	sint32 step_towards_goal(sint32 height) const;
 	sint32 taxi_speed() const;
+	// Reserves or releases the runway the aircraft is on its way over.
+	void hold_runways(bool reserve);
 	sint32 third_of_top_speed() const;
 
 	flight_state state;

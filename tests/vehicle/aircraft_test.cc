@@ -111,3 +111,29 @@ TEST(aircraft, an_airport_at_the_edge_has_no_room_for_the_circle)
 	EXPECT_TRUE(r->empty());
 	delete plane;
 }
+
+TEST(aircraft, leaving_its_convoy_frees_the_runway_and_a_loaded_one_holds_it_again)
+{
+	convoy_vehicle_world_t w(32);
+	runway(w, 2, 5, 5);
+	runway(w, 10, 13, 20);
+	convoi_t cnv("Plane");
+	aircraft_t* const plane = w.vehicle<aircraft_t>("Plane", cnv, koord(2, 5));
+	ASSERT_TRUE(plane->calc_route(w.ground(2, 5)->get_pos(), w.ground(13, 20)->get_pos(), 600, cnv.access_route()));
+	sint32 const touchdown = plane->get_touchdown_index();
+	schiene_t* const lane = static_cast<schiene_t*>(w.ground(11, 20)->get_weg(air_wt));
+	plane->set_state(aircraft_t::landing_approach);
+	plane->set_route_index((uint16)touchdown);
+	ASSERT_TRUE(plane->reserve_runway((uint32)touchdown, (uint32)plane->get_parking_search_index() + 1, true));
+	EXPECT_EQ(lane->get_reserved_convoi(), cnv.self);
+	plane->set_convoi(nullptr);
+	EXPECT_FALSE(lane->is_reserved());
+	// Joining its convoy after loading, standing on a runway, it holds the landing runway again.
+	plane->set_reservation_pending(true);
+	plane->set_convoi(&cnv);
+	EXPECT_EQ(lane->get_reserved_convoi(), cnv.self);
+	EXPECT_FALSE(plane->is_reservation_pending());
+	plane->set_convoi(nullptr);
+	EXPECT_FALSE(lane->is_reserved());
+	delete plane;
+}
