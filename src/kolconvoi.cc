@@ -11,6 +11,7 @@
 #include "dataobj/translator.h"
 #include "boden/wege/schiene.h"
 #include "koldepot.h"
+#include "kolline.h"
 #include "kolhalt.h"
 #include "kolline.h"
 #include "kolmesg.h"
@@ -528,6 +529,9 @@ void convoi_t::step()
 		apply_line_update();
 	}
 	switch (state) {
+		case FAHRPLANEINGABE:
+			step_schedule_edited();
+			break;
 		case ROUTING_1:
 			step_routing();
 			break;
@@ -567,6 +571,38 @@ void convoi_t::step()
 			break;
 	}
 	set_wait_lock_by_state();
+}
+
+
+void convoi_t::step_schedule_edited()
+{
+	if (fpl == nullptr || !fpl->ist_abgeschlossen()) {
+		return;
+	}
+	set_schedule(fpl);
+	if (fpl->empty()) {
+		state = NO_ROUTE;
+		notify_owner(koord3d::invalid);
+		return;
+	}
+	koord3d const pos = get_pos();
+	halthandle_t const here = haltestelle_t::lookup_halt_at(welt(), pos, besitzer);
+	if (here.is_bound() && here == haltestelle_t::lookup_halt_at(welt(), fpl->get_current_eintrag().pos, besitzer)) {
+		if (!route.empty() && haltestelle_t::lookup_halt_at(welt(), route.back(), besitzer) == here) {
+			state = pos == route.back() ? LOADING : DRIVING;
+			return;
+		}
+		if (route.empty() && search_route()) {
+			state = DRIVING;
+			return;
+		}
+	}
+	grund_t const* const gr = welt()->lookup(pos);
+	if (fpl->get_current_eintrag().pos == pos && gr != nullptr && gr->get_depot() != nullptr) {
+		enter_depot(dynamic_cast<depot_t*>(gr->get_depot()));
+		return;
+	}
+	state = ROUTING_1;
 }
 
 
@@ -698,9 +734,9 @@ void convoi_t::new_month()
 			}
 			break;
 		case WAITING_FOR_CLEARANCE_ONE_MONTH:
-			// The exemption of a convoy queued behind a full-load convoy of its
-			// own line joins here with the lines.
-			notify_owner(koord3d::invalid);
+			if (!queued_behind_full_load()) {
+				notify_owner(koord3d::invalid);
+			}
 			state = WAITING_FOR_CLEARANCE_TWO_MONTHS;
 			break;
 		case CAN_START:
@@ -714,6 +750,21 @@ void convoi_t::new_month()
 		default:
 			break;
 	}
+}
+
+
+bool convoi_t::queued_behind_full_load() const
+{
+	if (!line.is_bound() || loading_level != 0) {
+		return false;
+	}
+	for (uint32 i = 0; i < line->count_convoys(); i++) {
+		convoihandle_t const other = line->get_convoy(i);
+		if (other.is_bound() && other->get_state() == LOADING && other->get_loading_level() < other->get_loading_limit()) {
+			return true;
+		}
+	}
+	return false;
 }
 
 
@@ -819,7 +870,8 @@ void convoi_t::open_schedule_window(bool const show)
 {
 	program_log->message("convoi_t::open_schedule_window()", "Id = %ld, State = %d, Lock = %d", (long)self.get_id(),
 	                     (int)state, (int)wait_lock);
-	if (state == FAHRPLANEINGABE && besitzer != nullptr && besitzer == welt()->get_active_player()) {
+	if ((state == FAHRPLANEINGABE || line_update.is_bound()) && besitzer != nullptr &&
+	    besitzer == welt()->get_active_player()) {
 		if (show) {
 			tell_owner("Not allowed!\nThe convoi's schedule can\nnot be changed currently.\nTry again later!",
 			           message_t::warnings);
@@ -875,6 +927,7 @@ void convoi_t::rotate90(sint16 const y_size)
 		}
 		vehikel[i]->rotate90_freight(y_size);
 	}
+	validate_freight();
 }
 
 

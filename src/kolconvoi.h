@@ -298,6 +298,10 @@ private:
 	void step_waiting();
 	void step_can_start();
 	void step_routing();
+	// The schedule's editing is over: the convoy picks up where it stands.
+	void step_schedule_edited();
+	// Empty, waiting behind a convoy of its own line that loads for a full load.
+	bool queued_behind_full_load() const;
 	bool sync_step_leaving_depot(long delta_t);
 	void make_smoke(long delta_t);
 	// The sums over the vehicles' lengths from the front that lie out of the depot.

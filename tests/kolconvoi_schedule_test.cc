@@ -116,7 +116,8 @@ TEST(convoi_schedule, a_line_update_keeps_the_convoy_on_its_stop)
 		EXPECT_FALSE(cnv->get_update_line().is_bound());
 		EXPECT_EQ(line_world_t::xs_of(cnv->get_schedule()), c.after);
 		EXPECT_EQ(cnv->get_schedule()->get_aktuell(), c.expected);
-		EXPECT_EQ(cnv->get_state(), c.keeps_route ? convoi_t::DRIVING : convoi_t::FAHRPLANEINGABE);
+		// A moved entry stops the convoy for a schedule change, which the same step finishes.
+		EXPECT_EQ(cnv->get_state(), c.keeps_route ? convoi_t::DRIVING : convoi_t::ROUTING_1);
 	}
 }
 

@@ -930,3 +930,55 @@ TEST(convoi, a_road_convoy_overtakes_only_on_plain_road)
 	slow->destroy();
 	fast->destroy();
 }
+
+
+TEST(convoi, after_its_schedule_was_edited_the_convoy_picks_up_where_it_stands)
+{
+	convoy_world_t w;
+	std::vector<koord> const path = { koord(2, 5), koord(3, 5), koord(4, 5) };
+	w.lay(path, w.way("Road100"));
+	halthandle_t const stop = haltestelle_t::create_halt(w.world.get(), koord(4, 5), w.owner());
+	ASSERT_TRUE(stop->add_grund(w.ground(4, 5)));
+	convoi_t* const cnv = w.convoy({ "Bus" }, koord(2, 5));
+	cnv->take_schedule(convoy_world_t::schedule_of<autofahrplan_t>(w, { koord(4, 5) }));
+	cnv->get_schedule()->eingabe_abschliessen();
+
+	cnv->open_schedule_window(false);
+	EXPECT_EQ(cnv->get_state(), convoi_t::FAHRPLANEINGABE);
+	EXPECT_EQ(cnv->get_wait_lock(), 25000);
+	cnv->set_wait_lock(0);
+	cnv->step();  // still being edited: it stands
+	EXPECT_EQ(cnv->get_state(), convoi_t::FAHRPLANEINGABE);
+	EXPECT_EQ(cnv->get_wait_lock(), 25000);
+	cnv->get_schedule()->eingabe_abschliessen();
+	cnv->set_wait_lock(0);
+	cnv->step();  // away from its stop: a new route
+	EXPECT_EQ(cnv->get_state(), convoi_t::ROUTING_1);
+	EXPECT_EQ(cnv->get_wait_lock(), 500);
+
+	// Standing at the stop of the current entry at its route's end: it loads on.
+	cnv->set_wait_lock(0);
+	cnv->step();
+	cnv->set_akt_speed(1024);
+	for (int i = 0; i < 500 && cnv->get_state() == convoi_t::DRIVING; i++) {
+		cnv->sync_step(50);
+	}
+	ASSERT_EQ(cnv->get_state(), convoi_t::LOADING);
+	cnv->open_schedule_window(false);
+	cnv->get_schedule()->eingabe_abschliessen();
+	cnv->set_wait_lock(0);
+	cnv->step();
+	EXPECT_EQ(cnv->get_state(), convoi_t::LOADING);
+
+	// An emptied schedule leaves it without a route, and its owner is told.
+	cnv->open_schedule_window(false);
+	cnv->take_schedule(new autofahrplan_t());
+	cnv->get_schedule()->eingabe_abschliessen();
+	cnv->set_wait_lock(0);
+	size_t const before = w.news().size();
+	cnv->step();
+	EXPECT_EQ(cnv->get_state(), convoi_t::NO_ROUTE);
+	EXPECT_EQ(w.news().size(), before + 1);
+	cnv->destroy();
+	haltestelle_t::destroy_halt(stop);  // before the fixture lets go of the handles
+}
