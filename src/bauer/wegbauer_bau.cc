@@ -265,6 +265,9 @@ void wegbauer_t::build_road()
 	if (city_road) {
 		sp = nullptr;
 	}
+	if (sp) {
+		sp->int_undo(road_wt, (uint16)route.get_count());
+	}
 	for (uint32 i = 0; i < route.get_count(); i++) {
 		if ((i & 3) == 0) {
 			INT_CHECK("wegbauer 11");
@@ -290,6 +293,9 @@ void wegbauer_t::build_road()
 			}
 			else {
 				cost = -cleared - price_of(besch);
+				if (sp) {
+					sp->record_undo_tile(route[i]);
+				}
 			}
 		}
 		else {
@@ -315,6 +321,9 @@ void wegbauer_t::build_track()
 		return;
 	}
 	waytype_t const wtyp = besch->get_wtyp();
+	if (sp) {
+		sp->int_undo(wtyp, (uint16)route.get_count());
+	}
 	for (uint32 i = 0; i < route.get_count(); i++) {
 		grund_t* const gr = welt->lookup(route[i]);
 		if (gr && !gr->ist_wasser()) {
@@ -335,6 +344,9 @@ void wegbauer_t::build_track()
 				}
 				else {
 					cost = -cleared - price_of(besch);
+					if (sp) {
+						sp->record_undo_tile(route[i]);
+					}
 					if (wtyp == water_wt && gr->get_hoehe() == welt->get_grundwasser()) {
 						// A canal down to the sea opens into it.
 						ribi_t::ribi const up = ribi_from_hang(gr->get_grund_hang());
@@ -385,6 +397,9 @@ void wegbauer_t::build_power_line()
 	if (route.empty()) {
 		return;
 	}
+	if (sp) {
+		sp->int_undo(powerline_wt, (uint16)route.get_count());
+	}
 	for (uint32 i = 0; i < route.get_count(); i++) {
 		grund_t* const gr = welt->lookup(route[i]);
 		if (gr) {
@@ -397,6 +412,9 @@ void wegbauer_t::build_power_line()
 				}
 				lt = new leitung_t(welt, route[i], sp);
 				gr->obj_add(lt);
+				if (sp) {
+					sp->record_undo_tile(route[i]);
+				}
 				set_up = true;
 			}
 			else if (!(keep_existing_faster_ways && lt->get_besch() &&

@@ -3,11 +3,13 @@
 
 #include "../dataobj/koord.h"
 #include "../dataobj/pwd_hash.h"
+#include "../boden/wege/waytype.h"
 #include "../convoihandle_t.h"
 #include "../dataobj/koord3d.h"
 #include "../kollinemgmt.h"
 #include "../koltypes.h"
 #include "../tpl/slist_tpl.h"
+#include "../tpl/vector_tpl.h"
 
 class karte_t;
 class loadsave_t;
@@ -85,6 +87,14 @@ public:
 	sint16 get_headquarter_level() const { return (sint16)headquarter_level; }
 	koord get_headquarter_pos() const { return headquarter_pos; }
 	uint16 get_player_age() const { return player_age; }
+
+	// The undo list of the last way building: int_undo starts a new record
+	// with room for max tiles (max 0 keeps the way type); tiles are recorded
+	// only after the first int_undo.
+	void int_undo(waytype_t wt, uint16 max);
+	void record_undo_tile(koord3d pos);
+	vector_tpl<koord3d> const& get_undo_tiles() const { return undo_tiles; }
+	waytype_t get_last_built_waytype() const { return last_built_waytype; }
 
 	// Books an amount of a cost type (below 19) in the current year and
 	// month; the account-changing types also change the cash and profit.
@@ -172,6 +182,8 @@ private:
 	sint32 headquarter_level = 0;
 	koord headquarter_pos = koord::invalid;
 	slist_tpl<income_message_t*> messages;  // owned, oldest first
+	vector_tpl<koord3d> undo_tiles;         // the tiles of the last way building
+	waytype_t last_built_waytype = invalid_wt;
 
 	void rdwr_finances(loadsave_t* file);
 };

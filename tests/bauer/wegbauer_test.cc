@@ -352,11 +352,16 @@ TEST(wegbauer, building_a_road_books_cost_and_maintenance)
 	EXPECT_EQ(w.ground(2, 2)->get_weg(road_wt)->get_ribi_unmasked(), ribi_t::south);
 	EXPECT_EQ(w.ground(2, 4)->get_weg(road_wt)->get_ribi_unmasked(), ribi_t::north | ribi_t::south);
 	EXPECT_EQ(w.ground(2, 4)->get_weg(road_wt)->get_besitzer(), sp);
+	EXPECT_EQ(sp->get_undo_tiles().get_count(), 5u) << "every new tile can be undone";
+	EXPECT_EQ(sp->get_last_built_waytype(), road_wt);
+	w.other()->record_undo_tile(w.at(1, 1));
+	EXPECT_EQ(w.other()->get_undo_tiles().get_count(), 0u) << "no record started yet";
 
 	// The same road again costs nothing; a route of one position builds nothing.
 	bauer.calc_route(w.at(2, 2), w.at(2, 6));
 	EXPECT_EQ(bauer.calc_costs(), 0);
 	EXPECT_EQ(build_and_measure(bauer, sp), 0);
+	EXPECT_EQ(sp->get_undo_tiles().get_count(), 0u) << "a new record, and no new tile";
 	bauer.calc_straight_route(w.at(8, 8), w.at(8, 8));
 	bauer.baue();
 	EXPECT_FALSE(w.ground(8, 8)->hat_wege());
