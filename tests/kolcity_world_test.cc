@@ -80,7 +80,6 @@ TEST(city_world, new_cities_stand_with_town_hall_road_and_houses)
 	tiny_world_t world(tiny_world_t::generated_t{}, city_settings(96, 3, 800));
 	weighted_vector_tpl<stadt_t*> const& cities = world->get_staedte();
 	ASSERT_GE(cities.get_count(), 2u);
-	uint32 houses = 0;
 	EXPECT_EQ(world->get_settings().get_anzahl_staedte(), (sint32)cities.get_count());
 	for (stadt_t* const s : cities) {
 		SCOPED_TRACE(s->get_name());
@@ -94,7 +93,7 @@ TEST(city_world, new_cities_stand_with_town_hall_road_and_houses)
 		EXPECT_TRUE(road->hat_weg(road_wt));
 		EXPECT_GT(s->get_citizens(), 32);
 		EXPECT_GE(s->get_buildings(), 2u) << "a house beside the town hall at least";
-		houses += s->get_buildings() - 1;
+		EXPECT_GE(2 * (s->get_homes() + s->get_jobs()), s->get_citizens()) << "homes and jobs grew with the citizens";
 		// Every building of the city stands inside its limits and is bound to it.
 		for (gebaeude_t* const gb : s->get_city_buildings()) {
 			koord const k = gb->get_pos().get_2d();
@@ -109,7 +108,6 @@ TEST(city_world, new_cities_stand_with_town_hall_road_and_houses)
 			}
 		}
 	}
-	EXPECT_GT(houses, 10u) << "the cities grew by houses";
 
 	// Roads join the cities: road squares outside every city's limits.
 	uint32 intercity = 0;
