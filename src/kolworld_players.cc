@@ -18,8 +18,8 @@ void karte_t::dissolve_player(uint8 nr)
 	if (nr == 1 || nr >= MAX_PLAYER_COUNT - 1 || !spieler[nr]) {
 		return;
 	}
-	// The player's objects and lines go with its liquidation, which joins
-	// it with the players' accounts.
+	// Its stops, ways and buildings join the liquidation with the players' monthly work.
+	spieler[nr]->ai_bankrupt();
 	delete spieler[nr];
 	spieler[nr] = nullptr;
 	settings.set_player_type(nr, 0);

@@ -321,3 +321,32 @@ TEST(kolline, a_world_going_takes_the_convoys_off_their_lines_first)
 	EXPECT_FALSE(l.is_bound());
 	EXPECT_TRUE(w->convoys().empty());
 }
+
+
+TEST(kolline, a_removed_player_takes_its_convoys_and_lines_along)
+{
+	line_world_t w;
+	ASSERT_EQ(w->create_player(2, 1), nullptr);
+	spieler_t* const sp = w->get_spieler(2);
+	linehandle_t const l = sp->get_line_management().create_line(kolline_t::truckline, sp);
+	linehandle_t const idle = sp->get_line_management().create_line(kolline_t::truckline, sp);
+	convoihandle_t handles[2];
+	for (int i = 0; i < 2; i++) {
+		convoi_t* const cnv = new convoi_t(sp);
+		vehikel_t* const v = vehikelbauer_t::baue(w.ground(1, 2)->get_pos(), sp, nullptr, vehikelbauer_t::get_info("Bus"));
+		v->set_flag(ding_t::off_map);
+		cnv->add_vehikel(v);
+		cnv->set_line(l);
+		cnv->set_state(i == 0 ? convoi_t::INITIAL : convoi_t::DRIVING);
+		handles[i] = cnv->self;
+	}
+	convoi_t* const own = w.convoy();  // player 0's stays
+	w->dissolve_player(2);
+	EXPECT_EQ(w->get_spieler(2), nullptr);
+	EXPECT_FALSE(handles[0].is_bound());
+	EXPECT_FALSE(handles[1].is_bound());
+	EXPECT_FALSE(l.is_bound());
+	EXPECT_FALSE(idle.is_bound());  // deleted with the player
+	ASSERT_EQ(w->convoys().get_count(), 1u);
+	EXPECT_EQ(w->convoys()[0], own->self);
+}

@@ -52,6 +52,9 @@ public:
 		return true;
 	}
 	virtual void neues_jahr() {}
+	// Liquidates the company before the world removes the player: its
+	// convoys and the lines they leave empty go, its headquarters is forgotten.
+	virtual void ai_bankrupt();
 
 	// Cost types of the accounts: 0 to 4, 12 and 18 change the cash.
 	enum {
