@@ -537,3 +537,88 @@ TEST(rail_block, joining_a_convoy_rebuilds_the_block_ahead)
 		EXPECT_EQ(second->get_zustand(), k.just_loaded ? roadsign_t::gruen : roadsign_t::rot);
 	}
 }
+
+
+namespace {
+
+// A player's train of a railcar at `front` and a wagon at `back` on the
+// neighbouring square behind, heading for `ahead`, with a schedule of one entry.
+convoi_t* standing_train(rail_world_t& w, koord back, koord front, koord ahead, koord target)
+{
+	convoi_t* const cnv = new convoi_t(w.player());
+	w.vehicle("Railcar", *cnv, front);
+	w.vehicle("Wagon", *cnv, back);
+	w.set_route(*cnv, { back, front, ahead });
+	cnv->front()->place_on_route(1, true);
+	cnv->back()->place_on_route(0, true);
+	schedule_t* const fpl = new zugfahrplan_t();
+	EXPECT_TRUE(fpl->append(w.ground(target.x, target.y)));
+	cnv->take_schedule(fpl);
+	cnv->set_state(convoi_t::ROUTING_1);
+	return cnv;
+}
+
+// Every vehicle of the convoy stands on track its convoy holds.
+bool on_own_track(rail_world_t const& w, convoi_t const* cnv)
+{
+	for (uint32 i = 0; i < cnv->get_vehikel_anzahl(); i++) {
+		if (w.track(cnv->get_vehikel((uint16)i)->get_pos().get_2d())->get_reserved_convoi() != cnv->self) {
+			return false;
+		}
+	}
+	return true;
+}
+
+} // namespace
+
+
+// Train a comes from the west along y = 5 towards (20,5), train b from the
+// south up x = 8 towards (14,10); both run over (8,5)..(14,5), behind a
+// signal each: (6,5) for a, (8,7) for b.
+TEST(rail_block, two_trains_contending_for_one_block_take_turns)
+{
+	rail_world_t w(24);
+	w.lay(rail_world_t::row(5, 1, 20), w.rail);
+	std::vector<koord> up, down;
+	for (sint16 y = 12; y >= 6; y--) {
+		up.push_back(koord(8, y));
+	}
+	for (sint16 y = 6; y <= 10; y++) {
+		down.push_back(koord(14, y));
+	}
+	w.lay(up, w.rail);
+	w.lay(down, w.rail);
+	w.connect(koord(8, 6), koord(8, 5));
+	w.connect(koord(14, 5), koord(14, 6));
+	signal_t* const sig_a = w.signal(koord(6, 5), "signal");
+	signal_t* const sig_b = w.signal(koord(8, 7), "signal", ribi_t::north);
+	convoi_t* const a = standing_train(w, koord(1, 5), koord(2, 5), koord(3, 5), koord(20, 5));
+	convoi_t* const b = standing_train(w, koord(8, 12), koord(8, 11), koord(8, 10), koord(14, 10));
+	koord3d const target_a = w.ground(20, 5)->get_pos();
+	koord3d const target_b = w.ground(14, 10)->get_pos();
+
+	bool waited_at_red = false;
+	int frames = 0;
+	auto arrived = [](convoi_t const* c, koord3d target) { return c->front()->get_pos() == target; };
+	for (; frames < 4000 && !(arrived(a, target_a) && arrived(b, target_b)); frames++) {
+		for (convoi_t* const c : { a, b }) {
+			if (!arrived(c, c == a ? target_a : target_b)) {
+				c->step();
+				c->sync_step(50);
+			}
+		}
+		ASSERT_TRUE(on_own_track(w, a)) << "frame " << frames;
+		ASSERT_TRUE(on_own_track(w, b)) << "frame " << frames;
+		for (auto const& [c, sig] : { std::pair{ a, sig_a }, std::pair{ b, sig_b } }) {
+			if (c->is_waiting() && c->front()->get_pos() == sig->get_pos()) {
+				EXPECT_EQ(sig->get_zustand(), roadsign_t::rot);
+				waited_at_red = true;
+			}
+		}
+	}
+	EXPECT_TRUE(arrived(a, target_a));
+	EXPECT_TRUE(arrived(b, target_b));
+	EXPECT_TRUE(waited_at_red);  // one of them had to wait for the other
+	a->destroy();
+	b->destroy();
+}
