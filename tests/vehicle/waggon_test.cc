@@ -15,6 +15,8 @@
 #include "dings/roadsign.h"
 #include "dings/signal.h"
 #include "kolhalt.h"
+#include "dings/crossing.h"
+#include "vehicle/automobil.h"
 #include "vehicle/waggon.h"
 
 namespace {
@@ -37,7 +39,8 @@ struct rail_world_t : convoy_vehicle_world_t
 		                               sign_node("long", roadsign_besch_t::SIGN_LONGBLOCK_SIGNAL, track_wt, 8),
 		                               sign_node("chooser", roadsign_besch_t::SIGN_SIGNAL | roadsign_besch_t::CHOOSE_SIGN,
 		                                         track_wt, 8),
-		                               sign_node("end of choosing", roadsign_besch_t::END_OF_CHOOSE_AREA, track_wt, 4) })
+		                               sign_node("end of choosing", roadsign_besch_t::END_OF_CHOOSE_AREA, track_wt, 4),
+		                               way_node("Monotrack", way_of(monorail_wt, 100), way_images(80)) })
 	{
 	}
 
@@ -63,7 +66,10 @@ struct rail_world_t : convoy_vehicle_world_t
 		return sig;
 	}
 
-	schiene_t* track(koord at) const { return static_cast<schiene_t*>(ground(at.x, at.y)->get_weg(track_wt)); }
+	schiene_t* track(koord at, waytype_t wt = track_wt) const
+	{
+		return static_cast<schiene_t*>(ground(at.x, at.y)->get_weg(wt));
+	}
 
 	// Joins two neighbouring tracks (a branch off a line).
 	void connect(koord a, koord b)
@@ -105,11 +111,11 @@ struct train_t
 	convoi_t cnv{ "Train" };
 	std::vector<waggon_t*> cars;
 
-	train_t(rail_world_t& w, std::vector<koord> const& path, uint16 at, int n = 1)
+	train_t(rail_world_t& w, std::vector<koord> const& path, uint16 at, int n = 1, char const* kind = "Train")
 	{
 		w.set_route(cnv, path);
 		for (int i = 0; i < n; i++) {
-			cars.push_back(w.vehicle<waggon_t>("Train", cnv, path[at]));
+			cars.push_back(w.vehicle<waggon_t>(kind, cnv, path[at]));
 		}
 		for (waggon_t* const c : cars) {
 			c->place_on_route(at, true);
@@ -621,4 +627,52 @@ TEST(rail_block, two_trains_contending_for_one_block_take_turns)
 	EXPECT_TRUE(waited_at_red);  // one of them had to wait for the other
 	a->destroy();
 	b->destroy();
+}
+
+
+TEST(rail_block, a_crossing_ahead_lets_the_train_on_only_when_it_closes_for_the_road)
+{
+	rail_world_t w;
+	std::vector<koord> const path = rail_world_t::row(5, 1, 12);
+	w.lay(path, w.rail);
+	w.build(6, 5, w.road, ribi_t::north | ribi_t::south);
+	crossing_t* const cr = w.ground(6, 5)->find<crossing_t>();
+	ASSERT_NE(cr, nullptr);
+	train_t t(w, path, 0);
+	int restart = -1;
+	t.cnv.set_state(convoi_t::CAN_START);
+	EXPECT_TRUE(t.may_go(0, restart));
+	t.expect_next_stop(5);  // the crossing is the check point
+
+	std::unique_ptr<vehikel_t> bus(
+		vehikelbauer_t::baue(w.ground(6, 5)->get_pos(), w.player(), nullptr, vehikelbauer_t::get_info("Bus")));
+	bus->set_flag(ding_t::off_map);
+	cr->add_to_crossing(bus.get());
+	t.cnv.set_state(convoi_t::DRIVING);
+	EXPECT_TRUE(t.may_go(2, restart));  // refused, but still short of it
+	EXPECT_EQ(restart, 0);
+	EXPECT_FALSE(t.may_go(4, restart));  // in front of the crossing: wait
+	EXPECT_EQ(restart, 0);
+
+	cr->release_crossing(bus.get());
+	EXPECT_TRUE(t.may_go(4, restart));
+	EXPECT_EQ(t.cnv.get_next_stop_index(), 65531);  // no check point left
+	EXPECT_FALSE(cr->request_crossing(bus.get()));  // closed for the road now
+}
+
+
+TEST(rail_block, a_deleted_monorail_train_gives_up_its_own_kind_of_track)
+{
+	rail_world_t w;
+	std::vector<koord> const path = rail_world_t::row(5, 1, 10);
+	w.lay(path, wegbauer_t::get_besch("Monotrack"));
+	ASSERT_NE(w.track(path[3], monorail_wt), nullptr);
+	auto t = std::make_unique<train_t>(w, path, 1, 1, "Mono");
+	for (size_t i = 1; i <= 6; i++) {
+		w.track(path[i], monorail_wt)->reserve(t->cnv.self, ribi_t::east);
+	}
+	t.reset();
+	for (koord k : path) {
+		EXPECT_FALSE(w.track(k, monorail_wt)->is_reserved()) << k.x;
+	}
 }
