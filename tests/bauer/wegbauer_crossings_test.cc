@@ -176,6 +176,10 @@ TEST(wegbauer_tunnels, a_road_tunnels_through_a_hill)
 	EXPECT_TRUE(w->lookup(koord3d(7, 5, 1))->ist_im_tunnel());
 	EXPECT_TRUE(w.ground(6, 5)->ist_tunnel()) << "a portal on the surface";
 	EXPECT_TRUE(w.ground(7, 5)->hat_weg(track_wt)) << "the track above stays";
+	// Only a portal leads out of the hill.
+	sint32 cost = 0;
+	EXPECT_FALSE(bauer.is_allowed_step(w->lookup(koord3d(7, 5, 1)), w.ground(7, 4), &cost));
+	EXPECT_TRUE(bauer.is_allowed_step(w.ground(6, 5), w.ground(5, 5), &cost));
 }
 
 

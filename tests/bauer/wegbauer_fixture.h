@@ -42,7 +42,7 @@ inline pak_node_t test_tunnel_node(char const* name, uint8 wtyp, uint32 price, u
  * A 16 x 16 world for the way builder: the descriptors of the way world
  * ("Asphalt" road of price 100, "Rail" track, the road-rail crossing) and a
  * slower road "Gravel" (price 60), a canal "Canal", a river "Brook", a power
- * line "Power", a tram track "Tram", a road bridge "Bridge" (price 500), a road tunnel "Tunnel"
+ * line "Power", a tram track "Tram", a runway "Runway", a road bridge "Bridge" (price 500), a road tunnel "Tunnel"
  * (price 400, cheap to maintain); players 0 and 2 are human, 1 is the public player.
  */
 struct wegbauer_world_t : way_world_t
@@ -52,6 +52,7 @@ struct wegbauer_world_t : way_world_t
 	weg_besch_t const* brook = nullptr;
 	weg_besch_t const* power = nullptr;
 	weg_besch_t const* tram = nullptr;
+	weg_besch_t const* runway = nullptr;
 	bruecke_besch_t const* bridge = nullptr;
 	tunnel_besch_t const* tunnel = nullptr;
 
@@ -63,9 +64,10 @@ struct wegbauer_world_t : way_world_t
 		brook = wegbauer_t::get_besch("Brook");
 		power = wegbauer_t::get_besch("Power");
 		tram = wegbauer_t::get_besch("Tram");
+		runway = wegbauer_t::get_besch("Runway");
 		bridge = brueckenbauer_t::get_besch("Bridge");
 		tunnel = tunnelbauer_t::get_besch("Tunnel");
-		EXPECT_TRUE(gravel && canal && brook && power && tram && bridge && tunnel);
+		EXPECT_TRUE(gravel && canal && brook && power && tram && runway && bridge && tunnel);
 		world->create_player(2, 1);
 	}
 
@@ -79,6 +81,9 @@ struct wegbauer_world_t : way_world_t
 		pak_way_t tram_way = way_of(track_wt, 60);
 		tram_way.styp = 7;
 		nodes.push_back(way_node("Tram", tram_way, way_images(80)));
+		pak_way_t runway_way = way_of(air_wt, 250);
+		runway_way.styp = 1;
+		nodes.push_back(way_node("Runway", runway_way, way_images(90)));
 		nodes.push_back(test_bridge_node("Bridge", road_wt, 500, 20));
 		nodes.push_back(test_tunnel_node("Tunnel", road_wt, 400, 3));
 		return nodes;

@@ -8,9 +8,21 @@
 #include "dings/bruecke.h"
 #include "dings/leitung.h"
 #include "dings/tunnel.h"
+#include "gui/news_sink.h"
 #include "wegbauer_fixture.h"
 
+#include <string>
+#include <vector>
+
 namespace {
+
+struct recording_news_t : news_sink_t
+{
+	std::vector<std::string> shown;
+	recording_news_t() { news_sink_t::set(this); }
+	~recording_news_t() override { news_sink_t::set(nullptr); }
+	void timed_news(char const* key) override { shown.push_back(key); }
+};
 
 // The cost of building the route now, as the player's construction account sees it.
 sint64 build_and_measure(wegbauer_t& bauer, spieler_t* sp)
@@ -335,6 +347,40 @@ TEST(wegbauer, straight_routes_walk_a_staircase)
 	w.make_water(3, 3);
 	other.calc_straight_route(w.at(2, 2), w.at(5, 4));
 	EXPECT_EQ(other.get_count(), 0u);
+}
+
+TEST(wegbauer, runways_run_straight_and_keep_off_the_map_edge)
+{
+	wegbauer_world_t w;
+	recording_news_t news;
+	wegbauer_t bauer(w.world.get(), w.player());
+	bauer.route_fuer(wegbauer_t::air, w.runway);
+	bauer.calc_route(w.at(5, 8), w.at(10, 8));
+	ASSERT_EQ(bauer.get_count(), 6u);
+	EXPECT_EQ(bauer.get_route()[0], w.at(5, 8)) << "from start to end";
+	bauer.baue();
+	EXPECT_TRUE(w.ground(7, 8)->hat_weg(air_wt));
+
+	bauer.calc_route(w.at(5, 5), w.at(10, 7));
+	EXPECT_EQ(bauer.get_count(), 0u) << "not along one row or column";
+	// A full crossing is allowed, a T-junction with the runway is not.
+	bauer.calc_straight_route(w.at(7, 5), w.at(7, 10));
+	EXPECT_EQ(bauer.get_count(), 6u);
+	bauer.calc_straight_route(w.at(7, 5), w.at(7, 8));
+	EXPECT_EQ(bauer.get_count(), 0u);
+
+	EXPECT_TRUE(news.shown.empty());
+	bauer.calc_route(w.at(2, 12), w.at(9, 12));
+	EXPECT_EQ(bauer.get_count(), 0u);
+	ASSERT_EQ(news.shown.size(), 1u);
+	EXPECT_EQ(news.shown[0], "Zu nah am Kartenrand");
+	// The edge rule is only for the player at the screen.
+	ASSERT_NE(w->get_active_player(), w.other());
+	wegbauer_t computer(w.world.get(), w.other());
+	computer.route_fuer(wegbauer_t::air, w.runway);
+	computer.calc_route(w.at(2, 12), w.at(9, 12));
+	EXPECT_EQ(computer.get_count(), 8u);
+	EXPECT_EQ(news.shown.size(), 1u);
 }
 
 // ---- building ----
