@@ -275,11 +275,7 @@ void convoi_t::update_loading_level()
 
 uint32 convoi_t::get_length() const
 {
-	uint32 len = 0;
-	for (uint8 i = 0; i < anz_vehikel; i++) {
-		len += vehikel[i]->get_besch()->get_length();
-	}
-	return len;
+	return (uint32)sum_over_vehicles([](vehikel_t const* v) { return v->get_besch()->get_length(); });
 }
 
 
@@ -306,31 +302,19 @@ sint32 convoi_t::calc_min_top_speed() const
 
 sint32 convoi_t::get_total_betriebskosten() const
 {
-	sint32 sum = 0;
-	for (uint8 i = 0; i < anz_vehikel; i++) {
-		sum += vehikel[i]->get_betriebskosten();
-	}
-	return sum;
+	return (sint32)sum_over_vehicles([](vehikel_t const* v) { return v->get_betriebskosten(); });
 }
 
 
 sint64 convoi_t::sum_purchase_price() const
 {
-	sint64 sum = 0;
-	for (uint8 i = 0; i < anz_vehikel; i++) {
-		sum += vehikel[i]->get_besch()->get_preis();
-	}
-	return sum;
+	return sum_over_vehicles([](vehikel_t const* v) { return v->get_besch()->get_preis(); });
 }
 
 
 sint64 convoi_t::calc_current_value() const
 {
-	sint64 sum = 0;
-	for (uint8 i = 0; i < anz_vehikel; i++) {
-		sum += vehikel[i]->calc_restwert();
-	}
-	return sum;
+	return sum_over_vehicles([](vehikel_t const* v) { return v->calc_restwert(); });
 }
 
 

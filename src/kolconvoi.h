@@ -276,6 +276,14 @@ private:
 	uint32 station_length() const;  // in sixteenths of a tile
 
 	void init_fields();
+	template<class F> sint64 sum_over_vehicles(F value_of) const
+	{
+		sint64 sum = 0;
+		for (uint8 i = 0; i < anz_vehikel; i++) {
+			sum += (sint64)value_of(vehikel[i]);
+		}
+		return sum;
+	}
 	// Speed limit, weights and the approach cap from the vehicles.
 	void recalc_drive_data();
 	void recalc_goods_categories();

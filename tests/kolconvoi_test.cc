@@ -82,6 +82,23 @@ struct convoy_world_t : convoy_vehicle_world_t
 		return cnv;
 	}
 
+	// A stop of the owner on one square.
+	halthandle_t stop_at(koord k)
+	{
+		halthandle_t const h = haltestelle_t::create_halt(world.get(), k, owner());
+		EXPECT_TRUE(h->add_grund(ground(k.x, k.y)));
+		return h;
+	}
+
+	// Drives at the speed while the convoy is driving, at most 500 frames.
+	static void drive_on(convoi_t* cnv, sint32 speed)
+	{
+		cnv->set_akt_speed(speed);
+		for (int i = 0; i < 500 && cnv->get_state() == convoi_t::DRIVING; i++) {
+			cnv->sync_step(50);
+		}
+	}
+
 	// Whether one of the convoy's vehicles stands in a ground's list.
 	bool on_map(convoi_t const* cnv, uint16 i) const
 	{
@@ -579,6 +596,17 @@ TEST(convoi, reservation_index_at_the_route_end)
 	EXPECT_EQ(cnv.get_next_reservation_index(), 2);
 	cnv.set_next_stop_index(2);
 	EXPECT_EQ(cnv.get_next_stop_index(), 3);
+
+	// A route ending at a stop: just behind its last tile but one.
+	convoi_t* const bus = w.convoy({ "Bus" });
+	w.set_route(*bus, { koord(0, 1), koord(1, 1), koord(2, 1), koord(3, 1), koord(4, 1) });
+	bus->set_next_stop_index(65530);
+	EXPECT_EQ(bus->get_next_stop_index(), 65531);  // no stop there: the end stays the end
+	halthandle_t const stop = w.stop_at(koord(4, 1));
+	bus->set_next_stop_index(65530);
+	EXPECT_EQ(bus->get_next_stop_index(), 4);
+	haltestelle_t::destroy_halt(stop);
+	bus->destroy();
 }
 
 
@@ -681,10 +709,7 @@ TEST(convoi, a_convoy_comes_home_to_its_depot_and_stays_there)
 	cnv->set_state(convoi_t::ROUTING_1);
 	cnv->step();
 	ASSERT_EQ(cnv->get_state(), convoi_t::DRIVING);
-	cnv->set_akt_speed(1280);
-	for (int i = 0; i < 500 && cnv->get_state() == convoi_t::DRIVING; i++) {
-		cnv->sync_step(50);
-	}
+	convoy_world_t::drive_on(cnv, 1280);
 	ASSERT_EQ(cnv->get_state(), convoi_t::INITIAL);
 	EXPECT_EQ(cnv->get_alte_richtung(), ribi_t::west);
 	EXPECT_EQ(cnv->get_akt_speed(), 0);
@@ -724,18 +749,14 @@ TEST(convoi, arriving_at_a_stop_it_loads_elsewhere_it_routes_on)
 	convoy_world_t w;
 	std::vector<koord> const path = { koord(2, 5), koord(3, 5), koord(4, 5) };
 	w.lay(path, w.way("Road100"));
-	halthandle_t const stop = haltestelle_t::create_halt(w.world.get(), koord(4, 5), w.owner());
-	ASSERT_TRUE(stop->add_grund(w.ground(4, 5)));
+	halthandle_t const stop = w.stop_at(koord(4, 5));
 	convoi_t* const cnv = w.convoy({ "Bus" }, koord(2, 5));
 	cnv->take_schedule(convoy_world_t::schedule_of<autofahrplan_t>(w, { koord(4, 5), koord(2, 5) }));
 	cnv->set_state(convoi_t::ROUTING_1);
 	cnv->step();
 	ASSERT_EQ(cnv->get_state(), convoi_t::DRIVING);
 	EXPECT_EQ(cnv->get_route()->back(), w.ground(4, 5)->get_pos());
-	cnv->set_akt_speed(1024);
-	for (int i = 0; i < 500 && cnv->get_state() == convoi_t::DRIVING; i++) {
-		cnv->sync_step(50);
-	}
+	convoy_world_t::drive_on(cnv, 1024);
 	ASSERT_EQ(cnv->get_state(), convoi_t::LOADING);
 	EXPECT_EQ(cnv->get_akt_speed(), 0);
 	EXPECT_EQ(cnv->get_departure_time(), -1);
@@ -937,8 +958,7 @@ TEST(convoi, after_its_schedule_was_edited_the_convoy_picks_up_where_it_stands)
 	convoy_world_t w;
 	std::vector<koord> const path = { koord(2, 5), koord(3, 5), koord(4, 5) };
 	w.lay(path, w.way("Road100"));
-	halthandle_t const stop = haltestelle_t::create_halt(w.world.get(), koord(4, 5), w.owner());
-	ASSERT_TRUE(stop->add_grund(w.ground(4, 5)));
+	halthandle_t const stop = w.stop_at(koord(4, 5));
 	convoi_t* const cnv = w.convoy({ "Bus" }, koord(2, 5));
 	cnv->take_schedule(convoy_world_t::schedule_of<autofahrplan_t>(w, { koord(4, 5) }));
 	cnv->get_schedule()->eingabe_abschliessen();
@@ -959,10 +979,7 @@ TEST(convoi, after_its_schedule_was_edited_the_convoy_picks_up_where_it_stands)
 	// Standing at the stop of the current entry at its route's end: it loads on.
 	cnv->set_wait_lock(0);
 	cnv->step();
-	cnv->set_akt_speed(1024);
-	for (int i = 0; i < 500 && cnv->get_state() == convoi_t::DRIVING; i++) {
-		cnv->sync_step(50);
-	}
+	convoy_world_t::drive_on(cnv, 1024);
 	ASSERT_EQ(cnv->get_state(), convoi_t::LOADING);
 	cnv->open_schedule_window(false);
 	cnv->get_schedule()->eingabe_abschliessen();
