@@ -780,7 +780,7 @@ void convoi_t::start()
 		v->set_driven();
 		value_change += (sint64)v->calc_restwert() - before;
 		v->clear_flag(ding_t::off_map);
-		v->calc_bild();
+		v->load_from_halt(halthandle_t());  // loading from no stop: weight and image afresh
 	}
 	if (besitzer != nullptr) {
 		besitzer->update_assets(value_change);

@@ -1,5 +1,6 @@
 #include "koldepot.h"
 
+#include "dataobj/schedule.h"
 #include "kolconvoi.h"
 #include "utils/log.h"
 #include "vehicle/kolvehikel.h"
@@ -37,7 +38,16 @@ void depot_t::convoi_arrived(convoihandle_t const cnv, bool const fpl_adjust)
 			v->set_erstes(i == 0);
 			v->set_letztes(i + 1 == n);
 		}
-		// Removing the depot's own schedule entry joins here with the schedule changes of convoys.
+		// The trip home is over: the first entry naming this depot goes.
+		schedule_t* const fpl = cnv->get_schedule();
+		for (uint8 i = 0; i < fpl->get_count(); i++) {
+			if ((*fpl)[i].pos == get_pos()) {
+				fpl->set_aktuell(i);
+				fpl->remove_current_entry();
+				break;
+			}
+		}
+		cnv->set_schedule(fpl);  // the convoy knows its stops anew
 	}
 	convois.append(cnv);
 	cnv->set_home_depot(get_pos());

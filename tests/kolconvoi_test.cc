@@ -704,7 +704,7 @@ TEST(convoi, a_convoy_comes_home_to_its_depot_and_stays_there)
 	w.lay(path, w.rail);
 	bahndepot_t* const dep = w.depot(koord(2, 5));
 	convoi_t* const cnv = w.convoy({ "Railcar", "Railcar" }, path[0]);
-	cnv->take_schedule(convoy_world_t::schedule_of<zugfahrplan_t>(w, { koord(2, 5) }));
+	cnv->take_schedule(convoy_world_t::schedule_of<zugfahrplan_t>(w, { koord(2, 5), koord(5, 5), koord(2, 5) }));
 	w->add_sync_steppable(cnv);
 	cnv->set_state(convoi_t::ROUTING_1);
 	cnv->step();
@@ -721,6 +721,10 @@ TEST(convoi, a_convoy_comes_home_to_its_depot_and_stays_there)
 	EXPECT_FALSE(w.on_map(cnv, 1));
 	EXPECT_FALSE(w->get_sync_main().is_contained(cnv));
 	EXPECT_FALSE(static_cast<schiene_t*>(w.ground(3, 5)->get_weg(track_wt))->is_reserved());
+	// Only the first entry naming the depot went.
+	ASSERT_EQ(cnv->get_schedule()->get_count(), 2);
+	EXPECT_EQ((*cnv->get_schedule())[0].pos, w.ground(5, 5)->get_pos());
+	EXPECT_EQ((*cnv->get_schedule())[1].pos, dep->get_pos());
 
 	// Editing its schedule at home leaves it at home.
 	cnv->open_schedule_window(false);
