@@ -149,4 +149,68 @@ void BM_world_create_2048_256_cities_no_roads(benchmark::State& state)
 }
 BENCHMARK(BM_world_create_2048_256_cities_no_roads)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Founding, growing and joining the cities alone, on land made beforehand.
+void found(benchmark::State& state, sint16 side, sint32 cities, bool roads)
+{
+	if (!demo_data_loaded()) {
+		state.SkipWithError("the demo object data did not load");
+		return;
+	}
+	sint32 const saved_length = umgebung_t::intercity_road_max_length;
+	umgebung_t::intercity_road_max_length = roads ? 200 : 0;
+	world_counts_t counts;
+	for (auto _ : state) {
+		state.PauseTiming();
+		set_random_seed(42, 33);
+		settings_t s = world_settings({ side, 0, false, false });
+		karte_t* const welt = new karte_t(s);
+		welt->init(&s, nullptr);
+		set_random_seed(42, 34);
+		state.ResumeTiming();
+		welt->found_cities(cities, 1600, 0, 0);
+		state.PauseTiming();
+		counts = count(welt);
+		delete welt;
+		state.ResumeTiming();
+	}
+	umgebung_t::intercity_road_max_length = saved_length;
+	state.counters["road_squares"] = (double)counts.roads;
+}
+
+void BM_found_cities_1024_64(benchmark::State& state)
+{
+	found(state, 1024, 64, true);
+}
+BENCHMARK(BM_found_cities_1024_64)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_found_cities_1024_64_no_roads(benchmark::State& state)
+{
+	found(state, 1024, 64, false);
+}
+BENCHMARK(BM_found_cities_1024_64_no_roads)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_found_cities_2048_64(benchmark::State& state)
+{
+	found(state, 2048, 64, true);
+}
+BENCHMARK(BM_found_cities_2048_64)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_found_cities_2048_64_no_roads(benchmark::State& state)
+{
+	found(state, 2048, 64, false);
+}
+BENCHMARK(BM_found_cities_2048_64_no_roads)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_found_cities_2048_256(benchmark::State& state)
+{
+	found(state, 2048, 256, true);
+}
+BENCHMARK(BM_found_cities_2048_256)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_found_cities_2048_256_no_roads(benchmark::State& state)
+{
+	found(state, 2048, 256, false);
+}
+BENCHMARK(BM_found_cities_2048_256_no_roads)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace

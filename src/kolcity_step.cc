@@ -9,6 +9,8 @@
 #include "dings/gebaeude.h"
 #include "kolfab.h"
 #include "kolhalt.h"
+#include "kolintr.h"
+#include "kolware.h"
 #include "kolplan.h"
 #include "koltools.h"
 #include "kolworld.h"
@@ -109,44 +111,129 @@ void stadt_t::mark_destination(koord const k, uint8 const colour)
 
 void stadt_t::generate_passengers()
 {
+	// One list of the program, refilled at each call.
+	static vector_tpl<halthandle_t> start_halts(16);
+
 	bool const mail = random_number(400) >= 300;
 	ware_besch_t const* const goods = mail ? warenbauer_t::mail_goods : warenbauer_t::passenger_goods;
-	int const generated_column = mail ? HIST_MAIL_GENERATED : HIST_PAS_GENERATED;
+	int const transported_column = mail ? HIST_MAIL_TRANSPORTED : HIST_PAS_TRANSPORTED;
+	int const generated_column = transported_column + 1;
 	factory_set_t& factories = mail ? target_factories_mail : target_factories_pax;
 	if (next_passenger_building >= (sint32)buildings.get_count()) {
 		next_passenger_building = 0;
 	}
-	if (buildings.empty() || target_cities.empty()) {
+	if (buildings.empty() || target_cities.empty() || !goods) {
 		return;
 	}
 	gebaeude_t* const origin = buildings[(uint32)next_passenger_building];
 	haus_besch_t const* const besch = origin->get_tile()->get_besch();
 	sint32 const number = mail ? (besch->get_post_level() + 8) >> 3 : (besch->get_level() + 6) >> 2;
+	koord const origin_pos = origin->get_pos().get_2d();
+	if (!mail && welt->get_settings().get_random_pedestrians()) {
+		haltestelle_t::spawn_pedestrians(welt, origin->get_pos(), number);
+	}
+
+	planquadrat_t const* const plan = welt->lookup(origin_pos);
+	uint8 const catg = goods->get_catg_index();
+	start_halts.clear();
+	for (uint8 i = 0; plan && i < plan->get_haltlist_count(); i++) {
+		halthandle_t const halt = plan->get_haltlist()[i];
+		if (halt.is_bound() && halt->is_enabled(goods) && !halt->is_overcrowded(catg)) {
+			start_halts.append(halt);
+		}
+	}
 	city_history_month[0][generated_column] += number;
 	city_history_year[0][generated_column] += number;
 
-	// The stops in reach of the origin that take these goods.
-	planquadrat_t const* const plan = welt->lookup(origin->get_pos().get_2d());
-	uint8 const catg = goods ? goods->get_catg_index() : (uint8)(mail ? 1 : 0);
-	bool any_stop = false;
-	for (uint8 i = 0; plan && i < plan->get_haltlist_count(); i++) {
-		halthandle_t const halt = plan->get_haltlist()[i];
-		any_stop = any_stop || (halt.is_bound() && halt->is_enabled(catg));
-	}
-	int kind;
-	factory_entry_t* entry;
-	sint32 amount = number < 7 ? number : 7;
-	koord const target = pick_destination(factories, city_history_month[0][generated_column], kind, entry);
-	if (entry) {
+	// The factory's share of a packet; its own statistics join with the factories.
+	auto take_for_factory = [&](factory_entry_t* entry, sint32 amount) {
+		if (!entry) {
+			return amount;
+		}
 		if (welt->get_settings().get_factory_enforce_demand()) {
 			amount = amount < entry->quota_left ? amount : entry->quota_left;
 			entry->quota_left -= amount;
 			factories.quota_left_sum -= amount;
 		}
 		factories.sent_this_month += amount;
+		return amount;
+	};
+
+	int kind;
+	factory_entry_t* entry;
+	if (start_halts.empty()) {
+		for (uint8 i = 0; plan && i < plan->get_haltlist_count(); i++) {
+			halthandle_t const halt = plan->get_haltlist()[i];
+			if (halt.is_bound() && halt->is_enabled(goods)) {
+				halt->book_pax_unhappy(number);
+			}
+		}
+		koord const target = pick_destination(factories, city_history_month[0][generated_column], kind, entry);
+		take_for_factory(entry, number < 7 ? number : 7);
+		mark_destination(target, COLOUR_NO_ROUTE);
+		return;
 	}
-	// Until stops route goods between them, nobody travels: with or
-	// without a stop in reach the destination shows as unreached.
-	(void)any_stop;
-	mark_destination(target, COLOUR_NO_ROUTE);
+
+	bool const no_crowded_routes = welt->get_settings().is_no_routing_over_overcrowding();
+	for (sint32 routed = 0; routed < number;) {
+		sint32 amount = number - routed < 7 ? number - routed : 7;
+		koord const target = pick_destination(factories, city_history_month[0][generated_column], kind, entry);
+		amount = take_for_factory(entry, amount);
+		ware_t packet(goods);
+		packet.set_zielpos(target);
+		packet.amount = (uint32)amount;
+		packet.for_factory = kind == 1 ? 1 : 0;
+		ware_t return_packet(goods);
+		int const result = haltestelle_t::search_route(start_halts.begin(), (uint16)start_halts.get_count(), no_crowded_routes,
+		                                               packet, &return_packet);
+		halthandle_t const start = return_packet.get_ziel();
+		switch (result) {
+			case haltestelle_t::ROUTE_FOUND:
+				start->starte_mit_route(packet);
+				start->book_pax_happy(amount);
+				mark_destination(target, COLOUR_ROUTE);
+				city_history_month[0][transported_column] += amount;
+				city_history_year[0][transported_column] += amount;
+				break;
+			case haltestelle_t::ROUTE_WALKING:
+				start->book_pax_walked(amount);
+				break;
+			case haltestelle_t::ROUTE_CROWDED:
+				mark_destination(target, COLOUR_CROWDED);
+				if (start.is_bound()) {
+					start->book_pax_unhappy(amount);
+					if (kind != 0 && packet.get_ziel().is_bound()) {
+						packet.get_ziel()->book_pax_unhappy(amount);
+					}
+				}
+				else {
+					for (halthandle_t const& halt : start_halts) {
+						halt->book_pax_unhappy(amount);
+						mark_destination(target, COLOUR_CROWDED);
+					}
+				}
+				break;
+			default:
+				for (halthandle_t const& halt : start_halts) {
+					halt->book_pax_no_route(amount);
+				}
+				mark_destination(target, COLOUR_NO_ROUTE);
+				break;
+		}
+		if (result == haltestelle_t::ROUTE_FOUND && kind != 0) {
+			halthandle_t const back = packet.get_ziel();
+			if (back.is_bound() && back->is_overcrowded(catg)) {
+				back->book_pax_unhappy(amount);
+			}
+			else if (back.is_bound()) {
+				return_packet.amount = (uint32)(mail && (kind == 1 || kind == 2) ? amount * 3 : amount);
+				return_packet.set_zielpos(origin_pos);
+				back->starte_mit_route(return_packet);
+				back->book_pax_happy(amount);
+			}
+		}
+		INT_CHECK("kolcity_step");
+		// A factory quota of 0 takes nothing; the building's number still ends the loop.
+		routed += amount > 0 ? amount : 1;
+	}
 }

@@ -17,6 +17,7 @@
 #include "dataobj/umgebung.h"
 #include "dings/gebaeude.h"
 #include "kolcity.h"
+#include "kolhalt.h"
 #include "kolmesg.h"
 #include "kolworld.h"
 
@@ -359,4 +360,37 @@ TEST(city_sites, too_few_places_give_fewer_sites_and_a_warning)
 	EXPECT_EQ(sites->get_count(), 1u);
 	EXPECT_TRUE(demo.set.log.contains("Not enough places found!"));
 	delete sites;
+}
+
+
+TEST(city, buildings_send_passengers_to_the_stops_in_reach)
+{
+	demo_cities_t demo;
+	flat_world_t world;
+	stadt_t* const s = found(world, koord(12, 12), 80);
+	s->laden_abschliessen();
+	// A bus stop on the road in front of the town hall: the city's squares
+	// around it are in its reach, but it has no service.
+	grund_t* const gr = world->lookup_kartenboden(s->get_townhall_road());
+	haus_besch_t const* const bay = hausbauer_t::pick_station_building(haus_besch_t::generic_stop, road_wt, 0, 1);
+	ASSERT_TRUE(bay);
+	gr->obj_add(new gebaeude_t(world.get(), gr->get_pos(), world.player(1), bay->get_tile(0)));
+	halthandle_t const halt = haltestelle_t::create_halt(world.get(), gr->get_pos().get_2d(), world.player(1));
+	ASSERT_TRUE(halt->add_grund(gr));
+	halt->rebuild_station_type();
+
+	for (int i = 0; i < 40; i++) {
+		s->step(20000);
+	}
+	sint64 const generated = s->get_finance_history_month(0, HIST_PAS_GENERATED) + s->get_finance_history_month(0, HIST_MAIL_GENERATED);
+	EXPECT_GT(generated, 0);
+	sint64 booked = 0;
+	for (int kind : { haltestelle_t::HALT_HAPPY, haltestelle_t::HALT_UNHAPPY, haltestelle_t::HALT_NOROUTE, haltestelle_t::HALT_WALKED }) {
+		booked += halt->get_finance_history(0, kind);
+	}
+	EXPECT_GT(booked, 0) << "the stop in reach saw them";
+	EXPECT_LE(booked, generated) << "buildings out of its reach book elsewhere";
+	EXPECT_EQ(s->get_finance_history_month(0, HIST_PAS_TRANSPORTED), 0) << "no line serves the stop";
+	EXPECT_GT(s->get_pax_destinations_new().get_data_count(), 0u) << "the destinations are marked";
+	haltestelle_t::destroy_all(world.get());
 }

@@ -60,6 +60,20 @@ std::string demo_set_cityrules()
 	       "road_3.chance = 0\n";
 }
 
+namespace {
+
+bool write_text(std::string const& path, std::string const& text)
+{
+	FILE* const file = fopen(path.c_str(), "wb");
+	if (!file) {
+		return false;
+	}
+	bool const ok = fwrite(text.data(), 1, text.size(), file) == text.size();
+	return fclose(file) == 0 && ok;
+}
+
+}  // namespace
+
 bool write_demo_set(std::string const& folder)
 {
 	std::error_code error;
@@ -74,20 +88,6 @@ bool write_demo_set(std::string const& folder)
 			return false;
 		}
 	}
-	FILE* const config = fopen((folder + "config/dizedudo.duv").c_str(), "wb");
-	if (!config) {
-		return false;
-	}
-	std::string const text = demo_set_config();
-	bool const ok = fwrite(text.data(), 1, text.size(), config) == text.size();
-	if (fclose(config) != 0 || !ok) {
-		return false;
-	}
-	FILE* const rules = fopen((folder + "config/cityrules.tab").c_str(), "wb");
-	if (!rules) {
-		return false;
-	}
-	std::string const rules_text = demo_set_cityrules();
-	bool const rules_ok = fwrite(rules_text.data(), 1, rules_text.size(), rules) == rules_text.size();
-	return fclose(rules) == 0 && rules_ok;
+	return write_text(folder + "config/dizedudo.duv", demo_set_config())
+	    && write_text(folder + "config/cityrules.tab", demo_set_cityrules());
 }
