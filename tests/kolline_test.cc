@@ -250,12 +250,7 @@ TEST(kolline, withdrawing_a_line_withdraws_its_convoys_from_the_last)
 	line_world_t w;
 	linehandle_t const l = w.line({ 3, 6 });
 	w.depot(1);  // where the convoys stand
-	convoi_t* const parked = w.convoy();
-	parked->set_home_depot(w.ground(1, 2)->get_pos());
-	convoi_t* const driving = w.convoy();
-	parked->set_line(l);
-	driving->set_line(l);
-	driving->set_state(convoi_t::DRIVING);
+	auto const [parked, driving] = w.parked_and_driving(l);
 	l->set_withdraw(true);
 	// Both carry nothing: the parked one keeps its flags cleared, the driving one dismantles itself.
 	EXPECT_TRUE(l->get_withdraw());
@@ -308,11 +303,7 @@ TEST(kolline, a_world_going_takes_the_convoys_off_their_lines_first)
 {
 	line_world_t w;
 	linehandle_t const l = w.line({ 3, 6 });
-	convoi_t* const parked = w.convoy();
-	convoi_t* const driving = w.convoy();
-	parked->set_line(l);
-	driving->set_line(l);
-	driving->set_state(convoi_t::DRIVING);
+	auto const [parked, driving] = w.parked_and_driving(l);
 	convoihandle_t const a = parked->self;
 	convoihandle_t const b = driving->self;
 	w->destroy();  // as before loading another game: the players delete their lines

@@ -164,11 +164,7 @@ TEST(kollinemgmt, a_changed_line_reaches_its_convoys)
 	halthandle_t const b = w.stop(6);
 	halthandle_t const c = w.stop(9);
 	linehandle_t const l = w.line({ 3, 6 });
-	convoi_t* const parked = w.convoy();
-	convoi_t* const driving = w.convoy();
-	parked->set_line(l);
-	driving->set_line(l);
-	driving->set_state(convoi_t::DRIVING);
+	auto const [parked, driving] = w.parked_and_driving(l);
 
 	l->set_schedule(w.schedule({ 3, 6, 9 }));
 	uint8 const counter = w->get_schedule_counter();

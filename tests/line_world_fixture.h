@@ -88,6 +88,20 @@ struct line_world_t : convoy_vehicle_world_t
 	}
 	convoi_t* convoy(char const* kind) { return convoy(std::vector<char const*>{ kind }); }
 
+	// Two bus convoys of a line: one standing in its depot, one on its way.
+	struct parked_and_driving_t {
+		convoi_t* parked;
+		convoi_t* driving;
+	};
+	parked_and_driving_t parked_and_driving(linehandle_t l)
+	{
+		parked_and_driving_t const two = { convoy(), convoy() };
+		two.parked->set_line(l);
+		two.driving->set_line(l);
+		two.driving->set_state(convoi_t::DRIVING);
+		return two;
+	}
+
 	// A road line of player 0 whose schedule calls at (x, 2) for each x.
 	linehandle_t line(std::vector<sint16> const& xs) const
 	{
