@@ -348,6 +348,22 @@ sint32 waggon_t::min_top_speed_kmh() const
 
 // ---- may the train go on ----
 
+bool waggon_t::stop_here(signal_t* const sig, int& restart_speed)
+{
+	sig->set_zustand(roadsign_t::rot);
+	restart_speed = 0;
+	return false;
+}
+
+
+bool waggon_t::clear(signal_t* const sig, uint16 const signal_index, uint16 const crossing_index)
+{
+	sig->set_zustand(roadsign_t::gruen);
+	cnv->set_next_stop_index(crossing_index < signal_index ? crossing_index : signal_index);
+	return true;
+}
+
+
 bool waggon_t::ist_weg_frei(int& restart_speed, bool)
 {
 	kol_assert(ist_erstes);
@@ -451,13 +467,9 @@ bool waggon_t::is_weg_frei_signal(uint16 const next_block, int& restart_speed)
 	if (!b || !(b->is_pre_signal() || b->is_longblock_signal() || b->is_choose_sign())) {
 		uint16 s, c;
 		if (!reserve((uint16)(next_block + 1), 0, s, c)) {
-			sig->set_zustand(roadsign_t::rot);
-			restart_speed = 0;
-			return false;
+			return stop_here(sig, restart_speed);
 		}
-		sig->set_zustand(roadsign_t::gruen);
-		cnv->set_next_stop_index(c < s ? c : s);
-		return true;
+		return clear(sig, s, c);
 	}
 	if (b->is_pre_signal()) {
 		return is_weg_frei_pre_signal(sig, next_block, restart_speed);
@@ -477,15 +489,11 @@ bool waggon_t::is_weg_frei_pre_signal(signal_t* const sig, uint16 const next_blo
 {
 	uint16 s, c;
 	if (!reserve((uint16)(next_block + 1), 0, s, c)) {
-		sig->set_zustand(roadsign_t::rot);
-		restart_speed = 0;
-		return false;
+		return stop_here(sig, restart_speed);
 	}
 	route_t const* const route = cnv->get_route();
 	if (s == no_index || s + 1u == route->get_count() || is_weg_frei_signal(s, restart_speed)) {
-		sig->set_zustand(roadsign_t::gruen);
-		cnv->set_next_stop_index(c < s ? c : s);
-		return true;
+		return clear(sig, s, c);
 	}
 	// The main signal is red: hold nothing and warn.
 	sig->set_zustand(roadsign_t::naechste_rot);
@@ -499,14 +507,10 @@ bool waggon_t::is_weg_frei_longblock_signal(signal_t* const sig, uint16 const ne
 {
 	uint16 s, c;
 	if (!reserve((uint16)(next_block + 1), 0, s, c)) {
-		sig->set_zustand(roadsign_t::rot);
-		restart_speed = 0;
-		return false;
+		return stop_here(sig, restart_speed);
 	}
 	if (s != no_index) {
-		sig->set_zustand(roadsign_t::gruen);
-		cnv->set_next_stop_index(c < s ? c : s);
-		return true;
+		return clear(sig, s, c);
 	}
 	if (!cnv->is_waiting()) {
 		// Route searches only from the slow step.
@@ -537,9 +541,7 @@ bool waggon_t::probe_following_legs(signal_t* const sig, uint16 const next_block
 		}
 		if (!free) {
 			release((uint16)(next_block + 1), 0);
-			sig->set_zustand(roadsign_t::rot);
-			restart_speed = 0;
-			return false;
+			return stop_here(sig, restart_speed);
 		}
 		if (s2 < leg.get_count()) {
 			break;  // the leg's first signal: free up to there
@@ -551,13 +553,9 @@ bool waggon_t::probe_following_legs(signal_t* const sig, uint16 const next_block
 	// shares (a train turning in the station): hold the block again.
 	uint16 s, c;
 	if (!reserve((uint16)(next_block + 1), 0, s, c)) {
-		sig->set_zustand(roadsign_t::rot);
-		restart_speed = 0;
-		return false;
+		return stop_here(sig, restart_speed);
 	}
-	sig->set_zustand(roadsign_t::gruen);
-	cnv->set_next_stop_index(c < s ? c : s);
-	return true;
+	return clear(sig, s, c);
 }
 
 
@@ -596,9 +594,7 @@ bool waggon_t::is_weg_frei_choose_signal(signal_t* const sig, uint16 const start
 	uint16 s, c;
 	if (!choose) {
 		if (!reserve((uint16)(start_block + 1), 0, s, c)) {
-			sig->set_zustand(roadsign_t::rot);
-			restart_speed = 0;
-			return false;
+			return stop_here(sig, restart_speed);
 		}
 	}
 	else {
@@ -614,24 +610,18 @@ bool waggon_t::is_weg_frei_choose_signal(signal_t* const sig, uint16 const start
 			ribi_t::ribi const dir = ribi_from_koord(get_pos().get_2d(), pos_next.get_2d());
 			if (!platform.find_route(welt, route->position_bei(start_block), this, dir, 64)) {
 				reserved_halt = halthandle_t();
-				sig->set_zustand(roadsign_t::rot);
-				restart_speed = 0;
-				return false;
+				return stop_here(sig, restart_speed);
 			}
 			route->truncate_after(start_block);
 			route->append_route(&platform);
 			if (!reserve((uint16)(start_block + 1), all_signals, s, c)) {
 				program_log->error("waggon_t::is_weg_frei_choose_signal()", "could not reserved route after find_route!");
 				reserved_halt = halthandle_t();
-				sig->set_zustand(roadsign_t::rot);
-				restart_speed = 0;
-				return false;
+				return stop_here(sig, restart_speed);
 			}
 		}
 	}
-	sig->set_zustand(roadsign_t::gruen);
-	cnv->set_next_stop_index(c < s ? c : s);
-	return true;
+	return clear(sig, s, c);
 }
 
 

@@ -81,6 +81,11 @@ private:
 	// A long-block signal before a route ending without a further signal:
 	// the following legs of the schedule must be free up to their first signal.
 	bool probe_following_legs(signal_t* sig, uint16 next_block, int& restart_speed);
+	// The signal turns red and the train stops: false.
+	static bool stop_here(signal_t* sig, int& restart_speed);
+	// The signal turns green and the next check point is the nearer of the
+	// block's signal and crossing: true.
+	bool clear(signal_t* sig, uint16 signal_index, uint16 crossing_index);
 	// The convoy's slowest top speed in km/h.
 	sint32 min_top_speed_kmh() const;
 

@@ -337,23 +337,35 @@ TEST(rail_block, a_long_block_signal_probes_the_following_legs_of_the_schedule)
 }
 
 
+namespace {
+
 // A line into a stop of two platforms: (9..11,5) straight on and
-// (9..11,6) through the switch at (8,5); the choose signal stands at (6,5).
-TEST(rail_block, a_choose_signal_sends_a_waiting_train_to_a_free_platform)
+// (9..11,6) through the switch at (8,5); a choose signal stands at (6,5)
+// and another convoy holds (10,5). The route is the line.
+halthandle_t two_platforms(rail_world_t& w, holder_t& other, std::vector<koord> const& path)
 {
-	rail_world_t w;
-	std::vector<koord> const path = rail_world_t::row(5, 1, 11);
 	w.lay(path, w.rail);
 	w.lay({ koord(8, 6), koord(9, 6), koord(10, 6), koord(11, 6) }, w.rail);
 	w.connect(koord(8, 5), koord(8, 6));
-	signal_t* const sig = w.signal(koord(6, 5), "chooser");
 	halthandle_t const stop = haltestelle_t::create_halt(w.world.get(), koord(9, 5), w.player());
 	for (sint16 x = 9; x <= 11; x++) {
 		stop->add_grund(w.ground(x, 5));
 		stop->add_grund(w.ground(x, 6));
 	}
-	holder_t other(w);
 	other.hold(koord(10, 5));
+	return stop;
+}
+
+} // namespace
+
+
+TEST(rail_block, a_choose_signal_sends_a_waiting_train_to_a_free_platform)
+{
+	rail_world_t w;
+	std::vector<koord> const path = rail_world_t::row(5, 1, 11);
+	holder_t other(w);
+	halthandle_t const stop = two_platforms(w, other, path);
+	signal_t* const sig = w.signal(koord(6, 5), "chooser");
 	{
 		train_t t(w, path, 5);  // on the signal
 		t.cnv.set_next_stop_index(5);
@@ -389,6 +401,34 @@ TEST(rail_block, a_choose_signal_sends_a_waiting_train_to_a_free_platform)
 		EXPECT_EQ(sig->get_zustand(), roadsign_t::rot);
 		EXPECT_FALSE(late.front()->get_reserved_halt().is_bound());
 		EXPECT_EQ(late.cnv.get_route()->back(), w.ground(11, 5)->get_pos());
+	}
+	haltestelle_t::destroy_all(w.world.get());
+}
+
+
+TEST(rail_block, a_sign_ending_the_choose_area_makes_the_choose_signal_a_plain_one)
+{
+	rail_world_t w;
+	std::vector<koord> const path = rail_world_t::row(5, 1, 11);
+	holder_t other(w);
+	two_platforms(w, other, path);
+	signal_t* const sig = w.signal(koord(6, 5), "chooser");
+	grund_t* const gr = w.ground(7, 5);
+	roadsign_t* const sign =
+		new roadsign_t(w.world.get(), w.player(), gr->get_pos(), ribi_t::none, roadsign_t::find_besch("end of choosing"));
+	gr->obj_add(sign);
+	gr->get_weg(track_wt)->update_sign_flags();
+	{
+		train_t t(w, path, 5);
+		t.cnv.set_next_stop_index(5);
+		int restart = -1;
+		EXPECT_FALSE(t.may_go(5, restart));
+		EXPECT_EQ(restart, 0);  // a red signal, not a wait for the slow step
+		t.cnv.set_state(convoi_t::WAITING_FOR_CLEARANCE);
+		EXPECT_FALSE(t.front()->ist_weg_frei(restart, false));
+		EXPECT_EQ(sig->get_zustand(), roadsign_t::rot);
+		EXPECT_EQ(t.cnv.get_route()->back(), w.ground(11, 5)->get_pos());  // no platform chosen
+		EXPECT_FALSE(t.front()->get_reserved_halt().is_bound());
 	}
 	haltestelle_t::destroy_all(w.world.get());
 }
