@@ -306,14 +306,19 @@ TEST(wegbauer, terraforming_makes_a_step_across_a_slope)
 	bauer.calc_straight_route(w.at(3, 5), w.at(3, 9));
 	ASSERT_EQ(bauer.get_count(), 5u);
 	EXPECT_FALSE(bauer.get_terraform_index().empty());
+	// Each step turns both its slopes into three raised corners: the tiles
+	// go up one level, flat, and a tile shared by two steps is paid once.
 	sint64 const estimate = bauer.calc_costs();
-	EXPECT_GT(estimate, 5 * (sint64)w.road->get_preis()) << "the reshaping is paid for";
+	sint64 const reshaping = -w->get_settings().cost_set_slope;
+	ASSERT_GT(reshaping, 0);
+	EXPECT_EQ(estimate, 5 * (sint64)w.road->get_preis() + 5 * reshaping);
 	sint64 const booked = build_and_measure(bauer, w.player());
 	EXPECT_EQ(booked, -estimate);
 	for (sint16 y = 5; y <= 9; y++) {
 		grund_t const* const gr = w.ground(3, y);
 		EXPECT_TRUE(gr->hat_weg(road_wt)) << y;
-		EXPECT_TRUE(hang_t::ist_wegbar_ns(gr->get_grund_hang())) << y;
+		EXPECT_EQ(gr->get_grund_hang(), 0) << y;
+		EXPECT_EQ(gr->get_hoehe(), 1) << y;
 	}
 }
 
