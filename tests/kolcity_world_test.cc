@@ -13,7 +13,11 @@
 #include "besch/haus_besch.h"
 #include "besch/haus_tile_besch.h"
 #include "besch/reader/obj_reader.h"
+#include "bauer/vehikelbauer.h"
+#include "besch/vehikel_besch.h"
 #include "boden/grund.h"
+#include "dataobj/route.h"
+#include "vehicle/kolvehikel.h"
 #include "dataobj/umgebung.h"
 #include "dings/gebaeude.h"
 #include "kolcity.h"
@@ -393,4 +397,31 @@ TEST(city, buildings_send_passengers_to_the_stops_in_reach)
 	EXPECT_EQ(s->get_finance_history_month(0, HIST_PAS_TRANSPORTED), 0) << "no line serves the stop";
 	EXPECT_GT(s->get_pax_destinations_new().get_data_count(), 0u) << "the destinations are marked";
 	haltestelle_t::destroy_all(world.get());
+}
+
+
+TEST(intercity_roads, cities_within_the_road_length_are_joined_and_farther_ones_not)
+{
+	struct row_t { sint32 length; bool joined; } const rows[] = { { 60, true }, { 10, false } };
+	demo_cities_t demo;
+	for (row_t const& row : rows) {
+		SCOPED_TRACE(row.length);
+		umgebung_t::intercity_road_max_length = row.length;
+		tiny_world_t world(48, 16, 0);
+		world.add_players();
+		stadt_t* const a = new stadt_t(world.player(1), koord(6, 8), 0);
+		world->insert_city(a);
+		stadt_t* const b = new stadt_t(world.player(1), koord(36, 8), 0);
+		world->insert_city(b);
+		world->build_intercity_roads(0);
+
+		vehikel_besch_t const car(road_wt, 500, vehikel_besch_t::diesel);
+		vehikel_t* const tester = vehikelbauer_t::baue(koord3d(), nullptr, nullptr, &car);
+		tester->set_flag(ding_t::off_map);
+		route_t route;
+		koord3d const from = world->lookup_kartenboden(a->get_townhall_road())->get_pos();
+		koord3d const to = world->lookup_kartenboden(b->get_townhall_road())->get_pos();
+		EXPECT_EQ(route.calc_route(world.get(), from, to, tester, 0, 0) == route_t::route_found, row.joined);
+		delete tester;
+	}
 }
