@@ -16,6 +16,7 @@
 #include "besch/vehikel_besch.h"
 #include "besch/ware_besch.h"
 #include "player/spieler.h"
+#include "vehicle/city_car_fixture.h"
 #include "vehicle/convoy_vehicle_fixture.h"
 #include "vehicle/automobil.h"
 #include "vehicle/kolvehikel.h"
@@ -1002,4 +1003,30 @@ TEST(convoi, after_its_schedule_was_edited_the_convoy_picks_up_where_it_stands)
 	EXPECT_EQ(w.news().size(), before + 1);
 	cnv->destroy();
 	haltestelle_t::destroy_halt(stop);  // before the fixture lets go of the handles
+}
+
+
+TEST(convoi, a_bus_passes_a_slow_city_car_ahead_of_it)
+{
+	city_car_world_t w(32);
+	w.road_x(0, 25, 2);
+	stadtauto_t* const car = w.car(koord(0, 2), "Slow");
+	city_car_world_t::hops(car, 5);
+	ASSERT_EQ(car->get_pos().get_2d(), koord(5, 2));
+	convoi_t* const cnv = new convoi_t(w.player());
+	w.vehicle("Bus", *cnv, koord(4, 2));
+	std::vector<koord> path;
+	for (sint16 x = 4; x <= 25; x++) {
+		path.push_back(koord(x, 2));
+	}
+	w.set_route(*cnv, path);
+	cnv->front()->place_on_route(0, true);
+	cnv->set_state(convoi_t::DRIVING);
+	cnv->set_akt_speed(1200);
+	// 560 units faster than the car's 640: two tiles to pass it, then three of oncoming lane.
+	int restart_speed = -1;
+	EXPECT_TRUE(cnv->front()->ist_weg_frei(restart_speed, false));
+	EXPECT_EQ(cnv->get_tiles_overtaking(), 3);
+	EXPECT_EQ(car->get_tiles_overtaking(), -2);
+	cnv->destroy();
 }

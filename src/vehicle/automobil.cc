@@ -1,6 +1,7 @@
 #include "automobil.h"
 
 #include "../besch/roadsign_besch.h"
+#include "../besch/stadtauto_besch.h"
 #include "../besch/vehikel_besch.h"
 #include "../boden/grund.h"
 #include "../boden/wege/weg.h"
@@ -15,6 +16,7 @@
 #include "../player/spieler.h"
 #include "../utils/kolassert.h"
 #include "../utils/log.h"
+#include "stadtauto.h"
 
 automobil_t::automobil_t(koord3d const pos, vehikel_besch_t const* const b, spieler_t* const owner, convoi_t* const c) :
 	vehikel_t(pos, b, owner)
@@ -427,7 +429,12 @@ bool automobil_t::pass_or_wait(vehikel_basis_t* const dt, uint32 const test_inde
 				}
 			}
 		}
-		// Passing a city car joins here with the city cars' descriptors.
+		else if (dt->get_typ() == verkehr) {
+			stadtauto_besch_t const* const car = static_cast<stadtauto_t const*>(dt)->get_besch();
+			if (cnv->can_overtake(over, car ? car->get_geschw() : 0, 256)) {
+				return true;
+			}
+		}
 	}
 	resume_speed = (cnv->get_akt_speed() * 3) / 4;
 	cnv->set_tiles_overtaking(0);
