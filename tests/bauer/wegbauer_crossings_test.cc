@@ -127,6 +127,39 @@ TEST(wegbauer_bridges, the_end_search_and_its_messages)
 }
 
 
+TEST(wegbauer_bridges, a_viaduct_with_pillars_and_its_length_limit)
+{
+	wegbauer_world_t w;
+	w.lower(7, 0, 8, 15);
+	w.lower(7, 0, 8, 15);
+	spieler_t* const sp = w.player();
+	for (sint16 y : { 5, 6 }) {
+		w.build(3, y, w.road, ribi_t::east, sp);
+		w.build(4, y, w.road, ribi_t::west, sp);
+	}
+	w.build(11, 5, w.road, ribi_t::east, sp);
+	w.build(12, 6, w.road, ribi_t::east, sp);
+	EXPECT_STREQ(brueckenbauer_t::baue(w.world.get(), sp, koord(4, 6), w.viaduct), "Bridge is too long for this type!\n");
+	EXPECT_FALSE(w.ground(4, 6)->ist_bruecke()) << "nothing changes on a refusal";
+
+	sint64 const before = sp->get_construction_total();
+	EXPECT_EQ(brueckenbauer_t::baue(w.world.get(), sp, koord(4, 5), w.viaduct), nullptr);
+	EXPECT_EQ(sp->get_construction_total() - before, -8 * (sint64)w.viaduct->get_preis()) << "two heads, six span tiles";
+	EXPECT_TRUE(w.ground(4, 5)->ist_bruecke() && w.ground(11, 5)->ist_bruecke());
+	EXPECT_EQ(w.ground(4, 5)->get_weg_hang(), hang_from_koord(koord(1, 0))) << "a ramp up to the deck";
+	for (sint16 x = 5; x <= 10; x++) {
+		ASSERT_NE(w->lookup(koord3d(x, 5, 1)), nullptr) << x;
+	}
+	// Pillars from the deck down to the water, one per level.
+	grund_t const* const water = w.ground(7, 5);
+	uint32 pillars = 0;
+	for (uint8 i = 0; i < water->get_top(); i++) {
+		pillars += water->obj_bei(i)->get_typ() == ding_t::pillar ? 1 : 0;
+	}
+	EXPECT_EQ(pillars, (uint32)(1 - water->get_hoehe()));
+}
+
+
 TEST(wegbauer_bridges, a_stop_on_a_sloped_bank_is_no_bridge_end)
 {
 	wegbauer_world_t w;

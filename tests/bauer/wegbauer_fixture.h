@@ -42,7 +42,7 @@ inline pak_node_t test_tunnel_node(char const* name, uint8 wtyp, uint32 price, u
  * A 16 x 16 world for the way builder: the descriptors of the way world
  * ("Asphalt" road of price 100, "Rail" track, the road-rail crossing) and a
  * slower road "Gravel" (price 60), a canal "Canal", a river "Brook", a power
- * line "Power", a tram track "Tram", a runway "Runway", a road bridge "Bridge" (price 500), a road tunnel "Tunnel"
+ * line "Power", a tram track "Tram", a runway "Runway", a road bridge "Bridge" (price 500), a road bridge "Viaduct" (price 300, at most 7 tiles, pillars under every span tile), a road tunnel "Tunnel"
  * (price 400, cheap to maintain); players 0 and 2 are human, 1 is the public player.
  */
 struct wegbauer_world_t : way_world_t
@@ -54,6 +54,7 @@ struct wegbauer_world_t : way_world_t
 	weg_besch_t const* tram = nullptr;
 	weg_besch_t const* runway = nullptr;
 	bruecke_besch_t const* bridge = nullptr;
+	bruecke_besch_t const* viaduct = nullptr;
 	tunnel_besch_t const* tunnel = nullptr;
 
 	explicit wegbauer_world_t(sint16 size = 16) :
@@ -66,8 +67,9 @@ struct wegbauer_world_t : way_world_t
 		tram = wegbauer_t::get_besch("Tram");
 		runway = wegbauer_t::get_besch("Runway");
 		bridge = brueckenbauer_t::get_besch("Bridge");
+		viaduct = brueckenbauer_t::get_besch("Viaduct");
 		tunnel = tunnelbauer_t::get_besch("Tunnel");
-		EXPECT_TRUE(gravel && canal && brook && power && tram && runway && bridge && tunnel);
+		EXPECT_TRUE(gravel && canal && brook && power && tram && runway && bridge && viaduct && tunnel);
 		world->create_player(2, 1);
 	}
 
@@ -85,6 +87,7 @@ struct wegbauer_world_t : way_world_t
 		runway_way.styp = 1;
 		nodes.push_back(way_node("Runway", runway_way, way_images(90)));
 		nodes.push_back(test_bridge_node("Bridge", road_wt, 500, 20));
+		nodes.push_back(test_bridge_node("Viaduct", road_wt, 300, 20, 7, 1));
 		nodes.push_back(test_tunnel_node("Tunnel", road_wt, 400, 3));
 		return nodes;
 	}

@@ -75,6 +75,8 @@ TEST(wegbauer, step_costs_and_refusals)
 	wegbauer_world_t w;
 	settings_t const& s = w->get_settings();
 	w.build(5, 5, w.road, ribi_t::east | ribi_t::west, w.player());
+	w.build(10, 5, w.road, ribi_t::west, w.player());                 // a road's end
+	w.build(12, 5, w.road, ribi_t::north | ribi_t::east, w.player());  // a bend
 	w.make_water(9, 9);
 	struct step_case_t
 	{
@@ -98,6 +100,8 @@ TEST(wegbauer, step_costs_and_refusals)
 		{ "power line across a road", wegbauer_t::powerline, w.power, koord(5, 4), koord(5, 5), true,
 		  s.way_straight + s.way_double_curve + 8 },
 		{ "power line along a road", wegbauer_t::powerline, w.power, koord(4, 5), koord(5, 5), false, 0 },
+		{ "power line over a road's end", wegbauer_t::powerline, w.power, koord(10, 4), koord(10, 5), false, 0 },
+		{ "power line over a bend", wegbauer_t::powerline, w.power, koord(12, 6), koord(12, 5), false, 0 },
 		{ "runway on flat land", wegbauer_t::air, w.road, koord(3, 3), koord(4, 3), true, s.way_straight },
 	};
 	for (step_case_t const& c : cases) {
