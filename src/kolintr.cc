@@ -1,6 +1,8 @@
 #include "kolview.h"
 #include "kolintr.h"
 
+#include "gui/kolwin.h"
+
 #include "boden/wasser.h"
 #include "kolworld.h"
 #include "platform/kolsys.h"
@@ -103,14 +105,13 @@ void interrupt_check(char const* location)
 
 void interrupt_refresh_display(bool /*dirty*/)
 {
-	// A headless world has no view: nothing to draw, nothing to flush. The
-	// view's drawing and the window redraw join here with the world view
-	// and the window manager.
+	// A headless world has no view: nothing to draw, nothing to flush.
 	if (!world_view) {
 		return;
 	}
 	wasser_t::prepare_for_refresh();
 	dr_prepare_flush();
 	world_view->display(false);
+	win_redraw_screen(0.0);
 	dr_flush();
 }

@@ -20,6 +20,15 @@
 #include "besch/reader/pak_readers.h"
 #include "besch/pakset_info.h"
 #include "besch/sound_besch.h"
+#include "bauer/vehikelbauer.h"
+#include "dings/baum.h"
+#include "gui/banner.h"
+#include "gui/kolwin.h"
+#include "gui/pakselector.h"
+#include "gui/sprachengui.h"
+#include "gui/welt_gui.h"
+#include "kolmenu.h"
+#include "kolmenu_toolbar.h"
 #include "convoihandle_t.h"
 #include "dataobj/loadsave.h"
 #include "dataobj/network.h"
@@ -443,6 +452,12 @@ int kolmain(int argc, char** argv)
 	char const* const locale = get_locale_code();
 	program_log->message("locale", "%s", locale ? locale : "(none)");
 
+	if (has_option(argc, argv, "-sizes")) {
+		show_sizes();
+	}
+	register_pak_readers();
+	obj_reader_t::load_skins();
+
 	change_to(umgebung_t::program_dir.get_str());
 	if (char const* const res = get_option(argc, argv, "-res", 0)) {
 		if (!apply_resolution(get_option(argc, argv, "-res", 1), disp_width, disp_height, fullscreen)) {
@@ -493,13 +508,37 @@ int kolmain(int argc, char** argv)
 	program_log->message("kolmain", ".. results in disp_width=%d, disp_height=%d", surface_width, display_get_height());
 	dr_show_pointer(true);
 
-	if (!umgebung_t::pak_file_path.c_str() || !*umgebung_t::pak_file_path.c_str()) {
-		// No chooser of object-data sets exists yet: fetch one, or give up.
-		download_pak_sets(umgebung_t::program_dir.get_str(), single_user);
-		fprintf(stderr, "*** No pak set found ***\n\nMost likely, you have no pak set installed.\n"
-		                "Please download and install a pak set (graphics).\n");
-		kolgraph_close();
-		return 0;
+	// A run to a month limit is unattended: nobody answers its windows.
+	bool const unattended = has_option(argc, argv, "-until");
+	auto choose_pak_set = [unattended]() {
+		if (unattended) {
+			// Only the choice the chooser makes by itself.
+			pakselector_t chooser;
+			chooser.fill_list();
+			return;
+		}
+		ask_pak_set();
+	};
+	if (!modal_pak_chosen()) {
+		choose_pak_set();
+		if (umgebung_t::quit_program) {
+			kolgraph_close();
+			return 0;
+		}
+		if (!modal_pak_chosen()) {
+			download_pak_sets(umgebung_t::program_dir.get_str(), single_user);
+			choose_pak_set();
+			if (umgebung_t::quit_program) {
+				kolgraph_close();
+				return 0;
+			}
+		}
+		if (!modal_pak_chosen()) {
+			fprintf(stderr, "*** No pak set found ***\n\nMost likely, you have no pak set installed.\n"
+			                "Please download and install a pak set (graphics).\n");
+			kolgraph_close();
+			return 0;
+		}
 	}
 
 	umgebung_t::read_pak_config(umgebung_t::pak_file_path.c_str(), builtin_multiplier, builtin_tile_height);
@@ -532,10 +571,16 @@ int kolmain(int argc, char** argv)
 	else if (settings_read && umgebung_t::language_iso.c_str()) {
 		translator::set_language(umgebung_t::language_iso.c_str());
 	}
+	sprachengui_t::init_font_and_numbers();
 
 	change_to(umgebung_t::program_dir.get_str());
+	program_log->notice("Reading city configuration ...");
 	stadt_t::cityrules_init(umgebung_t::pak_file_path.c_str());
-	register_pak_readers();
+	program_log->notice("Reading speedbonus configuration ...");
+	vehikelbauer_t::speedbonus_init(umgebung_t::pak_file_path.c_str());
+	program_log->notice("Reading menu configuration ...");
+	create_tool_tables();
+
 	program_log->notice("Reading object data from %s...", umgebung_t::pak_file_path.c_str());
 	if (!obj_reader_t::load(umgebung_t::pak_file_path.c_str(), translator::translate("Loading paks ..."))) {
 		fprintf(stderr, "No object data found in %s\n", umgebung_t::pak_file_path.c_str());
@@ -553,9 +598,19 @@ int kolmain(int argc, char** argv)
 	pakset_info_t::calculate_checksum();
 	pakset_info_t::debug();
 
+	program_log->notice("Reading menu configuration ...");
+	werkzeug_t::read_menu(umgebung_t::pak_file_path.c_str());
+	karte_ansicht_t::menu_height = werkzeug_t::toolbar_tool.get_count() ? werkzeug_t::toolbar_tool[0]->iconsize.y : 0;
+
 	if (translator::get_language() < 0) {
-		program_log->warning("ask_language", "No language selected, will use english!");
-		translator::set_language("en");
+		if (unattended) {
+			program_log->warning("ask_language", "No language selected, will use english!");
+			translator::set_language("en");
+		}
+		else {
+			ask_language();
+		}
+		sprachengui_t::init_font_and_numbers();
 	}
 
 	bool pause_after_load = has_option(argc, argv, "-pause");
@@ -660,6 +715,7 @@ int kolmain(int argc, char** argv)
 		}
 	}
 	interrupt_init(welt, view);
+	win_attach_world(welt);
 	if (!loaded) {
 		program_log->message("init with default map", "(failing will be a pak error!)");
 		savegame = "";
@@ -674,7 +730,14 @@ int kolmain(int argc, char** argv)
 		welt->step();
 		umgebung_t::autosave = autosave;
 	}
+	if (werkzeug_t::toolbar_tool.get_count() > 0) {
+		werkzeug_t::toolbar_tool[0]->init(welt, welt->get_active_player());
+	}
 	welt->switch_fast_forward(false);
+	baum_t::recalc_outline_color();
+	if (has_option(argc, argv, "-times")) {
+		show_times(welt, view);
+	}
 
 	if (char const* const until = get_option(argc, argv, "-until", 1)) {
 		month_limit = (sint32)read_number(until);
@@ -685,21 +748,44 @@ int kolmain(int argc, char** argv)
 	dr_show_pointer(true);
 	dr_busy_pointer(false);
 	welt->set_dirty();
+	sprachengui_t::init_font_and_numbers();
+	win_close_all(true);
 	welt->get_message()->clear_all();
+	if (unattended) {
+		new_world = false;
+	}
 	running_world = welt;
 	signal(SIGINT, quit_on_signal);
 	signal(SIGTERM, quit_on_signal);
 
 	while (!umgebung_t::quit_program) {
 		check_midi();
+		if (!umgebung_t::network_game && new_world) {
+			program_log->notice("Show banner ... ");
+			fflush(stdout);
+			// The ticker's welcome text comes with the news ticker.
+			modal_dialogue(new banner_t(welt), -1, welt, modal_never_done);
+			new_world = win_count() == 0;
+		}
+		if (umgebung_t::quit_program) {
+			break;
+		}
 		welt->get_message()->set_flags(umgebung_t::message_flags[0], umgebung_t::message_flags[1],
 		                               umgebung_t::message_flags[2], umgebung_t::message_flags[3]);
-		welt->set_paused(pause_after_load);
-		pause_after_load = false;
+		if (!umgebung_t::network_game && network_server_port == 0) {
+			welt->set_paused(pause_after_load);
+			pause_after_load = false;
+		}
+		if (new_world) {
+			modal_dialogue(new welt_gui_t(welt, &umgebung_t::default_settings), 3, welt, modal_never_done);
+			if (umgebung_t::quit_program) {
+				break;
+			}
+		}
 		program_log->notice("Running world, pause=%i, fast forward=%i ... ", welt->is_paused(), welt->is_fast_forward());
 		fflush(stdout);
 		welt->interactive((uint32)month_limit);
-		new_world = true;
+		new_world = !unattended;
 		welt->get_message()->get_flags(&umgebung_t::message_flags[0], &umgebung_t::message_flags[1],
 		                               &umgebung_t::message_flags[2], &umgebung_t::message_flags[3]);
 		welt->switch_fast_forward(false);
@@ -707,7 +793,6 @@ int kolmain(int argc, char** argv)
 		set_random_seed(dr_time(), dr_time());
 		program_log->notice("World finished ...");
 	}
-	(void)new_world;
 
 	signal(SIGINT, SIG_DFL);
 	signal(SIGTERM, SIG_DFL);
@@ -715,6 +800,9 @@ int kolmain(int argc, char** argv)
 	interrupt_disable();
 	change_to(umgebung_t::home_dir);
 	write_settings();
+	win_close_all(true);
+	free_tool_tables();
+	win_attach_world(nullptr);
 	interrupt_release(welt);
 	delete welt;
 	delete view;

@@ -26,6 +26,23 @@ char const* get_home_folder();
 // argument; true when it ran and ended with 0.
 bool download_pak_sets(char const* program_dir, bool single_user);
 
+// Shows a window that must be answered and runs an event loop of its own
+// until the window goes, the program is to quit or the stop test holds.
+// With a world the world keeps stepping behind the window. The window
+// layer owns the window from then on.
+void modal_dialogue(gui_frame_t* gui, sint32 window_id, karte_t* welt, bool (*stop)());
+bool modal_never_done();
+bool modal_pak_chosen();
+bool modal_language_chosen();
+// The object-data chooser and the language question of the start-up.
+void ask_pak_set();
+void ask_language();
+
+// The type sizes (-sizes) and the drawing profile (-times).
+void show_sizes();
+class karte_ansicht_t;
+void show_times(karte_t* welt, karte_ansicht_t* view);
+
 // The option values the Parts bound.
 uint32 clamp_fps(char const* value);
 sint16 clamp_startyear(char const* value);

@@ -156,7 +156,7 @@ void planquadrat_t::display_overlay(sint16 xpos, sint16 ypos) const
 	if (!kb) {
 		return;
 	}
-	if (wkz_transformer_t::is_selected(kb->get_welt())) {
+	if (wkz_transformer_t::is_selected_by_active_player(kb->get_welt())) {
 		display_power_state(kb, xpos, ypos);
 	}
 	if (umgebung_t::show_station_coverage && haltlist_count > 0) {

@@ -3,29 +3,70 @@
 
 #include "kolmenu.h"
 
+class gui_frame_t;
 class karte_t;
 
-// The builder tools that the object data creates, one per buildable
-// descriptor, with the descriptor's name as parameter. Their work on the
-// map joins them with the tools.
+// The concrete tools. Those whose work needs subsystems that are not built
+// yet keep the base's answers until they join: they take their id, icon,
+// pointer and parameter from the tables and the menu configuration.
+
+// ---- general tools ----
+
+// The query tool: the tool a palette falls back to. Its information
+// windows come with the windows of the objects.
+class wkz_abfrage_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 0;
+	wkz_abfrage_t() : werkzeug_t(tool_id) {}
+	bool is_init_network_save() const override { return true; }
+	bool is_work_network_save() const override { return true; }
+};
+
+// Raising and lowering land act on grid corners.
+class wkz_raise_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 2;
+	wkz_raise_t() : werkzeug_t(tool_id) {}
+	// Until its work joins, selecting it changes nothing but this copy's choice.
+	bool is_init_network_save() const override { return true; }
+	bool is_grid_tool() const override { return true; }
+};
+
+class wkz_lower_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 3;
+	wkz_lower_t() : werkzeug_t(tool_id) {}
+	// Until its work joins, selecting it changes nothing but this copy's choice.
+	bool is_init_network_save() const override { return true; }
+	bool is_grid_tool() const override { return true; }
+};
 
 // The transformer tool; the map shows the power state of factories while it
-// is selected. Its work joins it with the tools.
+// is selected.
 class wkz_transformer_t : public werkzeug_t
 {
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 8;
 	wkz_transformer_t() : werkzeug_t(tool_id) {}
+	// Until its work joins, selecting it changes nothing but this copy's choice.
+	bool is_init_network_save() const override { return true; }
 
 	// Whether the active player has a transformer tool selected.
-	static bool is_selected(karte_t const* welt);
+	static bool is_selected_by_active_player(karte_t const* welt);
 };
 
+// The builder tools that the object data creates, one per buildable
+// descriptor, with the descriptor's name as parameter.
 class wkz_wegebau_t : public werkzeug_t
 {
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 14;
-	wkz_wegebau_t() : werkzeug_t(tool_id) {}
+	explicit wkz_wegebau_t(uint16 id = tool_id) : werkzeug_t(id) {}
+	// Until its work joins, selecting it changes nothing but this copy's choice.
+	bool is_init_network_save() const override { return true; }
 };
 
 class wkz_brueckenbau_t : public werkzeug_t
@@ -33,6 +74,8 @@ class wkz_brueckenbau_t : public werkzeug_t
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 15;
 	wkz_brueckenbau_t() : werkzeug_t(tool_id) {}
+	// Until its work joins, selecting it changes nothing but this copy's choice.
+	bool is_init_network_save() const override { return true; }
 };
 
 class wkz_tunnelbau_t : public werkzeug_t
@@ -40,20 +83,22 @@ class wkz_tunnelbau_t : public werkzeug_t
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 16;
 	wkz_tunnelbau_t() : werkzeug_t(tool_id) {}
+	// Until its work joins, selecting it changes nothing but this copy's choice.
+	bool is_init_network_save() const override { return true; }
 };
 
 class wkz_wayobj_t : public werkzeug_t
 {
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 18;
-	wkz_wayobj_t() : werkzeug_t(tool_id) {}  // builds; the remover joins with the tools
-};
+	// build false: the remover of overhead wires.
+	// Until its work joins, selecting it changes nothing but this copy's choice.
+	bool is_init_network_save() const override { return true; }
+	explicit wkz_wayobj_t(uint16 id = tool_id, bool build = true) : werkzeug_t(id), build(build) {}
+	bool is_build() const { return build; }
 
-class wkz_roadsign_t : public werkzeug_t
-{
-public:
-	static constexpr uint16 tool_id = GENERAL_TOOL | 20;
-	wkz_roadsign_t() : werkzeug_t(tool_id) {}
+private:
+	bool build;
 };
 
 class wkz_station_t : public werkzeug_t
@@ -61,6 +106,17 @@ class wkz_station_t : public werkzeug_t
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 19;
 	wkz_station_t() : werkzeug_t(tool_id) {}
+	// Until its work joins, selecting it changes nothing but this copy's choice.
+	bool is_init_network_save() const override { return true; }
+};
+
+class wkz_roadsign_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 20;
+	wkz_roadsign_t() : werkzeug_t(tool_id) {}
+	// Until its work joins, selecting it changes nothing but this copy's choice.
+	bool is_init_network_save() const override { return true; }
 };
 
 class wkz_depot_t : public werkzeug_t
@@ -68,6 +124,8 @@ class wkz_depot_t : public werkzeug_t
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 21;
 	wkz_depot_t() : werkzeug_t(tool_id) {}
+	// Until its work joins, selecting it changes nothing but this copy's choice.
+	bool is_init_network_save() const override { return true; }
 };
 
 class wkz_headquarter_t : public werkzeug_t
@@ -75,6 +133,848 @@ class wkz_headquarter_t : public werkzeug_t
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 27;
 	wkz_headquarter_t() : werkzeug_t(tool_id) {}
+	// Until its work joins, selecting it changes nothing but this copy's choice.
+	bool is_init_network_save() const override { return true; }
+};
+
+class wkz_wayobj_remover_t : public wkz_wayobj_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 33;
+	wkz_wayobj_remover_t() : wkz_wayobj_t(tool_id, false) {}
+};
+
+// The builder of city roads: the way builder with the city road.
+class wkz_build_cityroad : public wkz_wegebau_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 36;
+	wkz_build_cityroad() : wkz_wegebau_t(tool_id) {}
+};
+
+// Clicking the map only shows the parameter as a message.
+class wkz_error_message_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 37;
+	wkz_error_message_t() : werkzeug_t(tool_id) {}
+	bool is_init_network_save() const override { return true; }
+	char const* work(karte_t*, spieler_t*, koord3d) override { return default_param ? default_param : ""; }
+};
+
+// The placeholder and separator of toolbars: never selected.
+class wkz_dummy_t : public werkzeug_t
+{
+public:
+	wkz_dummy_t() : werkzeug_t(0xFFFF) {}
+	bool init(karte_t*, spieler_t*) override { return false; }
+	bool is_init_network_save() const override { return true; }
+	bool is_work_network_save() const override { return true; }
+	bool is_move_network_save(spieler_t*) const override { return true; }
+};
+
+// ---- simple tools ----
+
+// Switching pause and fast forward; neither in network games.
+class wkz_pause_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = SIMPLE_TOOL | 0;
+	wkz_pause_t() : werkzeug_t(tool_id) {}
+	uint16 get_icon(spieler_t const*) const override;
+	char const* get_tooltip(spieler_t const*) const override;
+	bool is_selected(karte_t const* welt) const override;
+	bool init(karte_t* welt, spieler_t*) override;
+	bool exit(karte_t* welt, spieler_t* sp) override { return init(welt, sp); }
+	bool is_init_network_save() const override;
+	bool is_work_network_save() const override { return is_init_network_save(); }
+};
+
+class wkz_fastforward_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = SIMPLE_TOOL | 1;
+	wkz_fastforward_t() : werkzeug_t(tool_id) {}
+	uint16 get_icon(spieler_t const*) const override;
+	char const* get_tooltip(spieler_t const*) const override;
+	bool is_selected(karte_t const* welt) const override;
+	bool init(karte_t* welt, spieler_t*) override;
+	bool exit(karte_t* welt, spieler_t* sp) override { return init(welt, sp); }
+	bool is_init_network_save() const override;
+	bool is_work_network_save() const override { return is_init_network_save(); }
+};
+
+class wkz_screenshot_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = SIMPLE_TOOL | 2;
+	wkz_screenshot_t() : werkzeug_t(tool_id) {}
+	char const* get_tooltip(spieler_t const*) const override;
+	bool init(karte_t*, spieler_t*) override;
+	bool is_init_network_save() const override { return true; }
+	bool is_work_network_save() const override { return true; }
+};
+
+class wkz_switch_player_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = SIMPLE_TOOL | 5;
+	wkz_switch_player_t() : werkzeug_t(tool_id) {}
+	char const* get_tooltip(spieler_t const*) const override;
+	bool init(karte_t* welt, spieler_t*) override;
+	bool is_init_network_save() const override { return true; }
+	bool is_work_network_save() const override { return true; }
+};
+
+class wkz_step_year_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = SIMPLE_TOOL | 6;
+	wkz_step_year_t() : werkzeug_t(tool_id) {}
+	char const* get_tooltip(spieler_t const*) const override;
+	bool init(karte_t* welt, spieler_t*) override;
+};
+
+class wkz_zoom_in_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = SIMPLE_TOOL | 8;
+	wkz_zoom_in_t() : werkzeug_t(tool_id) {}
+	char const* get_tooltip(spieler_t const*) const override;
+	bool init(karte_t* welt, spieler_t*) override;
+	bool is_init_network_save() const override { return true; }
+	bool is_work_network_save() const override { return true; }
+};
+
+class wkz_zoom_out_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = SIMPLE_TOOL | 9;
+	wkz_zoom_out_t() : werkzeug_t(tool_id) {}
+	char const* get_tooltip(spieler_t const*) const override;
+	bool init(karte_t* welt, spieler_t*) override;
+	bool is_init_network_save() const override { return true; }
+	bool is_work_network_save() const override { return true; }
+};
+
+// The view switches of this copy: each init flips or steps one value.
+class wkz_show_coverage_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = SIMPLE_TOOL | 10;
+	wkz_show_coverage_t() : werkzeug_t(tool_id) {}
+	char const* get_tooltip(spieler_t const*) const override;
+	bool is_selected(karte_t const*) const override;
+	bool init(karte_t* welt, spieler_t*) override;
+	bool exit(karte_t* welt, spieler_t* sp) override { return init(welt, sp); }
+	bool is_init_network_save() const override { return true; }
+	bool is_work_network_save() const override { return true; }
+};
+
+class wkz_show_name_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = SIMPLE_TOOL | 11;
+	wkz_show_name_t() : werkzeug_t(tool_id) {}
+	char const* get_tooltip(spieler_t const*) const override;
+	bool init(karte_t* welt, spieler_t*) override;
+	bool is_init_network_save() const override { return true; }
+	bool is_work_network_save() const override { return true; }
+	// The next value of the station names display.
+	static sint32 next_show_names(sint32 v);
+};
+
+class wkz_show_grid_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = SIMPLE_TOOL | 12;
+	wkz_show_grid_t() : werkzeug_t(tool_id) {}
+	char const* get_tooltip(spieler_t const*) const override;
+	bool is_selected(karte_t const*) const override;
+	bool init(karte_t* welt, spieler_t*) override;
+	bool exit(karte_t* welt, spieler_t* sp) override { return init(welt, sp); }
+	bool is_init_network_save() const override { return true; }
+	bool is_work_network_save() const override { return true; }
+};
+
+class wkz_show_trees_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = SIMPLE_TOOL | 13;
+	wkz_show_trees_t() : werkzeug_t(tool_id) {}
+	char const* get_tooltip(spieler_t const*) const override;
+	bool is_selected(karte_t const*) const override;
+	bool init(karte_t* welt, spieler_t*) override;
+	bool exit(karte_t* welt, spieler_t* sp) override { return init(welt, sp); }
+	bool is_init_network_save() const override { return true; }
+	bool is_work_network_save() const override { return true; }
+};
+
+class wkz_show_houses_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = SIMPLE_TOOL | 14;
+	wkz_show_houses_t() : werkzeug_t(tool_id) {}
+	char const* get_tooltip(spieler_t const*) const override;
+	bool init(karte_t* welt, spieler_t*) override;
+	bool is_init_network_save() const override { return true; }
+	bool is_work_network_save() const override { return true; }
+};
+
+// The underground and sliced views; also general tool 34 under this id.
+class wkz_show_underground_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = SIMPLE_TOOL | 15;
+	wkz_show_underground_t() : werkzeug_t(tool_id) {}
+	bool init(karte_t*, spieler_t*) override { return false; }
+	bool exit(karte_t*, spieler_t*) override { return false; }
+	bool is_init_network_save() const override { return true; }
+	bool is_work_network_save() const override { return true; }
+};
+
+class wkz_rotate90_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = SIMPLE_TOOL | 16;
+	wkz_rotate90_t() : werkzeug_t(tool_id) {}
+	uint16 get_icon(spieler_t const*) const override;
+	char const* get_tooltip(spieler_t const*) const override;
+	bool init(karte_t* welt, spieler_t*) override;
+	bool is_init_network_save() const override;
+	bool is_work_network_save() const override { return is_init_network_save(); }
+};
+
+// Closes every window and ends the main loop with the program.
+class wkz_quit_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = SIMPLE_TOOL | 17;
+	wkz_quit_t() : werkzeug_t(tool_id) {}
+	char const* get_tooltip(spieler_t const*) const override;
+	bool init(karte_t* welt, spieler_t*) override;
+	bool is_init_network_save() const override { return true; }
+	bool is_work_network_save() const override { return true; }
+};
+
+class wkz_daynight_level_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = SIMPLE_TOOL | 19;
+	wkz_daynight_level_t() : werkzeug_t(tool_id) {}
+	char const* get_tooltip(spieler_t const*) const override;
+	bool init(karte_t* welt, spieler_t*) override;
+	bool is_init_network_save() const override { return true; }
+	bool is_work_network_save() const override { return true; }
+};
+
+class wkz_vehicle_tooltips_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = SIMPLE_TOOL | 20;
+	wkz_vehicle_tooltips_t() : werkzeug_t(tool_id) {}
+	char const* get_tooltip(spieler_t const*) const override;
+	bool init(karte_t* welt, spieler_t*) override;
+	bool is_init_network_save() const override { return true; }
+	bool is_work_network_save() const override { return true; }
+};
+
+class wkz_traffic_level_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = SIMPLE_TOOL | 23;
+	wkz_traffic_level_t() : werkzeug_t(tool_id) {}
+	char const* get_tooltip(spieler_t const*) const override;
+	bool is_selected(karte_t const*) const override { return false; }
+	bool init(karte_t* welt, spieler_t*) override;
+};
+
+class wkz_toggle_reservation_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = SIMPLE_TOOL | 33;
+	wkz_toggle_reservation_t() : werkzeug_t(tool_id) {}
+	char const* get_tooltip(spieler_t const*) const override;
+	bool is_selected(karte_t const*) const override;
+	bool init(karte_t* welt, spieler_t*) override;
+	bool is_init_network_save() const override { return true; }
+	bool is_work_network_save() const override { return true; }
+	static bool show_reservations;
+};
+
+class wkz_view_owner_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = SIMPLE_TOOL | 34;
+	wkz_view_owner_t() : werkzeug_t(tool_id) {}
+	char const* get_tooltip(spieler_t const*) const override;
+	bool is_selected(karte_t const*) const override;
+	bool init(karte_t* welt, spieler_t*) override;
+	bool is_init_network_save() const override { return true; }
+	bool is_work_network_save() const override { return true; }
+};
+
+class wkz_hide_under_cursor_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = SIMPLE_TOOL | 35;
+	wkz_hide_under_cursor_t() : werkzeug_t(tool_id) {}
+	char const* get_tooltip(spieler_t const*) const override;
+	bool is_selected(karte_t const*) const override;
+	bool init(karte_t* welt, spieler_t*) override;
+	bool exit(karte_t* welt, spieler_t* sp) override { return init(welt, sp); }
+	bool is_init_network_save() const override { return true; }
+	bool is_work_network_save() const override { return true; }
+};
+
+// ---- dialog tools ----
+
+// A dialog tool opens its window and is never selected: selected while its
+// window is open, its exit closes the window. The windows join as they are
+// built; until then init opens nothing.
+class wkz_dialog_t : public werkzeug_t
+{
+public:
+	wkz_dialog_t(uint16 index, char const* tooltip, sint32 magic, bool per_player);
+
+	// The tool of dialog table index; index below the table's count.
+	static werkzeug_t* create(uint16 index);
+
+	char const* get_tooltip(spieler_t const*) const override;
+	bool is_selected(karte_t const* welt) const override;
+	bool init(karte_t* welt, spieler_t* sp) override;
+	bool exit(karte_t* welt, spieler_t* sp) override;
+	bool is_init_network_save() const override { return true; }
+	bool is_work_network_save() const override { return true; }
+
+	sint32 get_window_id(spieler_t const* sp) const;
+
+protected:
+	// The new window, or null while that window is not built.
+	virtual gui_frame_t* make_window(karte_t*, spieler_t*) { return nullptr; }
+
+private:
+	char const* tooltip;
+	sint32 magic;
+	bool per_player;
+};
+
+// ---- general tools whose work on the map is still the base's ----
+
+class wkz_remover_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 1;
+	wkz_remover_t() : werkzeug_t(tool_id) {}
+	// Until its work joins, selecting it changes nothing but this copy's choice.
+	bool is_init_network_save() const override { return true; }
+};
+
+class wkz_setslope_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 4;
+	wkz_setslope_t() : werkzeug_t(tool_id) {}
+	// Until its work joins, selecting it changes nothing but this copy's choice.
+	bool is_init_network_save() const override { return true; }
+};
+
+class wkz_restoreslope_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 5;
+	wkz_restoreslope_t() : werkzeug_t(tool_id) {}
+	// Until its work joins, selecting it changes nothing but this copy's choice.
+	bool is_init_network_save() const override { return true; }
+};
+
+class wkz_marker_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 6;
+	wkz_marker_t() : werkzeug_t(tool_id) {}
+	// Until its work joins, selecting it changes nothing but this copy's choice.
+	bool is_init_network_save() const override { return true; }
+};
+
+class wkz_clear_reservation_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 7;
+	wkz_clear_reservation_t() : werkzeug_t(tool_id) {}
+	// Until its work joins, selecting it changes nothing but this copy's choice.
+	bool is_init_network_save() const override { return true; }
+};
+
+class wkz_add_city_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 9;
+	wkz_add_city_t() : werkzeug_t(tool_id) {}
+	// Until its work joins, selecting it changes nothing but this copy's choice.
+	bool is_init_network_save() const override { return true; }
+};
+
+class wkz_change_city_size_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 10;
+	wkz_change_city_size_t() : werkzeug_t(tool_id) {}
+	// Until its work joins, selecting it changes nothing but this copy's choice.
+	bool is_init_network_save() const override { return true; }
+};
+
+class wkz_plant_tree_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 11;
+	wkz_plant_tree_t() : werkzeug_t(tool_id) {}
+	// Until its work joins, selecting it changes nothing but this copy's choice.
+	bool is_init_network_save() const override { return true; }
+};
+
+class wkz_fahrplan_add_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 12;
+	wkz_fahrplan_add_t() : werkzeug_t(tool_id) {}
+	// Until its work joins, selecting it changes nothing but this copy's choice.
+	bool is_init_network_save() const override { return true; }
+};
+
+class wkz_fahrplan_ins_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 13;
+	wkz_fahrplan_ins_t() : werkzeug_t(tool_id) {}
+	// Until its work joins, selecting it changes nothing but this copy's choice.
+	bool is_init_network_save() const override { return true; }
+};
+
+class wkz_wayremover_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 17;
+	wkz_wayremover_t() : werkzeug_t(tool_id) {}
+	// Until its work joins, selecting it changes nothing but this copy's choice.
+	bool is_init_network_save() const override { return true; }
+};
+
+class wkz_build_haus_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 22;
+	wkz_build_haus_t() : werkzeug_t(tool_id) {}
+	// Until its work joins, selecting it changes nothing but this copy's choice.
+	bool is_init_network_save() const override { return true; }
+};
+
+class wkz_build_industries_land_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 23;
+	wkz_build_industries_land_t() : werkzeug_t(tool_id) {}
+	// Until its work joins, selecting it changes nothing but this copy's choice.
+	bool is_init_network_save() const override { return true; }
+};
+
+class wkz_build_industries_city_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 24;
+	wkz_build_industries_city_t() : werkzeug_t(tool_id) {}
+	// Until its work joins, selecting it changes nothing but this copy's choice.
+	bool is_init_network_save() const override { return true; }
+};
+
+class wkz_build_factory_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 25;
+	wkz_build_factory_t() : werkzeug_t(tool_id) {}
+	// Until its work joins, selecting it changes nothing but this copy's choice.
+	bool is_init_network_save() const override { return true; }
+};
+
+class wkz_link_factory_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 26;
+	wkz_link_factory_t() : werkzeug_t(tool_id) {}
+	// Until its work joins, selecting it changes nothing but this copy's choice.
+	bool is_init_network_save() const override { return true; }
+};
+
+class wkz_lock_game_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 28;
+	wkz_lock_game_t() : werkzeug_t(tool_id) {}
+	// Until its work joins, selecting it changes nothing but this copy's choice.
+	bool is_init_network_save() const override { return true; }
+};
+
+class wkz_add_citycar_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 29;
+	wkz_add_citycar_t() : werkzeug_t(tool_id) {}
+	// Until its work joins, selecting it changes nothing but this copy's choice.
+	bool is_init_network_save() const override { return true; }
+};
+
+class wkz_forest_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 30;
+	wkz_forest_t() : werkzeug_t(tool_id) {}
+	// Until its work joins, selecting it changes nothing but this copy's choice.
+	bool is_init_network_save() const override { return true; }
+};
+
+class wkz_stop_moving_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 31;
+	wkz_stop_moving_t() : werkzeug_t(tool_id) {}
+	// Until its work joins, selecting it changes nothing but this copy's choice.
+	bool is_init_network_save() const override { return true; }
+};
+
+class wkz_make_stop_public_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 32;
+	wkz_make_stop_public_t() : werkzeug_t(tool_id) {}
+	// Until its work joins, selecting it changes nothing but this copy's choice.
+	bool is_init_network_save() const override { return true; }
+};
+
+class wkz_buy_house_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 35;
+	wkz_buy_house_t() : werkzeug_t(tool_id) {}
+	// Until its work joins, selecting it changes nothing but this copy's choice.
+	bool is_init_network_save() const override { return true; }
+};
+
+// ---- simple tools whose action is still the base's ----
+
+class wkz_increase_industry_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = SIMPLE_TOOL | 3;
+	wkz_increase_industry_t() : werkzeug_t(tool_id) {}
+	bool init(karte_t*, spieler_t*) override { return false; }
+};
+
+class wkz_undo_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = SIMPLE_TOOL | 4;
+	wkz_undo_t() : werkzeug_t(tool_id) {}
+	bool init(karte_t*, spieler_t*) override { return false; }
+};
+
+class wkz_change_game_speed_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = SIMPLE_TOOL | 7;
+	wkz_change_game_speed_t() : werkzeug_t(tool_id) {}
+	bool init(karte_t*, spieler_t*) override { return false; }
+};
+
+class wkz_fill_trees_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = SIMPLE_TOOL | 18;
+	wkz_fill_trees_t() : werkzeug_t(tool_id) {}
+	bool init(karte_t*, spieler_t*) override { return false; }
+};
+
+class wkz_toggle_pax_station_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = SIMPLE_TOOL | 21;
+	wkz_toggle_pax_station_t() : werkzeug_t(tool_id) {}
+	bool init(karte_t*, spieler_t*) override { return false; }
+};
+
+class wkz_toggle_pedestrians_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = SIMPLE_TOOL | 22;
+	wkz_toggle_pedestrians_t() : werkzeug_t(tool_id) {}
+	bool init(karte_t*, spieler_t*) override { return false; }
+};
+
+class wkz_change_convoi_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = SIMPLE_TOOL | 24;
+	wkz_change_convoi_t() : werkzeug_t(tool_id) {}
+	bool init(karte_t*, spieler_t*) override { return false; }
+};
+
+class wkz_change_line_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = SIMPLE_TOOL | 25;
+	wkz_change_line_t() : werkzeug_t(tool_id) {}
+	bool init(karte_t*, spieler_t*) override { return false; }
+};
+
+class wkz_change_depot_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = SIMPLE_TOOL | 26;
+	wkz_change_depot_t() : werkzeug_t(tool_id) {}
+	bool init(karte_t*, spieler_t*) override { return false; }
+};
+
+class wkz_change_player_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = SIMPLE_TOOL | 28;
+	wkz_change_player_t() : werkzeug_t(tool_id) {}
+	bool init(karte_t*, spieler_t*) override { return false; }
+};
+
+class wkz_change_traffic_light_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = SIMPLE_TOOL | 29;
+	wkz_change_traffic_light_t() : werkzeug_t(tool_id) {}
+	bool init(karte_t*, spieler_t*) override { return false; }
+};
+
+class wkz_change_city_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = SIMPLE_TOOL | 30;
+	wkz_change_city_t() : werkzeug_t(tool_id) {}
+	bool init(karte_t*, spieler_t*) override { return false; }
+};
+
+class wkz_rename_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = SIMPLE_TOOL | 31;
+	wkz_rename_t() : werkzeug_t(tool_id) {}
+	bool init(karte_t*, spieler_t*) override { return false; }
+};
+
+class wkz_add_message_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = SIMPLE_TOOL | 32;
+	wkz_add_message_t() : werkzeug_t(tool_id) {}
+	bool init(karte_t*, spieler_t*) override { return false; }
+};
+
+// The dialog tools by table index.
+class wkz_help_t : public wkz_dialog_t
+{
+public:
+	static constexpr uint16 tool_id = DIALOGE_TOOL | 0;
+	wkz_help_t() : wkz_dialog_t(0, "Help", 27, false) {}
+};
+
+class wkz_optionen_t : public wkz_dialog_t
+{
+public:
+	static constexpr uint16 tool_id = DIALOGE_TOOL | 1;
+	wkz_optionen_t() : wkz_dialog_t(1, "Einstellungen aendern", 9, false) {}
+};
+
+class wkz_minimap_t : public wkz_dialog_t
+{
+public:
+	static constexpr uint16 tool_id = DIALOGE_TOOL | 2;
+	wkz_minimap_t() : wkz_dialog_t(2, "Reliefkarte", 5, false) {}
+};
+
+class wkz_lines_t : public wkz_dialog_t
+{
+public:
+	static constexpr uint16 tool_id = DIALOGE_TOOL | 3;
+	wkz_lines_t() : wkz_dialog_t(3, "Line Management", 108, true) {}
+};
+
+class wkz_messages_t : public wkz_dialog_t
+{
+public:
+	static constexpr uint16 tool_id = DIALOGE_TOOL | 4;
+	wkz_messages_t() : wkz_dialog_t(4, "Mailbox", 160, false) {}
+};
+
+class wkz_finances_t : public wkz_dialog_t
+{
+public:
+	static constexpr uint16 tool_id = DIALOGE_TOOL | 5;
+	wkz_finances_t() : wkz_dialog_t(5, "Finanzen", 28, true) {}
+};
+
+class wkz_players_t : public wkz_dialog_t
+{
+public:
+	static constexpr uint16 tool_id = DIALOGE_TOOL | 6;
+	wkz_players_t() : wkz_dialog_t(6, "Spielerliste", 8, false) {}
+};
+
+class wkz_displayoptions_t : public wkz_dialog_t
+{
+public:
+	static constexpr uint16 tool_id = DIALOGE_TOOL | 7;
+	wkz_displayoptions_t() : wkz_dialog_t(7, "Helligk.", 7, false) {}
+};
+
+class wkz_sound_t : public wkz_dialog_t
+{
+public:
+	static constexpr uint16 tool_id = DIALOGE_TOOL | 8;
+	wkz_sound_t() : wkz_dialog_t(8, "Sound", 10, false) {}
+};
+
+class wkz_language_t : public wkz_dialog_t
+{
+public:
+	static constexpr uint16 tool_id = DIALOGE_TOOL | 9;
+	wkz_language_t() : wkz_dialog_t(9, "Sprache", 2, false) {}
+};
+
+class wkz_playercolor_t : public wkz_dialog_t
+{
+public:
+	static constexpr uint16 tool_id = DIALOGE_TOOL | 10;
+	wkz_playercolor_t() : wkz_dialog_t(10, "Farbe", 6, false) {}
+};
+
+class wkz_jump_t : public wkz_dialog_t
+{
+public:
+	static constexpr uint16 tool_id = DIALOGE_TOOL | 11;
+	wkz_jump_t() : wkz_dialog_t(11, "Jump to", 156, false) {}
+};
+
+class wkz_load_t : public wkz_dialog_t
+{
+public:
+	static constexpr uint16 tool_id = DIALOGE_TOOL | 12;
+	wkz_load_t() : wkz_dialog_t(12, "Laden", 11, false) {}
+};
+
+class wkz_save_t : public wkz_dialog_t
+{
+public:
+	static constexpr uint16 tool_id = DIALOGE_TOOL | 13;
+	wkz_save_t() : wkz_dialog_t(13, "Speichern", 12, false) {}
+};
+
+class wkz_list_halt_t : public wkz_dialog_t
+{
+public:
+	static constexpr uint16 tool_id = DIALOGE_TOOL | 14;
+	wkz_list_halt_t() : wkz_dialog_t(14, "hl_title", 23, false) {}
+};
+
+class wkz_list_convoi_t : public wkz_dialog_t
+{
+public:
+	static constexpr uint16 tool_id = DIALOGE_TOOL | 15;
+	wkz_list_convoi_t() : wkz_dialog_t(15, "cl_title", 44, true) {}
+};
+
+class wkz_list_town_t : public wkz_dialog_t
+{
+public:
+	static constexpr uint16 tool_id = DIALOGE_TOOL | 16;
+	wkz_list_town_t() : wkz_dialog_t(16, "tl_title", 26, false) {}
+};
+
+class wkz_list_goods_t : public wkz_dialog_t
+{
+public:
+	static constexpr uint16 tool_id = DIALOGE_TOOL | 17;
+	wkz_list_goods_t() : wkz_dialog_t(17, "gl_title", 159, false) {}
+};
+
+class wkz_list_factory_t : public wkz_dialog_t
+{
+public:
+	static constexpr uint16 tool_id = DIALOGE_TOOL | 18;
+	wkz_list_factory_t() : wkz_dialog_t(18, "fl_title", 158, false) {}
+};
+
+class wkz_list_curiosity_t : public wkz_dialog_t
+{
+public:
+	static constexpr uint16 tool_id = DIALOGE_TOOL | 19;
+	wkz_list_curiosity_t() : wkz_dialog_t(19, "curlist_title", 157, false) {}
+};
+
+class wkz_factorybuilder_t : public wkz_dialog_t
+{
+public:
+	static constexpr uint16 tool_id = DIALOGE_TOOL | 20;
+	wkz_factorybuilder_t() : wkz_dialog_t(20, "factorybuilder", 164, false) {}
+};
+
+class wkz_attractionbuilder_t : public wkz_dialog_t
+{
+public:
+	static constexpr uint16 tool_id = DIALOGE_TOOL | 21;
+	wkz_attractionbuilder_t() : wkz_dialog_t(21, "curiosity builder", 165, false) {}
+};
+
+class wkz_housebuilder_t : public wkz_dialog_t
+{
+public:
+	static constexpr uint16 tool_id = DIALOGE_TOOL | 22;
+	wkz_housebuilder_t() : wkz_dialog_t(22, "citybuilding builder", 166, false) {}
+};
+
+class wkz_treebuilder_t : public wkz_dialog_t
+{
+public:
+	static constexpr uint16 tool_id = DIALOGE_TOOL | 23;
+	wkz_treebuilder_t() : wkz_dialog_t(23, "baum builder", 167, false) {}
+};
+
+class wkz_enlarge_map_t : public wkz_dialog_t
+{
+public:
+	static constexpr uint16 tool_id = DIALOGE_TOOL | 24;
+	wkz_enlarge_map_t() : wkz_dialog_t(24, "enlarge map", 168, false) {}
+};
+
+class wkz_list_label_t : public wkz_dialog_t
+{
+public:
+	static constexpr uint16 tool_id = DIALOGE_TOOL | 25;
+	wkz_list_label_t() : wkz_dialog_t(25, "labellist_title", 169, false) {}
+};
+
+class wkz_climates_t : public wkz_dialog_t
+{
+public:
+	static constexpr uint16 tool_id = DIALOGE_TOOL | 26;
+	wkz_climates_t() : wkz_dialog_t(26, "Climate Control", 4, false) {}
+};
+
+class wkz_settings_t : public wkz_dialog_t
+{
+public:
+	static constexpr uint16 tool_id = DIALOGE_TOOL | 27;
+	wkz_settings_t() : wkz_dialog_t(27, "Setting", 1, false) {}
+};
+
+class wkz_server_t : public wkz_dialog_t
+{
+public:
+	static constexpr uint16 tool_id = DIALOGE_TOOL | 28;
+	wkz_server_t() : wkz_dialog_t(28, "Game info", 171, false) {}
 };
 
 #endif

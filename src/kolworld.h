@@ -386,6 +386,15 @@ public:
 	void scroll_view_by_drag(event_t const* ev);
 	// Keys, the left-button release and the wheel of an event no window took.
 	void interactive_event(event_t const& ev);
+	// The pointer's square and height under the cursor; drags run the
+	// selected tool's move.
+	void move_cursor(event_t const& ev);
+	koord get_pointer_square() const { return pointer_square; }
+	// Selects a tool for a player: in network games through a command,
+	// else at once (local_set_werkzeug).
+	void set_werkzeug(werkzeug_t* tool, spieler_t* sp);
+	void local_set_werkzeug(werkzeug_t* tool, spieler_t* sp);
+	void network_game_set_pause(bool pause, uint32 sync_step_count);
 	// The player that was active when a network game was left.
 	static uint8 get_last_active_player_nr() { return last_active_player_nr; }
 
@@ -596,6 +605,11 @@ private:
 	uint32 last_announce_time = 0;
 	bool loop_end_requested = false;
 	void play_ambient_sound();
+	void handle_key(event_t const& ev);
+	void use_tool_at_cursor();
+	koord pointer_square = koord(0, 0);
+	uint32 last_cursor_buttons = 0;
+	bool drag_permitted = false;
 	static slist_tpl<network_world_command_t*> command_queue;
 	static uint8 last_active_player_nr;
 

@@ -7,6 +7,7 @@
 #include "dataobj/network_cmd.h"
 #include "dataobj/umgebung.h"
 #include "dings/zeiger.h"
+#include "gui/kolwin.h"
 #include "gui/news_sink.h"
 #include "kolevent.h"
 #include "kolgraph16.h"
@@ -111,43 +112,12 @@ void karte_t::scroll_view_by_drag(event_t const* ev)
 }
 
 
-void karte_t::interactive_event(event_t const& ev)
-{
-	if (ev.event_class == EVC_KEY) {
-		uint32 const code = ev.event_code;
-		program_log->message("karte_t::interactive_event()", "Keyboard event with code %d '%c'", (int)code,
-			code < 32 || code > 126 ? '?' : (char)code);
-		koord step(0, 0);
-		switch (code) {
-			case '9': step = koord(0, -1); break;
-			case '1': step = koord(0, 1); break;
-			case '7': step = koord(-1, 0); break;
-			case '3': step = koord(1, 0); break;
-			case '8': case 273: step = koord(-1, -1); break;
-			case '2': case 274: step = koord(1, 1); break;
-			case '6': case 275: step = koord(1, -1); break;
-			case '4': case 276: step = koord(-1, 1); break;
-			default:
-				// Closing windows, help and the tools' shortcut keys come with
-				// the window manager and the tools.
-				break;
-		}
-		if (step != koord(0, 0)) {
-			world_position = world_position + step;
-			set_dirty();
-		}
-	}
-	// The left-button release calls the selected tool, the wheel zooms: both
-	// join here with the tools and the display's zoom.
-	INT_CHECK("kolworld_interactive");
-}
-
-
 bool karte_t::interactive(uint32 quit_month)
 {
 	event_t ev;
 	loop_end_requested = false;
 	bool swallowed = false;
+	bool pointer_hidden = false;
 	sync_steps = 0;
 	frames_since_step = 0;
 	// The scenario's load error is shown here with the scenarios.
@@ -171,17 +141,42 @@ bool karte_t::interactive(uint32 quit_month)
 			}
 		}
 
-		poll_event(&ev);
+		program_log->debug(loop_who, "calling win_poll_event");
+		win_poll_event(&ev);
 		if (ev.event_class == EVC_SYSTEM && ev.event_code == SYSTEM_QUIT) {
+			win_close_all(true);
 			umgebung_t::quit_program = true;
 			break;
 		}
 		if (ev.event_class != EVC_NONE && ev.event_class != 255) {
-			// No window takes events until the window manager joins.
-			swallowed = false;
-			if (ev.event_class == EVC_DRAG && ev.event_code == MOUSE_RIGHT) {
-				follow_convoi = convoihandle_t();
-				scroll_view_by_drag(&ev);
+			if (umgebung_t::network_game) {
+				set_random_mode(INTERACTIVE_RANDOM);
+			}
+			swallowed = check_pos_win(&ev);
+			if (!swallowed) {
+				if (ev.event_class == EVC_PRESS && ev.event_code == MOUSE_RIGHT) {
+					pointer_hidden = true;
+					display_show_pointer(false);
+				}
+				else if (ev.event_class == EVC_RELEASE && ev.event_code == MOUSE_RIGHT) {
+					pointer_hidden = false;
+					display_show_pointer(true);
+				}
+				else if (ev.event_class == EVC_DRAG && ev.event_code == MOUSE_RIGHT) {
+					follow_convoi = convoihandle_t();
+					scroll_view_by_drag(&ev);
+				}
+				else if (pointer_hidden) {
+					pointer_hidden = false;
+					display_show_pointer(true);
+				}
+				if ((ev.event_class == EVC_DRAG && ev.event_code == MOUSE_LEFT)
+				    || (ev.event_class == EVC_MOVE && ev.buttons == 0) || ev.event_class == EVC_RELEASE) {
+					move_cursor(ev);
+				}
+			}
+			if (umgebung_t::network_game) {
+				clear_random_mode(INTERACTIVE_RANDOM);
 			}
 		}
 

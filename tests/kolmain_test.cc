@@ -256,8 +256,22 @@ TEST_F(program_run, configuration_files_in_their_order)
 	read_settings(user + "settings.xml");
 	EXPECT_EQ(umgebung_t::fps, 50u);
 
-	// A user file without the folder empties the program's choice.
+	// A user file without the folder empties the program's choice; the
+	// chooser then takes the one set of the program folder by itself.
 	write_file(user + "dizedudo.duv", "frames_per_second = 30\n");
+	r = run(quiet);
+	EXPECT_EQ(r.code, 0) << r.err;
+	EXPECT_NE(r.out.find("Reading object data from pak.demo/"), std::string::npos) << r.out;
+
+	// With two sets somebody must choose: an unattended run finds none.
+	ASSERT_EQ(symlink((dir + "/pak.demo").c_str(), (dir + "/pak.other").c_str()), 0);
+	r = run(quiet);
+	EXPECT_EQ(r.code, 0);
+	EXPECT_NE(r.err.find("*** No pak set found ***"), std::string::npos) << r.err;
+
+	// Without any set neither.
+	ASSERT_EQ(unlink((dir + "/pak.other").c_str()), 0);
+	ASSERT_EQ(unlink((dir + "/pak.demo").c_str()), 0);
 	r = run(quiet);
 	EXPECT_EQ(r.code, 0);
 	EXPECT_NE(r.err.find("*** No pak set found ***"), std::string::npos) << r.err;
@@ -410,7 +424,8 @@ TEST_F(program_run, the_started_game_shows_the_world_in_a_window)
 	auto const start_game = [&]() {
 		pid_t const child = fork();
 		if (child == 0) {
-			exec_in_dir({ program, "-use_workdir", "-objects", "pak.demo/", "-nosound" }, out, err);
+			// The language is given: the start window, not the language question, is the first.
+			exec_in_dir({ program, "-use_workdir", "-objects", "pak.demo/", "-nosound", "-lang", "en" }, out, err);
 		}
 		return child;
 	};
@@ -419,8 +434,20 @@ TEST_F(program_run, the_started_game_shows_the_world_in_a_window)
 	bool ended = false;
 
 	xwd_picture_t shot;
-	size_t colours = 0;
-	for (int attempt = 0; attempt < 300 && colours < 6 && !ended; attempt++) {
+	size_t colours = 0, bar_colours = 0;
+	auto const count_colours = [](xwd_picture_t const& picture, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) {
+		std::vector<bool> seen(65536);
+		size_t n = 0;
+		for (uint32_t y = y0; y < y1; y += 2) {
+			for (uint32_t x = x0; x < x1; x += 2) {
+				uint32_t const p = picture.at(x, y) & 0xFFFF;
+				n += !seen[p];
+				seen[p] = true;
+			}
+		}
+		return n;
+	};
+	for (int attempt = 0; attempt < 300 && (colours < 3 || bar_colours < 3) && !ended; attempt++) {
 		usleep(100 * 1000);
 		if (waitpid(game, &status, WNOHANG) == game) {
 			// A loaded machine may take a moment before the new server takes clients.
@@ -431,19 +458,14 @@ TEST_F(program_run, the_started_game_shows_the_world_in_a_window)
 			game = start_game();
 			continue;
 		}
-		// The world runs once the start-up says so (the loading bar has colours too).
-		if (read_file(out).find("Running world") == std::string::npos || !shot.read(dir + "/Xvfb_screen0")) {
+		// The start window stands over the running world once the start-up
+		// says so (the loading bar has colours too).
+		if (read_file(out).find("Show banner") == std::string::npos || !shot.read(dir + "/Xvfb_screen0")) {
 			continue;
 		}
-		std::vector<bool> seen(65536);
-		colours = 0;
-		for (uint32_t y = 0; y < 540; y += 2) {
-			for (uint32_t x = 0; x < 700; x += 2) {
-				uint32_t const p = shot.at(x, y);
-				colours += !seen[p];
-				seen[p] = true;
-			}
-		}
+		// The world left of the centred start window, and the tool bar along the top.
+		colours = count_colours(shot, 0, 40, 190, 520);
+		bar_colours = count_colours(shot, 0, 0, 700, 32);
 	}
 	std::string const artefacts = build_folder + "/test-artefacts";
 	mkdir(artefacts.c_str(), 0777);
@@ -456,7 +478,8 @@ TEST_F(program_run, the_started_game_shows_the_world_in_a_window)
 	kill(server, SIGTERM);
 	waitpid(server, nullptr, 0);
 
-	EXPECT_GE(colours, 6u) << "the window shows no world";
+	EXPECT_GE(colours, 3u) << "the window shows no world";
+	EXPECT_GE(bar_colours, 3u) << "the window shows no tool bar";
 	ASSERT_TRUE(WIFEXITED(status)) << read_file(err);
 	EXPECT_EQ(WEXITSTATUS(status), 0) << read_file(err);
 	EXPECT_TRUE(exists(user + "settings.xml"));

@@ -17,6 +17,7 @@ class ware_besch_t;
  * nothing; a descriptor replaced by a later one of its name is not freed.
  */
 class convoi_t;
+class loadsave_t;
 class spieler_t;
 class vehikel_t;
 
@@ -54,6 +55,15 @@ public:
 	static vehikel_t* baue(koord3d pos, spieler_t* sp, convoi_t* cnv, vehikel_besch_t const* vb);
 
 	// Forgets every descriptor (nothing is freed), for a new object-data set or a test.
+	// The speed bonus tables of the way type classes (road, track, water,
+	// air, monorail, maglev, tram, narrow gauge), read from the object
+	// data's config/speedbonus.tab and kept with the world.
+	static bool speedbonus_init(char const* pak_folder);
+	// The reference speed in km/h at a month counted as year * 12 + month.
+	static sint32 get_speedbonus(sint32 month, waytype_t wt);
+	static void rdwr_speedbonus(loadsave_t* file);
+	static void clear_speedbonus();
+
 	static void clear();
 
 private:

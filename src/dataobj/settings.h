@@ -53,6 +53,9 @@ public:
 	void set_groesse_y(sint32 y) { groesse_y = y; }
 	void set_groesse(sint32 x, sint32 y) { groesse_x = x; groesse_y = y; }
 	sint32 get_karte_nummer() const { return karte_nummer; }
+	void set_karte_nummer(sint32 n) { karte_nummer = n; }
+	char const* get_heightfield() const { return heightfield.c_str() ? heightfield.c_str() : ""; }
+	void set_heightfield(char const* name) { heightfield = name; }
 	sint32 get_factory_count() const { return factory_count; }
 	void set_factory_count(sint32 n) { factory_count = n; }
 	sint32 get_tourist_attractions() const { return tourist_attractions; }
@@ -147,6 +150,7 @@ public:
 
 	// Economy
 	bool get_beginner_mode() const { return beginner_mode; }
+	void set_beginner_mode(bool on) { beginner_mode = on; }
 	sint32 get_beginner_price_factor() const { return beginner_price_factor; }
 	bool is_freeplay() const { return freeplay; }
 	void set_freeplay(bool b) { freeplay = b; }

@@ -13,6 +13,7 @@
 
 class karte_t;
 class loadsave_t;
+class werkzeug_t;
 
 // Hundredths to whole units, rounding halves away from zero for positive
 // amounts (the division truncates toward zero).
@@ -78,6 +79,11 @@ public:
 	virtual void rdwr(loadsave_t* file);
 	virtual void laden_abschliessen() { linemgmt.laden_abschliessen(); }
 	virtual void rotate90(sint16 y_size);
+
+	// A tool's result for the world's active player and a local action: an
+	// error text plays the error sound and shows in a timed news window,
+	// success plays the tool's own sound, the empty text does nothing.
+	virtual void report_tool_result(werkzeug_t* tool, koord3d pos, char const* result, bool local);
 
 	// The password lock: all zero is no password.
 	pwd_hash_t& access_password_hash() { return pwd_hash; }

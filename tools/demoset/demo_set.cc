@@ -60,6 +60,40 @@ std::string demo_set_cityrules()
 	       "road_3.chance = 0\n";
 }
 
+std::string demo_set_menu_config()
+{
+	return "# The demo object data's tools: icons of its menu skins, keys and toolbars.\n"
+	       "icon_width = 32\n"
+	       "icon_height = 32\n"
+	       "general_tool[0] = 0,0,,a\n"
+	       "general_tool[1] = 1,1\n"
+	       "simple_tool[0] = 6,p\n"
+	       "simple_tool[1] = 7,>\n"
+	       "simple_tool[2] = 4,S\n"
+	       "simple_tool[8] = 4,+\n"
+	       "simple_tool[9] = 5,-\n"
+	       "simple_tool[12] = 2,#\n"
+	       "simple_tool[13] = 3,t\n"
+	       "simple_tool[14] = 2,h\n"
+	       "simple_tool[17] = 1,Q\n"
+	       "dialog_tool[0] = 0\n"
+	       "toolbar[0][0] = general_tool[0]\n"
+	       "toolbar[0][1] = simple_tool[0]\n"
+	       "toolbar[0][2] = simple_tool[1]\n"
+	       "toolbar[0][3] = -\n"
+	       "toolbar[0][4] = simple_tool[8]\n"
+	       "toolbar[0][5] = simple_tool[9]\n"
+	       "toolbar[0][6] = toolbar[1],5,,View\n"
+	       "toolbar[0][7] = ways(1,0)\n"
+	       "toolbar[0][8] = -\n"
+	       "toolbar[0][9] = simple_tool[2]\n"
+	       "toolbar[0][10] = simple_tool[17]\n"
+	       "toolbar[1][0] = simple_tool[12]\n"
+	       "toolbar[1][1] = simple_tool[13]\n"
+	       "toolbar[1][2] = simple_tool[14]\n"
+	       "-\n";
+}
+
 namespace {
 
 bool write_text(std::string const& path, std::string const& text)
@@ -89,5 +123,6 @@ bool write_demo_set(std::string const& folder)
 		}
 	}
 	return write_text(folder + "config/dizedudo.duv", demo_set_config())
-	    && write_text(folder + "config/cityrules.tab", demo_set_cityrules());
+	    && write_text(folder + "config/cityrules.tab", demo_set_cityrules())
+	    && write_text(folder + "config/menuconf.tab", demo_set_menu_config());
 }

@@ -26,6 +26,9 @@ std::string demo_set_config();
 // The set's config/cityrules.tab: how its cities grow.
 std::string demo_set_cityrules();
 
+// The set's own config/menuconf.tab: tool icons, keys and toolbars.
+std::string demo_set_menu_config();
+
 // Writes the pak files and config/ into the folder (ending in '/', made
 // when missing); false when a file cannot be written.
 bool write_demo_set(std::string const& folder);

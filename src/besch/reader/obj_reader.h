@@ -62,6 +62,11 @@ public:
 	// False when a list file cannot be opened or a folder holds no ".pak" file.
 	static bool load(char const* path, char const* message);
 
+	// The skin folders: "skin/" of the program folder, then of the user
+	// folder when that differs; the working folder is the program folder
+	// afterwards. Always true: skins are optional there.
+	static bool load_skins();
+
 	// One pak file; false when it could not be read or was refused.
 	static bool read_file(char const* name);
 

@@ -1,0 +1,155 @@
+#include "banner.h"
+
+#include "../besch/skin_besch.h"
+#include "../besch/skinverwaltung.h"
+#include "../dataobj/umgebung.h"
+#include "../kolevent.h"
+#include "../kolgraph16.h"
+#include "../kolversion.h"
+#include "../platform/kolsys.h"
+#include "kolwin.h"
+
+namespace {
+
+// Rows of two texts; a null left text ends the table.
+char const* const credits_text[] = {
+	"", "", "", "", "", "", "", "", "", "", "", "", "", "",
+	"Programming", "",
+	" The Kolvarion team", "simulation, windows",
+	" The Kolvarion team", "graphics, platform",
+	"Object data", "",
+	" The demo set", "drawn by code",
+	"Translations", "",
+	" The Kolvarion team", "English",
+	"Testing", "",
+	" Everyone who played", "and told us",
+	"Tools", "",
+	" GNU toolchain", "compilers",
+	" SDL", "window, sound, input",
+	"Thanks", "",
+	" Everyone who helped", "",
+	"Thank you for playing", "",
+	"and for every report", "",
+	"that made it better.", "",
+	"", "", "", "", "", "", "", "", "", "", "", "", "", "",
+	nullptr, nullptr,
+};
+
+struct info_line_t { char const* text; bool indent; uint8 colour; int gap; };
+
+} // namespace
+
+
+banner_t::banner_t(karte_t* const welt) : gui_frame_t(""), welt(welt), last_scroll_ms(dr_time())
+{
+	sint16 const width = 2 * 4 + 3 * GUI_BUTTON_WIDTH + 10 + 10;
+	sint16 const height = (sint16)(11 * font_line_height + 2 * GUI_BUTTON_HEIGHT + 139);
+	set_fenstergroesse(koord(width, height));
+	sint16 const row1 = (sint16)(height - 56), row2 = (sint16)(height - 37);
+	struct { button_t* b; char const* text; sint16 x, y; bool on; } const buttons[] = {
+		{ &new_map_button, "Neue Karte", 10, row1, true },
+		// The load, scenario and network windows join with the file and
+		// network windows; until then their buttons cannot be chosen.
+		{ &load_game_button, "Load game", 106, row1, false },
+		{ &load_scenario_button, "Load scenario", 106, row2, false },
+		{ &join_game_button, "join game", 202, row1, false },
+		{ &quit_button, "Beenden", 202, row2, true },
+	};
+	for (auto const& d : buttons) {
+		d.b->init(button_t::BT_ROUNDBOX, d.text, koord(d.x, d.y), koord(GUI_BUTTON_WIDTH, GUI_BUTTON_HEIGHT));
+		d.b->add_listener(this);
+		if (!d.on) {
+			d.b->disable();
+		}
+		add_komponente(d.b);
+	}
+}
+
+
+bool banner_t::infowin_event(event_t const* const ev)
+{
+	if (gui_frame_t::getroffen(ev->press_x, ev->press_y)) {
+		gui_frame_t::infowin_event(ev);
+	}
+	return false;
+}
+
+
+bool banner_t::action_triggered(gui_action_creator_t* const sender, value_t)
+{
+	if (sender == &quit_button) {
+		umgebung_t::quit_program = true;
+	}
+	win_close_all(true);
+	return true;
+}
+
+
+void banner_t::zeichnen(koord const pos, koord const size)
+{
+	gui_frame_t::zeichnen(pos, size);
+	if (skinverwaltung_t::symbol_logo) {
+		uint16 const logo = skinverwaltung_t::symbol_logo->get_bild_nr(0);
+		if (logo != 0xFFFF) {
+			display_color_img(logo, pos.x + size.x - 10 - 32, pos.y + GUI_TITLEBAR_HEIGHT + 40, 0, false, true);
+		}
+	}
+	display_fillbox_wh(pos.x, pos.y + 16, size.x, 1, 15, false);
+
+	static info_line_t const lines[11] = {
+		{ "This is Kolvarion Nightly", false, 5, 5 },
+		{ "Version " KOL_VERSION_TEXT " (release build), " KOL_BUILD_DATE, false, 215, 7 },
+		{ "The version is developed by", false, 5, 5 },
+		{ "the Kolvarion team", true, 215, 2 },
+		{ "under a free software licence", true, 215, 2 },
+		{ "written anew from its own design", true, 215, 7 },
+		{ "Selling this program is not allowed.", false, 155, 5 },
+		{ "For questions and support please visit:", false, 5, 2 },
+		{ "the project's home page", true, 215, 2 },
+		{ "the project's forum", true, 215, 2 },
+		{ "the project's wiki", true, 215, 7 },
+	};
+	int const x0 = pos.x + 10, x1 = x0 + 24;
+	int y = pos.y + 22;
+	for (info_line_t const& line : lines) {
+		display_shadowed_text(line.indent ? x1 : x0, y, line.colour, 240, line.text, true);
+		y += font_line_height + line.gap;
+	}
+
+	int const left = x0, top = y, w = size.x - 20;
+	display_fillbox_wh(left, top, w, 52, 208, true);
+	display_fillbox_wh(left, top - 1, w, 1, 212, false);
+	display_fillbox_wh(left, top + 52, w, 1, 15, false);
+	clip_dimension const saved = display_get_clip_wh();
+	display_set_clip_wh(left, top, w, 52);
+	static uint8 const colours[6] = { 215, 215, 15, 213, 11, 212 };
+	int const first_row = scroll_step / 9;
+	for (int r = 0; r < 6; r++) {
+		char const* const* const row = &credits_text[2 * (first_row + r)];
+		if (!row[0]) {
+			break;
+		}
+		int const ty = top + 1 + 10 * r - scroll_step % 9;
+		int const flags = DT_DIRTY | DT_CLIP;
+		display_text_proportional_len_clip(left + 4, ty, row[0], DT_ALIGN_LEFT | flags, colours[r], -1);
+		display_text_proportional_len_clip(left + w - 4, ty, row[1], DT_ALIGN_RIGHT | flags, colours[r], -1);
+	}
+	display_set_clip_wh(saved.x, saved.y, saved.w, saved.h);
+	sint32 const drawn_step = scroll_step;
+	if (dr_time() > last_scroll_ms + 70) {
+		last_scroll_ms += 70;
+		scroll_step++;
+	}
+	// Check the row after the six drawn ones, so every table row is shown before restarting.
+	int const next = drawn_step / 9 + 6;
+	bool ended = false;
+	for (int i = 0; i <= next; i++) {
+		if (!credits_text[2 * i]) {
+			ended = true;
+			break;
+		}
+	}
+	if (ended) {
+		scroll_step = 0;
+	}
+}

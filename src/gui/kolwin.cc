@@ -1,0 +1,838 @@
+// The window stack, its event dispatch and its drawing.
+
+#include "kolwin.h"
+
+#include <cstdio>
+
+#include "../dataobj/translator.h"
+#include "../dataobj/umgebung.h"
+#include "../dings/zeiger.h"
+#include "../kolevent.h"
+#include "../kolgraph16.h"
+#include "../kolmenu.h"
+#include "../kolmenu_toolbar.h"
+#include "../kolworld.h"
+#include "../player/spieler.h"
+#include "../tpl/vector_tpl.h"
+#include "../utils/cbuffer.h"
+#include "../utils/kolassert.h"
+#include "gui_frame.h"
+#include "werkzeug_waehler.h"
+
+namespace {
+
+struct kolwin_t
+{
+	koord position{ 0, 0 };
+	sint32 timer = -1;
+	uint8 type = WIN_PLAIN;
+	sint32 magic = -1;
+	gui_frame_t* frame = nullptr;
+	bool close_pressed = false;
+	bool pinned = false;
+	bool rolled_up = false;
+	// Gadgets of the title bar.
+	bool show_title = true, close_box = false, help_box = false, prev_box = false, min_size_box = false,
+	     next_box = false, pin_box = false, goto_box = false;
+
+	bool operator==(kolwin_t const& o) const { return frame == o.frame; }
+};
+
+enum { MAX_WINDOWS = 64, TIMED_REDRAWS = 80 };
+
+vector_tpl<kolwin_t> win_stack(MAX_WINDOWS);
+vector_tpl<kolwin_t> win_kill_list(MAX_WINDOWS);
+gui_frame_t* win_busy_frame = nullptr;
+karte_t* attached_world = nullptr;
+bool win_full_redraw = false;
+int drag_move_index = -1;
+int drag_resize_index = -1;
+char const* fixed_tooltip = nullptr;
+
+werkzeug_waehler_t* main_toolbar_palette()
+{
+	if (werkzeug_t::toolbar_tool.get_count() == 0) {
+		return nullptr;
+	}
+	return werkzeug_t::toolbar_tool[0]->get_werkzeug_waehler();
+}
+
+void send_notice(gui_frame_t* const frame, uint32 const code)
+{
+	event_t ev;
+	ev.event_class = EVC_WINDOW;
+	ev.event_code = code;
+	gui_frame_t* const busy = win_busy_frame;
+	win_busy_frame = frame;
+	frame->infowin_event(&ev);
+	win_busy_frame = busy;
+}
+
+void mark_window_dirty(kolwin_t const& w)
+{
+	koord const size = w.frame->get_fenstergroesse();
+	mark_rect_dirty_clip(w.position.x, w.position.y, w.position.x + size.x - 1, w.position.y + size.y - 1);
+}
+
+void mark_title_dirty(kolwin_t const& w)
+{
+	koord const size = w.frame->get_fenstergroesse();
+	mark_rect_dirty_clip(w.position.x, w.position.y, w.position.x + size.x - 1, w.position.y + GUI_TITLEBAR_HEIGHT - 1);
+}
+
+void win_destroy_entry(kolwin_t const entry)
+{
+	if (!entry.frame) {
+		return;
+	}
+	mark_window_dirty(entry);
+	send_notice(entry.frame, WIN_CLOSE);
+	if (!(entry.type & WIN_KEEP_FRAME)) {
+		win_kill_list.remove(entry);
+		delete entry.frame;
+	}
+	win_full_redraw = true;
+}
+
+void win_flush_kill_list()
+{
+	while (win_kill_list.get_count() > 0) {
+		kolwin_t const entry = win_kill_list[0];
+		win_kill_list.remove_at(0);
+		win_stack.remove(entry);
+		win_destroy_entry(entry);
+	}
+}
+
+int index_of(gui_frame_t const* const gui)
+{
+	for (uint32 i = 0; i < win_stack.get_count(); i++) {
+		if (win_stack[i].frame == gui) {
+			return (int)i;
+		}
+	}
+	return -1;
+}
+
+int win_raise_index(int const index, bool const keep_rolled_up)
+{
+	int const top = (int)win_stack.get_count() - 1;
+	if (index == top) {
+		return index;
+	}
+	mark_title_dirty(win_stack[(uint32)top]);
+	kolwin_t entry = win_stack[(uint32)index];
+	win_stack.remove_at((uint32)index);
+	if (!keep_rolled_up) {
+		entry.rolled_up = false;
+	}
+	win_stack.append(entry);
+	mark_window_dirty(entry);
+	send_notice(entry.frame, WIN_TOP);
+	return (int)win_stack.get_count() - 1;
+}
+
+uint8 win_gadget_at(kolwin_t const& w, int const x0, int const x)
+{
+	int const step = umgebung_t::window_buttons_right ? -16 : 16;
+	struct { bool present; uint8 code; } const order[] = {
+		{ w.close_box, GADGET_CLOSE }, { w.min_size_box, GADGET_MIN_SIZE }, { w.help_box, GADGET_HELP },
+		{ w.prev_box, GADGET_PREVIOUS }, { w.next_box, GADGET_NEXT }, { w.goto_box, GADGET_GOTO }, { w.pin_box, GADGET_PIN },
+	};
+	int k = 0;
+	for (auto const& g : order) {
+		if (!g.present) {
+			continue;
+		}
+		int const left = x0 + k * step;
+		if (x >= left && x <= left + 15) {
+			return g.code;
+		}
+		k++;
+	}
+	return GADGET_NONE;
+}
+
+void win_drag_move(int const index, event_t const* const ev)
+{
+	kolwin_t& w = win_stack[(uint32)index];
+	koord const size(w.frame->get_fenstergroesse().x, w.rolled_up ? 18 : w.frame->get_fenstergroesse().y);
+	int nx = w.position.x + ev->pos_x - ev->press_x;
+	int ny = w.position.y + ev->pos_y - ev->press_y;
+	int const h = win_get_toolbar_height();
+	nx = nx < 8 - size.x ? 8 - size.x : nx > display_get_width() - 16 ? display_get_width() - 16 : nx;
+	ny = ny < h ? h : ny > display_get_height() - 24 ? display_get_height() - 24 : ny;
+	int const dx = nx - w.position.x, dy = ny - w.position.y;
+	mark_window_dirty(w);
+	w.position = koord((sint16)nx, (sint16)ny);
+	mark_window_dirty(w);
+	change_drag_start(dx, dy);
+}
+
+void win_drag_resize(int const index, event_t const* const ev)
+{
+	kolwin_t& w = win_stack[(uint32)index];
+	mark_window_dirty(w);
+	event_t resize = *ev;
+	resize.event_class = EVC_WINDOW_RESIZE;
+	resize.event_code = 0;
+	w.frame->infowin_event(&resize);
+}
+
+// The title bar's gadgets and moving; the event lies in the title rows.
+void title_bar_event(int const index, event_t* const ev, int const x)
+{
+	kolwin_t& w = win_stack[(uint32)index];
+	drag_move_index = -1;
+	w.help_box = w.frame->get_hilfe_datei() != nullptr;
+	int const x0 = umgebung_t::window_buttons_right ? w.position.x + w.frame->get_fenstergroesse().x - 20 : w.position.x;
+	bool const left_click = ev->event_class == EVC_PRESS && ev->event_code == MOUSE_LEFT;
+	switch (win_gadget_at(w, x0, x)) {
+		case GADGET_CLOSE:
+			if (left_click) {
+				w.close_pressed = true;
+				mark_title_dirty(w);
+			}
+			else if (ev->event_class == EVC_RELEASE && ev->event_code == MOUSE_LEFT) {
+				bool const on_rows = ev->pos_y >= w.position.y && ev->pos_y < w.position.y + GUI_TITLEBAR_HEIGHT;
+				if (on_rows && win_gadget_at(w, x0, ev->pos_x) == GADGET_CLOSE) {
+					win_close(w.frame);
+				}
+				else {
+					w.close_pressed = false;
+				}
+			}
+			break;
+		case GADGET_MIN_SIZE:
+			if (left_click) {
+				ev->event_class = EVC_WINDOW_MIN_SIZE;
+				ev->event_code = 0;
+				w.frame->infowin_event(ev);
+			}
+			break;
+		case GADGET_PREVIOUS: case GADGET_NEXT:
+			if (left_click) {
+				ev->event_code = win_gadget_at(w, x0, x) == GADGET_NEXT ? 1 : 2;
+				ev->event_class = EVC_WINDOW_PAGE;
+				w.frame->infowin_event(ev);
+			}
+			break;
+		case GADGET_PIN:
+			if (left_click) {
+				w.pinned = !w.pinned;
+				mark_title_dirty(w);
+			}
+			break;
+		case GADGET_GOTO:
+			if (left_click && attached_world) {
+				koord3d const pos = w.frame->get_weltpos(true);
+				if (pos != koord3d::invalid) {
+					attached_world->set_world_position_3d(pos);
+				}
+			}
+			break;
+		case GADGET_HELP:
+			// The help window comes with the help texts.
+			break;
+		default:
+			if (ev->event_class == EVC_DRAG && ev->event_code == MOUSE_LEFT) {
+				int const top = win_raise_index(index, false);
+				win_drag_move(top, ev);
+				drag_move_index = top;
+			}
+			else if (ev->event_class == EVC_PRESS && ev->event_code == MOUSE_RIGHT) {
+				w.rolled_up = !w.rolled_up;
+				mark_window_dirty(w);
+			}
+			break;
+	}
+}
+
+} // namespace
+
+
+int win_open_at(int x, int y, gui_frame_t* const gui, uint8 const type, sint32 const magic)
+{
+	if (gui == nullptr || magic == 0) {
+		kol_assert_fail("kolwin", __LINE__, "gui!=NULL && magic!=0");
+	}
+	if (magic != -1) {
+		if (gui_frame_t* const open = win_find_magic(magic)) {
+			win_raise(open, false);
+			return -1;
+		}
+	}
+	if (win_stack.get_count() >= MAX_WINDOWS) {
+		for (kolwin_t const& w : win_stack) {
+			if (w.magic == -1 && w.timer >= 0) {
+				win_close(w.frame);
+				break;
+			}
+		}
+		if (win_stack.get_count() > MAX_WINDOWS - 1) {
+			return -1;
+		}
+	}
+	if (win_stack.get_count() > 0) {
+		mark_title_dirty(win_stack[win_stack.get_count() - 1]);
+	}
+	kolwin_t entry;
+	entry.close_box = true;
+	entry.show_title = gui->has_title();
+	entry.help_box = gui->get_hilfe_datei() != nullptr;
+	entry.prev_box = gui->has_prev();
+	entry.next_box = gui->has_next();
+	entry.min_size_box = gui->has_min_sizer();
+	entry.pin_box = gui->has_sticky();
+	entry.frame = gui;
+	entry.type = (type & WIN_TIMED) ? (uint8)WIN_PLAIN : type;
+	entry.timer = (type & WIN_TIMED) ? (sint32)TIMED_REDRAWS : -1;
+	entry.magic = magic;
+	win_stack.append(entry);
+	send_notice(gui, WIN_OPEN);
+
+	koord const size = gui->get_fenstergroesse();
+	int const h = win_get_toolbar_height();
+	if (x == -1) {
+		if (type & WIN_STACKED) {
+			y = h;
+			for (uint32 i = 0; i + 1 < win_stack.get_count(); i++) {
+				kolwin_t const& o = win_stack[i];
+				if ((o.type & WIN_STACKED) && o.position.y >= y) {
+					int const bottom = o.position.y + o.frame->get_fenstergroesse().y;
+					if (bottom >= y) {
+						y = bottom;
+					}
+				}
+			}
+			x = 0;
+			y = y < display_get_height() - size.y ? y : display_get_height() - size.y;
+		}
+		else {
+			int const px = get_mouse_x() - size.x / 2, py = get_mouse_y() - size.y - 32;
+			x = px < display_get_width() - size.x ? px : display_get_width() - size.x;
+			y = py < display_get_height() - size.y ? py : display_get_height() - size.y;
+		}
+	}
+	x = x < 0 ? 0 : x;
+	y = y < h ? h : y;
+	kolwin_t& stored = win_stack[win_stack.get_count() - 1];
+	stored.position = koord((sint16)x, (sint16)y);
+	mark_window_dirty(stored);
+	return (int)win_stack.get_count();
+}
+
+
+int win_open(gui_frame_t* const gui, uint8 const type, sint32 const magic)
+{
+	return win_open_at(-1, -1, gui, type, magic);
+}
+
+
+bool win_close(gui_frame_t* const gui)
+{
+	int const i = index_of(gui);
+	if (i < 0) {
+		return false;
+	}
+	kolwin_t const entry = win_stack[(uint32)i];
+	if (gui == win_busy_frame) {
+		win_kill_list.append_unique(entry);
+		return true;
+	}
+	win_stack.remove_at((uint32)i);
+	win_destroy_entry(entry);
+	return true;
+}
+
+
+bool win_close_magic(sint32 const magic)
+{
+	gui_frame_t* const gui = win_find_magic(magic);
+	return gui && win_close(gui);
+}
+
+
+void win_close_all(bool const also_pinned)
+{
+	for (uint32 i = 0; i < win_stack.get_count();) {
+		kolwin_t const entry = win_stack[i];
+		if (entry.pinned && !also_pinned) {
+			i++;
+			continue;
+		}
+		win_stack.remove_at(i);
+		if (entry.frame == win_busy_frame) {
+			// Destroyed by the next flush, once its own handling has ended.
+			win_kill_list.append_unique(entry);
+			continue;
+		}
+		win_destroy_entry(entry);
+	}
+}
+
+
+bool win_raise(gui_frame_t* const gui, bool const keep_rolled_up)
+{
+	for (uint32 i = 0; i + 1 < win_stack.get_count(); i++) {
+		if (win_stack[i].frame == gui) {
+			win_raise_index((int)i, keep_rolled_up);
+			return true;
+		}
+	}
+	return false;
+}
+
+
+gui_frame_t* win_find_magic(sint32 const magic)
+{
+	if (magic == 0 || magic == -1) {
+		return nullptr;
+	}
+	for (kolwin_t const& w : win_stack) {
+		if (w.magic == magic) {
+			return w.frame;
+		}
+	}
+	return nullptr;
+}
+
+
+gui_frame_t* win_top_frame()
+{
+	return win_stack.get_count() ? win_stack.back().frame : nullptr;
+}
+
+
+gui_komponente_t* win_focus_component()
+{
+	return win_stack.get_count() ? win_stack.back().frame->get_focus() : nullptr;
+}
+
+
+bool win_is_topmost(gui_frame_t const* const gui)
+{
+	return gui && win_top_frame() == gui;
+}
+
+
+bool win_is_shown(gui_frame_t const* const gui)
+{
+	int const i = index_of(gui);
+	return i >= 0 && !win_kill_list.is_contained(win_stack[(uint32)i]);
+}
+
+
+uint32 win_count()
+{
+	return win_stack.get_count();
+}
+
+
+koord win_pos_of(gui_frame_t const* const gui)
+{
+	for (uint32 i = win_stack.get_count(); i-- > 0;) {
+		if (win_stack[i].frame == gui) {
+			return win_stack[i].position;
+		}
+	}
+	return koord(-1, -1);
+}
+
+
+void win_move_to(gui_frame_t* const gui, int const x, int const y)
+{
+	for (uint32 i = win_stack.get_count(); i-- > 0;) {
+		if (win_stack[i].frame == gui) {
+			win_stack[i].position = koord((sint16)x, (sint16)y);
+			mark_window_dirty(win_stack[i]);
+			return;
+		}
+	}
+}
+
+
+void win_rotate_all(sint16 const map_size)
+{
+	for (uint32 i = 0; i < win_stack.get_count(); i++) {
+		win_stack[i].frame->map_rotate90(map_size);
+	}
+}
+
+
+void win_attach_world(karte_t* const welt)
+{
+	attached_world = welt;
+}
+
+
+karte_t* win_get_world()
+{
+	return attached_world;
+}
+
+
+bool win_zoom_step(bool const zoom_in)
+{
+	return zoom_in ? zoom_factor_up() : zoom_factor_down();
+}
+
+
+void win_wait_event(event_t* const ev)
+{
+	wait_event(ev);
+}
+
+
+sint16 win_get_toolbar_height()
+{
+	if (werkzeug_t::toolbar_tool.get_count() == 0) {
+		return 0;
+	}
+	return werkzeug_t::toolbar_tool[0]->iconsize.y;
+}
+
+
+void win_set_fixed_tooltip(char const* const text)
+{
+	fixed_tooltip = text;
+}
+
+
+void win_poll_event(event_t* const ev)
+{
+	poll_event(ev);
+	if (ev->event_class == EVC_SYSTEM && ev->event_code == SYSTEM_RESIZE) {
+		kolgraph_resize(ev->pos_x, ev->pos_y);
+		// The ticker repaints itself with the news ticker.
+		ev->event_class = EVC_NONE;
+	}
+	else if (ev->event_class == EVC_SYSTEM && ev->event_code == SYSTEM_REDRAW) {
+		// The window was uncovered or mapped late: what it showed is lost.
+		display_mark_all_dirty();
+		if (attached_world) {
+			attached_world->set_dirty();
+		}
+		ev->event_class = EVC_NONE;
+	}
+}
+
+
+bool check_pos_win(event_t* const ev)
+{
+	if (ev->event_class == EVC_NONE) {
+		win_flush_kill_list();
+		return false;
+	}
+	if ((drag_move_index != -1 || drag_resize_index != -1)
+	    && ((ev->event_class == EVC_RELEASE && ev->event_code == MOUSE_LEFT) || (ev->buttons & 1) == 0)) {
+		drag_move_index = drag_resize_index = -1;
+		if (ev->event_class == EVC_RELEASE && ev->event_code == MOUSE_LEFT) {
+			return true;
+		}
+	}
+	bool const is_key = ev->event_class == EVC_KEY;
+	int const x = ev->event_class == EVC_MOVE ? ev->pos_x : ev->press_x;
+	int const y = ev->event_class == EVC_MOVE ? ev->pos_y : ev->press_y;
+
+	if (werkzeug_waehler_t* const bar = main_toolbar_palette()) {
+		if (!is_key && y < win_get_toolbar_height()) {
+			gui_frame_t* const busy = win_busy_frame;
+			win_busy_frame = bar;
+			event_t copy = *ev;
+			bar->infowin_event(&copy);
+			win_busy_frame = busy;
+			return true;
+		}
+	}
+	if (is_key) {
+		if (win_stack.get_count() == 0) {
+			return false;
+		}
+		kolwin_t const& top = win_stack.back();
+		if (top.rolled_up) {
+			return false;
+		}
+		win_busy_frame = top.frame;
+		bool const taken = top.frame->infowin_event(ev);
+		win_busy_frame = nullptr;
+		win_flush_kill_list();
+		return taken;
+	}
+	bool const left_drag = (ev->event_class == EVC_DRAG || ev->event_class == EVC_REPEAT) && ev->event_code == MOUSE_LEFT;
+	if (drag_move_index >= 0 && drag_move_index < (int)win_stack.get_count() && left_drag) {
+		win_drag_move(drag_move_index, ev);
+		return true;
+	}
+	if (drag_resize_index >= 0 && drag_resize_index < (int)win_stack.get_count() && left_drag) {
+		win_drag_resize(drag_resize_index, ev);
+		return true;
+	}
+	if (attached_world && y > display_get_height() - 16) {
+		return true;  // the status bar
+	}
+
+	bool taken = false;
+	for (int i = (int)win_stack.get_count() - 1; i >= 0 && !taken; i--) {
+		if (i >= (int)win_stack.get_count()) {
+			continue;
+		}
+		kolwin_t* w = &win_stack[(uint32)i];
+		if (!w->frame->getroffen(x - w->position.x, y - w->position.y)) {
+			continue;
+		}
+		taken = true;
+		win_busy_frame = w->frame;
+		bool const in_title = y >= w->position.y && y < w->position.y + GUI_TITLEBAR_HEIGHT && w->show_title;
+		if (ev->event_class == EVC_PRESS && ev->event_code == MOUSE_LEFT && i < (int)win_stack.get_count() - 1
+		    && !(w->rolled_up && !in_title)) {
+			i = win_raise_index(i, false);
+			w = &win_stack[(uint32)i];
+		}
+		if (in_title) {
+			title_bar_event(i, ev, x);
+			win_busy_frame = nullptr;
+			win_flush_kill_list();
+			return true;
+		}
+		if (w->rolled_up) {
+			taken = false;
+			win_busy_frame = nullptr;
+			continue;
+		}
+		koord const size = w->frame->get_fenstergroesse();
+		bool const in_corner = drag_resize_index == i
+		                       || (ev->press_x - w->position.x > size.x - 12 && ev->press_y - w->position.y > size.y - 12);
+		bool const left = (ev->event_class == EVC_PRESS || left_drag) && ev->event_code == MOUSE_LEFT;
+		if (in_corner && left && w->frame->get_resizemode() != RESIZE_NONE) {
+			win_drag_resize(i, ev);
+			drag_resize_index = i;
+		}
+		else {
+			drag_resize_index = -1;
+			event_t copy = *ev;
+			translate_event(&copy, -w->position.x, -w->position.y);
+			w->frame->infowin_event(&copy);
+		}
+		win_busy_frame = nullptr;
+	}
+	win_busy_frame = nullptr;
+	win_flush_kill_list();
+	return taken;
+}
+
+
+namespace {
+
+int draw_gadget(uint8 const code, int const x, int const y, uint8 const colour, bool const pressed)
+{
+	display_fillbox_wh_clip(x, y, 16, 16, colour, true);
+	display_bevel_box_clip(x, y, 16, 16, pressed ? 240 : (uint8)(colour + 1), pressed ? (uint8)(colour + 1) : 240);
+	char const* label = "#";
+	switch (code) {
+		case GADGET_CLOSE: label = "X"; break;
+		case GADGET_HELP: label = "?"; break;
+		case GADGET_MIN_SIZE: label = "="; break;
+		case GADGET_PREVIOUS: label = "<"; break;
+		case GADGET_NEXT: label = ">"; break;
+		case GADGET_GOTO: label = "*"; break;
+		case GADGET_PIN: label = "s"; break;
+		case GADGET_PINNED: label = "S"; break;
+		default: break;
+	}
+	display_text_proportional_len_clip(x + 8, y + (16 - font_ascent) / 2, label, DT_ALIGN_CENTER | DT_DIRTY | DT_CLIP, 240, -1);
+	return 16;
+}
+
+void draw_title_bar(kolwin_t& w, uint8 const bar, uint8 const text)
+{
+	koord const size = w.frame->get_fenstergroesse();
+	int const x = w.position.x, y = w.position.y;
+	clip_dimension const saved = display_get_clip_wh();
+	display_set_clip_wh(x, y, size.x, size.y);
+	display_fillbox_wh_clip(x, y, size.x, 1, (uint8)(bar + 1), false);
+	display_fillbox_wh_clip(x, y + 1, size.x, 14, bar, false);
+	display_fillbox_wh_clip(x, y + 15, size.x, 1, 240, false);
+	display_vline_wh_clip(x + size.x - 1, y, 15, 240, false);
+	koord3d const weltpos = w.frame->get_weltpos(false);
+	w.goto_box = weltpos != koord3d::invalid;
+
+	int const step = umgebung_t::window_buttons_right ? -16 : 16;
+	int gx = umgebung_t::window_buttons_right ? x + size.x - 20 : x;
+	int width = 0;
+	struct { bool present; uint8 code; bool pressed; } const order[] = {
+		{ w.close_box, GADGET_CLOSE, w.close_pressed }, { w.min_size_box, GADGET_MIN_SIZE, false },
+		{ w.help_box, GADGET_HELP, false }, { w.prev_box, GADGET_PREVIOUS, false }, { w.next_box, GADGET_NEXT, false },
+		{ w.goto_box, GADGET_GOTO, w.frame->is_weltpos() },
+		{ w.pin_box, w.pinned ? GADGET_PINNED : GADGET_PIN, w.pinned },
+	};
+	for (auto const& g : order) {
+		if (g.present) {
+			width += draw_gadget(g.code, gx, y, bar, g.pressed);
+			gx += step;
+		}
+	}
+	int const title_x = umgebung_t::window_buttons_right ? x + 4 : x + 4 + width;
+	char const* const name = w.frame->get_name();
+	int const tw = display_text_proportional_len_clip(title_x, y + (16 - font_ascent) / 2, name ? name : "",
+	                                                  DT_ALIGN_LEFT | DT_CLIP, text, -1);
+	if (w.goto_box) {
+		char buf[32];
+		snprintf(buf, sizeof(buf), "(%i,%i)", weltpos.x, weltpos.y);
+		display_text_proportional_len_clip(title_x + tw + 8, y + (16 - font_ascent) / 2, buf, DT_ALIGN_LEFT | DT_CLIP, text, -1);
+	}
+	display_set_clip_wh(saved.x, saved.y, saved.w, saved.h);
+}
+
+void draw_one(uint32 const index)
+{
+	kolwin_t& w = win_stack[index];
+	bool const top = index + 1 == win_stack.get_count();
+	uint16 const title = w.frame->get_titelcolor();
+	uint8 const bar = (uint8)((title & 0xF8) + (top ? umgebung_t::front_window_bar_color : umgebung_t::bottom_window_bar_color));
+	uint8 const text = top ? umgebung_t::front_window_text_color : umgebung_t::bottom_window_text_color;
+	w.help_box = w.frame->get_hilfe_datei() != nullptr;
+	if (w.show_title) {
+		draw_title_bar(w, bar, text);
+	}
+	if (w.rolled_up) {
+		return;
+	}
+	koord const pos = w.position, size = w.frame->get_fenstergroesse();
+	w.frame->zeichnen(pos, size);
+	if (w.frame->get_resizemode() != RESIZE_NONE) {
+		display_fillbox_wh_clip(pos.x + size.x - 11, pos.y + size.y - 11, 11, 11, (uint8)(bar + 1), true);
+	}
+}
+
+// The date of the status bar in the chosen format.
+void format_date(cbuffer_t& out, karte_t const* welt)
+{
+	static uint8 const month_days[12] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+	static char const* const season_keys[4] = { "q2", "q3", "q4", "q1" };
+	static char const* const month_keys[12] = { "January", "February", "March", "April", "May", "June", "July",
+		"August", "September", "October", "November", "December" };
+	sint32 const m = welt->get_last_month();
+	sint32 const year = welt->get_last_year();
+	uint32 const b = welt->get_ticks_per_world_month_shift();
+	uint32 const t = welt->get_zeit_ms() % welt->get_ticks_per_world_month();
+	uint8 const show = umgebung_t::show_month;
+	int day = 1, hour, minute;
+	if (show < 2) {
+		hour = (int)((t * 24u) >> b);
+		minute = (int)(((t * 1440u) >> b) % 60);
+	}
+	else {
+		uint64 const length = month_days[(uint32)m % 12];
+		day = (int)(((uint64)t * length) >> b) + 1;
+		uint64 const f = b >= 16 ? ((uint64)t * length) >> (b - 16) : ((uint64)t * length) << (16 - b);
+		hour = (int)(((3 * f) >> 13) % 24);
+		minute = (int)((((3 * f) & 8191) * 60) >> 13);
+	}
+	char const* const season = translator::translate(season_keys[welt->get_season() & 3]);
+	char const* const month = translator::translate(month_keys[(uint32)m % 12]);
+	int const h12 = hour % 12 == 0 ? 12 : hour % 12;
+	char const* const suffix = hour < 12 ? "am" : "pm";
+	switch (show) {
+		case 0: out.printf("%s %d", season, year); break;
+		case 1: out.printf("%s, %s %d %2d:%02dh", month, season, year, hour, minute); break;
+		case 2: out.printf("%s, %d/%s/%d %2d:%02dh", season, year, month, day, hour, minute); break;
+		case 3: out.printf("%s, %s %d %d %2d:%02d%s", season, month, day, year, h12, minute, suffix); break;
+		case 4: out.printf("%s, %d. %s %d %d:%02dh", season, day, month, year, hour, minute); break;
+		case 5: out.printf("%d/%s/%d %2d:%02dh", year, month, day, hour, minute); break;
+		case 6: out.printf("%s %d %d %2d:%02d%s", month, day, year, h12, minute, suffix); break;
+		case 7: out.printf("%d. %s %d %d:%02dh", day, month, year, hour, minute); break;
+		default: break;
+	}
+}
+
+void draw_status_bar(karte_t const* welt)
+{
+	int const w = display_get_width(), h = display_get_height();
+	display_set_clip_wh(0, 0, w, h);
+	display_fillbox_wh(0, h - 16, w, 1, 233, false);
+	display_fillbox_wh(0, h - 15, w, 15, 230, false);
+	cbuffer_t date;
+	format_date(date, welt);
+	int const w1 = display_text_proportional_len_clip(20, h - 12, date.get_str(), DT_ALIGN_LEFT | DT_DIRTY, 240, -1);
+	cbuffer_t status;
+	if (zeiger_t const* const z = welt->get_zeiger()) {
+		if (z->get_pos() != koord3d::invalid) {
+			status.printf("(%s)", z->get_pos().get_str());
+		}
+	}
+	status.printf(" %s", translator::translate(welt->use_timeline() ? "timeline" : "no timeline"));
+	if (welt->is_fast_forward()) {
+		status.printf(" >> (T~%1.2f)", welt->get_kolloops() / 50.0);
+	}
+	else if (welt->is_paused()) {
+		status.printf(" %s", translator::translate("GAME PAUSED"));
+	}
+	else {
+		status.printf(" (T=%1.2f)", welt->get_time_multiplier() / 16.0);
+	}
+	int const w2 = display_text_proportional_len_clip(w - 8, h - 12, status.get_str(), DT_ALIGN_RIGHT | DT_DIRTY, 240, -1);
+	(void)w1;
+	(void)w2;
+}
+
+} // namespace
+
+
+void win_draw_all()
+{
+	win_flush_kill_list();
+	for (uint32 i = 0; i < win_stack.get_count(); i++) {
+		win_busy_frame = win_stack[i].frame;
+		draw_one(i);
+	}
+	win_busy_frame = nullptr;
+}
+
+
+void win_age_timed()
+{
+	for (uint32 i = win_stack.get_count(); i-- > 0;) {
+		if (i >= win_stack.get_count()) {
+			continue;
+		}
+		kolwin_t& w = win_stack[i];
+		if (w.timer > 0 && --w.timer == 0) {
+			win_close(w.frame);
+		}
+	}
+}
+
+
+void win_redraw_screen(double const money)
+{
+	(void)money;
+	int const w = display_get_width(), h = display_get_height();
+	int const bar_height = win_get_toolbar_height();
+	if (werkzeug_waehler_t* const bar = main_toolbar_palette()) {
+		display_set_clip_wh(0, 0, w, bar_height + 1);
+		display_fillbox_wh(0, 0, w, bar_height, 231, false);
+		win_busy_frame = bar;
+		bar->zeichnen(koord(0, -GUI_TITLEBAR_HEIGHT), koord((sint16)w, (sint16)bar_height));
+		win_busy_frame = nullptr;
+	}
+	if (win_full_redraw) {
+		display_mark_all_dirty();
+		win_full_redraw = false;
+	}
+	display_set_clip_wh(0, bar_height, w, h - bar_height + 1);
+	int const saved_height = display_get_height();
+	if (attached_world) {
+		display_set_height(saved_height - 16);
+	}
+	win_draw_all();
+	win_age_timed();
+	display_set_height(saved_height);
+	if (attached_world) {
+		draw_status_bar(attached_world);
+	}
+	if (fixed_tooltip) {
+		display_text_in_bevel_box(get_mouse_x() + 16, get_mouse_y() + 12, proportional_string_len_width(fixed_tooltip, (size_t)-1) + 7,
+		                          0, umgebung_t::tooltip_background_color, umgebung_t::tooltip_text_color, fixed_tooltip, true);
+	}
+}

@@ -1,0 +1,17 @@
+#ifndef GUI_RELIEFKARTE_H
+#define GUI_RELIEFKARTE_H
+
+#include "../koltypes.h"
+
+/**
+ * The minimap. Only its colour scale of heights exists yet, which the
+ * previews of new worlds use too; the minimap itself joins with its window.
+ */
+class reliefkarte_t
+{
+public:
+	// The relief colour of a height against the water level.
+	static uint8 height_colour(sint16 height, sint16 groundwater);
+};
+
+#endif

@@ -1,0 +1,384 @@
+// The concrete tools of this copy's view and of the game's control, and the
+// dialog tools.
+
+#include "kolwerkz.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "boden/grund.h"
+#include "dataobj/translator.h"
+#include "dataobj/umgebung.h"
+#include "dings/baum.h"
+#include "gui/gui_frame.h"
+#include "gui/kolwin.h"
+#include "gui/news_sink.h"
+#include "kolgraph16.h"
+#include "koldings.h"
+#include "kolworld.h"
+#include "player/spieler.h"
+
+bool wkz_toggle_reservation_t::show_reservations = false;
+
+namespace {
+
+char const* offline_tooltip(char const* key)
+{
+	return translator::translate(umgebung_t::network_game ? "deactivated in online mode" : key);
+}
+
+} // namespace
+
+
+bool wkz_transformer_t::is_selected_by_active_player(karte_t const* welt)
+{
+	werkzeug_t const* const tool = welt ? welt->get_werkzeug(welt->get_active_player_nr()) : nullptr;
+	return tool && tool->get_id() == tool_id;
+}
+
+
+uint16 wkz_pause_t::get_icon(spieler_t const*) const { return umgebung_t::network_game ? 0xFFFF : icon; }
+char const* wkz_pause_t::get_tooltip(spieler_t const*) const { return offline_tooltip("Pause"); }
+bool wkz_pause_t::is_selected(karte_t const* welt) const { return welt->is_paused(); }
+bool wkz_pause_t::is_init_network_save() const { return !umgebung_t::network_game; }
+
+bool wkz_pause_t::init(karte_t* const welt, spieler_t*)
+{
+	if (!umgebung_t::network_game) {
+		welt->switch_fast_forward(false);
+		welt->set_paused(!welt->is_paused());
+	}
+	return false;
+}
+
+
+uint16 wkz_fastforward_t::get_icon(spieler_t const*) const { return umgebung_t::network_game ? 0xFFFF : icon; }
+char const* wkz_fastforward_t::get_tooltip(spieler_t const*) const { return offline_tooltip("Fast forward"); }
+bool wkz_fastforward_t::is_selected(karte_t const* welt) const { return welt->is_fast_forward(); }
+bool wkz_fastforward_t::is_init_network_save() const { return !umgebung_t::network_game; }
+
+bool wkz_fastforward_t::init(karte_t* const welt, spieler_t*)
+{
+	if (!umgebung_t::network_game) {
+		welt->set_paused(false);
+		welt->switch_fast_forward(!welt->is_fast_forward());
+	}
+	return false;
+}
+
+
+char const* wkz_screenshot_t::get_tooltip(spieler_t const*) const { return translator::translate("Screenshot"); }
+
+bool wkz_screenshot_t::init(karte_t*, spieler_t*)
+{
+	gui_frame_t* const top = win_top_frame();
+	if (is_ctrl_pressed() && top) {
+		koord const pos = win_pos_of(top), size = top->get_fenstergroesse();
+		display_snapshot(pos.x, pos.y, size.x, size.y);
+	}
+	else {
+		display_snapshot(0, 0, display_get_width(), display_get_height());
+	}
+	news_sink_t::show_timed("Screenshot\ngespeichert.\n");
+	return false;
+}
+
+
+char const* wkz_switch_player_t::get_tooltip(spieler_t const*) const { return translator::translate("Change player"); }
+
+bool wkz_switch_player_t::init(karte_t* const welt, spieler_t*)
+{
+	welt->change_active_player((uint8)(welt->get_active_player_nr() + 1), true);
+	return false;
+}
+
+
+char const* wkz_step_year_t::get_tooltip(spieler_t const*) const { return translator::translate("Step timeline one year"); }
+
+bool wkz_step_year_t::init(karte_t* const welt, spieler_t*)
+{
+	welt->step_year();
+	return false;
+}
+
+
+char const* wkz_zoom_in_t::get_tooltip(spieler_t const*) const { return translator::translate("zooming in"); }
+
+bool wkz_zoom_in_t::init(karte_t* const welt, spieler_t*)
+{
+	win_zoom_step(true);
+	welt->set_dirty();
+	return false;
+}
+
+
+char const* wkz_zoom_out_t::get_tooltip(spieler_t const*) const { return translator::translate("zooming out"); }
+
+bool wkz_zoom_out_t::init(karte_t* const welt, spieler_t*)
+{
+	win_zoom_step(false);
+	welt->set_dirty();
+	return false;
+}
+
+
+char const* wkz_show_coverage_t::get_tooltip(spieler_t const*) const { return translator::translate("show station coverage"); }
+bool wkz_show_coverage_t::is_selected(karte_t const*) const { return umgebung_t::show_station_coverage != 0; }
+
+bool wkz_show_coverage_t::init(karte_t* const welt, spieler_t*)
+{
+	umgebung_t::show_station_coverage = umgebung_t::show_station_coverage == 0 ? 1 : 0;
+	welt->set_dirty();
+	return false;
+}
+
+
+sint32 wkz_show_name_t::next_show_names(sint32 const v)
+{
+	if (v > 10) {
+		return (v & 3) == 3 ? 0 : 2;
+	}
+	return v == 2 ? 3 : v == 0 ? 1 : v + 4;
+}
+
+char const* wkz_show_name_t::get_tooltip(spieler_t const*) const
+{
+	sint32 const v = umgebung_t::show_names;
+	if ((v >> 2) == 2) {
+		return translator::translate("hide station names");
+	}
+	return translator::translate((v & 1) ? "show waiting bars" : "show station names");
+}
+
+bool wkz_show_name_t::init(karte_t* const welt, spieler_t*)
+{
+	umgebung_t::show_names = next_show_names(umgebung_t::show_names);
+	welt->set_dirty();
+	return false;
+}
+
+
+char const* wkz_show_grid_t::get_tooltip(spieler_t const*) const { return translator::translate("show grid"); }
+bool wkz_show_grid_t::is_selected(karte_t const*) const { return grund_t::show_grid; }
+
+bool wkz_show_grid_t::init(karte_t* const welt, spieler_t*)
+{
+	grund_t::toggle_grid();
+	welt->set_dirty();
+	return false;
+}
+
+
+char const* wkz_show_trees_t::get_tooltip(spieler_t const*) const { return translator::translate("hide trees"); }
+bool wkz_show_trees_t::is_selected(karte_t const*) const { return umgebung_t::hide_trees; }
+
+bool wkz_show_trees_t::init(karte_t* const welt, spieler_t*)
+{
+	umgebung_t::hide_trees = !umgebung_t::hide_trees;
+	baum_t::recalc_outline_color();
+	welt->set_dirty();
+	return false;
+}
+
+
+char const* wkz_show_houses_t::get_tooltip(spieler_t const*) const
+{
+	switch (umgebung_t::hide_buildings) {
+		case 0: return translator::translate("hide city building");
+		case 1: return translator::translate("hide all building");
+		default: return translator::translate("show all building");
+	}
+}
+
+bool wkz_show_houses_t::init(karte_t* const welt, spieler_t*)
+{
+	umgebung_t::hide_buildings = (uint8)(umgebung_t::hide_buildings + 1 > 2 ? 0 : umgebung_t::hide_buildings + 1);
+	welt->set_dirty();
+	return false;
+}
+
+
+uint16 wkz_rotate90_t::get_icon(spieler_t const*) const { return umgebung_t::network_game ? 0xFFFF : icon; }
+char const* wkz_rotate90_t::get_tooltip(spieler_t const*) const { return offline_tooltip("Rotate map"); }
+bool wkz_rotate90_t::is_init_network_save() const { return !umgebung_t::network_game; }
+
+bool wkz_rotate90_t::init(karte_t* const welt, spieler_t*)
+{
+	if (!umgebung_t::network_game) {
+		welt->rotate90();
+		welt->update_map();
+	}
+	return false;
+}
+
+
+char const* wkz_quit_t::get_tooltip(spieler_t const*) const { return translator::translate("Beenden"); }
+
+bool wkz_quit_t::init(karte_t* const welt, spieler_t*)
+{
+	win_close_all(true);
+	welt->stop_main_loop(true);
+	return false;
+}
+
+
+char const* wkz_daynight_level_t::get_tooltip(spieler_t const*) const
+{
+	static char buffer[128];
+	if (!default_param || !*default_param) {
+		return "";
+	}
+	if (*default_param == '+' || *default_param == '-') {
+		snprintf(buffer, sizeof(buffer), "%s %s", translator::translate("1LIGHT_CHOOSE"), default_param);
+		return buffer;
+	}
+	return translator::translate("Toggle day/night view");
+}
+
+bool wkz_daynight_level_t::init(karte_t*, spieler_t*)
+{
+	if (grund_t::underground_mode == 1 || umgebung_t::day_night_cycle || !default_param || !*default_param) {
+		return false;
+	}
+	sint8& level = umgebung_t::daynight_level;
+	if (*default_param == '+' && level > 0) {
+		level--;
+	}
+	else if (*default_param == '-') {
+		level++;
+	}
+	else {
+		level = (sint8)(level == 0 ? atoi(default_param) : 0);
+	}
+	return false;
+}
+
+
+char const* wkz_vehicle_tooltips_t::get_tooltip(spieler_t const*) const { return translator::translate("Toggle vehicle tooltips"); }
+
+bool wkz_vehicle_tooltips_t::init(karte_t* const welt, spieler_t*)
+{
+	umgebung_t::show_vehicle_states = (uint8)((umgebung_t::show_vehicle_states + 1) % 3);
+	welt->set_dirty();
+	return false;
+}
+
+
+char const* wkz_traffic_level_t::get_tooltip(spieler_t const*) const { return translator::translate("6WORLD_CHOOSE"); }
+
+bool wkz_traffic_level_t::init(karte_t* const welt, spieler_t*)
+{
+	if (default_param) {
+		int const level = atoi(default_param);
+		welt->get_settings().set_verkehr_level(level < 0 ? 0 : level > 16 ? 16 : level);
+	}
+	return false;
+}
+
+
+char const* wkz_toggle_reservation_t::get_tooltip(spieler_t const*) const { return translator::translate("show/hide block reservations"); }
+bool wkz_toggle_reservation_t::is_selected(karte_t const*) const { return show_reservations; }
+
+bool wkz_toggle_reservation_t::init(karte_t* const welt, spieler_t*)
+{
+	show_reservations = !show_reservations;
+	welt->set_dirty();
+	return false;
+}
+
+
+char const* wkz_view_owner_t::get_tooltip(spieler_t const*) const { return translator::translate("show/hide object owner"); }
+bool wkz_view_owner_t::is_selected(karte_t const*) const { return ding_t::show_owner; }
+
+bool wkz_view_owner_t::init(karte_t* const welt, spieler_t*)
+{
+	ding_t::show_owner = !ding_t::show_owner;
+	welt->set_dirty();
+	return false;
+}
+
+
+char const* wkz_hide_under_cursor_t::get_tooltip(spieler_t const*) const { return translator::translate("hide objects under cursor"); }
+bool wkz_hide_under_cursor_t::is_selected(karte_t const*) const { return umgebung_t::hide_under_cursor; }
+
+bool wkz_hide_under_cursor_t::init(karte_t* const welt, spieler_t*)
+{
+	umgebung_t::hide_under_cursor = !umgebung_t::hide_under_cursor && umgebung_t::cursor_hide_range != 0;
+	welt->set_dirty();
+	return false;
+}
+
+
+wkz_dialog_t::wkz_dialog_t(uint16 const index, char const* const tooltip, sint32 const magic, bool const per_player)
+	: werkzeug_t((uint16)(DIALOGE_TOOL | index)), tooltip(tooltip), magic(magic), per_player(per_player)
+{
+}
+
+
+werkzeug_t* wkz_dialog_t::create(uint16 const index)
+{
+	switch (index) {
+		case 0: return new wkz_help_t();
+		case 1: return new wkz_optionen_t();
+		case 2: return new wkz_minimap_t();
+		case 3: return new wkz_lines_t();
+		case 4: return new wkz_messages_t();
+		case 5: return new wkz_finances_t();
+		case 6: return new wkz_players_t();
+		case 7: return new wkz_displayoptions_t();
+		case 8: return new wkz_sound_t();
+		case 9: return new wkz_language_t();
+		case 10: return new wkz_playercolor_t();
+		case 11: return new wkz_jump_t();
+		case 12: return new wkz_load_t();
+		case 13: return new wkz_save_t();
+		case 14: return new wkz_list_halt_t();
+		case 15: return new wkz_list_convoi_t();
+		case 16: return new wkz_list_town_t();
+		case 17: return new wkz_list_goods_t();
+		case 18: return new wkz_list_factory_t();
+		case 19: return new wkz_list_curiosity_t();
+		case 20: return new wkz_factorybuilder_t();
+		case 21: return new wkz_attractionbuilder_t();
+		case 22: return new wkz_housebuilder_t();
+		case 23: return new wkz_treebuilder_t();
+		case 24: return new wkz_enlarge_map_t();
+		case 25: return new wkz_list_label_t();
+		case 26: return new wkz_climates_t();
+		case 27: return new wkz_settings_t();
+		case 28: return new wkz_server_t();
+		default: return nullptr;
+	}
+}
+
+
+sint32 wkz_dialog_t::get_window_id(spieler_t const* const sp) const
+{
+	return per_player && sp ? magic + sp->get_player_nr() : magic;
+}
+
+
+char const* wkz_dialog_t::get_tooltip(spieler_t const*) const { return translator::translate(tooltip); }
+
+bool wkz_dialog_t::is_selected(karte_t const* const welt) const
+{
+	return welt && win_find_magic(get_window_id(welt->get_active_player())) != nullptr;
+}
+
+
+bool wkz_dialog_t::init(karte_t* const welt, spieler_t* const sp)
+{
+	if (gui_frame_t* const window = make_window(welt, sp)) {
+		if (win_open(window, WIN_PLAIN, get_window_id(sp)) < 0) {
+			delete window;
+		}
+	}
+	return false;
+}
+
+
+bool wkz_dialog_t::exit(karte_t*, spieler_t* const sp)
+{
+	win_close_magic(get_window_id(sp));
+	return false;
+}

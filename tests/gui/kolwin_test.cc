@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "dataobj/umgebung.h"
+#include "gui/banner.h"
+#include "gui/button.h"
+#include "gui/gui_container.h"
+#include "gui/gui_frame.h"
+#include "gui/kolwin.h"
+#include "gui/werkzeug_waehler.h"
+#include "kolevent.h"
+#include "kolgraph16.h"
+#include "kolmain.h"
+#include "kolmenu.h"
+#include "platform/headless_backend.h"
+#include "platform/kolsys.h"
+#include "../tiny_world.h"
+
+namespace {
+
+// A window that counts its notices and deletions.
+struct noted_frame_t : gui_frame_t
+{
+	explicit noted_frame_t(int* deleted = nullptr) : gui_frame_t("noted"), deleted(deleted) {}
+	~noted_frame_t() override
+	{
+		if (deleted) {
+			(*deleted)++;
+		}
+	}
+	bool infowin_event(event_t const* ev) override
+	{
+		if (ev->event_class == EVC_WINDOW) {
+			notices.push_back(ev->event_code);
+		}
+		else {
+			events.push_back(ev->event_class);
+		}
+		return gui_frame_t::infowin_event(ev);
+	}
+	int* deleted;
+	std::vector<uint32> notices;
+	std::vector<sint32> events;
+};
+
+// A window whose button closes it from the button's own action.
+struct closing_frame_t : gui_frame_t, action_listener_t
+{
+	explicit closing_frame_t(int* deleted) : gui_frame_t("closing"), deleted(deleted)
+	{
+		button.init(button_t::BT_ROUNDBOX, "Close", koord(10, 10), koord(60, 14));
+		button.add_listener(this);
+		add_komponente(&button);
+	}
+	~closing_frame_t() override { (*deleted)++; }
+	bool action_triggered(gui_action_creator_t*, value_t) override
+	{
+		shown_while_closing = win_is_shown(this);
+		win_close(this);
+		still_on_stack = win_pos_of(this) != koord(-1, -1);
+		return true;
+	}
+	button_t button;
+	int* deleted;
+	bool shown_while_closing = false, still_on_stack = false;
+};
+
+struct focusable_t : gui_komponente_t
+{
+	focusable_t() : gui_komponente_t(true) { set_groesse(koord(10, 10)); }
+	void zeichnen(koord) override {}
+};
+
+event_t at(sint32 cls, uint32 code, int x, int y, int buttons = 0)
+{
+	event_t ev(cls);
+	ev.event_code = code;
+	ev.pos_x = ev.press_x = x;
+	ev.pos_y = ev.press_y = y;
+	ev.buttons = buttons;
+	return ev;
+}
+
+class window_stack : public testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		dr_select_backend(dr_backend_kind::headless);
+		ASSERT_TRUE(dr_init(true, true));
+		dr_headless()->clear_events();
+		reset_event_layer();
+		kolgraph_init(640, 480, false);
+	}
+	void TearDown() override
+	{
+		win_close_all(true);
+		reset_event_layer();
+		kolgraph_close();
+		umgebung_t::quit_program = false;
+	}
+
+	// A left click: press and release at one place.
+	bool click(int x, int y)
+	{
+		event_t press = at(EVC_PRESS, MOUSE_LEFT, x, y, MOUSE_LEFT);
+		check_pos_win(&press);
+		event_t release = at(EVC_RELEASE, MOUSE_LEFT, x, y);
+		return check_pos_win(&release);
+	}
+};
+
+} // namespace
+
+
+TEST_F(window_stack, magic_numbers_timers_and_kept_frames)
+{
+	int deleted = 0;
+	noted_frame_t* const first = new noted_frame_t(&deleted);
+	EXPECT_EQ(win_open_at(10, 40, first, WIN_PLAIN, 77), 1);
+	noted_frame_t second(&deleted);
+	EXPECT_EQ(win_open_at(10, 40, &second, WIN_PLAIN, 77), -1);  // the open one stays, the new one is the caller's
+	EXPECT_EQ(win_find_magic(77), first);
+	EXPECT_EQ(win_find_magic(-1), nullptr);
+	EXPECT_EQ(win_find_magic(0), nullptr);
+	EXPECT_EQ(first->notices, std::vector<uint32>{ WIN_OPEN });
+	EXPECT_EQ(win_pos_of(&second), koord(-1, -1));
+
+	noted_frame_t* const timed = new noted_frame_t(&deleted);
+	win_open(timed, WIN_TIMED, -1);
+	for (int i = 0; i < 79; i++) {
+		win_age_timed();
+	}
+	EXPECT_TRUE(win_is_shown(timed));
+	win_age_timed();
+	EXPECT_FALSE(win_is_shown(timed));
+	EXPECT_EQ(deleted, 1);
+
+	noted_frame_t kept;
+	win_open(&kept, WIN_PLAIN | WIN_KEEP_FRAME, 78);
+	EXPECT_TRUE(win_close_magic(78));
+	EXPECT_EQ(kept.notices.back(), (uint32)WIN_CLOSE);
+	EXPECT_FALSE(win_close(&kept));
+	win_close_all(true);
+	EXPECT_EQ(deleted, 2);
+	EXPECT_EQ(win_count(), 0u);
+}
+
+
+TEST_F(window_stack, events_reach_the_right_window)
+{
+	int deleted = 0;
+	noted_frame_t* const lower = new noted_frame_t(&deleted);
+	noted_frame_t* const upper = new noted_frame_t(&deleted);
+	win_open_at(0, 40, lower, WIN_PLAIN, -1);
+	win_open_at(300, 40, upper, WIN_PLAIN, -1);
+
+	// Keys go to the top window wherever the pointer is.
+	event_t k = at(EVC_KEY, 'x', 20, 60);
+	check_pos_win(&k);
+	EXPECT_EQ(upper->events, std::vector<sint32>{ EVC_KEY });
+	EXPECT_TRUE(lower->events.empty());
+
+	// A click on the lower window raises it; a click beside both reaches the world.
+	EXPECT_TRUE(click(20, 80));
+	EXPECT_EQ(win_top_frame(), lower);
+	EXPECT_FALSE(click(250, 300));
+	// The status bar belongs to no window.
+	win_attach_world(reinterpret_cast<karte_t*>(1));
+	event_t bottom = at(EVC_PRESS, MOUSE_LEFT, 20, 470);
+	EXPECT_TRUE(check_pos_win(&bottom));
+	win_attach_world(nullptr);
+
+	// The close gadget fires on a release on it, not elsewhere.
+	event_t press = at(EVC_PRESS, MOUSE_LEFT, 305, 45, MOUSE_LEFT);
+	check_pos_win(&press);
+	event_t away = at(EVC_RELEASE, MOUSE_LEFT, 305, 45);
+	away.pos_x = 400;
+	check_pos_win(&away);
+	EXPECT_EQ(win_count(), 2u);
+	EXPECT_TRUE(click(305, 45));
+	EXPECT_EQ(win_count(), 1u);
+	EXPECT_EQ(deleted, 1);
+}
+
+
+TEST_F(window_stack, a_window_closing_itself_goes_after_the_event)
+{
+	int deleted = 0;
+	closing_frame_t* const frame = new closing_frame_t(&deleted);
+	win_open_at(100, 100, frame, WIN_PLAIN, -1);
+	// The button lies at (10, 10) of the client area below the 16-pixel title.
+	EXPECT_TRUE(click(100 + 15, 100 + 16 + 15));
+	EXPECT_EQ(deleted, 1);
+	EXPECT_EQ(win_count(), 0u);
+}
+
+
+TEST_F(window_stack, tab_walks_the_components_in_adding_order)
+{
+	gui_container_t c;
+	focusable_t x, y, z;
+	c.add_komponente(&x);
+	c.add_komponente(&y);
+	c.add_komponente(&z);
+	c.clear_dirty();
+	event_t tab = at(EVC_KEY, 9, 0, 0);
+	std::vector<gui_komponente_t*> seen;
+	for (int i = 0; i < 5; i++) {
+		c.infowin_event(&tab);
+		seen.push_back(c.get_focus());
+	}
+	EXPECT_EQ(seen, (std::vector<gui_komponente_t*>{ &x, &y, &z, nullptr, &x }));
+	tab.modifiers = 1;
+	c.set_focus(nullptr);
+	c.infowin_event(&tab);
+	EXPECT_EQ(c.get_focus(), &z);
+}
+
+
+TEST_F(window_stack, modal_start_window_ends_by_its_buttons)
+{
+	// "Beenden" sets the quit flag; the release of the click stays out of the stream.
+	banner_t* banner = new banner_t(nullptr);
+	koord const size = banner->get_fenstergroesse();
+	koord const origin((sint16)((640 - size.x) / 2), (sint16)((480 - size.y) / 2 + GUI_TITLEBAR_HEIGHT));
+	auto push_click = [](int x, int y) {
+		dr_headless()->push_event(sys_raw_event_t::motion(x, y));
+		dr_headless()->push_event(sys_raw_event_t::button_down(SYS_BUTTON_LEFT, x, y));
+		dr_headless()->push_event(sys_raw_event_t::button_up(SYS_BUTTON_LEFT, x, y));
+	};
+	push_click(origin.x + 202 + 5, origin.y + size.y - 37 + 5);
+	modal_dialogue(banner, -1, nullptr, modal_never_done);
+	EXPECT_TRUE(umgebung_t::quit_program);
+	EXPECT_EQ(win_count(), 0u);
+
+	umgebung_t::quit_program = false;
+	banner = new banner_t(nullptr);
+	push_click(origin.x + 10 + 5, origin.y + size.y - 56 + 5);
+	modal_dialogue(banner, -1, nullptr, modal_never_done);
+	EXPECT_FALSE(umgebung_t::quit_program);
+	EXPECT_EQ(win_count(), 0u);  // the start-up goes on to the new-world dialog
+}
+
+
+TEST_F(window_stack, modal_dialogue_without_a_display_asks_to_quit)
+{
+	kolgraph_close();
+	modal_dialogue(new noted_frame_t(), -1, nullptr, modal_never_done);
+	EXPECT_TRUE(umgebung_t::quit_program);
+	EXPECT_EQ(win_count(), 0u);
+}
+
+
+TEST_F(window_stack, palette_clicks_select_and_end_tools)
+{
+	tiny_world_t world(8, 8);
+	world.add_players();
+	create_tool_tables();
+	werkzeug_t* const raise = werkzeug_t::general_tool[2];
+	raise->set_icon(5);
+	werkzeug_t::general_tool[0]->set_icon(6);
+	werkzeug_waehler_t* const palette = new werkzeug_waehler_t(world.get(), "Land", "", 1, koord(32, 32), true);
+	palette->add_tool(werkzeug_t::general_tool[0]);
+	palette->add_tool(werkzeug_t::general_tool[3]);  // no icon: not added
+	palette->add_tool(raise);
+	EXPECT_EQ(palette->get_tool_count(), 2u);
+	win_open_at(0, 100, palette, WIN_PLAIN, 262320);
+
+	EXPECT_TRUE(click(32 + 5, 100 + 16 + 5));
+	EXPECT_EQ(world->get_werkzeug(0), raise);
+	event_t right = at(EVC_RELEASE, MOUSE_RIGHT, 32 + 5, 100 + 16 + 5);
+	check_pos_win(&right);
+	EXPECT_EQ(world->get_werkzeug(0), werkzeug_t::general_tool[0]);
+
+	// Closing the palette while its general tool is selected falls back to the query tool.
+	click(32 + 5, 100 + 16 + 5);
+	win_close(palette);
+	EXPECT_EQ(world->get_werkzeug(0), werkzeug_t::general_tool[0]);
+	free_tool_tables();
+}

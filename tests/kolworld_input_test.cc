@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dataobj/umgebung.h"
+#include "dings/zeiger.h"
+#include "gui/gui_frame.h"
+#include "gui/kolwin.h"
+#include "gui/news_sink.h"
+#include "kolevent.h"
+#include "kolgraph16.h"
+#include "kolmenu.h"
+#include "kolwerkz.h"
+#include "kolworld.h"
+#include "platform/headless_backend.h"
+#include "platform/kolsys.h"
+#include "tiny_world.h"
+
+namespace {
+
+// A tool that notes what the world asks of it.
+struct probe_tool_t : werkzeug_t
+{
+	explicit probe_tool_t(bool stays, uint16 id = GENERAL_TOOL | 1) : werkzeug_t(id), stays(stays) {}
+	bool init(karte_t*, spieler_t*) override { inits++; return stays; }
+	bool exit(karte_t*, spieler_t*) override { exits++; return true; }
+	bool is_init_network_save() const override { return true; }
+	char const* work(karte_t*, spieler_t*, koord3d pos) override
+	{
+		worked.push_back(pos);
+		return result;
+	}
+	char const* move(karte_t*, spieler_t*, uint16, koord3d pos) override
+	{
+		moved.push_back(pos);
+		return nullptr;
+	}
+	bool stays;
+	int inits = 0, exits = 0;
+	char const* result = nullptr;
+	std::vector<koord3d> worked, moved;
+};
+
+struct recording_news_t : news_sink_t
+{
+	std::vector<std::string> shown;
+	recording_news_t() { news_sink_t::set(this); }
+	~recording_news_t() override { news_sink_t::set(nullptr); }
+	void timed_news(char const* key) override { shown.push_back(key); }
+};
+
+// A tiny world with players, a cursor and a headless screen to click on.
+class world_input : public testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		dr_select_backend(dr_backend_kind::headless);
+		ASSERT_TRUE(dr_init(true, true));
+		dr_headless()->clear_events();
+		reset_event_layer();
+		kolgraph_init(704, 560, false);
+		world.add_players();
+		world->set_zeiger(new zeiger_t(world.get(), koord3d::invalid, nullptr));
+		world->get_zeiger()->set_yoff(4);
+		world->set_world_position(koord(0, 0), 0, 0);
+		world->set_view_ij_offset(koord(0, 0));
+	}
+
+	void TearDown() override
+	{
+		win_close_all(true);
+		werkzeug_t::shortcut_tools.clear();
+		reset_event_layer();
+		kolgraph_close();
+		umgebung_t::quit_program = false;
+	}
+
+	// The pointer over the middle of a flat square's diamond.
+	event_t pointer_over(koord k, sint32 cls = EVC_MOVE) const
+	{
+		int const r = tile_raster_width;
+		event_t ev(cls);
+		ev.pos_x = ev.press_x = (k.x - k.y) * (r / 2) + r / 2;
+		ev.pos_y = ev.press_y = (k.x + k.y) * (r / 4) + 3 * r / 4;
+		return ev;
+	}
+
+	event_t key(uint32 code) const
+	{
+		event_t ev(EVC_KEY);
+		ev.event_code = code;
+		return ev;
+	}
+
+	tiny_world_t world{ 8, 8 };
+};
+
+} // namespace
+
+
+TEST_F(world_input, a_tool_is_selected_only_when_its_init_says_so)
+{
+	probe_tool_t first(true), second(true), at_once(false);
+	spieler_t* const sp = world.player(0);
+	world->set_werkzeug(&first, sp);
+	EXPECT_EQ(world->get_werkzeug(0), &first);
+	world->set_werkzeug(&second, sp);
+	EXPECT_EQ(world->get_werkzeug(0), &second);
+	EXPECT_EQ(first.exits, 1);
+	EXPECT_EQ(first.flags, 0);
+
+	// A tool that did its whole job in init leaves the selection alone.
+	world->set_werkzeug(&at_once, sp);
+	EXPECT_EQ(at_once.inits, 1);
+	EXPECT_EQ(world->get_werkzeug(0), &second);
+	EXPECT_EQ(second.exits, 0);
+}
+
+
+TEST_F(world_input, the_pointer_finds_its_square_and_drags_run_move)
+{
+	probe_tool_t tool(true);
+	world->set_werkzeug(&tool, world.player(0));
+	for (koord const k : { koord(3, 2), koord(0, 0), koord(5, 7) }) {
+		world->move_cursor(pointer_over(k));
+		EXPECT_EQ(world->get_zeiger()->get_pos(), koord3d(k, 0)) << k.x << "," << k.y;
+	}
+	// A drag starts calling move once its start passed the position check.
+	event_t drag = pointer_over(koord(4, 4), EVC_DRAG);
+	drag.event_code = drag.buttons = MOUSE_LEFT;
+	world->move_cursor(drag);
+	ASSERT_EQ(tool.moved.size(), 1u);
+	EXPECT_EQ(tool.moved[0], koord3d(4, 4, 0));
+	// The same square with the same buttons moves nothing.
+	world->move_cursor(drag);
+	EXPECT_EQ(tool.moved.size(), 1u);
+}
+
+
+TEST_F(world_input, a_left_release_runs_the_tool_and_reports_its_result)
+{
+	recording_news_t news;
+	probe_tool_t tool(true);
+	tool.result = "Tile not empty.";
+	world->set_werkzeug(&tool, world.player(0));
+	world->move_cursor(pointer_over(koord(2, 3)));
+
+	event_t release = pointer_over(koord(2, 3), EVC_RELEASE);
+	release.event_code = MOUSE_LEFT;
+	world->interactive_event(release);
+	ASSERT_EQ(tool.worked.size(), 1u);
+	EXPECT_EQ(tool.worked[0], koord3d(2, 3, 0));
+	EXPECT_EQ(news.shown, std::vector<std::string>{ "Tile not empty." });
+
+	// Over the status bar nothing is called; success and silence show nothing.
+	release.pos_y = display_get_height() - 10;
+	world->interactive_event(release);
+	EXPECT_EQ(tool.worked.size(), 1u);
+	tool.result = "";
+	release.pos_y = 100;
+	world->interactive_event(release);
+	EXPECT_EQ(tool.worked.size(), 2u);
+	EXPECT_EQ(news.shown.size(), 1u);
+}
+
+
+TEST_F(world_input, keys_select_tools_close_windows_and_move_the_view)
+{
+	probe_tool_t tool(true), other(true);
+	tool.shortcut_key = 'k';
+	werkzeug_t::shortcut_tools.append(&tool);
+	world->set_werkzeug(&other, world.player(0));
+
+	// '5' and '0' are shortcut keys too: without a tool nothing changes.
+	world->interactive_event(key('5'));
+	EXPECT_EQ(world->get_werkzeug(0), &other);
+	world->interactive_event(key('k'));
+	EXPECT_EQ(world->get_werkzeug(0), &tool);
+
+	world->interactive_event(key(274));
+	EXPECT_EQ(world->get_world_position(), koord(1, 1));
+
+	win_open(new gui_frame_t("a"), WIN_PLAIN, -1);
+	win_open(new gui_frame_t("b"), WIN_PLAIN, -1);
+	world->interactive_event(key(27));
+	EXPECT_EQ(win_count(), 1u);
+	event_t ctrl_backspace = key(8);
+	ctrl_backspace.modifiers = 2;
+	world->interactive_event(ctrl_backspace);
+	EXPECT_EQ(win_count(), 1u);
+	world->interactive_event(key(8));
+	EXPECT_EQ(win_count(), 0u);
+}
+
+
+TEST_F(world_input, the_wheel_zooms_and_scales_the_view_offsets)
+{
+	int const zoom = get_zoom_factor();
+	world->set_world_position(koord(3, 3), 32, 16);
+	sint16 const before_x = world->get_x_off();
+	int const width = tile_raster_width;
+	event_t wheel(EVC_PRESS);
+	wheel.event_code = MOUSE_WHEEL_DOWN;
+	world->interactive_event(wheel);
+	EXPECT_EQ(get_zoom_factor(), zoom + 1);
+	EXPECT_EQ(world->get_x_off(), before_x * tile_raster_width / width);
+	wheel.event_code = MOUSE_WHEEL_UP;
+	world->interactive_event(wheel);
+	EXPECT_EQ(get_zoom_factor(), zoom);
+	set_zoom_factor(zoom);
+}
+
+
+TEST_F(world_input, the_quit_key_ends_the_main_loop_and_the_program)
+{
+	wkz_quit_t quit;
+	quit.shortcut_key = 'Q';
+	werkzeug_t::shortcut_tools.append(&quit);
+	win_open(new gui_frame_t("open"), WIN_PLAIN, -1);
+	dr_headless()->push_event(sys_raw_event_t::key_down('Q', 'Q'));
+	world->set_paused(false);
+	EXPECT_TRUE(world->interactive(2147483647u));
+	EXPECT_TRUE(umgebung_t::quit_program);
+	EXPECT_EQ(win_count(), 0u);
+}
