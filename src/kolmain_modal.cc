@@ -134,6 +134,8 @@ void modal_dialogue(gui_frame_t* const gui, sint32 const window_id, karte_t* con
 	if (display_get_width() == 0) {
 		program_log->error("modal_dialogue()", "called without a display driver => nothing will be shown!");
 		umgebung_t::quit_program = true;
+		// The window was handed over; nobody else would free it.
+		delete gui;
 		return;
 	}
 	koord const size = gui->get_fenstergroesse();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "dataobj/koord3d.h"
 #include "dataobj/loadsave.h"
 #include "dataobj/umgebung.h"
 #include "kolmain.h"
@@ -221,6 +222,14 @@ TEST_F(program_run, headless_run_ends_with_the_month_limit_and_writes_the_settin
 	for (char const* sub : { "maps", "save", "screenshot" }) {
 		EXPECT_TRUE(exists(user + sub)) << sub;
 	}
+
+	// The type sizes, and the tool bar of the object data's menu configuration.
+	run_result_t const sizes = run(with(headless_until, { "-sizes", "-debug", "3" }));
+	ASSERT_EQ(sizes.code, 0) << sizes.err;
+	EXPECT_NE(sizes.err.find("size of structures"), std::string::npos);
+	EXPECT_NE(sizes.err.find("koord3d: " + std::to_string(sizeof(koord3d))), std::string::npos) << sizes.err;
+	EXPECT_NE(sizes.err.find("create toolbar"), std::string::npos);
+	EXPECT_EQ(sizes.err.find("Show banner"), std::string::npos);  // unattended
 }
 
 

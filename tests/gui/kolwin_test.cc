@@ -8,6 +8,7 @@
 #include "gui/gui_container.h"
 #include "gui/gui_frame.h"
 #include "gui/kolwin.h"
+#include "gui/welt_gui.h"
 #include "gui/werkzeug_waehler.h"
 #include "kolevent.h"
 #include "kolgraph16.h"
@@ -279,4 +280,30 @@ TEST_F(window_stack, palette_clicks_select_and_end_tools)
 	win_close(palette);
 	EXPECT_EQ(world->get_werkzeug(0), werkzeug_t::general_tool[0]);
 	free_tool_tables();
+}
+
+
+TEST(new_world_dialog, estimates_preview_and_counts_that_keep_their_spacing)
+{
+	struct { sint32 x, y, towns; uint32 mb; } const memory[] = { { 256, 256, 16, 6 }, { 1024, 1024, 64, 83 }, { 64, 64, 0, 1 } };
+	for (auto const& m : memory) {
+		EXPECT_EQ(welt_gui_t::memory_estimate(m.x, m.y, m.towns), m.mb) << m.x;
+	}
+
+	tiny_world_t world(8, 8);
+	settings_t s = tiny_world_t::make_settings(256, 1024);
+	s.set_anzahl_staedte(16);
+	s.set_tourist_attractions(0);
+	welt_gui_t* dialog = new welt_gui_t(world.get(), &s);
+	EXPECT_EQ(dialog->get_preview_size(), koord(16, 64));
+	delete dialog;
+
+	s.set_groesse(256, 256);
+	dialog = new welt_gui_t(world.get(), &s);
+	dialog->action_triggered(&dialog->get_size_x_input(), value_t(512L));
+	EXPECT_EQ(s.get_groesse_x(), 512);
+	EXPECT_EQ(s.get_anzahl_staedte(), 23);
+	EXPECT_EQ(s.get_tourist_attractions(), 0);  // no attractions stay none
+	EXPECT_EQ(dialog->get_preview_size(), koord(64, 32));
+	delete dialog;
 }
