@@ -171,6 +171,8 @@ public:
 	// ---- months (kolcity_month.cc) ----
 	void neuer_monat(bool recalc_destinations);
 	void roll_city_history();
+	// Up to cars private cars on the two-way roads around a random building.
+	void place_city_cars(sint16 cars);
 	void verbinde_fabriken();
 	void change_size(sint32 delta);
 	// Sites for count new cities outside the old size, at least the

@@ -7,6 +7,8 @@
 
 #include "bauer/hausbauer.h"
 #include "boden/grund.h"
+#include "boden/wege/weg.h"
+#include "dataobj/ribi.h"
 #include "kolfab.h"
 #include "koltools.h"
 #include "kolworld.h"
@@ -179,8 +181,26 @@ void stadt_t::neuer_monat(bool const recalc_destinations)
 	sint16 const cars = (sint16)(random_number(bound) >> 4);
 	city_history_month[0][HIST_CITYCARS] = cars;
 	city_history_year[0][HIST_CITYCARS] += cars;
-	// The cars are placed on the roads around a random building here once
-	// city cars can be created on a square.
+	place_city_cars(cars);
+}
+
+
+void stadt_t::place_city_cars(sint16 cars)
+{
+	koord const p = get_zufallspunkt();
+	for (sint16 y = (sint16)(p.y - 3); y < p.y + 3 && cars > 0; y++) {
+		for (sint16 x = (sint16)(p.x - 3); x < p.x + 3 && cars > 0; x++) {
+			grund_t* const gr = welt->lookup_kartenboden(koord(x, y));
+			weg_t const* const road = gr ? gr->get_weg(road_wt) : nullptr;
+			if (!road || !ribi_t::is_twoway(road->get_ribi_unmasked()) || gr->find<stadtauto_t>()) {
+				continue;
+			}
+			stadtauto_t* const car = new stadtauto_t(welt, gr->get_pos());
+			gr->obj_add(car);
+			welt->add_sync_steppable(car);
+			cars--;
+		}
+	}
 }
 
 

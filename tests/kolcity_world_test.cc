@@ -18,6 +18,8 @@
 #include "boden/grund.h"
 #include "dataobj/route.h"
 #include "vehicle/kolvehikel.h"
+#include "vehicle/stadtauto.h"
+#include "boden/wege/weg.h"
 #include "dataobj/umgebung.h"
 #include "dings/gebaeude.h"
 #include "kolcity.h"
@@ -424,4 +426,39 @@ TEST(intercity_roads, cities_within_the_road_length_are_joined_and_farther_ones_
 		EXPECT_EQ(route.calc_route(world.get(), from, to, tester, 0, 0) == route_t::route_found, row.joined);
 		delete tester;
 	}
+}
+
+
+TEST(city, months_roll_the_history_and_send_cars_onto_the_roads)
+{
+	demo_cities_t demo;
+	flat_world_t world;
+	world->get_settings().set_verkehr_level(100);
+	stadtauto_t::update_timeline_list(0, false);
+	ASSERT_FALSE(stadtauto_t::list_empty());
+	stadt_t* const s = found(world, koord(12, 12), 400);
+	s->laden_abschliessen();
+	s->book_statistic(HIST_PAS_GENERATED, 55);
+	sint64 booked = 0;
+	for (int month = 0; month < 6; month++) {
+		s->neuer_monat(false);
+		if (month == 0) {
+			EXPECT_EQ(s->get_finance_history_month(1, HIST_PAS_GENERATED), 55) << "last month's row";
+			EXPECT_EQ(s->get_finance_history_month(0, HIST_PAS_GENERATED), 0);
+		}
+		booked += s->get_finance_history_month(0, HIST_CITYCARS);
+	}
+	uint32 placed = 0;
+	for (sync_steppable* const obj : world->get_sync_main()) {
+		stadtauto_t const* const car = dynamic_cast<stadtauto_t*>(obj);
+		if (car) {
+			placed++;
+			weg_t const* const road = world->lookup(car->get_pos())->get_weg(road_wt);
+			ASSERT_TRUE(road);
+			EXPECT_TRUE(ribi_t::is_twoway(road->get_ribi_unmasked()));
+		}
+	}
+	EXPECT_GT(booked, 0);
+	EXPECT_GT(placed, 0u);
+	EXPECT_LE((sint64)placed, booked) << "no more cars than counted, fewer where roads are short";
 }
