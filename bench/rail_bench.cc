@@ -29,8 +29,8 @@
 // every 10 tiles. After each round of checks the trains hop onto the next
 // tile (which reserves it and frees the one behind; not timed), so they
 // keep driving; a train at its row's end gives its track back and starts
-// again. The baseline in the same run: the same trains on track without
-// signals.
+// again. The baselines in the same run: the same trains on track without
+// signals, and the frame loop without the checks.
 namespace {
 
 constexpr sint16 length = 100;
@@ -141,15 +141,22 @@ struct rail_network_t
 
 // One frame: every train's front vehicle asks once (timed), then the trains
 // that may go hop and those at their row's end start again (not timed).
-void ask_every_train(benchmark::State& state, bool signals)
+template<bool ask> void ask_every_train(benchmark::State& state, bool signals)
 {
 	rail_network_t net(signals);
 	std::vector<char> may_go(net.trains.size());
 	int64_t free = 0;
 	for (auto _ : state) {
 		for (size_t i = 0; i < net.trains.size(); i++) {
-			int restart_speed = -1;
-			may_go[i] = net.trains[i]->ist_weg_frei(restart_speed, false);
+			if constexpr (ask) {
+				int restart_speed = -1;
+				may_go[i] = net.trains[i]->ist_weg_frei(restart_speed, false);
+			}
+			else {
+				waggon_t* v = net.trains[i];
+				benchmark::DoNotOptimize(v);
+				may_go[i] = 1;
+			}
 		}
 		state.PauseTiming();
 		for (size_t i = 0; i < net.trains.size(); i++) {
@@ -176,7 +183,7 @@ void ask_every_train(benchmark::State& state, bool signals)
 
 void BM_rail_ist_weg_frei_signalled_10k_tiles(benchmark::State& state)
 {
-	ask_every_train(state, true);
+	ask_every_train<true>(state, true);
 }
 BENCHMARK(BM_rail_ist_weg_frei_signalled_10k_tiles);
 
@@ -184,8 +191,16 @@ BENCHMARK(BM_rail_ist_weg_frei_signalled_10k_tiles);
 // only looks at the next tile once the first block (the whole row) is held.
 void BM_rail_ist_weg_frei_unsignalled_10k_tiles(benchmark::State& state)
 {
-	ask_every_train(state, false);
+	ask_every_train<true>(state, false);
 }
 BENCHMARK(BM_rail_ist_weg_frei_unsignalled_10k_tiles);
+
+// What the frame loop itself costs (pausing the timer for the hops): the
+// same trains driven without asking.
+void BM_rail_frame_loop_only_10k_tiles(benchmark::State& state)
+{
+	ask_every_train<false>(state, true);
+}
+BENCHMARK(BM_rail_frame_loop_only_10k_tiles);
 
 } // namespace
