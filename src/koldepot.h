@@ -32,6 +32,11 @@ public:
 	// A convoy came home: with fpl_adjust its vehicles drop their freight and
 	// leave the map's positions; it stands here from now on.
 	void convoi_arrived(convoihandle_t cnv, bool fpl_adjust);
+	void remove_convoi(convoihandle_t cnv) { convois.remove(cnv); }
+	// Sends a convoy of this depot out towards its schedule: false, and it
+	// stays, without a finished schedule, without power or in a wrong
+	// order, or without a route.
+	bool start_convoi(convoihandle_t cnv, bool local);
 
 	static slist_tpl<depot_t*> const& get_depot_list() { return all_depots; }
 

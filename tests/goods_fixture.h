@@ -38,8 +38,8 @@ public:
 // Iron, Oil; extra_kinds more goods of category 0 ("Kind00", ...) follow in
 // name order, each a category index of its own. With a fare, passengers
 // are worth it per unit. Also a stop building "Depot Bay" taking all goods
-// (road, level 1), the road vehicles "Bus" (20 passengers) and "Lorry" (20
-// coal), and a stop table of its own for the test.
+// (road, level 1), the road vehicles "Bus" (20 passengers, 100 kW) and
+// "Lorry" (20 coal), and a stop table of its own for the test.
 struct goods_fixture_t
 {
 	reader_scope_t scope;
@@ -72,6 +72,7 @@ struct goods_fixture_t
 		pak_vehicle_t bus;
 		bus.zuladung = 20;
 		bus.freight = "Passagiere";
+		bus.leistung = 100;  // enough to drive
 		nodes.push_back(vehicle_node("Bus", bus));
 		pak_vehicle_t lorry;
 		lorry.zuladung = 20;

@@ -7,25 +7,32 @@
 #include "goods_fixture.h"
 #include "kolconvoi.h"
 #include "kolhalt.h"
+#include "kolline.h"
+#include "kollinemgmt.h"
 #include "player/spieler.h"
+#include "strassendepot.h"
 #include "tiny_world.h"
 #include "vehicle/kolvehikel.h"
 
+#include <string>
+
 namespace {
 
-// A road along row 8 from x 3 to 24 with stops A at (5,8) and B at (23,8)
-// of player 0; passengers are worth 3 a unit.
+// A road along row 8 from x 3 to 24 with a road depot at (3,8) and stops A
+// at (5,8) and B at (23,8) of player 0; passengers are worth 3 a unit.
 struct service_world_t
 {
 	goods_fixture_t goods{ 0, 3 };
 	tiny_world_t world{ 32, 16 };
 	spieler_t* sp = nullptr;
 	halthandle_t a, b;
+	strassendepot_t* depot = nullptr;
 	std::vector<convoi_t*> convoys;
 
 	service_world_t()
 	{
 		convoihandle_t::init(64);
+		linehandle_t::init(64);  // kept: the players delete their lines with the world
 		world.add_players();
 		sp = world.player(0);
 		std::vector<koord> road;
@@ -35,12 +42,17 @@ struct service_world_t
 		world.lay_road(road);
 		a = goods_stop(world, koord(5, 8), sp);
 		b = goods_stop(world, koord(23, 8), sp);
+		grund_t* const gr = world.ground(3, 8);
+		depot = new strassendepot_t(world.get(), gr->get_pos(), sp, nullptr);
+		gr->obj_add(depot);
 		world->get_settings().set_pay_for_total_distance_mode(0);
 	}
 	~service_world_t()
 	{
 		for (convoi_t* cnv : convoys) {
-			cnv->destroy();
+			if (cnv->self.is_bound()) {
+				cnv->destroy();
+			}
 		}
 		haltestelle_t::destroy_all(world.get());
 		convoihandle_t::init(0);
@@ -65,6 +77,66 @@ struct service_world_t
 		cnv->set_state(convoi_t::LOADING);
 		convoys.push_back(cnv);
 		return cnv;
+	}
+
+	// A bus bought in the depot, standing there without a schedule.
+	convoi_t* bus_in_depot()
+	{
+		convoi_t* const cnv = new convoi_t(sp);
+		vehikel_t* const v = vehikelbauer_t::baue(depot->get_pos(), sp, nullptr, vehikelbauer_t::get_info("Bus"));
+		v->set_flag(ding_t::off_map);
+		cnv->add_vehikel(v);
+		depot->convoi_arrived(cnv->self, false);
+		convoys.push_back(cnv);
+		return cnv;
+	}
+
+	// The same with the schedule of the text.
+	convoi_t* bus_in_depot(char const* schedule_text)
+	{
+		convoi_t* const cnv = bus_in_depot();
+		autofahrplan_t* const fpl = new autofahrplan_t();
+		EXPECT_TRUE(fpl->sscanf_schedule(world.get(), schedule_text));
+		fpl->eingabe_abschliessen();
+		EXPECT_TRUE(cnv->set_schedule(fpl));
+		return cnv;
+	}
+
+	// A road line of the owner with the schedule of the text.
+	linehandle_t line(char const* schedule_text) const
+	{
+		autofahrplan_t* const fpl = new autofahrplan_t();
+		EXPECT_TRUE(fpl->sscanf_schedule(world.get(), schedule_text));
+		fpl->eingabe_abschliessen();
+		linehandle_t const l = sp->get_line_management().create_line(kolline_t::truckline, sp);
+		l->set_schedule(fpl);
+		return l;
+	}
+
+	// A bus bought in the depot for a line.
+	convoi_t* bus_in_depot(linehandle_t l)
+	{
+		convoi_t* const cnv = bus_in_depot();
+		cnv->set_line(l);
+		return cnv;
+	}
+
+	// The world runs in frames of frame_ms with a slow step every fourth
+	// frame, until done holds or limit_ms passed; the states the convoy went
+	// through are appended to log, each once when it changed.
+	template<class F> void run(convoi_t const* cnv, std::vector<std::string>& log, F done, uint32 limit_ms,
+	                           uint32 frame_ms = 50)
+	{
+		for (uint32 t = 0, frame = 0; t < limit_ms && !done(); t += frame_ms, frame++) {
+			world->sync_step((long)frame_ms, true, false);
+			if (frame % 4 == 3) {
+				world->step();
+			}
+			char const* const name = convoi_t::get_state_name(cnv->get_state());
+			if (log.empty() || log.back() != name) {
+				log.push_back(name);
+			}
+		}
 	}
 
 	ware_t passengers(uint32 amount) const
@@ -290,15 +362,13 @@ TEST(convoi_loading, a_stop_serves_its_queue_once_a_step)
 	EXPECT_EQ(second->get_wait_lock(), 2000);
 }
 
-// The ride of the first milestone, with the drive between the stops done by
-// hand (the front vehicle books each tile it enters, as driving does).
-TEST(convoi_loading, passengers_routed_from_a_ride_to_b_and_earn)
+// The first milestone: a bus leaves its depot, drives to A, takes on the
+// passengers routed there, drives to B and earns there, all by the world's
+// own steps.
+TEST(convoi_loading, passengers_ride_from_a_to_b_and_earn)
 {
 	service_world_t w;
-	convoi_t* const cnv = w.bus(koord(5, 8), 0);
-	w.a->add_convoy(cnv->self);
-	w.b->add_convoy(cnv->self);
-	w.world->increment_schedule_counter();
+	convoi_t* const cnv = w.bus_in_depot("0|1|5,8,0,0,0|23,8,0,0,0|");
 	haltestelle_t::step_all_halts();
 	EXPECT_EQ(haltestelle_t::get_rerouting_status(), 2);
 	haltestelle_t::step_all_halts();
@@ -312,26 +382,58 @@ TEST(convoi_loading, passengers_routed_from_a_ride_to_b_and_earn)
 	EXPECT_EQ(pax.get_zwischenziel(), w.b);
 	EXPECT_EQ(w.a->starte_mit_route(pax), 10u);
 
-	cnv->load_at_stop(w.a);
-	vehikel_t* const v = cnv->front();
-	EXPECT_EQ(v->get_fracht_menge(), 10);
-	EXPECT_EQ(cnv->get_state(), convoi_t::ROUTING_1);
-	EXPECT_EQ(cnv->get_schedule()->get_aktuell(), 1);
+	std::vector<std::string> log = { convoi_t::get_state_name(cnv->get_state()) };
+	ASSERT_TRUE(w.depot->start_convoi(cnv->self, true));
+	EXPECT_EQ(w.depot->convoi_count(), 0u);
+	log.push_back(convoi_t::get_state_name(cnv->get_state()));
+	w.run(cnv, log, [&] { return cnv->get_state() == convoi_t::LOADING; }, 60000);
+	EXPECT_EQ(log, (std::vector<std::string>{ "INITIAL", "ROUTING_1", "CAN_START", "LEAVING_DEPOT", "DRIVING", "LOADING" }));
+	EXPECT_EQ(cnv->get_pos().get_2d(), koord(5, 8));
+	EXPECT_EQ(w.a->get_finance_history(0, haltestelle_t::HALT_CONVOIS_ARRIVED), 1);
 
-	v->verlasse_feld();
-	for (sint16 x = 6; x <= 23; x++) {
-		v->set_pos(w.world.ground(x, 8)->get_pos());
-		cnv->book_tile_costs(w.world.ground(x, 8)->get_weg(road_wt));
-	}
-	v->betrete_feld();
-	cnv->set_state(convoi_t::LOADING);
+	// Loaded at A, it goes on to B.
+	log.clear();
+	sint64 const distance_at_a = cnv->get_finance_history(0, convoi_t::CONVOI_DISTANCE);
+	vehikel_t* const v = cnv->front();
+	w.run(cnv, log, [&] { return v->get_fracht_menge() == 10 && cnv->get_state() != convoi_t::LOADING; }, 20000);
+	EXPECT_EQ(w.a->get_finance_history(0, haltestelle_t::HALT_DEPARTED), 10);
+	EXPECT_EQ(v->get_previous_stop_pos(), koord(5, 8));
+	EXPECT_NE(cnv->get_full_load_speed_kmh(), 2147483647);  // computed at the departure
 	sint64 const income = w.sp->get_finance_history_month(0, spieler_t::COST_INCOME);
-	cnv->load_at_stop(w.b);
-	EXPECT_EQ(w.sp->get_finance_history_month(0, spieler_t::COST_INCOME) - income, 180);
+	w.run(cnv, log, [&] { return cnv->get_state() == convoi_t::LOADING; }, 60000);
+	EXPECT_EQ(log, (std::vector<std::string>{ "LOADING", "ROUTING_1", "DRIVING", "LOADING" }));
+	EXPECT_EQ(cnv->get_pos().get_2d(), koord(23, 8));
+	w.run(cnv, log, [&] { return v->get_fracht_menge() == 0; }, 20000);
+
+	EXPECT_EQ(w.sp->get_finance_history_month(0, spieler_t::COST_INCOME) - income, 180);  // (3000 * 18 * 10 + 1500) / 3000
 	EXPECT_EQ(cnv->get_finance_history(0, convoi_t::CONVOI_REVENUE), 180);
 	EXPECT_EQ(cnv->get_finance_history(0, convoi_t::CONVOI_TRANSPORTED), 10);
-	EXPECT_EQ(cnv->get_finance_history(0, convoi_t::CONVOI_DISTANCE), 18);
-	EXPECT_EQ(w.a->get_finance_history(0, haltestelle_t::HALT_DEPARTED), 10);
+	EXPECT_EQ(cnv->get_finance_history(0, convoi_t::CONVOI_DISTANCE) - distance_at_a, 18);
+	EXPECT_EQ(w.sp->get_finance_history_month(0, spieler_t::COST_TRANSPORTED_PAX), 10);
 	EXPECT_EQ(w.b->get_finance_history(0, haltestelle_t::HALT_ARRIVED), 10);
-	EXPECT_EQ(cnv->get_schedule()->get_aktuell(), 0);
+	EXPECT_EQ(w.b->get_finance_history(0, haltestelle_t::HALT_CONVOIS_ARRIVED), 1);
+	EXPECT_EQ(w.b->count_waiting(warenbauer_t::passenger_goods), 0u);  // delivered
+	EXPECT_GT(cnv->get_finance_history(0, convoi_t::CONVOI_MAXSPEED), 0);
+}
+
+
+TEST(convoi_loading, a_bus_waiting_for_a_full_load_leaves_after_one_month)
+{
+	service_world_t w;
+	convoi_t* const cnv = w.bus_in_depot("0|1|5,8,0,100,16|23,8,0,0,0|");
+	w.a->starte_mit_route(w.passengers(3));
+	ASSERT_TRUE(w.depot->start_convoi(cnv->self, true));
+	std::vector<std::string> log;
+	w.run(cnv, log, [&] { return cnv->get_state() == convoi_t::LOADING; }, 60000);
+	ASSERT_EQ(cnv->get_state(), convoi_t::LOADING);
+	uint32 const arrival = w.world->get_zeit_ms();
+
+	log.clear();
+	w.run(cnv, log, [&] { return cnv->get_state() != convoi_t::LOADING; }, 2 * w.world->get_ticks_per_world_month(), 250);
+	uint32 const left = w.world->get_zeit_ms();
+	EXPECT_EQ(cnv->front()->get_fracht_menge(), 3);
+	EXPECT_EQ(cnv->get_schedule()->get_aktuell(), 1);
+	// Not before the month is over, and at one of the next services after it.
+	EXPECT_GT(left, arrival + w.world->get_ticks_per_world_month());
+	EXPECT_LT(left, arrival + w.world->get_ticks_per_world_month() + 6000);
 }

@@ -1,0 +1,20 @@
+#ifndef STRASSENDEPOT_H
+#define STRASSENDEPOT_H
+
+#include "koldepot.h"
+
+// The depot of road vehicles: road line type, convoys of up to 4 vehicles.
+class strassendepot_t : public depot_t
+{
+public:
+	strassendepot_t(karte_t* welt, koord3d pos, spieler_t* sp, haus_tile_besch_t const* tile) :
+		depot_t(welt, pos, sp, tile) {}
+
+	typ get_typ() const override { return strassendepot; }
+	waytype_t get_waytype() const override { return road_wt; }
+	char const* get_name() const override { return "Strassendepot"; }
+	uint8 get_line_type() const override { return 1; }
+	uint32 get_max_convoi_length() const override { return 4; }
+};
+
+#endif
