@@ -166,8 +166,8 @@ void create_default_world(karte_t* welt)
 	s.set_factory_count(3);
 	s.set_tourist_attractions(1);
 	s.set_verkehr_level(7);
+	// The creation puts the view on the first city.
 	welt->init(&s, nullptr);
-	welt->set_world_position(koord(32, 32), 0, 0);
 }
 
 // A terminal's interrupt or the system's request to end: the loops end at

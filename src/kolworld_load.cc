@@ -1,6 +1,7 @@
 // Reading a whole world from a savegame, and the tear-down before it.
 
 #include "kolworld.h"
+#include "kolmenu_toolbar.h"
 #include "kolcity.h"
 
 #include <cstring>
@@ -498,6 +499,7 @@ bool karte_t::laden(char const* filename)
 		set_dirty();
 		reset_timer();
 		update_timeline_state();
+		refresh_toolbars(this);
 	}
 	sound_enabled = sound_was_on;
 	settings.set_filename(filename);

@@ -1,6 +1,7 @@
 // Players of the world: dissolving, changes of players and the active player.
 
 #include "kolworld.h"
+#include "kolmenu_toolbar.h"
 
 #include <cstdio>
 
@@ -104,8 +105,9 @@ spieler_t* karte_t::change_active_player(uint8 nr, bool silent)
 		}
 		return spieler[0];
 	}
-	// The cursor and the tools of the two players change here with the tools.
+	// The cursor and the selected tools of the two players change here with the tools' Parts.
 	active_player_nr = chosen;
+	refresh_toolbars(this);
 	if (!silent && spieler[chosen]) {
 		char buf[512];
 		snprintf(buf, sizeof(buf), translator::translate("Now active as %s.\n"), spieler[chosen]->get_name());

@@ -1,6 +1,7 @@
 // The world's slow step, its monthly and yearly work and its speed records.
 
 #include "kolworld.h"
+#include "kolmenu_toolbar.h"
 #include "kolcity.h"
 
 #include <cstdio>
@@ -270,7 +271,7 @@ void karte_t::neuer_monat()
 	INT_CHECK("kolworld_step");
 	update_timeline_state();
 	INT_CHECK("kolworld_step");
-	// The toolbars are refreshed here with the tools.
+	refresh_toolbars(this);
 
 	if (!umgebung_t::network_game && umgebung_t::autosave > 0 && last_month % umgebung_t::autosave == 0) {
 		char name[64];

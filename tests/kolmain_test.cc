@@ -434,7 +434,7 @@ TEST_F(program_run, the_started_game_shows_the_world_in_a_window)
 		pid_t const child = fork();
 		if (child == 0) {
 			// The language is given: the start window, not the language question, is the first.
-			exec_in_dir({ program, "-use_workdir", "-objects", "pak.demo/", "-nosound", "-lang", "en" }, out, err);
+			exec_in_dir({ program, "-use_workdir", "-objects", "pak.demo/", "-nosound", "-lang", "en", "-debug", "3" }, out, err);
 		}
 		return child;
 	};
@@ -444,11 +444,16 @@ TEST_F(program_run, the_started_game_shows_the_world_in_a_window)
 
 	xwd_picture_t shot;
 	size_t colours = 0, bar_colours = 0;
+	// Colours in a rectangle, leaving out the centred start window (304 x 288
+	// on the 704 x 560 window).
 	auto const count_colours = [](xwd_picture_t const& picture, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) {
 		std::vector<bool> seen(65536);
 		size_t n = 0;
 		for (uint32_t y = y0; y < y1; y += 2) {
 			for (uint32_t x = x0; x < x1; x += 2) {
+				if (x >= 200 && x < 504 && y >= 136 && y < 424) {
+					continue;
+				}
 				uint32_t const p = picture.at(x, y) & 0xFFFF;
 				n += !seen[p];
 				seen[p] = true;
@@ -456,7 +461,7 @@ TEST_F(program_run, the_started_game_shows_the_world_in_a_window)
 		}
 		return n;
 	};
-	for (int attempt = 0; attempt < 300 && (colours < 3 || bar_colours < 3) && !ended; attempt++) {
+	for (int attempt = 0; attempt < 300 && (colours < 16 || bar_colours < 3) && !ended; attempt++) {
 		usleep(100 * 1000);
 		if (waitpid(game, &status, WNOHANG) == game) {
 			// A loaded machine may take a moment before the new server takes clients.
@@ -469,11 +474,12 @@ TEST_F(program_run, the_started_game_shows_the_world_in_a_window)
 		}
 		// The start window stands over the running world once the start-up
 		// says so (the loading bar has colours too).
-		if (read_file(out).find("Show banner") == std::string::npos || !shot.read(dir + "/Xvfb_screen0")) {
+		if (read_file(err).find("Show banner") == std::string::npos || !shot.read(dir + "/Xvfb_screen0")) {
 			continue;
 		}
-		// The world left of the centred start window, and the tool bar along the top.
-		colours = count_colours(shot, 0, 40, 190, 520);
+		// The world around the centred start window, where the view shows the
+		// first city with its roads among land and trees, and the tool bar.
+		colours = count_colours(shot, 0, 40, 700, 540);
 		bar_colours = count_colours(shot, 0, 0, 700, 32);
 	}
 	std::string const artefacts = build_folder + "/test-artefacts";
@@ -487,7 +493,10 @@ TEST_F(program_run, the_started_game_shows_the_world_in_a_window)
 	kill(server, SIGTERM);
 	waitpid(server, nullptr, 0);
 
-	EXPECT_GE(colours, 3u) << "the window shows no world";
+	EXPECT_GE(colours, 16u) << "the window shows no land, city or roads";
+	std::string const log = read_file(err);
+	EXPECT_NE(log.find("founding new city named"), std::string::npos);
+	EXPECT_NE(log.find("add townhall"), std::string::npos);
 	EXPECT_GE(bar_colours, 3u) << "the window shows no tool bar";
 	ASSERT_TRUE(WIFEXITED(status)) << read_file(err);
 	EXPECT_EQ(WEXITSTATUS(status), 0) << read_file(err);

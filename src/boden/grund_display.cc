@@ -349,7 +349,13 @@ void grund_t::display_boden(sint16 xpos, sint16 ypos, sint16 raster_width)
 		}
 	}
 	else if (get_typ() == wasser) {
-		uint16 const water = grund_besch_t::sea ? grund_besch_t::sea->get_bild(bild, wasser_t::stage) : IMG_LEER;
+		grund_besch_t const* const sea = grund_besch_t::sea;
+		uint16 water = sea ? sea->get_bild(bild, wasser_t::stage) : IMG_LEER;
+		if (water == IMG_LEER && sea) {
+			// Only the first row must hold every animation stage; a deeper row
+			// with fewer pictures keeps its first rather than vanishing.
+			water = sea->get_bild(bild, 0);
+		}
 		bool const mark = dirty || wasser_t::change_stage;
 		if (underground_mode == ugm_all) {
 			display_blend(water, xpos, ypos, 0, TRANSPARENT50_FLAG, true, mark);

@@ -2,6 +2,8 @@
 // ends' way slope, tunnel portals, and the information text.
 #include <gtest/gtest.h>
 
+#include "../demoset/loaded_set.h"
+#include "../display_recorder.h"
 #include "../map_test_objects.h"
 #include "../tiny_world.h"
 #include "besch/grund_besch.h"
@@ -85,6 +87,31 @@ TEST(ground_kinds, water_depth_row_and_animation_stage)
 	umgebung_t::water_animation_ms = saved_ms;
 	wasser_t::stage = 0;
 }
+
+TEST(ground_kinds, deep_water_stays_drawn_at_every_animation_stage)
+{
+	// The demo set animates only the first water row; deeper rows have one picture.
+	loaded_set_t set;
+	ASSERT_TRUE(obj_reader_t::load(KOL_TEST_DATA_DIR "/pak.demo/", "Loading paks ..."));
+	tiny_world_t world(3, 3);
+	grund_t* const deep = make_water(world, 1, 1);
+	world->set_grid_hgt(koord(1, 1), -5);
+	deep->calc_bild();
+	ASSERT_GE(deep->get_bild(), 1);
+	uint16 const picture = grund_besch_t::sea->get_bild(deep->get_bild(), 0);
+	for (uint16 stage = 0; stage < wasser_t::stage_count; stage++) {
+		wasser_t::stage = stage;
+		display_recorder_t rec;
+		deep->display_boden(0, 0, 64);
+		bool drawn = false;
+		for (auto const& call : rec.calls) {
+			drawn |= call.what == display_recorder_t::call_t::image && call.n == picture;
+		}
+		EXPECT_TRUE(drawn) << stage;
+	}
+	wasser_t::stage = 0;
+}
+
 
 TEST(ground_kinds, bridge_ends_and_tunnel_portals_lay_their_ways)
 {
