@@ -462,3 +462,19 @@ TEST(city, months_roll_the_history_and_send_cars_onto_the_roads)
 	EXPECT_GT(placed, 0u);
 	EXPECT_LE((sint64)placed, booked) << "no more cars than counted, fewer where roads are short";
 }
+
+
+TEST(city_world, the_map_number_gives_the_same_savegame)
+{
+	demo_cities_t demo;
+	std::string saves[3];
+	for (int i = 0; i < 3; i++) {
+		settings_t s = city_settings(64, 2, 600);
+		s.karte_nummer = i < 2 ? 7 : 8;
+		tiny_world_t world(tiny_world_t::generated_t{}, s);
+		ASSERT_GE(world->get_staedte().get_count(), 1u);
+		saves[i] = save(world.get(), temp_path("same_" + std::to_string(i)), loadsave_t::binary);
+	}
+	EXPECT_TRUE(saves[0] == saves[1]) << "two new worlds of map number 7 save byte for byte alike";
+	EXPECT_FALSE(saves[0] == saves[2]) << "map number 8 makes another world";
+}
