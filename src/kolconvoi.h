@@ -14,6 +14,7 @@
 #include "utils/plainstring.h"
 #include "vehicle/overtaker.h"
 
+class cbuffer_t;
 class depot_t;
 class grund_t;
 class karte_t;
@@ -265,6 +266,22 @@ public:
 	sint64 get_jahresgewinn() const { return jahresgewinn; }
 	void reset_jahresgewinn() { jahresgewinn = 0; }
 
+	// ---- commands and texts (kolconvoi_commands.cc) ----
+	// The convoy-change command "letter,id[,text]" (no text when empty).
+	void format_command(cbuffer_t& buf, char cmd, char const* text) const;
+	// The freight list of the information window; rebuilt only after the
+	// load, the vehicles or the order changed.
+	void write_freight_info(cbuffer_t& buf);
+	// The convoy's lines in a vehicle's information text.
+	void info(cbuffer_t& buf) const;
+	// The palette index of lists: in depot, stuck, loss, running (obsolete), idle.
+	uint8 get_state_color() const;
+	void set_sortby(uint8 order);
+	uint8 get_sortby() const { return sortby; }
+	void open_info_window();
+	void dump() const;  // the debug dump into the log
+	void dump_text(cbuffer_t& buf) const;
+
 private:
 	// The month change of the statistics; false when the convoy has no
 	// vehicles left and dismantles itself instead.
@@ -381,6 +398,7 @@ private:
 	sint64 departure_time = -1;
 	sint32 full_load_speed_kmh = 2147483647;  // until first computed
 	uint32 monthly_speed_count = 0;
+	uint8 sortby = 0;  // freight list order
 };
 
 #endif

@@ -19,6 +19,11 @@ depot_t::depot_t(karte_t* const welt_, koord3d const pos, spieler_t* const sp, h
 depot_t::~depot_t()
 {
 	all_depots.remove(this);
+	while (!vehicles.empty()) {
+		vehikel_t* const v = vehicles.remove_first();
+		v->set_flag(off_map);
+		delete v;
+	}
 }
 
 
@@ -55,31 +60,3 @@ void depot_t::convoi_arrived(convoihandle_t const cnv, bool const fpl_adjust)
 	program_log->message("depot_t::convoi_arrived()", "convoi %d, %p entered depot", cnv.get_id(), (void*)cnv.get_rep());
 }
 
-
-bool depot_t::start_convoi(convoihandle_t const cnv, bool const local)
-{
-	char const* const who = "depot_t::start_convoi()";
-	if (!cnv.is_bound() || !convois.is_contained(cnv)) {
-		return false;
-	}
-	schedule_t* const fpl = cnv->get_schedule();
-	if (fpl == nullptr || fpl->empty() || !fpl->ist_abgeschlossen()) {
-		program_log->warning(who, fpl == nullptr ? "No schedule for convoi." : "Schedule is incomplete/not finished");
-		return false;
-	}
-	if (fpl->get_current_eintrag().pos == get_pos()) {
-		fpl->advance();
-	}
-	if (cnv->get_sum_leistung() == 0 || !cnv->check_vehicle_order()) {
-		return false;
-	}
-	vehikel_t* const front = cnv->front();
-	if (!front->calc_route(get_pos(), fpl->get_current_eintrag().pos, cnv->get_min_top_speed(), cnv->access_route())) {
-		program_log->message(who, "%s can't find a route%s", cnv->get_name(), local ? "" : " (remote)");
-		return false;
-	}
-	get_welt()->add_sync_steppable(cnv.get_rep());
-	cnv->start();
-	remove_convoi(cnv);
-	return true;
-}

@@ -15,6 +15,12 @@ public:
 	char const* get_name() const override { return "Strassendepot"; }
 	uint8 get_line_type() const override { return 1; }
 	uint32 get_max_convoi_length() const override { return 4; }
+	char const* get_electrics_name() const override { return "TrolleyBus_tab"; }
+	char const* get_passenger_name() const override { return "Bus_tab"; }
+	char const* get_zieher_name() const override { return "LKW_tab"; }
+	char const* get_haenger_name() const override { return "Anhaenger_tab"; }
+	int get_x_placement() const override { return -20; }
+	int get_y_placement() const override { return -25; }
 };
 
 #endif

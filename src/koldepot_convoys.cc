@@ -1,0 +1,192 @@
+#include "koldepot.h"
+
+#include <cstdio>
+
+#include "bauer/vehikelbauer.h"
+#include "besch/vehikel_besch.h"
+#include "dataobj/schedule.h"
+#include "dataobj/translator.h"
+#include "gui/news_sink.h"
+#include "kolconvoi.h"
+#include "kolline.h"
+#include "kolworld.h"
+#include "tpl/vector_tpl.h"
+#include "utils/log.h"
+#include "vehicle/kolvehikel.h"
+
+convoihandle_t depot_t::add_convoi(bool const local)
+{
+	(void)local;  // selecting the new convoy in the depot window joins with the windows
+	convoi_t* const cnv = new convoi_t(get_besitzer());
+	cnv->set_home_depot(get_pos());
+	convois.append(cnv->self);
+	return cnv->self;
+}
+
+
+void depot_t::append_vehicle(convoihandle_t& cnv, vehikel_t* const v, bool const infront, bool const local)
+{
+	if (!cnv.is_bound()) {
+		cnv = add_convoi(local);
+	}
+	v->set_pos(get_pos());
+	if (cnv->add_vehikel(v, infront)) {
+		vehicles.remove(v);
+	}
+}
+
+
+void depot_t::remove_vehicle_at(convoihandle_t const cnv, uint16 const i)
+{
+	if (vehikel_t* const v = cnv->remove_vehikel_at(i)) {
+		vehicles.append(v);
+	}
+}
+
+
+void depot_t::remove_vehicles_from(convoihandle_t const cnv, uint16 const i)
+{
+	while (cnv->get_vehikel(i) != nullptr) {
+		remove_vehicle_at(cnv, i);
+	}
+}
+
+
+bool depot_t::break_up_convoi(convoihandle_t const cnv, bool const sell)
+{
+	if (!cnv.is_bound()) {
+		return false;
+	}
+	if (!sell) {
+		while (vehikel_t* const v = cnv->remove_vehikel_at(0)) {
+			v->discard_freight();
+			v->set_erstes(false);
+			v->set_letztes(false);
+			vehicles.append(v);
+		}
+	}
+	remove_convoi(cnv);
+	// In the depot this dismantles at once and credits what is left in it.
+	cnv->begin_self_destruct();
+	return true;
+}
+
+
+void depot_t::remove_convoi(convoihandle_t const cnv)
+{
+	// Moving the depot window's selection joins with the windows.
+	convois.remove(cnv);
+}
+
+
+convoihandle_t depot_t::copy_convoi(convoihandle_t const old, bool const local)
+{
+	if (!old.is_bound() || convoihandle_t::is_exhausted() || old->get_vehikel_anzahl() == 0
+	    || get_waytype() != old->front()->get_besch()->get_waytype()) {
+		return convoihandle_t();
+	}
+	convoihandle_t cnv = add_convoi(false);
+	cnv->set_name(old->get_internal_name(), true);
+	for (uint32 i = 0; i < old->get_vehikel_anzahl(); i++) {
+		vehikel_besch_t const* const besch = old->get_vehikel((uint16)i)->get_besch();
+		if (vehikel_t* const stored = find_oldest_vehicle(besch)) {
+			append_vehicle(cnv, stored, false, local);
+			continue;
+		}
+		vehikel_t* const v = vehikelbauer_t::baue(get_pos(), get_besitzer(), nullptr, besch);
+		v->set_flag(off_map);
+		v->set_pos(get_pos());
+		cnv->add_vehikel(v);
+	}
+	if (old->get_line().is_bound()) {
+		cnv->set_line(old->get_line());
+		cnv->get_schedule()->set_aktuell(old->get_schedule()->get_aktuell());
+	}
+	else if (old->get_schedule() != nullptr) {
+		cnv->set_schedule(old->get_schedule()->copy());
+	}
+	return cnv;
+}
+
+
+bool depot_t::can_copy_convoi(convoihandle_t const cnv)
+{
+	uint16 const month = get_welt()->get_timeline_year_month();
+	vector_tpl<vehikel_t*> set_aside;
+	bool complete = true;
+	for (uint32 i = 0; i < cnv->get_vehikel_anzahl(); i++) {
+		vehikel_besch_t const* const besch = cnv->get_vehikel((uint16)i)->get_besch();
+		vehikel_t* stored = nullptr;
+		for (vehikel_t* const v : vehicles) {
+			if (v->get_besch() == besch) {
+				stored = v;
+				break;
+			}
+		}
+		if (stored) {
+			vehicles.remove(stored);
+			set_aside.append(stored);
+		}
+		else if (besch->is_retired(month)) {
+			complete = false;
+			break;
+		}
+	}
+	for (vehikel_t* const v : set_aside) {
+		vehicles.append(v);
+	}
+	return complete;
+}
+
+
+bool depot_t::start_convoi(convoihandle_t const cnv, bool const local)
+{
+	char const* const who = "depot_t::start_convoi()";
+	schedule_t* const fpl = cnv.is_bound() ? cnv->get_schedule() : nullptr;
+	// Closing the unfinished schedule's editor joins with the windows.
+	if (!cnv.is_bound() || !convois.is_contained(cnv)) {
+		return false;
+	}
+	if (fpl == nullptr || fpl->empty() || !fpl->ist_abgeschlossen()) {
+		if (local) {
+			news_sink_t::show_timed("Noch kein Fahrzeug\nmit Fahrplan\nvorhanden\n");
+		}
+		program_log->warning(who, fpl == nullptr ? "No schedule for convoi." : "Schedule is incomplete/not finished");
+		return false;
+	}
+	if (fpl->get_current_eintrag().pos == get_pos()) {
+		fpl->advance();
+	}
+	if (cnv->get_sum_leistung() == 0 || !cnv->check_vehicle_order()) {
+		if (local) {
+			news_sink_t::show_timed("Diese Zusammenstellung kann nicht fahren!\n");
+		}
+		return false;
+	}
+	vehikel_t* const front = cnv->front();
+	if (!front->calc_route(get_pos(), fpl->get_current_eintrag().pos, cnv->get_min_top_speed(), cnv->access_route())) {
+		if (local) {
+			char text[256];
+			snprintf(text, sizeof(text), translator::translate("Vehicle %s can't find a route!"), cnv->get_name());
+			news_sink_t::show_timed(text);
+		}
+		return false;
+	}
+	get_welt()->add_sync_steppable(cnv.get_rep());
+	cnv->start();
+	remove_convoi(cnv);
+	return true;
+}
+
+
+bool depot_t::start_all_convoys()
+{
+	uint32 i = 0;
+	while (i < convois.get_count()) {
+		// A started convoy leaves the list; the next one moves to its place.
+		if (!start_convoi(convois.at(i), false)) {
+			i++;
+		}
+	}
+	return convois.empty();
+}

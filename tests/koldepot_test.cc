@@ -1,0 +1,424 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "airdepot.h"
+#include "bahndepot.h"
+#include "bauer/vehikelbauer.h"
+#include "besch/vehikel_besch.h"
+#include "dataobj/zugfahrplan.h"
+#include "gui/news_sink.h"
+#include "kolconvoi.h"
+#include "maglevdepot.h"
+#include "monoraildepot.h"
+#include "narrowgaugedepot.h"
+#include "player/spieler.h"
+#include "schiffdepot.h"
+#include "strassendepot.h"
+#include "tramdepot.h"
+#include "utils/cbuffer.h"
+#include "vehicle/convoy_vehicle_fixture.h"
+#include "vehicle/kolvehikel.h"
+
+namespace {
+
+struct recording_news_t : news_sink_t
+{
+	std::vector<std::string> shown;
+	recording_news_t() { news_sink_t::set(this); }
+	~recording_news_t() override { news_sink_t::set(nullptr); }
+	void timed_news(char const* key) override { shown.push_back(key); }
+};
+
+// The convoy world with "Old" (track, retired in month 1) and a chain of
+// fixed couplings "Head" -> "Middle" -> "Tail".
+struct depot_world_t : convoy_vehicle_world_t
+{
+	static std::vector<pak_node_t> extra()
+	{
+		pak_vehicle_t old;
+		old.wt = track_wt;
+		old.leistung = 100;
+		old.intro_date = 1;
+		old.retire_date = 2;
+		pak_vehicle_t head;
+		head.wt = track_wt;
+		head.leistung = 500;
+		head.trailers = { "Middle" };
+		pak_vehicle_t middle;
+		middle.wt = track_wt;
+		middle.leaders = { "Head" };
+		middle.trailers = { "Tail" };
+		pak_vehicle_t tail;
+		tail.wt = track_wt;
+		tail.leaders = { "Middle" };
+		return { vehicle_node("Old", old), vehicle_node("Head", head), vehicle_node("Middle", middle),
+		         vehicle_node("Tail", tail) };
+	}
+
+	depot_world_t() : convoy_vehicle_world_t(16, extra())
+	{
+		world->create_player(1, 1);
+		world->create_player(2, 1);
+	}
+
+	template<class D = bahndepot_t> D* depot(koord at, spieler_t* sp = nullptr)
+	{
+		grund_t* const gr = ground(at.x, at.y);
+		D* const dep = new D(world.get(), gr->get_pos(), sp ? sp : player(), nullptr);
+		gr->obj_add(dep);
+		return dep;
+	}
+
+	static vehikel_besch_t const* type(char const* name) { return vehikelbauer_t::get_info(name); }
+
+	// A convoy in the depot of vehicles bought there.
+	static convoihandle_t assemble(depot_t* dep, std::vector<char const*> const& kinds)
+	{
+		convoihandle_t cnv;
+		for (char const* k : kinds) {
+			dep->append_vehicle(cnv, dep->buy_vehicle(type(k)), false, true);
+		}
+		return cnv;
+	}
+
+	// Sells what stands in the depot and deletes it, with what is stored.
+	static void close(depot_t* dep)
+	{
+		while (dep->convoi_count() > 0) {
+			dep->break_up_convoi(dep->get_convoi(0), true);
+		}
+		delete dep;
+	}
+
+	std::vector<koord> track(sint16 y, sint16 from, sint16 to)
+	{
+		std::vector<koord> path;
+		for (sint16 x = from; x <= to; x++) {
+			path.push_back(koord(x, y));
+		}
+		lay(path, rail);
+		return path;
+	}
+};
+
+std::vector<std::string> names_of(slist_tpl<vehikel_t*> const& list)
+{
+	std::vector<std::string> out;
+	for (vehikel_t const* v : list) {
+		out.push_back(v->get_besch()->get_name());
+	}
+	return out;
+}
+
+}  // namespace
+
+
+TEST(depot, each_kind_fixes_its_code_name_line_type_length_tabs_and_grid)
+{
+	depot_world_t w;
+	struct row
+	{
+		std::unique_ptr<depot_t> dep;
+		ding_t::typ typ;
+		char const* name;
+		uint8 line_type;
+		uint32 length;
+		char const* passengers;
+		char const* engines;
+		int grid_x, place_x;
+	};
+	koord3d const p = w.ground(1, 1)->get_pos();
+	spieler_t* const sp = w.player();
+	karte_t* const k = w.world.get();
+	row const rows[] = {
+		{ std::make_unique<bahndepot_t>(k, p, sp, nullptr), ding_t::bahndepot, "Bahndepot", 2, 24, "Pas_tab", "Lokomotive_tab", 24, -25 },
+		{ std::make_unique<tramdepot_t>(k, p, sp, nullptr), ding_t::tramdepot, "Tramdepot", 6, 24, "Pas_tab", "Lokomotive_tab", 24, -25 },
+		{ std::make_unique<monoraildepot_t>(k, p, sp, nullptr), ding_t::monoraildepot, "Monoraildepot", 5, 24, "Pas_tab", "Lokomotive_tab", 24, -25 },
+		{ std::make_unique<maglevdepot_t>(k, p, sp, nullptr), ding_t::maglevdepot, "Maglevdepot", 7, 24, "Pas_tab", "Lokomotive_tab", 24, -25 },
+		{ std::make_unique<narrowgaugedepot_t>(k, p, sp, nullptr), ding_t::narrowgaugedepot, "Narrowgaugedepot", 8, 24, "Pas_tab", "Lokomotive_tab", 24, -25 },
+		{ std::make_unique<strassendepot_t>(k, p, sp, nullptr), ding_t::strassendepot, "Strassendepot", 1, 4, "Bus_tab", "LKW_tab", 24, -20 },
+		{ std::make_unique<schiffdepot_t>(k, p, sp, nullptr), ding_t::schiffdepot, "Schiffdepot", 3, 4, "Ferry_tab", "Schiff_tab", 60, -1 },
+		{ std::make_unique<airdepot_t>(k, p, sp, nullptr), ding_t::airdepot, "Hangar", 4, 1, "Flug_tab", "aircraft_tab", 36, -10 },
+	};
+	for (row const& r : rows) {
+		SCOPED_TRACE(r.name);
+		EXPECT_EQ(r.dep->get_typ(), r.typ);
+		EXPECT_STREQ(r.dep->get_name(), r.name);
+		EXPECT_EQ(r.dep->get_line_type(), r.line_type);
+		EXPECT_EQ(r.dep->get_max_convoi_length(), r.length);
+		EXPECT_STREQ(r.dep->get_passenger_name(), r.passengers);
+		EXPECT_STREQ(r.dep->get_zieher_name(), r.engines);
+		EXPECT_EQ(r.dep->get_x_grid(), r.grid_x);
+		EXPECT_EQ(r.dep->get_x_placement(), r.place_x);
+		// Every kind offers the vehicles of its own way.
+		for (vehikel_besch_t const* b : r.dep->get_vehicle_type()) {
+			EXPECT_EQ(b->get_waytype(), r.dep->get_waytype());
+		}
+	}
+	EXPECT_EQ(depot_t::get_depot_list().get_count(), 8u);
+}
+
+
+TEST(depot, buys_sells_and_finds_the_newest_or_oldest_stored_vehicle)
+{
+	depot_world_t w;
+	bahndepot_t* const dep = w.depot(koord(3, 3));
+	spieler_t* const sp = w.player();
+	sint64 const cash = sp->get_finance_history_month(0, spieler_t::COST_NEW_VEHICLE);
+	vehikel_t* const a = dep->buy_vehicle(w.type("Loco"));
+	vehikel_t* const b = dep->buy_vehicle(w.type("Loco"));
+	vehikel_t* const c = dep->buy_vehicle(w.type("Loco"));
+	dep->buy_vehicle(w.type("Wagon"));
+	EXPECT_EQ(sp->get_finance_history_month(0, spieler_t::COST_NEW_VEHICLE), cash - 650000);
+	a->set_insta_zeit(5);
+	b->set_insta_zeit(5);
+	c->set_insta_zeit(3);
+	// Equal times: the newest is the later, the oldest the earlier in the list.
+	EXPECT_EQ(dep->find_stored_vehicle(w.type("Loco"), true), b);
+	EXPECT_EQ(dep->find_oldest_vehicle(w.type("Loco")), c);
+	c->set_insta_zeit(5);
+	EXPECT_EQ(dep->find_oldest_vehicle(w.type("Loco")), a);
+	EXPECT_EQ(dep->find_stored_vehicle(w.type("Train"), true), nullptr);
+
+	sint64 const value = a->calc_restwert();
+	sint64 const assets = sp->get_finance_history_month(0, spieler_t::COST_ASSETS);
+	dep->sell_vehicle(a);
+	EXPECT_EQ(names_of(dep->get_vehicle_list()), (std::vector<std::string>{ "Loco", "Loco", "Wagon" }));
+	EXPECT_EQ(sp->get_finance_history_month(0, spieler_t::COST_NEW_VEHICLE), cash - 650000 + value);
+	EXPECT_EQ(sp->get_finance_history_month(0, spieler_t::COST_ASSETS), assets - value);
+	EXPECT_TRUE(w.data.log.contains("sells"));
+	delete dep;  // takes its stored vehicles along
+}
+
+
+TEST(depot, assembles_takes_apart_and_sells_convoys)
+{
+	depot_world_t w;
+	bahndepot_t* const dep = w.depot(koord(3, 3));
+	spieler_t* const sp = w.player();
+	convoihandle_t cnv = w.assemble(dep, { "Loco", "Wagon", "Wagon", "Wagon" });
+	ASSERT_TRUE(cnv.is_bound());
+	EXPECT_EQ(dep->convoi_count(), 1u);
+	EXPECT_EQ(dep->get_convoi(0), cnv);
+	EXPECT_FALSE(dep->get_convoi(1).is_bound());
+	EXPECT_EQ(cnv->get_home_depot(), dep->get_pos());
+	EXPECT_TRUE(dep->get_vehicle_list().empty());
+	EXPECT_TRUE(cnv->front()->is_erstes() && cnv->back()->is_letztes());
+
+	dep->append_vehicle(cnv, dep->buy_vehicle(w.type("Railcar")), true, true);
+	EXPECT_STREQ(cnv->front()->get_besch()->get_name(), "Railcar");
+	dep->remove_vehicle_at(cnv, 0);
+	dep->remove_vehicle_at(cnv, 9);  // nothing there
+	EXPECT_EQ(names_of(dep->get_vehicle_list()), (std::vector<std::string>{ "Railcar" }));
+	dep->remove_vehicles_from(cnv, 2);
+	EXPECT_EQ(cnv->get_vehikel_anzahl(), 2u);
+	EXPECT_EQ(names_of(dep->get_vehicle_list()), (std::vector<std::string>{ "Railcar", "Wagon", "Wagon" }));
+
+	EXPECT_FALSE(dep->break_up_convoi(convoihandle_t(), false));
+	EXPECT_TRUE(dep->break_up_convoi(cnv, false));
+	EXPECT_FALSE(cnv.is_bound());
+	EXPECT_EQ(dep->convoi_count(), 0u);
+	EXPECT_EQ(names_of(dep->get_vehicle_list()), (std::vector<std::string>{ "Railcar", "Wagon", "Wagon", "Loco", "Wagon" }));
+	for (vehikel_t const* v : dep->get_vehicle_list()) {
+		EXPECT_EQ(v->get_convoi(), nullptr);
+	}
+	EXPECT_FALSE(dep->get_vehicle_list().back()->is_letztes());  // taken apart: no end flags
+	EXPECT_FALSE(dep->get_vehicle_list().at(3)->is_erstes());
+
+	// Selling a convoy credits its vehicles' value.
+	convoihandle_t sold = w.assemble(dep, { "Loco" });
+	sint64 const value = sold->calc_current_value();
+	sint64 const before = sp->get_finance_history_month(0, spieler_t::COST_NEW_VEHICLE);
+	EXPECT_TRUE(dep->break_up_convoi(sold, true));
+	EXPECT_FALSE(sold.is_bound());
+	EXPECT_EQ(sp->get_finance_history_month(0, spieler_t::COST_NEW_VEHICLE), before + value);
+	EXPECT_EQ(dep->get_vehicle_list().get_count(), 5u);
+	depot_world_t::close(dep);
+}
+
+
+TEST(depot, refuses_removal_to_others_and_while_it_holds_vehicles)
+{
+	depot_world_t w;
+	bahndepot_t* const dep = w.depot(koord(3, 3));
+	spieler_t* const owner = w.player();
+	spieler_t* const pub = w.world->get_spieler(1);
+	spieler_t* const third = w.world->get_spieler(2);
+	ASSERT_TRUE(pub && third);
+	convoihandle_t empty = dep->add_convoi(false);
+	EXPECT_EQ(dep->ist_entfernbar(owner), nullptr);  // an empty convoy holds no vehicle
+	EXPECT_EQ(dep->ist_entfernbar(pub), nullptr);
+	EXPECT_STREQ(dep->ist_entfernbar(third), "Das Feld gehoert\neinem anderen Spieler\n");
+	vehikel_t* const v = dep->buy_vehicle(w.type("Loco"));
+	EXPECT_STREQ(dep->ist_entfernbar(owner), "There are still vehicles\nstored in this depot!\n");
+	EXPECT_STREQ(dep->ist_entfernbar(pub), "There are still vehicles\nstored in this depot!\n");
+	dep->append_vehicle(empty, v, false, false);
+	EXPECT_STREQ(dep->ist_entfernbar(owner), "There are still vehicles\nstored in this depot!\n");
+	dep->break_up_convoi(empty, true);
+	EXPECT_EQ(dep->ist_entfernbar(owner), nullptr);
+	depot_world_t::close(dep);
+}
+
+
+TEST(depot, starts_convoys_with_a_schedule_power_and_a_route)
+{
+	depot_world_t w;
+	recording_news_t news;
+	std::vector<koord> const path = w.track(5, 2, 9);
+	bahndepot_t* const dep = w.depot(path[0]);
+	koord3d const end = w.ground(9, 5)->get_pos();
+	auto schedule = [&](std::vector<koord> const& squares) {
+		zugfahrplan_t* const fpl = new zugfahrplan_t();
+		for (koord k : squares) {
+			EXPECT_TRUE(fpl->append(w.ground(k.x, k.y)));
+		}
+		fpl->eingabe_abschliessen();
+		return fpl;
+	};
+
+	convoihandle_t none = w.assemble(dep, { "Railcar" });
+	EXPECT_FALSE(dep->start_convoi(none, true));
+	EXPECT_EQ(news.shown, (std::vector<std::string>{ "Noch kein Fahrzeug\nmit Fahrplan\nvorhanden\n" }));
+	EXPECT_TRUE(w.data.log.contains("No schedule for convoi."));
+	none->take_schedule(new zugfahrplan_t());
+	EXPECT_FALSE(dep->start_convoi(none, false));
+	EXPECT_EQ(news.shown.size(), 1u);  // not where the command was given: no news
+
+	convoihandle_t unpowered = w.assemble(dep, { "Wagon" });
+	unpowered->take_schedule(schedule({ koord(9, 5) }));
+	EXPECT_FALSE(dep->start_convoi(unpowered, true));
+	EXPECT_EQ(news.shown.back(), "Diese Zusammenstellung kann nicht fahren!\n");
+
+	convoihandle_t lost = w.assemble(dep, { "Railcar" });
+	w.track(12, 11, 13);
+	lost->take_schedule(schedule({ koord(12, 12) }));  // track apart from the depot's
+	EXPECT_FALSE(dep->start_convoi(lost, true));
+	EXPECT_EQ(news.shown.back(), std::string("Vehicle ") + lost->get_name() + " can't find a route!");
+
+	// A schedule that starts at the depot itself heads for the next entry.
+	convoihandle_t go = w.assemble(dep, { "Railcar" });
+	go->take_schedule(schedule({ path[0], koord(9, 5) }));
+	EXPECT_TRUE(dep->start_convoi(go, true));
+	EXPECT_EQ(go->get_schedule()->get_aktuell(), 1);
+	EXPECT_EQ(go->get_state(), convoi_t::ROUTING_1);
+	EXPECT_EQ(go->get_route()->back(), end);
+	EXPECT_EQ(dep->convoi_count(), 3u);
+	EXPECT_FALSE(dep->start_convoi(go, true));  // no longer here
+
+	// Start all: of three, the second cannot start and stays alone.
+	for (convoihandle_t c : { none, unpowered, lost }) {
+		dep->break_up_convoi(c, true);
+	}
+	convoihandle_t first = w.assemble(dep, { "Railcar" });
+	first->take_schedule(schedule({ koord(9, 5) }));
+	convoihandle_t stuck = w.assemble(dep, { "Wagon" });
+	stuck->take_schedule(schedule({ koord(9, 5) }));
+	convoihandle_t third = w.assemble(dep, { "Railcar" });
+	third->take_schedule(schedule({ koord(9, 5) }));
+	size_t const shown = news.shown.size();
+	EXPECT_FALSE(dep->start_all_convoys());
+	ASSERT_EQ(dep->convoi_count(), 1u);
+	EXPECT_EQ(dep->get_convoi(0), stuck);
+	EXPECT_EQ(first->get_state(), convoi_t::ROUTING_1);
+	EXPECT_EQ(third->get_state(), convoi_t::ROUTING_1);
+	EXPECT_EQ(news.shown.size(), shown);  // starting all shows no news
+	dep->break_up_convoi(stuck, true);
+	EXPECT_TRUE(dep->start_all_convoys());
+	for (convoihandle_t c : { go, first, third }) {
+		c->destroy();
+	}
+}
+
+
+TEST(depot, copies_a_convoy_from_stored_vehicles_and_new_ones)
+{
+	depot_world_t w;
+	w.track(5, 2, 9);
+	bahndepot_t* const dep = w.depot(koord(2, 5));
+	convoihandle_t old = w.assemble(dep, { "Loco", "Wagon", "Wagon" });
+	zugfahrplan_t* const fpl = new zugfahrplan_t();
+	EXPECT_TRUE(fpl->append(w.ground(5, 5)));
+	EXPECT_TRUE(fpl->append(w.ground(6, 5)));
+	fpl->set_aktuell(1);
+	old->take_schedule(fpl);
+	vehikel_t* const stored = dep->buy_vehicle(w.type("Wagon"));
+
+	convoihandle_t copy = dep->copy_convoi(old, true);
+	ASSERT_TRUE(copy.is_bound());
+	EXPECT_NE(copy, old);
+	EXPECT_STREQ(copy->get_internal_name(), old->get_internal_name());
+	ASSERT_EQ(copy->get_vehikel_anzahl(), 3u);
+	EXPECT_EQ(copy->get_vehikel(1), stored);  // the stored wagon first, then a new one
+	EXPECT_TRUE(dep->get_vehicle_list().empty());
+	ASSERT_NE(copy->get_schedule(), nullptr);
+	EXPECT_NE(copy->get_schedule(), old->get_schedule());
+	EXPECT_EQ(copy->get_schedule()->get_count(), 2);
+	EXPECT_EQ(dep->convoi_count(), 2u);
+	EXPECT_FALSE(dep->copy_convoi(convoihandle_t(), true).is_bound());
+	EXPECT_FALSE(dep->copy_convoi(dep->add_convoi(false), true).is_bound());  // no vehicles
+	// A road depot cannot copy a train.
+	strassendepot_t* const road = w.depot<strassendepot_t>(koord(8, 8));
+	EXPECT_FALSE(road->copy_convoi(old, true).is_bound());
+	delete road;
+	depot_world_t::close(dep);
+}
+
+
+TEST(depot, a_copy_needs_retired_types_stored)
+{
+	depot_world_t w;
+	w.world->get_settings().set_use_timeline(true);
+	bahndepot_t* const dep = w.depot(koord(3, 3));
+	convoihandle_t cnv = w.assemble(dep, { "Old", "Wagon" });
+	ASSERT_TRUE(w.type("Old")->is_retired(w.world->get_timeline_year_month()));
+	EXPECT_FALSE(dep->can_copy_convoi(cnv));
+	dep->buy_vehicle(w.type("Wagon"));
+	dep->buy_vehicle(w.type("Old"));
+	EXPECT_TRUE(dep->can_copy_convoi(cnv));
+	// What was set aside goes back to the end of the list.
+	EXPECT_EQ(names_of(dep->get_vehicle_list()), (std::vector<std::string>{ "Old", "Wagon" }));
+	dep->buy_vehicle(w.type("Loco"));
+	EXPECT_TRUE(dep->can_copy_convoi(cnv));
+	EXPECT_EQ(names_of(dep->get_vehicle_list()), (std::vector<std::string>{ "Loco", "Old", "Wagon" }));
+	depot_world_t::close(dep);
+}
+
+
+TEST(depot, finds_the_next_and_previous_depot_of_a_kind_and_owner)
+{
+	depot_world_t w;
+	bahndepot_t* const a = w.depot(koord(5, 1));
+	bahndepot_t* const b = w.depot(koord(2, 2));  // key 2 + 8192 * 2: after a
+	bahndepot_t* const c = w.depot(koord(9, 2));
+	strassendepot_t* const road = w.depot<strassendepot_t>(koord(4, 2));
+	bahndepot_t* const foreign = w.depot(koord(6, 2), w.world->get_spieler(2));
+	spieler_t* const sp = w.player();
+	EXPECT_EQ(depot_t::find_depot(a->get_pos(), ding_t::bahndepot, sp, true), b);
+	EXPECT_EQ(depot_t::find_depot(b->get_pos(), ding_t::bahndepot, sp, true), c);
+	EXPECT_EQ(depot_t::find_depot(c->get_pos(), ding_t::bahndepot, sp, true), nullptr);
+	EXPECT_EQ(depot_t::find_depot(c->get_pos(), ding_t::bahndepot, sp, false), b);
+	EXPECT_EQ(depot_t::find_depot(a->get_pos(), ding_t::bahndepot, sp, false), nullptr);
+	EXPECT_EQ(depot_t::find_depot(a->get_pos(), ding_t::strassendepot, sp, true), road);
+	for (depot_t* d : std::initializer_list<depot_t*>{ a, b, c, road, foreign }) {
+		delete d;
+	}
+}
+
+
+TEST(depot, builds_its_command_string)
+{
+	depot_world_t w;
+	bahndepot_t* const dep = w.depot(koord(12, 7));
+	ASSERT_EQ(dep->get_pos(), koord3d(12, 7, 0));
+	cbuffer_t buf;
+	dep->format_command(buf, 's', convoihandle_t(), "ExampleLoco");
+	EXPECT_STREQ(buf.get_str(), "s,12,7,0,0,ExampleLoco");
+	convoihandle_t cnv = dep->add_convoi(false);
+	dep->format_command(buf, 'b', cnv, nullptr);
+	EXPECT_EQ(std::string(buf.get_str()), "b,12,7,0," + std::to_string(cnv.get_id()));
+	dep->break_up_convoi(cnv, true);
+	depot_world_t::close(dep);
+}
