@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kolconvoi.h"
+#include "player/spieler.h"
+#include "utils/cbuffer.h"
+#include "vehicle/convoy_vehicle_fixture.h"
+#include "vehicle/kolvehikel.h"
+
+namespace {
+
+std::string count_of(std::string const& text, std::string const& part, int* n)
+{
+	*n = 0;
+	for (size_t p = text.find(part); p != std::string::npos; p = text.find(part, p + 1)) {
+		(*n)++;
+	}
+	return text;
+}
+
+}  // namespace
+
+
+// The convoy world with "Old", a track engine retired long ago.
+struct text_world_t : convoy_vehicle_world_t
+{
+	static std::vector<pak_node_t> extra()
+	{
+		pak_vehicle_t old;
+		old.wt = track_wt;
+		old.leistung = 100;
+		old.intro_date = 1;
+		old.retire_date = 2;
+		return { vehicle_node("Old", old) };
+	}
+	text_world_t() : convoy_vehicle_world_t(16, extra()) {}
+};
+
+TEST(convoi_commands, the_command_string_carries_the_id_and_a_text_only_when_given)
+{
+	convoy_vehicle_world_t w;
+	convoi_t cnv("c");
+	std::string const id = std::to_string(cnv.self.get_id());
+	cbuffer_t buf;
+	cnv.format_command(buf, 'x', nullptr);
+	EXPECT_EQ(std::string(buf.get_str()), "x," + id);
+	cnv.format_command(buf, 'x', "");
+	EXPECT_EQ(std::string(buf.get_str()), "x," + id);
+	cnv.format_command(buf, 'g', "0|2|1,2,0,0,0|");
+	EXPECT_EQ(std::string(buf.get_str()), "g," + id + ",0|2|1,2,0,0,0|");
+}
+
+
+TEST(convoi_commands, the_state_colour_shows_depot_trouble_loss_running_and_idle)
+{
+	text_world_t w;
+	struct row
+	{
+		convoi_t::states state;
+		sint64 profit_last, operation_last, profit_now;
+		bool obsolete;
+		uint8 colour;
+	} const rows[] = {
+		{ convoi_t::INITIAL, -500, -100, 0, false, 215 },
+		{ convoi_t::WAITING_FOR_CLEARANCE_ONE_MONTH, -500, 0, 0, false, 155 },
+		{ convoi_t::CAN_START_ONE_MONTH, 0, 0, 0, false, 155 },
+		{ convoi_t::NO_ROUTE, 0, 0, 0, false, 155 },
+		{ convoi_t::DRIVING, -101, -101, 100, false, 131 },  // a loss over both months
+		{ convoi_t::DRIVING, -100, -100, 100, false, 240 },
+		{ convoi_t::DRIVING, 0, -100, 100, true, 147 },
+		{ convoi_t::LOADING, 0, 0, 0, false, 171 },          // no running costs for two months
+	};
+	for (row const& r : rows) {
+		SCOPED_TRACE(testing::Message() << "state " << (int)r.state << " colour " << (int)r.colour);
+		convoi_t* const cnv = new convoi_t(w.player());
+		w.world->get_settings().set_use_timeline(r.obsolete);  // the types of the fixture have no retirement
+		w.vehicle(r.obsolete ? "Old" : "Loco", *cnv, koord(2, 2));
+		cnv->book(r.profit_last, convoi_t::CONVOI_PROFIT);
+		cnv->book(r.operation_last, convoi_t::CONVOI_OPERATIONS);
+		cnv->set_state(convoi_t::DRIVING);
+		cnv->new_month();  // the booked month becomes last month
+		cnv->book(r.profit_now, convoi_t::CONVOI_PROFIT);
+		cnv->set_state(r.state);
+		EXPECT_EQ(cnv->has_obsolete_vehicles(), r.obsolete);
+		EXPECT_EQ(cnv->get_state_color(), r.colour);
+		cnv->set_state(convoi_t::DRIVING);  // on the map, so that it leaves its square
+		cnv->destroy();
+	}
+}
