@@ -5,6 +5,7 @@
 
 #include "boden/wasser.h"
 #include "kolworld.h"
+#include "player/spieler.h"
 #include "platform/kolsys.h"
 #include "utils/log.h"
 
@@ -112,6 +113,7 @@ void interrupt_refresh_display(bool /*dirty*/)
 	wasser_t::prepare_for_refresh();
 	dr_prepare_flush();
 	world_view->display(false);
-	win_redraw_screen(0.0);
+	spieler_t const* const sp = world ? world->get_active_player() : nullptr;
+	win_redraw_screen(sp ? sp->get_konto_als_double() : 0.0);
 	dr_flush();
 }

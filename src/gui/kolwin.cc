@@ -15,6 +15,7 @@
 #include "../player/spieler.h"
 #include "../tpl/vector_tpl.h"
 #include "../utils/cbuffer.h"
+#include "../utils/kolstring.h"
 #include "../utils/kolassert.h"
 #include "gui_frame.h"
 #include "werkzeug_waehler.h"
@@ -746,7 +747,7 @@ void format_date(cbuffer_t& out, karte_t const* welt)
 	}
 }
 
-void draw_status_bar(karte_t const* welt)
+void draw_status_bar(karte_t const* welt, double money)
 {
 	int const w = display_get_width(), h = display_get_height();
 	display_set_clip_wh(0, 0, w, h);
@@ -772,8 +773,14 @@ void draw_status_bar(karte_t const* welt)
 		status.printf(" (T=%1.2f)", welt->get_time_multiplier() / 16.0);
 	}
 	int const w2 = display_text_proportional_len_clip(w - 8, h - 12, status.get_str(), DT_ALIGN_RIGHT | DT_DIRTY, 240, -1);
-	(void)w1;
-	(void)w2;
+	int const centre = (w + ((w1 + 20 + 8) & -16) - ((w2 + 8) & -16)) / 2;
+	if (spieler_t const* const sp = welt->get_active_player()) {
+		// The palette shade of the player's first colour stands in for the player-colour text.
+		display_text_proportional_len_clip(centre - 5, h - 12, sp->get_name(), DT_ALIGN_RIGHT | DT_DIRTY, (uint8)(sp->get_player_color1() + 4), -1);
+		char buffer[64];
+		money_to_string(buffer, money, true);
+		display_text_proportional_len_clip(centre + 5, h - 12, buffer, DT_ALIGN_LEFT | DT_DIRTY, money < 0 ? 131 : 240, -1);
+	}
 }
 
 } // namespace
@@ -806,7 +813,6 @@ void win_age_timed()
 
 void win_redraw_screen(double const money)
 {
-	(void)money;
 	int const w = display_get_width(), h = display_get_height();
 	int const bar_height = win_get_toolbar_height();
 	if (werkzeug_waehler_t* const bar = main_toolbar_palette()) {
@@ -829,7 +835,7 @@ void win_redraw_screen(double const money)
 	win_age_timed();
 	display_set_height(saved_height);
 	if (attached_world) {
-		draw_status_bar(attached_world);
+		draw_status_bar(attached_world, money);
 	}
 	if (fixed_tooltip) {
 		display_text_in_bevel_box(get_mouse_x() + 16, get_mouse_y() + 12, proportional_string_len_width(fixed_tooltip, (size_t)-1) + 7,
