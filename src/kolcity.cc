@@ -520,7 +520,7 @@ sint32 stadt_t::distance_weight(sint32 const value, uint32 const distance) const
 	if (value <= 0) {
 		return 0;
 	}
-	uint32 const locality = (uint32)welt->get_settings().get_locality_factor((sint16)welt->get_last_year());
+	uint32 const locality = (uint32)welt->get_locality_factor();
 	uint32 const d = distance < 4 ? 4 : distance;
 	return (sint32)(1 + ((sint64)value * 256 * locality) / (sint64)(d + locality));
 }

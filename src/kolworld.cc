@@ -61,6 +61,7 @@ karte_t::karte_t(settings_t const& settings_) :
 	set_ticks_per_world_month_shift((uint32)settings.get_bits_per_month());
 	next_month_ticks = ticks_per_world_month;
 	last_year = settings.get_starting_year();
+	set_locality_factor_of(last_year);
 	last_month = settings.get_starting_month();
 	current_month = last_year * 12 + last_month;
 }

@@ -300,6 +300,10 @@ public:
 	sint32 get_current_month() const { return current_month; }
 	sint32 get_last_month() const { return last_month; }
 	sint32 get_last_year() const { return last_year; }
+	// How strongly distance lowers a destination's weight for the cities:
+	// the settings' factor of the running year, set when a year begins.
+	sint32 get_locality_factor() const { return locality_factor; }
+	void set_locality_factor_of(sint32 year) { locality_factor = settings.get_locality_factor((sint16)year); }
 
 	// ---- the synchronous lists and step ----
 	bool add_sync_steppable(sync_steppable* obj);
@@ -682,6 +686,7 @@ private:
 	sint32 current_month;
 	sint32 last_month = 0;
 	sint32 last_year = 0;
+	sint32 locality_factor = 0;
 	sint32 steps = 0;
 	uint32 ticks_per_world_month_shift = 20;
 	uint32 ticks_per_world_month = 1u << 20;

@@ -77,6 +77,7 @@ void karte_t::init(settings_t* s, sint8 const* heights)
 	schedule_counter = 0;
 	last_month = 0;
 	last_year = settings.get_starting_year();
+	set_locality_factor_of(last_year);
 	current_month = last_month + 12 * last_year;
 	set_ticks_per_world_month_shift((uint32)settings.get_bits_per_month());
 	next_month_ticks = ticks_per_world_month;
@@ -392,11 +393,15 @@ void karte_t::destroy()
 	program_log->message(destroy_who, "convois destroyed");
 	haltestelle_t::destroy_all(this);
 	program_log->message(destroy_who, "stops destroyed");
-	sint32 const towns = settings.get_anzahl_staedte();
 	for (stadt_t* const s : staedte) {
-		delete s;
+		for (fabrik_t* const fab : fab_list) {
+			s->remove_target_factory(fab);
+		}
 	}
-	staedte.clear();
+	sint32 const towns = settings.get_anzahl_staedte();
+	while (!staedte.empty()) {
+		rem_stadt(staedte.front());
+	}
 	settings.set_anzahl_staedte(towns);
 	program_log->message(destroy_who, "towns destroyed");
 

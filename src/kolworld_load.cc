@@ -164,6 +164,7 @@ bool karte_t::read_world(loadsave_t* file)
 	step_mode = PAUSE_FLAG;
 	program_log->message(load_who, "savegame loading at tick count %i", ticks);
 	update_timeline_state();
+	set_locality_factor_of(last_year);
 
 	program_log->message(load_who, "init player");
 	if (version < 101000) {

@@ -228,7 +228,9 @@ void karte_t::neuer_monat()
 	bool locality_changed = false;
 	if (last_month > 11) {
 		last_month = 0;
-		locality_changed = settings.get_locality_factor((sint16)(last_year + 1)) != settings.get_locality_factor((sint16)last_year);
+		sint32 const old_factor = locality_factor;
+		set_locality_factor_of(last_year + 1);
+		locality_changed = locality_factor != old_factor;
 	}
 	program_log->message("karte_t::neuer_monat()", "Month (%d/%d) has started", last_month + 1, last_month / 12);
 	program_log->message("karte_t::neuer_monat()", "sync_step %u objects", sync_main.list.get_count());
@@ -321,6 +323,7 @@ void karte_t::step_year()
 	last_year++;
 	reset_timer();
 	update_timeline_state();
+	set_locality_factor_of(last_year);
 	for (stadt_t* const s : staedte) {
 		s->rebuild_target_cities();
 		s->rebuild_target_attractions();
