@@ -269,6 +269,8 @@ public:
 	// ---- commands and texts (kolconvoi_commands.cc) ----
 	// The convoy-change command "letter,id[,text]" (no text when empty).
 	void format_command(cbuffer_t& buf, char cmd, char const* text) const;
+	// Runs the convoy-change tool with the command for the owner.
+	void run_change_tool(char cmd, char const* text);
 	// The freight list of the information window; rebuilt only after the
 	// load, the vehicles or the order changed.
 	void write_freight_info(cbuffer_t& buf);

@@ -9,6 +9,9 @@
 #include "freight_list_sorter.h"
 #include "kolintr.h"
 #include "kolline.h"
+#include "kolmenu.h"
+#include "kolwerkz.h"
+#include "kolworld.h"
 #include "kolware.h"
 #include "player/spieler.h"
 #include "utils/cbuffer.h"
@@ -105,7 +108,9 @@ void convoi_t::info(cbuffer_t& buf) const
 	buf.printf("\n %d/%dkm/h (%1.2f$/km)\n", speed_to_kmh(min_top_speed), (int)v->get_besch()->get_geschw(),
 	           get_total_betriebskosten() / 100.0);
 	buf.printf(" %s: %ikW\n", translator::translate("Leistung"), sum_leistung);
-	buf.printf(" %s: %i (%i) t\n", translator::translate("Gewicht"), (int)sum_gewicht, (int)(sum_gesamtgewicht - sum_gewicht));
+	// The sums are kilograms; the line shows tonnes.
+	buf.printf(" %s: %i (%i) t\n", translator::translate("Gewicht"), (int)(sum_gewicht / 1000),
+	           (int)((sum_gesamtgewicht - sum_gewicht) / 1000));
 	buf.printf(" %s: ", translator::translate("Gewinn"));
 	char money[64];
 	money_to_string(money, jahresgewinn / 100.0, true);
@@ -157,4 +162,19 @@ void convoi_t::open_info_window()
 	// Showing the depot or the convoy's information window joins with the
 	// windows; until then the debug dump is what there is to show.
 	dump();
+}
+
+
+void convoi_t::run_change_tool(char const cmd, char const* const text)
+{
+	karte_t* const w = welt();
+	werkzeug_t* const tool = w ? create_tool(wkz_change_convoi_t::tool_id) : nullptr;
+	if (tool == nullptr) {
+		return;
+	}
+	cbuffer_t buf;
+	format_command(buf, cmd, text);
+	tool->set_default_param(buf.get_str());
+	w->set_werkzeug(tool, besitzer);
+	delete tool;
 }

@@ -1,6 +1,8 @@
 #include "koldepot.h"
 
 #include "kolconvoi.h"
+#include "kolmenu.h"
+#include "kolwerkz.h"
 #include "kolworld.h"
 #include "player/spieler.h"
 #include "utils/cbuffer.h"
@@ -91,4 +93,18 @@ depot_t* depot_t::find_depot(koord3d const start, typ const depot_typ, spieler_t
 		}
 	}
 	return found;
+}
+
+
+void depot_t::run_change_tool(char const cmd, convoihandle_t const cnv, char const* const text)
+{
+	werkzeug_t* const tool = create_tool(wkz_change_depot_t::tool_id);
+	if (tool == nullptr) {
+		return;
+	}
+	cbuffer_t buf;
+	format_command(buf, cmd, cnv, text);
+	tool->set_default_param(buf.get_str());
+	get_welt()->set_werkzeug(tool, get_besitzer());
+	delete tool;
 }

@@ -714,7 +714,8 @@ class wkz_change_convoi_t : public werkzeug_t
 public:
 	static constexpr uint16 tool_id = SIMPLE_TOOL | 24;
 	wkz_change_convoi_t() : werkzeug_t(tool_id) {}
-	bool init(karte_t*, spieler_t*) override { return false; }
+	// Carries out the command of the parameter for the player; never stays selected.
+	bool init(karte_t* welt, spieler_t* sp) override;
 };
 
 class wkz_change_line_t : public werkzeug_t
@@ -730,7 +731,8 @@ class wkz_change_depot_t : public werkzeug_t
 public:
 	static constexpr uint16 tool_id = SIMPLE_TOOL | 26;
 	wkz_change_depot_t() : werkzeug_t(tool_id) {}
-	bool init(karte_t*, spieler_t*) override { return false; }
+	// Carries out the command of the parameter for the player; never stays selected.
+	bool init(karte_t* welt, spieler_t* sp) override;
 };
 
 class wkz_change_player_t : public werkzeug_t

@@ -88,3 +88,44 @@ TEST(convoi_commands, the_state_colour_shows_depot_trouble_loss_running_and_idle
 		cnv->destroy();
 	}
 }
+
+
+TEST(convoi_commands, freight_list_information_lines_and_dump)
+{
+	convoy_vehicle_world_t w;
+	convoi_t* const cnv = new convoi_t(w.player());
+	for (char const* k : { "Loco", "Wagon", "Wagon" }) {
+		w.vehicle(k, *cnv, koord(2, 2));
+	}
+	cbuffer_t buf;
+	cnv->write_freight_info(buf);
+	int lines = 0;
+	count_of(buf.get_str(), "/60", &lines);
+	EXPECT_EQ(lines, 1) << buf.get_str();  // both wagons on one capacity line
+	EXPECT_EQ(std::string(buf.get_str()).find("/30"), std::string::npos);
+	// Unchanged, the list is not built again; a new order rebuilds it.
+	buf.clear();
+	cnv->write_freight_info(buf);
+	EXPECT_STREQ(buf.get_str(), "");
+	cnv->set_sortby(3);
+	EXPECT_EQ(cnv->get_sortby(), 3);
+	cnv->write_freight_info(buf);
+	EXPECT_NE(std::string(buf.get_str()).find("/60"), std::string::npos);
+
+	buf.clear();
+	cnv->info(buf);
+	std::string const info = buf.get_str();
+	EXPECT_EQ(info.rfind("\n 100/120km/h (", 0), 0u) << info;
+	EXPECT_NE(info.find(" Leistung: 2000kW\n"), std::string::npos) << info;
+	EXPECT_NE(info.find(" Gewicht: 120 (0) t\n"), std::string::npos) << info;
+	EXPECT_NE(info.find(" Gewinn: "), std::string::npos) << info;
+
+	buf.clear();
+	cnv->dump_text(buf);
+	std::string const dump = buf.get_str();
+	EXPECT_EQ(dump.rfind("\nanz_vehikel = 3\nwait_lock = ", 0), 0u) << dump;
+	EXPECT_NE(dump.find("\nstate = 0\nstatename = INITIAL\n"), std::string::npos) << dump;
+	EXPECT_NE(dump.find("\nline_id = '0'\nfpl = '"), std::string::npos) << dump;
+	cnv->set_state(convoi_t::DRIVING);
+	cnv->destroy();
+}

@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "airdepot.h"
+#include "bahndepot.h"
+#include "bauer/vehikelbauer.h"
+#include "besch/vehikel_besch.h"
+#include "dataobj/zugfahrplan.h"
+#include "kolconvoi.h"
+#include "kolline.h"
+#include "kollinemgmt.h"
+#include "dataobj/schedule.h"
+#include "kolwerkz.h"
+#include "player/spieler.h"
+#include "strassendepot.h"
+#include "utils/cbuffer.h"
+#include "vehicle/convoy_vehicle_fixture.h"
+#include "vehicle/kolvehikel.h"
+
+namespace {
+
+// The convoy world with players 1 (public) and 2, and a chain of fixed
+// couplings "Head" -> "Middle" -> "Tail".
+struct command_world_t : convoy_vehicle_world_t
+{
+	static std::vector<pak_node_t> extra()
+	{
+		pak_vehicle_t head;
+		head.wt = track_wt;
+		head.leistung = 500;
+		head.trailers = { "Middle" };
+		pak_vehicle_t middle;
+		middle.wt = track_wt;
+		middle.leaders = { "Head" };
+		middle.trailers = { "Tail" };
+		pak_vehicle_t tail;
+		tail.wt = track_wt;
+		tail.leaders = { "Middle" };
+		return { vehicle_node("Head", head), vehicle_node("Middle", middle), vehicle_node("Tail", tail) };
+	}
+
+	command_world_t() : convoy_vehicle_world_t(16, extra())
+	{
+		linehandle_t::init(64);  // kept: the players delete their lines with the world
+		world->create_player(1, 1);
+		world->create_player(2, 1);
+	}
+
+	spieler_t* other() const { return world->get_spieler(2); }
+
+	template<class D = bahndepot_t> D* depot(koord at, spieler_t* sp = nullptr)
+	{
+		grund_t* const gr = ground(at.x, at.y);
+		D* const dep = new D(world.get(), gr->get_pos(), sp ? sp : player(), nullptr);
+		gr->obj_add(dep);
+		return dep;
+	}
+
+	// Runs a depot or convoy command for a player as the world does.
+	template<class T> void run(spieler_t* sp, std::string const& command)
+	{
+		T tool;
+		tool.set_default_param(command.c_str());
+		world->set_werkzeug(&tool, sp);
+	}
+
+	static std::string depot_command(depot_t* dep, char letter, convoihandle_t cnv, char const* text = nullptr)
+	{
+		cbuffer_t buf;
+		dep->format_command(buf, letter, cnv, text);
+		return buf.get_str();
+	}
+
+	static std::vector<std::string> names_of(convoihandle_t cnv)
+	{
+		std::vector<std::string> out;
+		for (uint16 i = 0; cnv.is_bound() && i < cnv->get_vehikel_anzahl(); i++) {
+			out.push_back(cnv->get_vehikel(i)->get_besch()->get_name());
+		}
+		return out;
+	}
+
+	static void close(depot_t* dep)
+	{
+		while (dep->convoi_count() > 0) {
+			dep->break_up_convoi(dep->get_convoi(0), true);
+		}
+		delete dep;
+	}
+};
+
+}  // namespace
+
+
+TEST(depot_command, appends_up_to_the_length_of_each_kind)
+{
+	command_world_t w;
+	struct row
+	{
+		depot_t* dep;
+		char const* type;
+		uint32 length;
+	} const rows[] = {
+		{ w.depot<bahndepot_t>(koord(2, 2)), "Railcar", 24 },
+		{ w.depot<strassendepot_t>(koord(4, 4)), "Bus", 4 },
+		{ w.depot<airdepot_t>(koord(6, 6)), "Plane", 1 },
+	};
+	for (row const& r : rows) {
+		SCOPED_TRACE(r.type);
+		r.dep->set_command_pending();
+		r.dep->run_change_tool('a', convoihandle_t(), r.type);
+		ASSERT_EQ(r.dep->convoi_count(), 1u);
+		EXPECT_FALSE(r.dep->is_command_pending());
+		convoihandle_t const cnv = r.dep->get_convoi(0);
+		for (uint32 i = 1; i < r.length + 3; i++) {
+			r.dep->run_change_tool('a', cnv, r.type);
+		}
+		EXPECT_EQ(cnv->get_vehikel_anzahl(), r.length);  // one more is refused, silently
+		EXPECT_TRUE(r.dep->get_vehicle_list().empty());
+		command_world_t::close(r.dep);
+	}
+}
+
+
+TEST(depot_command, appends_inserts_sells_and_removes_coupled_chains)
+{
+	command_world_t w;
+	bahndepot_t* const dep = w.depot(koord(2, 2));
+	dep->run_change_tool('a', convoihandle_t(), "Head");
+	ASSERT_EQ(dep->convoi_count(), 1u);
+	convoihandle_t const cnv = dep->get_convoi(0);
+	EXPECT_EQ(w.names_of(cnv), (std::vector<std::string>{ "Head", "Middle", "Tail" }));
+	EXPECT_NE(std::string(cnv->get_name()).find("Head"), std::string::npos);  // named after the first type
+	dep->run_change_tool('i', cnv, "Middle");  // its predecessors and itself, in front
+	EXPECT_EQ(w.names_of(cnv), (std::vector<std::string>{ "Head", "Middle", "Head", "Middle", "Tail" }));
+	dep->run_change_tool('r', cnv, "2");  // the coupled group from index 2
+	EXPECT_EQ(w.names_of(cnv), (std::vector<std::string>{ "Head", "Middle" }));
+	EXPECT_EQ(dep->get_vehicle_list().get_count(), 3u);
+	// Appending takes the newest stored vehicles before buying new ones.
+	dep->run_change_tool('a', cnv, "Tail");
+	EXPECT_EQ(dep->get_vehicle_list().get_count(), 2u);
+	dep->run_change_tool('s', convoihandle_t(), "Middle");  // the whole chain around it
+	EXPECT_TRUE(dep->get_vehicle_list().empty());
+	dep->run_change_tool('R', cnv, "0");  // from 0: the convoy is taken apart
+	EXPECT_EQ(dep->convoi_count(), 0u);
+	EXPECT_EQ(dep->get_vehicle_list().get_count(), 3u);
+	dep->run_change_tool('a', convoihandle_t(), "NoSuchType");
+	EXPECT_EQ(dep->convoi_count(), 0u);
+	command_world_t::close(dep);
+}
+
+
+TEST(depot_command, refuses_other_depots_other_convoys_and_copies_of_others)
+{
+	command_world_t w;
+	bahndepot_t* const mine = w.depot(koord(2, 2));
+	bahndepot_t* const theirs = w.depot(koord(5, 5), w.other());
+	bahndepot_t* const pub = w.depot(koord(8, 8), w.world->get_spieler(1));
+	mine->run_change_tool('a', convoihandle_t(), "Railcar");
+	theirs->run_change_tool('a', convoihandle_t(), "Railcar");
+	convoihandle_t const own = mine->get_convoi(0);
+	convoihandle_t const foreign = theirs->get_convoi(0);
+	ASSERT_TRUE(own.is_bound() && foreign.is_bound());
+
+	w.run<wkz_change_depot_t>(w.player(), "a,9,9,0,0,Railcar");
+	EXPECT_TRUE(w.data.log.contains("no depot found at (9,9,0)"));
+	w.run<wkz_change_depot_t>(w.player(), w.depot_command(theirs, 'v', foreign));
+	EXPECT_TRUE(w.data.log.contains("depot at (5,5,0) belongs to another player"));
+	EXPECT_TRUE(foreign.is_bound());
+	// Another player's convoy named at the own depot is not sold there.
+	w.run<wkz_change_depot_t>(w.player(), w.depot_command(mine, 'v', foreign));
+	EXPECT_TRUE(foreign.is_bound());
+	EXPECT_EQ(theirs->convoi_count(), 1u);
+
+	// In a public depot anyone may work, but copies only of their own convoys.
+	convoihandle_t in_pub = pub->add_convoi(false);
+	in_pub->set_besitzer(w.other());
+	pub->append_vehicle(in_pub, pub->buy_vehicle(vehikelbauer_t::get_info("Railcar")), false, false);
+	w.run<wkz_change_depot_t>(w.player(), w.depot_command(pub, 'c', in_pub));
+	EXPECT_EQ(pub->convoi_count(), 1u);
+	w.run<wkz_change_depot_t>(w.other(), w.depot_command(pub, 'c', in_pub));
+	EXPECT_EQ(pub->convoi_count(), 2u);
+
+	w.run<wkz_change_depot_t>(w.player(), w.depot_command(mine, 'v', own));
+	EXPECT_FALSE(own.is_bound());
+	for (depot_t* d : { (depot_t*)mine, (depot_t*)theirs, (depot_t*)pub }) {
+		command_world_t::close(d);
+	}
+}
+
+
+TEST(convoy_command, changes_only_convoys_the_player_may_use)
+{
+	command_world_t w;
+	std::vector<koord> path;
+	for (sint16 x = 2; x <= 9; x++) {
+		path.push_back(koord(x, 5));
+	}
+	w.lay(path, w.rail);
+	bahndepot_t* const dep = w.depot(path[0]);
+	dep->run_change_tool('a', convoihandle_t(), "Railcar");
+	convoihandle_t const cnv = dep->get_convoi(0);
+	ASSERT_TRUE(cnv.is_bound());
+	cbuffer_t buf;
+	auto command = [&](char letter, char const* text = nullptr) {
+		cnv->format_command(buf, letter, text);
+		return std::string(buf.get_str());
+	};
+
+	// A schedule in text form passes the schedule's checks before it is taken.
+	w.run<wkz_change_convoi_t>(w.player(), command('g', "0|2|9,5,0,0,0|"));
+	ASSERT_NE(cnv->get_schedule(), nullptr);
+	EXPECT_EQ(cnv->get_schedule()->get_count(), 1);
+	EXPECT_TRUE(cnv->get_schedule()->ist_abgeschlossen());
+	for (char const* bad : { "0|1|9,5,0,0,0|", "0|2|99,5,0,0,0|", "0|2|9,5", "garbage" }) {
+		w.run<wkz_change_convoi_t>(w.player(), command('g', bad));
+		EXPECT_EQ(cnv->get_schedule()->get_count(), 1) << bad;
+	}
+
+	w.run<wkz_change_convoi_t>(w.player(), command('n'));
+	EXPECT_TRUE(cnv->get_no_load());
+	w.run<wkz_change_convoi_t>(w.player(), command('s', "0"));
+	w.run<wkz_change_convoi_t>(w.player(), command('s', "-3"));
+	w.run<wkz_change_convoi_t>(w.player(), command('s', "99"));
+	EXPECT_EQ(cnv->get_state(), convoi_t::INITIAL);
+	w.run<wkz_change_convoi_t>(w.player(), command('s', "1"));
+	EXPECT_EQ(cnv->get_state(), convoi_t::FAHRPLANEINGABE);
+	EXPECT_FALSE(cnv->get_schedule()->ist_abgeschlossen());
+	cnv->set_state(convoi_t::INITIAL);
+
+	// Another player neither changes nor sells it.
+	w.run<wkz_change_convoi_t>(w.other(), command('n'));
+	EXPECT_TRUE(cnv->get_no_load());
+	w.run<wkz_change_convoi_t>(w.other(), command('x'));
+	EXPECT_TRUE(cnv.is_bound());
+	EXPECT_TRUE(w.data.log.contains("belongs to another player"));
+	w.run<wkz_change_convoi_t>(w.player(), "  x,0");
+	EXPECT_TRUE(w.data.log.contains("no convoy with id=0 found"));
+
+	// Sold in its depot by its owner.
+	sint64 const before = w.player()->get_finance_history_month(0, spieler_t::COST_NEW_VEHICLE);
+	w.run<wkz_change_convoi_t>(w.player(), command('x'));
+	EXPECT_FALSE(cnv.is_bound());
+	EXPECT_EQ(dep->convoi_count(), 0u);
+	EXPECT_GT(w.player()->get_finance_history_month(0, spieler_t::COST_NEW_VEHICLE), before);
+	command_world_t::close(dep);
+}
+
+
+TEST(convoy_command, joins_lines_of_its_type_and_the_depot_makes_new_ones)
+{
+	command_world_t w;
+	std::vector<koord> path;
+	for (sint16 x = 2; x <= 9; x++) {
+		path.push_back(koord(x, 5));
+	}
+	w.lay(path, w.rail);
+	bahndepot_t* const dep = w.depot(path[0]);
+	dep->run_change_tool('a', convoihandle_t(), "Railcar");
+	convoihandle_t const cnv = dep->get_convoi(0);
+	kollinemgmt_t& lines = w.player()->get_line_management();
+	linehandle_t const road = lines.create_line(1, w.player());
+	cbuffer_t buf;
+	buf.printf("%u", (unsigned)road.get_id());
+	cnv->run_change_tool('l', buf.get_str());
+	EXPECT_TRUE(w.data.log.contains("types of convoi and line do not match"));
+	EXPECT_FALSE(cnv->get_line().is_bound());
+
+	// The depot's new line has its line type and the schedule of the text.
+	dep->run_change_tool('l', convoihandle_t(), "1|2|5,5,0,0,0|9,5,0,0,0|");
+	ASSERT_EQ(lines.get_line_count(), 2u);
+	linehandle_t const rail = lines.get_line_list()[0] == road ? lines.get_line_list()[1] : lines.get_line_list()[0];
+	EXPECT_EQ(rail->get_schedule()->get_type(), 2);
+	EXPECT_EQ(rail->get_schedule()->get_count(), 2);
+	EXPECT_TRUE(w.data.log.contains("id="));
+	buf.clear();
+	buf.printf("%u", (unsigned)rail.get_id());
+	cnv->run_change_tool('l', buf.get_str());  // the line's current entry, 1
+	EXPECT_EQ(cnv->get_line(), rail);
+	EXPECT_EQ(cnv->get_schedule()->get_aktuell(), 1);
+	EXPECT_TRUE(cnv->get_schedule()->ist_abgeschlossen());
+	command_world_t::close(dep);
+}
