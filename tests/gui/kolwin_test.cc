@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <vector>
 
 #include "dataobj/umgebung.h"
@@ -16,6 +17,7 @@
 #include "kolmenu.h"
 #include "platform/headless_backend.h"
 #include "platform/kolsys.h"
+#include "../besch/pak_test_support.h"
 #include "../tiny_world.h"
 
 namespace {
@@ -306,4 +308,33 @@ TEST(new_world_dialog, estimates_preview_and_counts_that_keep_their_spacing)
 	EXPECT_EQ(s.get_tourist_attractions(), 0);  // no attractions stay none
 	EXPECT_EQ(dialog->get_preview_size(), koord(64, 32));
 	delete dialog;
+}
+
+
+TEST_F(window_stack, the_new_world_dialog_starts_the_chosen_world)
+{
+	temp_folder_t folder;
+	char old_cwd[4096];
+	ASSERT_NE(getcwd(old_cwd, sizeof(old_cwd)), nullptr);
+	ASSERT_EQ(chdir(folder.get().c_str()), 0);
+	settings_t const saved = umgebung_t::default_settings;
+	umgebung_t::default_settings = tiny_world_t::make_settings(16, 12);
+	umgebung_t::default_settings.set_anzahl_staedte(0);
+	umgebung_t::default_settings.set_factory_count(0);
+	umgebung_t::default_settings.set_tourist_attractions(0);
+	{
+		tiny_world_t world(8, 8);
+		world.add_players();
+		welt_gui_t* const dialog = new welt_gui_t(world.get(), &umgebung_t::default_settings);
+		win_open_at(0, 40, dialog, WIN_PLAIN, 3);
+		// "Starte Spiel" at (10, 240) of the client area.
+		EXPECT_TRUE(click(15, 40 + GUI_TITLEBAR_HEIGHT + 245));
+		EXPECT_EQ(win_count(), 0u);
+		EXPECT_EQ(world->get_size(), koord(16, 12));
+		EXPECT_FALSE(world->is_paused());
+		EXPECT_EQ(access("default.sve", R_OK), 0);
+		win_close_all(true);
+	}
+	umgebung_t::default_settings = saved;
+	ASSERT_EQ(chdir(old_cwd), 0);
 }
