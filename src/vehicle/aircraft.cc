@@ -154,17 +154,8 @@ int aircraft_t::get_kosten(grund_t const* gr, sint32, koord) const
 bool aircraft_t::ist_ziel(grund_t const* gr, grund_t const*) const
 {
 	if (state == parking_search && reserved_halt.is_bound()) {
-		// A stand of the stop that no other aircraft holds.
-		if (gr->get_halt() != reserved_halt) {
-			return false;
-		}
-		for (uint8 i = 0; i < gr->get_top(); i++) {
-			ding_t const* const d = gr->obj_bei(i);
-			if (d && d != this && d->get_typ() == aircraft) {
-				return false;
-			}
-		}
-		return true;
+		// A stand of the stop that this convoy may take.
+		return gr->get_halt() == reserved_halt && reserved_halt->is_reservable(gr, cnv->self);
 	}
 	weg_t const* const w = gr->get_weg(air_wt);
 	if (!is_runway(w)) {
@@ -262,6 +253,7 @@ bool aircraft_t::append_runway_run(route_t* const route, koord3d const end, koor
 bool aircraft_t::calc_route(koord3d const start, koord3d const ziel, sint32 const max_speed, route_t* const route)
 {
 	if (ist_erstes && cnv) {
+		release_stand();
 		if ((sint32)route_index >= takeoff_index && (sint32)route_index < touchdown_index - 21 && state != in_flight) {
 			reserve_runway((uint32)takeoff_index, (uint32)takeoff_index + 100, false);
 		}
@@ -410,6 +402,11 @@ bool aircraft_t::find_route_to_stop_position()
 		                     route->position_bei((uint16)parking_search_index).get_str());
 		return true;
 	}
+	if (!reserved_halt->has_free_position(air_wt, cnv->self, aircraft)) {
+		reserved_halt = halthandle_t();
+		program_log->message("aircraft_t::find_route_to_stop_position()", "no free prosition found!");
+		return false;
+	}
 	if (!cnv->is_waiting()) {
 		reserved_halt = halthandle_t();
 		return false;
@@ -423,6 +420,9 @@ bool aircraft_t::find_route_to_stop_position()
 		program_log->message("aircraft_t::find_route_to_stop_position()", "found no route to free one");
 		reserved_halt = halthandle_t();
 		return false;
+	}
+	if (grund_t* const stand = welt->lookup(target.back())) {
+		reserved_halt->reserve_position(stand, cnv->self);
 	}
 	route->truncate_after((uint32)parking_search_index);
 	route->append_route(&target);
@@ -697,18 +697,24 @@ void aircraft_t::hold_runways(bool const reserve)
 }
 
 
+void aircraft_t::release_stand()
+{
+	route_t const* const r = cnv->get_route();
+	if (reserved_halt.is_bound() && !r->empty()) {
+		if (grund_t* const gr = welt->lookup(r->back())) {
+			reserved_halt->unreserve_position(gr, cnv->self);
+		}
+	}
+	reserved_halt = halthandle_t();
+}
+
+
 void aircraft_t::set_convoi(convoi_t* const c)
 {
 	program_log->message("aircraft_t::set_convoi()", "%p", (void*)c);
 	if (ist_erstes && cnv) {
 		// The stand at the route's end and the runway in use are given up.
-		route_t const* const r = cnv->get_route();
-		if (reserved_halt.is_bound() && !r->empty()) {
-			if (grund_t* const gr = welt->lookup(r->back())) {
-				reserved_halt->unreserve_position(gr, cnv->self);
-			}
-		}
-		reserved_halt = halthandle_t();
+		release_stand();
 		hold_runways(false);
 	}
 	if (!c) {

@@ -71,6 +71,8 @@ private:
 	sint32 taxi_speed() const;
 	// Reserves or releases the runway the aircraft is on its way over.
 	void hold_runways(bool reserve);
+	// Gives up the stand reserved at the end of the convoy's route.
+	void release_stand();
 	sint32 third_of_top_speed() const;
 
 	flight_state state;

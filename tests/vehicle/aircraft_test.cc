@@ -6,6 +6,7 @@
 #include "boden/wege/schiene.h"
 #include "convoy_vehicle_fixture.h"
 #include "dataobj/route.h"
+#include "kolhalt.h"
 #include "vehicle/aircraft.h"
 
 namespace {
@@ -110,6 +111,63 @@ TEST(aircraft, an_airport_at_the_edge_has_no_room_for_the_circle)
 	EXPECT_FALSE(plane->calc_route(w.ground(2, 12)->get_pos(), w.ground(13, 1)->get_pos(), 600, r));
 	EXPECT_TRUE(r->empty());
 	delete plane;
+}
+
+TEST(aircraft, at_the_end_of_the_landing_run_it_takes_a_free_stand_and_gives_it_up_for_a_new_route)
+{
+	convoy_vehicle_world_t w(32);
+	runway(w, 2, 5, 5);
+	// The landing runway (10..13, 20) with a taxiway south from (12, 20) to two stands.
+	for (sint16 x = 10; x <= 13; x++) {
+		ribi_t::ribi dirs = (x > 10 ? ribi_t::west : 0) | (x < 13 ? ribi_t::east : 0) | (x == 12 ? ribi_t::south : 0);
+		w.build(x, 20, w.way("Runway"), dirs);
+	}
+	w.lay({ koord(12, 20), koord(12, 21), koord(12, 22) }, w.way("Taxiway"));
+	halthandle_t const airport = haltestelle_t::create_halt(w.world.get(), koord(12, 22), w.player());
+	airport->add_grund(w.ground(12, 21));
+	airport->add_grund(w.ground(12, 22));
+	convoi_t parked("Parked");  // stands on the far stand
+	aircraft_t* const other = w.vehicle<aircraft_t>("Plane", parked, koord(12, 22));
+	convoi_t taxiing("Taxiing");  // holds the near one for a while
+	aircraft_t* const third = w.vehicle<aircraft_t>("Plane", taxiing, koord(20, 5));
+	ASSERT_TRUE(airport->reserve_position(w.ground(12, 21), taxiing.self));
+
+	convoi_t cnv("Plane");
+	aircraft_t* const plane = w.vehicle<aircraft_t>("Plane", cnv, koord(2, 5));
+	route_t* const r = cnv.access_route();
+	ASSERT_TRUE(plane->calc_route(w.ground(2, 5)->get_pos(), w.ground(12, 22)->get_pos(), 600, r));
+	sint32 const parking = plane->get_parking_search_index();
+	ASSERT_EQ(r->position_bei((uint16)parking).get_2d(), koord(13, 20));
+	schiene_t* const lane = static_cast<schiene_t*>(w.ground(11, 20)->get_weg(air_wt));
+	ASSERT_TRUE(plane->reserve_runway((uint32)plane->get_touchdown_index(), (uint32)parking + 1, true));
+	plane->set_state(aircraft_t::landing_approach);
+	plane->set_route_index((uint16)parking);
+	cnv.set_state(convoi_t::WAITING_FOR_CLEARANCE);
+
+	// Both stands taken: it waits on the runway.
+	int resume = -1;
+	EXPECT_FALSE(plane->ist_weg_frei(resume, false));
+	EXPECT_EQ(resume, 0);
+	EXPECT_FALSE(plane->get_reserved_halt().is_bound());
+	EXPECT_EQ(lane->get_reserved_convoi(), cnv.self);
+
+	// The near stand freed: it is reserved, the route ends there, the runway is given back.
+	airport->unreserve_position(w.ground(12, 21), taxiing.self);
+	EXPECT_TRUE(plane->ist_weg_frei(resume, false));
+	EXPECT_EQ(plane->get_state(), aircraft_t::taxi);
+	EXPECT_EQ(plane->get_reserved_halt(), airport);
+	EXPECT_EQ(r->back().get_2d(), koord(12, 21));
+	EXPECT_FALSE(airport->is_reservable(w.ground(12, 21), taxiing.self));
+	EXPECT_FALSE(lane->is_reserved());
+
+	// A new route gives the stand up.
+	plane->calc_route(w.ground(2, 5)->get_pos(), w.ground(12, 22)->get_pos(), 600, r);
+	EXPECT_FALSE(plane->get_reserved_halt().is_bound());
+	EXPECT_TRUE(airport->is_reservable(w.ground(12, 21), taxiing.self));
+	delete plane;
+	delete third;
+	delete other;
+	haltestelle_t::destroy_all(w.world.get());
 }
 
 TEST(aircraft, leaving_its_convoy_frees_the_runway_and_a_loaded_one_holds_it_again)
