@@ -464,6 +464,24 @@ void vehikel_t::get_freight_info(cbuffer_t& buf) const
 }
 
 
+char const* vehikel_t::get_status_text(char* const buf, size_t const size, uint8& colour) const
+{
+	char const* const text = get_status_text(colour);
+	if (!text) {
+		return nullptr;
+	}
+	if (cnv->get_state() != convoi_t::LOADING) {
+		std::snprintf(buf, size, "%s", text);
+		return buf;
+	}
+	// A language file's pattern is used only when it takes the same values.
+	char const* const key = "Loading (%i->%i%%)!";
+	char const* const format = cbuffer_t::check_format_strings(key, text) ? text : key;
+	std::snprintf(buf, size, format, (int)cnv->get_loading_level(), (int)cnv->get_loading_limit());
+	return buf;
+}
+
+
 char const* vehikel_t::get_status_text(uint8& colour) const
 {
 	uint8 mode = umgebung_t::show_vehicle_states;
@@ -490,6 +508,9 @@ char const* vehikel_t::get_status_text(uint8& colour) const
 			}
 			return cnv->get_no_load() ? translator::translate("no load") : nullptr;
 		}
+		case convoi_t::LOADING:
+			colour = 171;
+			return mode != 0 ? translator::translate("Loading (%i->%i%%)!") : nullptr;
 		case convoi_t::WAITING_FOR_CLEARANCE:
 		case convoi_t::WAITING_FOR_CLEARANCE_ONE_MONTH:
 		case convoi_t::CAN_START:
@@ -514,12 +535,10 @@ void vehikel_t::display_after_image(sint16 const xpos, sint16 const ypos, bool c
 		return;
 	}
 	uint8 colour = 140;
-	char const* const text = get_status_text(colour);
-	if (!text) {
+	char buf[1024];
+	if (!get_status_text(buf, sizeof buf, colour)) {
 		return;
 	}
-	char buf[1024];
-	std::snprintf(buf, sizeof buf, "%s", text);
 	int const width = proportional_string_len_width(buf, std::strlen(buf)) + 7;
 	int x = xpos;
 	int y = ypos;

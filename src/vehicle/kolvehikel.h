@@ -134,8 +134,12 @@ public:
 	uint8 get_flag_byte() const;
 	void set_flag_byte(uint8 b);
 
+	// The convoy's status text above the front vehicle, written into buf
+	// (cut to size), or none; colour is its box colour.
+	char const* get_status_text(char* buf, size_t size, uint8& colour) const;
+
 protected:
-	// The convoy's status text above the front vehicle, or none.
+	// The status text's key for the convoy's state and the display mode, or none.
 	char const* get_status_text(uint8& colour) const;
 	// The ground has a way of the vehicle's way type (open water for ships).
 	bool has_own_way(grund_t const* gr) const;

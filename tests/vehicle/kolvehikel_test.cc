@@ -15,6 +15,7 @@
 #include "dataobj/hang.h"
 #include "dataobj/route.h"
 #include "dataobj/schedule.h"
+#include "dataobj/umgebung.h"
 #include "dings/roadsign.h"
 #include "dings/signal.h"
 #include "kolhalt.h"
@@ -221,6 +222,52 @@ TEST(vehikel, freight_weight_and_discard)
 	EXPECT_EQ(v->get_fracht_menge(), 35);  // the amount is the loading's business
 	ware_t::descriptor_by_index[coal->get_index()] = saved;
 	delete v;
+}
+
+TEST(vehikel, status_text_above_the_convoy_by_state_and_mode)
+{
+	convoy_vehicle_world_t w;
+	convoi_t cnv("Coal train");
+	vehikel_t* const wagon = w.vehicle("Wagon", cnv, koord(2, 2));
+	ware_t packet(warenbauer_t::get_info_by_name("Coal"));
+	packet.amount = 15;
+	wagon->load_freight(packet);
+	cnv.update_loading_level();  // 15 of 30
+	uint8 const saved_mode = umgebung_t::show_vehicle_states;
+	struct { convoi_t::states state; uint8 mode; char const* text; uint8 colour; } const cases[] = {
+		{ convoi_t::LOADING, 2, "Loading (50->0%)!", 171 },
+		{ convoi_t::LOADING, 0, nullptr, 0 },
+		{ convoi_t::LOADING, 1, nullptr, 0 },  // the cursor is not on the vehicle
+		{ convoi_t::NO_ROUTE, 0, "clf_chk_noroute", 131 },
+		{ convoi_t::CAN_START_TWO_MONTHS, 0, "clf_chk_stucked", 155 },
+		{ convoi_t::WAITING_FOR_CLEARANCE, 2, "Waiting for clearance!", 171 },
+		{ convoi_t::WAITING_FOR_CLEARANCE, 0, nullptr, 0 },
+		{ convoi_t::LEAVING_DEPOT, 2, "Leaving depot!", 140 },
+		{ convoi_t::FAHRPLANEINGABE, 2, "Schedule changing!", 171 },
+	};
+	for (auto const& c : cases) {
+		umgebung_t::show_vehicle_states = c.mode;
+		cnv.set_state(c.state);
+		char buf[1024];
+		uint8 colour = 0;
+		char const* const text = wagon->get_status_text(buf, sizeof buf, colour);
+		if (!c.text) {
+			EXPECT_EQ(text, nullptr) << c.state << " " << (int)c.mode;
+			continue;
+		}
+		ASSERT_NE(text, nullptr) << c.state << " " << (int)c.mode;
+		EXPECT_STREQ(text, c.text);
+		EXPECT_EQ(colour, c.colour) << c.state;
+	}
+	// A text longer than the buffer is cut.
+	cnv.set_state(convoi_t::LOADING);
+	umgebung_t::show_vehicle_states = 2;
+	char small[8];
+	uint8 colour = 0;
+	EXPECT_STREQ(wagon->get_status_text(small, sizeof small, colour), "Loading");
+	umgebung_t::show_vehicle_states = saved_mode;
+	cnv.set_state(convoi_t::INITIAL);
+	delete wagon;
 }
 
 TEST(automobil, red_light_and_road_rules)
