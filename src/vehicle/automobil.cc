@@ -8,12 +8,15 @@
 #include "../dataobj/autofahrplan.h"
 #include "../dataobj/hang.h"
 #include "../dataobj/route.h"
+#include "../dataobj/translator.h"
 #include "../dings/crossing.h"
 #include "../dings/roadsign.h"
 #include "../kolconvoi.h"
 #include "../kolhalt.h"
+#include "../kolmesg.h"
 #include "../kolworld.h"
 #include "../player/spieler.h"
+#include "../utils/cbuffer.h"
 #include "../utils/kolassert.h"
 #include "../utils/log.h"
 #include "stadtauto.h"
@@ -131,7 +134,30 @@ bool automobil_t::calc_route(koord3d const start, koord3d const ziel, sint32 con
 	reserved_halt = halthandle_t();
 	route_t::route_result_t const r =
 		route->calc_route(welt, start, ziel, this, max_speed, (sint32)cnv->get_length_in_tiles());
+	if (r == route_t::stop_too_short) {
+		tell_stop_too_short(ziel);
+	}
 	return r != route_t::no_route;
+}
+
+
+void automobil_t::tell_stop_too_short(koord3d const ziel) const
+{
+	message_t* const news = welt->get_message();
+	spieler_t const* const owner = cnv->get_besitzer();
+	if (!news || !owner) {
+		return;
+	}
+	// A language file's pattern is used only when it takes the same value.
+	char const* const key = "Vehicle %s cannot choose because stop too short!";
+	char const* format = translator::translate(key);
+	if (!cbuffer_t::check_format_strings(key, format)) {
+		format = key;
+	}
+	cbuffer_t buf;
+	buf.printf(format, cnv->get_name());
+	news->add_msg(buf.get_str(), ziel.get_2d(), message_t::traffic_jams,
+	              (uint16)(welt->sp2num(owner) | message_t::PLAYER_COLOUR_FLAG), cnv->front()->get_bild());
 }
 
 

@@ -47,6 +47,8 @@ private:
 	bool choose_stop_position(int& resume_speed, ribi_t::ribi start_dir, uint32 start_index);
 	// Reserves or releases the tiles a convoy takes at the end of route r.
 	void reserve_end_tiles(route_t const* r, bool reserve);
+	// The owner's news that the stop at ziel cannot hold the whole convoy.
+	void tell_stop_too_short(koord3d ziel) const;
 	// With a road user dt blocking the next tile (test_index: the route
 	// index examined last): true when the convoy follows an overtaker or
 	// starts to overtake it; otherwise the restart speed is set.

@@ -19,6 +19,7 @@
 #include "dings/roadsign.h"
 #include "dings/signal.h"
 #include "kolhalt.h"
+#include "kolmesg.h"
 #include "vehicle/aircraft.h"
 #include "vehicle/automobil.h"
 #include "vehicle/schiff.h"
@@ -369,6 +370,42 @@ TEST(automobil, choose_sign_sends_the_waiting_bus_to_a_free_end_of_the_stop)
 	delete bus;
 	stop->unreserve_position(w.ground(6, 5), other.self);
 	delete parked;
+	haltestelle_t::destroy_all(w.world.get());
+}
+
+TEST(automobil, a_stop_too_short_for_the_convoy_keeps_the_route_and_tells_the_owner)
+{
+	convoy_vehicle_world_t w;
+	std::vector<koord> const path = { koord(2, 5), koord(3, 5), koord(4, 5), koord(5, 5) };
+	w.lay(path, w.way("Road100"));
+	halthandle_t const stop = haltestelle_t::create_halt(w.world.get(), koord(5, 5), w.player());
+	stop->add_grund(w.ground(5, 5));
+	convoi_t cnv(w.player());
+	cnv.set_name("Long bus");
+	std::vector<vehikel_t*> buses;
+	for (int i = 0; i < 3; i++) {  // two tiles long
+		buses.push_back(w.vehicle("Bus", cnv, path[0]));
+	}
+	ASSERT_EQ(cnv.get_length_in_tiles(), 2u);
+	slist_tpl<message_t::node*> const& news = w.world->get_message()->get_list();
+	uint32 const before = news.get_count();
+	koord3d const start = w.ground(2, 5)->get_pos();
+	koord3d const ziel = w.ground(5, 5)->get_pos();
+	EXPECT_TRUE(buses[0]->calc_route(start, ziel, 1280, cnv.access_route()));
+	EXPECT_EQ(cnv.get_route()->back(), ziel);
+	ASSERT_EQ(news.get_count(), before + 1);
+	message_t::node const* const n = news.front();
+	EXPECT_EQ(std::string(n->msg), std::string("Vehicle ") + cnv.get_name() + " cannot choose because stop too short!");
+	EXPECT_EQ(n->type, message_t::traffic_jams);
+	EXPECT_EQ(n->pos, koord(5, 5));
+	EXPECT_EQ(n->colour, (uint16)(w.world->sp2num(w.player()) | message_t::PLAYER_COLOUR_FLAG));
+	// Long enough: no news.
+	stop->add_grund(w.ground(4, 5));
+	EXPECT_TRUE(buses[0]->calc_route(start, ziel, 1280, cnv.access_route()));
+	EXPECT_EQ(news.get_count(), before + 1);
+	for (vehikel_t* v : buses) {
+		delete v;
+	}
 	haltestelle_t::destroy_all(w.world.get());
 }
 
