@@ -6,6 +6,15 @@
 #include "kolworld.h"
 #include "utils/kolassert.h"
 
+void fabrik_t::rotate90(sint16 const y_size)
+{
+	pos.rotate90(y_size);
+	for (field_data_t& f : fields) {
+		f.location.rotate90(y_size);
+	}
+}
+
+
 fabrik_t* fabrik_t::get_fab(karte_t const* welt, koord pos)
 {
 	grund_t const* const gr = welt->lookup_kartenboden(pos);

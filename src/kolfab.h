@@ -35,6 +35,8 @@ public:
 	static void unlink_halt(karte_t* welt, fabrik_t* fab, halthandle_t halt);
 
 	koord3d get_pos() const { return pos; }  // the origin square
+	// Turns the factory's squares with the map (y_size: the new highest x).
+	void rotate90(sint16 y_size);
 	char const* get_name() const { return name.c_str() ? name.c_str() : ""; }
 	void set_name(char const* text) { name = text; }
 	fabrik_besch_t const* get_besch() const { return besch; }  // none when missing

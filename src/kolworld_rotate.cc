@@ -6,6 +6,7 @@
 #include "dings/zeiger.h"
 #include "kolcity.h"
 #include "kolconvoi.h"
+#include "kolfab.h"
 #include "kolhalt.h"
 #include "kolmesg.h"
 #include "player/spieler.h"
@@ -76,7 +77,10 @@ void karte_t::rotate90()
 	if (zeiger) {
 		zeiger->move_to(koord3d::invalid);
 	}
-	// Stops leave the factories they serve here with the stops.
+	// The squares the factories' stops are listed at move with the map.
+	for (halthandle_t const& h : haltestelle_t::get_alle_haltestellen()) {
+		h->detach_from_factories();
+	}
 
 	sint32 const W = size.x;
 	sint32 const H = size.y;
@@ -104,16 +108,19 @@ void karte_t::rotate90()
 	max_square = koord((sint16)(H - 1), (sint16)(W - 1));
 
 	sint16 const new_max_x = max_square.x;
+	for (stadt_t* const s : staedte) {
+		s->rotate90(new_max_x);
+	}
+	for (fabrik_t* const fab : fab_list) {
+		fab->rotate90(new_max_x);
+	}
+	// Stops link their factories again, so these turn first.
 	for (halthandle_t const& h : haltestelle_t::get_alle_haltestellen()) {
 		h->rotate90(new_max_x);
 	}
 	for (convoihandle_t const& cnv : convoy_list) {
 		cnv->rotate90(new_max_x);
 	}
-	for (stadt_t* const s : staedte) {
-		s->rotate90(new_max_x);
-	}
-	// Factories turn here with their class.
 	for (spieler_t* sp : spieler) {
 		if (sp) {
 			sp->rotate90(new_max_x);

@@ -460,6 +460,7 @@ TEST(haltestelle, a_stop_is_named_after_the_nearest_city)
 	}
 	EXPECT_EQ(take_name(h->generate_name(koord(5, 5), "H")), "Bath city 1 H");
 	EXPECT_EQ(take_name(h->generate_name(koord(11, 6), "H")), "Wells city 1 H");
+	EXPECT_EQ(take_name(h->generate_name(koord(4, 9), "H")), "Bath land 1 H");  // beyond the town's edge
 }
 
 
@@ -567,6 +568,26 @@ TEST(haltestelle, served_factories_and_the_dock_rule)
 	w.ground(koord(5, 3))->find<gebaeude_t>()->set_fab(nullptr);
 	ASSERT_TRUE(w.world->erase_factory(fishery));
 	EXPECT_TRUE(h->get_fab_list().empty());
+}
+
+
+TEST(haltestelle, a_map_turn_keeps_the_served_factories_on_their_squares)
+{
+	stop_world_t w;
+	fabrik_t* const mill = w.factory(koord(3, 5), "Mill");
+	halthandle_t const h = w.stop(w.own, { koord(3, 3) });
+	ASSERT_EQ(h->get_fab_list().get_count(), 1u);
+	koord expected(3, 5);
+	for (int turn = 1; turn <= 4; turn++) {
+		w.world->rotate90();
+		expected.rotate90(w.world->get_size().x - 1);
+		EXPECT_EQ(mill->get_pos().get_2d(), expected) << turn;
+		EXPECT_EQ(fabrik_t::get_fab(w.world.get(), expected), mill) << turn;
+		ASSERT_EQ(h->get_fab_list().get_count(), 1u) << turn;
+		EXPECT_EQ(h->get_fab_list().front(), mill);
+		EXPECT_TRUE(w.world->access(expected)->is_in_haltlist(h)) << turn;
+	}
+	EXPECT_EQ(expected, koord(3, 5));
 }
 
 
