@@ -588,6 +588,8 @@ TEST(haltestelle, a_map_turn_keeps_the_served_factories_on_their_squares)
 		EXPECT_TRUE(w.world->access(expected)->is_in_haltlist(h)) << turn;
 	}
 	EXPECT_EQ(expected, koord(3, 5));
+	w.ground(expected)->find<gebaeude_t>()->set_fab(nullptr);
+	EXPECT_TRUE(w.world->erase_factory(mill));
 }
 
 
