@@ -11,6 +11,8 @@
 #include "dataobj/zugfahrplan.h"
 #include "gui/news_sink.h"
 #include "kolconvoi.h"
+#include "kolline.h"
+#include "kollinemgmt.h"
 #include "maglevdepot.h"
 #include "monoraildepot.h"
 #include "narrowgaugedepot.h"
@@ -60,6 +62,7 @@ struct depot_world_t : convoy_vehicle_world_t
 
 	depot_world_t() : convoy_vehicle_world_t(16, extra())
 	{
+		linehandle_t::init(64);  // kept: the players delete their lines with the world
 		world->create_player(1, 1);
 		world->create_player(2, 1);
 	}
@@ -359,6 +362,18 @@ TEST(depot, copies_a_convoy_from_stored_vehicles_and_new_ones)
 	EXPECT_EQ(dep->convoi_count(), 2u);
 	EXPECT_FALSE(dep->copy_convoi(convoihandle_t(), true).is_bound());
 	EXPECT_FALSE(dep->copy_convoi(dep->add_convoi(false), true).is_bound());  // no vehicles
+	// A copy of a convoy of a line joins the line at the same entry.
+	linehandle_t const line = w.player()->get_line_management().create_line(2, w.player());
+	EXPECT_TRUE(line->get_schedule()->append(w.ground(5, 5)));
+	EXPECT_TRUE(line->get_schedule()->append(w.ground(7, 5)));
+	line->get_schedule()->eingabe_abschliessen();
+	old->set_line(line);
+	old->get_schedule()->set_aktuell(1);
+	convoihandle_t const member = dep->copy_convoi(old, false);
+	ASSERT_TRUE(member.is_bound());
+	EXPECT_EQ(member->get_line(), line);
+	EXPECT_EQ(member->get_schedule()->get_aktuell(), 1);
+	EXPECT_EQ(dep->get_vehicle_list().get_count(), 0u);  // three new vehicles bought
 	// A road depot cannot copy a train.
 	strassendepot_t* const road = w.depot<strassendepot_t>(koord(8, 8));
 	EXPECT_FALSE(road->copy_convoi(old, true).is_bound());

@@ -123,7 +123,9 @@ void vehikel_t::rdwr(loadsave_t* file)
 
 void vehikel_t::info(cbuffer_t& buf) const
 {
-	(void)buf;  // the convoy's information text joins with the convoys
+	if (cnv) {
+		cnv->info(buf);
+	}
 }
 
 
@@ -131,7 +133,9 @@ void vehikel_t::zeige_info()
 {
 	if (!cnv) {
 		program_log->warning("vehikel_t::zeige_info()", "cnv is null, can't open convoi window!");
+		return;
 	}
+	cnv->open_info_window();
 }
 
 
