@@ -6,13 +6,14 @@
 #include <unistd.h>
 #include <vector>
 
+#include "flat_world.h"
 #include "../tests/besch/pak_registry_support.h"
 #include "bauer/vehikelbauer.h"
 #include "besch/reader/obj_reader.h"
 #include "besch/reader/pak_readers.h"
 #include "besch/roadsign_besch.h"
 #include "besch/vehikel_besch.h"
-#include "boden/boden.h"
+#include "boden/grund.h"
 #include "boden/wege/schiene.h"
 #include "convoihandle_t.h"
 #include "dataobj/umgebung.h"
@@ -70,31 +71,15 @@ struct rail_network_t
 	explicit rail_network_t(bool signals)
 	{
 		convoihandle_t::init(1024);
-		settings_t s;
-		s.set_groesse(length, rows);
-		welt = std::make_unique<karte_t>(s);
-		welt->init_felder();
-		for (sint16 y = 0; y <= rows; y++) {
-			for (sint16 x = 0; x <= length; x++) {
-				welt->set_grid_hgt(koord(x, y), 0);
-			}
-		}
+		welt = make_flat_world(length, rows);
 		roadsign_besch_t const* const sig_besch = roadsign_t::find_besch("Signal");
 		for (sint16 y = 0; y < rows; y++) {
-			for (sint16 x = 0; x < length; x++) {
-				grund_t* const gr = new boden_t(welt.get(), koord3d(x, y, 0), 0);
-				welt->access(x, y)->kartenboden_setzen(gr);
-				schiene_t* const w = new schiene_t(welt.get());
-				w->set_pos(gr->get_pos());
-				w->set_ribi((x > 0 ? ribi_t::west : 0) | (x + 1 < length ? ribi_t::east : 0));
-				w->set_max_speed(100);
-				gr->obj_add(w);
-				gr->set_flag(grund_t::has_way1);
-				if (signals && sig_besch && x % signal_spacing == signal_spacing - 1) {
-					signal_t* const sig = new signal_t(welt.get(), nullptr, gr->get_pos(), ribi_t::west, sig_besch);
-					gr->obj_add(sig);
-					sig->set_dir(ribi_t::west);  // for trains heading east
-				}
+			lay_straight_row<schiene_t>(welt.get(), y, 100);
+			for (sint16 x = signal_spacing - 1; signals && sig_besch && x < length; x += signal_spacing) {
+				grund_t* const gr = welt->lookup_kartenboden(koord(x, y));
+				signal_t* const sig = new signal_t(welt.get(), nullptr, gr->get_pos(), ribi_t::west, sig_besch);
+				gr->obj_add(sig);
+				sig->set_dir(ribi_t::west);  // for trains heading east
 			}
 			convoi_t* const cnv = new convoi_t("bench");
 			convoys.emplace_back(cnv);

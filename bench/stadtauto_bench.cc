@@ -3,9 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include "flat_world.h"
 #include "besch/reader/obj_reader.h"
 #include "besch/reader/pak_readers.h"
-#include "boden/boden.h"
+#include "boden/grund.h"
 #include "boden/wege/strasse.h"
 #include "dataobj/umgebung.h"
 #include "kolplan.h"
@@ -54,26 +55,9 @@ struct city_traffic_t
 	{
 		register_car_type();
 		stadtauto_t::update_timeline_list(0, false);
-		settings_t s;
-		s.set_groesse(length, rows);
-		welt = std::make_unique<karte_t>(s);
-		welt->init_felder();
-		for (sint16 y = 0; y <= rows; y++) {
-			for (sint16 x = 0; x <= length; x++) {
-				welt->set_grid_hgt(koord(x, y), 0);
-			}
-		}
+		welt = make_flat_world(length, rows);
 		for (sint16 y = 0; y < rows; y++) {
-			for (sint16 x = 0; x < length; x++) {
-				grund_t* const gr = new boden_t(welt.get(), koord3d(x, y, 0), 0);
-				welt->access(x, y)->kartenboden_setzen(gr);
-				weg_t* const w = new strasse_t(welt.get());
-				w->set_pos(gr->get_pos());
-				w->set_ribi((x > 0 ? ribi_t::west : 0) | (x + 1 < length ? ribi_t::east : 0));
-				w->set_max_speed(100);
-				gr->obj_add(w);
-				gr->set_flag(grund_t::has_way1);
-			}
+			lay_straight_row<strasse_t>(welt.get(), y, 100);
 		}
 		for (sint16 y = 0; y < rows && count < (uint32)cars; y++) {
 			for (sint16 x = 1; x < length && count < (uint32)cars; x += 2) {

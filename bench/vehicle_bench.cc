@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include "flat_world.h"
 #include "bauer/vehikelbauer.h"
 #include "besch/vehikel_besch.h"
-#include "boden/boden.h"
 #include "boden/wege/schiene.h"
 #include "boden/wege/strasse.h"
 #include "convoihandle_t.h"
@@ -39,31 +39,15 @@ struct convoy_world_t
 	convoy_world_t()
 	{
 		convoihandle_t::init(4096);
-		settings_t s;
-		s.set_groesse(length, rows + 4);
-		welt = std::make_unique<karte_t>(s);
-		welt->init_felder();
-		for (sint16 y = 0; y <= rows + 4; y++) {
-			for (sint16 x = 0; x <= length; x++) {
-				welt->set_grid_hgt(koord(x, y), 0);
-			}
-		}
-		for (sint16 y = 0; y < rows + 4; y++) {
-			for (sint16 x = 0; x < length; x++) {
-				welt->access(x, y)->kartenboden_setzen(new boden_t(welt.get(), koord3d(x, y, 0), 0));
-			}
-		}
+		welt = make_flat_world(length, rows + 4);
 		for (int r = 0; r < rows; r++) {
 			sint16 const y = (sint16)(r + 2);
 			bool const road = r % 2 == 0;
-			for (sint16 x = 0; x < length; x++) {
-				grund_t* const gr = welt->lookup_kartenboden(koord(x, y));
-				weg_t* const w = road ? (weg_t*)new strasse_t(welt.get()) : (weg_t*)new schiene_t(welt.get());
-				w->set_pos(gr->get_pos());
-				w->set_ribi((x > 0 ? ribi_t::west : 0) | (x + 1 < length ? ribi_t::east : 0));
-				w->set_max_speed(100);
-				gr->obj_add(w);
-				gr->set_flag(grund_t::has_way1);
+			if (road) {
+				lay_straight_row<strasse_t>(welt.get(), y, 100);
+			}
+			else {
+				lay_straight_row<schiene_t>(welt.get(), y, 100);
 			}
 			for (int i = 0; i < per_row; i++) {
 				sint16 const x0 = (sint16)(2 + 4 * i);
