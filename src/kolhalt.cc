@@ -303,8 +303,15 @@ void haltestelle_t::destroy_all(karte_t* welt_)
 {
 	welt = welt_;
 	while (!alle_haltestellen.empty()) {
-		destroy_halt(alle_haltestellen.front());
+		halthandle_t const h = alle_haltestellen.front();
+		if (!h.is_bound()) {
+			// Its stop can no longer be reached: only the entry goes.
+			alle_haltestellen.remove_first();
+			continue;
+		}
+		destroy_halt(h);
 	}
+	all_halts_iter = alle_haltestellen.begin();
 	rerouting_status = 0;
 }
 

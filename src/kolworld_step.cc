@@ -240,8 +240,13 @@ void karte_t::neuer_monat()
 	}
 	// The minimap is marked for recomputation here with the minimap window.
 	INT_CHECK("kolworld_step");
-	for (convoihandle_t const& cnv : convoy_list) {
+	for (uint32 i = 0; i < convoy_list.get_count();) {
+		convoihandle_t const cnv = convoy_list[i];
 		cnv->new_month();
+		// One without vehicles may have dismantled itself and left the list here.
+		if (i < convoy_list.get_count() && convoy_list[i] == cnv) {
+			i++;
+		}
 	}
 	INT_CHECK("kolworld_step");
 	// The factories' monthly work joins here with the factories.

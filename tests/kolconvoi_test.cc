@@ -355,6 +355,25 @@ TEST(convoi, waits_requests_routes_and_dismantles_itself)
 }
 
 
+TEST(convoi, an_empty_convoy_going_at_the_month_change_leaves_the_others_one_month_each)
+{
+	convoy_world_t w;
+	convoi_t* const empty = new convoi_t(w.owner());  // in no depot and without vehicles: it goes at once
+	convoihandle_t const gone = empty->self;
+	convoi_t* const first = w.convoy({ "Bus" }, koord(2, 2));
+	convoi_t* const second = w.convoy({ "Bus" }, koord(4, 2));
+	first->book(5, convoi_t::CONVOI_DISTANCE);
+	second->book(7, convoi_t::CONVOI_DISTANCE);
+	w.world->neuer_monat();
+	EXPECT_FALSE(gone.is_bound());
+	EXPECT_EQ(w.world->convoys().get_count(), 2u);
+	EXPECT_EQ(first->get_finance_history(1, convoi_t::CONVOI_DISTANCE), 5);
+	EXPECT_EQ(second->get_finance_history(1, convoi_t::CONVOI_DISTANCE), 7);
+	first->destroy();
+	second->destroy();
+}
+
+
 TEST(convoi, a_blocked_start_escalates_at_month_changes_with_notices_from_the_second)
 {
 	convoy_world_t w;

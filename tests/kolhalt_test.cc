@@ -318,6 +318,21 @@ TEST(haltestelle, removed_stop_resets_the_step_iterator)
 }
 
 
+TEST(haltestelle, destroying_all_passes_over_an_entry_whose_handle_was_detached)
+{
+	stop_world_t w;
+	halthandle_t const a = w.stop(w.own, { koord(1, 1) });
+	halthandle_t const b = w.stop(w.own, { koord(8, 8) });
+	halthandle_t loose = a;
+	haltestelle_t* const rep = loose.detach();
+	haltestelle_t::destroy_all(w.world.get());
+	EXPECT_TRUE(haltestelle_t::get_alle_haltestellen().empty());
+	EXPECT_FALSE(b.is_bound());
+	EXPECT_TRUE(haltestelle_t::get_step_iterator() == haltestelle_t::get_alle_haltestellen().begin());
+	haltestelle_t::destroy_halt(halthandle_t(rep, a.get_id()));  // the stop itself, bound again to go
+}
+
+
 TEST(haltestelle, make_public_books_sixty_months_and_merges_public_neighbours)
 {
 	stop_world_t w;
