@@ -104,7 +104,10 @@ void convoi_t::set_name(char const* const n, bool const with_new_id)
 	int const prefix_len = snprintf(buf, sizeof(buf), "(%i) ", self.get_id());
 	name_offset = (uint8)prefix_len;
 	if (with_new_id) {
-		snprintf(buf + prefix_len, sizeof(buf) - prefix_len, "%s", translator::translate(n));
+		// Every copy of a network game must give the same name.
+		karte_t const* const w = welt();
+		char const* const text = w ? translator::translate(n, w->get_settings().get_names_language()) : translator::translate(n);
+		snprintf(buf + prefix_len, sizeof(buf) - prefix_len, "%s", text);
 	}
 	else if (strlen(n) < (size_t)prefix_len || strncmp(n, buf, prefix_len) != 0) {
 		name_offset = 0;

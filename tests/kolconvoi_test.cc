@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bahndepot.h"
 #include "dataobj/autofahrplan.h"
+#include "dataobj/translator.h"
+#include "dataobj/umgebung.h"
 #include "dataobj/zugfahrplan.h"
 #include "kolconvoi.h"
 #include "kolhalt.h"
@@ -253,6 +259,32 @@ TEST(convoi, names_carry_the_id_prefix)
 	cnv->begin_self_destruct();  // in its depot it goes at once
 	EXPECT_FALSE(h.is_bound());
 	EXPECT_FALSE(w.world->convoys().is_contained(h));
+}
+
+
+TEST(convoi, a_new_convoy_is_named_in_the_worlds_names_language)
+{
+	// The screen reads English, the world of a network game names in German.
+	std::string const root = std::string(testing::TempDir()) + "kol_cnv_names_" + std::to_string(getpid()) + "/";
+	for (std::string const& dir : { root, root + "text/", root + "pak/" }) {
+		mkdir(dir.c_str(), 0755);
+	}
+	std::ofstream(root + "text/en.tab", std::ios::binary) << "English\n";
+	std::ofstream(root + "text/de.tab", std::ios::binary) << "Deutsch\nUnnamed\nUnbenannt\n";
+	umgebung_t::program_dir.clear();
+	umgebung_t::program_dir.append(root.c_str());
+	ASSERT_TRUE(translator::load("pak/"));
+	translator::set_language("en");
+	convoy_world_t w;
+	w.world->get_settings().set_name_language_iso("de");
+	umgebung_t::network_game = true;
+	convoi_t* const cnv = new convoi_t(w.owner());
+	umgebung_t::network_game = false;
+	EXPECT_STREQ(cnv->get_internal_name(), "Unbenannt");
+	cnv->destroy();
+	translator::reset();
+	umgebung_t::program_dir.clear();
+	EXPECT_EQ(system(("rm -rf '" + root + "'").c_str()), 0);
 }
 
 
