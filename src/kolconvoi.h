@@ -231,7 +231,7 @@ public:
 	void validate_freight();
 
 	static sint32 kmh_to_speed(sint32 kmh) { return kmh * 1024 / 80; }
-	static sint32 speed_to_kmh(sint32 speed) { return (speed * 80 + 511) / 1024; }
+	static sint32 speed_to_kmh(sint32 speed) { return (sint32)(((sint64)speed * 80 + 511) / 1024); }  // wide: no limit is the largest s32
 
 	// ---- at stops (kolconvoi_loading.cc) ----
 	// In LOADING: asks the stop of the current entry to serve the convoy.

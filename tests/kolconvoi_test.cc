@@ -934,6 +934,9 @@ TEST(convoi, full_load_speed_and_what_the_power_allows_on_roads)
 		EXPECT_EQ(cnv->get_max_power_speed(), r.power_speed) << r.kinds.front();
 		cnv->destroy();
 	}
+	convoi_t empty("empty");  // no vehicle: the largest top speed there is, in km/h
+	empty.calc_full_load_speed();
+	EXPECT_EQ(empty.get_full_load_speed_kmh(), 167772160);
 }
 
 
