@@ -4,6 +4,21 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "besch/reader/obj_reader.h"
+#include "besch/reader/pak_readers.h"
+#include "dataobj/umgebung.h"
+
+void load_demo_object_data()
+{
+	static bool const loaded = [] {
+		umgebung_t::debug_level = 0;
+		register_pak_readers();
+		obj_reader_t::load(KOL_PROGRAM_DIR "/pak.demo/", "Loading paks ...");
+		return obj_reader_t::laden_abschliessen();
+	}();
+	(void)loaded;
+}
+
 void fread_files(std::vector<std::string> const& files)
 {
 	for (std::string const& file : files) {

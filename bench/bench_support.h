@@ -9,6 +9,9 @@
 // What several benchmarks share: the plain-fread baseline of loading files
 // and the loop of lookups by name.
 
+// The demo object data, read once for the whole run.
+void load_demo_object_data();
+
 // Reads each file whole with fread into a fresh buffer, interpreting nothing.
 void fread_files(std::vector<std::string> const& files);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bauer/hausbauer.h"
+#include "bench_support.h"
 #include "bauer/vehikelbauer.h"
 #include "bauer/warenbauer.h"
 #include "besch/haus_besch.h"
@@ -34,18 +35,6 @@ namespace {
 
 constexpr int section = 10;
 
-// The demo object data, read once for the whole run: its bus stop and bus.
-void load_object_data()
-{
-	static bool const loaded = [] {
-		umgebung_t::debug_level = 0;
-		register_pak_readers();
-		obj_reader_t::load(KOL_PROGRAM_DIR "/pak.demo/", "Loading paks ...");
-		return obj_reader_t::laden_abschliessen();
-	}();
-	(void)loaded;
-}
-
 struct network_t
 {
 	sint16 cols, rows;
@@ -56,7 +45,7 @@ struct network_t
 
 	network_t(sint16 cols_, sint16 rows_) : cols(cols_), rows(rows_)
 	{
-		load_object_data();
+		load_demo_object_data();  // its bus stop and bus
 		pax = warenbauer_t::passenger_goods;
 		halthandle_t::init(16384);
 		convoihandle_t::init(4096);

@@ -437,3 +437,115 @@ TEST(convoi_loading, a_bus_waiting_for_a_full_load_leaves_after_one_month)
 	EXPECT_GT(left, arrival + w.world->get_ticks_per_world_month());
 	EXPECT_LT(left, arrival + w.world->get_ticks_per_world_month() + 6000);
 }
+
+
+// Passengers from A for a square by C change at B from the line A-B to the
+// line B-C; each line books the share of its convoy.
+TEST(convoi_loading, passengers_change_lines_at_b_and_each_line_books_its_convoy)
+{
+	service_world_t w;
+	std::vector<koord> branch;
+	for (sint16 y = 8; y <= 14; y++) {
+		branch.push_back(koord(23, y));
+	}
+	w.world.lay_road(branch);
+	halthandle_t const c = goods_stop(w.world, koord(23, 14), w.sp);
+	linehandle_t const ab = w.line("0|1|5,8,0,0,0|23,8,0,0,0|");
+	linehandle_t const bc = w.line("0|1|23,8,0,0,0|23,14,0,0,0|");
+	convoi_t* const first = w.bus_in_depot(ab);
+	convoi_t* const second = w.bus_in_depot(bc);
+	EXPECT_EQ(first->get_line(), ab);
+	// Out of the depot the buses give their lines the passengers' category.
+	ASSERT_TRUE(w.depot->start_convoi(first->self, true));
+	ASSERT_TRUE(w.depot->start_convoi(second->self, true));
+	haltestelle_t::step_all_halts();
+	haltestelle_t::step_all_halts();
+	ASSERT_EQ(haltestelle_t::get_rerouting_status(), 0);
+
+	ware_t pax(warenbauer_t::passenger_goods);
+	pax.amount = 10;
+	pax.set_zielpos(koord(23, 15));
+	ASSERT_EQ(haltestelle_t::search_route(&w.a, 1, false, pax, nullptr), haltestelle_t::ROUTE_FOUND);
+	EXPECT_EQ(pax.get_ziel(), c);
+	EXPECT_EQ(pax.get_zwischenziel(), w.b);
+	w.a->starte_mit_route(pax);
+
+	std::vector<std::string> log;
+	w.run(first, log, [&] { return c->get_finance_history(0, haltestelle_t::HALT_ARRIVED) == 10; }, 200000);
+	ASSERT_EQ(c->get_finance_history(0, haltestelle_t::HALT_ARRIVED), 10);
+	EXPECT_EQ(w.b->get_finance_history(0, haltestelle_t::HALT_ARRIVED), 10);  // the change
+	EXPECT_EQ(w.b->get_finance_history(0, haltestelle_t::HALT_DEPARTED), 10);
+	EXPECT_EQ(w.b->count_waiting(warenbauer_t::passenger_goods), 0u);
+	EXPECT_EQ(first->get_finance_history(0, convoi_t::CONVOI_REVENUE), 180);  // 18 tiles A to B
+	EXPECT_EQ(second->get_finance_history(0, convoi_t::CONVOI_REVENUE), 60);  // 6 tiles B to C
+	EXPECT_EQ(w.sp->get_finance_history_month(0, spieler_t::COST_TRANSPORTED), 20);  // both rides
+	EXPECT_EQ(w.sp->get_finance_history_month(0, spieler_t::COST_TRANSPORTED_PAX), 10);  // one arrival
+
+	// A line's rows are the sum of what its convoy booked.
+	struct { convoi_t const* cnv; linehandle_t line; } const served[] = { { first, ab }, { second, bc } };
+	for (auto const& s : served) {
+		for (int t = 0; t < convoi_t::MAX_CONVOI_COST; t++) {
+			if (t != convoi_t::CONVOI_MAXSPEED) {  // the line's maximum speed is its own monthly figure
+				EXPECT_EQ(s.line->get_finance_history(0, kolline_t::line_cost_of(t)), s.cnv->get_finance_history(0, t))
+					<< s.line->get_name() << " " << t;
+			}
+		}
+	}
+	EXPECT_NE(ab->get_finance_history(0, kolline_t::LINE_DISTANCE), 0);
+}
+
+
+TEST(convoi_loading, a_new_schedule_repairs_or_drops_freight_for_stops_it_left)
+{
+	service_world_t w;
+	halthandle_t const c = goods_stop(w.world, koord(14, 8), w.sp);
+	convoi_t* const cnv = w.bus(koord(5, 8), 0);
+	vehikel_t* const v = cnv->front();
+	v->load_freight(w.passengers(10));  // for B
+
+	// B left the schedule: the packet changes at the next stop called at from the current entry.
+	autofahrplan_t* const to_c = new autofahrplan_t();
+	ASSERT_TRUE(to_c->append(w.world.ground(5, 8)));
+	ASSERT_TRUE(to_c->append(w.world.ground(14, 8)));
+	to_c->set_aktuell(1);
+	ASSERT_TRUE(cnv->set_schedule(to_c));
+	ASSERT_EQ(v->get_fracht().get_count(), 1u);
+	EXPECT_EQ(v->get_fracht().front().get_zwischenziel(), c);
+	EXPECT_EQ(v->get_fracht().front().get_ziel(), w.b);
+	EXPECT_EQ(v->get_fracht_menge(), 10);
+
+	// A schedule of no stops at all drops it.
+	autofahrplan_t* const nowhere = new autofahrplan_t();
+	ASSERT_TRUE(nowhere->append(w.world.ground(10, 8)));
+	ASSERT_TRUE(cnv->set_schedule(nowhere));
+	EXPECT_TRUE(v->get_fracht().empty());
+	EXPECT_EQ(v->get_fracht_menge(), 0);
+}
+
+
+// Freight aboard as only damaged data can leave it: a packet near the
+// amount's limit. What a full packet cannot take rides as a packet of its own.
+TEST(convoi_loading, loading_into_a_full_packet_aboard_starts_a_new_one)
+{
+	service_world_t w;
+	convoi_t* const cnv = w.bus(koord(5, 8), 0);
+	vehikel_t* const v = cnv->front();
+	uint32 const limit = (1u << 23) - 1;
+	v->load_freight(w.passengers(limit - 5));
+	ware_t other = w.passengers(10);
+	other.set_zielpos(koord(5, 9));
+	other.set_ziel(w.a);
+	v->load_freight(other);  // the u16 load wraps to 4 of 20
+	ASSERT_EQ(v->get_fracht_menge(), 4);
+	w.a->store_goods(w.passengers(16));
+	v->load_freight(w.a);
+	ASSERT_EQ(v->get_fracht().get_count(), 3u);
+	uint32 for_b[2] = {}, n = 0;
+	for (ware_t const& p : v->get_fracht()) {
+		if (p.get_ziel() == w.b) {
+			for_b[n++] = p.amount;
+		}
+	}
+	EXPECT_EQ(for_b[0], limit);
+	EXPECT_EQ(for_b[1], 11u);
+}

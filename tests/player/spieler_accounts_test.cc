@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "dataobj/loadsave.h"
+
 #include "kolgraph16_images.h"
 #include "kolgraph16_prims.h"
 #include "player/spieler.h"
@@ -139,4 +147,36 @@ TEST(spieler_accounts, floating_texts_merge_until_drawn_and_fade)
 	sp->age_messages(0);  // the 42nd step of the first
 	ASSERT_EQ(sp->get_messages().get_count(), 1u);
 	EXPECT_EQ(sp->get_messages().front()->amount, 100);
+}
+
+// A save is written on one copy of a network game only: it must leave
+// every figure as it was, even a derived one that is out of date.
+TEST(spieler_accounts, saving_changes_no_figure)
+{
+	tiny_world_t world;
+	spieler_t* const sp = world.player(0);
+	sp->book(5000, spieler_t::COST_INCOME);
+	sp->book(-1200, spieler_t::COST_VEHICLE_RUN);
+	sp->update_assets(777);  // net wealth and the operating profit now lag behind
+	sint64 month[spieler_t::MAX_PLAYER_HISTORY_MONTHS][spieler_t::MAX_PLAYER_COST];
+	sint64 year[spieler_t::MAX_PLAYER_HISTORY_YEARS][spieler_t::MAX_PLAYER_COST];
+	memcpy(month, sp->get_finance_history_month(), sizeof(month));
+	memcpy(year, sp->get_finance_history_year(), sizeof(year));
+	sint64 const konto = sp->get_konto();
+
+	std::string bytes[2];
+	for (int i = 0; i < 2; i++) {
+		std::string const path = std::string(testing::TempDir()) + "kol_accounts_" + std::to_string(i) + ".sve";
+		loadsave_t out;
+		ASSERT_TRUE(out.wr_open(path.c_str(), loadsave_t::binary, "pak/", "0.112.4"));
+		sp->rdwr(&out);
+		ASSERT_EQ(out.close(), nullptr);
+		std::ifstream in(path, std::ios::binary);
+		bytes[i].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+		std::remove(path.c_str());
+	}
+	EXPECT_EQ(bytes[0], bytes[1]);
+	EXPECT_EQ(sp->get_konto(), konto);
+	EXPECT_EQ(memcmp(month, sp->get_finance_history_month(), sizeof(month)), 0);
+	EXPECT_EQ(memcmp(year, sp->get_finance_history_year(), sizeof(year)), 0);
 }
