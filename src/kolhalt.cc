@@ -1,5 +1,6 @@
 #include "kolhalt.h"
 
+#include "bauer/hausbauer.h"
 #include "bauer/warenbauer.h"
 #include "besch/haus_besch.h"
 #include "besch/ware_besch.h"
@@ -7,6 +8,7 @@
 #include "dataobj/translator.h"
 #include "dataobj/umgebung.h"
 #include "dings/gebaeude.h"
+#include "gui/kolwin.h"
 #include "kolconvoi.h"
 #include "kolmesg.h"
 #include "kolworld.h"
@@ -26,6 +28,10 @@ uint8 haltestelle_t::reconnect_counter = 0;
 uint8 haltestelle_t::rerouting_status = 0;
 
 namespace {
+
+// The window ids of a stop's information and detail windows, plus its id.
+constexpr sint32 magic_halt_info = 131247;
+constexpr sint32 magic_halt_detail = 196783;
 
 // The building descriptor of a ground's first building, or none.
 haus_besch_t const* building_besch(grund_t const* gr)
@@ -293,7 +299,8 @@ void haltestelle_t::teardown()
 			}
 		}
 	}
-	// The stop's windows close here once windows exist.
+	win_close_magic(magic_halt_info + self.get_id());
+	win_close_magic(magic_halt_detail + self.get_id());
 	self.detach();
 	verbinde_fabriken();
 }
@@ -319,7 +326,6 @@ void haltestelle_t::destroy_all(karte_t* welt_)
 bool haltestelle_t::remove(karte_t* welt_, spieler_t* sp, koord3d pos)
 {
 	char const* const who = "haltestelle_t::remove()";
-	(void)sp;
 	grund_t* gr = welt_->lookup(pos);
 	if (!gr) {
 		program_log->error(who, "illegal ground at %d,%d,%d", pos.x, pos.y, pos.z);
@@ -334,11 +340,14 @@ bool haltestelle_t::remove(karte_t* welt_, spieler_t* sp, koord3d pos)
 	halt->mark_coverage_area(false);
 	if (halt->rem_grund(gr)) {
 		if (gebaeude_t* const gb = gr->find<gebaeude_t>()) {
-			// Only this tile's part goes; whole buildings join with the
-			// building builder.
 			program_log->message(who, "removing building");
-			gr->obj_remove(gb);
-			delete gb;
+			// The whole building goes, its other stop tiles with it, and the
+			// squares get their natural ground back: gr may be gone.
+			hausbauer_t::remove_building(welt_, sp, gb);
+			gr = nullptr;
+			if (!halt.is_bound()) {
+				return true;
+			}
 		}
 	}
 	if (!halt->has_tiles()) {
@@ -346,7 +355,9 @@ bool haltestelle_t::remove(karte_t* welt_, spieler_t* sp, koord3d pos)
 		program_log->message(who, "destroy");
 		destroy_halt(halt);
 	}
-	gr->calc_bild();
+	if (gr) {
+		gr->calc_bild();  // the minimap redraws its square once there is one
+	}
 	return true;
 }
 

@@ -11,6 +11,8 @@
 #include "boden/wasser.h"
 #include "dings/gebaeude.h"
 #include "kolcity.h"
+#include "gui/gui_frame.h"
+#include "gui/kolwin.h"
 #include "kolconvoi.h"
 #include "kolhalt.h"
 #include "dataobj/umgebung.h"
@@ -69,6 +71,14 @@ struct stop_world_t
 			b.level = s.level;
 			nodes.push_back(building_node(b, s.name, simple_tiles(1)));
 		}
+		// A bus stop of two squares side by side.
+		pak_building_t wide;
+		wide.gtyp = 3;
+		wide.utyp = 34;
+		wide.extra_data = road_wt;
+		wide.enables = 1;
+		wide.x = 2;
+		nodes.push_back(building_node(wide, "WideStop", simple_tiles(2)));
 		// A factory on the water and one on land, one square each.
 		pak_building_t fb;
 		fb.gtyp = 3;
@@ -605,6 +615,33 @@ TEST(haltestelle, a_map_turn_keeps_the_served_factories_on_their_squares)
 	EXPECT_EQ(expected, koord(3, 5));
 	w.ground(expected)->find<gebaeude_t>()->set_fab(nullptr);
 	EXPECT_TRUE(w.world->erase_factory(mill));
+}
+
+
+TEST(haltestelle, removing_one_tile_of_a_stop_building_takes_the_whole_building)
+{
+	stop_world_t w;
+	halthandle_t const h = haltestelle_t::create_halt(w.world.get(), koord(5, 5), w.own);
+	haus_besch_t const* const wide = w.set.get("WideStop");
+	for (sint16 x = 0; x < 2; x++) {
+		grund_t* const gr = w.ground(koord((sint16)(5 + x), 5));
+		gr->obj_add(new gebaeude_t(w.world.get(), gr->get_pos(), w.own, wide->get_tile(0, x, 0)));
+		ASSERT_TRUE(h->add_grund(gr));
+	}
+	// The stop's information and detail windows close with it.
+	sint32 const magics[] = { 131247 + h.get_id(), 196783 + h.get_id() };
+	for (sint32 const m : magics) {
+		win_open(new gui_frame_t("stop"), WIN_PLAIN, m);
+	}
+	EXPECT_TRUE(haltestelle_t::remove(w.world.get(), w.own, w.ground(koord(6, 5))->get_pos()));
+	EXPECT_FALSE(h.is_bound());
+	for (sint32 const m : magics) {
+		EXPECT_EQ(win_find_magic(m), nullptr) << m;
+	}
+	for (sint16 x = 5; x <= 6; x++) {
+		EXPECT_EQ(w.ground(koord(x, 5))->find<gebaeude_t>(), nullptr) << x;
+		EXPECT_FALSE(w.ground(koord(x, 5))->is_halt()) << x;
+	}
 }
 
 
