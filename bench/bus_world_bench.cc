@@ -98,13 +98,10 @@ struct bus_world_t
 		linehandle_t const line = sp->get_line_management().create_line(kolline_t::truckline, sp);
 		line->set_schedule(fpl);
 		for (int b = 0; b < buses; b++) {
-			convoi_t* const cnv = new convoi_t(sp);
-			vehikel_t* const v = vehikelbauer_t::baue(dep->get_pos(), sp, nullptr, vehikelbauer_t::get_info("Bus"));
-			v->set_flag(ding_t::off_map);
-			cnv->add_vehikel(v);
-			dep->convoi_arrived(cnv->self, false);
+			convoihandle_t cnv;
+			dep->append_vehicle(cnv, dep->buy_vehicle(vehikelbauer_t::get_info("Bus")), false, false);
 			cnv->set_line(line);
-			dep->start_convoi(cnv->self, false);
+			dep->start_convoi(cnv, false);
 		}
 	}
 

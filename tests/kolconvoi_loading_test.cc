@@ -82,13 +82,10 @@ struct service_world_t
 	// A bus bought in the depot, standing there without a schedule.
 	convoi_t* bus_in_depot()
 	{
-		convoi_t* const cnv = new convoi_t(sp);
-		vehikel_t* const v = vehikelbauer_t::baue(depot->get_pos(), sp, nullptr, vehikelbauer_t::get_info("Bus"));
-		v->set_flag(ding_t::off_map);
-		cnv->add_vehikel(v);
-		depot->convoi_arrived(cnv->self, false);
-		convoys.push_back(cnv);
-		return cnv;
+		convoihandle_t cnv;
+		depot->append_vehicle(cnv, depot->buy_vehicle(vehikelbauer_t::get_info("Bus")), false, false);
+		convoys.push_back(cnv.get_rep());
+		return cnv.get_rep();
 	}
 
 	// The same with the schedule of the text.
