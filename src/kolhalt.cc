@@ -29,10 +29,6 @@ uint8 haltestelle_t::rerouting_status = 0;
 
 namespace {
 
-// The window ids of a stop's information and detail windows, plus its id.
-constexpr sint32 magic_halt_info = 131247;
-constexpr sint32 magic_halt_detail = 196783;
-
 // The building descriptor of a ground's first building, or none.
 haus_besch_t const* building_besch(grund_t const* gr)
 {

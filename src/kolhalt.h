@@ -33,6 +33,10 @@ class ware_besch_t;
 class haltestelle_t
 {
 public:
+	// The window ids of the stop's information and detail windows, plus its id.
+	static constexpr sint32 magic_halt_info = 131247;
+	static constexpr sint32 magic_halt_detail = 196783;
+
 	// Station kinds, one bit each.
 	enum stationtyp {
 		invalid = 0, loadingbay = 1, railstation = 2, dock = 4, busstop = 8, airstop = 16,

@@ -9,6 +9,8 @@
 #include "boden/grund.h"
 #include "dataobj/translator.h"
 #include "dings/gebaeude.h"
+#include "gui/gui_frame.h"
+#include "gui/kolwin.h"
 #include "kolcity.h"
 #include "kolfab.h"
 #include "kolmem.h"
@@ -72,19 +74,21 @@ void haltestelle_t::set_name(char const* name)
 			program_log->message(who, "removing name %s already used!", old_text);
 		}
 	}
-	if (gr->suche_obj(ding_t::label)) {
-		// The label keeps its text; the stop's name stays out of the table.
-		return;
+	// A label keeps its text; the stop's name stays out of the table.
+	if (!gr->suche_obj(ding_t::label)) {
+		gr->set_text(name);
+		if (name) {
+			halthandle_t const replaced = name_table.set(gr->get_text(), self);
+			if (replaced.is_bound() && replaced != self) {
+				program_log->message(who, "name %s already used!", name);
+			}
+		}
 	}
-	gr->set_text(name);
-	if (!name) {
-		return;
+	for (sint32 const magic : { magic_halt_detail, magic_halt_info }) {
+		if (gui_frame_t* const win = win_find_magic(magic + self.get_id())) {
+			win->set_name(get_name());
+		}
 	}
-	halthandle_t const replaced = name_table.set(gr->get_text(), self);
-	if (replaced.is_bound() && replaced != self) {
-		program_log->message(who, "name %s already used!", name);
-	}
-	// The stop's windows take the new title once windows exist.
 }
 
 

@@ -633,6 +633,11 @@ TEST(haltestelle, removing_one_tile_of_a_stop_building_takes_the_whole_building)
 	for (sint32 const m : magics) {
 		win_open(new gui_frame_t("stop"), WIN_PLAIN, m);
 	}
+	h->set_name("Wide Street");  // the open windows take the new name as their title
+	for (sint32 const m : magics) {
+		ASSERT_NE(win_find_magic(m), nullptr);
+		EXPECT_STREQ(win_find_magic(m)->get_name(), "Wide Street");
+	}
 	EXPECT_TRUE(haltestelle_t::remove(w.world.get(), w.own, w.ground(koord(6, 5))->get_pos()));
 	EXPECT_FALSE(h.is_bound());
 	for (sint32 const m : magics) {
