@@ -234,7 +234,9 @@ void brueckenbauer_t::baue_ende(karte_t* welt, spieler_t* sp, koord3d const pos,
 	sint8 const way_slope = slope == 0 ? hang_from_koord(zv) : 0;
 	brueckenboden_t* const head = new brueckenboden_t(welt, pos, slope, way_slope);
 	int const kind = slope == 0 ? bruecke_besch_t::get_ramp(r) : bruecke_besch_t::get_start(r);
-	// The square moves every object of the old ground over and deletes it.
+	// Taken over here, not by the square, so that the ways stay the head's ways
+	// (the square moves the objects but not the way flags).
+	head->take_obj_from(alter_boden);
 	welt->access(pos.get_2d())->kartenboden_setzen(head);
 	if (wt != powerline_wt) {
 		weg_t* weg = head->get_weg(wt);

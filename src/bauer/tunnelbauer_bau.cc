@@ -209,7 +209,9 @@ void tunnelbauer_t::baue_portal(karte_t* welt, spieler_t* sp, koord3d const pos,
 	grund_t* const alter_boden = welt->lookup(pos);
 	ribi_t::ribi const r = power ? ribi_t::none : (ribi_t::ribi)(alter_boden->get_weg_ribi_unmasked(wegtyp) | d);
 	tunnelboden_t* const portal = new tunnelboden_t(welt, pos, alter_boden->get_grund_hang());
-	// The square moves every object of the old ground over and deletes it.
+	// Taken over here, not by the square, so that the ways stay the portal's
+	// ways (the square moves the objects but not the way flags).
+	portal->take_obj_from(alter_boden);
 	welt->access(pos.get_2d())->kartenboden_setzen(portal);
 	portal->obj_add(new tunnel_t(welt, pos, sp, besch));
 	if (!power) {

@@ -434,3 +434,83 @@ TEST(wegbauer, tram_track_over_a_level_crossing_replaces_the_crossing)
 	rail.baue();
 	EXPECT_EQ(gr->get_weg(track_wt)->get_besch(), tram_besch);
 }
+
+
+
+namespace {
+
+uint32 count_ways(grund_t const* gr)
+{
+	uint32 n = 0;
+	for (uint8 i = 0; i < gr->get_top(); i++) {
+		n += dynamic_cast<weg_t const*>(gr->obj_bei(i)) ? 1 : 0;
+	}
+	return n;
+}
+
+} // namespace
+
+TEST(wegbauer, a_road_over_a_dip_or_a_ridge_stays_joined_end_to_end)
+{
+	struct dip_case_t
+	{
+		char const* name;
+		koord from, to;
+		bool straight;
+		bool ridge;  // a ridge gets a short tunnel, a dip a short bridge
+	};
+	// Squares 7 and 8 of row (column) 5 slope against each other.
+	dip_case_t const cases[] = {
+		{ "dip eastwards, straight", koord(3, 5), koord(12, 5), true, false },
+		{ "dip westwards, straight", koord(12, 5), koord(3, 5), true, false },
+		{ "dip southwards, straight", koord(5, 3), koord(5, 12), true, false },
+		{ "dip eastwards, searched", koord(3, 5), koord(12, 5), false, false },
+		{ "dip westwards, searched", koord(12, 5), koord(3, 5), false, false },
+		{ "ridge eastwards, straight", koord(3, 5), koord(12, 5), true, true },
+		{ "ridge northwards, straight", koord(5, 12), koord(5, 3), true, true },
+	};
+	for (dip_case_t const& c : cases) {
+		SCOPED_TRACE(c.name);
+		wegbauer_world_t w;
+		bool const along_x = c.from.y == c.to.y;
+		for (sint16 k = 0; k <= 16; k++) {
+			koord const corner = along_x ? koord(8, k) : koord(k, 8);
+			if (c.ridge) {
+				w->raise_grid_point(corner);
+			}
+			else {
+				w->lower_grid_point(corner);
+			}
+		}
+		koord const a = along_x ? koord(7, 5) : koord(5, 7);
+		koord const b = along_x ? koord(8, 5) : koord(5, 8);
+		ASSERT_EQ(hang_t::gegenueber(w.ground(a.x, a.y)->get_grund_hang()), w.ground(b.x, b.y)->get_grund_hang());
+		wegbauer_t bauer(w.world.get(), w.player());
+		bauer.route_fuer(wegbauer_t::road, w.road, c.ridge ? w.tunnel : nullptr, c.ridge ? nullptr : w.bridge);
+		if (c.straight) {
+			bauer.calc_straight_route(w.at(c.from.x, c.from.y), w.at(c.to.x, c.to.y));
+		}
+		else {
+			bauer.calc_route(w.at(c.from.x, c.from.y), w.at(c.to.x, c.to.y));
+		}
+		koord3d_vector_t const route = bauer.get_route();
+		ASSERT_EQ(route.get_count(), 10u);
+		bauer.baue();
+
+		for (koord const head : { a, b }) {
+			grund_t const* const gr = w.ground(head.x, head.y);
+			EXPECT_TRUE(c.ridge ? gr->ist_tunnel() : gr->ist_bruecke()) << head.get_str();
+			EXPECT_EQ(count_ways(gr), 1u) << "the old way carries on at " << head.get_str();
+		}
+		for (uint32 i = 0; i + 1 < route.get_count(); i++) {
+			koord const here = route[i].get_2d();
+			koord const there = route[i + 1].get_2d();
+			ribi_t::ribi const dir = ribi_from_koord(there - here);
+			weg_t const* const from = w.ground(here.x, here.y)->get_weg(road_wt);
+			weg_t const* const to = w.ground(there.x, there.y)->get_weg(road_wt);
+			ASSERT_TRUE(from && to) << here.get_str();
+			EXPECT_NE(from->get_ribi_unmasked() & dir, 0) << "from " << here.get_str();
+			EXPECT_NE(to->get_ribi_unmasked() & ribi_t::rueckwaerts(dir), 0) << "into " << there.get_str();
+		}
+	}
+}
