@@ -72,6 +72,11 @@ bool change_line(convoihandle_t cnv, char const* text)
 	if (read < 1 || !line.is_bound()) {
 		return true;
 	}
+	// A command names the line by id only: another player's line is not ours to join.
+	if (line->get_besitzer() != cnv->get_besitzer()) {
+		program_log->warning("wkz_change_convoi_t::init", "line %u belongs to another player", (unsigned)line.get_id());
+		return false;
+	}
 	schedule_t* const fpl = cnv->get_or_create_schedule();
 	schedule_t const* const line_fpl = line->get_schedule();
 	if (fpl && line_fpl && fpl->get_type() != line_fpl->get_type()) {

@@ -268,6 +268,16 @@ TEST(convoy_command, joins_lines_of_its_type_and_the_depot_makes_new_ones)
 	EXPECT_TRUE(w.data.log.contains("types of convoi and line do not match"));
 	EXPECT_FALSE(cnv->get_line().is_bound());
 
+	// Another player's line of the right type is refused all the same.
+	linehandle_t const foreign = w.other()->get_line_management().create_line(2, w.other());
+	buf.clear();
+	buf.printf("%u", (unsigned)foreign.get_id());
+	cnv->run_change_tool('l', buf.get_str());
+	EXPECT_TRUE(w.data.log.contains("belongs to another player"));
+	EXPECT_FALSE(cnv->get_line().is_bound());
+	EXPECT_EQ(foreign->count_convoys(), 0u);
+	w.other()->get_line_management().destroy_line(foreign);
+
 	// The depot's new line has its line type and the schedule of the text.
 	dep->run_change_tool('l', convoihandle_t(), "1|2|5,5,0,0,0|9,5,0,0,0|");
 	ASSERT_EQ(lines.get_line_count(), 2u);
