@@ -8,6 +8,8 @@
 #include "dataobj/translator.h"
 #include "dataobj/umgebung.h"
 #include "dings/gebaeude.h"
+#include "kolgraph16_images.h"
+#include "kolgraph16_prims.h"
 #include "gui/kolwin.h"
 #include "kolconvoi.h"
 #include "kolmesg.h"
@@ -561,4 +563,39 @@ bool haltestelle_t::has_free_position(waytype_t const w, convoihandle_t cnv, din
 		}
 	}
 	return false;
+}
+
+
+// ---- drawing ----
+
+void haltestelle_t::display_waiting_bars(sint16 const x, sint16 const y) const
+{
+	// Goods index 2 is the empty goods that stands for no freight.
+	vector_tpl<ware_besch_t const*> kinds;
+	for (uint16 i = 0; i < warenbauer_t::get_waren_anzahl(); i++) {
+		ware_besch_t const* const wtyp = warenbauer_t::get_info(i);
+		if (i != 2 && gibt_ab(wtyp)) {
+			kinds.append(wtyp);
+		}
+	}
+	int const n = (int)kinds.get_count();
+	int const top = y - 11;
+	int const x0 = x - (4 * n - tile_raster_width) / 2;
+	int left = x0;
+	for (ware_besch_t const* const wtyp : kinds) {
+		uint16 const i = wtyp->get_index();
+		uint32 const c = get_capacity(i < 2 ? (uint8)i : 2);
+		uint32 const w = count_waiting(wtyp);
+		uint32 const v = w < c ? w : c;
+		int const h = (int)(c > 512 ? v * 128 / c + 2 : v / 4 + 2);
+		display_fillbox_wh_clip(left, top - h - 1, 1, h, 11, true);
+		display_fillbox_wh_clip(left + 1, top - h - 1, 2, h, wtyp->get_color(), true);
+		display_fillbox_wh_clip(left + 3, top - h - 1, 1, h, 208, true);
+		if (w > c) {
+			display_fillbox_wh_clip(left + 1, top - h - 6, 2, 4, 215, true);
+			display_fillbox_wh_clip(left, top - h - 5, 4, 1, 215, true);
+		}
+		left += 4;
+	}
+	display_fillbox_wh_clip(x0 - 5, top, 4 * n + 10, 4, status_farbe, true);
 }

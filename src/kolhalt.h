@@ -203,6 +203,9 @@ public:
 	static int spawn_pedestrians(karte_t* welt, koord3d pos, int count);
 	// The status colour, the overcrowded bits and the waiting total anew.
 	void recalc_status_farbe();
+	// Above the stop's name at screen position x, y: a bar for each goods
+	// kind it stores, as high as its share of the capacity, and the status strip.
+	void display_waiting_bars(sint16 x, sint16 y) const;
 
 	// ---- convoys loading here ----
 	// The convoy is served with the others in the queue, at most once a world step.

@@ -3,7 +3,10 @@
 #include <cstring>
 #include <string>
 
+#include "bauer/warenbauer.h"
 #include "goods_fixture.h"
+#include "graphics_fixture.h"
+#include "kolgraph16_prims.h"
 #include "kolmesg.h"
 #include "player/spieler.h"
 #include "utils/cbuffer.h"
@@ -275,4 +278,41 @@ TEST(haltestelle_goods, texts_of_passengers_and_waiting_goods)
 	a->write_freight_info(text);
 	EXPECT_NE(std::string(text.get_str()), "kept");
 	haltestelle_t::destroy_all(world.get());
+}
+
+
+TEST_F(graphics_test, waiting_bars_stand_over_the_status_strip_with_an_overflow_mark)
+{
+	goods_fixture_t f;
+	tiny_world_t world(8, 8);
+	halthandle_t const h = goods_stop(world, koord(2, 3), world.get()->get_spieler(0));
+	ware_t coal(f.good("Coal"));
+	coal.amount = 60000;  // far beyond the stop's capacity
+	coal.set_zielpos(koord(6, 1));
+	h->store_goods(coal);
+	ASSERT_GT(h->count_waiting(f.good("Coal")), h->get_capacity(2));
+	int n = 0;
+	for (uint16 i = 0; i < warenbauer_t::get_waren_anzahl(); i++) {
+		n += i != 2 && h->gibt_ab(warenbauer_t::get_info(i));
+	}
+	ASSERT_GT(n, 1);
+	// The pixels of the two colours sought, drawn once and wiped.
+	display_fillbox_wh_clip(0, 0, 1, 1, 215, false);
+	display_fillbox_wh_clip(1, 0, 1, 1, h->get_status_farbe(), false);
+	uint16 const overflow = pixel(0, 0), status = pixel(1, 0);
+	ASSERT_NE(overflow, status);
+	clear(0);
+
+	h->display_waiting_bars(20, 40);
+	auto count = [&](uint16 p, int y0, int y1) {
+		int found = 0;
+		for (int y = y0; y < y1; y++) {
+			for (int x = 0; x < W; x++) {
+				found += pixel(x, y) == p;
+			}
+		}
+		return found;
+	};
+	EXPECT_EQ(count(status, 29, 33), 4 * (4 * n + 10));  // the strip, 4 rows under the bars
+	EXPECT_EQ(count(overflow, 0, 29), 10);               // one mark, over the coal alone
 }
