@@ -4,6 +4,8 @@
 #include <string>
 
 #include "bauer/warenbauer.h"
+#include "boden/grund.h"
+#include "dataobj/umgebung.h"
 #include "goods_fixture.h"
 #include "graphics_fixture.h"
 #include "kolgraph16_prims.h"
@@ -315,4 +317,13 @@ TEST_F(graphics_test, waiting_bars_stand_over_the_status_strip_with_an_overflow_
 	};
 	EXPECT_EQ(count(status, 29, 33), 4 * (4 * n + 10));  // the strip, 4 rows under the bars
 	EXPECT_EQ(count(overflow, 0, 29), 10);               // one mark, over the coal alone
+
+	// The ground drawing shows them at the stop's first tile when the names setting asks.
+	clear(0);
+	h->set_name("Bay");
+	sint32 const saved = umgebung_t::show_names;
+	umgebung_t::show_names = 2;
+	world.ground(2, 3)->display_overlay(20, 40);
+	umgebung_t::show_names = saved;
+	EXPECT_EQ(count(status, 29, 33), 4 * (4 * n + 10));
 }

@@ -695,8 +695,13 @@ void grund_t::display_overlay(sint16 xpos, sint16 ypos)
 					break;
 			}
 		}
-		// Bit 2 asks for the stop's status bar at its first tile; it joins
-		// this with the stops.
+		if (umgebung_t::show_names & 2) {
+			planquadrat_t const* const pl = welt->access(get_pos().get_2d());
+			halthandle_t const halt = pl ? pl->get_halt() : halthandle_t();
+			if (halt.is_bound() && halt->get_first_tile_pos3d() == get_pos()) {
+				halt->display_waiting_bars(xpos, ypos);
+			}
+		}
 	}
 	clear_flag(dirty);
 }
