@@ -137,6 +137,21 @@ bool change_to(char const* folder)
 	return true;
 }
 
+// The user's add-ons of the chosen object-data set; add-ons are switched off
+// for the rest of the run (and, through settings.xml, for later runs) when
+// none can be read.
+void load_addon_paks()
+{
+	change_to(umgebung_t::home_dir);
+	cbuffer_t folder;
+	folder.printf("addons/%s", umgebung_t::pak_file_path.c_str());
+	if (!obj_reader_t::load(folder.get_str(), translator::translate("Loading addon paks ..."))) {
+		fprintf(stderr, "reading addon object data failed (disabling).\n");
+		umgebung_t::default_settings.set_with_private_paks(false);
+	}
+	change_to(umgebung_t::program_dir.get_str());
+}
+
 // Display request from -res; false for an invalid value.
 bool apply_resolution(char const* value, sint16& w, sint16& h, sint16& fullscreen)
 {
@@ -541,7 +556,15 @@ int kolmain(int argc, char** argv)
 		}
 	}
 
-	umgebung_t::read_pak_config(umgebung_t::pak_file_path.c_str(), builtin_multiplier, builtin_tile_height);
+	// The add-on switches count only together with a chosen object-data set.
+	sint8 addons_option = 0;
+	if (objects_given && has_option(argc, argv, "-noaddons")) {
+		addons_option = -1;
+	}
+	else if (objects_given && has_option(argc, argv, "-addons")) {
+		addons_option = 1;
+	}
+	umgebung_t::read_pak_config(umgebung_t::pak_file_path.c_str(), builtin_multiplier, builtin_tile_height, addons_option);
 
 	convoihandle_t::init(1024);
 	linehandle_t::init(1024);
@@ -586,6 +609,9 @@ int kolmain(int argc, char** argv)
 		fprintf(stderr, "No object data found in %s\n", umgebung_t::pak_file_path.c_str());
 		kolgraph_close();
 		return 1;
+	}
+	if (umgebung_t::default_settings.get_with_private_paks()) {
+		load_addon_paks();
 	}
 	if (!obj_reader_t::laden_abschliessen()) {
 		// The readers name what is missing in the log; a world on missing

@@ -18,6 +18,8 @@
 #include "dataobj/loadsave.h"
 #include "dataobj/umgebung.h"
 #include "kolmain.h"
+#include "boden/way_world_fixture.h"
+#include "pakwriter/pak_writer.h"
 #include "tiny_world.h"
 
 namespace {
@@ -523,4 +525,61 @@ TEST_F(program_run, a_saved_game_loads_and_runs_to_the_month_limit)
 	run_result_t const fallback = run(with(headless_until, { "-load", "broken", "-debug", "3" }));
 	ASSERT_EQ(fallback.code, 0) << fallback.err;
 	EXPECT_NE(fallback.err.find("init with default map"), std::string::npos) << fallback.err;
+}
+
+
+TEST_F(program_run, add_ons_of_the_object_data_set_from_the_user_folder)
+{
+	std::vector<std::string> const quiet = { "-nosound", "-until", "1", "-debug", "3" };
+	std::string const addons = user + "addons/pak.demo/";
+	std::string const loading = "reading from 'addons/pak.demo/'";
+	std::string const failed = "reading addon object data failed (disabling).\n";
+
+	// No add-on folder: add-ons are switched off, also for later runs.
+	run_result_t r = run(with(headless_until, { "-addons", "-debug", "3" }));
+	ASSERT_EQ(r.code, 0) << r.err;
+	EXPECT_NE(r.err.find(failed), std::string::npos) << r.err;
+	read_settings(user + "settings.xml");
+	EXPECT_FALSE(umgebung_t::default_settings.get_with_private_paks());
+
+	// One way of our own writing and a configuration of the add-on set, which
+	// wins over settings.xml.
+	ASSERT_EQ(system(("mkdir -p '" + addons + "config'").c_str()), 0);
+	pak_writer_t writer;
+	ASSERT_TRUE(writer.write(addons + "addon_road.pak",
+	                         root_node({ way_node("Addon road", way_of(road_wt, 90), way_images(5)) })));
+	write_file(addons + "config/dizedudo.duv", "frames_per_second = 20\n");
+	r = run(with(headless_until, { "-addons", "-debug", "3" }));
+	ASSERT_EQ(r.code, 0) << r.err;
+	EXPECT_NE(r.err.find(loading), std::string::npos) << r.err;
+	EXPECT_EQ(r.err.find(failed), std::string::npos) << r.err;
+	EXPECT_NE(r.out.find("at " + addons + "config/dizedudo.duv"), std::string::npos) << r.out;
+	read_settings(user + "settings.xml");
+	EXPECT_TRUE(umgebung_t::default_settings.get_with_private_paks());
+	EXPECT_EQ(umgebung_t::fps, 20u);
+
+	// The user's own file is read after the add-on set's and wins.
+	write_file(user + "dizedudo.duv", "frames_per_second = 30\n");
+	r = run(headless_until);
+	ASSERT_EQ(r.code, 0) << r.err;
+	EXPECT_LT(r.out.find("at " + addons + "config/dizedudo.duv"), r.out.rfind("at " + user + "dizedudo.duv")) << r.out;
+	read_settings(user + "settings.xml");
+	EXPECT_EQ(umgebung_t::fps, 30u);
+
+	// "-noaddons" wins over "-addons".
+	r = run(with(headless_until, { "-addons", "-noaddons", "-debug", "3" }));
+	ASSERT_EQ(r.code, 0) << r.err;
+	EXPECT_EQ(r.err.find(loading), std::string::npos) << r.err;
+	EXPECT_EQ(r.out.find(addons), std::string::npos) << r.out;
+	read_settings(user + "settings.xml");
+	EXPECT_FALSE(umgebung_t::default_settings.get_with_private_paks());
+
+	// Without "-objects" the switches do nothing: the set comes from the
+	// configuration and add-ons stay off as settings.xml has them.
+	write_file(dir + "/config/dizedudo.duv", "pak_file_path = pak.demo/\n");
+	r = run(with(quiet, { "-addons" }));
+	ASSERT_EQ(r.code, 0) << r.err;
+	EXPECT_EQ(r.err.find(loading), std::string::npos) << r.err;
+	read_settings(user + "settings.xml");
+	EXPECT_FALSE(umgebung_t::default_settings.get_with_private_paks());
 }

@@ -402,7 +402,8 @@ void umgebung_t::read_base_config(sint16& disp_width, sint16& disp_height, sint1
 }
 
 
-void umgebung_t::read_pak_config(char const* pak_folder, uint16 const builtin_diagonal_multiplier, sint8 const builtin_tile_height)
+void umgebung_t::read_pak_config(char const* pak_folder, uint16 const builtin_diagonal_multiplier, sint8 const builtin_tile_height,
+                                 sint8 const addons_option)
 {
 	sint16 scratch_width = 0, scratch_height = 0, scratch_fullscreen = 0;
 	plainstring scratch_folder;
@@ -419,6 +420,17 @@ void umgebung_t::read_pak_config(char const* pak_folder, uint16 const builtin_di
 		height = tile_height;
 	}
 	if (home_dir) {
+		path.clear();
+		path.printf("%sdizedudo.duv", home_dir);
+		read_config_file(path, scratch_width, scratch_height, scratch_fullscreen, scratch_folder);
+	}
+	if (addons_option != 0) {
+		default_settings.set_with_private_paks(addons_option > 0);
+	}
+	if (home_dir && default_settings.get_with_private_paks()) {
+		path.clear();
+		path.printf("%saddons/%sconfig/dizedudo.duv", home_dir, pak_folder);
+		read_config_file(path, scratch_width, scratch_height, scratch_fullscreen, scratch_folder);
 		path.clear();
 		path.printf("%sdizedudo.duv", home_dir);
 		read_config_file(path, scratch_width, scratch_height, scratch_fullscreen, scratch_folder);

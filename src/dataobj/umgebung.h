@@ -147,8 +147,12 @@ public:
 	// Then the object-data folder's config/dizedudo.duv and the user's file
 	// again, which cannot change the display or the folder. The diagonal
 	// multiplier and the tile height come from the object-data set's file, or
-	// are the given built-in values when it names none.
-	static void read_pak_config(char const* pak_folder, uint16 builtin_diagonal_multiplier, sint8 builtin_tile_height);
+	// are the given built-in values when it names none. A non-zero
+	// addons_option switches add-ons on (> 0) or off (< 0) after the user's
+	// file; with add-ons on, the add-on set's config/dizedudo.duv in the user
+	// folder is read and then the user's file a third time.
+	static void read_pak_config(char const* pak_folder, uint16 builtin_diagonal_multiplier, sint8 builtin_tile_height,
+	                            sint8 addons_option = 0);
 
 private:
 	static void reset_saved_fields();
