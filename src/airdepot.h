@@ -9,6 +9,7 @@ class airdepot_t : public depot_t
 public:
 	airdepot_t(karte_t* welt, koord3d pos, spieler_t* sp, haus_tile_besch_t const* tile) :
 		depot_t(welt, pos, sp, tile) {}
+	airdepot_t(karte_t* welt, loadsave_t* file) : depot_t(welt, file) {}
 
 	typ get_typ() const override { return airdepot; }
 	waytype_t get_waytype() const override { return air_wt; }

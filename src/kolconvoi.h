@@ -18,6 +18,7 @@ class cbuffer_t;
 class depot_t;
 class grund_t;
 class karte_t;
+class loadsave_t;
 class schedule_t;
 class spieler_t;
 class vehikel_besch_t;
@@ -45,6 +46,10 @@ public:
 	explicit convoi_t(char const* name = "");
 	// A new convoy of a player, named "Unnamed" and registered with the player's world.
 	explicit convoi_t(spieler_t* sp);
+	// A convoy read from a savegame: unbound until its record gives the id,
+	// and without owner until the record names it. Check the stream's error
+	// state afterwards; the world's convoy list takes it in.
+	convoi_t(karte_t* welt, loadsave_t* file);
 	~convoi_t() override;  // unbinds the handle; dismantling (destroy) deletes the vehicles first
 
 	convoi_t(convoi_t const&) = delete;
@@ -248,6 +253,14 @@ public:
 	sint32 get_full_load_speed_kmh() const { return full_load_speed_kmh; }
 	void set_full_load_speed_kmh(sint32 v) { full_load_speed_kmh = v; }
 
+	// ---- savegame record (kolconvoi_rdwr.cc) ----
+	void rdwr(loadsave_t* file);
+	// After the whole world is read: the convoy joins its vehicles, line and
+	// stops again, or dismantles itself when it cannot go on.
+	void laden_abschliessen();
+	// A convoy handle as its id in files that store ids; unbound for none.
+	static void rdwr_convoi_handle(loadsave_t* file, convoihandle_t& cnv);
+
 	// ---- accounts (kolconvoi_accounts.cc) ----
 	enum {
 		CONVOI_CAPACITY = 0, CONVOI_TRANSPORTED = 1, CONVOI_REVENUE = 2, CONVOI_OPERATIONS = 3, CONVOI_PROFIT = 4,
@@ -285,6 +298,16 @@ public:
 	void dump_text(cbuffer_t& buf) const;
 
 private:
+	void bind_loaded_id(loadsave_t* file, uint16 id);
+	void rdwr_vehicles(loadsave_t* file);
+	// The loaded vehicle v at index i joins the map (or stands in the depot).
+	bool place_loaded_vehicle(loadsave_t* file, vehikel_t* v);
+	void rdwr_finance_history(loadsave_t* file);
+	// Whether the vehicles stand as one convoy; false when they need realigning.
+	bool loaded_vehicles_in_line() const;
+	void realign_loaded_vehicles();
+	void find_loaded_line();
+
 	// The month change of the statistics; false when the convoy has no
 	// vehicles left and dismantles itself instead.
 	bool close_month_accounts();

@@ -1,5 +1,7 @@
 #include "koldepot.h"
 
+#include "besch/vehikel_besch.h"
+#include "dataobj/loadsave.h"
 #include "dataobj/schedule.h"
 #include "kolconvoi.h"
 #include "kolworld.h"
@@ -16,6 +18,13 @@ depot_t::depot_t(karte_t* const welt_, koord3d const pos, spieler_t* const sp, h
 }
 
 
+depot_t::depot_t(karte_t* const welt_, loadsave_t* const file) : gebaeude_t(welt_)
+{
+	rdwr(file);
+	all_depots.append(this);
+}
+
+
 depot_t::~depot_t()
 {
 	all_depots.remove(this);
@@ -23,6 +32,61 @@ depot_t::~depot_t()
 		vehikel_t* const v = vehicles.remove_first();
 		v->set_flag(off_map);
 		delete v;
+	}
+}
+
+
+void depot_t::rdwr(loadsave_t* file)
+{
+	gebaeude_t::rdwr(file);
+	if (file->is_loading() && file->get_version() <= 88001) {
+		set_yoff(0);
+	}
+	vehikel_laden(file);
+}
+
+
+void depot_t::vehikel_laden(loadsave_t* file)
+{
+	char const* const who = "depot_t::vehikel_laden()";
+	if (file->is_saving()) {
+		sint32 count = (sint32)vehicles.get_count();
+		program_log->message(who, "saving %d vehicles", count);
+		file->rdwr_i32(count);
+		for (vehikel_t* const v : vehicles) {
+			file->wr_obj_id((sint16)v->get_typ());
+			v->rdwr_from_convoi(file);
+		}
+		return;
+	}
+	int const lists = file->get_version() <= 81032 ? 2 : 1;
+	for (int l = 0; l < lists && !file->is_error(); l++) {
+		sint32 count = 0;
+		file->rdwr_i32(count);
+		if (count < 0) {
+			file->set_error(who, "%i vehicles in a depot", count);
+			return;
+		}
+		program_log->message(who, "loading %d vehicles", count);
+		// A damaged count ends with the data: every vehicle takes bytes.
+		for (sint32 i = 0; i < count && !file->is_error(); i++) {
+			sint16 const code = file->rd_obj_id();
+			vehikel_t* const v = vehikel_t::create_from_savegame(get_welt(), file, code, false, false);
+			if (!v) {
+				file->set_error(who, "invalid vehicle type $%X", (unsigned)code);
+				return;
+			}
+			v->set_flag(off_map);
+			if (!v->get_besch() || file->is_error()) {
+				if (!file->is_error()) {
+					program_log->error(who, "vehicle has no besch => ignored");
+				}
+				delete v;
+				continue;
+			}
+			program_log->message(who, "loaded %s", v->get_besch()->get_name());
+			vehicles.insert(v);
+		}
 	}
 }
 

@@ -22,7 +22,13 @@ class depot_t : public gebaeude_t
 {
 public:
 	depot_t(karte_t* welt, koord3d pos, spieler_t* sp, haus_tile_besch_t const* tile);
-	~depot_t() override;
+	// Reads the depot's record; check the stream's error state and the tile.
+	depot_t(karte_t* welt, loadsave_t* file);
+	~depot_t() override;  // deletes the vehicles kept here
+
+	void rdwr(loadsave_t* file) override;
+	// The record of the vehicles kept here; loading puts each at the front.
+	void vehikel_laden(loadsave_t* file);
 
 	typ get_typ() const override = 0;
 	char const* ist_entfernbar(spieler_t const* sp) override;  // null, or the key of the refusal

@@ -237,6 +237,18 @@ halthandle_t haltestelle_t::create_halt(karte_t* welt_, koord pos, spieler_t* sp
 }
 
 
+halthandle_t haltestelle_t::create_halt_from_save(karte_t* welt_, loadsave_t* file)
+{
+	haltestelle_t* const halt = new halt_record_t();
+	welt = welt_;
+	halt->loading_queue_step = welt->get_steps();
+	halt->rdwr(file);
+	forget_visits(halt->self.get_id());
+	alle_haltestellen.append(halt->self);
+	return halt->self;
+}
+
+
 void haltestelle_t::destroy_halt(halthandle_t h)
 {
 	if (!h.is_bound()) {

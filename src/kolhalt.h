@@ -19,6 +19,7 @@ class cbuffer_t;
 class fabrik_t;
 class grund_t;
 class karte_t;
+class loadsave_t;
 class schedule_t;
 class spieler_t;
 class ware_besch_t;
@@ -62,6 +63,9 @@ public:
 	// ---- life ----
 	// A new stop of owner at pos, without tiles, name or station type.
 	static halthandle_t create_halt(karte_t* welt, koord pos, spieler_t* sp);
+	// A stop read from a savegame record, in the list of all stops; check
+	// the stream's error state afterwards.
+	static halthandle_t create_halt_from_save(karte_t* welt, loadsave_t* file);
 	// Destroys the stop behind the handle; nothing for an unbound one.
 	static void destroy_halt(halthandle_t h);
 	// Destroys every stop; the world's tear-down.
@@ -108,6 +112,12 @@ public:
 	void detach_from_factories();  // before the map turns
 	void remove_factory(fabrik_t* fab) { fab_list.remove(fab); }
 	slist_tpl<fabrik_t*> const& get_fab_list() const { return fab_list; }
+
+	// ---- savegame record (kolhalt_rdwr.cc) ----
+	void rdwr(loadsave_t* file);
+	// After the whole world is read: goods resolved and merged, station
+	// type and a unique name again.
+	void laden_abschliessen();
 
 	// ---- queries ----
 	spieler_t* get_besitzer() const { return besitzer_p; }
@@ -342,6 +352,14 @@ protected:
 	slist_tpl<tile_t> tiles;          // the first tile carries the name
 
 private:
+	void rdwr_id(loadsave_t* file);
+	void read_tiles(loadsave_t* file);
+	void read_goods(loadsave_t* file);
+	void write_goods(loadsave_t* file);
+	void rdwr_statistics(loadsave_t* file);
+	void merge_loaded_goods();
+	void finish_loaded_name();
+
 	void add_tile_to_station_type(grund_t* gr);
 	void reset_station_type();
 	tile_t* find_tile(grund_t const* gr);

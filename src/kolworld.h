@@ -603,6 +603,10 @@ private:
 	void season_pass();
 
 	bool read_world(loadsave_t* file);  // the sections after the tear-down
+	bool read_stops(loadsave_t* file);
+	bool read_convoys(loadsave_t* file);
+	void finish_loaded_stops();
+	void finish_loaded_convoys();
 	void show_missing_paks() const;
 	mutable plainstring missing_paks_text;
 	uint32 loaded_version = 0;           // of the savegame being finished

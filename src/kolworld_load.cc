@@ -13,6 +13,8 @@
 #include "dataobj/translator.h"
 #include "dataobj/umgebung.h"
 #include "gui/news_sink.h"
+#include "kolconvoi.h"
+#include "koldepot.h"
 #include "kolfab.h"
 #include "kolhalt.h"
 #include "kolintr.h"
@@ -124,6 +126,11 @@ bool karte_t::read_world(loadsave_t* file)
 		return false;
 	}
 	rotation_at_load = settings.get_rotation();
+	if (umgebung_t::network_game) {
+		// Every copy of a network game goes on from the seed the server saved.
+		set_random_seed(settings.get_random_counter(), 0xFFFFFFFFu);
+		set_random_mode(LOAD_RANDOM);
+	}
 
 	if (!umgebung_t::network_game && settings.get_allow_player_change()
 	    && umgebung_t::default_settings.get_use_timeline() < 2) {
@@ -296,36 +303,13 @@ bool karte_t::read_world(loadsave_t* file)
 	}
 
 	program_log->message(load_who, "load stops");
-	if (version >= 99008) {
-		sint32 halts = 0;
-		file->rdwr_i32(halts);
-		program_log->message(load_who, "%d halts loaded", halts);
-		if (halts != 0) {
-			// Stops read themselves here with the stops.
-			file->set_error(load_who, "%i stops cannot be read yet", halts);
-			return false;
-		}
+	if (version >= 99008 && !read_stops(file)) {
+		return false;
 	}
-
 	program_log->message(load_who, "load convois");
-	if (version >= 101000) {
-		uint16 convoys = 0;
-		file->rdwr_i16(convoys);
-		if (convoys != 0) {
-			// Convoys read themselves here with the convoys.
-			file->set_error(load_who, "%u convoys cannot be read yet", convoys);
-			return false;
-		}
+	if (!read_convoys(file)) {
+		return false;
 	}
-	else {
-		char id[80];
-		file->rd_obj_id(id, 79);
-		if (strcmp(id, "Ende Convois") != 0) {
-			file->set_error(load_who, "convoys cannot be read yet");
-			return false;
-		}
-	}
-	program_log->message(load_who, "%d convois/trains loaded", 0);
 
 	for (uint8 i = 0; i < MAX_PLAYER_COUNT; i++) {
 		if (!spieler[i]) {
@@ -388,6 +372,9 @@ bool karte_t::read_world(loadsave_t* file)
 		program_log->message(load_who, "cities initialized");
 	}
 
+	finish_loaded_stops();
+	finish_loaded_convoys();
+
 	for (uint8 i = 0; i < MAX_PLAYER_COUNT; i++) {
 		if (spieler[i]) {
 			spieler[i]->laden_abschliessen();
@@ -449,6 +436,110 @@ bool karte_t::read_world(loadsave_t* file)
 	// The active player and the windows are read only while a network game
 	// re-synchronises, which comes with network play.
 	return !file->is_error();
+}
+
+
+bool karte_t::read_stops(loadsave_t* file)
+{
+	sint32 halts = 0;
+	file->rdwr_i32(halts);
+	program_log->message(load_who, "%d halts loaded", halts);
+	// Every stop holds a handle of its own.
+	if (halts < 0 || halts >= (sint32)halthandle_t::max_size) {
+		file->set_error(load_who, "%i stops", halts);
+		return false;
+	}
+	for (sint32 i = 0; i < halts && !file->is_error(); i++) {
+		halthandle_t const h = haltestelle_t::create_halt_from_save(this, file);
+		if (!h->has_tiles()) {
+			koord const p = h->get_init_pos();
+			program_log->warning(load_who, "could not restore stop near %i,%i", p.x, p.y);
+		}
+	}
+	return !file->is_error();
+}
+
+
+bool karte_t::read_convoys(loadsave_t* file)
+{
+	uint32 const version = file->get_version();
+	uint16 convoys = 0;
+	if (version >= 101000) {
+		file->rdwr_i16(convoys);
+	}
+	for (uint32 i = 0; !file->is_error(); i++) {
+		if (version >= 101000) {
+			if (i >= convoys) {
+				break;
+			}
+		}
+		else {
+			char id[80];
+			file->rd_obj_id(id, 79);
+			if (strcmp(id, "Ende Convois") == 0) {
+				break;
+			}
+			if (strcmp(id, "Convoi") != 0) {
+				file->set_error(load_who, "'%s' where a convoy should begin", id);
+				break;
+			}
+		}
+		convoi_t* const cnv = new convoi_t(this, file);
+		register_convoi(cnv->self);
+		if (file->is_error()) {
+			break;
+		}
+		if (!cnv->in_depot()) {
+			add_sync_steppable(cnv);
+			continue;
+		}
+		grund_t const* const gr = lookup(cnv->get_pos());
+		depot_t* const dep = gr ? dynamic_cast<depot_t*>(gr->get_depot()) : nullptr;
+		if (dep) {
+			cnv->enter_depot(dep);
+		}
+		else {
+			program_log->error(load_who, "no depot for convoi, blocks may now be wrongly reserved!");
+			cnv->destroy();
+		}
+	}
+	program_log->message(load_who, "%d convois/trains loaded", (int)convoy_list.get_count());
+	return !file->is_error();
+}
+
+
+void karte_t::finish_loaded_stops()
+{
+	// Copied: destroying a stop changes the list.
+	vector_tpl<halthandle_t> all;
+	for (halthandle_t const& h : haltestelle_t::get_alle_haltestellen()) {
+		all.append(h);
+	}
+	for (halthandle_t const& h : all) {
+		if (h->get_besitzer() && h->has_tiles()) {
+			h->laden_abschliessen();
+		}
+	}
+	for (halthandle_t const& h : all) {
+		if (!h->get_besitzer() || !h->has_tiles()) {
+			haltestelle_t::destroy_halt(h);
+		}
+	}
+}
+
+
+void karte_t::finish_loaded_convoys()
+{
+	for (uint32 i = 0; i < convoy_list.get_count();) {
+		convoihandle_t const cnv = convoy_list[i];
+		if (cnv.is_bound()) {
+			cnv->laden_abschliessen();
+		}
+		// A convoy that dismantled itself left the list: the next one stands at i now.
+		if (i < convoy_list.get_count() && convoy_list[i] == cnv) {
+			i++;
+		}
+	}
 }
 
 

@@ -10,6 +10,7 @@
 #include "dataobj/translator.h"
 #include "dataobj/umgebung.h"
 #include "gui/news_sink.h"
+#include "kolconvoi.h"
 #include "kolhalt.h"
 #include "kolintr.h"
 #include "kolmesg.h"
@@ -163,21 +164,23 @@ void karte_t::speichern(loadsave_t* file, bool silent)
 
 	sint32 halts = (sint32)haltestelle_t::get_alle_haltestellen().get_count();
 	file->rdwr_i32(halts);
-	if (halts != 0) {
-		// The stops of the global stop list write themselves here with their record.
-		file->set_error(save_who, "%i stops cannot be saved yet", halts);
+	for (halthandle_t const& h : haltestelle_t::get_alle_haltestellen()) {
+		h->rdwr(file);
 	}
 	program_log->message(save_who, "saved stops");
 
-	if (!convoy_list.empty()) {
-		// Convoys write themselves here with the convoys.
-		file->set_error(save_who, "%u convoys cannot be saved yet", convoy_list.get_count());
-	}
 	if (version >= 101000) {
 		uint16 convoys = (uint16)convoy_list.get_count();
 		file->rdwr_i16(convoys);
 	}
-	else {
+	// Copied: saving applies pending line changes, which may touch the list.
+	vector_tpl<convoihandle_t> const convoys = convoy_list;
+	for (convoihandle_t const& cnv : convoys) {
+		if (cnv.is_bound()) {
+			cnv->rdwr(file);
+		}
+	}
+	if (version < 101000) {
 		file->wr_obj_id("Ende Convois");
 	}
 	if (silent) {
@@ -230,6 +233,15 @@ void karte_t::speichern(loadsave_t* file, bool silent)
 	// The scenario: none is running (kind 0) until scenarios exist.
 	uint16 scenario_kind = 0;
 	file->rdwr_i16(scenario_kind);
+	if (version <= 111004) {
+		// The old scenario data that the reader of these versions skips.
+		uint32 old32 = 0;
+		uint64 old64 = 0;
+		koord old_pos;
+		file->rdwr_i32(old32);
+		file->rdwr_i64(old64);
+		old_pos.rdwr(file);
+	}
 
 	file->rdwr_i8(active_player_nr);
 	if (version > 102003) {

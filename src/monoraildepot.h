@@ -9,6 +9,7 @@ class monoraildepot_t : public bahndepot_t
 public:
 	monoraildepot_t(karte_t* welt, koord3d pos, spieler_t* sp, haus_tile_besch_t const* tile) :
 		bahndepot_t(welt, pos, sp, tile) {}
+	monoraildepot_t(karte_t* welt, loadsave_t* file) : bahndepot_t(welt, file) {}
 
 	typ get_typ() const override { return monoraildepot; }
 	waytype_t get_waytype() const override { return monorail_wt; }

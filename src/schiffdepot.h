@@ -9,6 +9,7 @@ class schiffdepot_t : public depot_t
 public:
 	schiffdepot_t(karte_t* welt, koord3d pos, spieler_t* sp, haus_tile_besch_t const* tile) :
 		depot_t(welt, pos, sp, tile) {}
+	schiffdepot_t(karte_t* welt, loadsave_t* file) : depot_t(welt, file) {}
 
 	typ get_typ() const override { return schiffdepot; }
 	waytype_t get_waytype() const override { return water_wt; }

@@ -22,6 +22,14 @@
 #include "../dings/signal.h"
 #include "../dings/wolke.h"
 #include "../dings/zeiger.h"
+#include "../airdepot.h"
+#include "../bahndepot.h"
+#include "../maglevdepot.h"
+#include "../monoraildepot.h"
+#include "../narrowgaugedepot.h"
+#include "../schiffdepot.h"
+#include "../tramdepot.h"
+#include "../strassendepot.h"
 #include "../kolworld.h"
 #include "../utils/log.h"
 #include "../vehicle/fussgaenger.h"
@@ -68,6 +76,18 @@ ding_t* restore_tree(karte_t* welt, baum_t* tree, koord3d pos)
 		tree->set_besch(besch);
 	}
 	return tree;
+}
+
+// A depot whose building is unknown cannot be drawn or used: left out, with what it kept.
+ding_t* keep_loaded_depot(depot_t* dep, loadsave_t* file, koord3d pos)
+{
+	if (dep->get_tile() && !file->is_error()) {
+		return dep;
+	}
+	program_log->error("depot_t::rdwr()", "tile for depot not found! depot at %s dropped", pos.get_str());
+	dep->set_flag(ding_t::off_map);
+	delete dep;
+	return nullptr;
 }
 
 } // namespace
@@ -122,6 +142,22 @@ ding_t* dingliste_t::create_from_savegame(karte_t* welt, loadsave_t* file, ding_
 		case ding_t::wolke:
 			delete new wolke_t(welt, file);
 			return nullptr;
+		case ding_t::bahndepot:
+			return keep_loaded_depot(new bahndepot_t(welt, file), file, pos);
+		case ding_t::strassendepot:
+			return keep_loaded_depot(new strassendepot_t(welt, file), file, pos);
+		case ding_t::airdepot:
+			return keep_loaded_depot(new airdepot_t(welt, file), file, pos);
+		case ding_t::maglevdepot:
+			return keep_loaded_depot(new maglevdepot_t(welt, file), file, pos);
+		case ding_t::monoraildepot:
+			return keep_loaded_depot(new monoraildepot_t(welt, file), file, pos);
+		case ding_t::narrowgaugedepot:
+			return keep_loaded_depot(new narrowgaugedepot_t(welt, file), file, pos);
+		case ding_t::schiffdepot:
+			return keep_loaded_depot(new schiffdepot_t(welt, file), file, pos);
+		case ding_t::tramdepot:
+			return keep_loaded_depot(new tramdepot_t(welt, file), file, pos);
 		case ding_t::gebaeude: {
 			gebaeude_t* const g = new gebaeude_t(welt, file);
 			if (!g->get_tile()) {

@@ -20,6 +20,8 @@ public:
 	enum flight_state { taxi, takeoff_roll, in_flight, landing_approach, parking_search, holding, goal_taxi_search };
 
 	aircraft_t(koord3d pos, vehikel_besch_t const* besch, spieler_t* owner, convoi_t* cnv);
+	aircraft_t(karte_t* welt, loadsave_t* file, bool is_first, bool is_last);  // reads the record
+	void rdwr_from_convoi(loadsave_t* file) override;
 	~aircraft_t() override;
 
 	typ get_typ() const override { return aircraft; }

@@ -16,6 +16,8 @@ public:
 	static constexpr typ type_code = automobil;
 
 	automobil_t(koord3d pos, vehikel_besch_t const* besch, spieler_t* owner, convoi_t* cnv);
+	// Reads the vehicle's record; a missing type gets a fitting replacement.
+	automobil_t(karte_t* welt, loadsave_t* file, bool is_first, bool is_last);
 
 	typ get_typ() const override { return automobil; }
 	waytype_t get_waytype() const override { return road_wt; }

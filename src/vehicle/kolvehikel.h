@@ -36,6 +36,13 @@ public:
 	waytype_t get_waytype() const override = 0;
 	void rotate90() override;
 	void rdwr(loadsave_t* file) override;  // saving only: the convoy writes its vehicles
+	// The record of the vehicle inside its convoy's (or depot's) record.
+	virtual void rdwr_from_convoi(loadsave_t* file);
+	// A vehicle of the stored type code read from file, or null for a code
+	// that names no vehicle kind (nothing read then). as_monorail: a rail
+	// code makes a monorail vehicle.
+	static vehikel_t* create_from_savegame(karte_t* welt, loadsave_t* file, sint16 type_code, bool is_first,
+	                                       bool is_last, bool as_monorail = false);
 	void info(cbuffer_t& buf) const override;
 	void zeige_info() override;
 	char const* ist_entfernbar(spieler_t const* sp) override;
@@ -163,6 +170,11 @@ protected:
 	bool driven;
 	bool reservation_pending;
 	koord previous_stop_pos;
+
+	// Loading: the packets of the record, added at the front.
+	void read_freight(loadsave_t* file, sint32 count);
+	// Records without step counters: the counters from the pixel offsets.
+	void derive_old_steps();
 
 private:
 	void init_fields();

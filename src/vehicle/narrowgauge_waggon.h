@@ -12,6 +12,8 @@ public:
 
 	narrowgauge_waggon_t(koord3d pos, vehikel_besch_t const* besch, spieler_t* owner, convoi_t* cnv) :
 		waggon_t(pos, besch, owner, cnv) {}
+	narrowgauge_waggon_t(karte_t* welt, loadsave_t* file, bool is_first, bool is_last) :
+		waggon_t(welt, file, is_first, is_last, narrowgauge_wt) {}
 
 	typ get_typ() const override { return narrowgaugewaggon; }
 	waytype_t get_waytype() const override { return narrowgauge_wt; }

@@ -13,6 +13,7 @@ public:
 	static constexpr typ type_code = schiff;
 
 	schiff_t(koord3d pos, vehikel_besch_t const* besch, spieler_t* owner, convoi_t* cnv);
+	schiff_t(karte_t* welt, loadsave_t* file, bool is_first, bool is_last);  // reads the record
 
 	typ get_typ() const override { return schiff; }
 	waytype_t get_waytype() const override { return water_wt; }

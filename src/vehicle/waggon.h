@@ -26,6 +26,8 @@ public:
 	static constexpr typ type_code = waggon;
 
 	waggon_t(koord3d pos, vehikel_besch_t const* besch, spieler_t* owner, convoi_t* cnv);
+	// Reads the record; a missing type gets a fitting replacement of way type wt.
+	waggon_t(karte_t* welt, loadsave_t* file, bool is_first, bool is_last, waytype_t wt = track_wt);
 	~waggon_t() override;
 
 	typ get_typ() const override { return waggon; }

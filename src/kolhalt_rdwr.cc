@@ -1,0 +1,288 @@
+// The stop's savegame record and its finishing after the world is read.
+
+#include "kolhalt.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "bauer/warenbauer.h"
+#include "besch/haus_besch.h"
+#include "boden/grund.h"
+#include "dataobj/loadsave.h"
+#include "dataobj/warenziel.h"
+#include "dataobj/xml_tag.h"
+#include "dings/gebaeude.h"
+#include "kolfab.h"
+#include "kolworld.h"
+#include "player/spieler.h"
+#include "utils/log.h"
+
+namespace {
+
+char const* const rdwr_who = "haltestelle_t::rdwr()";
+
+} // namespace
+
+
+void haltestelle_t::rdwr(loadsave_t* file)
+{
+	xml_tag_t t(file, "haltestelle_t");
+	uint32 const version = file->get_version();
+	bool const loading = file->is_loading();
+
+	rdwr_id(file);
+	if (version <= 99007) {
+		init_pos.rdwr(file);
+	}
+	sint32 owner = besitzer_p && welt ? welt->sp2num(besitzer_p) : -1;
+	file->rdwr_i32(owner);
+	if (loading) {
+		// A stop without owner is dropped by the world's loader.
+		besitzer_p = owner >= 0 && owner < karte_t::MAX_PLAYER_COUNT ? welt->get_spieler((uint8)owner) : nullptr;
+	}
+	if (version <= 88005) {
+		bool old = false;
+		file->rdwr_bool(old);
+		file->rdwr_bool(old);
+		file->rdwr_bool(old);
+	}
+
+	if (loading) {
+		read_tiles(file);
+		init_pos = tiles.empty() ? koord::invalid : tiles.front().grund->get_pos().get_2d();
+		read_goods(file);
+		if (version <= 99012 && !file->is_error()) {
+			uint16 old_count = 0;
+			file->rdwr_i16(old_count);
+			for (uint16 i = 0; i < old_count && !file->is_error(); i++) {
+				warenziel_t old;
+				old.rdwr(file);
+			}
+		}
+	}
+	else {
+		for (tile_t const& tile : tiles) {
+			koord3d pos = tile.grund->get_pos();
+			pos.rdwr(file);
+		}
+		koord3d end = koord3d::invalid;
+		end.rdwr(file);
+		init_pos = tiles.empty() ? koord::invalid : tiles.front().grund->get_pos().get_2d();
+		write_goods(file);
+	}
+	rdwr_statistics(file);
+}
+
+
+void haltestelle_t::rdwr_id(loadsave_t* file)
+{
+	if (file->get_version() <= 110005) {
+		if (file->is_loading()) {
+			self = halthandle_t(this);
+		}
+		return;
+	}
+	uint16 id = self.is_bound() ? self.get_id() : 0;
+	file->rdwr_i16(id);
+	if (file->is_saving()) {
+		return;
+	}
+	halthandle_t probe;
+	probe.set_id(id);
+	if (id == 0 || id == halthandle_t::max_size || probe.is_bound()) {
+		// The stop still gets a handle, so that the loader can destroy it.
+		if (id != 0) {
+			file->set_error(rdwr_who, "stop id %u is invalid or taken", (unsigned)id);
+		}
+		self = halthandle_t(this);
+		return;
+	}
+	self = halthandle_t(this, id);
+}
+
+
+void haltestelle_t::read_tiles(loadsave_t* file)
+{
+	koord3d pos;
+	for (pos.rdwr(file); pos != koord3d::invalid && !file->is_error(); pos.rdwr(file)) {
+		grund_t* gr = welt->lookup(pos);
+		if (!gr) {
+			program_log->error(rdwr_who, "invalid position %s", pos.get_str());
+			gr = welt->lookup_kartenboden(pos.get_2d());
+			if (!gr) {
+				continue;  // off the map: nothing stands there
+			}
+			program_log->error(rdwr_who, "setting to %s", gr->get_pos().get_str());
+		}
+		halthandle_t const there = gr->get_halt();
+		if (there.is_bound()) {
+			program_log->warning(rdwr_who, "bound to ground twice at (%i,%i)!", pos.x, pos.y);
+			if (there != self) {
+				// Two stops on one ground would leave one naming it after it is gone.
+				continue;
+			}
+		}
+		gebaeude_t const* const gb = gr->find<gebaeude_t>();
+		haus_tile_besch_t const* const tile = gb ? gb->get_tile() : nullptr;
+		if (tile && tile->get_besch()) {
+			add_grund(gr);
+		}
+		else {
+			program_log->warning(rdwr_who, "will no longer add ground without building at %s!", pos.get_str());
+		}
+	}
+}
+
+
+void haltestelle_t::read_goods(loadsave_t* file)
+{
+	uint32 const version = file->get_version();
+	char block[256];
+	for (;;) {
+		block[0] = 0;
+		file->rdwr_str(block, sizeof(block));
+		if (file->is_error() || block[0] == 0) {
+			return;
+		}
+		uint32 count = 0;
+		if (version <= 112002) {
+			uint16 narrow = 0;
+			file->rdwr_i16(narrow);
+			count = narrow;
+		}
+		else {
+			file->rdwr_i32(count);
+		}
+		// A damaged count ends with the data: every packet takes bytes.
+		for (uint32 i = 0; i < count && !file->is_error(); i++) {
+			ware_t w(welt, file);
+			if (file->is_error() || w.amount == 0) {
+				continue;
+			}
+			if (welt->is_within_limits(w.get_zielpos())) {
+				store_goods(w);
+			}
+			else {
+				program_log->error(rdwr_who, "%i of %s to %s ignored!", (int)w.amount, w.get_name(),
+				                   w.get_zielpos().get_str());
+			}
+		}
+	}
+}
+
+
+void haltestelle_t::write_goods(loadsave_t* file)
+{
+	uint32 const version = file->get_version();
+	uint8 const categories = warenbauer_t::get_max_catg_index();
+	for (uint8 c = 0; c < categories && c < waiting_goods_count; c++) {
+		vector_tpl<ware_t>* const list = waiting_goods[c];
+		if (!list) {
+			continue;
+		}
+		char block[2] = "y";
+		file->rdwr_str(block, sizeof(block));
+		uint32 count = list->get_count();
+		if (version <= 112002) {
+			uint16 narrow = (uint16)count;
+			file->rdwr_i16(narrow);
+		}
+		else {
+			file->rdwr_i32(count);
+		}
+		for (ware_t& w : *list) {
+			w.rdwr(welt, file);
+		}
+	}
+	char end[1] = "";
+	file->rdwr_str(end, sizeof(end));
+}
+
+
+void haltestelle_t::rdwr_statistics(loadsave_t* file)
+{
+	int const rows = file->get_version() > 111000 ? MAX_HALT_COST : MAX_HALT_COST - 1;
+	for (int r = 0; r < rows; r++) {
+		for (int m = MAX_MONTHS - 1; m >= 0; m--) {
+			file->rdwr_i64(finance_history[m][r]);
+		}
+	}
+	if (file->is_loading() && rows < MAX_HALT_COST) {
+		for (auto& month : finance_history) {
+			month[HALT_WALKED] = 0;
+		}
+	}
+}
+
+
+void haltestelle_t::laden_abschliessen()
+{
+	lines_to_update.clear();
+	convoys_to_update.clear();
+	merge_loaded_goods();
+	rebuild_station_type();
+	finish_loaded_name();
+	recalc_status_farbe();
+	reset_reconnect_counter();
+}
+
+
+void haltestelle_t::merge_loaded_goods()
+{
+	for (uint8 c = 0; c < waiting_goods_count; c++) {
+		vector_tpl<ware_t>* const list = waiting_goods[c];
+		if (!list) {
+			continue;
+		}
+		for (ware_t& w : *list) {
+			w.laden_abschliessen(welt, besitzer_p);
+		}
+		uint32 const n = list->get_count();
+		for (uint32 j = 0; j < n; j++) {
+			ware_t& a = (*list)[j];
+			for (uint32 k = j + 1; k < n && a.amount != 0; k++) {
+				ware_t& b = (*list)[k];
+				if (b.amount == 0 || !a.same_destination(b)) {
+					continue;
+				}
+				// What the amount field cannot take stays in the later packet.
+				b.amount = a.add_amount(b.amount);
+			}
+		}
+	}
+}
+
+
+void haltestelle_t::finish_loaded_name()
+{
+	grund_t* const gr = welt->lookup(get_first_tile_pos3d());
+	if (!gr) {
+		return;
+	}
+	if (!gr->get_flag(grund_t::has_text)) {
+		grund_t* const surface = welt->lookup_kartenboden(gr->get_pos().get_2d());
+		if (surface && surface != gr && surface->get_flag(grund_t::has_text)) {
+			char* const name = strdup(surface->get_text());
+			surface->set_text(nullptr);
+			set_name(name);
+			free(name);
+		}
+		else {
+			set_name("Unknown");
+		}
+		return;
+	}
+	char const* const text = gr->get_text();
+	halthandle_t const holder = name_table.get(text);
+	if (holder.is_bound() && holder != self && !fabrik_t::get_fab(welt, gr->get_pos().get_2d())) {
+		char const* const typ = station_type & airstop ? "Airport"
+		                      : station_type & dock ? "Dock"
+		                      : station_type & (railstation | monorailstop | maglevstop | narrowgaugestop) ? "BF"
+		                      : "H";
+		char* const fresh = generate_name(gr->get_pos().get_2d(), typ);
+		program_log->warning("haltestelle_t::set_name()", "name already used: '%s' -> '%s'", text, fresh);
+		gr->set_text(fresh);
+		free(fresh);
+	}
+	name_table.set(gr->get_text(), self);
+}

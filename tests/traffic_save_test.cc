@@ -1,0 +1,439 @@
+// Savegame records of convoy vehicles, depots, convoys and stops, and a
+// world with traffic saved and loaded through them.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bahndepot.h"
+#include "bauer/vehikelbauer.h"
+#include "bauer/warenbauer.h"
+#include "bauer/wegbauer.h"
+#include "boden/grund.h"
+#include "boden/wege/strasse.h"
+#include "boden/way_world_fixture.h"
+#include "dataobj/autofahrplan.h"
+#include "dataobj/loadsave.h"
+#include "goods_fixture.h"
+#include "gui/news_sink.h"
+#include "kolconvoi.h"
+#include "koldepot.h"
+#include "kolhalt.h"
+#include "loadsave_test_util.h"
+#include "pakwriter/pak_ways.h"
+#include "player/spieler.h"
+#include "tiny_world.h"
+#include "vehicle/automobil.h"
+#include "vehicle/kolvehikel.h"
+
+using loadsave_test::all_modes;
+using loadsave_test::decompressed;
+using loadsave_test::read_file;
+using loadsave_test::temp_path;
+using loadsave_test::write_file;
+
+namespace {
+
+struct recording_news_t : news_sink_t
+{
+	std::vector<std::string> shown;
+	recording_news_t() { news_sink_t::set(this); }
+	~recording_news_t() override { news_sink_t::set(nullptr); }
+	void timed_news(char const* key) override { shown.push_back(key); }
+	void plain_news(char const* key) override { shown.push_back(key); }
+	bool saw(std::string const& text) const
+	{
+		for (auto const& s : shown) {
+			if (s == text) {
+				return true;
+			}
+		}
+		return false;
+	}
+};
+
+/**
+ * A road from (3,8) to (24,8) of the registered "Asphalt", stops A at (5,8)
+ * and B at (23,8) with "Depot Bay" buildings, passengers worth 3, and the
+ * powered road vehicle "Coach" (20 seats) besides the goods fixture's.
+ */
+struct traffic_world_t
+{
+	goods_fixture_t goods{ 0, 3 };
+	tiny_world_t world{ 32, 16 };
+	spieler_t* sp = nullptr;
+	halthandle_t a, b;
+
+	traffic_world_t()
+	{
+		pak_vehicle_t coach;
+		coach.zuladung = 20;
+		coach.leistung = 200;
+		coach.geschw = 80;
+		coach.freight = "Passagiere";
+		EXPECT_TRUE(read_tree(root_node({ way_node("Asphalt", way_of(road_wt, 120), way_images(20)),
+		                                  vehicle_node("Coach", coach) }),
+		                      "traffic.pak"));
+		obj_reader_t::resolve_xrefs();
+		wegbauer_t::alles_geladen();
+		convoihandle_t::init(64);
+		world.add_players();
+		sp = world.player(0);
+		std::vector<koord> road;
+		for (sint16 x = 3; x <= 24; x++) {
+			road.push_back(koord(x, 8));
+		}
+		world.lay_road(road);
+		for (koord const& k : road) {
+			world.ground(k.x, k.y)->get_weg(road_wt)->set_besch(wegbauer_t::get_besch("Asphalt"));
+		}
+		a = goods_stop(world, koord(5, 8), sp);
+		b = goods_stop(world, koord(23, 8), sp);
+		a->set_name("Anfang");
+		b->set_name("Bahnhof");
+		// As a loaded world has them, so that the first save is the one that comes back.
+		for (uint8 i = 0; i < karte_t::MAX_PLAYER_COUNT; i++) {
+			spieler_t const* const p = world->get_spieler(i);
+			world->get_settings().set_player_active(i, p && p->is_active());
+		}
+		world->get_settings().set_pay_for_total_distance_mode(0);
+	}
+	~traffic_world_t()
+	{
+		// The world goes first: its tear-down dismantles convoys and stops.
+		world->destroy();
+		haltestelle_t::destroy_all(world.get());
+		convoihandle_t::init(0);
+	}
+
+	// A coach loading at A with the schedule A, B.
+	convoi_t* coach(char const* type = "Coach")
+	{
+		convoi_t* const cnv = new convoi_t(sp);
+		vehikel_t* const v = vehikelbauer_t::baue(world.ground(5, 8)->get_pos(), sp, nullptr, vehikelbauer_t::get_info(type));
+		v->betrete_feld();
+		cnv->add_vehikel(v);
+		v->set_previous_stop_pos(koord(5, 8));
+		autofahrplan_t* const fpl = new autofahrplan_t();
+		EXPECT_TRUE(fpl->append(world.ground(5, 8)));
+		EXPECT_TRUE(fpl->append(world.ground(23, 8)));
+		fpl->eingabe_abschliessen();
+		cnv->take_schedule(fpl);
+		cnv->set_state(convoi_t::LOADING);
+		world->add_sync_steppable(cnv);
+		return cnv;
+	}
+
+	// Passengers for a square beside B, aboard the convoy's vehicle.
+	void passengers(convoi_t* cnv, uint32 amount) const
+	{
+		ware_t w(warenbauer_t::passenger_goods);
+		w.amount = amount;
+		w.set_ziel(b);
+		w.set_zwischenziel(b);
+		w.set_zielpos(koord(23, 9));
+		cnv->front()->load_freight(w);
+	}
+
+	// Runs the world for the given number of 100 ms frames, a slow step every 4.
+	void run(int frames) const
+	{
+		for (int i = 0; i < frames; i++) {
+			world->sync_step(100, true, false);
+			if (i % 4 == 3) {
+				world->step();
+			}
+		}
+	}
+
+	std::string save(std::string const& path, loadsave_t::mode_t mode = loadsave_t::binary,
+	                 char const* version = "0.112.4") const
+	{
+		EXPECT_TRUE(world->speichern(path.c_str(), mode, version, true));
+		return decompressed(path, mode);
+	}
+
+	convoi_t* only_convoy() const
+	{
+		return world->convoys().get_count() == 1 ? world->convoys()[0].get_rep() : nullptr;
+	}
+};
+
+// One record written by write and read back by read through a file of a version.
+template<typename W, typename R>
+void round_trip(char const* name, W write, R read, char const* version = "0.112.4",
+                loadsave_t::mode_t mode = loadsave_t::binary)
+{
+	std::string const path = temp_path(name);
+	{
+		loadsave_t out;
+		ASSERT_TRUE(out.wr_open(path.c_str(), mode, "pak", version));
+		write(&out);
+		ASSERT_EQ(out.close(), nullptr);
+	}
+	loadsave_t in;
+	ASSERT_TRUE(in.rd_open(path.c_str()));
+	read(&in);
+	in.close();
+}
+
+void drop(vehikel_t* v)
+{
+	v->set_flag(ding_t::off_map);
+	delete v;
+}
+
+int count_of(std::string const& text, std::string const& what)
+{
+	int n = 0;
+	for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) {
+		n++;
+	}
+	return n;
+}
+
+} // namespace
+
+
+TEST(vehicle_record, an_empty_wagon_writes_one_empty_packet_and_reads_back_none)
+{
+	traffic_world_t w;
+	vehikel_t* const lorry = vehikelbauer_t::baue(w.world.ground(5, 8)->get_pos(), w.sp, nullptr, vehikelbauer_t::get_info("Lorry"));
+	std::string const path = temp_path("empty_wagon.xml");
+	vehikel_t* loaded = nullptr;
+	round_trip(
+		"empty_wagon.xml", [&](loadsave_t* f) { lorry->rdwr_from_convoi(f); },
+		[&](loadsave_t* f) {
+			loaded = new automobil_t(w.world.get(), f, true, true);
+			EXPECT_FALSE(f->is_error());
+		},
+		"0.112.4", loadsave_t::xml);
+	EXPECT_EQ(count_of(read_file(path), "<ware_t>"), 1);
+	ASSERT_NE(loaded, nullptr);
+	EXPECT_EQ(loaded->get_besch(), lorry->get_besch());
+	EXPECT_TRUE(loaded->get_fracht().empty());
+	EXPECT_EQ(loaded->get_fracht_menge(), 0);
+	drop(loaded);
+	drop(lorry);
+}
+
+
+TEST(vehicle_record, packets_come_back_reversed_with_the_driven_and_reservation_marks)
+{
+	traffic_world_t w;
+	vehikel_t* const bus = vehikelbauer_t::baue(w.world.ground(5, 8)->get_pos(), w.sp, nullptr, vehikelbauer_t::get_info("Coach"));
+	for (sint16 x : { 9, 10 }) {
+		ware_t p(warenbauer_t::passenger_goods);
+		p.amount = (uint32)x;
+		p.set_zielpos(koord(x, 9));
+		bus->load_freight(p);
+	}
+	bus->set_driven();
+	for (char const* version : { "0.112.4", "0.109.9" }) {
+		SCOPED_TRACE(version);
+		vehikel_t* loaded = nullptr;
+		round_trip(
+			"packets.sve", [&](loadsave_t* f) { bus->rdwr_from_convoi(f); },
+			[&](loadsave_t* f) { loaded = new automobil_t(w.world.get(), f, true, true); }, version);
+		ASSERT_NE(loaded, nullptr);
+		std::vector<uint32> amounts;
+		for (ware_t const& p : loaded->get_fracht()) {
+			amounts.push_back(p.amount);
+		}
+		EXPECT_EQ(amounts, (std::vector<uint32>{ 10, 9 }));
+		EXPECT_EQ(loaded->get_fracht_menge(), 19);
+		EXPECT_EQ(loaded->is_driven(), std::string(version) == "0.112.4");
+		EXPECT_FALSE(loaded->is_erstes());
+		EXPECT_EQ(loaded->get_pos(), bus->get_pos());
+		drop(loaded);
+	}
+	drop(bus);
+}
+
+
+TEST(depot_record, vehicles_p_q_r_come_back_as_r_q_p)
+{
+	traffic_world_t w;
+	std::vector<vehikel_t*> stored;
+	for (sint32 month : { 101, 102, 103 }) {
+		vehikel_t* const v = vehikelbauer_t::baue(koord3d::invalid, w.sp, nullptr, vehikelbauer_t::get_info("Coach"));
+		v->set_insta_zeit(month);
+		stored.push_back(v);
+	}
+	bahndepot_t depot(w.world.get(), w.world.ground(2, 2)->get_pos(), w.sp, hausbauer_t::get_besch("Depot Bay")->get_tile(0));
+	depot.set_flag(ding_t::off_map);
+	round_trip(
+		"depot.sve",
+		[&](loadsave_t* f) {
+			sint32 n = 3;
+			f->rdwr_i32(n);
+			for (vehikel_t* v : stored) {
+				f->wr_obj_id((sint16)v->get_typ());
+				v->rdwr_from_convoi(f);
+			}
+		},
+		[&](loadsave_t* f) { depot.vehikel_laden(f); });
+	std::vector<sint32> months;
+	for (vehikel_t const* v : depot.get_vehicle_list()) {
+		months.push_back(v->get_insta_zeit());
+	}
+	EXPECT_EQ(months, (std::vector<sint32>{ 103, 102, 101 }));
+	for (vehikel_t* v : stored) {
+		drop(v);
+	}
+}
+
+
+// Damaged convoy heads: the record is refused with the stream's error, never an end.
+TEST(convoy_record, too_many_vehicles_an_unknown_type_or_state_are_refused)
+{
+	traffic_world_t w;
+	struct case_t { sint32 count; sint32 state; sint16 type; char const* name; };
+	for (case_t const& c : { case_t{ 200, 6, 66, "200 vehicles" }, case_t{ 1, 6, 99, "type 99" },
+	                         case_t{ 1, 17, 66, "state 17" }, case_t{ -1, 6, 66, "-1 vehicles" } }) {
+		SCOPED_TRACE(c.name);
+		round_trip(
+			"bad_convoy.sve",
+			[&](loadsave_t* f) {
+				uint16 line = 0, id = 5;
+				sint32 zero = 0, count = c.count, state = c.state, route = -1;
+				bool no = false;
+				f->rdwr_i16(line);
+				f->rdwr_i16(id);
+				f->rdwr_i32(count);
+				f->rdwr_i32(zero);  // wait lock
+				f->rdwr_bool(no);
+				for (int i = 0; i < 4; i++) {
+					f->rdwr_i32(zero);  // owner, speeds, steps
+				}
+				f->rdwr_i32(state);
+				f->rdwr_i32(zero);  // direction
+				f->rdwr_i32(route);
+				char name[] = "Broken";
+				f->rdwr_str(name, sizeof(name));
+				f->wr_obj_id(c.type);
+				for (int i = 0; i < 64; i++) {
+					f->rdwr_i32(zero);
+				}
+			},
+			[&](loadsave_t* f) {
+				convoi_t* const cnv = new convoi_t(w.world.get(), f);
+				EXPECT_TRUE(f->is_error());
+				EXPECT_EQ(cnv->get_vehikel_anzahl(), 0u);
+				EXPECT_TRUE(cnv->self.is_bound());
+				cnv->destroy();
+			});
+	}
+}
+
+
+// Record ids: a convoy keeps its id from 0.112.3 on, a stop from 0.110.6 on;
+// older files hand out fresh ids.
+TEST(world_traffic, stops_and_convoys_keep_their_ids_by_version)
+{
+	struct case_t { char const* version; bool stop_kept; bool convoy_kept; };
+	for (case_t const& c : { case_t{ "0.110.5", false, false }, case_t{ "0.110.6", true, false },
+	                         case_t{ "0.112.2", true, false }, case_t{ "0.112.3", true, true } }) {
+		SCOPED_TRACE(c.version);
+		traffic_world_t w;
+		haltestelle_t::destroy_halt(w.a);  // B keeps id 2 with id 1 free
+		convoi_t* const spare = w.coach();
+		convoi_t* const cnv = w.coach();
+		spare->destroy();
+		uint16 const stop_id = w.b.get_id();
+		uint16 const convoy_id = cnv->self.get_id();
+		ASSERT_EQ(stop_id, 2);
+		ASSERT_EQ(convoy_id, 2);
+		std::string const path = temp_path("ids.sve");
+		w.save(path, loadsave_t::binary, c.version);
+		ASSERT_TRUE(w.world->laden(path.c_str()));
+		ASSERT_EQ(haltestelle_t::get_alle_haltestellen().get_count(), 1u);
+		uint16 const stop_back = haltestelle_t::get_alle_haltestellen().front().get_id();
+		EXPECT_EQ(stop_back == stop_id, c.stop_kept) << stop_back;
+		ASSERT_NE(w.only_convoy(), nullptr);
+		uint16 const convoy_back = w.only_convoy()->self.get_id();
+		EXPECT_EQ(convoy_back == convoy_id, c.convoy_kept) << convoy_back;
+	}
+}
+
+
+// The owner's money and the convoy's and stops' statistics after a run.
+struct outcome_t
+{
+	sint64 konto;
+	std::vector<sint64> stats;
+	bool operator==(outcome_t const& o) const { return konto == o.konto && stats == o.stats; }
+};
+
+outcome_t outcome_of(traffic_world_t const& w)
+{
+	outcome_t o{ w.world->get_spieler(0)->get_konto(), {} };
+	convoi_t const* const cnv = w.only_convoy();
+	for (int c = 0; cnv && c < convoi_t::MAX_CONVOI_COST; c++) {
+		o.stats.push_back(cnv->get_finance_history(0, c));
+	}
+	for (halthandle_t const& h : haltestelle_t::get_alle_haltestellen()) {
+		for (int c = 0; c < haltestelle_t::MAX_HALT_COST; c++) {
+			o.stats.push_back(h->get_finance_history(0, c));
+		}
+	}
+	return o;
+}
+
+
+// A coach on its way with passengers: every mode saves, loads and saves the
+// same bytes, and the loaded world ends the journey as the saved one did.
+TEST(world_traffic, a_world_saved_mid_leg_loads_back_and_ends_alike)
+{
+	for (auto const& m : all_modes) {
+		SCOPED_TRACE(m.name);
+		traffic_world_t w;
+		convoi_t* const cnv = w.coach();
+		w.passengers(cnv, 12);
+		w.run(40);
+		ASSERT_EQ(cnv->get_state(), convoi_t::DRIVING);
+		ASSERT_GT(cnv->front()->get_fracht_menge(), 0);
+
+		std::string const first_path = temp_path(std::string(m.name) + "_traffic_1.sve");
+		std::string const first = w.save(first_path, m.mode);
+		w.run(400);
+		outcome_t const uninterrupted = outcome_of(w);
+		ASSERT_GT(w.only_convoy()->get_finance_history(0, convoi_t::CONVOI_REVENUE), 0);
+
+		ASSERT_TRUE(w.world->laden(first_path.c_str()));
+		std::string const second = w.save(temp_path(std::string(m.name) + "_traffic_2.sve"), m.mode);
+		EXPECT_TRUE(first == second) << "the re-saved world differs";
+		ASSERT_NE(w.only_convoy(), nullptr);
+		EXPECT_EQ(w.only_convoy()->get_state(), convoi_t::DRIVING);
+		EXPECT_EQ(haltestelle_t::get_alle_haltestellen().get_count(), 2u);
+		w.run(400);
+		EXPECT_TRUE(outcome_of(w) == uninterrupted);
+	}
+}
+
+
+TEST(world_traffic, a_damaged_convoy_fails_the_load_with_an_empty_world)
+{
+	traffic_world_t w;
+	convoi_t* const cnv = w.coach();
+	cnv->set_name("Marker");
+	std::string const path = temp_path("damaged_traffic.sve");
+	std::string bytes = w.save(path);
+	size_t const at = bytes.find("Marker");
+	ASSERT_NE(at, std::string::npos);
+	ASSERT_EQ((uint8)bytes[at + 6], 66);  // the type code of the road vehicle after the name
+	bytes[at + 6] = 99;
+	write_file(path, bytes);
+
+	recording_news_t news;
+	EXPECT_FALSE(w.world->laden(path.c_str()));
+	EXPECT_TRUE(news.saw("Kann Spielstand\nnicht laden.\n"));
+	EXPECT_TRUE(w.world->convoys().empty());
+	EXPECT_TRUE(haltestelle_t::get_alle_haltestellen().empty());
+	EXPECT_NE(w.world->get_spieler(0), nullptr);
+	// The empty world is whole: it saves and loads again.
+	std::string const again = temp_path("damaged_traffic_again.sve");
+	w.save(again);
+	EXPECT_TRUE(w.world->laden(again.c_str()));
+}
