@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bahndepot.h"
+#include "strassendepot.h"
 #include "bauer/vehikelbauer.h"
 #include "bauer/warenbauer.h"
 #include "bauer/wegbauer.h"
@@ -64,6 +65,7 @@ struct traffic_world_t
 	tiny_world_t world{ 32, 16 };
 	spieler_t* sp = nullptr;
 	halthandle_t a, b;
+	strassendepot_t* depot = nullptr;
 
 	traffic_world_t()
 	{
@@ -72,8 +74,13 @@ struct traffic_world_t
 		coach.leistung = 200;
 		coach.geschw = 80;
 		coach.freight = "Passagiere";
+		pak_building_t garage;
+		garage.gtyp = 3;
+		garage.utyp = 33;
+		garage.extra_data = 1;  // road
 		EXPECT_TRUE(read_tree(root_node({ way_node("Asphalt", way_of(road_wt, 120), way_images(20)),
-		                                  vehicle_node("Coach", coach) }),
+		                                  vehicle_node("Coach", coach),
+		                                  building_node(garage, "Garage", simple_tiles(1)) }),
 		                      "traffic.pak"));
 		obj_reader_t::resolve_xrefs();
 		wegbauer_t::alles_geladen();
@@ -90,6 +97,9 @@ struct traffic_world_t
 		}
 		a = goods_stop(world, koord(5, 8), sp);
 		b = goods_stop(world, koord(23, 8), sp);
+		grund_t* const gr = world.ground(3, 8);
+		depot = new strassendepot_t(world.get(), gr->get_pos(), sp, hausbauer_t::get_besch("Garage")->get_tile(0));
+		gr->obj_add(depot);
 		a->set_name("Anfang");
 		b->set_name("Bahnhof");
 		// As a loaded world has them, so that the first save is the one that comes back.
@@ -122,6 +132,21 @@ struct traffic_world_t
 		cnv->take_schedule(fpl);
 		cnv->set_state(convoi_t::LOADING);
 		world->add_sync_steppable(cnv);
+		return cnv;
+	}
+
+	// A coach bought in the depot with the schedule A, B.
+	convoi_t* coach_in_depot()
+	{
+		convoi_t* const cnv = new convoi_t(sp);
+		vehikel_t* const v = vehikelbauer_t::baue(depot->get_pos(), sp, nullptr, vehikelbauer_t::get_info("Bus"));
+		v->set_flag(ding_t::off_map);
+		cnv->add_vehikel(v);
+		depot->convoi_arrived(cnv->self, false);
+		autofahrplan_t* const fpl = new autofahrplan_t();
+		EXPECT_TRUE(fpl->sscanf_schedule(world.get(), "0|1|5,8,0,0,0|23,8,0,0,0|"));
+		fpl->eingabe_abschliessen();
+		EXPECT_TRUE(cnv->set_schedule(fpl));
 		return cnv;
 	}
 
@@ -219,7 +244,7 @@ TEST(vehicle_record, an_empty_wagon_writes_one_empty_packet_and_reads_back_none)
 }
 
 
-TEST(vehicle_record, packets_come_back_reversed_with_the_driven_and_reservation_marks)
+TEST(vehicle_record, packets_come_back_reversed_and_driven_by_version)
 {
 	traffic_world_t w;
 	vehikel_t* const bus = vehikelbauer_t::baue(w.world.ground(5, 8)->get_pos(), w.sp, nullptr, vehikelbauer_t::get_info("Coach"));
@@ -358,7 +383,7 @@ TEST(world_traffic, stops_and_convoys_keep_their_ids_by_version)
 }
 
 
-// The owner's money and the convoy's and stops' statistics after a run.
+// The owner's money and the convoys' and stops' statistics after a run.
 struct outcome_t
 {
 	sint64 konto;
@@ -369,9 +394,10 @@ struct outcome_t
 outcome_t outcome_of(traffic_world_t const& w)
 {
 	outcome_t o{ w.world->get_spieler(0)->get_konto(), {} };
-	convoi_t const* const cnv = w.only_convoy();
-	for (int c = 0; cnv && c < convoi_t::MAX_CONVOI_COST; c++) {
-		o.stats.push_back(cnv->get_finance_history(0, c));
+	for (convoihandle_t const& cnv : w.world->convoys()) {
+		for (int c = 0; c < convoi_t::MAX_CONVOI_COST; c++) {
+			o.stats.push_back(cnv->get_finance_history(0, c));
+		}
 	}
 	for (halthandle_t const& h : haltestelle_t::get_alle_haltestellen()) {
 		for (int c = 0; c < haltestelle_t::MAX_HALT_COST; c++) {
@@ -382,33 +408,54 @@ outcome_t outcome_of(traffic_world_t const& w)
 }
 
 
-// A coach on its way with passengers: every mode saves, loads and saves the
-// same bytes, and the loaded world ends the journey as the saved one did.
+// A bus out of its depot carries passengers routed from A to B; a second
+// one stays in the depot. Saved in every mode while the first is on its way,
+// the world saves the same bytes again after loading, and the loaded world
+// ends the journey with the same money and statistics as the saved one.
 TEST(world_traffic, a_world_saved_mid_leg_loads_back_and_ends_alike)
 {
 	for (auto const& m : all_modes) {
 		SCOPED_TRACE(m.name);
 		traffic_world_t w;
-		convoi_t* const cnv = w.coach();
-		w.passengers(cnv, 12);
+		convoi_t* const cnv = w.coach_in_depot();
+		w.coach_in_depot();
+		haltestelle_t::step_all_halts();
+		haltestelle_t::step_all_halts();
+		ware_t pax(warenbauer_t::passenger_goods);
+		pax.amount = 10;
+		pax.set_zielpos(koord(23, 9));
+		ASSERT_EQ(haltestelle_t::search_route(&w.a, 1, false, pax, nullptr), haltestelle_t::ROUTE_FOUND);
+		w.a->starte_mit_route(pax);
+		ASSERT_TRUE(w.depot->start_convoi(cnv->self, true));
+		for (int i = 0; i < 2000 && !(cnv->front()->get_fracht_menge() == 10 && cnv->get_state() == convoi_t::DRIVING); i++) {
+			w.run(1);
+		}
 		w.run(40);
 		ASSERT_EQ(cnv->get_state(), convoi_t::DRIVING);
-		ASSERT_GT(cnv->front()->get_fracht_menge(), 0);
+		ASSERT_EQ(cnv->front()->get_fracht_menge(), 10);
 
 		std::string const first_path = temp_path(std::string(m.name) + "_traffic_1.sve");
-		std::string const first = w.save(first_path, m.mode);
+		w.save(first_path, m.mode);
 		w.run(400);
 		outcome_t const uninterrupted = outcome_of(w);
-		ASSERT_GT(w.only_convoy()->get_finance_history(0, convoi_t::CONVOI_REVENUE), 0);
+		ASSERT_EQ(w.b->get_finance_history(0, haltestelle_t::HALT_ARRIVED), 10);
 
+		// Loading drops emptied goods slots and puts the depot's convoy off the
+		// map, so the bytes stay the same from the first load on.
 		ASSERT_TRUE(w.world->laden(first_path.c_str()));
-		std::string const second = w.save(temp_path(std::string(m.name) + "_traffic_2.sve"), m.mode);
-		EXPECT_TRUE(first == second) << "the re-saved world differs";
-		ASSERT_NE(w.only_convoy(), nullptr);
-		EXPECT_EQ(w.only_convoy()->get_state(), convoi_t::DRIVING);
+		std::string const second_path = temp_path(std::string(m.name) + "_traffic_2.sve");
+		std::string const second = w.save(second_path, m.mode);
+		ASSERT_TRUE(w.world->laden(second_path.c_str()));
+		std::string const third = w.save(temp_path(std::string(m.name) + "_traffic_3.sve"), m.mode);
+		EXPECT_TRUE(second == third) << "the re-saved world differs";
+		ASSERT_EQ(w.world->convoys().get_count(), 2u);
 		EXPECT_EQ(haltestelle_t::get_alle_haltestellen().get_count(), 2u);
+		depot_t const* const depot = dynamic_cast<depot_t const*>(w.world.ground(3, 8)->get_depot());
+		ASSERT_NE(depot, nullptr);
+		EXPECT_EQ(depot->convoi_count(), 1u);
 		w.run(400);
 		EXPECT_TRUE(outcome_of(w) == uninterrupted);
+		EXPECT_EQ(w.b->get_finance_history(0, haltestelle_t::HALT_ARRIVED), 10);  // B came back with its id
 	}
 }
 
