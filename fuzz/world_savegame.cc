@@ -2,7 +2,9 @@
 // always leave a world that saves again.
 //
 // KOL_WORLD_SEED=<file> makes the target write a small saved world there at
-// start-up, as the seed of the corpus.
+// start-up, as the seed of the corpus. A world with traffic (stops, a depot,
+// convoys on their way) comes from the tests: KOL_TRAFFIC_SEED=<file> with
+// kolvarion_tests --gtest_filter=world_traffic.a_world_saved_mid_leg*.
 
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +13,9 @@
 #include <unistd.h>
 
 #include "boden/boden.h"
+#include "convoihandle_t.h"
+#include "halthandle_t.h"
+#include "linehandle_t.h"
 #include "dataobj/loadsave.h"
 #include "dataobj/settings.h"
 #include "kolintr.h"
@@ -29,6 +34,11 @@ karte_t* make_world()
 {
 	dr_select_backend(dr_backend_kind::headless);
 	set_random_seed(42, 33);
+	// The handle tables, as the program's start-up makes them: stops,
+	// convoys and lines of a savegame bind their ids there.
+	convoihandle_t::init(1024);
+	linehandle_t::init(1024);
+	halthandle_t::init(1024);
 	settings_t s;
 	s.set_groesse(6, 5);
 	s.set_grundwasser(-2);

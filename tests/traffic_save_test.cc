@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -436,6 +437,10 @@ TEST(world_traffic, a_world_saved_mid_leg_loads_back_and_ends_alike)
 
 		std::string const first_path = temp_path(std::string(m.name) + "_traffic_1.sve");
 		w.save(first_path, m.mode);
+		if (char const* const seed = getenv("KOL_TRAFFIC_SEED"); seed && m.mode == loadsave_t::binary) {
+			// The seed of the world savegame fuzz target.
+			write_file(seed, read_file(first_path));
+		}
 		w.run(400);
 		outcome_t const uninterrupted = outcome_of(w);
 		ASSERT_EQ(w.b->get_finance_history(0, haltestelle_t::HALT_ARRIVED), 10);

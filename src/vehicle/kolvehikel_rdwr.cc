@@ -28,7 +28,7 @@ char const* const record_who = "vehikel_t::rdwr_from_convoi()";
 // More packets than any vehicle can carry units: the record is damaged.
 sint32 const max_packets = 65535;
 
-sint32 speed_to_kmh(sint32 speed) { return (speed * 80 + 511) / 1024; }
+sint32 speed_to_kmh(sint32 speed) { return (sint32)(((sint64)speed * 80 + 511) / 1024); }
 
 // Each kind rebuilds a train from the same replacement where it can.
 vehikel_besch_t const* last_road_besch = nullptr;
