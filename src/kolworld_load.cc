@@ -144,6 +144,12 @@ bool karte_t::read_world(loadsave_t* file)
 		file->set_error(load_who, "map size %ix%i refused", w, h);
 		return false;
 	}
+	// The month length is a shift of the tick counter: a damaged value would shift past its width.
+	sint16 const month_bits = settings.get_bits_per_month();
+	if (month_bits < 0 || month_bits > 31) {
+		file->set_error(load_who, "a month of 2^%i ticks refused", month_bits);
+		return false;
+	}
 	grundwasser = (sint8)settings.get_grundwasser();
 	program_log->message(load_who, "grundwasser %i", grundwasser);
 	snowline = (sint16)(settings.get_winter_snowline() + grundwasser);

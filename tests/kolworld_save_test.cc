@@ -288,6 +288,26 @@ TEST(WorldLoad, HugeMapSizeIsRefusedBeforeAllocation)
 }
 
 
+TEST(WorldLoad, MonthLengthBeyondTheTickCounterIsRefused)
+{
+	recording_news_t news;
+	tiny_world_t w(4, 4);
+	w.add_players();
+	std::string const path = temp_path("month.sve");
+	for (sint16 const bits : { -1, 32, 400 }) {
+		w->get_settings().set_bits_per_month(bits);
+		w->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true);
+		w->get_settings().set_bits_per_month(18);
+		EXPECT_FALSE(w->laden(path.c_str())) << bits;
+		EXPECT_TRUE(news.saw("Kann Spielstand\nnicht laden.\n")) << bits;
+	}
+	w->get_settings().set_bits_per_month(18);
+	w->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true);
+	EXPECT_TRUE(w->laden(path.c_str()));
+	EXPECT_EQ(w->get_ticks_per_world_month_shift(), 18u);
+}
+
+
 TEST(WorldRotate, FourTurnsAreTheIdentity)
 {
 	way_world_t w;

@@ -106,6 +106,7 @@ public:
 	sint16 get_starting_month() const { return starting_month; }
 	void set_starting_month(sint16 m) { starting_month = m; }
 	sint16 get_bits_per_month() const { return bits_per_month; }
+	void set_bits_per_month(sint16 b) { bits_per_month = b; }
 
 	// Cities, passengers and city traffic
 	sint32 get_passenger_multiplier() const { return passenger_multiplier; }
