@@ -17,6 +17,7 @@
 #include "dings/zeiger.h"
 #include "kolgraph16_images.h"
 #include "kolgraph16_prims.h"
+#include "dataobj/scenario.h"
 #include "kolsound.h"
 #include "koltools.h"
 #include "utils/log.h"
@@ -42,6 +43,7 @@ karte_t::karte_t(settings_t const& settings_) :
 	step_mode(PAUSE_FLAG),
 	ausflugsziele(16),
 	message(new message_t(this)),
+	scenario(new scenario_t(this)),
 	ticks(0),
 	sync_steps(0),
 	simple_drawing_threshold(umgebung_t::simple_drawing_tile_size),
@@ -67,6 +69,15 @@ karte_t::karte_t(settings_t const& settings_) :
 }
 
 
+void karte_t::set_scenario(scenario_t* s)
+{
+	if (s != scenario) {
+		delete scenario;
+		scenario = s;
+	}
+}
+
+
 karte_t::~karte_t()
 {
 	interrupt_release(this);
@@ -74,6 +85,8 @@ karte_t::~karte_t()
 	clear_sync_lists();
 	delete message;
 	message = nullptr;
+	delete scenario;
+	scenario = nullptr;
 	delete zeiger;  // the cursor a created world made
 	zeiger = nullptr;
 	destroy_map();
@@ -86,6 +99,9 @@ karte_t::~karte_t()
 
 void karte_t::destroy_map()
 {
+	// Convoys stand on the squares and stop at the stops: they go first,
+	// as in the world's tear-down.
+	destroy_convoys();
 	haltestelle_t::destroy_all(this);  // stops live on the squares
 	for (stadt_t* const s : staedte) {
 		delete s;  // cities label their squares

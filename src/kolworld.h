@@ -25,6 +25,7 @@ class grund_t;
 class karte_ansicht_t;
 class message_t;
 class network_world_command_t;
+class scenario_t;
 struct event_t;
 class spieler_t;
 class stadt_t;
@@ -540,6 +541,9 @@ public:
 	void mute_sound(bool mute) { sound_enabled = !mute; }
 	bool is_sound_enabled() const { return sound_enabled; }
 	message_t* get_message() const { return message; }
+	scenario_t* get_scenario() const { return scenario; }
+	// Replaces the scenario; the world owns the new one.
+	void set_scenario(scenario_t* s);
 	zeiger_t* get_zeiger() const { return zeiger; }
 	void set_zeiger(zeiger_t* z) { zeiger = z; }
 
@@ -657,6 +661,7 @@ private:
 
 	karte_ansicht_t* view = nullptr;
 	message_t* message;
+	scenario_t* scenario;
 	zeiger_t* zeiger = nullptr;
 	convoihandle_t follow_convoi;
 	bool scroll_lock = false;

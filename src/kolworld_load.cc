@@ -10,6 +10,7 @@
 #include "boden/grund.h"
 #include "boden/wege/weg.h"
 #include "dataobj/loadsave.h"
+#include "dataobj/scenario.h"
 #include "dataobj/translator.h"
 #include "dataobj/umgebung.h"
 #include "gui/news_sink.h"
@@ -409,19 +410,8 @@ bool karte_t::read_world(loadsave_t* file)
 		}
 		citizens_last_month = finance_history_month[1][WORLD_CITICENS];
 
-		uint16 scenario_kind = 0;
-		file->rdwr_i16(scenario_kind);
-		if (version <= 111004) {
-			uint32 old32 = 0;
-			uint64 old64 = 0;
-			koord old_pos;
-			file->rdwr_i32(old32);
-			file->rdwr_i64(old64);
-			old_pos.rdwr(file);
-		}
-		if (scenario_kind != 0) {
-			// Scenarios read themselves here with the scenarios.
-			file->set_error(load_who, "a scenario of kind %u cannot be read yet", scenario_kind);
+		scenario->rdwr(file);
+		if (file->is_error()) {
 			return false;
 		}
 	}

@@ -10,6 +10,7 @@
 #include "dataobj/translator.h"
 #include "dataobj/umgebung.h"
 #include "gui/news_sink.h"
+#include "dataobj/scenario.h"
 #include "kolconvoi.h"
 #include "kolhalt.h"
 #include "kolintr.h"
@@ -196,6 +197,10 @@ void karte_t::speichern(loadsave_t* file, bool silent)
 		}
 	}
 	else {
+		// The reader of these versions fills slots 0 to 7 with computer
+		// players, which come with the computer players: until then such a
+		// savegame could not be loaded again, so none is written.
+		file->set_error(save_who, "savegames before 0.101.0 hold computer players that cannot be written yet");
 		for (uint8 i = 0; i < 8; i++) {
 			if (spieler[i]) {
 				spieler[i]->rdwr(file);
@@ -230,18 +235,7 @@ void karte_t::speichern(loadsave_t* file, bool silent)
 		}
 	}
 
-	// The scenario: none is running (kind 0) until scenarios exist.
-	uint16 scenario_kind = 0;
-	file->rdwr_i16(scenario_kind);
-	if (version <= 111004) {
-		// The old scenario data that the reader of these versions skips.
-		uint32 old32 = 0;
-		uint64 old64 = 0;
-		koord old_pos;
-		file->rdwr_i32(old32);
-		file->rdwr_i64(old64);
-		old_pos.rdwr(file);
-	}
+	scenario->rdwr(file);
 
 	file->rdwr_i8(active_player_nr);
 	if (version > 102003) {

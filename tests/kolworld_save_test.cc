@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boden/grund.h"
@@ -176,8 +177,15 @@ TEST(WorldLoad, OldVersionsAreRefusedWithWrongsave)
 	w.add_players();
 	std::string const path84005 = temp_path("84005.sve");
 	std::string const path84006 = temp_path("84006.sve");
-	w->speichern(path84005.c_str(), loadsave_t::binary, "0.84.5", true);
-	w->speichern(path84006.c_str(), loadsave_t::binary, "0.84.6", true);
+	// The saver writes no versions before 0.101.0: a stream header of the
+	// version with a few bytes after it stands for such a game.
+	for (auto const& [path, version] : { std::pair{ path84005, "0.84.5" }, std::pair{ path84006, "0.84.6" } }) {
+		loadsave_t old;
+		ASSERT_TRUE(old.wr_open(path.c_str(), loadsave_t::binary, "pak/", version));
+		sint32 filler = 0;
+		old.rdwr_i32(filler);
+		ASSERT_EQ(old.close(), nullptr);
+	}
 	w->set_world_position(koord(2, 2), 0, 0);
 
 	EXPECT_FALSE(w->laden(path84005.c_str()));
@@ -425,4 +433,44 @@ TEST(MessageRecord, NewestTwoThousandAndNoLocalOnesOfAServer)
 	ASSERT_EQ(msg->get_list().get_count(), 2000u);
 	EXPECT_STREQ(msg->get_list().front()->msg, "m2499");
 	EXPECT_EQ(msg->get_list().front()->bild, 0xFFFF);
+}
+
+
+// Every version the saver offers writes what its reader reads: a world
+// saved at it loads, and saving the loaded world again at the same version
+// gives the same bytes.
+TEST(WorldSave, OldVersionsRoundTrip)
+{
+	char const* const versions[] = { "0.112.4", "0.112.0", "0.111.5", "0.111.4", "0.111.0", "0.110.0", "0.102.5",
+		"0.102.4", "0.102.3", "0.102.2", "0.102.1", "0.102.0", "0.101.0" };
+	for (char const* const version : versions) {
+		SCOPED_TRACE(version);
+		way_world_t w;
+		furnish(w);
+		std::string const first_path = temp_path(std::string("v") + version + "_1.sve");
+		ASSERT_TRUE(w->speichern(first_path.c_str(), loadsave_t::binary, version, true));
+		ASSERT_TRUE(w->laden(first_path.c_str()));
+		if (loadsave_t::int_version(version, nullptr, nullptr) > 102003) {
+			EXPECT_STREQ(w->get_spieler(0)->get_name(), "Anna");  // names are saved from then on
+		}
+		EXPECT_NE(w.ground(2, 1)->get_weg(road_wt), nullptr);
+		EXPECT_EQ(w.ground(1, 2)->get_grund_hang(), 8);
+		EXPECT_EQ(w->get_world_position(), koord(4, 3));
+		std::string const second_path = temp_path(std::string("v") + version + "_2.sve");
+		std::string const second = save(w.world.get(), second_path, loadsave_t::binary, version);
+		ASSERT_TRUE(w->laden(second_path.c_str()));
+		std::string const third = save(w.world.get(), temp_path(std::string("v") + version + "_3.sve"),
+			loadsave_t::binary, version);
+		EXPECT_TRUE(second == third) << "the re-saved world differs";
+	}
+
+	// Older versions would be read back with computer players in slots 0 to
+	// 7: the save is refused and an earlier file stays.
+	way_world_t w;
+	furnish(w);
+	std::string const path = temp_path("v0.100.0.sve");
+	ASSERT_TRUE(w->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	std::string const before = read_file(path);
+	EXPECT_FALSE(w->speichern(path.c_str(), loadsave_t::binary, "0.100.0", true));
+	EXPECT_EQ(read_file(path), before);
 }

@@ -6,6 +6,7 @@
 #include "dings/zeiger.h"
 #include "kolfab.h"
 #include "kolworld.h"
+#include "line_world_fixture.h"
 #include "tiny_world.h"
 
 TEST(karte, lookups_at_the_corners_and_just_outside)
@@ -161,4 +162,25 @@ TEST(karte, factories_enter_at_the_front_and_leave_the_list)
 	EXPECT_EQ(world->get_fab_list().get_count(), 1u);
 	EXPECT_TRUE(world->erase_factory(a));
 	EXPECT_TRUE(world->get_fab_list().empty());
+}
+
+
+// Making a new map takes the convoys down first: they run on the old
+// squares and stop at the old stops.
+TEST(karte, a_new_map_dismantles_the_convoys_before_the_stops)
+{
+	line_world_t w;
+	halthandle_t const a = w.stop(3);
+	convoi_t* const cnv = w.convoy();
+	autofahrplan_t* const fpl = new autofahrplan_t();
+	ASSERT_TRUE(fpl->append(w.ground(3, 2)));
+	fpl->eingabe_abschliessen();
+	ASSERT_TRUE(cnv->set_schedule(fpl));
+	cnv->set_state(convoi_t::DRIVING);
+	ASSERT_EQ(w->convoys().get_count(), 1u);
+	ASSERT_EQ(a->get_serving_convoys().get_count(), 1u);
+
+	w->init_felder();
+	EXPECT_TRUE(w->convoys().empty());
+	EXPECT_FALSE(a.is_bound());
 }

@@ -117,14 +117,16 @@ TEST(spieler_accounts, public_player_and_no_player_book_nothing)
 
 TEST(spieler_accounts, floating_texts_merge_until_drawn_and_fade)
 {
-	tiny_world_t world(32, 32);
+	// The reach follows whatever display the tests before left open, so the
+	// map is sized from it.
+	int const reach = on_screen_reach();
+	sint16 const side = (sint16)(reach + 2);
+	tiny_world_t world(side, side);
 	spieler_t* const sp = world.player(0);
 	koord const near(1, 1);
 	sp->book_at(0, near, spieler_t::COST_INCOME);
 	EXPECT_TRUE(sp->get_messages().empty());  // nothing to show
 
-	int const reach = on_screen_reach();
-	ASSERT_LT(reach + 1, 32);
 	sp->book_at(500, koord((sint16)(reach + 1), 0), spieler_t::COST_INCOME);
 	EXPECT_TRUE(sp->get_messages().empty());  // off screen
 	sp->book_at(500, koord((sint16)reach, 0), spieler_t::COST_INCOME);
