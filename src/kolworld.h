@@ -612,11 +612,20 @@ private:
 	void finish_loaded_stops();
 	void finish_loaded_convoys();
 	void show_missing_paks() const;
+	// Server, client or local step mode once a game file was read.
+	void enter_step_mode_after_loading(bool read_hashes, koord keep_view);
 	mutable plainstring missing_paks_text;
 	uint32 loaded_version = 0;           // of the savegame being finished
 	uint32 last_announce_time = 0;
 	bool loop_end_requested = false;
 	void play_ambient_sound();
+	// The received commands of one pass of the loop, with the client's time
+	// difference to the server.
+	void receive_network_commands(sint32& time_correction);
+	// Whether a queued check or tool command agrees with this copy's
+	// checklists; a client that disagrees leaves the game.
+	bool checklist_allows(network_world_command_t* c);
+	void after_network_frame();  // the server's check and its pause without clients
 	void handle_key(event_t const& ev);
 	void use_tool_at_cursor();
 	koord pointer_square = koord(0, 0);

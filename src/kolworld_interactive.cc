@@ -5,6 +5,11 @@
 #include "besch/sound_besch.h"
 #include "boden/grund.h"
 #include "dataobj/network_cmd.h"
+#include "dataobj/scenario.h"
+#include "dataobj/network_socket_list.h"
+#include "dataobj/nwc_check.h"
+#include "dataobj/nwc_join.h"
+#include "dataobj/nwc_tool.h"
 #include "dataobj/umgebung.h"
 #include "dings/zeiger.h"
 #include "gui/kolwin.h"
@@ -26,6 +31,27 @@ namespace {
 
 char const* const loop_who = "karte_t::interactive";
 constexpr uint32 no_command = 4294967295u;
+
+// Two checklists in one log line, each with its label.
+void log_checklists(char const* format, uint32 step, char const* label_a, checklist_t const& a, char const* label_b,
+                    checklist_t const& b)
+{
+	char text[2 * (64 + 53)];
+	int const n = a.print(text, label_a);
+	b.print(text + n, label_b);
+	program_log->warning(loop_who, format, step, text);
+}
+
+// The time left until the next frame, at most 5 ms.
+int network_timeout(uint32 next_step_due)
+{
+	uint32 const now = dr_time();
+	if (next_step_due <= now) {
+		return 0;
+	}
+	uint32 const left = next_step_due - now;
+	return left < 5 ? (int)left : 5;
+}
 
 } // namespace
 
@@ -60,9 +86,8 @@ void karte_t::stop_main_loop(bool quit)
 void karte_t::network_disconnect()
 {
 	program_log->warning("karte_t::network_disconnect()", "Lost synchronisation with server.");
-	// Shutting the sockets down and closing the windows come with network
-	// play and the window manager.
-	umgebung_t::network_game = false;
+	network_shutdown();
+	win_close_all(true);
 	clear_random_mode(INTERACTIVE_RANDOM);
 	step_mode = NORMAL;
 	reset_timer();
@@ -88,11 +113,111 @@ void karte_t::do_queued_commands()
 		else if (c->get_map_counter() != map_counter) {
 			program_log->warning(loop_who, "wanted to do_command(%d) from another world", c->get_id());
 		}
+		else if (!checklist_allows(c)) {
+			if (!umgebung_t::network_game) {
+				delete c;
+				return;  // left the game: the queue is gone
+			}
+		}
 		else {
-			// The checklist tests of check and tool commands come with them.
 			c->do_command(this);
 		}
 		delete c;
+	}
+}
+
+
+bool karte_t::checklist_allows(network_world_command_t* c)
+{
+	if (nwc_check_t const* const check = dynamic_cast<nwc_check_t const*>(c)) {
+		checklist_t const& own = get_checklist_at(check->server_step);
+		log_checklists("sync_step=%u  %s", check->server_step, "server", check->checklist, "client", own);
+		if (own != check->checklist) {
+			program_log->warning(loop_who, "disconnecting due to checklist mismatch");
+			network_disconnect();
+		}
+		return false;  // a check changes nothing
+	}
+	if (nwc_tool_t const* const tool = dynamic_cast<nwc_tool_t const*>(c)) {
+		uint32 const step = tool->get_last_sync_step();
+		if (is_checklist_available(step) && get_checklist_at(step) != tool->get_last_checklist()) {
+			log_checklists("skipping command due to checklist mismatch : sync_step=%u %s", step, "server",
+				tool->get_last_checklist(), "executor", get_checklist_at(step));
+			if (!network_is_server()) {
+				network_disconnect();
+			}
+			return false;
+		}
+	}
+	return true;
+}
+
+
+void karte_t::receive_network_commands(sint32& time_correction)
+{
+	network_world_command_t* cmd = network_check_activity(this, network_timeout(next_step_due));
+	if (!cmd && !network_server_writable()) {
+		program_log->warning(loop_who, "lost connection to server");
+		network_disconnect();
+		return;
+	}
+	while (cmd) {
+		nwc_tool_t* const tool = dynamic_cast<nwc_tool_t*>(cmd);
+		if (nwc_check_t const* const check = dynamic_cast<nwc_check_t const*>(cmd)) {
+			time_correction = 0;
+			sint64 const frames = (sint64)check->server_step - (sint64)sync_steps
+				- (sint64)settings.get_server_frames_ahead() - (sint64)umgebung_t::additional_client_frames_behind;
+			sint64 const d = (sint64)next_step_due - (sint64)dr_time() + frames * (sint64)fixed_ratio_frame_time;
+			if (d < 0) {
+				next_step_due = (uint32)((sint64)next_step_due - d);
+			}
+			else {
+				time_correction = (sint32)d;
+			}
+			program_log->message(loop_who, "time difference to server %lli", (long long)d);
+		}
+		else if (tool && network_is_server()) {
+			if (tool->is_from_initiator()) {
+				uint32 const step = tool->get_last_sync_step();
+				if (step > sync_steps) {
+					program_log->warning(loop_who, "client was too fast (skipping command)");
+					delete cmd;
+					cmd = nullptr;
+				}
+				else if (is_checklist_available(step) && get_checklist_at(step) != tool->get_last_checklist()) {
+					log_checklists("kicking client due to checklist mismatch : sync_step=%u %s", step, "server",
+						get_checklist_at(step), "initiator", tool->get_last_checklist());
+					socket_list_t::remove_client(tool->get_sender());
+					delete cmd;
+					cmd = nullptr;
+				}
+			}
+		}
+		if (cmd && cmd->execute(this)) {
+			delete cmd;
+		}
+		if (!umgebung_t::network_game) {
+			return;  // the game was left meanwhile
+		}
+		cmd = network_take_received_command();
+	}
+	network_flush_send_queues(network_timeout(next_step_due));
+}
+
+
+void karte_t::after_network_frame()
+{
+	if (network_is_server()) {
+		sint64 const late = (sint64)dr_time() - (sint64)next_step_due;
+		uint32 const every = umgebung_t::server_frames_between_checks > 0
+			? (uint32)umgebung_t::server_frames_between_checks : 256;
+		if ((frames_since_step == 0 && late > 2 * (sint64)fixed_ratio_frame_time) || sync_steps % every == 0) {
+			network_send_to_all_clients(
+				new nwc_check_t(sync_steps + 1, map_counter, get_checklist_at(sync_steps), sync_steps), true);
+		}
+	}
+	if (umgebung_t::pause_server_no_clients && socket_list_t::get_playing_clients() == 0 && !nwc_join_t::is_pending()) {
+		set_paused(true);
 	}
 }
 
@@ -120,7 +245,17 @@ bool karte_t::interactive(uint32 quit_month)
 	bool pointer_hidden = false;
 	sync_steps = 0;
 	frames_since_step = 0;
-	// The scenario's load error is shown here with the scenarios.
+	if (!scenario->rdwr_ok()) {
+		char const* const error = scenario->get_script_error();
+		news_sink_t::show_plain(error ? error : "Loading scenario failed.");
+		scenario->stop();
+	}
+	if (umgebung_t::network_game) {
+		for (checklist_t& c : checklists) {
+			c = checklist_t();
+		}
+	}
+	sint32 time_correction = 0;
 	reset_timer();
 	program_log->debug(loop_who, "welcome in this routine");
 	if (network_server_port != 0) {
@@ -180,11 +315,18 @@ bool karte_t::interactive(uint32 quit_month)
 			}
 		}
 
-		INT_CHECK("kolworld_interactive");
-		sint32 const wait = (sint32)(next_step_due - dr_time());
-		if (wait > 0) {
-			dr_sleep((uint32)(wait < 9 ? wait : 9));
+		if (umgebung_t::network_game) {
+			receive_network_commands(time_correction);
+		}
+		else {
+			program_log->debug(loop_who, "can I get some sleep?");
 			INT_CHECK("kolworld_interactive");
+			sint32 const wait = (sint32)(next_step_due - dr_time());
+			if (wait > 0) {
+				dr_sleep((uint32)(wait < 9 ? wait : 9));
+				INT_CHECK("kolworld_interactive");
+			}
+			program_log->debug(loop_who, "end of sleep");
 		}
 
 		if (!command_queue.empty()) {
@@ -203,7 +345,20 @@ bool karte_t::interactive(uint32 quit_month)
 				clear_random_mode(STEP_RANDOM);
 			}
 			else if (step_mode == FIX_RATIO) {
+				// A client behind the server starts its frames 5 ms earlier
+				// until the difference is used up.
+				if (time_correction > 5) {
+					next_step_due -= 5;
+					time_correction -= 5;
+				}
+				else if (time_correction < -5) {
+					next_step_due += 5;
+					time_correction += 5;
+				}
 				fixed_ratio_frame();
+				if (umgebung_t::network_game) {
+					after_network_frame();
+				}
 			}
 			else {
 				INT_CHECK("kolworld_interactive");

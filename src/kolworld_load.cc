@@ -10,9 +10,12 @@
 #include "boden/grund.h"
 #include "boden/wege/weg.h"
 #include "dataobj/loadsave.h"
+#include "dataobj/network.h"
+#include "dataobj/nwc_auth_player.h"
 #include "dataobj/scenario.h"
 #include "dataobj/translator.h"
 #include "dataobj/umgebung.h"
+#include "gui/kolwin.h"
 #include "gui/news_sink.h"
 #include "kolconvoi.h"
 #include "koldepot.h"
@@ -91,6 +94,7 @@ bool karte_t::laden(loadsave_t* file)
 		// The query tool takes every player's place with the tools.
 		w = nullptr;
 	}
+	win_close_all(true);
 	clear_random_mode(0xFFFF & ~LOAD_RANDOM);
 	set_random_mode(LOAD_RANDOM);
 	destroy();
@@ -429,8 +433,21 @@ bool karte_t::read_world(loadsave_t* file)
 			}
 		}
 	}
-	// The active player and the windows are read only while a network game
-	// re-synchronises, which comes with network play.
+	if (network_server_port != 0) {
+		nwc_auth_player_t::init_player_lock_server(this);
+	}
+	// The active player and the windows only while a network game reloads
+	// the game it has just saved; otherwise the rest stays unread.
+	if (version >= 102004 && umgebung_t::reload_for_sync) {
+		uint8 nr = 0;
+		file->rdwr_i8(nr);
+		if (nr >= MAX_PLAYER_COUNT || !spieler[nr]) {
+			file->set_error(load_who, "active player %u holds no player", nr);
+			return false;
+		}
+		active_player_nr = nr;
+		rdwr_all_win(file);
+	}
 	return !file->is_error();
 }
 
@@ -547,14 +564,44 @@ bool karte_t::laden(char const* filename)
 	program_log->message("karte_t::laden", "loading game from '%s'", filename);
 
 	bool result = false;
+	char const* const stored = settings.get_filename();
+	koord const keep_view = stored && *stored && strncmp(filename, stored, strlen(stored)) == 0
+		? world_position : koord::invalid;
+	char network_file[64];
+	bool read_hashes = false;
 	if (strncmp(filename, "net:", 4) == 0) {
-		// Joining a server comes with network play; until then the join fails
-		// as a join without an answer does.
-		program_log->warning("karte_t::laden", "cannot join %s: no network play", filename + 4);
-		news_sink_t::show_plain("Server did not respond!");
-		step_mode = NORMAL;
-		sound_enabled = sound_was_on;
-		return false;
+		if (umgebung_t::network_game) {
+			network_shutdown();
+		}
+		if (char const* const error = network_connect(filename + 4, this)) {
+			news_sink_t::show_plain(error);
+			step_mode = NORMAL;
+			sound_enabled = sound_was_on;
+			return false;
+		}
+		umgebung_t::network_game = true;
+		snprintf(network_file, sizeof(network_file), "client%u-network.sve", (unsigned)network_own_client_id());
+		filename = network_file;
+	}
+	else if (umgebung_t::network_game) {
+		if (!network_is_server()) {
+			snprintf(network_file, sizeof(network_file), "client%u-network.sve", (unsigned)network_own_client_id());
+			if (strcmp(filename, network_file) != 0) {
+				program_log->warning("karte_t::laden", "finished network mode");
+				network_disconnect();
+				loop_end_requested = false;  // leaving asked the loop to end; this load goes on
+			}
+		}
+		else {
+			snprintf(network_file, sizeof(network_file), "server%d-network.sve", network_server_port);
+			if (strcmp(filename, network_file) == 0) {
+				read_hashes = true;
+			}
+			else {
+				program_log->warning("karte_t::laden", "disconnecting all clients");
+				network_drop_clients();
+			}
+		}
 	}
 
 	uint32 const own_version = loadsave_t::int_version(KOL_VERSION_TEXT, nullptr, nullptr);
@@ -574,14 +621,22 @@ bool karte_t::laden(char const* filename)
 			news_sink_t::show_plain("Kann Spielstand\nnicht laden.\n");
 		}
 		else {
-			step_mode = NORMAL;
-			if (!get_missing_objects().empty()) {
-				show_missing_paks();
+			enter_step_mode_after_loading(read_hashes, keep_view);
+			if (!scenario->rdwr_ok()) {
+				char const* const error = scenario->get_script_error();
+				news_sink_t::show_plain(error ? error : "Loading scenario failed.");
+				set_scenario(new scenario_t(this));
 			}
-			news_sink_t::show_timed("Spielstand wurde\ngeladen!\n");
+			else if (!umgebung_t::reload_for_sync) {
+				if (!get_missing_objects().empty()) {
+					show_missing_paks();
+				}
+				news_sink_t::show_timed("Spielstand wurde\ngeladen!\n");
+			}
 		}
-		// A refused stream leaves an empty world that runs as normal.
-		step_mode = NORMAL;
+		if (!loaded) {
+			step_mode = NORMAL;  // a refused stream leaves an empty world that runs as normal
+		}
 		result = loaded;
 		file.close();
 		set_dirty();
@@ -592,6 +647,43 @@ bool karte_t::laden(char const* filename)
 	sound_enabled = sound_was_on;
 	settings.set_filename(filename);
 	return result;
+}
+
+
+void karte_t::enter_step_mode_after_loading(bool read_hashes, koord keep_view)
+{
+	if (umgebung_t::network_game) {
+		// Commands meant for the world before this one.
+		drop_queued_commands();
+	}
+	if (network_is_server()) {
+		step_mode = FIX_RATIO;
+		settings.set_allow_player_change(true);
+		int const lang = translator::get_language();
+		if (lang >= 0 && translator::get_lang_infos()[lang].iso_base) {
+			settings.set_name_language_iso(translator::get_lang_infos()[lang].iso_base);
+		}
+		if (read_hashes) {
+			char name[64];
+			snprintf(name, sizeof(name), "server%d-pwdhash.sve", network_server_port);
+			loadsave_t hashes;
+			if (hashes.rd_open(name)) {
+				rdwr_password_hashes(&hashes);
+				nwc_auth_player_t::init_player_lock_server(this);
+				hashes.close();
+			}
+		}
+	}
+	else if (umgebung_t::network_game) {
+		step_mode = FIX_RATIO | PAUSE_FLAG;
+		change_active_player(last_active_player_nr, true);
+		if (is_within_limits(keep_view)) {
+			set_world_position(keep_view, 0, 0);
+		}
+	}
+	else {
+		step_mode = NORMAL;
+	}
 }
 
 

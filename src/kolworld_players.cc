@@ -9,6 +9,7 @@
 #include "dataobj/translator.h"
 #include "dataobj/umgebung.h"
 #include "dataobj/network.h"
+#include "dataobj/nwc_chg_player.h"
 #include "gui/news_sink.h"
 #include "kolmesg.h"
 #include "player/spieler.h"
@@ -76,10 +77,9 @@ bool karte_t::apply_player_change(uint8 kind, uint8 nr, uint16 param, bool publi
 void karte_t::request_player_change(uint8 kind, uint8 nr, uint16 param, bool unlocked)
 {
 	if (umgebung_t::network_game) {
-		// The player-change command goes to the server, which decides from
-		// its own record whether the client unlocked the public player; it
-		// comes with network play.
-		program_log->warning("karte_t::request_player_change()", "no network play to send the change to");
+		// The server decides from its own record whether this client unlocked
+		// the public player; the flag counts only for the server's own scripts.
+		network_send_to_server(new nwc_chg_player_t(sync_steps, map_counter, kind, nr, param, unlocked));
 		return;
 	}
 	bool const public_unlocked = (spieler[1] && !spieler[1]->is_locked()) || unlocked;

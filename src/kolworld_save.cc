@@ -9,6 +9,7 @@
 #include "dataobj/loadsave.h"
 #include "dataobj/translator.h"
 #include "dataobj/umgebung.h"
+#include "gui/kolwin.h"
 #include "gui/news_sink.h"
 #include "dataobj/scenario.h"
 #include "kolconvoi.h"
@@ -238,12 +239,7 @@ void karte_t::speichern(loadsave_t* file, bool silent)
 	scenario->rdwr(file);
 
 	file->rdwr_i8(active_player_nr);
-	if (version > 102003) {
-		// The open windows: the window manager writes its records here; the
-		// section ends with this mark.
-		uint32 end_of_windows = 0xFFFFFFFFu;
-		file->rdwr_i32(end_of_windows);
-	}
+	rdwr_all_win(file);
 
 	file->set_buffered(false);
 	if (rotated) {

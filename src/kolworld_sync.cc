@@ -9,6 +9,7 @@
 #include "platform/kolsys.h"
 #include "player/spieler.h"
 #include "halthandle_t.h"
+#include "linehandle_t.h"
 #include "utils/log.h"
 
 bool karte_t::add_to(sync_list_t& l, sync_steppable* obj)
@@ -427,9 +428,8 @@ void karte_t::fixed_ratio_frame()
 		frames_since_step = 0;
 	}
 	sync_steps = (uint32)steps * per_step + frames_since_step;
-	// The line counter joins the checklist with the lines.
-	checklists[sync_steps % CHECKLIST_COUNT] = checklist_t(get_random_seed(), halthandle_t::get_next_check(), 0,
-		convoihandle_t::get_next_check());
+	checklists[sync_steps % CHECKLIST_COUNT] = checklist_t(get_random_seed(), halthandle_t::get_next_check(),
+		linehandle_t::get_next_check(), convoihandle_t::get_next_check());
 }
 
 

@@ -4,7 +4,12 @@
 #include <vector>
 
 #include "dataobj/loadsave.h"
+#include "dataobj/network.h"
 #include "dataobj/network_cmd.h"
+#include "dataobj/network_socket_list.h"
+#include "dataobj/nwc_check.h"
+#include "dataobj/nwc_chg_player.h"
+#include "dataobj/nwc_tool.h"
 #include "dataobj/umgebung.h"
 #include "dings/zeiger.h"
 #include "gui/news_sink.h"
@@ -278,4 +283,137 @@ TEST(Players, PasswordHashFileKeepsEachPlayersHash)
 	EXPECT_FALSE(in.is_error());
 	EXPECT_EQ(w->get_spieler(1)->access_password_hash()[19], 0xAB);
 	EXPECT_TRUE(w->get_spieler(0)->access_password_hash().empty());
+}
+
+
+namespace {
+
+// Network mode for one test: a server on a port, or a client (port 0).
+struct network_mode_t
+{
+	explicit network_mode_t(uint16 port)
+	{
+		socket_list_t::reset();
+		network_server_port = port;
+		umgebung_t::network_game = true;
+	}
+	~network_mode_t() { network_shutdown(); }
+};
+
+} // namespace
+
+
+// A queued check compares the server's checklist with this copy's; a tool
+// command whose checklist differs is skipped, and a client leaves the game.
+TEST(NetworkPlay, QueuedChecksAndToolCommandsCompareChecklists)
+{
+	recording_news_t news;
+	tiny_world_t w(4, 4);
+	w.add_players();
+	checklist_t const own(11, 1, 2, 3);
+	checklist_t const other(12, 1, 2, 3);
+	w->set_checklist_at(0, own);
+	{
+		network_mode_t client(0);
+		karte_t::queue_world_command(new nwc_check_t(0, w->get_map_counter(), own, 0));
+		w->do_queued_commands();
+		EXPECT_TRUE(umgebung_t::network_game);  // agreed
+
+		std::vector<int> ran;
+		karte_t::queue_world_command(new nwc_tool_t(0, w->get_map_counter(), 0, other));
+		karte_t::queue_world_command(new noted_command_t(&ran, 1, 0));
+		w->do_queued_commands();
+		EXPECT_FALSE(umgebung_t::network_game);
+		EXPECT_TRUE(ran.empty());
+		EXPECT_EQ(karte_t::get_queued_command_count(), 0u);
+		ASSERT_FALSE(news.shown.empty());
+		EXPECT_EQ(news.shown.back(), "Lost synchronisation\nwith server.");
+	}
+	{
+		// The server skips the tool and goes on; a later command still waits.
+		network_mode_t server(13353);
+		std::vector<int> ran;
+		karte_t::queue_world_command(new nwc_tool_t(0, w->get_map_counter(), 0, other));
+		karte_t::queue_world_command(new noted_command_t(&ran, 2, 5));
+		w->do_queued_commands();
+		EXPECT_TRUE(umgebung_t::network_game);
+		EXPECT_EQ(karte_t::get_queued_command_count(), 1u);
+		karte_t::drop_queued_commands();
+
+		// A check of another copy's world is refused on arrival.
+		nwc_check_t* const foreign = new nwc_check_t(0, w->get_map_counter() + 1, own, 0);
+		EXPECT_TRUE(foreign->execute(w.get()));
+		delete foreign;
+	}
+}
+
+
+// Whether a client may change players for the public player is the
+// server's own record of that client, not the flag the client sends.
+TEST(NetworkPlay, TheServersRecordDecidesThePublicUnlock)
+{
+	tiny_world_t w(4, 4);
+	w.add_players();
+	w->get_settings().set_allow_player_change(true);
+	network_mode_t server(13353);
+	w->network_game_set_pause(true, 1);
+	uint32 const client = socket_list_t::add_client(socket_info_t::PLAYING);
+	bool const freeplay = w->get_settings().is_freeplay();
+
+	auto request = [&](uint32 sender, bool claims_unlocked) {
+		auto* const cmd = new nwc_chg_player_t(0, w->get_map_counter(), karte_t::CHANGE_TOGGLE_FREEPLAY, 0, 0,
+			claims_unlocked);
+		cmd->set_sender(sender);
+		EXPECT_TRUE(cmd->execute(w.get()));  // the initiator's command is never kept
+		delete cmd;
+		network_world_command_t* const stamped = network_take_received_command();
+		if (!stamped) {
+			return false;
+		}
+		EXPECT_EQ(stamped->get_sync_step(), 2u);
+		EXPECT_FALSE(stamped->execute(w.get()));  // queued for its step
+		w->network_game_set_pause(true, 2);
+		w->do_queued_commands();
+		return true;
+	};
+
+	EXPECT_FALSE(request(client, true));  // claims it, but has not unlocked it
+	EXPECT_EQ(w->get_settings().is_freeplay(), freeplay);
+
+	socket_list_t::get_client(client).unlock_player(1, true);
+	EXPECT_TRUE(request(client, false));
+	EXPECT_NE(w->get_settings().is_freeplay(), freeplay);
+
+	// The server's own scripts may; their flag counts only from the server.
+	w->network_game_set_pause(true, 1);
+	EXPECT_TRUE(request(0, true));
+	EXPECT_EQ(w->get_settings().is_freeplay(), freeplay);
+}
+
+
+// After a load: fixed ratio on a server; a client that loads another file
+// than its own network save leaves network play and runs normally.
+TEST(NetworkPlay, StepModesAfterLoading)
+{
+	tiny_world_t w(4, 4);
+	w.add_players();
+	std::string const path = loadsave_test::temp_path("net.sve");
+	ASSERT_TRUE(w->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	{
+		network_mode_t server(13353);
+		ASSERT_TRUE(w->laden(path.c_str()));
+		EXPECT_EQ(w->get_step_mode(), karte_t::FIX_RATIO);
+		EXPECT_TRUE(umgebung_t::network_game);
+	}
+	{
+		network_mode_t client(0);
+		ASSERT_TRUE(w->laden(path.c_str()));
+		EXPECT_FALSE(umgebung_t::network_game);
+		EXPECT_EQ(w->get_step_mode(), karte_t::NORMAL);
+		EXPECT_FALSE(w->is_loop_end_requested());
+	}
+	recording_news_t news;
+	EXPECT_FALSE(w->laden("net:localhost:13353"));
+	EXPECT_EQ(w->get_step_mode(), karte_t::NORMAL);
+	ASSERT_FALSE(news.shown.empty());
 }

@@ -474,3 +474,32 @@ TEST(WorldSave, OldVersionsRoundTrip)
 	EXPECT_FALSE(w->speichern(path.c_str(), loadsave_t::binary, "0.100.0", true));
 	EXPECT_EQ(read_file(path), before);
 }
+
+
+// The active player and the windows are read back only while a network
+// game reloads what it has just saved.
+TEST(WorldLoad, ActivePlayerAndWindowsOnlyForAReloadOfASync)
+{
+	way_world_t w;
+	furnish(w);
+	w->change_active_player(1, true);
+	ASSERT_EQ(w->get_active_player_nr(), 1);
+	std::string const path = temp_path("sync.sve");
+	std::string const bytes = save(w.world.get(), path, loadsave_t::binary);
+
+	ASSERT_TRUE(w->laden(path.c_str()));
+	EXPECT_EQ(w->get_active_player_nr(), 0);
+
+	umgebung_t::reload_for_sync = true;
+	EXPECT_TRUE(w->laden(path.c_str()));
+	EXPECT_EQ(w->get_active_player_nr(), 1);
+
+	// A window record that nothing can restore: the reload is refused.
+	std::string damaged = bytes;
+	ASSERT_EQ(damaged.substr(damaged.size() - 4), std::string("\xFF\xFF\xFF\xFF", 4));
+	damaged.replace(damaged.size() - 4, 4, std::string("\x00\x00\x00\x05", 4));
+	write_file(path, damaged);
+	EXPECT_FALSE(w->laden(path.c_str()));
+	umgebung_t::reload_for_sync = false;
+	EXPECT_TRUE(w->laden(path.c_str()));  // an ordinary load never reads them
+}

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "../dataobj/loadsave.h"
 #include "../dataobj/translator.h"
 #include "../dataobj/umgebung.h"
 #include "../dings/zeiger.h"
@@ -840,5 +841,37 @@ void win_redraw_screen(double const money)
 	if (fixed_tooltip) {
 		display_text_in_bevel_box(get_mouse_x() + 16, get_mouse_y() + 12, proportional_string_len_width(fixed_tooltip, (size_t)-1) + 7,
 		                          0, umgebung_t::tooltip_background_color, umgebung_t::tooltip_text_color, fixed_tooltip, true);
+	}
+}
+
+
+void rdwr_all_win(loadsave_t* file)
+{
+	if (file->get_version() <= 102003) {
+		return;
+	}
+	uint32 const end_mark = 0xFFFFFFFFu;
+	if (file->is_saving()) {
+		for (kolwin_t& w : win_stack) {
+			uint32 id = w.frame->get_rdwr_id();
+			if (id == 0) {
+				continue;
+			}
+			file->rdwr_i32(id);
+			w.position.rdwr(file);
+			file->rdwr_i8(w.type);
+			file->rdwr_bool(w.pinned);
+			file->rdwr_bool(w.rolled_up);
+			w.frame->rdwr(file);
+		}
+		uint32 end = end_mark;
+		file->rdwr_i32(end);
+		return;
+	}
+	uint32 id = 0;
+	file->rdwr_i32(id);
+	if (id != end_mark) {
+		// No window restores itself from a savegame yet: refused, never guessed.
+		file->set_error("rdwr_all_win()", "No idea how to restore magic $%Xlu", (unsigned)id);
 	}
 }

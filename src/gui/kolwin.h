@@ -64,4 +64,9 @@ sint16 win_get_toolbar_height();
 void win_set_fixed_tooltip(char const* text);
 
 
+// The open windows of a savegame: each restorable window's record, bottom
+// first, then 0xFFFFFFFF; nothing up to 0.102.3.
+class loadsave_t;
+void rdwr_all_win(loadsave_t* file);
+
 #endif
