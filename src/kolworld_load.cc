@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "bauer/hausbauer.h"
 #include "boden/boden.h"
 #include "boden/grund.h"
 #include "boden/wege/weg.h"
@@ -15,6 +16,7 @@
 #include "dataobj/scenario.h"
 #include "dataobj/translator.h"
 #include "dataobj/umgebung.h"
+#include "dings/zeiger.h"
 #include "gui/kolwin.h"
 #include "gui/news_sink.h"
 #include "kolconvoi.h"
@@ -162,6 +164,10 @@ bool karte_t::read_world(loadsave_t* file)
 		settings.get_use_timeline(), settings.get_beginner_mode());
 	x_off = y_off = 0;
 	init_felder();
+	if (!zeiger) {
+		zeiger = new zeiger_t(this, koord3d::invalid, nullptr);
+	}
+	hausbauer_t::neue_karte();
 	program_log->message(load_who, "init felder ok");
 
 	file->rdwr_i32(ticks);
