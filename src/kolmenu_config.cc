@@ -184,7 +184,7 @@ werkzeug_t* entry_tool(vector_tpl<werkzeug_t*>& table, int n, int limit, char co
 // One entry of toolbar t: the tool it stands for, configured.
 void read_toolbar_entry(char const* value, int t, int e)
 {
-	// The specification runs to the first comma outside parentheses.
+	// The tool part of the entry runs to the first comma outside parentheses.
 	size_t spec_len = 0;
 	for (int depth = 0; value[spec_len] && (value[spec_len] != ',' || depth > 0); spec_len++) {
 		depth += value[spec_len] == '(' ? 1 : value[spec_len] == ')' ? -1 : 0;
