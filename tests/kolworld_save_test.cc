@@ -9,7 +9,6 @@
 #include "boden/wege/weg.h"
 #include "dataobj/loadsave.h"
 #include "dataobj/umgebung.h"
-#include "gui/news_sink.h"
 #include "kolfab.h"
 #include "kolmesg.h"
 #include "kolworld.h"
@@ -17,6 +16,7 @@
 #include "player/spieler.h"
 #include "boden/way_world_fixture.h"
 #include "tiny_world.h"
+#include "recording_news.h"
 
 using loadsave_test::all_modes;
 using loadsave_test::decompressed;
@@ -25,23 +25,6 @@ using loadsave_test::temp_path;
 using loadsave_test::write_file;
 
 namespace {
-
-struct recording_news_t : news_sink_t
-{
-	std::vector<std::string> shown;
-	recording_news_t() { news_sink_t::set(this); }
-	~recording_news_t() override { news_sink_t::set(nullptr); }
-	void timed_news(char const* key) override { shown.push_back(key); }
-	bool saw(std::string const& text) const
-	{
-		for (auto const& s : shown) {
-			if (s == text) {
-				return true;
-			}
-		}
-		return false;
-	}
-};
 
 // A small world with something on it: players, a road, a slope, a news
 // message, statistics and a view away from the origin.

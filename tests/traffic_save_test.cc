@@ -18,7 +18,6 @@
 #include "dataobj/autofahrplan.h"
 #include "dataobj/loadsave.h"
 #include "goods_fixture.h"
-#include "gui/news_sink.h"
 #include "kolconvoi.h"
 #include "koldepot.h"
 #include "kolhalt.h"
@@ -28,6 +27,7 @@
 #include "tiny_world.h"
 #include "vehicle/automobil.h"
 #include "vehicle/kolvehikel.h"
+#include "recording_news.h"
 
 using loadsave_test::all_modes;
 using loadsave_test::decompressed;
@@ -36,24 +36,6 @@ using loadsave_test::temp_path;
 using loadsave_test::write_file;
 
 namespace {
-
-struct recording_news_t : news_sink_t
-{
-	std::vector<std::string> shown;
-	recording_news_t() { news_sink_t::set(this); }
-	~recording_news_t() override { news_sink_t::set(nullptr); }
-	void timed_news(char const* key) override { shown.push_back(key); }
-	void plain_news(char const* key) override { shown.push_back(key); }
-	bool saw(std::string const& text) const
-	{
-		for (auto const& s : shown) {
-			if (s == text) {
-				return true;
-			}
-		}
-		return false;
-	}
-};
 
 /**
  * A road from (3,8) to (24,8) of the registered "Asphalt", stops A at (5,8)
