@@ -145,13 +145,13 @@ void read_tool_line(tabfileobj_t& contents, char const* table, int index, werkze
 
 // The table index in "name[N]" after the prefix, modulo 256; -1 when the
 // text does not start with the prefix.
-int table_index(char const* spec, size_t spec_len, char const* prefix)
+int table_index(char const* tool, size_t tool_len, char const* prefix)
 {
 	size_t const n = strlen(prefix);
-	if (spec_len < n || strncmp(spec, prefix, n) != 0) {
+	if (tool_len < n || strncmp(tool, prefix, n) != 0) {
 		return -1;
 	}
-	return atoi(spec + n) % 256;
+	return atoi(tool + n) % 256;
 }
 
 werkzeug_t* entry_tool(vector_tpl<werkzeug_t*>& table, int n, int limit, char const* error, bool own, char const* param,
@@ -185,11 +185,11 @@ werkzeug_t* entry_tool(vector_tpl<werkzeug_t*>& table, int n, int limit, char co
 void read_toolbar_entry(char const* value, int t, int e)
 {
 	// The tool part of the entry runs to the first comma outside parentheses.
-	size_t spec_len = 0;
-	for (int depth = 0; value[spec_len] && (value[spec_len] != ',' || depth > 0); spec_len++) {
-		depth += value[spec_len] == '(' ? 1 : value[spec_len] == ')' ? -1 : 0;
+	size_t tool_len = 0;
+	for (int depth = 0; value[tool_len] && (value[tool_len] != ',' || depth > 0); tool_len++) {
+		depth += value[tool_len] == '(' ? 1 : value[tool_len] == ')' ? -1 : 0;
 	}
-	char const* p = value + spec_len;
+	char const* p = value + tool_len;
 	uint16 icon = 0xFFFF;
 	char const* key_text = nullptr;
 	char const* param = nullptr;
@@ -214,21 +214,21 @@ void read_toolbar_entry(char const* value, int t, int e)
 
 	werkzeug_t* tool = nullptr;
 	int n;
-	if ((n = table_index(value, spec_len, "general_tool[")) >= 0) {
+	if ((n = table_index(value, tool_len, "general_tool[")) >= 0) {
 		tool = entry_tool(werkzeug_t::general_tool, n, 37, "When parsing menuconf.tab: No general tool %i defined (max %i)!",
 		                  own, param, t, e, create_general_tool);
 	}
-	else if ((n = table_index(value, spec_len, "simple_tool[")) >= 0) {
+	else if ((n = table_index(value, tool_len, "simple_tool[")) >= 0) {
 		if (n != 27) {
 			tool = entry_tool(werkzeug_t::simple_tool, n, 35, "When parsing menuconf.tab: No simple tool %i defined (max %i)!",
 			                  own, param, t, e, create_simple_tool);
 		}
 	}
-	else if ((n = table_index(value, spec_len, "dialog_tool[")) >= 0) {
+	else if ((n = table_index(value, tool_len, "dialog_tool[")) >= 0) {
 		tool = entry_tool(werkzeug_t::dialog_tool, n, 28, "When parsing menuconf.tab: No dialog tool %i defined (max %i)!",
 		                  own, param, t, e, create_dialog_tool);
 	}
-	else if ((n = table_index(value, spec_len, "toolbar[")) >= 0) {
+	else if ((n = table_index(value, tool_len, "toolbar[")) >= 0) {
 		// Only the next toolbar can be defined; toolbar 0 never inside one.
 		if (n != 0 && (uint32)n == werkzeug_t::toolbar_tool.get_count()) {
 			char const* title = "Unnamed toolbar";
