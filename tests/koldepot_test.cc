@@ -21,6 +21,7 @@
 #include "strassendepot.h"
 #include "tramdepot.h"
 #include "utils/cbuffer.h"
+#include "depot_world_fixture.h"
 #include "vehicle/convoy_vehicle_fixture.h"
 #include "vehicle/kolvehikel.h"
 
@@ -34,47 +35,8 @@ struct recording_news_t : news_sink_t
 	void timed_news(char const* key) override { shown.push_back(key); }
 };
 
-// The convoy world with "Old" (track, retired in month 1) and a chain of
-// fixed couplings "Head" -> "Middle" -> "Tail".
-struct depot_world_t : convoy_vehicle_world_t
+struct depot_world_t : depot_world_base_t
 {
-	static std::vector<pak_node_t> extra()
-	{
-		pak_vehicle_t old;
-		old.wt = track_wt;
-		old.leistung = 100;
-		old.intro_date = 1;
-		old.retire_date = 2;
-		pak_vehicle_t head;
-		head.wt = track_wt;
-		head.leistung = 500;
-		head.trailers = { "Middle" };
-		pak_vehicle_t middle;
-		middle.wt = track_wt;
-		middle.leaders = { "Head" };
-		middle.trailers = { "Tail" };
-		pak_vehicle_t tail;
-		tail.wt = track_wt;
-		tail.leaders = { "Middle" };
-		return { vehicle_node("Old", old), vehicle_node("Head", head), vehicle_node("Middle", middle),
-		         vehicle_node("Tail", tail) };
-	}
-
-	depot_world_t() : convoy_vehicle_world_t(16, extra())
-	{
-		linehandle_t::init(64);  // kept: the players delete their lines with the world
-		world->create_player(1, 1);
-		world->create_player(2, 1);
-	}
-
-	template<class D = bahndepot_t> D* depot(koord at, spieler_t* sp = nullptr)
-	{
-		grund_t* const gr = ground(at.x, at.y);
-		D* const dep = new D(world.get(), gr->get_pos(), sp ? sp : player(), nullptr);
-		gr->obj_add(dep);
-		return dep;
-	}
-
 	static vehikel_besch_t const* type(char const* name) { return vehikelbauer_t::get_info(name); }
 
 	// A convoy in the depot of vehicles bought there.
@@ -87,14 +49,6 @@ struct depot_world_t : convoy_vehicle_world_t
 		return cnv;
 	}
 
-	// Sells what stands in the depot and deletes it, with what is stored.
-	static void close(depot_t* dep)
-	{
-		while (dep->convoi_count() > 0) {
-			dep->break_up_convoi(dep->get_convoi(0), true);
-		}
-		delete dep;
-	}
 
 	std::vector<koord> track(sint16 y, sint16 from, sint16 to)
 	{

@@ -16,47 +16,15 @@
 #include "player/spieler.h"
 #include "strassendepot.h"
 #include "utils/cbuffer.h"
+#include "depot_world_fixture.h"
 #include "vehicle/convoy_vehicle_fixture.h"
 #include "vehicle/kolvehikel.h"
 
 namespace {
 
-// The convoy world with players 1 (public) and 2, and a chain of fixed
-// couplings "Head" -> "Middle" -> "Tail".
-struct command_world_t : convoy_vehicle_world_t
+struct command_world_t : depot_world_base_t
 {
-	static std::vector<pak_node_t> extra()
-	{
-		pak_vehicle_t head;
-		head.wt = track_wt;
-		head.leistung = 500;
-		head.trailers = { "Middle" };
-		pak_vehicle_t middle;
-		middle.wt = track_wt;
-		middle.leaders = { "Head" };
-		middle.trailers = { "Tail" };
-		pak_vehicle_t tail;
-		tail.wt = track_wt;
-		tail.leaders = { "Middle" };
-		return { vehicle_node("Head", head), vehicle_node("Middle", middle), vehicle_node("Tail", tail) };
-	}
-
-	command_world_t() : convoy_vehicle_world_t(16, extra())
-	{
-		linehandle_t::init(64);  // kept: the players delete their lines with the world
-		world->create_player(1, 1);
-		world->create_player(2, 1);
-	}
-
 	spieler_t* other() const { return world->get_spieler(2); }
-
-	template<class D = bahndepot_t> D* depot(koord at, spieler_t* sp = nullptr)
-	{
-		grund_t* const gr = ground(at.x, at.y);
-		D* const dep = new D(world.get(), gr->get_pos(), sp ? sp : player(), nullptr);
-		gr->obj_add(dep);
-		return dep;
-	}
 
 	// Runs a depot or convoy command for a player as the world does.
 	template<class T> void run(spieler_t* sp, std::string const& command)
@@ -82,13 +50,6 @@ struct command_world_t : convoy_vehicle_world_t
 		return out;
 	}
 
-	static void close(depot_t* dep)
-	{
-		while (dep->convoi_count() > 0) {
-			dep->break_up_convoi(dep->get_convoi(0), true);
-		}
-		delete dep;
-	}
 };
 
 }  // namespace
