@@ -1,5 +1,11 @@
 #include "network.h"
 
+#include <cerrno>
+#include <cstring>
+#include <sys/select.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "../platform/kolsys.h"
 #include "../tpl/slist_tpl.h"
 #include "../utils/log.h"
@@ -21,7 +27,94 @@ void drop_received()
 	}
 }
 
+// select() takes fixed-size sets: a socket at or above their size cannot be
+// waited on and would write outside the set.
+bool fits_fd_set(SOCKET s)
+{
+	return s >= 0 && s < FD_SETSIZE;
+}
+
+// Waits up to timeout_ms for s to be readable (or writable); true when it is.
+bool wait_for(SOCKET s, bool write, int timeout_ms)
+{
+	if (!fits_fd_set(s)) {
+		return false;
+	}
+	fd_set set;
+	FD_ZERO(&set);
+	FD_SET(s, &set);
+	timeval tv;
+	tv.tv_sec = timeout_ms / 1000;
+	tv.tv_usec = (timeout_ms % 1000) * 1000;
+	int const ready = select(FD_SETSIZE, write ? nullptr : &set, write ? &set : nullptr, nullptr, &tv);
+	return ready == 1;
+}
+
 } // namespace
+
+
+bool network_send_data(SOCKET s, char const* data, uint16 n, uint16& sent, int timeout_ms)
+{
+	sent = 0;
+	while (sent < n) {
+		ssize_t const r = ::send(s, data + sent, n - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
+		if (r < 0) {
+			if (errno == EAGAIN || errno == EWOULDBLOCK) {
+				if (timeout_ms <= 0) {
+					return true;
+				}
+				if (wait_for(s, true, timeout_ms)) {
+					continue;
+				}
+				program_log->warning("network_send_data", "socket[%d] not writable", s);
+				return false;
+			}
+			program_log->warning("network_send_data", "error \"%s\" while sending to [%d]", strerror(errno), s);
+			return false;
+		}
+		if (r == 0) {
+			program_log->warning("network_send_data", "connection [%d] already closed (sent %hu of %hu)", s, sent, n);
+			return false;
+		}
+		sent = (uint16)(sent + r);
+		program_log->debug("network_send_data", "sent %d bytes to socket[%d]; size=%d, left=%d", (int)r, s, n, n - sent);
+	}
+	return true;
+}
+
+
+bool network_receive_data(SOCKET s, char* buf, uint16 n, uint16& received, int timeout_ms)
+{
+	received = 0;
+	do {
+		if (!wait_for(s, false, timeout_ms)) {
+			return true;
+		}
+		ssize_t const r = ::recv(s, buf + received, n - received, MSG_DONTWAIT);
+		if (r < 0) {
+			if (errno == EAGAIN || errno == EWOULDBLOCK) {
+				return true;
+			}
+			program_log->warning("network_receive_data", "error %d while receiving from [%d]", errno, s);
+			return false;
+		}
+		if (r == 0) {
+			program_log->warning("network_receive_data", "connection [%d] already closed", s);
+			return false;
+		}
+		received = (uint16)(received + r);
+	} while (received < n);
+	return true;
+}
+
+
+void network_close_socket(SOCKET s)
+{
+	if (s == INVALID_SOCKET) {
+		return;
+	}
+	close(s);
+}
 
 
 bool network_is_server()

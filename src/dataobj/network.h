@@ -2,6 +2,7 @@
 #define DATAOBJ_NETWORK_H
 
 #include "../koltypes.h"
+#include "network_packet.h"
 
 class karte_t;
 class network_world_command_t;
@@ -13,6 +14,15 @@ extern uint16 network_server_port;
 // The network layer as far as it is built: the commands a copy has received
 // and the ones it sends. No sockets are opened yet: a server has no clients
 // to send to, and a client has no connection to a server.
+
+// Sends n bytes; sent tells how many went. A full socket is waited on up to
+// timeout ms each time; with a timeout of 0 or less a full socket ends the
+// call at once with true. False on an error or a closed connection.
+bool network_send_data(SOCKET s, char const* data, uint16 n, uint16& sent, int timeout_ms);
+// Receives up to n bytes into buf, waiting up to timeout ms for each piece;
+// true with what came, false on an error or a closed connection.
+bool network_receive_data(SOCKET s, char* buf, uint16 n, uint16& received, int timeout_ms);
+void network_close_socket(SOCKET s);      // nothing for -1
 
 bool network_is_server();                  // a server port is set
 uint32 network_own_client_id();            // 0 on the server

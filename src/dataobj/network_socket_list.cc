@@ -15,6 +15,15 @@ socket_info_t& socket_list_t::get_client(uint32 id)
 }
 
 
+SOCKET socket_list_t::get_socket(uint32 id)
+{
+	if (id >= list.get_count() || list[id].state == socket_info_t::INACTIVE) {
+		return INVALID_SOCKET;
+	}
+	return list[id].socket;
+}
+
+
 uint32 socket_list_t::get_playing_clients()
 {
 	uint32 n = 0;

@@ -3,6 +3,7 @@
 
 #include "../koltypes.h"
 #include "../tpl/vector_tpl.h"
+#include "network_packet.h"
 
 /**
  * What a server knows of one client: its state and the companies it has
@@ -14,6 +15,7 @@ struct socket_info_t
 
 	uint8 state = INACTIVE;
 	uint16 player_unlocked = 0;  // bit n: company n unlocked by this client
+	SOCKET socket = INVALID_SOCKET;
 
 	bool is_player_unlocked(uint8 nr) const { return nr < 16 && (player_unlocked & (1u << nr)) != 0; }
 	void unlock_player(uint8 nr, bool unlock)
@@ -36,6 +38,8 @@ public:
 	static uint32 get_count() { return list.get_count(); }
 	static socket_info_t& get_client(uint32 id);  // id below get_count
 	static bool is_valid_client_id(uint32 id) { return id < list.get_count(); }
+	// The entry's socket; -1 for an id out of range or an inactive entry.
+	static SOCKET get_socket(uint32 id);
 	static uint32 get_playing_clients();          // clients in the playing state, the server not counted
 	// A new client entry in the given state; its id.
 	static uint32 add_client(uint8 state);

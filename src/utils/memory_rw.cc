@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "kolassert.h"
+#include "plainstring.h"
+
 memory_rw_t::memory_rw_t(void* ptr_, uint32 max_size_, bool saving_) :
 	ptr((uint8*)ptr_),
 	index(0),
@@ -98,4 +101,52 @@ void memory_rw_t::rdwr_longlong(sint64& i)
 	uint64 v = (uint64)i;
 	rdwr_be(v, 8);
 	i = (sint64)v;
+}
+
+void memory_rw_t::rdwr_str(char*& s)
+{
+	uint16 len = 0;
+	if (saving) {
+		len = s ? (uint16)strlen(s) : 0;
+	}
+	rdwr_short(len);
+	if (saving) {
+		if (len > 0 && !overflow) {
+			rdwr(s, len);
+		}
+		return;
+	}
+	delete[] s;
+	s = nullptr;
+	if (len == 0 || overflow) {
+		return;
+	}
+	// Zeroed first: a cut read leaves a terminated text of what came.
+	s = new char[len + 1]();
+	rdwr(s, len);
+}
+
+void memory_rw_t::rdwr_str(plainstring& s)
+{
+	char* text = nullptr;
+	if (saving) {
+		text = const_cast<char*>(s.c_str());
+		rdwr_str(text);
+		return;
+	}
+	rdwr_str(text);
+	s = text ? text : "";
+	delete[] text;
+}
+
+void memory_rw_t::append(memory_rw_t const& mem)
+{
+	kol_assert(saving && mem.saving);
+	rdwr(mem.ptr, mem.index);
+}
+
+void memory_rw_t::append_tail(memory_rw_t const& mem)
+{
+	kol_assert(saving && !mem.saving);
+	rdwr(mem.ptr + mem.index, mem.max_size - mem.index);
 }

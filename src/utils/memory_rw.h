@@ -3,6 +3,8 @@
 
 #include "../koltypes.h"
 
+class plainstring;
+
 /**
  * A binary stream over a block of memory that writes and reads with the same
  * calls. Multi-byte values travel most significant byte first. A value that
@@ -22,6 +24,14 @@ public:
 	void rdwr_long(sint32& i);
 	void rdwr_long(uint32& i);
 	void rdwr_longlong(sint64& i);
+	// uint16 length, then the bytes without a terminating zero; no text and
+	// an empty text both write length 0. Reading frees the old text and
+	// gives none for length 0 or a cut stream.
+	void rdwr_str(char*& s);
+	void rdwr_str(plainstring& s);
+
+	void append(memory_rw_t const& mem);       // the bytes a saving mem has written so far
+	void append_tail(memory_rw_t const& mem);  // the bytes a loading mem has not read yet
 
 	bool is_saving() const { return saving; }
 	bool is_loading() const { return !saving; }
