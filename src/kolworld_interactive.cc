@@ -130,9 +130,9 @@ void karte_t::do_queued_commands()
 bool karte_t::checklist_allows(network_world_command_t* c)
 {
 	if (nwc_check_t const* const check = dynamic_cast<nwc_check_t const*>(c)) {
-		checklist_t const& own = get_checklist_at(check->server_step);
-		log_checklists("sync_step=%u  %s", check->server_step, "server", check->checklist, "client", own);
-		if (own != check->checklist) {
+		checklist_t const& own = get_checklist_at(check->get_server_step());
+		log_checklists("sync_step=%u  %s", check->get_server_step(), "server", check->get_checklist(), "client", own);
+		if (own != check->get_checklist()) {
 			program_log->warning(loop_who, "disconnecting due to checklist mismatch");
 			network_disconnect();
 		}
@@ -165,7 +165,7 @@ void karte_t::receive_network_commands(sint32& time_correction)
 		nwc_tool_t* const tool = dynamic_cast<nwc_tool_t*>(cmd);
 		if (nwc_check_t const* const check = dynamic_cast<nwc_check_t const*>(cmd)) {
 			time_correction = 0;
-			sint64 const frames = (sint64)check->server_step - (sint64)sync_steps
+			sint64 const frames = (sint64)check->get_server_step() - (sint64)sync_steps
 				- (sint64)settings.get_server_frames_ahead() - (sint64)umgebung_t::additional_client_frames_behind;
 			sint64 const d = (sint64)next_step_due - (sint64)dr_time() + frames * (sint64)fixed_ratio_frame_time;
 			if (d < 0) {
@@ -187,7 +187,7 @@ void karte_t::receive_network_commands(sint32& time_correction)
 				else if (is_checklist_available(step) && get_checklist_at(step) != tool->get_last_checklist()) {
 					log_checklists("kicking client due to checklist mismatch : sync_step=%u %s", step, "server",
 						get_checklist_at(step), "initiator", tool->get_last_checklist());
-					socket_list_t::remove_client(tool->get_sender());
+					socket_list_t::remove_client(tool->get_sending_client());
 					delete cmd;
 					cmd = nullptr;
 				}

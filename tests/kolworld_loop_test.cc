@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "dataobj/command_link.h"
 #include "dataobj/loadsave.h"
 #include "dataobj/network.h"
 #include "dataobj/network_cmd.h"
@@ -15,6 +16,7 @@
 #include "gui/news_sink.h"
 #include "kolevent.h"
 #include "kolmesg.h"
+#include "kolwerkz.h"
 #include "kolworld.h"
 #include "kolworld_announce.h"
 #include "loadsave_test_util.h"
@@ -300,6 +302,17 @@ struct network_mode_t
 	~network_mode_t() { network_shutdown(); }
 };
 
+// A query-tool command whose initiator had the given checklist at step 0.
+nwc_tool_t* tool_command_with(karte_t* w, checklist_t const& initiators)
+{
+	checklist_t const own = w->get_checklist_at(0);
+	w->set_checklist_at(0, initiators);
+	wkz_abfrage_t query;
+	auto* const cmd = new nwc_tool_t(w, nullptr, &query, koord3d(0, 0, 0), 0, w->get_map_counter(), false);
+	w->set_checklist_at(0, own);
+	return cmd;
+}
+
 } // namespace
 
 
@@ -320,7 +333,7 @@ TEST(NetworkPlay, QueuedChecksAndToolCommandsCompareChecklists)
 		EXPECT_TRUE(umgebung_t::network_game);  // agreed
 
 		std::vector<int> ran;
-		karte_t::queue_world_command(new nwc_tool_t(0, w->get_map_counter(), 0, other));
+		karte_t::queue_world_command(tool_command_with(w.get(), other));
 		karte_t::queue_world_command(new noted_command_t(&ran, 1, 0));
 		w->do_queued_commands();
 		EXPECT_FALSE(umgebung_t::network_game);
@@ -333,7 +346,7 @@ TEST(NetworkPlay, QueuedChecksAndToolCommandsCompareChecklists)
 		// The server skips the tool and goes on; a later command still waits.
 		network_mode_t server(13353);
 		std::vector<int> ran;
-		karte_t::queue_world_command(new nwc_tool_t(0, w->get_map_counter(), 0, other));
+		karte_t::queue_world_command(tool_command_with(w.get(), other));
 		karte_t::queue_world_command(new noted_command_t(&ran, 2, 5));
 		w->do_queued_commands();
 		EXPECT_TRUE(umgebung_t::network_game);
@@ -349,7 +362,8 @@ TEST(NetworkPlay, QueuedChecksAndToolCommandsCompareChecklists)
 
 
 // Whether a client may change players for the public player is the
-// server's own record of that client, not the flag the client sends.
+// server's own record of the connection the request came through, not the
+// flag nor the client id the request carries (0 here, the server's own).
 TEST(NetworkPlay, TheServersRecordDecidesThePublicUnlock)
 {
 	tiny_world_t w(4, 4);
@@ -357,15 +371,18 @@ TEST(NetworkPlay, TheServersRecordDecidesThePublicUnlock)
 	w->get_settings().set_allow_player_change(true);
 	network_mode_t server(13353);
 	w->network_game_set_pause(true, 1);
+	command_link_t link;
 	uint32 const client = socket_list_t::add_client(socket_info_t::PLAYING);
+	socket_list_t::get_client(client).socket = link.pair.b;
 	bool const freeplay = w->get_settings().is_freeplay();
 
-	auto request = [&](uint32 sender, bool claims_unlocked) {
-		auto* const cmd = new nwc_chg_player_t(0, w->get_map_counter(), karte_t::CHANGE_TOGGLE_FREEPLAY, 0, 0,
-			claims_unlocked);
-		cmd->set_sender(sender);
-		EXPECT_TRUE(cmd->execute(w.get()));  // the initiator's command is never kept
-		delete cmd;
+	auto request = [&](bool from_client, bool claims_unlocked) {
+		nwc_chg_player_t cmd(0, w->get_map_counter(), karte_t::CHANGE_TOGGLE_FREEPLAY, 0, 0, claims_unlocked);
+		network_command_t* const received = from_client ? link.transmit(cmd) : nullptr;
+		network_command_t& arrived = from_client ? *received : cmd;
+		EXPECT_EQ(arrived.get_our_client_id(), 0u);
+		EXPECT_TRUE(arrived.execute(w.get()));  // the initiator's command is never kept
+		delete received;
 		network_world_command_t* const stamped = network_take_received_command();
 		if (!stamped) {
 			return false;
@@ -377,17 +394,18 @@ TEST(NetworkPlay, TheServersRecordDecidesThePublicUnlock)
 		return true;
 	};
 
-	EXPECT_FALSE(request(client, true));  // claims it, but has not unlocked it
+	EXPECT_FALSE(request(true, true));  // claims it, but has not unlocked it
 	EXPECT_EQ(w->get_settings().is_freeplay(), freeplay);
 
 	socket_list_t::get_client(client).unlock_player(1, true);
-	EXPECT_TRUE(request(client, false));
+	EXPECT_TRUE(request(true, false));
 	EXPECT_NE(w->get_settings().is_freeplay(), freeplay);
 
 	// The server's own scripts may; their flag counts only from the server.
 	w->network_game_set_pause(true, 1);
-	EXPECT_TRUE(request(0, true));
+	EXPECT_TRUE(request(false, true));
 	EXPECT_EQ(w->get_settings().is_freeplay(), freeplay);
+	socket_list_t::get_client(client).socket = INVALID_SOCKET;  // the link closes it
 }
 
 

@@ -168,7 +168,8 @@ void network_send_to_all_clients(network_world_command_t* cmd, bool exclude_self
 		delete cmd;
 		return;
 	}
-	cmd->set_sender(0);
+	cmd->pack();
+	cmd->get_packet()->set_sender_server();
 	received.append(cmd);
 }
 
@@ -181,7 +182,8 @@ void network_send_to_server(network_world_command_t* cmd)
 		delete cmd;
 		return;
 	}
-	cmd->set_sender(0);
+	cmd->pack();
+	cmd->get_packet()->set_sender_server();
 	received.append(cmd);
 }
 

@@ -3,23 +3,182 @@
 #include "../kolworld.h"
 #include "../utils/log.h"
 #include "network.h"
+#include "network_socket_list.h"
+#include "nwc_auth_player.h"
+#include "nwc_check.h"
+#include "nwc_chg_player.h"
+#include "nwc_tool.h"
+
+
+network_command_t::network_command_t(uint16 id) :
+	packet(new packet_t()), id(id), our_client_id(network_own_client_id()), packed(false)
+{
+}
+
+
+network_command_t::network_command_t() : packet(nullptr), id(0), our_client_id(0), packed(false)
+{
+}
+
+
+network_command_t::~network_command_t()
+{
+	delete packet;
+}
+
+
+void network_command_t::rdwr()
+{
+	if (packet->is_saving()) {
+		packet->set_id(id);
+		packed = true;
+	}
+	packet->rdwr_long(our_client_id);
+	program_log->message("network_command_t::rdwr", "%s packet_id=%d, client_id=%ld",
+		packet->is_saving() ? "write" : "read", id, (long)our_client_id);
+}
+
+
+void network_command_t::pack()
+{
+	if (!packed && packet) {
+		rdwr();
+	}
+}
+
+
+bool network_command_t::send(SOCKET s)
+{
+	pack();
+	if (packet) {
+		packet->send(s, true);
+	}
+	bool const sent = packet && packet->is_ready();
+	if (!sent) {
+		program_log->warning("network_command_t::send", "send packet_id=%d to [%d] failed", id, s);
+	}
+	return sent;
+}
+
+
+bool network_command_t::unpack(packet_t* p)
+{
+	packed = true;
+	delete packet;
+	packet = p;
+	id = p->get_id();
+	rdwr();
+	return !p->has_failed();
+}
+
+
+packet_t* network_command_t::clone_packet() const
+{
+	return packet ? new packet_t(*packet) : nullptr;
+}
+
+
+SOCKET network_command_t::get_sender() const
+{
+	return packet ? packet->get_sender() : INVALID_SOCKET;
+}
+
+
+uint32 network_command_t::get_sending_client() const
+{
+	SOCKET const s = get_sender();
+	// A packet from a connection always has its socket: none means this
+	// copy made the command itself.
+	if (s == INVALID_SOCKET) {
+		return 0;
+	}
+	uint32 const count = socket_list_t::get_count();
+	for (uint32 i = 0; i < count; i++) {
+		if (socket_list_t::get_socket(i) == s) {
+			return i;
+		}
+	}
+	return count;
+}
+
+
+namespace {
+
+// A fresh command of the class of a known id; none for unknown ids and for
+// known ones whose classes this build does not have.
+network_command_t* make_command(uint16 id, bool& known)
+{
+	known = id >= network_command_t::NWC_GAMEINFO && id < network_command_t::NWC_COUNT;
+	switch (id) {
+		case network_command_t::NWC_TOOL:        return new nwc_tool_t();
+		case network_command_t::NWC_CHECK:       return new nwc_check_t();
+		case network_command_t::NWC_AUTH_PLAYER: return new nwc_auth_player_t();
+		case network_command_t::NWC_CHG_PLAYER:  return new nwc_chg_player_t();
+		default:                                 return nullptr;
+	}
+}
+
+} // namespace
+
+
+network_command_t* network_command_t::read_from_packet(packet_t* p)
+{
+	if (!p || p->has_failed() || !p->check_version()) {
+		delete p;
+		program_log->warning("network_command_t::read_from_packet", "error in packet");
+		return nullptr;
+	}
+	bool known;
+	network_command_t* const nwc = make_command(p->get_id(), known);
+	if (!nwc) {
+		if (known) {
+			program_log->warning("network_command_t::read_from_packet",
+				"command id %d is not supported in this build: packet dropped", p->get_id());
+		}
+		else {
+			program_log->warning("network_command_t::read_from_socket", "received unknown packet id %d", p->get_id());
+		}
+		delete p;
+		return nullptr;
+	}
+	if (!nwc->unpack(p) || p->has_failed()) {
+		program_log->warning("network_command_t::read_from_packet", "error while reading cmd from packet");
+		delete nwc;
+		return nullptr;
+	}
+	return nwc;
+}
+
+
+network_world_command_t::network_world_command_t(uint16 id, uint32 sync_step, uint32 map_counter) :
+	network_command_t(id), sync_step(sync_step), map_counter(map_counter)
+{
+}
+
+
+void network_world_command_t::rdwr()
+{
+	network_command_t::rdwr();
+	packet->rdwr_long(sync_step);
+	packet->rdwr_long(map_counter);
+}
 
 
 bool network_world_command_t::execute(karte_t* welt)
 {
-	program_log->message("network_world_command_t::execute", "do_command %d at sync_step %d world now at %d", id,
+	program_log->message("network_world_command_t::execute", "do_command %d at sync_step %d world now at %d", get_id(),
 		sync_step, welt->get_sync_steps());
 	if (sync_step < welt->get_sync_steps()) {
 		if (ignore_old_events()) {
 			return true;
 		}
-		program_log->warning("network_world_command_t::execute", "wanted to execute(%d) in the past", id);
+		program_log->warning("network_world_command_t::execute", "wanted to execute(%d) in the past", get_id());
 		welt->network_disconnect();
 		return true;
 	}
 	if (map_counter != welt->get_map_counter()) {
 		program_log->warning("network_world_command_t::execute", "wanted to execute(%d) from another world (mpc=%d)",
-			id, map_counter);
+			get_id(), map_counter);
 		if (network_is_server()) {
 			return true;
 		}
@@ -28,6 +187,16 @@ bool network_world_command_t::execute(karte_t* welt)
 	}
 	karte_t::queue_world_command(this);
 	return false;
+}
+
+
+void network_broadcast_world_command_t::rdwr()
+{
+	network_world_command_t::rdwr();
+	packet->rdwr_bool(from_server);
+	if (packet->is_loading() && network_is_server() && from_server) {
+		packet->failed();
+	}
 }
 
 

@@ -2,16 +2,93 @@
 
 #include "../kolworld.h"
 #include "../player/spieler.h"
+#include "../utils/log.h"
+#include "network.h"
 #include "network_socket_list.h"
-#include "nwc_join.h"
 
-int nwc_join_t::pending_join_client = -1;
+namespace {
+
+// Company slots that can carry a password; the public player included.
+constexpr uint8 COMPANY_SLOTS = karte_t::MAX_PLAYER_COUNT - 1;
+
+spieler_t* company(karte_t* welt, uint8 nr)
+{
+	return nr < COMPANY_SLOTS ? welt->get_spieler(nr) : nullptr;
+}
+
+} // namespace
+
+
+void nwc_auth_player_t::rdwr()
+{
+	network_command_t::rdwr();
+	for (int i = 0; i < 20; i++) {
+		packet->rdwr_byte(hash[i]);
+	}
+	packet->rdwr_byte(player_nr);
+	packet->rdwr_short(unlock);
+}
+
+
+bool nwc_auth_player_t::execute(karte_t* welt)
+{
+	program_log->message("nwc_auth_player_t::execute", "plnr = %d  unlock = %d  our_client_id = %d", player_nr,
+		unlock, (int)our_client_id);
+	uint32 const client = get_sending_client();
+	if (!network_is_server() || (client == 0 && player_nr == ANSWER)) {
+		apply_mask(welt, unlock);
+		return true;
+	}
+	if (socket_list_t::is_valid_client_id(client)) {
+		check_password(welt, client);
+	}
+	return true;
+}
+
+
+void nwc_auth_player_t::check_password(karte_t* welt, uint32 client)
+{
+	socket_info_t& info = socket_list_t::get_client(client);
+	spieler_t* const sp = company(welt, player_nr);
+	if (player_nr < COMPANY_SLOTS && info.is_player_unlocked(player_nr)) {
+		program_log->message("nwc_auth_player_t::execute", "set pwd for plnr = %d", player_nr);
+		if (sp && sp->access_password_hash() != hash) {
+			sp->access_password_hash() = hash;
+			socket_list_t::unlock_player_all(player_nr, hash.empty(), client);
+		}
+	}
+	else if (sp && sp->access_password_hash() == hash) {
+		program_log->message("nwc_auth_player_t::execute", "unlock plnr = %d at our_client_id = %d", player_nr,
+			(int)our_client_id);
+		info.unlock_player(player_nr, true);
+	}
+
+	if (client == 0) {
+		if (sp) {
+			sp->unlock(socket_list_t::get_client(0).is_player_unlocked(player_nr), false);
+		}
+		return;
+	}
+	nwc_auth_player_t answer;
+	answer.set_unlock(socket_list_t::get_client(client).player_unlocked);
+	answer.send(get_sender());
+}
+
+
+void nwc_auth_player_t::apply_mask(karte_t* welt, uint16 mask)
+{
+	for (uint8 i = 0; i < COMPANY_SLOTS; i++) {
+		if (spieler_t* const sp = welt->get_spieler(i)) {
+			sp->unlock((mask & (1u << i)) != 0, false);
+		}
+	}
+}
 
 
 void nwc_auth_player_t::init_player_lock_server(karte_t* welt)
 {
 	uint16 unlocked = 0;
-	for (uint8 i = 0; i < karte_t::MAX_PLAYER_COUNT - 1; i++) {
+	for (uint8 i = 0; i < COMPANY_SLOTS; i++) {
 		spieler_t* const sp = welt->get_spieler(i);
 		bool const open = !sp || sp->access_password_hash().empty()
 		                  || sp->access_password_hash() == welt->get_player_password_hash(i);
@@ -23,4 +100,5 @@ void nwc_auth_player_t::init_player_lock_server(karte_t* welt)
 		}
 	}
 	socket_list_t::get_client(0).player_unlocked = unlocked;
+	program_log->message("nwc_auth_player_t::init_player_lock_server", "new = %d", unlocked);
 }

@@ -4,9 +4,19 @@
 #include "network_socket_list.h"
 
 
+void nwc_chg_player_t::rdwr()
+{
+	network_broadcast_world_command_t::rdwr();
+	packet->rdwr_byte(action);
+	packet->rdwr_byte(player_nr);
+	packet->rdwr_short(param);
+	packet->rdwr_bool(from_script);
+}
+
+
 network_broadcast_world_command_t* nwc_chg_player_t::clone(karte_t* welt)
 {
-	uint32 const sender = get_sender();
+	uint32 const sender = get_sending_client();
 	if (!socket_list_t::is_valid_client_id(sender)) {
 		return nullptr;
 	}

@@ -1,0 +1,60 @@
+#ifndef TESTS_DATAOBJ_COMMAND_LINK_H
+#define TESTS_DATAOBJ_COMMAND_LINK_H
+
+#include <string>
+
+#include "dataobj/network_cmd.h"
+#include "dataobj/network_packet.h"
+#include "loopback.h"
+
+// A connection between two ends of this process over which commands travel
+// as they do between two copies: sent from end a, received at end b.
+struct command_link_t
+{
+	loopback_pair_t pair;
+
+	// The packet of what arrived at b, complete or failed.
+	packet_t* receive()
+	{
+		packet_t* const p = new packet_t(pair.b);
+		for (int i = 0; i < 2000 && !p->is_ready() && !p->has_failed(); i++) {
+			p->recv();
+			if (!p->is_ready()) {
+				usleep(500);
+			}
+		}
+		return p;
+	}
+
+	// Sends cmd from a; the command the factory makes of what arrives at b.
+	network_command_t* transmit(network_command_t& cmd)
+	{
+		EXPECT_TRUE(cmd.send(pair.a));
+		return network_command_t::read_from_packet(receive());
+	}
+
+	// Raw packet bytes from a, as a peer that plays by no rules could send them.
+	void send_raw(std::string const& bytes)
+	{
+		EXPECT_EQ(::send(pair.a, bytes.data(), bytes.size(), 0), (ssize_t)bytes.size());
+	}
+
+	// The bytes cmd puts on the wire.
+	static std::string wire_bytes(network_command_t& cmd)
+	{
+		loopback_pair_t p;
+		EXPECT_TRUE(cmd.send(p.a));
+		std::string bytes;
+		auto complete = [&bytes] {
+			return bytes.size() >= 2 && bytes.size() >= (size_t)((uint8)bytes[0] << 8 | (uint8)bytes[1]);
+		};
+		for (int i = 0; i < 2000 && !complete(); i++) {
+			if (loopback_pair_t::drain(p.b, &bytes) == 0) {
+				usleep(500);
+			}
+		}
+		return bytes;
+	}
+};
+
+#endif
