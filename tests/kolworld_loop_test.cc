@@ -290,18 +290,6 @@ TEST(Players, PasswordHashFileKeepsEachPlayersHash)
 
 namespace {
 
-// Network mode for one test: a server on a port, or a client (port 0).
-struct network_mode_t
-{
-	explicit network_mode_t(uint16 port)
-	{
-		socket_list_t::reset();
-		network_server_port = port;
-		umgebung_t::network_game = true;
-	}
-	~network_mode_t() { network_shutdown(); }
-};
-
 // A query-tool command whose initiator had the given checklist at step 0.
 nwc_tool_t* tool_command_with(karte_t* w, checklist_t const& initiators)
 {

@@ -3,9 +3,24 @@
 
 #include <string>
 
+#include "dataobj/network.h"
 #include "dataobj/network_cmd.h"
 #include "dataobj/network_packet.h"
+#include "dataobj/network_socket_list.h"
+#include "dataobj/umgebung.h"
 #include "loopback.h"
+
+// Network mode for one test: a server on a port, or a client (port 0).
+struct network_mode_t
+{
+	explicit network_mode_t(uint16 port)
+	{
+		socket_list_t::reset();
+		network_server_port = port;
+		umgebung_t::network_game = true;
+	}
+	~network_mode_t() { network_shutdown(); }
+};
 
 // A connection between two ends of this process over which commands travel
 // as they do between two copies: sent from end a, received at end b.
@@ -13,10 +28,10 @@ struct command_link_t
 {
 	loopback_pair_t pair;
 
-	// The packet of what arrived at b, complete or failed.
-	packet_t* receive()
+	// The packet of what arrived at end s (b unless told), complete or failed.
+	packet_t* receive(int s = -1)
 	{
-		packet_t* const p = new packet_t(pair.b);
+		packet_t* const p = new packet_t(s == -1 ? pair.b : s);
 		for (int i = 0; i < 2000 && !p->is_ready() && !p->has_failed(); i++) {
 			p->recv();
 			if (!p->is_ready()) {

@@ -1,0 +1,540 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "../besch/pak_test_support.h"
+#include "command_link.h"
+#include "dataobj/network_cmd.h"
+#include "dataobj/nwc_auth_player.h"
+#include "dataobj/nwc_check.h"
+#include "dataobj/nwc_chg_player.h"
+#include "dataobj/nwc_tool.h"
+#include "kolmenu.h"
+#include "kolwerkz.h"
+#include "kolworld.h"
+#include "player/spieler.h"
+#include "../recording_news.h"
+#include "../tiny_world.h"
+#include "utils/memory_rw.h"
+
+namespace {
+
+std::string hex(std::string const& bytes)
+{
+	static char const digits[] = "0123456789abcdef";
+	std::string out;
+	for (unsigned char const c : bytes) {
+		out += digits[c >> 4];
+		out += digits[c & 15];
+	}
+	return out;
+}
+
+// A packet as any peer could send it: header with the given id and version.
+std::string packet_bytes(uint16 id, std::string const& body, uint16 version = 1)
+{
+	size_t const size = 6 + body.size();
+	std::string p;
+	for (uint16 const v : { (uint16)size, version, id }) {
+		p += (char)(v >> 8);
+		p += (char)(v & 0xFF);
+	}
+	return p + body;
+}
+
+// Bytes sent by another copy, as this copy's factory reads them.
+std::unique_ptr<network_command_t> read_raw(command_link_t& link, std::string const& bytes)
+{
+	link.send_raw(bytes);
+	return std::unique_ptr<network_command_t>(network_command_t::read_from_packet(link.receive()));
+}
+
+template<class T> T* as(std::unique_ptr<network_command_t> const& c)
+{
+	T* const t = dynamic_cast<T*>(c.get());
+	EXPECT_NE(t, nullptr);
+	return t;
+}
+
+// Changes the size field after the body was cut or grown.
+std::string resized(std::string bytes)
+{
+	bytes[0] = (char)(bytes.size() >> 8);
+	bytes[1] = (char)(bytes.size() & 0xFF);
+	return bytes;
+}
+
+// A tool that sends custom data: a word derived from the player number.
+struct custom_data_tool_t : werkzeug_t
+{
+	custom_data_tool_t() : werkzeug_t(wkz_error_message_t::tool_id) {}
+	void rdwr_custom_data(uint8 player_nr, memory_rw_t* p) override
+	{
+		uint32 word = 0xDEADBE00u + player_nr;
+		p->rdwr_long(word);
+	}
+	waytype_t get_waytype() const override { return road_wt; }
+};
+
+// Offsets in a tool command's packet.
+enum { TOOL_PLAYER = 33, TOOL_ID = 39, TOOL_PARAM = 43 };
+
+} // namespace
+
+
+// A command written to the wire and read by the factory comes back as its
+// own class with its fields; the bytes are the wire form, the maker's client
+// id (0 on a server) first.
+TEST(NetworkCommand, ChecksTravelInTheirWireForm)
+{
+	network_mode_t client(0);
+	nwc_check_t check(7, 0xA1B2C3D4u, checklist_t(0x01020304u, 5, 6, 7), 6);
+	std::string const bytes = command_link_t::wire_bytes(check);
+	EXPECT_EQ(hex(bytes), "0020" "0001" "0009" "00000000" "00000007" "a1b2c3d4" "01020304" "0005" "0006" "0007"
+	                      "00000006");
+
+	command_link_t link;
+	auto const got = read_raw(link, bytes);
+	nwc_check_t* const c = as<nwc_check_t>(got);
+	ASSERT_NE(c, nullptr);
+	EXPECT_EQ(c->get_id(), network_command_t::NWC_CHECK);
+	EXPECT_STREQ(c->get_name(), "nwc_check_t");
+	EXPECT_EQ(c->get_sync_step(), 7u);
+	EXPECT_EQ(c->get_map_counter(), 0xA1B2C3D4u);
+	EXPECT_EQ(c->get_checklist(), checklist_t(0x01020304u, 5, 6, 7));
+	EXPECT_EQ(c->get_server_step(), 6u);
+	EXPECT_EQ(c->get_sender(), link.pair.b);
+
+	// Another copy's client id comes in big-endian.
+	std::string other = bytes;
+	other.replace(6, 4, "\x01\x02\x03\x04", 4);
+	EXPECT_EQ(read_raw(link, other)->get_our_client_id(), 0x01020304u);
+}
+
+
+TEST(NetworkCommand, CompanyCommandsRoundTrip)
+{
+	network_mode_t client(0);
+	command_link_t link;
+
+	nwc_chg_player_t chg(3, 9, karte_t::CHANGE_CREATE, 4, 0x0102, true);
+	std::string const chg_bytes = command_link_t::wire_bytes(chg);
+	EXPECT_EQ(hex(chg_bytes.substr(6)), "00000000" "00000003" "00000009" "00" "01" "04" "0102" "01");
+	auto const got_chg = read_raw(link, chg_bytes);
+	nwc_chg_player_t* const c = as<nwc_chg_player_t>(got_chg);
+	ASSERT_NE(c, nullptr);
+	EXPECT_TRUE(c->is_from_initiator());
+	EXPECT_EQ(c->get_action(), karte_t::CHANGE_CREATE);
+	EXPECT_EQ(c->get_player_nr(), 4);
+	EXPECT_EQ(c->get_param(), 0x0102);
+	EXPECT_TRUE(c->is_from_script());
+
+	pwd_hash_t hash;
+	for (int i = 0; i < 20; i++) {
+		hash[i] = (uint8)(0xA0 + i);
+	}
+	nwc_auth_player_t auth(3, hash);
+	auth.set_unlock(0x4005);
+	std::string const auth_bytes = command_link_t::wire_bytes(auth);
+	ASSERT_EQ(auth_bytes.size(), 6u + 27u);
+	EXPECT_EQ(hex(auth_bytes.substr(10)), "a0a1a2a3a4a5a6a7a8a9aaabacadaeafb0b1b2b3" "03" "4005");
+	auto const got_auth = read_raw(link, auth_bytes);
+	nwc_auth_player_t* const a = as<nwc_auth_player_t>(got_auth);
+	ASSERT_NE(a, nullptr);
+	EXPECT_EQ(a->get_hash(), hash);
+	EXPECT_EQ(a->get_player_nr(), 3);
+	EXPECT_EQ(a->get_unlock(), 0x4005);
+}
+
+
+TEST(NetworkCommand, ToolCommandsCarryTheToolAndItsCustomData)
+{
+	network_mode_t client(0);
+	tiny_world_t w(4, 4);
+	w.add_players();
+	w->set_checklist_at(w->get_sync_steps(), checklist_t(0x11223344u, 1, 2, 3));
+	custom_data_tool_t tool;
+	tool.set_default_param("road");
+	tool.flags = werkzeug_t::WFL_CTRL;
+	nwc_tool_t cmd(w.get(), w->get_spieler(1), &tool, koord3d(3, -2, 5), 12, w->get_map_counter(), true);
+	std::string const bytes = command_link_t::wire_bytes(cmd);
+	EXPECT_EQ(hex(bytes.substr(18)), "00" "00000000" "11223344000100020003" "01" "0003" "fffe" "05" "1025" "0001"
+	                                 "0004" "726f6164" "01" "00000000" "02" "deadbe01");
+
+	command_link_t link;
+	auto const got = read_raw(link, bytes);
+	nwc_tool_t* const t = as<nwc_tool_t>(got);
+	ASSERT_NE(t, nullptr);
+	EXPECT_EQ(t->get_sync_step(), 12u);
+	EXPECT_EQ(t->get_last_sync_step(), w->get_sync_steps());
+	EXPECT_EQ(t->get_last_checklist(), checklist_t(0x11223344u, 1, 2, 3));
+	EXPECT_EQ(t->get_player_nr(), 1);
+	EXPECT_EQ(t->get_pos().x, 3);
+	EXPECT_EQ(t->get_pos().y, -2);
+	EXPECT_EQ(t->get_pos().z, 5);
+	EXPECT_EQ(t->get_tool_id(), wkz_error_message_t::tool_id);
+	EXPECT_STREQ(t->get_default_param(), "road");
+	EXPECT_TRUE(t->is_init());
+	EXPECT_EQ(t->get_flags(), werkzeug_t::WFL_CTRL);
+	EXPECT_EQ(t->get_custom_data().get_current_index(), 4u);
+
+	// A block longer than the buffer keeps its first 256 bytes.
+	std::string const longer = resized(bytes + std::string(300, '\x5A'));
+	auto const big = read_raw(link, longer);
+	ASSERT_NE(as<nwc_tool_t>(big), nullptr);
+	EXPECT_EQ(as<nwc_tool_t>(big)->get_custom_data().get_current_index(), 256u);
+
+	// No parameter travels as length 0 and comes back as none.
+	tool.set_default_param(nullptr);
+	nwc_tool_t bare(w.get(), nullptr, &tool, koord3d(0, 0, 0), 12, w->get_map_counter(), false);
+	auto const got_bare = read_raw(link, command_link_t::wire_bytes(bare));
+	ASSERT_NE(as<nwc_tool_t>(got_bare), nullptr);
+	EXPECT_EQ(as<nwc_tool_t>(got_bare)->get_default_param(), nullptr);
+	EXPECT_EQ(as<nwc_tool_t>(got_bare)->get_player_nr(), nwc_tool_t::NO_PLAYER);
+	EXPECT_EQ(as<nwc_tool_t>(got_bare)->get_custom_data().get_current_index(), 0u);
+}
+
+
+// Whatever arrives, the factory makes a command only of a sound packet of
+// a known class, and releases the packet otherwise (the leak check sees it).
+TEST(NetworkCommand, FactoryRefusesWhatItCannotRead)
+{
+	network_mode_t client(0);
+	std::string const id_only("\0\0\0\0", 4);
+	nwc_check_t check(1, 2, checklist_t(), 0);
+	std::string const check_body = command_link_t::wire_bytes(check).substr(6);
+	werkzeug_t tool(wkz_error_message_t::tool_id);
+	tool.set_default_param("a longer parameter");
+	tiny_world_t w(4, 4);
+	nwc_tool_t tool_cmd(w.get(), nullptr, &tool, koord3d(0, 0, 0), 1, 2, false);
+	std::string const tool_bytes = command_link_t::wire_bytes(tool_cmd);
+
+	struct case_t
+	{
+		char const* what;
+		std::string bytes;
+		char const* logged;
+	};
+	case_t const cases[] = {
+		{ "id 0", packet_bytes(0, id_only), "received unknown packet id 0" },
+		{ "id 16", packet_bytes(16, id_only), "received unknown packet id 16" },
+		{ "a check of the client id alone", packet_bytes(9, id_only), "error while reading cmd from packet" },
+		{ "a tool cut in its parameter", resized(tool_bytes.substr(0, TOOL_PARAM + 5)),
+		  "error while reading cmd from packet" },
+		{ "version 2", packet_bytes(9, check_body, 2), "error in packet" },
+		{ "a join, not in this build", packet_bytes(4, id_only), "not supported in this build" },
+	};
+	for (case_t const& c : cases) {
+		SCOPED_TRACE(c.what);
+		log_capture_t log;
+		command_link_t link;
+		EXPECT_EQ(read_raw(link, c.bytes), nullptr);
+		EXPECT_TRUE(log.contains(c.logged)) << log.text();
+	}
+	log_capture_t log;
+	EXPECT_EQ(network_command_t::read_from_packet(nullptr), nullptr);
+	EXPECT_TRUE(log.contains("error in packet"));
+}
+
+
+// Only the server stamps: a broadcast command that claims to be stamped is
+// refused by a server and accepted by a client; a server takes no checks.
+TEST(NetworkCommand, ServerRefusesStampedCommandsAndChecks)
+{
+	nwc_chg_player_t chg(3, 9, karte_t::CHANGE_TOGGLE_FREEPLAY, 0, 0, false);
+	std::string stamped = command_link_t::wire_bytes(chg);
+	stamped[18] = 1;
+	nwc_check_t check(1, 2, checklist_t(), 0);
+	std::string const check_bytes = command_link_t::wire_bytes(check);
+	command_link_t link;
+	{
+		network_mode_t server(13353);
+		log_capture_t log;
+		EXPECT_EQ(read_raw(link, stamped), nullptr);
+		EXPECT_EQ(read_raw(link, check_bytes), nullptr);
+		EXPECT_TRUE(log.contains("error while reading cmd from packet"));
+	}
+	network_mode_t client(0);
+	auto const got = read_raw(link, stamped);
+	ASSERT_NE(as<nwc_chg_player_t>(got), nullptr);
+	EXPECT_FALSE(as<nwc_chg_player_t>(got)->is_from_initiator());
+	EXPECT_NE(read_raw(link, check_bytes), nullptr);
+}
+
+
+namespace {
+
+struct value_command_t : network_command_t
+{
+	uint32 value = 0x01010101u;
+	value_command_t() : network_command_t(NWC_CHECK) {}
+	void rdwr() override
+	{
+		network_command_t::rdwr();
+		packet->rdwr_long(value);
+	}
+};
+
+} // namespace
+
+
+// A command is written once: later changes of its fields reach neither its
+// packet nor the copies queued for other clients.
+TEST(NetworkCommand, FieldsChangedAfterPackingAreNotSent)
+{
+	value_command_t cmd;
+	cmd.pack();
+	cmd.value = 0x02020202u;
+	std::unique_ptr<packet_t> const copy(cmd.clone_packet());
+	cmd.pack();
+	EXPECT_EQ(hex(command_link_t::wire_bytes(cmd).substr(10)), "01010101");
+
+	loopback_pair_t pair;
+	copy->send(pair.a, true);
+	ASSERT_TRUE(copy->is_ready());
+	std::string bytes;
+	for (int i = 0; i < 2000 && bytes.size() < 14; i++) {
+		loopback_pair_t::drain(pair.b, &bytes);
+	}
+	EXPECT_EQ(hex(bytes), "000e" "0001" "0009" "00000000" "01010101");
+
+	network_command_t none;
+	EXPECT_EQ(none.clone_packet(), nullptr);
+	log_capture_t log;
+	EXPECT_FALSE(none.send(pair.a));
+	EXPECT_TRUE(log.contains("send packet_id=0 to ["));
+}
+
+
+namespace {
+
+// A server with one playing client on the far end of a link; the client
+// has unlocked the public player only.
+struct server_with_client_t
+{
+	network_mode_t server{ 13353 };
+	tiny_world_t w{ 4, 4 };
+	command_link_t link;
+	uint32 client;
+
+	server_with_client_t()
+	{
+		w.add_players();
+		client = socket_list_t::add_client(socket_info_t::PLAYING);
+		socket_list_t::get_client(client).socket = link.pair.b;
+		socket_list_t::get_client(client).unlock_player(1, true);
+	}
+	~server_with_client_t()
+	{
+		socket_list_t::get_client(client).socket = INVALID_SOCKET;  // the link closes it
+		karte_t::drop_queued_commands();
+	}
+
+	// A tool command for player_nr as the client sends it; none when the
+	// server refuses it, else the copy it stamped.
+	std::unique_ptr<nwc_tool_t> from_client(uint16 tool_id, uint8 player_nr, uint8 flags = 0,
+	                                        char const* param = nullptr, bool init = false)
+	{
+		werkzeug_t tool(tool_id);
+		tool.flags = flags;
+		tool.set_default_param(param);
+		nwc_tool_t cmd(w.get(), nullptr, &tool, koord3d(1, 1, 0), 0, w->get_map_counter(), init);
+		std::string bytes = command_link_t::wire_bytes(cmd);
+		bytes[TOOL_PLAYER] = (char)player_nr;
+		auto const got = read_raw(link, bytes);
+		EXPECT_NE(got, nullptr);
+		if (got) {
+			EXPECT_TRUE(got->execute(w.get()));
+		}
+		return stamped();
+	}
+
+	std::unique_ptr<nwc_tool_t> stamped()
+	{
+		network_command_t* const c = network_take_received_command();
+		EXPECT_EQ(network_take_received_command(), nullptr);
+		nwc_tool_t* const t = dynamic_cast<nwc_tool_t*>(c);
+		if (c && !t) {
+			delete c;
+		}
+		return std::unique_ptr<nwc_tool_t>(t);
+	}
+};
+
+uint16 const error_message_tool = wkz_error_message_t::tool_id;
+
+} // namespace
+
+
+// The server judges a tool command by the rights of the connection it came
+// through, never by what the command says of itself.
+TEST(NetworkCommand, ServerJudgesToolCommandsByTheirConnection)
+{
+	server_with_client_t s;
+	{
+		log_capture_t log;
+		EXPECT_EQ(s.from_client(error_message_tool, 3), nullptr);
+		EXPECT_TRUE(log.contains("client " + std::to_string(s.client) + " not allowed to act as player 3"));
+	}
+	// The script flag is the server's own: from a client it is dropped, and
+	// the rights count again.
+	EXPECT_EQ(s.from_client(error_message_tool, 3, werkzeug_t::WFL_SCRIPT), nullptr);
+	auto const public_one = s.from_client(error_message_tool, 1, werkzeug_t::WFL_SCRIPT | werkzeug_t::WFL_CTRL);
+	ASSERT_NE(public_one, nullptr);
+	EXPECT_EQ(public_one->get_flags(), werkzeug_t::WFL_CTRL);
+	EXPECT_EQ(public_one->get_initiator_id(), s.client);
+	EXPECT_EQ(public_one->get_sync_step(), s.w->get_sync_steps() + 1);
+	EXPECT_FALSE(public_one->is_from_initiator());
+
+	// A news message for a company the client has not unlocked is nobody's.
+	auto const news = s.from_client(wkz_add_message_t::tool_id, 3);
+	ASSERT_NE(news, nullptr);
+	EXPECT_EQ(news->get_player_nr(), karte_t::PLAYER_UNOWNED_SLOT);
+
+	// Building a factory is the public player's work, whoever asks.
+	auto const factory = s.from_client(0x1019, 4);
+	ASSERT_NE(factory, nullptr);
+	EXPECT_EQ(factory->get_player_nr(), 1);
+
+	// Dialogs never travel; a tool that copies run on their own (the
+	// server's quit) is not a client's to run on the server.
+	EXPECT_EQ(s.from_client(werkzeug_t::DIALOGE_TOOL | 1, 1, 0, nullptr, true), nullptr);
+	EXPECT_EQ(s.from_client(wkz_quit_t::tool_id, 1, 0, nullptr, true), nullptr);
+
+	// The server's own command keeps its script flag and skips the rights.
+	werkzeug_t tool(error_message_tool);
+	tool.flags = werkzeug_t::WFL_SCRIPT;
+	nwc_tool_t own(s.w.get(), s.w->get_spieler(0), &tool, koord3d(1, 1, 0), 0, s.w->get_map_counter(), false);
+	EXPECT_TRUE(own.execute(s.w.get()));
+	auto const own_stamped = s.stamped();
+	ASSERT_NE(own_stamped, nullptr);
+	EXPECT_EQ(own_stamped->get_flags(), werkzeug_t::WFL_SCRIPT);
+	EXPECT_EQ(own_stamped->get_initiator_id(), 0u);
+
+	// Another world's command is refused.
+	nwc_tool_t old(s.w.get(), s.w->get_spieler(0), &tool, koord3d(1, 1, 0), 0, s.w->get_map_counter() + 1, false);
+	EXPECT_TRUE(old.execute(s.w.get()));
+	EXPECT_EQ(s.stamped(), nullptr);
+}
+
+
+// Damaged tool commands run safely: an id without a tool does nothing, a
+// player number beyond the companies runs the tool without a player.
+TEST(NetworkCommand, DamagedToolCommandsDoNoHarm)
+{
+	recording_news_t news;
+	server_with_client_t s;
+	nwc_tool_t::tool_node_t const* const node = nwc_tool_t::find_tool_node(1, s.client);
+	werkzeug_t const* const kept = node ? node->get_tool() : nullptr;
+	auto const unknown = s.from_client(0x1FFF, 1);
+	ASSERT_NE(unknown, nullptr);
+	unknown->do_command(s.w.get());
+	ASSERT_NE(nwc_tool_t::find_tool_node(1, s.client), nullptr);
+	EXPECT_EQ(nwc_tool_t::find_tool_node(1, s.client)->get_tool(), kept);
+
+	auto const stray = s.from_client(error_message_tool, 200, 0, "Tile not empty.");
+	ASSERT_NE(stray, nullptr);
+	EXPECT_EQ(stray->get_player_nr(), 200);
+	log_capture_t log;
+	stray->do_command(s.w.get());
+	EXPECT_TRUE(log.contains("failed with 'Tile not empty.'"));
+	EXPECT_TRUE(news.shown.empty());  // no player, no report
+}
+
+
+// Every copy keeps one tool object per initiating client and player, so
+// two clients' tools never mix; a new parameter makes a new tool object.
+TEST(NetworkCommand, ToolObjectsArePerClientAndPlayer)
+{
+	server_with_client_t s;
+	socket_list_t::get_client(0).unlock_player(1, true);
+	auto const first_cmd = s.from_client(error_message_tool, 1, 0, "first", false);
+	ASSERT_NE(first_cmd, nullptr);
+	first_cmd->do_command(s.w.get());
+
+	// The server's own command for the same player goes to a node of its own.
+	werkzeug_t tool(error_message_tool);
+	tool.set_default_param("second");
+	nwc_tool_t own(s.w.get(), s.w->get_spieler(1), &tool, koord3d(1, 1, 0), 0, s.w->get_map_counter(), true);
+	EXPECT_TRUE(own.execute(s.w.get()));
+	auto const own_stamped = s.stamped();
+	ASSERT_NE(own_stamped, nullptr);
+	own_stamped->do_command(s.w.get());
+
+	nwc_tool_t::tool_node_t const* const a = nwc_tool_t::find_tool_node(1, s.client);
+	nwc_tool_t::tool_node_t const* const b = nwc_tool_t::find_tool_node(1, 0);
+	ASSERT_NE(a, nullptr);
+	ASSERT_NE(b, nullptr);
+	ASSERT_NE(a->get_tool(), nullptr);
+	ASSERT_NE(b->get_tool(), nullptr);
+	EXPECT_STREQ(a->get_tool()->get_default_param(), "first");
+	EXPECT_STREQ(b->get_tool()->get_default_param(), "second");
+	EXPECT_EQ(a->get_tool()->flags, 0);
+
+	werkzeug_t const* const before = a->get_tool();
+	auto const changed = s.from_client(error_message_tool, 1, 0, "changed", false);
+	ASSERT_NE(changed, nullptr);
+	log_capture_t log;
+	changed->do_command(s.w.get());
+	EXPECT_TRUE(log.contains("failed with 'changed'"));
+	EXPECT_NE(a->get_tool(), before);
+	EXPECT_STREQ(a->get_tool()->get_default_param(), "changed");
+}
+
+
+// Passwords: the server answers each client with the companies that client
+// has unlocked, judged by its connection's record; the client applies it.
+TEST(NetworkCommand, PasswordCommandsUnlockByTheServersRecord)
+{
+	server_with_client_t s;
+	pwd_hash_t secret;
+	secret[0] = 0x42;
+	s.w->get_spieler(0)->access_password_hash() = secret;
+
+	auto answer_to = [&s](uint8 player_nr, pwd_hash_t const& hash) -> uint16 {
+		nwc_auth_player_t cmd(player_nr, hash);
+		auto const got = read_raw(s.link, command_link_t::wire_bytes(cmd));
+		EXPECT_NE(got, nullptr);
+		if (!got) {
+			return 0xFFFF;
+		}
+		EXPECT_TRUE(got->execute(s.w.get()));
+		std::unique_ptr<network_command_t> const answer(
+			network_command_t::read_from_packet(s.link.receive(s.link.pair.a)));
+		nwc_auth_player_t* const a = dynamic_cast<nwc_auth_player_t*>(answer.get());
+		EXPECT_NE(a, nullptr);
+		if (!a) {
+			return 0xFFFF;
+		}
+		EXPECT_EQ(a->get_player_nr(), nwc_auth_player_t::ANSWER);
+		EXPECT_TRUE(a->get_hash().empty());
+		return a->get_unlock();
+	};
+
+	EXPECT_EQ(answer_to(0, pwd_hash_t()), 1u << 1);   // wrong: unchanged
+	EXPECT_EQ(answer_to(200, secret), 1u << 1);       // no such company
+	EXPECT_EQ(answer_to(0, secret), 1u << 1 | 1u);    // right
+	EXPECT_TRUE(s.w->get_spieler(0)->access_password_hash() == secret);
+
+	// Having unlocked it, the client may clear the password: everyone else,
+	// the server itself included, gets the company unlocked.
+	socket_list_t::get_client(0).unlock_player(0, false);
+	EXPECT_EQ(answer_to(0, pwd_hash_t()), 1u << 1 | 1u);
+	EXPECT_TRUE(s.w->get_spieler(0)->access_password_hash().empty());
+	EXPECT_TRUE(socket_list_t::get_client(0).is_player_unlocked(0));
+}
+
+
+TEST(NetworkCommand, ClientsApplyTheServersAnswer)
+{
+	tiny_world_t w(4, 4);
+	w.add_players();
+	network_mode_t client(0);
+	w->get_spieler(0)->unlock(false);
+	nwc_auth_player_t answer;
+	answer.set_unlock(1u << 0);
+	EXPECT_TRUE(answer.execute(w.get()));
+	EXPECT_FALSE(w->get_spieler(0)->is_locked());
+	EXPECT_TRUE(w->get_spieler(1)->is_locked());
+}
