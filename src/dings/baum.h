@@ -48,7 +48,8 @@ public:
 	void zeige_info() override;
 	void calc_bild() override;
 
-	baum_besch_t const* get_besch() const { return baum_typen[type_id]; }
+	// Null for a kind the list does not hold, also before any kind was listed.
+	baum_besch_t const* get_besch() const { return type_id < baum_typen.get_count() ? baum_typen[type_id] : nullptr; }
 	void set_besch(baum_besch_t const* besch);
 	uint8 get_besch_id() const { return type_id; }
 	uint32 get_age() const;     // months, modulo 65536

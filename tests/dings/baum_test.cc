@@ -222,16 +222,13 @@ TEST(baum, record_round_trip_in_every_mode)
 	}
 }
 
-TEST(baum, old_records_and_unknown_kinds)
+// An object list of trees of those kinds before 111001 (no height byte).
+void write_old_trees(std::string const& path, std::vector<char const*> const& names)
 {
-	tree_world_t t;
-	grund_t* const gr = t.ground(2, 2);
-	std::string const path = loadsave_test::temp_path("tree_old");
-	// Two trees before 111001 (no height byte): one known, one of an unknown kind.
 	write_stream(path, loadsave_t::binary, "0.111.0", [&](loadsave_t* f) {
-		uint8 count = 2;
+		uint8 count = (uint8)names.size();
 		f->rdwr_i8(count);
-		for (char const* name : { "Oak", "Palm" }) {
+		for (char const* name : names) {
 			f->wr_obj_id((sint16)ding_t::baum);
 			sint8 x = 0, y = 0, owner = 15;
 			f->rdwr_i8(x);
@@ -244,6 +241,14 @@ TEST(baum, old_records_and_unknown_kinds)
 			f->rdwr_str(buf, sizeof(buf));
 		}
 	});
+}
+
+TEST(baum, old_records_and_unknown_kinds)
+{
+	tree_world_t t;
+	grund_t* const gr = t.ground(2, 2);
+	std::string const path = loadsave_test::temp_path("tree_old");
+	write_old_trees(path, { "Oak", "Palm" });
 	dingliste_t& list = const_cast<dingliste_t&>(gr->get_objlist());
 	read_stream(path, [&](loadsave_t* f) { list.rdwr(t.welt(), f, gr->get_pos()); });
 	ASSERT_EQ(gr->get_top(), 2) << "the unknown kind gets a kind of the climate";
@@ -255,6 +260,19 @@ TEST(baum, old_records_and_unknown_kinds)
 		EXPECT_NE(tree->get_xoff(), baum_t::place_free);
 		EXPECT_EQ(tree->get_age(), 20u);
 	}
+}
+
+TEST(baum, a_world_without_tree_kinds_drops_loaded_trees)
+{
+	// No object data at all: the list of kinds was never built.
+	baum_t::clear();
+	tiny_world_t world(4, 4);
+	grund_t* const gr = world.ground(1, 1);
+	std::string const path = loadsave_test::temp_path("tree_no_kinds");
+	write_old_trees(path, { "Palm", "Oak" });
+	dingliste_t& list = const_cast<dingliste_t&>(gr->get_objlist());
+	read_stream(path, [&](loadsave_t* f) { list.rdwr(world.get(), f, gr->get_pos()); });
+	EXPECT_EQ(gr->get_top(), 0);
 }
 
 TEST(baum, a_server_keeps_trees_compactly_behind_the_ground)
