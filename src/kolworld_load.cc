@@ -153,7 +153,7 @@ bool karte_t::read_world(loadsave_t* file)
 	}
 	// The month length is a shift of the tick counter: a damaged value would shift past its width.
 	sint16 const month_bits = settings.get_bits_per_month();
-	if (month_bits < 0 || month_bits > 31) {
+	if (month_bits < settings_t::min_bits_per_month || month_bits > settings_t::max_bits_per_month) {
 		file->set_error(load_who, "a month of 2^%i ticks refused", month_bits);
 		return false;
 	}

@@ -285,7 +285,7 @@ TEST(WorldLoad, MonthLengthBeyondTheTickCounterIsRefused)
 	tiny_world_t w(4, 4);
 	w.add_players();
 	std::string const path = temp_path("month.sve");
-	for (sint16 const bits : { -1, 32, 400 }) {
+	for (sint16 const bits : { -1, 15, 25, 32, 400 }) {
 		w->get_settings().set_bits_per_month(bits);
 		w->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true);
 		w->get_settings().set_bits_per_month(18);

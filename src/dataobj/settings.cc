@@ -1239,7 +1239,14 @@ void settings_t::parse_koluconf(tabfile_t& file, sint16& disp_width, sint16& dis
 	read_int(c, "maintenance_building", maintenance_building);
 	read_flag(c, "numbered_stations", numbered_stations);
 	read_int(c, "station_coverage", station_coverage);
-	read_int(c, "bits_per_month", bits_per_month);
+	int const month_bits = c.get_int("bits_per_month", bits_per_month);
+	if (month_bits < min_bits_per_month || month_bits > max_bits_per_month) {
+		program_log->warning("settings_t::parse_koluconf()", "bits_per_month %i outside %i..%i ignored", month_bits,
+		                     min_bits_per_month, max_bits_per_month);
+	}
+	else {
+		bits_per_month = (sint16)month_bits;
+	}
 	read_int(c, "use_timeline", use_timeline);
 	read_int(c, "starting_year", starting_year);
 	// The file counts months from 1.

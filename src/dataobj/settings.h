@@ -105,6 +105,10 @@ public:
 	void set_starting_year(sint16 y) { starting_year = y; }
 	sint16 get_starting_month() const { return starting_month; }
 	void set_starting_month(sint16 m) { starting_month = m; }
+	// The month lengths the program runs with: its shifts of the tick
+	// counter hold only for these.
+	static constexpr sint16 min_bits_per_month = 16;
+	static constexpr sint16 max_bits_per_month = 24;
 	sint16 get_bits_per_month() const { return bits_per_month; }
 	void set_bits_per_month(sint16 b) { bits_per_month = b; }
 

@@ -269,6 +269,19 @@ TEST_F(koluconf, later_files_win)
 	EXPECT_EQ(s.startingmoneyperyear[1].year, 0);
 }
 
+// The month length is a shift of the tick counter: a length the program
+// cannot run with keeps the one before.
+TEST_F(koluconf, a_month_length_out_of_range_is_ignored)
+{
+	settings_t s;
+	parse(s, "bits_per_month=24\n");
+	EXPECT_EQ(s.get_bits_per_month(), 24);
+	for (char const* bad : { "15", "25", "-1", "70000" }) {
+		parse(s, std::string("bits_per_month=") + bad + "\n");
+		EXPECT_EQ(s.get_bits_per_month(), 24) << bad;
+	}
+}
+
 TEST_F(koluconf, shipped_file_holds_the_built_in_values)
 {
 	settings_t s;
