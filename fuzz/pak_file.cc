@@ -3,13 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "besch/grund_besch.h"
 #include "besch/reader/image_reader.h"
 #include "besch/reader/obj_reader.h"
 #include "besch/reader/pak_readers.h"
-#include "besch/skinverwaltung.h"
 #include "dataobj/umgebung.h"
 #include "kolgraph16_images.h"
+#include "pak_fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
@@ -19,8 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 	obj_reader_t::read_buffer(data, size, "fuzz.pak");
 	obj_reader_t::resolve_xrefs();
 	// Each input starts afresh: no image table that fills up over a run.
-	grund_besch_t::clear_slots();
-	skinverwaltung_t::clear_roles();
+	forget_registries();
 	display_free_all_images_above(first_image);
 	image_reader_t::drop_pictures_from(first_image);
 	return 0;

@@ -4,61 +4,17 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "bauer/brueckenbauer.h"
-#include "bauer/fabrikbauer.h"
-#include "bauer/hausbauer.h"
-#include "bauer/tunnelbauer.h"
-#include "bauer/vehikelbauer.h"
-#include "bauer/warenbauer.h"
-#include "bauer/wegbauer.h"
-#include "besch/grund_besch.h"
-#include "besch/pakset_info.h"
 #include "besch/reader/image_reader.h"
 #include "besch/reader/obj_reader.h"
 #include "besch/reader/pak_readers.h"
-#include "besch/skinverwaltung.h"
-#include "dataobj/crossing_logic.h"
 #include "dataobj/umgebung.h"
-#include "dings/baum.h"
-#include "dings/groundobj.h"
-#include "dings/roadsign.h"
-#include "dings/wayobj.h"
-#include "dings/wolke.h"
 #include "kolgraph16_images.h"
-#include "vehicle/fussgaenger.h"
-#include "vehicle/movingobj.h"
-#include "vehicle/stadtauto.h"
+#include "pak_fuzz_support.h"
 
 namespace {
 
 obj_type const checked[] = { obj_good, obj_tunnel, obj_groundobj, obj_ffield, obj_way, obj_citycar, obj_tree, obj_bridge,
 	                         obj_building, obj_vehicle, obj_wayobj, obj_roadsign, obj_crossing, obj_pedestrian, obj_factory };
-
-// Forgets what the registries hold; the records themselves are left (they
-// live until the program ends by design).
-void forget_registries()
-{
-	pakset_info_t::clear();
-	fussgaenger_t::clear();
-	stadtauto_t::clear();
-	baum_t::clear();
-	groundobj_t::clear();
-	movingobj_t::clear();
-	wolke_t::clear();
-	warenbauer_t::clear();
-	vehikelbauer_t::clear();
-	tunnelbauer_t::clear_besch();
-	brueckenbauer_t::clear_besch();
-	wegbauer_t::clear_besch();
-	wayobj_t::clear_besch();
-	roadsign_t::clear_besch();
-	crossing_logic_t::clear_besch();
-	// Last: a factory building may sit below any other record.
-	fabrikbauer_t::clear_besch();
-	hausbauer_t::clear_besch();
-	grund_besch_t::clear_slots();
-	skinverwaltung_t::clear_roles();
-}
 
 } // namespace
 
