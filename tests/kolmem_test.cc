@@ -33,12 +33,13 @@ TEST(freelist, zero_and_null)
 TEST(freelist, adjacent_aligned_and_reused)
 {
 	for (size_t n : { (size_t)8, (size_t)40, (size_t)128 }) {
-		// Drain whatever earlier tests left, so the next nodes come from a fresh chunk.
+		// Drain whatever earlier tests left (a destroyed world gives back many
+		// chunks' worth), so the next nodes come from a fresh chunk.
 		std::vector<void*> drained;
-		size_t const per_chunk = (freelist_t::chunk_size - freelist_t::link_size) / n;
-		for (size_t i = 0; i < per_chunk; i++) {
+		for (size_t left = freelist_t::get_free_count(n); left > 0; left--) {
 			drained.push_back(freelist_t::take_node(n));
 		}
+		ASSERT_EQ(freelist_t::get_free_count(n), 0u);
 		char* const first = (char*)freelist_t::take_node(n);
 		char* const second = (char*)freelist_t::take_node(n);
 		EXPECT_EQ(second, first - n) << n;

@@ -62,6 +62,19 @@ void freelist_t::give_back_node(size_t size, void* node)
 	head = n;
 }
 
+size_t freelist_t::get_free_count(size_t size)
+{
+	size_t const rounded = rounded_size(size);
+	if (size == 0 || rounded > max_pooled || rounded < size) {
+		return 0;
+	}
+	size_t count = 0;
+	for (node_t const* n = free_lists[rounded / link_size]; n; n = n->next) {
+		count++;
+	}
+	return count;
+}
+
 void freelist_t::free_all_nodes()
 {
 	printf("freelist_t::free_all_nodes(): frees all list memory\n");

@@ -24,6 +24,9 @@ public:
 	// Returns a node taken with the same size. Size 0 or a null node does nothing.
 	static void give_back_node(size_t size, void* node);
 
+	// The nodes of that size waiting in the pool (walks the list).
+	static size_t get_free_count(size_t size);
+
 	// Gives every chunk back to the heap. Nothing in the program calls it:
 	// pooled memory lives until the process ends.
 	static void free_all_nodes();
