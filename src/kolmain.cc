@@ -137,6 +137,28 @@ bool change_to(char const* folder)
 	return true;
 }
 
+// A server resumes the game of its last run when that was made with this
+// object data: "server<port>-network.sve" in the user folder, whose stored
+// object-data name is a prefix of the object-data folder name.
+bool server_restart_file(plainstring& savegame)
+{
+	change_to(umgebung_t::home_dir);
+	char name[64];
+	snprintf(name, sizeof(name), "server%d-network.sve", network_server_port);
+	loadsave_t file;
+	if (!file.rd_open(name)) {
+		return false;
+	}
+	char const* const stored = file.get_pak_extension();
+	char const* const folder = umgebung_t::pak_file_path.c_str() ? umgebung_t::pak_file_path.c_str() : "";
+	bool const same_set = strncmp(folder, stored, strlen(stored)) == 0;
+	file.close();
+	if (same_set) {
+		savegame = name;
+	}
+	return same_set;
+}
+
 // The user's add-ons of the chosen object-data set; add-ons are switched off
 // for the rest of the run (and, through settings.xml, for later runs) when
 // none can be read.
@@ -453,8 +475,10 @@ int kolmain(int argc, char** argv)
 	umgebung_t::pak_file_path = pak_folder;
 
 	if (has_option(argc, argv, "-server")) {
-		program_log->message("kolmain()", "Server started on port %i", server_port(argc, argv));
-		program_log->warning("kolmain()", "network play is not available in this build; running locally");
+		uint16 const port = server_port(argc, argv);
+		program_log->message("kolmain()", "Server started on port %i", port);
+		// A server that cannot listen ends the program right here.
+		umgebung_t::network_game = network_init_server(port);
 	}
 	else {
 		umgebung_t::server_announce = 0;
@@ -657,6 +681,9 @@ int kolmain(int argc, char** argv)
 		}
 		program_log->notice("loading savegame \"%s\"", load);
 	}
+	else if (network_server_port != 0 && server_restart_file(savegame)) {
+		new_world = false;
+	}
 	else {
 		change_to(umgebung_t::program_dir.get_str());
 		cbuffer_t demo;
@@ -770,13 +797,22 @@ int kolmain(int argc, char** argv)
 		welt->switch_fast_forward(true);
 	}
 	welt->reset_timer();
-	interrupt_enable();
+	// A network game steps only from its main loop, in step with the others.
+	bool const networked = umgebung_t::network_game || network_server_port != 0;
+	if (networked) {
+		interrupt_disable();
+	}
+	else {
+		interrupt_enable();
+	}
 	dr_show_pointer(true);
 	dr_busy_pointer(false);
 	welt->set_dirty();
 	sprachengui_t::init_font_and_numbers();
 	win_close_all(true);
-	welt->get_message()->clear_all();
+	if (!networked) {
+		welt->get_message()->clear_all();
+	}
 	if (unattended) {
 		new_world = false;
 	}
@@ -832,6 +868,7 @@ int kolmain(int argc, char** argv)
 	interrupt_release(welt);
 	delete welt;
 	delete view;
+	network_shutdown();
 	kolgraph_close();
 	midi_exit();
 	return 0;

@@ -155,7 +155,7 @@ bool karte_t::checklist_allows(network_world_command_t* c)
 
 void karte_t::receive_network_commands(sint32& time_correction)
 {
-	network_world_command_t* cmd = network_check_activity(this, network_timeout(next_step_due));
+	network_command_t* cmd = network_check_activity(this, network_timeout(next_step_due));
 	if (!cmd && !network_server_writable()) {
 		program_log->warning(loop_who, "lost connection to server");
 		network_disconnect();
@@ -187,7 +187,9 @@ void karte_t::receive_network_commands(sint32& time_correction)
 				else if (is_checklist_available(step) && get_checklist_at(step) != tool->get_last_checklist()) {
 					log_checklists("kicking client due to checklist mismatch : sync_step=%u %s", step, "server",
 						get_checklist_at(step), "initiator", tool->get_last_checklist());
-					socket_list_t::remove_client(tool->get_sending_client());
+					if (tool->get_sending_client() != 0) {
+						socket_list_t::remove_client(tool->get_sender());
+					}
 					delete cmd;
 					cmd = nullptr;
 				}

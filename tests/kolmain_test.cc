@@ -3,7 +3,10 @@
 // object data. Each run starts the built program in a folder of its own.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -582,4 +585,121 @@ TEST_F(program_run, add_ons_of_the_object_data_set_from_the_user_folder)
 	EXPECT_EQ(r.err.find(loading), std::string::npos) << r.err;
 	read_settings(user + "settings.xml");
 	EXPECT_FALSE(umgebung_t::default_settings.get_with_private_paks());
+}
+
+
+namespace {
+
+// A port on 127.0.0.1 that was free a moment ago; with a listening socket
+// left on it when keep is given (closed by the caller).
+int loopback_port(int* keep = nullptr)
+{
+	int const s = socket(AF_INET, SOCK_STREAM, 0);
+	sockaddr_in addr{};
+	addr.sin_family = AF_INET;
+	addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	socklen_t len = sizeof(addr);
+	bind(s, (sockaddr*)&addr, sizeof(addr));
+	getsockname(s, (sockaddr*)&addr, &len);
+	if (keep) {
+		listen(s, 1);
+		*keep = s;
+	}
+	else {
+		close(s);
+	}
+	return ntohs(addr.sin_port);
+}
+
+bool connect_to(int port)
+{
+	int const s = socket(AF_INET, SOCK_STREAM, 0);
+	sockaddr_in addr{};
+	addr.sin_family = AF_INET;
+	addr.sin_port = htons((uint16_t)port);
+	addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	bool const ok = connect(s, (sockaddr*)&addr, sizeof(addr)) == 0;
+	close(s);
+	return ok;
+}
+
+} // namespace
+
+
+TEST_F(program_run, a_server_listens_takes_a_client_and_ends_cleanly)
+{
+	// Machines without IPv6 run the tests too.
+	write_file(dir + "/config/dizedudo.duv", "listen = 127.0.0.1\n");
+	int const port = loopback_port();
+	std::vector<std::string> args = { program, "-use_workdir", "-objects", "pak.demo/", "-nosound", "-debug", "3",
+	                                   "-until", "100000", "-server", std::to_string(port) };
+	std::string const out = dir + "/stdout.txt", err = dir + "/stderr.txt";
+	pid_t const child = fork();
+	if (child == 0) {
+		exec_in_dir(args, out, err);
+	}
+	// The main loop accepts the client; then the end is asked for.
+	bool accepted = false;
+	int status = 0;
+	bool ended = false;
+	for (int attempt = 0; attempt < 600 && !accepted && !ended; attempt++) {
+		usleep(50 * 1000);
+		ended = waitpid(child, &status, WNOHANG) == child;
+		if (!ended && read_file(err).find("Running world") != std::string::npos) {
+			connect_to(port);
+			usleep(50 * 1000);
+			accepted = read_file(err).find("Accepted connection from: 127.0.0.1.") != std::string::npos;
+		}
+	}
+	if (!ended) {
+		kill(child, SIGTERM);
+		waitpid(child, &status, 0);
+	}
+	std::string const log = read_file(err);
+	EXPECT_TRUE(accepted) << log;
+	EXPECT_NE(log.find("Server started on port " + std::to_string(port)), std::string::npos);
+	EXPECT_NE(read_file(out).find("Server started, added 1 server sockets"), std::string::npos);
+	EXPECT_EQ(log.find("network play is not available"), std::string::npos);
+	ASSERT_TRUE(WIFEXITED(status)) << log;
+	EXPECT_EQ(WEXITSTATUS(status), 0) << log;
+	EXPECT_TRUE(exists(user + "settings.xml"));
+	EXPECT_FALSE(connect_to(port));  // the network was shut down
+}
+
+
+TEST_F(program_run, a_server_that_cannot_listen_ends_with_the_reason)
+{
+	write_file(dir + "/config/dizedudo.duv", "listen = 127.0.0.1\n");
+	int taken = -1;
+	int const port = loopback_port(&taken);
+	run_result_t const r = run(with(headless_until, { "-server", std::to_string(port) }));
+	close(taken);
+	EXPECT_NE(r.code, 0);
+	EXPECT_NE(r.err.find("Unable to bind socket to IP address: \"127.0.0.1\""), std::string::npos) << r.err;
+}
+
+
+TEST_F(program_run, a_server_resumes_its_game_made_with_the_same_object_data)
+{
+	write_file(dir + "/config/dizedudo.duv", "listen = 127.0.0.1\n");
+	ASSERT_EQ(system(("mkdir -p '" + user + "'").c_str()), 0);
+	struct { char const* pak; bool resumed; } const cases[] = { { "pak.demo/", true }, { "pak.other/", false } };
+	for (auto const& c : cases) {
+		SCOPED_TRACE(c.pak);
+		int const port = loopback_port();
+		std::string const name = "server" + std::to_string(port) + "-network.sve";
+		{
+			plainstring const kept = umgebung_t::pak_file_path;
+			umgebung_t::pak_file_path = c.pak;
+			tiny_world_t world(8, 8);
+			ASSERT_TRUE(world->speichern((user + name).c_str(), loadsave_t::zipped, "0.112.4", true));
+			umgebung_t::pak_file_path = kept;
+		}
+		run_result_t const r = run({ "-objects", "pak.demo/", "-nosound", "-until", "0", "-debug", "3", "-server",
+		                             std::to_string(port) });
+		ASSERT_EQ(r.code, 0) << r.err;
+		bool const loaded = r.err.find("loading game from '" + name + "'") != std::string::npos;
+		EXPECT_EQ(loaded, c.resumed) << r.err;
+		EXPECT_EQ(r.err.find("init with default map") == std::string::npos, c.resumed) << r.err;
+	}
 }

@@ -360,8 +360,7 @@ TEST(NetworkPlay, TheServersRecordDecidesThePublicUnlock)
 	network_mode_t server(13353);
 	w->network_game_set_pause(true, 1);
 	command_link_t link;
-	uint32 const client = socket_list_t::add_client(socket_info_t::PLAYING);
-	socket_list_t::get_client(client).socket = link.pair.b;
+	uint32 const client = add_playing_client(link.pair.b);
 	bool const freeplay = w->get_settings().is_freeplay();
 
 	auto request = [&](bool from_client, bool claims_unlocked) {
@@ -371,7 +370,7 @@ TEST(NetworkPlay, TheServersRecordDecidesThePublicUnlock)
 		EXPECT_EQ(arrived.get_our_client_id(), 0u);
 		EXPECT_TRUE(arrived.execute(w.get()));  // the initiator's command is never kept
 		delete received;
-		network_world_command_t* const stamped = network_take_received_command();
+		network_world_command_t* const stamped = dynamic_cast<network_world_command_t*>(network_take_received_command());
 		if (!stamped) {
 			return false;
 		}
@@ -385,7 +384,7 @@ TEST(NetworkPlay, TheServersRecordDecidesThePublicUnlock)
 	EXPECT_FALSE(request(true, true));  // claims it, but has not unlocked it
 	EXPECT_EQ(w->get_settings().is_freeplay(), freeplay);
 
-	socket_list_t::get_client(client).unlock_player(1, true);
+	socket_list_t::get_client(client).unlock_player(1);
 	EXPECT_TRUE(request(true, false));
 	EXPECT_NE(w->get_settings().is_freeplay(), freeplay);
 

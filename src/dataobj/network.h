@@ -4,16 +4,23 @@
 #include "../koltypes.h"
 #include "network_packet.h"
 
+class address_list_t;
 class karte_t;
-class network_world_command_t;
+class network_command_t;
 
 // The port this program's network server listens on; 0 while it serves no
 // game.
 extern uint16 network_server_port;
 
-// The network layer as far as it is built: the commands a copy has received
-// and the ones it sends. No sockets are opened yet: a server has no clients
-// to send to, and a client has no connection to a server.
+// Resets the socket list when the network was not active yet; true.
+bool network_initialize();
+// Connects to a server written host, host:port, [IPv6] or [IPv6]:port
+// (port 13353 when none is given); the socket, or -1 with err set to a text
+// that stays valid until the next call.
+SOCKET network_open_address(char const* address, char const*& err);
+// Listens on every configured listen address; a server that cannot start
+// ends the program. True.
+bool network_init_server(uint16 port);
 
 // Sends n bytes; sent tells how many went. A full socket is waited on up to
 // timeout ms each time; with a timeout of 0 or less a full socket ends the
@@ -22,26 +29,35 @@ bool network_send_data(SOCKET s, char const* data, uint16 n, uint16& sent, int t
 // Receives up to n bytes into buf, waiting up to timeout ms for each piece;
 // true with what came, false on an error or a closed connection.
 bool network_receive_data(SOCKET s, char* buf, uint16 n, uint16& received, int timeout_ms);
-void network_close_socket(SOCKET s);      // nothing for -1
+void network_close_socket(SOCKET s);      // nothing for -1; the socket list is not touched
 
-bool network_is_server();                  // a server port is set
-uint32 network_own_client_id();            // 0 on the server
-// The next received command, waiting at most timeout ms for one; none.
-network_world_command_t* network_check_activity(karte_t* welt, int timeout);
-network_world_command_t* network_take_received_command();
+// The per-frame poll, waiting at most timeout ms: accepts connections (not
+// from banned addresses), receives what is waiting; the oldest received
+// command, or none.
+network_command_t* network_check_activity(karte_t* welt, int timeout);
+// Sends queued packets to the clients that can take them.
+void network_flush_send_queues(int timeout);
 // On a server always true; on a client whether its connection to the server
 // can be written, so false once it is gone.
 bool network_server_writable();
-void network_flush_send_queues(int timeout);
+// To the server; on the server into its own received commands.
+void network_send_to_server(network_command_t* cmd);
 // To every playing client; the server also carries it out itself unless
 // exclude_self (or when it is no server): then the command is deleted.
-void network_send_to_all_clients(network_world_command_t* cmd, bool exclude_self);
-// To the server; on the server into its own received commands.
-void network_send_to_server(network_world_command_t* cmd);
+void network_send_to_all_clients(network_command_t* cmd, bool exclude_self);
+network_command_t* network_take_received_command();  // the oldest, or none
+void network_clear_received_commands();
+
+void network_shutdown();      // closes everything and leaves network mode
+void network_drop_clients();  // a server's clients go; it keeps listening
+
+bool network_is_server();                  // a server port is set
+uint32 network_own_client_id();            // 0 on the server
+void network_set_own_client_id(uint32 id); // the id a client's join answer gives
+address_list_t& network_ban_list();        // addresses and ranges refused at accept
+
 // Joins the server at address; an error text, or none when the game was
 // received into "client%i-network.sve".
 char const* network_connect(char const* address, karte_t* welt);
-void network_shutdown();      // closes everything and leaves network mode
-void network_drop_clients();  // a server's clients go; it keeps serving
 
 #endif

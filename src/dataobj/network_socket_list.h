@@ -1,55 +1,143 @@
 #ifndef DATAOBJ_NETWORK_SOCKET_LIST_H
 #define DATAOBJ_NETWORK_SOCKET_LIST_H
 
+#include <sys/select.h>
+
 #include "../koltypes.h"
+#include "../tpl/slist_tpl.h"
 #include "../tpl/vector_tpl.h"
+#include "../utils/plainstring.h"
+#include "network_address.h"
 #include "network_packet.h"
 
+class network_command_t;
+
 /**
- * What a server knows of one client: its state and the companies it has
- * unlocked. Entry 0 stands for the server's own player.
+ * Who is at the other end of a connection: the peer's IPv4 address (mask 0)
+ * and the nickname it goes by.
  */
-struct socket_info_t
+struct connection_info_t
 {
-	enum { INACTIVE = 0, CONNECTION_PENDING = 1, CONNECTED = 2, PLAYING = 3, HAS_LEFT = 4 };
+	net_address_t address{0, 0};
+	plainstring nickname;
 
-	uint8 state = INACTIVE;
-	uint16 player_unlocked = 0;  // bit n: company n unlocked by this client
-	SOCKET socket = INVALID_SOCKET;
-
-	bool is_player_unlocked(uint8 nr) const { return nr < 16 && (player_unlocked & (1u << nr)) != 0; }
-	void unlock_player(uint8 nr, bool unlock)
+	bool operator==(connection_info_t const& o) const
 	{
-		if (nr < 16) {
-			player_unlocked = unlock ? (uint16)(player_unlocked | (1u << nr)) : (uint16)(player_unlocked & ~(1u << nr));
-		}
+		return address.get_ip() == o.address.get_ip() && nickname == o.nickname;
 	}
 };
 
 
 /**
- * The server's list of clients by client id. Connections join it with the
- * sockets; until then it holds the server's own entry and the clients the
- * join adds.
+ * One socket of network play with its state, its queue of packets to send,
+ * the packet being received and the companies its client has unlocked.
+ */
+class socket_info_t
+{
+public:
+	enum { inactive = 0, server = 1, connected = 2, playing = 3, has_left = 4, admin = 5 };
+
+	socket_info_t() = default;
+	~socket_info_t() { reset(); }
+	socket_info_t(socket_info_t const&) = delete;
+	socket_info_t& operator=(socket_info_t const&) = delete;
+
+	connection_info_t address;
+	packet_t* packet = nullptr;          // being received; owned
+	slist_tpl<packet_t*> send_queue;     // oldest first; owned
+	uint8 state = inactive;
+	SOCKET socket = INVALID_SOCKET;
+	uint16 player_unlocked = 0;          // bit n: player n (0 to 14) unlocked
+
+	bool is_active() const { return state != inactive; }
+	bool is_player_unlocked(uint8 nr) const { return nr < 15 && (player_unlocked & (1u << nr)) != 0; }
+	void unlock_player(uint8 nr) { if (nr < 15) { player_unlocked = (uint16)(player_unlocked | (1u << nr)); } }
+	void lock_player(uint8 nr) { if (nr < 15) { player_unlocked = (uint16)(player_unlocked & ~(1u << nr)); } }
+
+	// Drops the packets, closes the socket; the state becomes inactive
+	// unless it is has_left. Counters are the list's business.
+	void reset();
+	void send_queue_append(packet_t* p);   // takes p; a failed one is deleted
+	void process_send_queue();             // sends without waiting, as far as the socket takes
+	// A complete command from what is waiting on the socket; none while a
+	// packet is incomplete. A failed packet removes the client.
+	network_command_t* receive_nwc();
+};
+
+
+/**
+ * Every socket of network play, indexed by client id: on a server its
+ * listening sockets first (entry 0 is the server itself), then one entry per
+ * client; on a client its connection to the server. Entries are reset and
+ * reused, never removed, so a connected client's id stays valid.
  */
 class socket_list_t
 {
 public:
-	static uint32 get_count() { return list.get_count(); }
-	static socket_info_t& get_client(uint32 id);  // id below get_count
-	static bool is_valid_client_id(uint32 id) { return id < list.get_count(); }
+	static void add_server(SOCKET s);
+	static void add_client(SOCKET s, uint32 ip = 0);
+	static bool remove_client(SOCKET s);               // false when no entry has s
+	static void change_state(uint32 id, uint8 new_state);
+	static void reset();                               // every entry; counters 0
+	static void reset_clients();                       // keeps the listening sockets
+
+	// A copy of the command's packet for every active client with a socket
+	// (playing ones only when asked); the command keeps its own.
+	static void send_all(network_command_t const* cmd, bool only_playing);
+	// Unlocks or locks player nr for entry 0 and every playing client but except.
+	static void unlock_player_all(uint8 nr, bool unlock, uint32 except);
+
+	static int fill_set(fd_set* set);                  // highest socket + 1
+	static uint32 get_client_id(SOCKET s);             // the entry count when none
+	static bool has_client(SOCKET s) { return get_client_id(s) < list.get_count(); }
+	static socket_info_t& get_client(uint32 id);       // id below get_count
 	// The entry's socket; -1 for an id out of range or an inactive entry.
 	static SOCKET get_socket(uint32 id);
-	static uint32 get_playing_clients();          // clients in the playing state, the server not counted
-	// A new client entry in the given state; its id.
-	static uint32 add_client(uint8 state);
-	static void remove_client(uint32 id);         // the entry becomes free
-	// Unlocks (or locks) a company for every client but except.
-	static void unlock_player_all(uint8 nr, bool unlock, uint32 except);
-	static void reset();                          // only the server's own entry
+
+	static uint32 get_count() { return list.get_count(); }
+	static bool is_valid_client_id(uint32 id) { return id < list.get_count(); }
+	static uint32 get_playing_clients() { return playing_clients; }
+	static uint32 get_connected_clients() { return connected_clients; }
+	static uint32 get_server_sockets() { return server_sockets; }
+
+	// The states (and playing entries' addresses) of entries; never read
+	// into the program's own list.
+	static void rdwr(packet_t* p, vector_tpl<socket_info_t*>* entries);
+	static vector_tpl<socket_info_t*>& get_list() { return list; }
+
+	// Steps through the sockets of a set within the listening (server) or
+	// the client part of the list.
+	class socket_iterator_t
+	{
+	public:
+		bool next();
+		SOCKET get_current() const { return current; }
+
+	protected:
+		socket_iterator_t(fd_set const* set, uint32 from, uint32 to) : index(from), end(to), set(set) {}
+
+	private:
+		uint32 index;
+		uint32 end;
+		fd_set const* set;
+		SOCKET current = INVALID_SOCKET;
+	};
+	class server_socket_iterator_t : public socket_iterator_t
+	{
+	public:
+		explicit server_socket_iterator_t(fd_set const* set) : socket_iterator_t(set, 0, server_sockets) {}
+	};
+	class client_socket_iterator_t : public socket_iterator_t
+	{
+	public:
+		explicit client_socket_iterator_t(fd_set const* set) : socket_iterator_t(set, server_sockets, list.get_count()) {}
+	};
 
 private:
-	static vector_tpl<socket_info_t> list;
+	static vector_tpl<socket_info_t*> list;
+	static uint32 server_sockets;
+	static uint32 connected_clients;
+	static uint32 playing_clients;
 };
 
 #endif

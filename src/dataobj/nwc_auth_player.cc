@@ -60,7 +60,7 @@ void nwc_auth_player_t::check_password(karte_t* welt, uint32 client)
 	else if (sp && sp->access_password_hash() == hash) {
 		program_log->message("nwc_auth_player_t::execute", "unlock plnr = %d at our_client_id = %d", player_nr,
 			(int)our_client_id);
-		info.unlock_player(player_nr, true);
+		info.unlock_player(player_nr);
 	}
 
 	if (client == 0) {
@@ -99,6 +99,8 @@ void nwc_auth_player_t::init_player_lock_server(karte_t* welt)
 			sp->unlock(open, false);
 		}
 	}
-	socket_list_t::get_client(0).player_unlocked = unlocked;
+	if (socket_list_t::is_valid_client_id(0)) {
+		socket_list_t::get_client(0).player_unlocked = unlocked;
+	}
 	program_log->message("nwc_auth_player_t::init_player_lock_server", "new = %d", unlocked);
 }

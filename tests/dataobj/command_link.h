@@ -10,17 +10,41 @@
 #include "dataobj/umgebung.h"
 #include "loopback.h"
 
-// Network mode for one test: a server on a port, or a client (port 0).
+// Network mode for one test: a server listening on a free loopback port
+// (for any port given), or a client (port 0).
 struct network_mode_t
 {
+	vector_tpl<plainstring> kept_listen;
+
 	explicit network_mode_t(uint16 port)
 	{
 		socket_list_t::reset();
-		network_server_port = port;
+		if (port != 0) {
+			swap(kept_listen, umgebung_t::listen);
+			umgebung_t::listen.append(plainstring("127.0.0.1"));
+			network_init_server((uint16)free_loopback_port());
+		}
 		umgebung_t::network_game = true;
 	}
-	~network_mode_t() { network_shutdown(); }
+	~network_mode_t()
+	{
+		network_shutdown();
+		if (!kept_listen.empty()) {
+			umgebung_t::listen.clear();
+			swap(kept_listen, umgebung_t::listen);
+		}
+	}
 };
+
+// Enters s as a playing client; its id. The caller still owns s: it sets
+// the entry's socket to -1 before closing it.
+inline uint32 add_playing_client(SOCKET s)
+{
+	socket_list_t::add_client(s);
+	uint32 const id = socket_list_t::get_client_id(s);
+	socket_list_t::change_state(id, socket_info_t::playing);
+	return id;
+}
 
 // A connection between two ends of this process over which commands travel
 // as they do between two copies: sent from end a, received at end b.

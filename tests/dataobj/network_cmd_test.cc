@@ -321,9 +321,8 @@ struct server_with_client_t
 	server_with_client_t()
 	{
 		w.add_players();
-		client = socket_list_t::add_client(socket_info_t::PLAYING);
-		socket_list_t::get_client(client).socket = link.pair.b;
-		socket_list_t::get_client(client).unlock_player(1, true);
+		client = add_playing_client(link.pair.b);
+		socket_list_t::get_client(client).unlock_player(1);
 	}
 	~server_with_client_t()
 	{
@@ -448,7 +447,7 @@ TEST(NetworkCommand, DamagedToolCommandsDoNoHarm)
 TEST(NetworkCommand, ToolObjectsArePerClientAndPlayer)
 {
 	server_with_client_t s;
-	socket_list_t::get_client(0).unlock_player(1, true);
+	socket_list_t::get_client(0).unlock_player(1);
 	auto const first_cmd = s.from_client(error_message_tool, 1, 0, "first", false);
 	ASSERT_NE(first_cmd, nullptr);
 	first_cmd->do_command(s.w.get());
@@ -519,7 +518,7 @@ TEST(NetworkCommand, PasswordCommandsUnlockByTheServersRecord)
 
 	// Having unlocked it, the client may clear the password: everyone else,
 	// the server itself included, gets the company unlocked.
-	socket_list_t::get_client(0).unlock_player(0, false);
+	socket_list_t::get_client(0).lock_player(0);
 	EXPECT_EQ(answer_to(0, pwd_hash_t()), 1u << 1 | 1u);
 	EXPECT_TRUE(s.w->get_spieler(0)->access_password_hash().empty());
 	EXPECT_TRUE(socket_list_t::get_client(0).is_player_unlocked(0));
