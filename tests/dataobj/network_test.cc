@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,63 @@ TEST_F(NetworkServer, QueuedPacketsReachTheClientAtTheFlush)
 	EXPECT_EQ(socket_info_t::has_left, socket_list_t::get_client(1).state);
 	EXPECT_EQ(INVALID_SOCKET, socket_list_t::get_client(1).socket);
 	EXPECT_EQ(0u, socket_list_t::get_playing_clients());
+}
+
+TEST_F(NetworkServer, UnlockingTellsEveryClientWhoseMaskChanged)
+{
+	int const c = connect_client();
+	poll_for_clients(1);
+	socket_list_t::change_state(1, socket_info_t::playing);
+	socket_list_t::get_client(1).unlock_player(2);
+
+	socket_list_t::unlock_player_all(2, true, 0xFFFFFFFFu);  // the client's mask stays
+	socket_list_t::unlock_player_all(4, true, 0xFFFFFFFFu);
+	EXPECT_EQ((1u << 2) | (1u << 4), socket_list_t::get_client(1).player_unlocked);
+	EXPECT_EQ((1u << 2) | (1u << 4), socket_list_t::get_client(0).player_unlocked);
+
+	// The client hears once, of the change; the server gives itself both.
+	packet_t* const p = new packet_t(c);
+	for (int i = 0; i < 100 && !p->is_ready() && !p->has_failed(); i++) {
+		usleep(1000);
+		p->recv();
+	}
+	std::unique_ptr<network_command_t> const told(network_command_t::read_from_packet(p));
+	nwc_auth_player_t const* const answer = dynamic_cast<nwc_auth_player_t const*>(told.get());
+	ASSERT_NE(nullptr, answer);
+	EXPECT_EQ(nwc_auth_player_t::ANSWER, answer->get_player_nr());
+	EXPECT_EQ((1u << 2) | (1u << 4), answer->get_unlock());
+	EXPECT_EQ(0u, loopback_pair_t::drain(c));
+	for (uint16 mask : {1u << 2, (1u << 2) | (1u << 4)}) {
+		std::unique_ptr<network_command_t> const own(network_take_received_command());
+		nwc_auth_player_t const* const a = dynamic_cast<nwc_auth_player_t const*>(own.get());
+		ASSERT_NE(nullptr, a);
+		EXPECT_EQ(mask, a->get_unlock());
+		EXPECT_EQ(0u, a->get_sending_client());
+	}
+	close(c);
+}
+
+TEST(NetworkListen, BothFamiliesShareAPortSideBySide)
+{
+	int const probe = socket(AF_INET6, SOCK_STREAM, 0);
+	sockaddr_in6 any{};
+	any.sin6_family = AF_INET6;
+	bool const has_ipv6 = probe >= 0 && bind(probe, (sockaddr*)&any, sizeof(any)) == 0;
+	if (probe >= 0) {
+		close(probe);
+	}
+	if (!has_ipv6) {
+		GTEST_SKIP() << "no IPv6 here";
+	}
+	vector_tpl<plainstring> kept;
+	swap(kept, umgebung_t::listen);
+	umgebung_t::listen.append(plainstring("::"));
+	umgebung_t::listen.append(plainstring("0.0.0.0"));
+	network_init_server((uint16)free_loopback_port());  // without IPv6-only the second bind ends the program
+	EXPECT_EQ(2u, socket_list_t::get_server_sockets());
+	network_shutdown();
+	umgebung_t::listen.clear();
+	swap(kept, umgebung_t::listen);
 }
 
 TEST_F(NetworkServer, ClientAddressesChooseHostAndPort)
