@@ -1,5 +1,6 @@
 #include "kolcity.h"
 
+#include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -328,8 +329,15 @@ void stadt_t::factory_set_t::rdwr(loadsave_t* const file)
 			e.fab = nullptr;
 			e.stored_pos = k;
 			entries.append(e);
-			demand_sum += e.monthly_demand;
-			quota_left_sum += e.quota_left;
+			// The sums are 32-bit like their terms; a drawn quota must lie inside them.
+			sint64 const demand = (sint64)demand_sum + e.monthly_demand;
+			sint64 const quota = (sint64)quota_left_sum + e.quota_left;
+			if (demand < INT32_MIN || demand > INT32_MAX || quota < INT32_MIN || quota > INT32_MAX) {
+				file->set_error("stadt_t::rdwr()", "the demands of a city's factories leave 32 bits");
+				return;
+			}
+			demand_sum = (sint32)demand;
+			quota_left_sum = (sint32)quota;
 		}
 	}
 	file->rdwr_i32(sent_this_month);
@@ -375,6 +383,15 @@ void stadt_t::rdwr(loadsave_t* const file)
 	file->rdwr_i32(citizens);
 	file->rdwr_i32(jobs);
 	file->rdwr_i32(homes);
+	if (file->is_loading()) {
+		// Play never lets the citizens fall below 0, and the inhabitants
+		// (2 x citizens - jobs - homes) / 2 are a 32-bit figure.
+		sint64 const twice = 2 * (sint64)citizens - jobs - homes;
+		if (citizens < 0 || twice < INT32_MIN || twice > INT32_MAX) {
+			file->set_error("stadt_t::rdwr()", "city with %i citizens, %i jobs and %i homes refused", citizens, jobs, homes);
+			citizens = jobs = homes = 0;
+		}
+	}
 	if (version <= 99017) {
 		sint32 reserved = 0;
 		file->rdwr_i32(reserved);

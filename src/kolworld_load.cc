@@ -173,9 +173,13 @@ bool karte_t::read_world(loadsave_t* file)
 	file->rdwr_i32(ticks);
 	file->rdwr_i32(last_month);
 	file->rdwr_i32(last_year);
-	if (version < 86006) {
-		last_year += umgebung_t::default_settings.get_starting_year();
+	// Years are 16-bit everywhere else (settings, timelines, the locality table).
+	sint64 const year = (sint64)last_year + (version < 86006 ? umgebung_t::default_settings.get_starting_year() : 0);
+	if (year < INT16_MIN || year > INT16_MAX) {
+		file->set_error(load_who, "the year %lld refused", (long long)year);
+		return false;
 	}
+	last_year = (sint32)year;
 	last_month = ((last_month % 12) + 12) % 12;
 	current_month = last_month + 12 * last_year;
 	season = (uint8)((last_month / 3 + 2) % 4);
@@ -231,9 +235,18 @@ bool karte_t::read_world(loadsave_t* file)
 		file->set_error(load_who, "%i cities on a map of %ix%i", city_count, size.x, size.y);
 		return false;
 	}
+	// Every city's list of destinations weighs each city by at most 1 + 256 x
+	// (its inhabitants + 1), all in 32 bits: more inhabitants are damage.
+	uint64 destination_weight = 0;
 	for (sint32 i = 0; i < city_count && !file->is_error(); i++) {
 		stadt_t* const s = new stadt_t(this, file);
-		staedte.append(s, (uint32)s->get_einwohner());
+		// As the month's reweighting does: a city of no inhabitants is never drawn.
+		uint32 const weight = s->get_einwohner() > 0 ? (uint32)s->get_einwohner() : 0;
+		destination_weight += 1 + ((uint64)weight + 1) * 256;
+		if (destination_weight >= staedte.weight_limit) {
+			file->set_error(load_who, "the inhabitants of %i cities exceed the cities' lists", i + 1);
+		}
+		staedte.append(s, file->is_error() ? 0 : weight);
 	}
 	if (file->is_error()) {
 		return false;

@@ -342,6 +342,132 @@ TEST(city, a_damaged_record_is_refused)
 }
 
 
+// Counters and factory demands that no play can reach, in records our own
+// writer made: refused, never summed past 32 bits or weighted past the list.
+TEST(city, counters_past_32_bits_are_refused)
+{
+	demo_cities_t demo;
+	flat_world_t world;
+	stadt_t* const s = found(world, koord(12, 12), 150);
+	s->set_name("Aldham");
+	std::string const path = temp_path("city_counters");
+	write_stream(path, loadsave_t::binary, "0.112.4", [s](loadsave_t* f) { s->rdwr(f); });
+	std::string const bytes = loadsave_test::read_file(path);
+	// Behind the name: the square (4 bytes), the limits (16), the owner (4).
+	size_t const citizens_at = bytes.find("Aldham") + 6 + 4 + 16 + 4;
+	auto const value_at = [&](size_t at) {
+		uint32 v = 0;
+		for (size_t i = 0; i < 4; i++) {
+			v = v << 8 | (uint8)bytes[at + i];
+		}
+		return (sint32)v;
+	};
+	ASSERT_EQ(value_at(citizens_at), s->get_citizens());
+	ASSERT_EQ(value_at(citizens_at + 4), s->get_jobs());
+	ASSERT_EQ(value_at(citizens_at + 8), s->get_homes());
+
+	struct
+	{
+		sint32 citizens, jobs, homes;
+		bool refused;
+	} const cases[] = {
+		{ 1000000, 0, 0, false },
+		{ -1, 0, 0, true },
+		{ 0x40000000, 0, 0, true },
+		{ 0, INT32_MIN, 0, true },
+		{ 0, INT32_MAX, 2, true },
+	};
+	for (auto const& c : cases) {
+		std::string damaged = bytes;
+		sint32 const values[] = { c.citizens, c.jobs, c.homes };
+		for (size_t k = 0; k < 3; k++) {
+			for (size_t i = 0; i < 4; i++) {
+				damaged[citizens_at + 4 * k + i] = (char)((uint32)values[k] >> (24 - 8 * i));
+			}
+		}
+		loadsave_test::write_file(path, damaged);
+		read_stream(path, [&](loadsave_t* f) {
+			stadt_t* const loaded = new stadt_t(world.get(), f);
+			EXPECT_EQ(f->is_error(), c.refused) << c.citizens << " " << c.jobs << " " << c.homes;
+			delete loaded;
+		});
+	}
+}
+
+TEST(city, factory_demands_past_32_bits_are_refused)
+{
+	struct
+	{
+		char const* name;
+		sint32 demand, quota_left;
+		bool refused;
+	} const cases[] = {
+		{ "sound", 1000000000, 1000, false },
+		{ "demand past the top", INT32_MAX, 10, true },
+		{ "quota past the bottom", 5, INT32_MIN, true },
+	};
+	std::string const path = temp_path("factory_set");
+	for (auto const& c : cases) {
+		write_stream(path, loadsave_t::binary, "0.112.4", [&](loadsave_t* f) {
+			uint32 count = 2;
+			f->rdwr_i32(count);
+			for (uint32 i = 0; i < count; i++) {
+				koord pos((sint16)(3 + i), 4);
+				pos.rdwr(f);
+				sint32 demand = c.demand, quota = c.quota_left, quota_left = c.quota_left;
+				f->rdwr_i32(demand);
+				f->rdwr_i32(quota);
+				f->rdwr_i32(quota_left);
+			}
+			sint32 sent = 0;
+			f->rdwr_i32(sent);
+		});
+		read_stream(path, [&](loadsave_t* f) {
+			stadt_t::factory_set_t set;
+			set.rdwr(f);
+			EXPECT_EQ(f->is_error(), c.refused) << c.name;
+			if (!c.refused) {
+				EXPECT_EQ(set.demand_sum, 2 * c.demand) << c.name;
+				EXPECT_EQ(set.quota_left_sum, 2 * c.quota_left) << c.name;
+			}
+		});
+	}
+}
+
+
+// Every city's list of destinations weighs the cities by their inhabitants
+// in 32 bits: a savegame whose cities outweigh it is refused, not ended on.
+TEST(city_world, cities_outweighing_the_destination_lists_are_refused)
+{
+	demo_cities_t demo;
+	flat_world_t world(40);
+	koord const places[] = { { 6, 6 }, { 6, 30 }, { 30, 6 }, { 30, 30 }, { 18, 18 } };
+	for (int i = 0; i < 5; i++) {
+		found(world, places[i], 100)->set_name(("City" + std::to_string(i)).c_str());
+	}
+	std::string const path = temp_path("heavy_cities.sve");
+	std::string const bytes = save(world.get(), path, loadsave_t::binary);
+	// Four cities of 4 million inhabitants fit 32 bits of weight, five do not.
+	for (int heavy : { 4, 5 }) {
+		std::string damaged = bytes;
+		for (int i = 0; i < heavy; i++) {
+			// Behind the name: the square (4 bytes), the limits (16), the owner (4);
+			// then citizens, jobs and homes.
+			size_t const at = damaged.find("City" + std::to_string(i)) + 5 + 4 + 16 + 4;
+			ASSERT_LT(at, damaged.size());
+			sint32 const values[] = { 4000000, 0, 0 };
+			for (size_t k = 0; k < 3; k++) {
+				for (size_t b = 0; b < 4; b++) {
+					damaged[at + 4 * k + b] = (char)((uint32)values[k] >> (24 - 8 * b));
+				}
+			}
+		}
+		loadsave_test::write_file(path, damaged);
+		EXPECT_EQ(world->laden(path.c_str()), heavy == 4) << heavy;
+	}
+}
+
+
 TEST(city, destinations_turn_with_the_map)
 {
 	demo_cities_t demo;

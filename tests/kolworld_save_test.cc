@@ -299,6 +299,31 @@ TEST(WorldLoad, MonthLengthBeyondTheTickCounterIsRefused)
 }
 
 
+TEST(WorldLoad, YearsOutsideSixteenBitsAreRefused)
+{
+	tiny_world_t w(4, 4);
+	w.add_players();
+	w->set_ticks(0x5A6B7C8D);  // marks the clock, which the month and the year follow
+	std::string const path = temp_path("year.sve");
+	w->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true);
+	std::string const bytes = read_file(path);
+	size_t const ticks_at = bytes.find("\x5A\x6B\x7C\x8D");
+	ASSERT_NE(ticks_at, std::string::npos);
+	for (sint32 const year : { 32767, 32768, -32769, INT32_MAX }) {
+		std::string damaged = bytes;
+		for (size_t b = 0; b < 4; b++) {
+			damaged[ticks_at + 8 + b] = (char)((uint32)year >> (24 - 8 * b));
+		}
+		write_file(path, damaged);
+		bool const loads = year == 32767;
+		EXPECT_EQ(w->laden(path.c_str()), loads) << year;
+		if (loads) {
+			EXPECT_EQ(w->get_last_year(), year);
+		}
+	}
+}
+
+
 TEST(WorldRotate, FourTurnsAreTheIdentity)
 {
 	way_world_t w;
