@@ -203,10 +203,13 @@ public:
 
 	sint32 get_einwohner() const
 	{
-		return (sint32)buildings.get_sum_weight() * 6 + ((2 * citizens - jobs - homes) >> 1);
+		// In 64 bits: 2 x citizens alone may leave 32 bits where the result does not.
+		sint64 const half = (2 * (sint64)citizens - jobs - homes) >> 1;
+		return (sint32)((sint64)buildings.get_sum_weight() * 6 + half);
 	}
-	sint32 get_unemployed() const { return citizens - jobs; }
-	sint32 get_homeless() const { return citizens - homes; }
+	// Wrapping to 32 bits like the counters themselves.
+	sint32 get_unemployed() const { return (sint32)((sint64)citizens - jobs); }
+	sint32 get_homeless() const { return (sint32)((sint64)citizens - homes); }
 	uint32 get_buildings() const { return buildings.get_count(); }
 	sint32 get_wachstum() const
 	{

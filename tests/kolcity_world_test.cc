@@ -372,6 +372,7 @@ TEST(city, counters_past_32_bits_are_refused)
 		bool refused;
 	} const cases[] = {
 		{ 1000000, 0, 0, false },
+		{ 1882272302, 2000000000, 0, false },  // 2 x citizens leaves 32 bits, the inhabitants do not
 		{ -1, 0, 0, true },
 		{ 0x40000000, 0, 0, true },
 		{ 0, INT32_MIN, 0, true },
