@@ -667,6 +667,15 @@ void settings_t::rdwr(loadsave_t* file)
 			file->rdwr_i16(locality_factor_per_year[i].year);
 			file->rdwr_i32(locality_factor_per_year[i].factor);
 		}
+		// The factor divides distances (d + factor): the configuration takes
+		// only positive ones, so another factor in the entries the table uses is damage.
+		for (int i = 0; loading && i < MAX_LOCALITY_ENTRIES && (i == 0 || locality_factor_per_year[i].year != 0); i++) {
+			if (locality_factor_per_year[i].factor <= 0) {
+				file->set_error("settings_t::rdwr()", "locality factor %i of entry %i refused",
+				                (int)locality_factor_per_year[i].factor, i);
+				break;
+			}
+		}
 		file->rdwr_bool(drive_left);
 		file->rdwr_bool(signals_on_left);
 		file->rdwr_i32(way_toll_runningcost_percentage);

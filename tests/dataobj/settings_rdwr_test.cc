@@ -373,6 +373,23 @@ TEST_F(settings_rdwr, damaged_records_are_refused)
 	EXPECT_FALSE(read_settings(binary, u));
 	EXPECT_EQ(u.default_player_color[5][1], 255);
 
+	// A locality factor the table uses that is not positive divides by d + factor.
+	struct
+	{
+		sint16 second_year;
+		sint32 factor;
+		bool refused;
+	} const localities[] = { { 1950, 0, true }, { 1950, -4, true }, { 0, -4, false }, { 1950, 1, false } };
+	for (auto const& l : localities) {
+		settings_t loc;
+		loc.locality_factor_per_year[0] = { 1900, 100 };
+		loc.locality_factor_per_year[1] = { l.second_year, l.factor };  // year 0 ends the table before it
+		std::string const path_l = temp_path("locality");
+		write_settings(path_l, loc, loadsave_t::binary, "0.112.4");
+		settings_t back;
+		EXPECT_EQ(read_settings(path_l, back), !l.refused) << l.second_year << " " << l.factor;
+	}
+
 	// More than 63 cities in a file of the oldest form.
 	settings_t old;
 	old.anzahl_staedte = 100;
