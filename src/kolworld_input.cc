@@ -18,6 +18,7 @@
 #include "kolworld.h"
 #include "besch/sound_besch.h"
 #include "dataobj/network.h"
+#include "dataobj/nwc_tool.h"
 #include "platform/kolsys.h"
 #include "player/spieler.h"
 #include "utils/kolassert.h"
@@ -53,8 +54,9 @@ void karte_t::set_werkzeug(werkzeug_t* const tool, spieler_t* const sp)
 	}
 	tool->flags |= (uint8)(get_last_control_shift() & (werkzeug_t::WFL_SHIFT | werkzeug_t::WFL_CTRL));
 	if (umgebung_t::network_game && !tool->is_init_network_save()) {
-		// The tool command that every copy carries out comes with network play.
-		program_log->warning("karte_t::set_werkzeug()", "tool %i cannot be sent without network play", tool->get_id());
+		// Every copy selects it at the step the server chooses.
+		koord3d const pos = zeiger ? zeiger->get_pos() : koord3d::invalid;
+		network_send_to_server(new nwc_tool_t(this, sp, tool, pos, (uint32)steps, map_counter, true));
 		tool->flags = 0;
 		return;
 	}
@@ -319,8 +321,9 @@ void karte_t::use_tool_at_cursor()
 	if (!result) {
 		tool->flags = (uint8)(get_last_control_shift() & 3);
 		if (umgebung_t::network_game && !tool->is_work_network_save() && !tool->is_work_here_network_save(this, sp, pos)) {
-			// The tool command comes with network play; the local tool starts afresh.
-			program_log->warning("karte_t::interactive_event()", "tool %i cannot be sent without network play", tool->get_id());
+			// Every copy works it at the step the server chooses; the local
+			// tool starts afresh.
+			network_send_to_server(new nwc_tool_t(this, sp, tool, pos, (uint32)steps, map_counter, false));
 			tool->init(this, sp);
 			tool->flags = 0;
 			return;

@@ -537,3 +537,35 @@ TEST(NetworkCommand, ClientsApplyTheServersAnswer)
 	EXPECT_FALSE(w->get_spieler(0)->is_locked());
 	EXPECT_TRUE(w->get_spieler(1)->is_locked());
 }
+
+
+// A tool whose selection is not safe to make alone travels to the server
+// and is selected in every copy's tool node at the step the server stamps.
+TEST(NetworkCommand, SelectingAToolInANetworkGameSendsIt)
+{
+	server_with_client_t s;
+	socket_list_t::get_client(0).unlock_player(0, true);
+	werkzeug_t tool(error_message_tool);  // init is not network-safe
+	tool.set_default_param("sent");
+	s.w->set_werkzeug(&tool, s.w->get_spieler(0));
+	EXPECT_EQ(tool.flags, 0);
+
+	auto const initiators = s.stamped();
+	ASSERT_NE(initiators, nullptr);
+	EXPECT_TRUE(initiators->is_from_initiator());
+	EXPECT_TRUE(initiators->is_init());
+	EXPECT_EQ(initiators->get_player_nr(), 0);
+	EXPECT_TRUE(initiators->execute(s.w.get()));
+
+	std::unique_ptr<nwc_tool_t> stamped = s.stamped();
+	ASSERT_NE(stamped, nullptr);
+	uint32 const step = stamped->get_sync_step();
+	EXPECT_FALSE(stamped->execute(s.w.get()));  // the world's queue has it now
+	stamped.release();
+	s.w->network_game_set_pause(true, step);
+	s.w->do_queued_commands();
+	nwc_tool_t::tool_node_t const* const node = nwc_tool_t::find_tool_node(0, 0);
+	ASSERT_NE(node, nullptr);
+	ASSERT_NE(node->get_tool(), nullptr);
+	EXPECT_STREQ(node->get_tool()->get_default_param(), "sent");
+}
