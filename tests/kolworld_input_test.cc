@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "dataobj/command_link.h"
+#include "dataobj/nwc_tool.h"
 #include "dataobj/umgebung.h"
 #include "dings/zeiger.h"
 #include "gui/gui_frame.h"
@@ -163,6 +165,32 @@ TEST_F(world_input, a_left_release_runs_the_tool_and_reports_its_result)
 	world->interactive_event(release);
 	EXPECT_EQ(tool.worked.size(), 2u);
 	EXPECT_EQ(news.shown.size(), 1u);
+}
+
+
+// In a network game a use that is not safe to make alone goes to the server
+// as a work command at the cursor, and the local tool starts afresh.
+TEST_F(world_input, a_network_game_sends_the_work_to_the_server)
+{
+	probe_tool_t tool(true);
+	world->set_werkzeug(&tool, world.player(0));
+	world->move_cursor(pointer_over(koord(2, 3)));
+	network_mode_t server(13353);
+
+	event_t release = pointer_over(koord(2, 3), EVC_RELEASE);
+	release.event_code = MOUSE_LEFT;
+	world->interactive_event(release);
+	EXPECT_TRUE(tool.worked.empty());
+	EXPECT_EQ(tool.inits, 2);
+	EXPECT_EQ(tool.flags, 0);
+	network_world_command_t* const sent = network_take_received_command();
+	nwc_tool_t const* const cmd = dynamic_cast<nwc_tool_t const*>(sent);
+	ASSERT_NE(cmd, nullptr);
+	EXPECT_FALSE(cmd->is_init());
+	EXPECT_EQ(cmd->get_tool_id(), tool.get_id());
+	EXPECT_EQ(cmd->get_pos(), koord3d(2, 3, 0));
+	EXPECT_EQ(cmd->get_player_nr(), 0);
+	delete sent;
 }
 
 
