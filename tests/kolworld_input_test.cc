@@ -183,7 +183,7 @@ TEST_F(world_input, a_network_game_sends_the_work_to_the_server)
 	EXPECT_TRUE(tool.worked.empty());
 	EXPECT_EQ(tool.inits, 2);
 	EXPECT_EQ(tool.flags, 0);
-	network_world_command_t* const sent = network_take_received_command();
+	network_command_t* const sent = network_take_received_command();
 	nwc_tool_t const* const cmd = dynamic_cast<nwc_tool_t const*>(sent);
 	ASSERT_NE(cmd, nullptr);
 	EXPECT_FALSE(cmd->is_init());

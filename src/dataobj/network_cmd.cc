@@ -89,16 +89,7 @@ uint32 network_command_t::get_sending_client() const
 	SOCKET const s = get_sender();
 	// A packet from a connection always has its socket: none means this
 	// copy made the command itself.
-	if (s == INVALID_SOCKET) {
-		return 0;
-	}
-	uint32 const count = socket_list_t::get_count();
-	for (uint32 i = 0; i < count; i++) {
-		if (socket_list_t::get_socket(i) == s) {
-			return i;
-		}
-	}
-	return count;
+	return s == INVALID_SOCKET ? 0 : socket_list_t::get_client_id(s);
 }
 
 

@@ -544,7 +544,7 @@ TEST(NetworkCommand, ClientsApplyTheServersAnswer)
 TEST(NetworkCommand, SelectingAToolInANetworkGameSendsIt)
 {
 	server_with_client_t s;
-	socket_list_t::get_client(0).unlock_player(0, true);
+	socket_list_t::get_client(0).unlock_player(0);
 	werkzeug_t tool(error_message_tool);  // init is not network-safe
 	tool.set_default_param("sent");
 	s.w->set_werkzeug(&tool, s.w->get_spieler(0));
