@@ -24,6 +24,7 @@ void karte_t::dissolve_player(uint8 nr)
 	spieler[nr]->ai_bankrupt();
 	delete spieler[nr];
 	spieler[nr] = nullptr;
+	nwc_chg_player_t::forget_company(nr);
 	settings.set_player_type(nr, 0);
 	if (nr == 0) {
 		create_player(0, 1);  // slot 0 is never left empty

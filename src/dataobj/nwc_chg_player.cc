@@ -1,7 +1,17 @@
 #include "nwc_chg_player.h"
 
 #include "../kolworld.h"
-#include "network_socket_list.h"
+#include "../utils/log.h"
+#include "network.h"
+
+connection_info_t* nwc_chg_player_t::company_creator[COMPANY_SLOTS];
+slist_tpl<connection_info_t> nwc_chg_player_t::company_played_by[COMPANY_SLOTS];
+
+
+nwc_chg_player_t::~nwc_chg_player_t()
+{
+	delete pending_company_creator;
+}
 
 
 void nwc_chg_player_t::rdwr()
@@ -25,7 +35,14 @@ network_broadcast_world_command_t* nwc_chg_player_t::clone(karte_t* welt)
 	if (!welt->apply_player_change(action, player_nr, param, public_unlocked, false)) {
 		return nullptr;
 	}
-	return new nwc_chg_player_t(get_sync_step(), get_map_counter(), action, player_nr, param, false);
+	nwc_chg_player_t* const c = new nwc_chg_player_t(get_sync_step(), get_map_counter(), action, player_nr, param, false);
+	if (action == karte_t::CHANGE_CREATE) {
+		connection_info_t const& who = socket_list_t::get_client(sender).address;
+		c->pending_company_creator = new connection_info_t(who);
+		program_log->warning("nwc_chg_player_t::clone", "pending_company_creator for %d is set to %s/%s", player_nr,
+			who.address.get_str(), who.nickname.c_str() ? who.nickname.c_str() : "");
+	}
+	return c;
 }
 
 
@@ -33,7 +50,48 @@ void nwc_chg_player_t::do_command(karte_t* welt)
 {
 	// The server has tested the right already.
 	welt->apply_player_change(action, player_nr, param, true, true);
+	if (network_is_server() && action == karte_t::CHANGE_CREATE && player_nr < COMPANY_SLOTS) {
+		delete company_creator[player_nr];
+		company_creator[player_nr] = pending_company_creator;
+		pending_company_creator = nullptr;
+		if (connection_info_t const* const who = company_creator[player_nr]) {
+			program_log->warning("nwc_chg_player_t::do_command", "company_creator for %d is set to %s/%s", player_nr,
+				who->address.get_str(), who->nickname.c_str() ? who->nickname.c_str() : "");
+		}
+	}
 	if (action == karte_t::CHANGE_CREATE || action == karte_t::CHANGE_DELETE) {
 		socket_list_t::unlock_player_all(player_nr, true, 0xFFFFFFFFu);
 	}
+}
+
+
+connection_info_t const* nwc_chg_player_t::get_company_creator(uint8 nr)
+{
+	return nr < COMPANY_SLOTS ? company_creator[nr] : nullptr;
+}
+
+
+slist_tpl<connection_info_t> const& nwc_chg_player_t::get_company_played_by(uint8 nr)
+{
+	static slist_tpl<connection_info_t> const nobody;
+	return nr < COMPANY_SLOTS ? company_played_by[nr] : nobody;
+}
+
+
+void nwc_chg_player_t::company_played_by_add(uint8 nr, connection_info_t const& who)
+{
+	if (nr < COMPANY_SLOTS) {
+		company_played_by[nr].append_unique(who);
+	}
+}
+
+
+void nwc_chg_player_t::forget_company(uint8 nr)
+{
+	if (nr >= COMPANY_SLOTS) {
+		return;
+	}
+	delete company_creator[nr];
+	company_creator[nr] = nullptr;
+	company_played_by[nr].clear();
 }

@@ -1,7 +1,9 @@
 #ifndef DATAOBJ_NWC_CHG_PLAYER_H
 #define DATAOBJ_NWC_CHG_PLAYER_H
 
+#include "../tpl/slist_tpl.h"
 #include "network_cmd.h"
+#include "network_socket_list.h"
 
 /**
  * Creating and removing companies and switching free play in every copy at
@@ -18,6 +20,8 @@ public:
 		network_broadcast_world_command_t(NWC_CHG_PLAYER, sync_step, map_counter),
 		action(action), player_nr(player_nr), param(param), from_script(from_script) {}
 
+	~nwc_chg_player_t() override;
+
 	void rdwr() override;
 	char const* get_name() const override { return "nwc_chg_player_t"; }
 	void do_command(karte_t* welt) override;
@@ -27,6 +31,16 @@ public:
 	uint16 get_param() const { return param; }
 	bool is_from_script() const { return from_script; }
 
+	// The server's records of a company slot: the client that founded the
+	// company (none if unknown) and the clients that used tools as it.
+	static connection_info_t const* get_company_creator(uint8 nr);
+	static slist_tpl<connection_info_t> const& get_company_played_by(uint8 nr);
+	static void company_played_by_add(uint8 nr, connection_info_t const& who);  // once per client
+	// The company is gone: both records of the slot are cleared.
+	static void forget_company(uint8 nr);
+
+	enum { COMPANY_SLOTS = 15 };
+
 protected:
 	network_broadcast_world_command_t* clone(karte_t* welt) override;
 
@@ -35,6 +49,11 @@ private:
 	uint8 player_nr = 0;
 	uint16 param = 0;
 	bool from_script = false;
+	// The server's own stamped copy of a creation: who asked; not sent.
+	connection_info_t* pending_company_creator = nullptr;
+
+	static connection_info_t* company_creator[COMPANY_SLOTS];
+	static slist_tpl<connection_info_t> company_played_by[COMPANY_SLOTS];
 };
 
 #endif

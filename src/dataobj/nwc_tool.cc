@@ -9,6 +9,7 @@
 #include "../utils/log.h"
 #include "network.h"
 #include "network_socket_list.h"
+#include "nwc_chg_player.h"
 
 namespace {
 
@@ -197,6 +198,9 @@ network_broadcast_world_command_t* nwc_tool_t::clone(karte_t* welt)
 			return nullptr;
 		}
 		player_nr = karte_t::PLAYER_UNOWNED_SLOT;
+	}
+	if (!scripted && player_nr < COMPANY_SLOTS) {
+		nwc_chg_player_t::company_played_by_add(player_nr, socket_list_t::get_client(sender).address);
 	}
 	program_log->warning("nwc_tool_t::clone", "send sync_steps=%d  wkz=%d %s", get_sync_step(), tool_id,
 		init_text(init));

@@ -352,7 +352,10 @@ struct server_with_client_t
 	std::unique_ptr<nwc_tool_t> stamped()
 	{
 		network_command_t* const c = network_take_received_command();
-		EXPECT_EQ(network_take_received_command(), nullptr);
+		while (network_command_t* const extra = network_take_received_command()) {
+			ADD_FAILURE() << "one more command: " << extra->get_name();
+			delete extra;
+		}
 		nwc_tool_t* const t = dynamic_cast<nwc_tool_t*>(c);
 		if (c && !t) {
 			delete c;
@@ -568,4 +571,57 @@ TEST(NetworkCommand, SelectingAToolInANetworkGameSendsIt)
 	ASSERT_NE(node, nullptr);
 	ASSERT_NE(node->get_tool(), nullptr);
 	EXPECT_STREQ(node->get_tool()->get_default_param(), "sent");
+}
+
+
+// The server remembers who founded a company and who played it, for the
+// administrator; removing the company forgets both.
+TEST(NetworkCommand, ServerRemembersWhoFoundedAndPlayedACompany)
+{
+	server_with_client_t s;
+	s.w->get_settings().set_allow_player_change(true);
+	socket_list_t::get_client(s.client).address.nickname = "alice";
+	nwc_chg_player_t::forget_company(3);
+
+	// Runs what the server received and what became due, and what the
+	// server gave itself meanwhile (its own unlock answers).
+	auto run_received = [&s] {
+		while (network_command_t* const c = network_take_received_command()) {
+			if (c->execute(s.w.get())) {
+				delete c;
+			}
+		}
+	};
+	auto settle = [&] {
+		run_received();
+		s.w->network_game_set_pause(true, s.w->get_sync_steps() + 1);
+		s.w->do_queued_commands();
+		run_received();
+	};
+	auto request = [&](uint8 action) {
+		nwc_chg_player_t cmd(0, s.w->get_map_counter(), action, 3, 1, false);
+		auto const got = read_raw(s.link, command_link_t::wire_bytes(cmd));
+		ASSERT_NE(got, nullptr);
+		EXPECT_TRUE(got->execute(s.w.get()));
+		settle();
+	};
+
+	request(karte_t::CHANGE_CREATE);
+	ASSERT_NE(s.w->get_spieler(3), nullptr);
+	connection_info_t const* const creator = nwc_chg_player_t::get_company_creator(3);
+	ASSERT_NE(creator, nullptr);
+	EXPECT_STREQ(creator->nickname.c_str(), "alice");
+	EXPECT_TRUE(socket_list_t::get_client(s.client).is_player_unlocked(3));
+	EXPECT_TRUE(socket_list_t::get_client(0).is_player_unlocked(3));
+
+	for (int i = 0; i < 2; i++) {
+		EXPECT_NE(s.from_client(error_message_tool, 3), nullptr);
+	}
+	ASSERT_EQ(nwc_chg_player_t::get_company_played_by(3).get_count(), 1u);
+	EXPECT_STREQ(nwc_chg_player_t::get_company_played_by(3).front().nickname.c_str(), "alice");
+
+	request(karte_t::CHANGE_DELETE);
+	EXPECT_EQ(s.w->get_spieler(3), nullptr);
+	EXPECT_EQ(nwc_chg_player_t::get_company_creator(3), nullptr);
+	EXPECT_TRUE(nwc_chg_player_t::get_company_played_by(3).empty());
 }
