@@ -625,3 +625,50 @@ TEST(NetworkCommand, ServerRemembersWhoFoundedAndPlayedACompany)
 	EXPECT_EQ(nwc_chg_player_t::get_company_creator(3), nullptr);
 	EXPECT_TRUE(nwc_chg_player_t::get_company_played_by(3).empty());
 }
+
+
+namespace {
+
+struct switch_tool_t : werkzeug_t
+{
+	bool ok;
+	int* exits;
+	switch_tool_t(bool ok, int* exits) : werkzeug_t(error_message_tool), ok(ok), exits(exits) {}
+	bool init(karte_t*, spieler_t*) override { return ok; }
+	bool exit(karte_t*, spieler_t*) override { ++*exits; return true; }
+};
+
+} // namespace
+
+
+// A node keeps its tool when a new one fails to start, and when its own
+// tool fails to start again it stays the node's, with its own parameter.
+TEST(NetworkCommand, ToolNodesKeepTheirToolWhenInitFails)
+{
+	tiny_world_t w(4, 4);
+	int exits = 0;
+	nwc_tool_t::tool_node_t node(nullptr, 1, 7);
+	auto* const first = new switch_tool_t(true, &exits);
+	werkzeug_t* t = first;
+	node.init_tool(t, "a", w.get(), nullptr);
+	EXPECT_EQ(node.get_tool(), first);
+
+	werkzeug_t* fresh = new switch_tool_t(false, &exits);
+	node.init_tool(fresh, "b", w.get(), nullptr);
+	EXPECT_EQ(fresh, nullptr);
+	EXPECT_EQ(node.get_tool(), first);
+
+	first->ok = false;
+	t = first;
+	node.init_tool(t, "c", w.get(), nullptr);
+	EXPECT_EQ(t, nullptr);
+	ASSERT_EQ(node.get_tool(), first);
+	EXPECT_STREQ(node.get_tool()->get_default_param(), "a");
+	EXPECT_EQ(exits, 0);
+
+	werkzeug_t* next = new switch_tool_t(true, &exits);
+	node.init_tool(next, "d", w.get(), nullptr);
+	EXPECT_EQ(exits, 1);  // the old one was left first
+	EXPECT_EQ(node.get_tool(), next);
+	EXPECT_STREQ(node.get_tool()->get_default_param(), "d");
+}
