@@ -637,9 +637,12 @@ int kolmain(int argc, char** argv)
 	if (umgebung_t::default_settings.get_with_private_paks()) {
 		load_addon_paks();
 	}
-	if (!obj_reader_t::laden_abschliessen()) {
-		// The readers name what is missing in the log; a world on missing
-		// descriptors would fail later in less obvious ways.
+	// The checks name what is missing; the player sees it without a log too.
+	program_log->set_error_echo(stderr);
+	bool const complete = obj_reader_t::laden_abschliessen();
+	program_log->set_error_echo(nullptr);
+	if (!complete) {
+		// A world on missing descriptors would fail later in less obvious ways.
 		fprintf(stderr, "The object data in %s is incomplete (see the messages above); the game cannot start.\n",
 		        umgebung_t::pak_file_path.c_str());
 		kolgraph_close();

@@ -334,6 +334,8 @@ TEST_F(program_run, incomplete_object_data_stops_the_start)
 	run_result_t r = run({ "-objects", "pak.part", "-nosound", "-until", "1" });
 	EXPECT_EQ(r.code, 1);
 	EXPECT_NE(r.err.find("The object data in pak.part/ is incomplete"), std::string::npos) << r.err;
+	// Without a log the player still learns what is missing.
+	EXPECT_NE(r.err.find("ware_besch_t-object Passagiere not found"), std::string::npos) << r.err;
 	EXPECT_EQ(r.out.find("Running world"), std::string::npos);
 
 	r = run({ "-objects", "pak.none/", "-nosound" });

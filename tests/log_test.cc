@@ -157,6 +157,33 @@ TEST(log, no_log_writes_notices_to_stdout_only)
 	umgebung_t::debug_level = 0;
 }
 
+TEST(log, error_echo_reaches_its_stream_once_at_any_level)
+{
+	struct row_t { uint8 level; char const* path; char const* want; } const rows[] = {
+		{ 0, nullptr, "ERROR: c():\tmissing 3\n" },  // no log, level 0: the echo alone
+		{ 1, "stderr", nullptr },                    // the log writes to stderr itself: not twice
+	};
+	for (row_t const& row : rows) {
+		SCOPED_TRACE(row.level);
+		umgebung_t::debug_level = row.level;
+		log_t log(row.path, false, false, true, nullptr);
+		log.set_error_echo(stderr);
+		testing::internal::CaptureStderr();
+		log.error("c()", "missing %d", 3);
+		log.set_error_echo(nullptr);
+		log.error("c()", "after %d", 4);
+		umgebung_t::debug_level = 0;
+		std::string const err = testing::internal::GetCapturedStderr();
+		if (row.want) {
+			EXPECT_EQ(err, row.want);
+		}
+		else {
+			EXPECT_EQ(err, "ERROR: c():\tmissing 3\n" + error_lines.substr(error_lines.find('\n') + 1) +
+			               "ERROR: c():\tafter 4\n" + error_lines.substr(error_lines.find('\n') + 1));
+		}
+	}
+}
+
 TEST(log, unopenable_file_keeps_the_echo)
 {
 	umgebung_t::debug_level = 1;

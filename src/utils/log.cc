@@ -139,9 +139,24 @@ void log_t::write_line(char const* prefix_format, char const* tag, char const* w
 KOL_LOG_LEVEL(debug, "Debug: %s:\t", debug_output && umgebung_t::debug_level == 4, false)
 KOL_LOG_LEVEL(message, "Message: %s:\t", umgebung_t::debug_level > 2, false)
 KOL_LOG_LEVEL(warning, "Warning: %s:\t", umgebung_t::debug_level > 1, false)
-KOL_LOG_LEVEL(error, "ERROR: %s:\t", umgebung_t::debug_level > 0, true)
 
 #undef KOL_LOG_LEVEL
+
+void log_t::error(char const* who, char const* format, ...)
+{
+	bool const logged = umgebung_t::debug_level > 0;
+	va_list args;
+	va_start(args, format);
+	if (logged) {
+		write_line("ERROR: %s:\t", nullptr, who, format, args, true);
+	}
+	if (error_echo && !(logged && (error_echo == log_stream || error_echo == echo_stream))) {
+		fprintf(error_echo, "ERROR: %s:\t", who);
+		vfprintf(error_echo, format, args);
+		fputc('\n', error_echo);
+	}
+	va_end(args);
+}
 
 void log_t::tagged_message(char const* tag, char const* who, char const* format, va_list args)
 {

@@ -32,6 +32,10 @@ public:
 
 	void close();  // closes the log stream; standard output and error are only flushed and forgotten
 
+	// While set, error lines also reach this stream whatever the debug level,
+	// for checks whose findings the player must see even without a log.
+	void set_error_echo(FILE* stream) { error_echo = stream; }
+
 private:
 	// Writes one line to the log stream and the echo stream, with the two
 	// help lines of errors after it when asked.
@@ -40,6 +44,7 @@ private:
 
 	FILE* log_stream;
 	FILE* echo_stream;
+	FILE* error_echo = nullptr;
 	bool flush_each_line;
 	bool debug_output;
 };
