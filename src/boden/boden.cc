@@ -46,7 +46,9 @@ void boden_t::calc_bild_internal()
 				image = sidewalk->get_bild_nr(slope + 2);
 			}
 		}
-		set_bild(image);
+		// A set without the sidewalk of this slope shows the plain ground
+		// under the road rather than a hole in the map.
+		set_bild(image != ding_t::IMG_NONE ? image : grund_besch_t::get_ground_tile(slope, get_disp_height()));
 	}
 	else {
 		set_bild(grund_besch_t::get_ground_tile(slope, get_disp_height()));

@@ -11,6 +11,9 @@
 #include "boden/brueckenboden.h"
 #include "boden/tunnelboden.h"
 #include "boden/wasser.h"
+#include "boden/wege/strasse.h"
+#include "besch/skin_besch.h"
+#include "besch/skinverwaltung.h"
 #include "dataobj/umgebung.h"
 #include "kolplan.h"
 #include "utils/cbuffer.h"
@@ -110,6 +113,33 @@ TEST(ground_kinds, deep_water_stays_drawn_at_every_animation_stage)
 		EXPECT_TRUE(drawn) << stage;
 	}
 	wasser_t::stage = 0;
+}
+
+
+TEST(ground_kinds, a_city_road_shows_its_sidewalk_or_else_the_ground)
+{
+	// The demo set's sidewalk has only the flat picture.
+	loaded_set_t set;
+	ASSERT_TRUE(obj_reader_t::load(KOL_TEST_DATA_DIR "/pak.demo/", "Loading paks ..."));
+	ASSERT_TRUE(obj_reader_t::laden_abschliessen());
+	skin_besch_t const* const sidewalk = skinverwaltung_t::misc_sidewalk;
+	ASSERT_TRUE(sidewalk);
+	tiny_world_t world(4, 4);
+	grund_besch_t::calc_water_level(world.get(), world->get_climate_table());
+	struct { sint16 x; sint8 slope; } const cases[] = { { 1, 0 }, { 2, 6 }, { 3, 12 } };
+	for (auto const& c : cases) {
+		SCOPED_TRACE(c.slope);
+		ASSERT_EQ(sidewalk->get_bild_nr(c.slope) == ding_t::IMG_NONE, c.slope != 0);
+		grund_t* const gr = world.ground(c.x, 1);
+		gr->set_grund_hang(c.slope);
+		strasse_t* const road = new strasse_t(world.get());
+		gr->neuen_weg_bauen(road, ribi_t::north, nullptr);
+		road->set_gehweg(true);
+		gr->calc_bild();
+		uint16 const want = c.slope == 0 ? sidewalk->get_bild_nr(0) : grund_besch_t::get_ground_tile(c.slope, gr->get_disp_height());
+		EXPECT_NE(want, ding_t::IMG_NONE);
+		EXPECT_EQ(gr->get_bild(), want);
+	}
 }
 
 
