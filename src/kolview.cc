@@ -66,26 +66,6 @@ void height_range(grund_t const* gr, sint8& low, sint8& high)
 	}
 }
 
-// A square's grounds and their objects within the height range: the surface
-// ground's objects, then the grounds above or below it (bridges, tunnels)
-// at their own heights.
-void display_square_objects(planquadrat_t const* plan, sint16 xpos, sint16 ypos, sint16 r, sint8 low, sint8 high)
-{
-	grund_t* const surface = plan->get_kartenboden();
-	for (unsigned i = 0; i < plan->get_boden_count(); i++) {
-		grund_t* const gr = plan->get_boden_bei(i);
-		sint8 const h = gr->get_hoehe();
-		if (gr != surface && (h < low || h > high)) {
-			continue;
-		}
-		sint16 const y = (sint16)(ypos - (gr == surface ? 0 : height_pixels(h - surface->get_hoehe(), r)));
-		if (gr != surface) {
-			gr->display_boden(xpos, y, r);
-		}
-		gr->display_obj_all(xpos, y, r, true);
-	}
-}
-
 }
 
 
@@ -187,9 +167,7 @@ void karte_ansicht_t::display(bool force)
 			}
 			sint16 const ypos = screen_y_of(row, plan->get_kartenboden()->get_hoehe());
 			if (ypos - r < h && ypos + r >= top) {
-				for (unsigned i = 0; i < plan->get_boden_count(); i++) {
-					plan->get_boden_bei(i)->display_overlay((sint16)xpos, ypos);
-				}
+				plan->display_overlay((sint16)xpos, ypos);
 			}
 		}
 	}
@@ -309,7 +287,9 @@ void karte_ansicht_t::display_region(koord lt, koord wh, sint16 y_min, sint16 co
 				}
 				sint8 low, high;
 				height_range(gr, low, high);
-				display_square_objects(plan, (sint16)xpos, ypos, (sint16)r, low, high);
+				// Grounds drawn as objects (behind a cliff, under a bridge end)
+				// come with the objects, in their order.
+				plan->display_obj((sint16)xpos, ypos, (sint16)r, true, low, high);
 			}
 		}
 	}

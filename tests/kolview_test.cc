@@ -112,6 +112,25 @@ TEST(karte_ansicht, draws_every_ground_back_to_front_below_the_view_area_fill)
 }
 
 
+TEST(karte_ansicht, a_ground_drawn_as_an_object_comes_once_in_the_object_pass)
+{
+	// A ground behind a cliff or under a bridge end is left out of the ground
+	// pass and drawn with the objects, so that it covers what lies behind it.
+	viewed_world_t v;
+	grund_t* const gr = v.world.ground(4, 4);
+	uint16 const texture = gr->get_bild();
+	gr->set_flag(grund_t::draw_as_ding);
+	display_recorder_t rec;
+	v.view.display(true);
+	gr->clear_flag(grund_t::draw_as_ding);
+	std::vector<call_t> const images = ground_images(rec);
+	ASSERT_EQ(images.size(), 64u);  // every ground once, that one included
+	// Nothing else of the flat world draws in the object pass: it comes last.
+	EXPECT_EQ(images.back().n, texture);
+	EXPECT_LT(images.back().y, images[images.size() - 2].y);
+}
+
+
 TEST(karte_ansicht, the_screen_shows_the_grounds)
 {
 	viewed_world_t v;
