@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "besch/grund_besch.h"
 #include "boden/grund.h"
+#include "boden/wasser.h"
 #include "dataobj/umgebung.h"
 #include "dings/zeiger.h"
 #include "kolgraph16_colours.h"
@@ -64,6 +66,28 @@ void height_range(grund_t const* gr, sint8& low, sint8& high)
 	else {
 		high = slice_height();
 	}
+}
+
+// The picture that the map cursor tints: what the ground shows of itself.
+uint16 cursor_ground_image(grund_t const* gr)
+{
+	uint16 const bild = gr->get_bild();
+	if (gr->ist_wasser()) {
+		// A water ground holds its depth row; the picture is the row's current stage.
+		grund_besch_t const* const sea = grund_besch_t::sea;
+		if (!sea || bild == ding_t::IMG_NONE) {
+			return ding_t::IMG_NONE;
+		}
+		uint16 const water = sea->get_bild(bild, wasser_t::stage);
+		return water != ding_t::IMG_NONE ? water : sea->get_bild(bild, 0);
+	}
+	if (bild != ding_t::IMG_NONE) {
+		return bild;
+	}
+	if (gr->hat_wege() && gr->obj_bei(0)) {
+		return gr->obj_bei(0)->get_bild();
+	}
+	return grund_besch_t::get_ground_tile(gr->get_disp_slope(), gr->get_disp_height());
 }
 
 }
@@ -172,12 +196,6 @@ void karte_ansicht_t::display(bool force)
 		}
 	}
 
-	for (uint8 i = 0; i < karte_t::MAX_PLAYER_COUNT; i++) {
-		if (spieler_t* const sp = welt->get_spieler(i)) {
-			sp->display_messages();
-		}
-	}
-
 	program_log->debug("karte_ansicht_t::display", "display pointer");
 	if (zeiger_t* const zeiger = welt->get_zeiger()) {
 		koord3d const p = zeiger->get_pos();
@@ -185,15 +203,21 @@ void karte_ansicht_t::display(bool force)
 		sint32 const xpos = (d.x - d.y) * (r / 2) + welt->get_x_off();
 		sint32 const ypos = (d.x + d.y + ((w / r) & 1)) * (r / 4) + welt->get_y_off() - height_pixels(p.z, r);
 		if (zeiger->get_yoff() == 4) {
-			if (grund_t const* const gr = welt->lookup(p)) {
-				uint16 const bild = gr->get_bild();
-				if (gr->is_visible() && bild != ding_t::IMG_NONE) {
-					display_img_blend(bild, xpos, ypos, 0, (uint16)(umgebung_t::cursor_overlay_color | 0x2800), false, true);
-				}
+			grund_t const* const gr = welt->lookup(p);
+			uint16 const bild = gr && gr->is_visible() ? cursor_ground_image(gr) : ding_t::IMG_NONE;
+			if (bild != ding_t::IMG_NONE) {
+				display_img_blend(bild, xpos, ypos, 0, (uint16)(umgebung_t::cursor_overlay_color | 0x2800), false, true);
 			}
 		}
-		zeiger->display((sint16)(xpos + zeiger->get_xoff() * r / 64), (sint16)(ypos + zeiger->get_yoff() * r / 64));
+		zeiger->display((sint16)(xpos + ((zeiger->get_xoff() * r) >> 6)), (sint16)(ypos + ((zeiger->get_yoff() * r) >> 6)));
 		zeiger->clear_flag(ding_t::dirty);
+	}
+
+	// The players' floating money texts stand over everything else.
+	for (uint8 i = 0; i < karte_t::MAX_PLAYER_COUNT; i++) {
+		if (spieler_t* const sp = welt->get_spieler(i)) {
+			sp->display_messages();
+		}
 	}
 
 	kol_assert(rs == get_random_seed());

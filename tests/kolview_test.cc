@@ -9,6 +9,8 @@
 #include "tiny_world.h"
 #include "besch/grund_besch.h"
 #include "boden/grund.h"
+#include "boden/wasser.h"
+#include "dings/zeiger.h"
 #include "dataobj/umgebung.h"
 #include "kolevent.h"
 #include "kolgraph16.h"
@@ -128,6 +130,49 @@ TEST(karte_ansicht, a_ground_drawn_as_an_object_comes_once_in_the_object_pass)
 	// Nothing else of the flat world draws in the object pass: it comes last.
 	EXPECT_EQ(images.back().n, texture);
 	EXPECT_LT(images.back().y, images[images.size() - 2].y);
+}
+
+
+TEST(karte_ansicht, the_cursor_tints_what_its_ground_shows)
+{
+	viewed_world_t v;
+	karte_t* const welt = v.world.get();
+	welt->access(4, 4)->kartenboden_setzen(new wasser_t(welt, koord3d(4, 4, welt->get_grundwasser())));
+	grund_t* const sea = v.world.ground(4, 4);
+	sea->calc_bild();
+	ASSERT_TRUE(grund_besch_t::sea);
+	uint16 const water = grund_besch_t::sea->get_bild(sea->get_bild(), wasser_t::stage);
+	ASSERT_NE(water, IMG_LEER);
+	zeiger_t* const cursor = new zeiger_t(welt, sea->get_pos(), nullptr);
+	welt->set_zeiger(cursor);
+
+	struct { sint8 yoff; koord3d at; uint16 tint; } const cases[] = {
+		{ 4, sea->get_pos(), water },                            // water: its picture, not its depth row
+		{ 4, v.world.ground(3, 3)->get_pos(), v.world.ground(3, 3)->get_bild() },
+		{ 0, sea->get_pos(), IMG_LEER },                         // another offset: no tint
+	};
+	for (auto const& c : cases) {
+		SCOPED_TRACE(c.at.x);
+		cursor->set_pos(c.at);
+		cursor->set_yoff(c.yoff);
+		display_recorder_t rec;
+		v.view.display(true);
+		std::vector<call_t> tints;
+		for (call_t const& call : rec.of(call_t::image)) {
+			if (call.blend != 0) {
+				tints.push_back(call);
+			}
+		}
+		if (c.tint == IMG_LEER) {
+			EXPECT_TRUE(tints.empty());
+			continue;
+		}
+		ASSERT_EQ(tints.size(), 1u);
+		EXPECT_EQ(tints[0].n, c.tint);
+		EXPECT_EQ(tints[0].blend, (uint16)(umgebung_t::cursor_overlay_color | 0x2800));
+	}
+	welt->set_zeiger(nullptr);
+	delete cursor;
 }
 
 
