@@ -377,13 +377,13 @@ bool umgebung_t::write_settings_xml(char const* path)
 
 
 bool umgebung_t::read_config_file(char const* path, sint16& disp_width, sint16& disp_height,
-                                  sint16& fullscreen, plainstring& pak_folder)
+                                  sint16& fullscreen, plainstring& pak_folder, char const* shown_name)
 {
 	tabfile_t file;
 	if (!file.open(path)) {
 		return false;
 	}
-	printf("parse_koluconf() at %s: ", path);
+	printf("parse_koluconf() at %s: ", shown_name ? shown_name : path);
 	default_settings.parse_koluconf(file, disp_width, disp_height, fullscreen, pak_folder);
 	return true;
 }
@@ -393,7 +393,8 @@ void umgebung_t::read_base_config(sint16& disp_width, sint16& disp_height, sint1
 {
 	cbuffer_t path;
 	path.printf("%sconfig/dizedudo.duv", program_dir.get_str());
-	read_config_file(path, disp_width, disp_height, fullscreen, pak_folder);
+	// Named as the program folder sees it.
+	read_config_file(path, disp_width, disp_height, fullscreen, pak_folder, "config/dizedudo.duv");
 	if (home_dir) {
 		path.clear();
 		path.printf("%sdizedudo.duv", home_dir);
@@ -415,7 +416,9 @@ void umgebung_t::read_pak_config(char const* pak_folder, uint16 const builtin_di
 	tile_height = builtin_tile_height;
 	cbuffer_t path;
 	path.printf("%s%sconfig/dizedudo.duv", program_dir.get_str(), pak_folder);
-	if (read_config_file(path, scratch_width, scratch_height, scratch_fullscreen, scratch_folder)) {
+	cbuffer_t shown;
+	shown.printf("%sconfig/dizedudo.duv", pak_folder);
+	if (read_config_file(path, scratch_width, scratch_height, scratch_fullscreen, scratch_folder, shown.get_str())) {
 		multiplier = default_settings.get_pak_diagonal_multiplier();
 		height = tile_height;
 	}

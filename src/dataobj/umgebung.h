@@ -156,8 +156,9 @@ public:
 
 private:
 	static void reset_saved_fields();
+	// shown_name: how the notice names the file (null: its path).
 	static bool read_config_file(char const* path, sint16& disp_width, sint16& disp_height,
-	                             sint16& fullscreen, plainstring& pak_folder);
+	                             sint16& fullscreen, plainstring& pak_folder, char const* shown_name = nullptr);
 };
 
 #endif

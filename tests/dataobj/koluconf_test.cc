@@ -576,7 +576,9 @@ TEST_F(koluconf, files_at_start_up_in_their_order)
 	EXPECT_EQ(umgebung_t::default_settings.get_pak_diagonal_multiplier(), 512);
 	EXPECT_EQ(umgebung_t::tile_height, 8);
 	EXPECT_EQ(vehikel_basis_t::get_diagonal_multiplier(), 512);
-	EXPECT_NE(out.find("parse_koluconf() at " + program + "config/dizedudo.duv: Reading dizedudo.duv successful!\n"), std::string::npos);
+	// The program's and the set's files are named from the program folder.
+	EXPECT_NE(out.find("parse_koluconf() at config/dizedudo.duv: Reading dizedudo.duv successful!\n"), std::string::npos);
+	EXPECT_NE(out.find("parse_koluconf() at other/config/dizedudo.duv: "), std::string::npos);
 	EXPECT_NE(out.find("parse_koluconf() at " + home + "dizedudo.duv: "), std::string::npos);
 
 	umgebung_t::default_settings = kept;
