@@ -306,7 +306,8 @@ char const* get_home_folder()
 	char const* const xdg = getenv("XDG_DATA_HOME");
 	char const* const home = getenv("HOME");
 	int n;
-	if (xdg && *xdg) {
+	// A relative XDG_DATA_HOME is invalid and ignored, as the XDG convention has it.
+	if (xdg && *xdg == '/') {
 		n = snprintf(buffer, sizeof(buffer), "%s/kolvarion", xdg);
 	}
 	else if (home && *home) {
@@ -548,7 +549,8 @@ int kolmain(int argc, char** argv)
 	dr_show_pointer(true);
 
 	// A run to a month limit is unattended: nobody answers its windows.
-	bool const unattended = has_option(argc, argv, "-until");
+	// "-until" without a month sets no limit and leaves the run attended.
+	bool const unattended = get_option(argc, argv, "-until", 1) != nullptr;
 	auto choose_pak_set = [unattended]() {
 		if (unattended) {
 			// Only the choice the chooser makes by itself.
@@ -723,7 +725,7 @@ int kolmain(int argc, char** argv)
 	if (umgebung_t::sound_off || sound_get_mute()) {
 		sound_set_mute(true);
 	}
-	// No separate music-off setting is kept: the song list decides.
+	// The environment's music switch is what midi_get_mute reads first.
 	if (midi_get_mute()) {
 		midi_set_mute(true);
 	}
@@ -770,24 +772,27 @@ int kolmain(int argc, char** argv)
 			welt->get_settings().set_freeplay(true);
 		}
 	}
-	interrupt_init(welt, view);
-	win_attach_world(welt);
+	sint32 const autosave = umgebung_t::autosave;
 	if (!loaded) {
 		program_log->message("init with default map", "(failing will be a pak error!)");
 		savegame = "";
 		new_world = true;
-		sint32 const autosave = umgebung_t::autosave;
 		umgebung_t::autosave = 0;
 		create_default_world(welt);
+	}
+	interrupt_init(welt, view);
+	win_attach_world(welt);
+	if (werkzeug_t::toolbar_tool.get_count() > 0) {
+		werkzeug_t::toolbar_tool[0]->init(welt, welt->get_active_player());
+	}
+	if (!loaded) {
+		// The default world lives a little before anybody sees it.
 		welt->switch_fast_forward(true);
 		welt->sync_step(5000, true, false);
 		welt->advance_months(5);
 		welt->step();
 		welt->step();
 		umgebung_t::autosave = autosave;
-	}
-	if (werkzeug_t::toolbar_tool.get_count() > 0) {
-		werkzeug_t::toolbar_tool[0]->init(welt, welt->get_active_player());
 	}
 	welt->switch_fast_forward(false);
 	baum_t::recalc_outline_color();
@@ -808,6 +813,7 @@ int kolmain(int argc, char** argv)
 	else {
 		interrupt_enable();
 	}
+	display_show_pointer(true);
 	dr_show_pointer(true);
 	dr_busy_pointer(false);
 	welt->set_dirty();

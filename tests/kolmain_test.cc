@@ -260,7 +260,7 @@ TEST_F(program_run, configuration_files_in_their_order)
 
 	run_result_t r = run(quiet);
 	ASSERT_EQ(r.code, 0) << r.err;
-	EXPECT_LT(r.out.find("at " + dir + "/config/dizedudo.duv"), r.out.find("at " + user + "dizedudo.duv"));
+	EXPECT_LT(r.out.find("parse_koluconf() at config/dizedudo.duv: "), r.out.find("at " + user + "dizedudo.duv"));
 	read_settings(user + "settings.xml");
 	EXPECT_EQ(umgebung_t::fps, 30u);
 	EXPECT_EQ(umgebung_t::default_settings.get_starting_year(), 1900);
@@ -292,6 +292,30 @@ TEST_F(program_run, configuration_files_in_their_order)
 }
 
 
+TEST_F(program_run, until_without_a_month_leaves_the_run_attended)
+{
+	// No limit is set, so nothing would end the run: the start window is shown
+	// as without the option, and the system's request to end closes it.
+	std::string const out = dir + "/stdout.txt", err = dir + "/stderr.txt";
+	pid_t const game = fork();
+	if (game == 0) {
+		exec_in_dir({ program, "-use_workdir", "-objects", "pak.demo/", "-nosound", "-lang", "en", "-debug", "3", "-until" },
+		            out, err);
+	}
+	bool shown = false;
+	for (int attempt = 0; attempt < 600 && !shown; attempt++) {
+		usleep(100 * 1000);
+		shown = read_file(err).find("Show banner") != std::string::npos;
+	}
+	kill(game, SIGTERM);
+	int status = 0;
+	waitpid(game, &status, 0);
+	EXPECT_TRUE(shown) << read_file(err);
+	ASSERT_TRUE(WIFEXITED(status));
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+
 TEST_F(program_run, a_newer_settings_file_is_set_aside)
 {
 	ASSERT_EQ(system(("mkdir -p '" + user + "'").c_str()), 0);
@@ -317,6 +341,13 @@ TEST_F(program_run, user_folder_without_xdg_and_without_home)
 	std::string const linux_default = dir + "/.local/share/kolvarion/";
 	EXPECT_TRUE(exists(linux_default + "settings.xml"));
 	EXPECT_TRUE(exists(linux_default + "save"));
+
+	// A relative XDG_DATA_HOME counts as unset.
+	env = { "XDG_DATA_HOME=xdg", "HOME=" + dir + "/elsewhere", "KOLVARION_BACKEND=headless" };
+	r = run(headless_until);
+	ASSERT_EQ(r.code, 0) << r.err;
+	EXPECT_TRUE(exists(dir + "/elsewhere/.local/share/kolvarion/settings.xml"));
+	EXPECT_FALSE(exists(dir + "/xdg"));
 
 	env = { "KOLVARION_BACKEND=headless" };
 	r = run(headless_until);
