@@ -320,6 +320,12 @@ TEST_F(translator_test, shipped_english_texts)
 	ASSERT_GE(translator::get_language(), 0);
 	EXPECT_STREQ(translator::get_current_lang_info()->name, "English");
 	EXPECT_STREQ(translator::get_month_name(9), "October");
+	// The status bar's seasons (summer, autumn, winter, spring).
+	struct { char const* key; char const* text; } const seasons[] = {
+		{ "q2", "Summer" }, { "q3", "Autumn" }, { "q4", "Winter" }, { "q1", "Spring" } };
+	for (auto const& s : seasons) {
+		EXPECT_STREQ(translator::translate(s.key), s.text);
+	}
 	translator::apply_number_format();
 	char out[32];
 	number_to_string(out, 1234.5, 1);
