@@ -2,7 +2,10 @@
 // always leave a world that saves again.
 //
 // KOL_WORLD_SEED=<file> makes the target write a small saved world there at
-// start-up, as the seed of the corpus. A world with traffic (stops, a depot,
+// start-up, as the seed of the corpus. KOL_FUZZ_OBJECTS=<folder>/ loads an
+// object-data set first (the demo set of tools/demoset, for example), so that
+// buildings, cities, factories and ways find their descriptors; with it the
+// seed is a generated world with cities and factories. A world with traffic (stops, a depot,
 // convoys on their way) comes from the tests: KOL_TRAFFIC_SEED=<file> with
 // kolvarion_tests --gtest_filter=world_traffic.a_world_saved_mid_leg*.
 
@@ -12,12 +15,15 @@
 #include <string>
 #include <unistd.h>
 
+#include "besch/reader/obj_reader.h"
+#include "besch/reader/pak_readers.h"
 #include "boden/boden.h"
 #include "convoihandle_t.h"
 #include "halthandle_t.h"
 #include "linehandle_t.h"
 #include "dataobj/loadsave.h"
 #include "dataobj/settings.h"
+#include "kolcity.h"
 #include "kolintr.h"
 #include "koltools.h"
 #include "kolworld.h"
@@ -48,14 +54,45 @@ karte_t* make_world()
 	return w;
 }
 
+// The object data of the folder, as the program's start-up reads it.
+bool load_objects(char const* folder)
+{
+	register_pak_readers();
+	return obj_reader_t::load(folder, "Loading paks ...") && obj_reader_t::laden_abschliessen()
+	       && stadt_t::cityrules_init(folder);
+}
+
+void write_seed(char const* path, bool with_objects)
+{
+	if (!with_objects) {
+		welt->speichern(path, loadsave_t::binary, "0.112.4", true);
+		return;
+	}
+	settings_t s;
+	s.set_groesse(64, 64);
+	s.set_grundwasser(-2);
+	s.set_anzahl_staedte(2);
+	s.set_mittlere_einwohnerzahl(300);
+	s.set_factory_count(2);
+	s.set_tourist_attractions(1);
+	welt->init(&s, nullptr);
+	welt->speichern(path, loadsave_t::binary, "0.112.4", true);
+	welt->make_empty_world();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
 	karte_t::load_square_limit = 4096;
+	char const* const objects = getenv("KOL_FUZZ_OBJECTS");
+	if (objects && !load_objects(objects)) {
+		fprintf(stderr, "the object data in %s cannot be loaded\n", objects);
+		exit(1);
+	}
 	welt = make_world();
 	if (char const* const seed = getenv("KOL_WORLD_SEED")) {
-		welt->speichern(seed, loadsave_t::binary, "0.112.4", true);
+		write_seed(seed, objects != nullptr);
 	}
 	return 0;
 }
