@@ -163,6 +163,9 @@ void stadt_t::add_gebaeude_to_stadt(gebaeude_t const* const gb, bool const order
 					"two buildings \"%s\" and \"%s\" at (%i,%i): Game will crash during deletion",
 					part->get_tile()->get_besch()->get_name(), besch->get_name(), origin.x + x, origin.y + y);
 				buildings.remove(part);
+				if (part->get_stadt() == this) {
+					part->set_stadt(nullptr);  // no tile may name a city that no longer lists it
+				}
 				continue;
 			}
 			uint32 const weight = besch->get_level() + 1u;

@@ -16,6 +16,7 @@
 #include "dataobj/scenario.h"
 #include "dataobj/translator.h"
 #include "dataobj/umgebung.h"
+#include "dings/gebaeude.h"
 #include "dings/zeiger.h"
 #include "gui/kolwin.h"
 #include "gui/news_sink.h"
@@ -36,6 +37,27 @@
 namespace {
 
 char const* const load_who = "karte_t::laden()";
+
+// Buildings read before a load was refused may still name the city of their
+// record without the city listing them; the cities go before the squares.
+void forget_cities_of_buildings(karte_t* welt)
+{
+	koord const size = welt->get_size();
+	for (sint16 y = 0; y < size.y; y++) {
+		for (sint16 x = 0; x < size.x; x++) {
+			planquadrat_t const* const pl = welt->access(x, y);
+			for (uint32 i = 0; pl && i < pl->get_boden_count(); i++) {
+				grund_t const* const gr = pl->get_boden_bei(i);
+				for (uint8 n = 0; n < gr->get_top(); n++) {
+					gebaeude_t* const gb = ding_cast<gebaeude_t>(gr->obj_bei(n));
+					if (gb && gb->get_stadt()) {
+						gb->set_stadt(nullptr);
+					}
+				}
+			}
+		}
+	}
+}
 
 } // namespace
 
@@ -108,6 +130,7 @@ bool karte_t::laden(loadsave_t* file)
 	clear_random_mode(LOAD_RANDOM);
 	if (!ok || file->is_error()) {
 		program_log->error(load_who, "savegame refused: %s", file->get_error_text() ? file->get_error_text() : "damaged");
+		forget_cities_of_buildings(this);
 		settings = before;
 		make_empty_world();
 		return false;

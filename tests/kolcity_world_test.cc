@@ -469,6 +469,23 @@ TEST(city_world, cities_outweighing_the_destination_lists_are_refused)
 }
 
 
+// A load refused after the buildings were read: the cities go before the
+// squares, and no building may still name one of them.
+TEST(city_world, a_load_refused_after_the_buildings_leaves_no_building_with_a_city)
+{
+	demo_cities_t demo;
+	tiny_world_t world(tiny_world_t::generated_t{}, city_settings(64, 2, 400));
+	ASSERT_GE(world->get_staedte().get_count(), 1u);
+	std::string const path = temp_path("cut_cities.sve");
+	std::string const bytes = save(world.get(), path, loadsave_t::binary);
+	for (size_t const percent : { 60, 90, 99 }) {
+		loadsave_test::write_file(path, bytes.substr(0, bytes.size() * percent / 100));
+		EXPECT_FALSE(world->laden(path.c_str())) << percent;
+		EXPECT_EQ(world->get_staedte().get_count(), 0u) << percent;
+	}
+}
+
+
 TEST(city, destinations_turn_with_the_map)
 {
 	demo_cities_t demo;

@@ -791,7 +791,9 @@ void gebaeude_t::rdwr(loadsave_t* file)
 				// A damaged index: the nearest city takes the building instead.
 				program_log->warning("gebaeude_t::rdwr()", "city %i of %u does not exist", city, cities.get_count());
 			}
-			else if (!tile || tile->get_besch()->is_connected_with_town()) {
+			else if (!tile || (tile->get_besch()->is_connected_with_town() && tile->get_offset() == koord(0, 0))) {
+				// Only the first tile brings its building into the city (laden_abschliessen);
+				// the others join with it, so none keeps a city that does not list it.
 				link.stadt = cities[(uint32)city];
 			}
 		}
