@@ -26,6 +26,7 @@
 #include "gui/kolwin.h"
 #include "gui/pakselector.h"
 #include "gui/sprachengui.h"
+#include "gui/ticker.h"
 #include "gui/welt_gui.h"
 #include "kolmenu.h"
 #include "kolmenu_toolbar.h"
@@ -834,7 +835,7 @@ int kolmain(int argc, char** argv)
 		if (!umgebung_t::network_game && new_world) {
 			program_log->notice("Show banner ... ");
 			fflush(stdout);
-			// The ticker's welcome text comes with the news ticker.
+			ticker_push("Welcome to Kolvarion", koord::invalid, 32769);
 			modal_dialogue(new banner_t(welt), -1, welt, modal_never_done);
 			new_world = win_count() == 0;
 		}

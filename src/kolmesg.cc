@@ -5,6 +5,7 @@
 
 #include "dataobj/loadsave.h"
 #include "dataobj/network.h"
+#include "gui/ticker.h"
 #include "kolworld.h"
 #include "player/spieler.h"
 #include "utils/log.h"
@@ -30,7 +31,7 @@ void message_t::clear_all()
 	while (!messages.empty()) {
 		delete messages.remove_first();
 	}
-	// The ticker is emptied here with the news ticker.
+	ticker_clear();
 }
 
 
@@ -66,6 +67,17 @@ bool message_t::is_repeated_jam(char const* text, koord pos) const
 		}
 	}
 	return false;
+}
+
+
+uint16 message_t::drawing_colour(uint16 colour) const
+{
+	if ((colour & PLAYER_COLOUR_FLAG) == 0) {
+		return colour;
+	}
+	uint8 const nr = (uint8)(colour & 0xFF);
+	spieler_t const* const sp = welt && nr < karte_t::MAX_PLAYER_COUNT ? welt->get_spieler(nr) : nullptr;
+	return sp ? (uint16)((sp->get_player_color1() + 1) | PLAYER_COLOUR_FLAG) : 229;
 }
 
 
@@ -106,8 +118,9 @@ void message_t::add_msg(char const* text, koord pos, uint16 type, uint16 colour,
 	n->colour = colour;
 	n->bild = bild;
 	n->time = welt ? welt->get_current_month() : 0;
-	// The drawing colour and the ticker entry (ticker mask) join here with
-	// the news ticker.
+	if (ticker_mask & bit) {
+		ticker_push(text, pos, drawing_colour(colour));
+	}
 	messages.insert(n);
 	// The news windows of the window and timed masks open here with the
 	// window manager.

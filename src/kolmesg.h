@@ -10,8 +10,8 @@ class loadsave_t;
 
 /**
  * The news list of a world, newest first. Messages are kept or dropped by
- * their type's masks; the ticker and the news windows join add_msg with
- * the window manager.
+ * their type's masks and shown in the news ticker; the news windows join
+ * add_msg with the window manager.
  */
 class message_t
 {
@@ -55,6 +55,8 @@ public:
 private:
 	bool is_repeated_jam(char const* text, koord pos) const;
 	koord position_in_text(char const* text) const;
+	// A player's colour (bit 15 and the player's number) as that player's first colour.
+	uint16 drawing_colour(uint16 colour) const;
 
 	karte_t* welt;
 	uint32 ticker_mask;

@@ -10,6 +10,7 @@
 #include "boden/wasser.h"
 #include "dataobj/umgebung.h"
 #include "dings/zeiger.h"
+#include "gui/ticker.h"
 #include "kolgraph16_colours.h"
 #include "kolgraph16_draw.h"
 #include "kolgraph16_images.h"
@@ -22,7 +23,6 @@
 #include "utils/log.h"
 
 sint16 karte_ansicht_t::menu_height = 0;
-bool karte_ansicht_t::ticker_shows_text = false;
 
 namespace {
 
@@ -148,7 +148,8 @@ void karte_ansicht_t::display(bool force)
 	sint32 const r = tile_raster_width;
 	sint32 const w = display_get_width(), h = display_get_height();
 	sint32 const top = menu_height;
-	sint32 const bottom = h - 16 - (ticker_shows_text ? 16 : 0);
+	// With a text in the news ticker its band takes the 16 rows above the status bar.
+	sint32 const bottom = h - 16 - (ticker_is_empty() ? 0 : 16);
 	display_set_clip_wh(0, top, w, bottom - top);
 
 	if (force || welt->is_dirty()) {

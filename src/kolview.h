@@ -26,8 +26,6 @@ public:
 
 	// Height of the main menu bar above the view area; 0 while none is shown.
 	static sint16 menu_height;
-	// Whether the news ticker shows a text; the view then ends 16 pixels higher.
-	static bool ticker_shows_text;
 
 	// The day cycle's night level for this world's time (0..4, before the extra darkness).
 	static int day_step_night_level(uint32 step);

@@ -228,7 +228,7 @@ void karte_t::interactive_event(event_t const& ev)
 		handle_key(ev);
 	}
 	else if (ev.event_class == EVC_RELEASE && ev.event_code == MOUSE_LEFT) {
-		int const band = karte_ansicht_t::ticker_shows_text ? 32 : 16;
+		int const band = win_ticker_shown() ? 32 : 16;
 		if (ev.pos_y < display_get_height() - band) {
 			use_tool_at_cursor();
 		}

@@ -4,6 +4,7 @@
 #include "besch/skin_besch.h"
 #include "besch/skinverwaltung.h"
 #include "dataobj/umgebung.h"
+#include "gui/ticker.h"
 #include "kolevent.h"
 #include "kolgraph16.h"
 #include "kolgraph16_draw.h"
@@ -27,6 +28,7 @@ loadingscreen_t::~loadingscreen_t()
 {
 	if (is_display_init()) {
 		display_mark_all_dirty();
+		ticker_set_full_redraw(true);
 	}
 	// The keys typed meanwhile come back first, in their order.
 	while (!events.empty()) {

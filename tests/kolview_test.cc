@@ -11,6 +11,7 @@
 #include "boden/grund.h"
 #include "boden/wasser.h"
 #include "dings/zeiger.h"
+#include "gui/ticker.h"
 #include "dataobj/umgebung.h"
 #include "kolevent.h"
 #include "kolgraph16.h"
@@ -59,7 +60,7 @@ struct viewed_world_t
 		}
 		world->set_world_position(koord(4, 4), 0, 0);
 	}
-	~viewed_world_t() { karte_ansicht_t::ticker_shows_text = false; }
+	~viewed_world_t() { ticker_clear(); }
 
 	reader_scope_t scope;
 	base_set_scope_t base;
@@ -107,7 +108,7 @@ TEST(karte_ansicht, draws_every_ground_back_to_front_below_the_view_area_fill)
 	EXPECT_EQ(off, koord((sint16)(-704 / (2 * r) - 560 / r), (sint16)(704 / (2 * r) - 560 / r)));
 
 	// With a text in the ticker the view ends 16 pixels higher.
-	karte_ansicht_t::ticker_shows_text = true;
+	ticker_push("news", koord::invalid, 240);
 	rec.clear();
 	v.view.display(true);
 	EXPECT_EQ(rec.calls.front().y1, 560 - 32);

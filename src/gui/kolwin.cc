@@ -19,6 +19,7 @@
 #include "../utils/kolstring.h"
 #include "../utils/kolassert.h"
 #include "gui_frame.h"
+#include "ticker.h"
 #include "werkzeug_waehler.h"
 
 namespace {
@@ -47,6 +48,7 @@ vector_tpl<kolwin_t> win_kill_list(MAX_WINDOWS);
 gui_frame_t* win_busy_frame = nullptr;
 karte_t* attached_world = nullptr;
 bool win_full_redraw = false;
+bool ticker_shown = false;  // the ticker band was drawn in the last redraw
 int drag_move_index = -1;
 int drag_resize_index = -1;
 char const* fixed_tooltip = nullptr;
@@ -506,7 +508,7 @@ void win_poll_event(event_t* const ev)
 	poll_event(ev);
 	if (ev->event_class == EVC_SYSTEM && ev->event_code == SYSTEM_RESIZE) {
 		kolgraph_resize(ev->pos_x, ev->pos_y);
-		// The ticker repaints itself with the news ticker.
+		ticker_repaint();
 		ev->event_class = EVC_NONE;
 	}
 	else if (ev->event_class == EVC_SYSTEM && ev->event_code == SYSTEM_REDRAW) {
@@ -572,6 +574,15 @@ bool check_pos_win(event_t* const ev)
 	}
 	if (attached_world && y > display_get_height() - 16) {
 		return true;  // the status bar
+	}
+	if (ticker_shown && y > display_get_height() - 32) {
+		// The ticker band: a click looks at what the text drawn last is about.
+		koord const pos = ticker_last_position();
+		if (ev->event_class == EVC_PRESS && ev->event_code == MOUSE_LEFT && attached_world &&
+		    attached_world->is_within_limits(pos)) {
+			attached_world->set_world_position_3d(koord3d(pos, attached_world->lowest_corner_hgt(pos)));
+		}
+		return true;
 	}
 
 	bool taken = false;
@@ -812,6 +823,12 @@ void win_age_timed()
 }
 
 
+bool win_ticker_shown()
+{
+	return ticker_shown;
+}
+
+
 void win_redraw_screen(double const money)
 {
 	int const w = display_get_width(), h = display_get_height();
@@ -828,10 +845,22 @@ void win_redraw_screen(double const money)
 		win_full_redraw = false;
 	}
 	display_set_clip_wh(0, bar_height, w, h - bar_height + 1);
-	int const saved_height = display_get_height();
-	if (attached_world) {
-		display_set_height(saved_height - 16);
+	ticker_shown = false;
+	if (!ticker_is_empty()) {
+		ticker_step();
+		if (ticker_is_empty()) {
+			// The band goes: the world view paints over it.
+			if (attached_world) {
+				attached_world->set_dirty();
+			}
+		}
+		else {
+			ticker_shown = true;
+		}
 	}
+	// Windows stay above the status bar and the ticker band.
+	int const saved_height = display_get_height();
+	display_set_height(saved_height - (attached_world ? 16 : 0) - (ticker_shown ? 16 : 0));
 	win_draw_all();
 	win_age_timed();
 	display_set_height(saved_height);

@@ -55,6 +55,8 @@ bool check_pos_win(event_t* ev);
 // the world view: tool bar, windows and status bar.
 void win_draw_all();
 void win_redraw_screen(double money);
+// Whether the last redraw showed the news ticker's band above the status bar.
+bool win_ticker_shown();
 void win_age_timed();  // once per screen redraw
 
 // The height of the main tool bar: the icon height of toolbar 0, 0 without one.
