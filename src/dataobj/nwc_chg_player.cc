@@ -31,13 +31,21 @@ network_broadcast_world_command_t* nwc_chg_player_t::clone(karte_t* welt)
 		return nullptr;
 	}
 	bool const script = from_script && sender == 0;
-	bool const public_unlocked = socket_list_t::get_client(sender).is_player_unlocked(1) || script;
+	socket_info_t const& info = socket_list_t::get_client(sender);
+	bool const public_unlocked = info.is_player_unlocked(1) || script;
+	// Removing a company is for whoever may act as it or as the public
+	// player; the world itself asks for no right.
+	if (action == karte_t::CHANGE_DELETE && sender != 0 && !public_unlocked && !info.is_player_unlocked(player_nr)) {
+		program_log->warning("nwc_chg_player_t::clone", "client %d not allowed to remove player %d", (int)sender,
+			player_nr);
+		return nullptr;
+	}
 	if (!welt->apply_player_change(action, player_nr, param, public_unlocked, false)) {
 		return nullptr;
 	}
 	nwc_chg_player_t* const c = new nwc_chg_player_t(get_sync_step(), get_map_counter(), action, player_nr, param, false);
 	if (action == karte_t::CHANGE_CREATE) {
-		connection_info_t const& who = socket_list_t::get_client(sender).address;
+		connection_info_t const& who = info.address;
 		c->pending_company_creator = new connection_info_t(who);
 		program_log->warning("nwc_chg_player_t::clone", "pending_company_creator for %d is set to %s/%s", player_nr,
 			who.address.get_str(), who.nickname.c_str() ? who.nickname.c_str() : "");
