@@ -379,6 +379,16 @@ TEST(NetworkCommand, ServerJudgesToolCommandsByTheirConnection)
 		EXPECT_EQ(s.from_client(error_message_tool, 3), nullptr);
 		EXPECT_TRUE(log.contains("client " + std::to_string(s.client) + " not allowed to act as player 3"));
 	}
+	// No company at all may touch what every company owns: a client never
+	// acts without one (a convoy of any company could be taken apart so).
+	for (uint8 const nobody : { (uint8)karte_t::PLAYER_UNOWNED_SLOT, (uint8)200, (uint8)nwc_tool_t::NO_PLAYER }) {
+		log_capture_t log;
+		EXPECT_EQ(s.from_client(wkz_change_convoi_t::tool_id, nobody, 0, "x,1", true), nullptr);
+		EXPECT_TRUE(log.contains("not allowed to act as player " + std::to_string(nobody)));
+		auto const nobodys_news = s.from_client(wkz_add_message_t::tool_id, nobody);
+		ASSERT_NE(nobodys_news, nullptr);
+		EXPECT_EQ(nobodys_news->get_player_nr(), karte_t::PLAYER_UNOWNED_SLOT);
+	}
 	// The script flag is the server's own: from a client it is dropped, and
 	// the rights count again.
 	EXPECT_EQ(s.from_client(error_message_tool, 3, werkzeug_t::WFL_SCRIPT), nullptr);
@@ -435,11 +445,18 @@ TEST(NetworkCommand, DamagedToolCommandsDoNoHarm)
 	ASSERT_NE(nwc_tool_t::find_tool_node(1, s.client), nullptr);
 	EXPECT_EQ(nwc_tool_t::find_tool_node(1, s.client)->get_tool(), kept);
 
-	auto const stray = s.from_client(error_message_tool, 200, 0, "Tile not empty.");
-	ASSERT_NE(stray, nullptr);
-	EXPECT_EQ(stray->get_player_nr(), 200);
+	// As a copy carries out what a server stamped: the server refuses such a
+	// number from a client, but its own commands may name no company.
+	werkzeug_t tool(error_message_tool);
+	tool.set_default_param("Tile not empty.");
+	nwc_tool_t sent(s.w.get(), nullptr, &tool, koord3d(1, 1, 0), 0, s.w->get_map_counter(), false);
+	std::string bytes = command_link_t::wire_bytes(sent);
+	bytes[TOOL_PLAYER] = (char)200;
+	auto const stray = read_raw(s.link, bytes);
+	ASSERT_NE(as<nwc_tool_t>(stray), nullptr);
+	EXPECT_EQ(as<nwc_tool_t>(stray)->get_player_nr(), 200);
 	log_capture_t log;
-	stray->do_command(s.w.get());
+	as<nwc_tool_t>(stray)->do_command(s.w.get());
 	EXPECT_TRUE(log.contains("failed with 'Tile not empty.'"));
 	EXPECT_TRUE(news.shown.empty());  // no player, no report
 }
@@ -624,6 +641,43 @@ TEST(NetworkCommand, ServerRemembersWhoFoundedAndPlayedACompany)
 	EXPECT_EQ(s.w->get_spieler(3), nullptr);
 	EXPECT_EQ(nwc_chg_player_t::get_company_creator(3), nullptr);
 	EXPECT_TRUE(nwc_chg_player_t::get_company_played_by(3).empty());
+}
+
+
+// Any connection may ask to remove a company: the server lets only a client
+// that may act as that company or as the public player have it removed.
+TEST(NetworkCommand, ClientsRemoveOnlyCompaniesTheyMayActAs)
+{
+	server_with_client_t s;
+	s.w->get_settings().set_allow_player_change(true);
+	ASSERT_TRUE(s.w->apply_player_change(karte_t::CHANGE_CREATE, 3, 1, true, true));
+	socket_info_t& client = socket_list_t::get_client(s.client);
+	client.lock_player(1);
+	auto asks_removal = [&s](uint8 nr) {
+		nwc_chg_player_t cmd(0, s.w->get_map_counter(), karte_t::CHANGE_DELETE, nr, 0, true);
+		auto const got = read_raw(s.link, command_link_t::wire_bytes(cmd));
+		EXPECT_NE(got, nullptr);
+		if (got) {
+			EXPECT_TRUE(got->execute(s.w.get()));
+		}
+		network_command_t* const stamped = network_take_received_command();
+		bool const accepted = stamped != nullptr;
+		delete stamped;
+		return accepted;
+	};
+	{
+		log_capture_t log;
+		EXPECT_FALSE(asks_removal(3));  // the script flag from a client counts for nothing
+		EXPECT_TRUE(log.contains("client " + std::to_string(s.client) + " not allowed to remove player 3"));
+	}
+	EXPECT_FALSE(asks_removal(0));
+	client.unlock_player(3);
+	EXPECT_FALSE(asks_removal(0));
+	EXPECT_TRUE(asks_removal(3));
+	client.lock_player(3);
+	client.unlock_player(1);
+	EXPECT_TRUE(asks_removal(0));
+	EXPECT_NE(s.w->get_spieler(3), nullptr);  // asked for, not yet carried out
 }
 
 
