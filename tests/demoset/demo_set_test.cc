@@ -121,6 +121,53 @@ TEST(demo_set, loads_completely)
 	EXPECT_TRUE(pakset_info_t::get_info().get("Town Hall"));
 }
 
+TEST(demo_set, back_walls_rise_from_their_edge_to_the_neighbours_corners)
+{
+	// The corner heights, in steps, of the wall indices 1 to 10 of an edge
+	// (index 0, no wall, has no picture).
+	int const heights[11][2] = {
+		{ 0, 0 }, { 1, 0 }, { 2, 0 }, { 0, 1 }, { 1, 1 }, { 2, 1 }, { 0, 2 }, { 1, 2 }, { 2, 2 }, { 0, 1 }, { 1, 0 },
+	};
+	for (char const* const name : { "Slopes", "Basement" }) {
+		SCOPED_TRACE(name);
+		std::vector<demo_decoded_t> pictures;
+		for (demo_file_t const& file : demo_set_files()) {
+			for_each_picture(file.root, [&](std::string const& owner, pak_node_t const& image) {
+				if (owner == name) {
+					pictures.emplace_back();
+					ASSERT_TRUE(decode_picture(image, pictures.back()));
+				}
+			});
+		}
+		ASSERT_EQ(pictures.size(), 20u);
+		for (size_t n = 0; n < pictures.size(); n++) {
+			bool const west = n < 10;
+			int const k = (int)(n % 10) + 1;
+			SCOPED_TRACE(k);
+			demo_decoded_t const& p = pictures[n];
+			int x0 = 64, x1 = -1, y0 = 1000, y1 = -1;
+			for (int y = 0; y < p.h; y++) {
+				for (int x = 0; x < p.w; x++) {
+					if (p.px[(size_t)(y * p.w + x)] != pak_clear) {
+						x0 = std::min(x0, x + p.x);
+						x1 = std::max(x1, x + p.x);
+						y0 = std::min(y0, y + p.y);
+						y1 = std::max(y1, y + p.y);
+					}
+				}
+			}
+			// West: south-west (0, 48) to north-west (32, 32) of the 64 box;
+			// north: north-west (32, 32) to north-east (64, 48).
+			int const first_y = west ? 48 : 32, second_y = west ? 32 : 48;
+			EXPECT_NEAR(y0, std::min(first_y - 16 * heights[k][0], second_y - 16 * heights[k][1]), 1);
+			EXPECT_LE(y1, 49);  // nothing below the edge
+			EXPECT_NEAR(x0, west ? 0 : 32, 1);
+			EXPECT_NEAR(x1, west ? 32 : 63, 1);
+		}
+	}
+}
+
+
 TEST(demo_set, the_same_on_every_generation)
 {
 	std::vector<std::vector<uint8>> const first = generate();

@@ -80,21 +80,60 @@ pak_node_t mask(bool shore, int n)
 	return image_node(picture);
 }
 
-// A wall strip below a tile's edge: earth, or stone for foundations.
-std::vector<std::vector<pak_node_t>> walls(int count, demo_rgb_t colour)
+// The back walls of a ground below a higher neighbour, earth or stone for
+// foundations: 11 west walls (along the south-west to north-west edge), then
+// 11 north walls (north-west to north-east), each rising to the neighbour's
+// corner heights above this ground. Index 0 of each side is no wall.
+std::vector<std::vector<pak_node_t>> walls(demo_rgb_t colour)
+{
+	// The corner heights in steps (first corner, second corner) of each index.
+	static int const heights[11][2] = {
+		{ 0, 0 }, { 1, 0 }, { 2, 0 }, { 0, 1 }, { 1, 1 }, { 2, 1 }, { 0, 2 }, { 1, 2 }, { 2, 2 }, { 0, 1 }, { 1, 0 },
+	};
+	std::vector<std::vector<pak_node_t>> lists;
+	for (int side = 0; side < 2; side++) {
+		// West: south-west, then north-west corner; north: north-west, then north-east.
+		demo_point_t const first = side == 0 ? demo_point_t{ 0, 1, 0 } : demo_point_t{ 0, 0, 0 };
+		demo_point_t const second = side == 0 ? demo_point_t{ 0, 0, 0 } : demo_point_t{ 1, 0, 0 };
+		demo_rgb_t const face = colour.scaled(side == 0 ? 0.85f : 0.7f);
+		for (int k = 0; k < 11; k++) {
+			if (k == 0) {
+				lists.push_back({});
+				continue;
+			}
+			float const za = (float)(height_step * heights[k][0]), zb = (float)(height_step * heights[k][1]);
+			std::vector<demo_point_t> points = { first, second };
+			if (zb > 0) {
+				points.push_back({ second.u, second.v, zb });
+			}
+			if (za > 0) {
+				points.push_back({ first.u, first.v, za });
+			}
+			demo_canvas_t c;
+			c.polygon(points, face);
+			lists.push_back({ c.node() });
+		}
+	}
+	return lists;
+}
+
+// Low rails along the back edges of a ground above a lower neighbour: west,
+// north, both; then the same for foundations.
+std::vector<std::vector<pak_node_t>> fences(demo_rgb_t colour)
 {
 	std::vector<std::vector<pak_node_t>> lists;
-	for (int i = 0; i < count; i++) {
-		demo_canvas_t c;
-		bool const left = i % 2 == 0;
-		float const h = (float)(height_step * (1 + i / 8));
-		if (left) {
-			c.polygon({ { 0, 1, 0 }, { 1, 1, 0 }, { 1, 1, -h }, { 0, 1, -h } }, colour.scaled(0.7f));
+	for (int set = 0; set < 2; set++) {
+		for (int f = 1; f <= 3; f++) {
+			demo_canvas_t c;
+			float const z = 4.0f;
+			if (f & 1) {
+				c.polygon({ { 0, 1, 0 }, { 0, 0, 0 }, { 0, 0, z }, { 0, 1, z } }, colour.scaled(0.85f));
+			}
+			if (f & 2) {
+				c.polygon({ { 0, 0, 0 }, { 1, 0, 0 }, { 1, 0, z }, { 0, 0, z } }, colour.scaled(0.7f));
+			}
+			lists.push_back({ c.node() });
 		}
-		else {
-			c.polygon({ { 1, 0, 0 }, { 1, 1, 0 }, { 1, 1, -h }, { 1, 0, -h } }, colour.scaled(0.85f));
-		}
-		lists.push_back({ c.node() });
 	}
 	return lists;
 }
@@ -264,9 +303,9 @@ std::vector<pak_node_t> demo_grounds()
 		}
 		nodes.push_back(ground_node(shore ? "ShoreTrans" : "SlopeTrans", std::move(masks)));
 	}
-	nodes.push_back(ground_node("Basement", walls(22, { 0.62f, 0.60f, 0.56f })));
-	nodes.push_back(ground_node("Slopes", walls(22, { 0.50f, 0.38f, 0.25f })));
-	nodes.push_back(ground_node("Fence", walls(6, { 0.55f, 0.40f, 0.22f })));
+	nodes.push_back(ground_node("Basement", walls({ 0.62f, 0.60f, 0.56f })));
+	nodes.push_back(ground_node("Slopes", walls({ 0.50f, 0.38f, 0.25f })));
+	nodes.push_back(ground_node("Fence", fences({ 0.55f, 0.40f, 0.22f })));
 	nodes.push_back(ground_node("Marker", outline_lists(16, { 0.95f, 0.85f, 0.20f })));
 	nodes.push_back(ground_node("Borders", outline_lists(8, { 0.85f, 0.20f, 0.20f })));
 
