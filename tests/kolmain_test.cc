@@ -238,6 +238,42 @@ TEST_F(program_run, headless_run_ends_with_the_month_limit_and_writes_the_settin
 }
 
 
+TEST_F(program_run, display_request_folder_and_pause_from_the_command_line)
+{
+	struct {
+		std::vector<std::string> args;
+		char const* err;  // a line of the log
+		char const* out;  // a notice
+	} const cases[] = {
+		{ { "-res", "5" }, "kolgraph_init disp_width=704, disp_height=560, fullscreen=0", "" },
+		{ { "-res", "10" }, "kolgraph_init disp_width=640, disp_height=480, fullscreen=1", "" },  // the first character counts
+		{ { "-res", "6", "-fullscreen" }, "kolgraph_init disp_width=1028, disp_height=1028, fullscreen=1", "" },
+		{ { "-screensize", "0x300" }, "kolgraph_init disp_width=704, disp_height=560", "" },  // a 0 takes the default size
+		{ { "-pause" }, "", "Running world, pause=1, " },
+	};
+	for (auto const& c : cases) {
+		SCOPED_TRACE(c.args[0] + " " + c.args.back());
+		run_result_t const r = run(with(with(headless_until, { "-debug", "3" }), c.args));
+		ASSERT_EQ(r.code, 0) << r.err;
+		EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+		EXPECT_NE(r.err.find(c.out), std::string::npos);  // notices follow the log to standard error
+	}
+	// The object-data folder gets its final slash, from a backslash too.
+	for (char const* const folder : { "pak.demo", "pak.demo\\" }) {
+		std::vector<std::string> args = headless_until;
+		args[1] = folder;
+		run_result_t const r = run(args);
+		ASSERT_EQ(r.code, 0) << r.err;
+		EXPECT_NE(r.out.find("Reading object data from pak.demo/..."), std::string::npos) << folder;
+	}
+	// -timeline 0 switches the timeline off for new worlds.
+	run_result_t const r = run(with(headless_until, { "-timeline", "0" }));
+	ASSERT_EQ(r.code, 0) << r.err;
+	read_settings(user + "settings.xml");
+	EXPECT_EQ(umgebung_t::default_settings.get_use_timeline(), 0);
+}
+
+
 TEST_F(program_run, the_administrator_password_is_never_logged_nor_saved)
 {
 	run_result_t const r = run(with(headless_until, { "-log", "-debug", "4", "-server_admin_pw", "Zq7secret" }));
