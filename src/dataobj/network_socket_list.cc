@@ -251,9 +251,20 @@ void socket_list_t::unlock_player_all(uint8 nr, bool unlock, uint32 except)
 			network_send_to_server(answer);
 			continue;
 		}
-		answer->send(info->socket);
+		send_to_client(i, *answer);
 		delete answer;
 	}
+}
+
+
+void socket_list_t::send_to_client(uint32 id, network_command_t& cmd)
+{
+	if (!is_valid_client_id(id) || !list[id]->is_active() || list[id]->socket == INVALID_SOCKET) {
+		return;
+	}
+	cmd.pack();
+	list[id]->send_queue_append(cmd.clone_packet());
+	list[id]->process_send_queue();
 }
 
 

@@ -86,6 +86,10 @@ public:
 	static void send_all(network_command_t const* cmd, bool only_playing);
 	// Unlocks or locks player nr for entry 0 and every playing client but except.
 	static void unlock_player_all(uint8 nr, bool unlock, uint32 except);
+	// An answer to one client: behind what its queue still holds, so that the
+	// bytes of two packets never mix on the connection, and sent at once as
+	// far as the connection takes it. A failed send drops the client.
+	static void send_to_client(uint32 id, network_command_t& cmd);
 
 	static int fill_set(fd_set* set);                  // highest socket + 1
 	static uint32 get_client_id(SOCKET s);             // the entry count when none

@@ -71,7 +71,7 @@ void nwc_auth_player_t::check_password(karte_t* welt, uint32 client)
 	}
 	nwc_auth_player_t answer;
 	answer.set_unlock(socket_list_t::get_client(client).player_unlocked);
-	answer.send(get_sender());
+	socket_list_t::send_to_client(client, answer);
 }
 
 

@@ -271,6 +271,69 @@ TEST_F(NetworkServer, UnlockingTellsEveryClientWhoseMaskChanged)
 	close(c);
 }
 
+namespace {
+
+// A command of 4 kB, more than a small connection takes at once.
+struct bulky_command_t : network_command_t
+{
+	char filler[4000] = {};
+	bulky_command_t() : network_command_t(NWC_CHECK) {}
+	void rdwr() override
+	{
+		network_command_t::rdwr();
+		packet->rdwr(filler, sizeof(filler));
+	}
+};
+
+// The command ids of the whole packets in bytes; "cut" where one is cut short.
+std::string packet_ids(std::string const& bytes)
+{
+	std::string ids;
+	for (size_t at = 0; at + 6 <= bytes.size();) {
+		size_t const size = (uint8)bytes[at] << 8 | (uint8)bytes[at + 1];
+		if (size < 6 || at + size > bytes.size()) {
+			return ids + "cut";
+		}
+		ids += std::to_string((uint8)bytes[at + 5]) + " ";
+		at += size;
+	}
+	return ids;
+}
+
+} // namespace
+
+// An answer to a client whose connection is still taking an earlier packet
+// waits behind it: the client gets both whole, in order.
+TEST_F(NetworkServer, AnswersWaitBehindWhatIsQueued)
+{
+	int const c = connect_client();
+	poll_for_clients(1);
+	socket_list_t::change_state(1, socket_info_t::playing);
+	int const small = 4096;
+	ASSERT_EQ(0, setsockopt(socket_list_t::get_client(1).socket, SOL_SOCKET, SO_SNDBUF, &small, sizeof(small)));
+	ASSERT_EQ(0, setsockopt(c, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small)));
+	// Until the connection takes no more: then a packet waits, maybe cut.
+	std::string expected;
+	for (int i = 0; i < 1000 && socket_list_t::get_client(1).send_queue.empty(); i++) {
+		network_send_to_all_clients(new bulky_command_t(), true);
+		network_flush_send_queues(0);
+		expected += "9 ";
+	}
+	ASSERT_FALSE(socket_list_t::get_client(1).send_queue.empty());
+
+	socket_list_t::unlock_player_all(4, true, 0xFFFFFFFFu);
+	expected += "12 ";
+	std::string got;
+	for (int i = 0; i < 1000 && packet_ids(got) != expected; i++) {
+		network_flush_send_queues(1);
+		loopback_pair_t::drain(c, &got);
+	}
+	EXPECT_EQ(packet_ids(got), expected);
+	EXPECT_EQ(socket_info_t::playing, socket_list_t::get_client(1).state);
+	network_clear_received_commands();
+	close(c);
+}
+
 TEST(NetworkListen, BothFamiliesShareAPortSideBySide)
 {
 	int const probe = socket(AF_INET6, SOCK_STREAM, 0);
