@@ -57,6 +57,13 @@ void socket_info_t::send_queue_append(packet_t* p)
 		delete p;
 		return;
 	}
+	if (send_queue.get_count() >= MAX_QUEUED) {
+		program_log->warning("socket_info_t::send_queue_append", "client socket[%d] takes no more packets: dropped",
+			socket);
+		delete p;
+		socket_list_t::remove_client(socket);
+		return;
+	}
 	send_queue.append(p);
 }
 

@@ -57,7 +57,11 @@ public:
 	// Drops the packets, closes the socket; the state becomes inactive
 	// unless it is has_left. Counters are the list's business.
 	void reset();
-	void send_queue_append(packet_t* p);   // takes p; a failed one is deleted
+	// Takes p; a failed one is deleted. A client that has let more than
+	// MAX_QUEUED packets pile up is dropped: it reads too slowly to keep up,
+	// or not at all, and its queue would grow without end.
+	void send_queue_append(packet_t* p);
+	enum { MAX_QUEUED = 1024 };
 	void process_send_queue();             // sends without waiting, as far as the socket takes
 	// A complete command from what is waiting on the socket; none while a
 	// packet is incomplete. A failed packet removes the client.

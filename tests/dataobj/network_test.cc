@@ -536,6 +536,24 @@ TEST_F(SocketList, SendAllSkipsLeftAndWaitingClientsAndFailedPackets)
 	EXPECT_EQ(2u, queued(playing));
 }
 
+TEST_F(SocketList, AClientThatLetsItsQueuePileUpIsDropped)
+{
+	network_server_port = 4000;
+	uint32 const id = socket_list_t::get_client_id(give_client());
+	socket_list_t::change_state(id, socket_info_t::playing);
+	socket_info_t& info = socket_list_t::get_client(id);
+	for (int i = 0; i < socket_info_t::MAX_QUEUED; i++) {
+		info.send_queue_append(new packet_t());
+	}
+	EXPECT_EQ(socket_info_t::playing, info.state);
+	log_capture_t log;
+	info.send_queue_append(new packet_t());
+	EXPECT_EQ(socket_info_t::has_left, info.state);
+	EXPECT_EQ(INVALID_SOCKET, info.socket);
+	EXPECT_TRUE(info.send_queue.empty());
+	EXPECT_TRUE(log.contains("takes no more packets: dropped"));
+}
+
 TEST_F(SocketList, StatesAndPlayingAddressesTravelInAPacket)
 {
 	vector_tpl<socket_info_t*> entries;
