@@ -6,7 +6,12 @@
 #include "besch/reader/image_reader.h"
 #include "boden/wasser.h"
 #include "dataobj/umgebung.h"
+#include "kolgraph16.h"
 #include "kolgraph16_images.h"
+#include "kolgraph16_prims.h"
+#include "kolgraph16_text.h"
+#include "platform/headless_backend.h"
+#include "platform/kolsys.h"
 #include "kolworld.h"
 #include "pak_test_support.h"
 #include "pakwriter/pak_base_set.h"
@@ -323,6 +328,48 @@ TEST(pak_ground, a_folder_reads_its_outside_ground_first)
 	image_reader_t::drop_pictures_from(first);
 	display_set_base_raster_width(saved_width);
 }
+
+TEST(pak_ground, a_folder_shows_the_outside_copyright_while_it_loads)
+{
+	reader_scope_t scope;
+	temp_folder_t dir;
+	sint16 const saved_width = base_tile_raster_width;
+	dr_select_backend(dr_backend_kind::headless);
+	dr_init(true, true);
+	kolgraph_init(704, 560, false);
+	display_load_font(KOL_SHIPPED_FONT);
+	uint16 const first = anz_images;
+	{
+		log_capture_t log;
+		pak_picture_t const tile(32, 32, pak_rgb(3, 3, 3));
+		write_pak(dir.file("ground.Outside.pak"),
+		          root_node({ named_node(obj_ground, "Outside", "Ground of our own").add(imagelist2d_node({ imagelist_node({ image_node(tile) }) })) }));
+		write_pak(dir.file("a.pak"), root_node());
+		EXPECT_TRUE(obj_reader_t::load(dir.get().c_str(), "Loading paks ..."));
+	}
+	uint16 const* const px = dr_headless()->get_pixels();
+	int const w = dr_headless()->get_width();
+	auto const at = [&](int x, int y) { return px[y * w + x]; };
+	// The copyright above the bar, in colour 215; the file is read again in
+	// its turn, which replaces the descriptor the text came from.
+	display_fillbox_wh(0, 0, 1, 1, 215, true);
+	uint16 const text = at(0, 0);
+	int text_pixels = 0;
+	for (int y = 280 - font_line_height - 12; y < 280 - 12; y++) {
+		for (int x = 250; x < 454; x++) {
+			text_pixels += at(x, y) == text;
+		}
+	}
+	EXPECT_GT(text_pixels, 20);
+
+	grund_besch_t::clear_slots();
+	kolgraph_close();
+	display_free_font();
+	display_free_all_images_above(first);
+	image_reader_t::drop_pictures_from(first);
+	display_set_base_raster_width(saved_width);
+}
+
 
 TEST(pak_ground, a_texture_inside_another_of_its_name_is_replaced_safely)
 {

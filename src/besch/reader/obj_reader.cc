@@ -381,7 +381,7 @@ void obj_reader_t::skip_nodes(pak_cursor_t& file, uint32 version)
 	}
 }
 
-void obj_reader_t::read_special_files(char const* folder)
+void obj_reader_t::read_big_logo(char const* folder)
 {
 	if (is_display_init() && !skinverwaltung_t::optional_big_logo) {
 		display_fillbox_wh(0, 0, display_get_width(), display_get_height(), 240, true);
@@ -390,15 +390,26 @@ void obj_reader_t::read_special_files(char const* folder)
 		read_file(logo.get_str());
 		program_log->message("obj_reader_t::load()", "big logo %p", (void const*)skinverwaltung_t::optional_big_logo);
 	}
+}
+
+void obj_reader_t::read_outside(char const* folder, loadingscreen_t& screen, plainstring& info)
+{
 	// The tile width must be known before anything is drawn or placed.
-	if (!grund_besch_t::ausserhalb) {
-		cbuffer_t outside;
-		outside.printf("%sground.Outside.pak", folder);
-		read_file(outside.get_str());
-		if (!grund_besch_t::ausserhalb) {
-			program_log->warning("obj_reader_t::load()",
-			                     "ground.Outside.pak not found, cannot guess tile size! (driving on left will not work!)");
-		}
+	if (grund_besch_t::ausserhalb) {
+		return;
+	}
+	cbuffer_t outside;
+	outside.printf("%sground.Outside.pak", folder);
+	read_file(outside.get_str());
+	if (grund_besch_t::ausserhalb) {
+		// The set's copyright stands above the bar while it loads; a copy,
+		// as the file is read again in its turn and replaces this descriptor.
+		info = grund_besch_t::ausserhalb->get_copyright();
+		screen.set_info(info.c_str());
+	}
+	else {
+		program_log->warning("obj_reader_t::load()",
+		                     "ground.Outside.pak not found, cannot guess tile size! (driving on left will not work!)");
 	}
 }
 
@@ -411,8 +422,11 @@ bool obj_reader_t::load(char const* path, char const* message)
 		searchfolder_t find;
 		uint32 const count = (uint32)find.search(completed, "pak", false, true);
 		uint32 const mask = progress_mask(count);
+		// The logo first, so that the loading screen can show it.
+		read_big_logo(completed);
+		plainstring info;
 		loadingscreen_t screen(message, count, true);
-		read_special_files(completed);
+		read_outside(completed, screen, info);
 		program_log->message("obj_reader_t::load()", "reading from '%s'", completed);
 		uint32 done = 0;
 		for (char const* const name : find) {

@@ -13,6 +13,9 @@ template<class V> class stringhashtable_tpl;
 template<class K, class V> class ptrhashtable_tpl;
 template<class T> class slist_tpl;
 
+class loadingscreen_t;
+class plainstring;
+
 /**
  * Base of the pak node readers, one instance per node type, and the loading
  * of pak files, folders and list files.
@@ -129,8 +132,11 @@ private:
 	static void clear_xref_tables();
 
 	// Before a folder's files: the big logo (when the display is open and it
-	// is missing) and the "Outside" ground, whose width is the tile width.
-	static void read_special_files(char const* folder);
+	// is missing; before the loading screen opens, so that it shows) and the
+	// "Outside" ground, whose width is the tile width and whose copyright is
+	// the loading screen's info line.
+	static void read_big_logo(char const* folder);
+	static void read_outside(char const* folder, loadingscreen_t& screen, plainstring& info);
 
 	static inthashtable_tpl<uint32, obj_reader_t*>* readers;
 	static inthashtable_tpl<uint32, name_table_t*> known_objects;
