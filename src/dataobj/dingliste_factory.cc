@@ -106,11 +106,13 @@ ding_t* dingliste_t::create_from_savegame(karte_t* welt, loadsave_t* file, ding_
 		}
 		case ding_t::fussgaenger: {
 			fussgaenger_t* const fg = new fussgaenger_t(welt, file);
-			if (fg->get_besch() && !file->is_error()) {
+			if (fg->get_besch() && fg->get_life_left() > 0 && !file->is_error()) {
 				return fg;
 			}
-			// Nothing could draw it: left out rather than shown without a kind.
-			program_log->warning("dingliste_t::laden()", "pedestrian without a known kind left out at %s", pos.get_str());
+			// Nothing could draw it, or its walk was over: left out rather than
+			// shown without a kind or standing for ever.
+			program_log->warning("dingliste_t::laden()", "pedestrian without a known kind or life left out at %s",
+			                     pos.get_str());
 			fg->set_flag(ding_t::off_map);
 			delete fg;
 			return nullptr;

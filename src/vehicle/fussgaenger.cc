@@ -69,7 +69,9 @@ fussgaenger_t::fussgaenger_t(karte_t* welt_, koord3d const pos) :
 fussgaenger_t::fussgaenger_t(karte_t* welt_, loadsave_t* file) : verkehrsteilnehmer_t(welt_), besch(nullptr)
 {
 	rdwr(file);
-	if (besch) {
+	// The destructor leaves the list only while life is left: one loaded
+	// without life never joins (its loader leaves it out).
+	if (besch && life_left > 0) {
 		welt->add_sync_steppable(this);
 	}
 }

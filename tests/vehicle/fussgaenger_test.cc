@@ -191,7 +191,33 @@ TEST(fussgaenger, a_kind_missing_after_loading)
 		EXPECT_EQ(dingliste_t::create_from_savegame(world.get(), file, ding_t::fussgaenger, koord3d(2, 1, 0)), nullptr);
 		EXPECT_FALSE(file->is_error());
 	});
-	EXPECT_TRUE(f.log.contains("pedestrian without a known kind left out at 2,1,0"));
+	EXPECT_TRUE(f.log.contains("pedestrian without a known kind or life left out at 2,1,0"));
+	EXPECT_TRUE(pedestrians_of(world.get()).empty());
+}
+
+// A walker whose life is over is never stepped again: loaded, it stays off the
+// synchronous list and is left out, so deleting it leaves no stale entry there.
+TEST(fussgaenger, a_record_without_life_left_is_left_out)
+{
+	descriptor_fixture_t f;
+	load_walkers(f);
+	tiny_world_t world(8, 3);
+	world.lay_road({ koord(1, 1), koord(2, 1), koord(3, 1) });
+	int count = 1;
+	fussgaenger_t::create_group_at(world.get(), koord3d(2, 1, 0), count);
+	fussgaenger_t* const fg = pedestrians_of(world.get()).front();
+	EXPECT_FALSE(fg->sync_step(fg->get_life_left()));
+	ASSERT_LE(fg->get_life_left(), 0);
+	std::string const path = loadsave_test::temp_path("spent");
+	write_stream(path, loadsave_t::binary, current, [&](loadsave_t* file) { fg->rdwr(file); });
+	// As the world does with a walker that answered false.
+	world->remove_sync_steppable(fg);
+	world->lookup(fg->get_pos())->obj_remove(fg);
+	fg->set_flag(ding_t::off_map);
+	delete fg;
+	read_stream(path, [&](loadsave_t* file) {
+		EXPECT_EQ(dingliste_t::create_from_savegame(world.get(), file, ding_t::fussgaenger, koord3d(2, 1, 0)), nullptr);
+	});
 	EXPECT_TRUE(pedestrians_of(world.get()).empty());
 }
 
