@@ -64,9 +64,13 @@ bool wait_for(SOCKET s, bool write, int timeout_ms)
 	return ready == 1;
 }
 
+// A long host name is cut to the buffer's 255 characters on purpose.
 void set_error(char const* format, char const* text)
 {
-	snprintf(error_text, sizeof(error_text), format, text);
+	int const n = snprintf(error_text, sizeof(error_text), format, text);
+	if (n < 0) {
+		error_text[0] = 0;
+	}
 }
 
 // The numeric text of a candidate address; false (with the warning) when the
