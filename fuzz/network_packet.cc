@@ -4,7 +4,8 @@
 // world. Nothing may crash, leak or stall, whatever arrives.
 //
 // Input: one mode byte (bit 0: this copy is a client, bit 1: the peer
-// cannot read, so what is sent to it waits in its queue), two bytes of the
+// cannot read, so what is sent to it waits in its queue, bit 2: the peer has
+// connected but not joined the game), two bytes of the
 // companies the peer has unlocked, one byte of this copy's client id when a
 // client, then the bytes the peer sends.
 //
@@ -60,7 +61,7 @@ struct network_t
 	int link[2] = { -1, -1 };         // ours, the peer's
 	uint32 client = 0;
 
-	network_t(bool is_client, uint16 unlocked, uint8 own_id)
+	network_t(bool is_client, bool joined, uint16 unlocked, uint8 own_id)
 	{
 		clear_socket_list();
 		socketpair(AF_UNIX, SOCK_STREAM, 0, link);
@@ -78,7 +79,9 @@ struct network_t
 		}
 		socket_list_t::add_client(link[0], 0x7F000001u);
 		client = socket_list_t::get_client_id(link[0]);
-		socket_list_t::change_state(client, socket_info_t::playing);
+		if (joined) {
+			socket_list_t::change_state(client, socket_info_t::playing);
+		}
 		socket_list_t::get_client(client).player_unlocked = unlocked;
 	}
 	~network_t()
@@ -221,7 +224,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 	uint16 const unlocked = (uint16)(data[1] << 8 | data[2]);
 	tiny_world_t w(8, 8);
 	w.add_players();
-	network_t net(is_client, unlocked, data[3]);
+	bool const joined = (data[0] & 4) == 0;
+	network_t net(is_client, joined, unlocked, data[3]);
 
 	size_t const n = size - header_size < max_sent ? size - header_size : max_sent;
 	if (n > 0) {
