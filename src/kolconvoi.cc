@@ -937,7 +937,12 @@ void convoi_t::destroy()
 	}
 	if (state == INITIAL) {
 		for (uint8 i = 0; i < anz_vehikel; i++) {
-			vehikel[i]->set_flag(ding_t::off_map);  // they stand in the depot
+			// They stand in the depot, unless a damaged savegame put some on
+			// the map before another sent the convoy there: those leave their ground.
+			grund_t const* const gr = welt()->lookup(vehikel[i]->get_pos());
+			if (!gr || !gr->obj_ist_da(vehikel[i])) {
+				vehikel[i]->set_flag(ding_t::off_map);
+			}
 		}
 	}
 	state = SELF_DESTRUCT;

@@ -336,6 +336,26 @@ TEST(convoy_record, too_many_vehicles_an_unknown_type_or_state_are_refused)
 }
 
 
+// A damaged savegame can put the first vehicles of a convoy on the map before
+// a later one sends the convoy to its depot; dismantled, the convoy takes
+// them off their ground instead of leaving it a deleted vehicle.
+TEST(convoy_record, a_convoy_in_its_depot_takes_vehicles_on_the_map_off_their_ground)
+{
+	traffic_world_t w;
+	convoi_t* const cnv = new convoi_t(w.sp);
+	ASSERT_TRUE(cnv->in_depot());
+	grund_t* const gr = w.world->lookup_kartenboden(koord(6, 8));
+	ASSERT_NE(gr, nullptr);
+	uint8 const before = gr->get_top();
+	vehikel_t* const v = vehikelbauer_t::baue(gr->get_pos(), w.sp, nullptr, vehikelbauer_t::get_info("Bus"));
+	cnv->add_vehikel(v);
+	gr->obj_add(v);
+	v->clear_flag(ding_t::off_map);
+	cnv->destroy();
+	EXPECT_EQ(gr->get_top(), before);
+}
+
+
 // Record ids: a convoy keeps its id from 0.112.3 on, a stop from 0.110.6 on;
 // older files hand out fresh ids.
 TEST(world_traffic, stops_and_convoys_keep_their_ids_by_version)
