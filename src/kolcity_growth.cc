@@ -360,7 +360,7 @@ void stadt_t::build_special(bool const new_town)
 	if (site == koord::invalid || !welt->is_within_limits(site - koord(1, 1)) || !welt->is_within_limits(site + size + koord(1, 1))) {
 		return;
 	}
-	auto road_at = [this, site](koord d) {
+	auto road_at = [site](koord d) {
 		grund_t const* const gr = welt->lookup_kartenboden(site + d);
 		return gr && gr->hat_weg(road_wt);
 	};

@@ -30,7 +30,6 @@ uint8 karte_t::last_active_player_nr = 0;
 namespace {
 
 char const* const loop_who = "karte_t::interactive";
-constexpr uint32 no_command = 4294967295u;
 
 // Two checklists in one log line, each with its label.
 void log_checklists(char const* format, uint32 step, char const* label_a, checklist_t const& a, char const* label_b,
