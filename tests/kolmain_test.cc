@@ -22,6 +22,7 @@
 #include "dataobj/umgebung.h"
 #include "kolmain.h"
 #include "boden/way_world_fixture.h"
+#include "dataobj/loopback.h"
 #include "pakwriter/pak_writer.h"
 #include "tiny_world.h"
 
@@ -659,27 +660,6 @@ TEST_F(program_run, add_ons_of_the_object_data_set_from_the_user_folder)
 
 namespace {
 
-// A port on 127.0.0.1 that was free a moment ago; with a listening socket
-// left on it when keep is given (closed by the caller).
-int loopback_port(int* keep = nullptr)
-{
-	int const s = socket(AF_INET, SOCK_STREAM, 0);
-	sockaddr_in addr{};
-	addr.sin_family = AF_INET;
-	addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-	socklen_t len = sizeof(addr);
-	bind(s, (sockaddr*)&addr, sizeof(addr));
-	getsockname(s, (sockaddr*)&addr, &len);
-	if (keep) {
-		listen(s, 1);
-		*keep = s;
-	}
-	else {
-		close(s);
-	}
-	return ntohs(addr.sin_port);
-}
-
 bool connect_to(int port)
 {
 	int const s = socket(AF_INET, SOCK_STREAM, 0);
@@ -699,7 +679,7 @@ TEST_F(program_run, a_server_listens_takes_a_client_and_ends_cleanly)
 {
 	// Machines without IPv6 run the tests too.
 	write_file(dir + "/config/dizedudo.duv", "listen = 127.0.0.1\n");
-	int const port = loopback_port();
+	int const port = free_loopback_port();
 	std::vector<std::string> args = { program, "-use_workdir", "-objects", "pak.demo/", "-nosound", "-debug", "3",
 	                                   "-until", "100000", "-server", std::to_string(port) };
 	std::string const out = dir + "/stdout.txt", err = dir + "/stderr.txt";
@@ -740,7 +720,7 @@ TEST_F(program_run, a_server_that_cannot_listen_ends_with_the_reason)
 {
 	write_file(dir + "/config/dizedudo.duv", "listen = 127.0.0.1\n");
 	int taken = -1;
-	int const port = loopback_port(&taken);
+	int const port = free_loopback_port(&taken);
 	run_result_t const r = run(with(headless_until, { "-server", std::to_string(port) }));
 	close(taken);
 	EXPECT_NE(r.code, 0);
@@ -755,7 +735,7 @@ TEST_F(program_run, a_server_resumes_its_game_made_with_the_same_object_data)
 	struct { char const* pak; bool resumed; } const cases[] = { { "pak.demo/", true }, { "pak.other/", false } };
 	for (auto const& c : cases) {
 		SCOPED_TRACE(c.pak);
-		int const port = loopback_port();
+		int const port = free_loopback_port();
 		std::string const name = "server" + std::to_string(port) + "-network.sve";
 		{
 			plainstring const kept = umgebung_t::pak_file_path;

@@ -72,8 +72,9 @@ struct loopback_pair_t
 	}
 };
 
-// A port on 127.0.0.1 that was free a moment ago.
-inline int free_loopback_port()
+// A port on 127.0.0.1 that was free a moment ago; with a listening socket
+// left on it when keep is given (closed by the caller).
+inline int free_loopback_port(int* keep = nullptr)
 {
 	int const s = socket(AF_INET, SOCK_STREAM, 0);
 	sockaddr_in addr{};
@@ -82,7 +83,13 @@ inline int free_loopback_port()
 	socklen_t len = sizeof(addr);
 	bind(s, (sockaddr*)&addr, sizeof(addr));
 	getsockname(s, (sockaddr*)&addr, &len);
-	close(s);
+	if (keep) {
+		listen(s, 1);
+		*keep = s;
+	}
+	else {
+		close(s);
+	}
 	return ntohs(addr.sin_port);
 }
 
