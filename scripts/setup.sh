@@ -34,6 +34,11 @@ kol_install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing || return 1
 }
 
+# KOL_JOBS caps the build's parallel jobs where several builds share a machine.
 kol_jobs() {
+  if [ -n "${KOL_JOBS:-}" ]; then
+    echo "$KOL_JOBS"
+    return
+  fi
   nproc 2>/dev/null || echo 4
 }
