@@ -1,7 +1,7 @@
 #ifndef GUI_BANNER_H
 #define GUI_BANNER_H
 
-#include "button.h"
+#include "components/button.h"
 #include "gui_frame.h"
 
 class karte_t;

@@ -2,7 +2,7 @@
 #define GUI_GUI_FRAME_H
 
 #include "../dataobj/koord3d.h"
-#include "gui_container.h"
+#include "components/gui_container.h"
 
 class loadsave_t;
 class spieler_t;

@@ -2,7 +2,7 @@
 #define GUI_PAKSELECTOR_H
 
 #include "../tpl/vector_tpl.h"
-#include "button.h"
+#include "components/button.h"
 #include "gui_frame.h"
 
 /**

@@ -2,9 +2,9 @@
 #define GUI_WELT_GUI_H
 
 #include "../tpl/vector_tpl.h"
-#include "button.h"
+#include "components/button.h"
 #include "gui_frame.h"
-#include "gui_numberinput.h"
+#include "components/gui_numberinput.h"
 
 class karte_t;
 class settings_t;

@@ -5,8 +5,8 @@
 
 #include "dataobj/umgebung.h"
 #include "gui/banner.h"
-#include "gui/button.h"
-#include "gui/gui_container.h"
+#include "gui/components/button.h"
+#include "gui/components/gui_container.h"
 #include "gui/gui_frame.h"
 #include "gui/kolwin.h"
 #include "gui/welt_gui.h"

@@ -1,6 +1,6 @@
 #include "gui_komponente.h"
 
-#include "../kolevent.h"
+#include "../../kolevent.h"
 
 void translate_event(event_t* ev, int dx, int dy)
 {

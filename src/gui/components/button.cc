@@ -1,10 +1,10 @@
 #include "button.h"
 
-#include "../dataobj/translator.h"
-#include "../kolevent.h"
-#include "../kolgraph16.h"
-#include "gui_frame.h"
-#include "kolwin.h"
+#include "../../dataobj/translator.h"
+#include "../../kolevent.h"
+#include "../../kolgraph16.h"
+#include "../gui_frame.h"
+#include "../kolwin.h"
 
 button_t::button_t() : gui_komponente_t(true) {}
 

@@ -1,5 +1,5 @@
-#ifndef GUI_BUTTON_H
-#define GUI_BUTTON_H
+#ifndef GUI_COMPONENTS_BUTTON_H
+#define GUI_COMPONENTS_BUTTON_H
 
 #include "gui_komponente.h"
 

@@ -1,9 +1,9 @@
-#ifndef GUI_GUI_KOMPONENTE_H
-#define GUI_GUI_KOMPONENTE_H
+#ifndef GUI_COMPONENTS_GUI_KOMPONENTE_H
+#define GUI_COMPONENTS_GUI_KOMPONENTE_H
 
-#include "../dataobj/koord.h"
-#include "../koltypes.h"
-#include "../tpl/slist_tpl.h"
+#include "../../dataobj/koord.h"
+#include "../../koltypes.h"
+#include "../../tpl/slist_tpl.h"
 
 struct event_t;
 

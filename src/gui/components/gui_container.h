@@ -1,5 +1,5 @@
-#ifndef GUI_GUI_CONTAINER_H
-#define GUI_GUI_CONTAINER_H
+#ifndef GUI_COMPONENTS_GUI_CONTAINER_H
+#define GUI_COMPONENTS_GUI_CONTAINER_H
 
 #include "gui_komponente.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "../kolevent.h"
-#include "../kolgraph16.h"
+#include "../../kolevent.h"
+#include "../../kolgraph16.h"
 
 gui_numberinput_t::gui_numberinput_t() : gui_komponente_t(true)
 {

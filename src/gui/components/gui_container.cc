@@ -1,7 +1,7 @@
 #include "gui_container.h"
 
-#include "../kolevent.h"
-#include "../utils/log.h"
+#include "../../kolevent.h"
+#include "../../utils/log.h"
 
 void gui_container_t::add_komponente(gui_komponente_t* const k)
 {
