@@ -318,6 +318,12 @@ int win_open_at(int x, int y, gui_frame_t* const gui, uint8 const type, sint32 c
 			y = py < display_get_height() - size.y ? py : display_get_height() - size.y;
 		}
 	}
+	else {
+		// A window placed by hand stays on the screen too; one larger than the
+		// screen keeps its title bar and left edge in sight.
+		x = x < display_get_width() - size.x ? x : display_get_width() - size.x;
+		y = y < display_get_height() - size.y ? y : display_get_height() - size.y;
+	}
 	x = x < 0 ? 0 : x;
 	y = y < h ? h : y;
 	kolwin_t& stored = win_stack[win_stack.get_count() - 1];

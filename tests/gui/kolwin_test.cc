@@ -338,3 +338,23 @@ TEST_F(window_stack, the_new_world_dialog_starts_the_chosen_world)
 	umgebung_t::default_settings = saved;
 	ASSERT_EQ(chdir(old_cwd), 0);
 }
+
+
+TEST_F(window_stack, windows_open_inside_the_screen)
+{
+	// 640 x 480 screen, no tool bar: (x, y, width, height) asked -> position got.
+	struct { int x, y; sint16 w, h; koord want; } const cases[] = {
+		{ 100, 50, 200, 100, koord(100, 50) },    // inside: as asked
+		{ 600, 450, 200, 100, koord(440, 380) },  // past the right and bottom edges: pulled in
+		{ -30, -5, 200, 100, koord(0, 0) },
+		{ 10, 50, 900, 700, koord(0, 0) },        // larger than the screen: title bar and left edge in sight
+		{ -1, -1, 900, 700, koord(0, 0) },        // automatic place too
+	};
+	for (auto const& c : cases) {
+		noted_frame_t* const frame = new noted_frame_t();
+		frame->set_fenstergroesse(koord(c.w, c.h));
+		ASSERT_EQ(win_open_at(c.x, c.y, frame, WIN_PLAIN, -1), 1);
+		EXPECT_EQ(win_pos_of(frame), c.want) << c.x << "," << c.y << " " << c.w << "x" << c.h;
+		win_close(frame);
+	}
+}
