@@ -377,6 +377,7 @@ SQRESULT sq_wakeupvm(HSQUIRRELVM v, SQBool resumedret, SQBool retval, SQBool rai
 	if (v->state != SQ_VMSTATE_SUSPENDED || v->suspended_fslot < 0 || v->is_thread) {
 		return sq_throwerror(v, "cannot resume a vm that is not running any code");
 	}
+	if (!v->c_call_room()) return sq_throwerror(v, "stack overflow");
 	sq_value_t resumed;
 	if (resumedret) {
 		resumed = at(v, -1);
@@ -388,9 +389,8 @@ SQRESULT sq_wakeupvm(HSQUIRRELVM v, SQBool resumedret, SQBool retval, SQBool rai
 	const int32_t saved_base = v->stackbase;
 	const bool saved_raise = v->raiseerror;
 	v->raiseerror = raiseerror != 0;
-	v->state = SQ_VMSTATE_RUNNING;
 	v->sq_error_reported = 0;
-	const bool ok = v->Execute(v->suspended_depth);
+	const bool ok = v->resume_suspended(v->suspended_depth);
 	v->raiseerror = saved_raise;
 	v->stackbase = saved_base;
 	if (v->state == SQ_VMSTATE_SUSPENDED) return SQ_OK;

@@ -942,8 +942,7 @@ SQInteger thread_run_budgeted(SQVM* v, SQVM* t, bool started)
 		ok = t->call_at(fslot, targs, true);
 	}
 	else {
-		t->state = SQ_VMSTATE_RUNNING;
-		ok = t->Execute(0);
+		ok = t->resume_suspended(0);
 	}
 	if (!ok) {
 		v->lasterror = t->lasterror;
@@ -989,6 +988,8 @@ SQInteger th_wakeup(HSQUIRRELVM v)
 {
 	SQVM* t = arg(v, 1).thread();
 	if (t->state != SQ_VMSTATE_SUSPENDED) return fail(v, t->state == SQ_VMSTATE_IDLE ? "cannot wakeup a idle thread" : "cannot wakeup a running thread");
+	// refused before the thread is touched: it stays suspended
+	if (!t->c_call_room()) return fail(v, "stack overflow");
 	sq_value_t keep = arg(v, 1);
 	if (t->suspend_slot >= 0) t->stack[size_t(t->suspend_slot)] = nargs(v) > 1 ? arg(v, 2) : sq_value_t();
 	return thread_run(v, t, true);
@@ -998,6 +999,7 @@ SQInteger th_wakeupthrow(HSQUIRRELVM v)
 {
 	SQVM* t = arg(v, 1).thread();
 	if (t->state != SQ_VMSTATE_SUSPENDED) return fail(v, "cannot wakeup a thread that is not suspended");
+	if (!t->c_call_room()) return fail(v, "stack overflow");
 	sq_value_t keep = arg(v, 1);
 	const bool propagate = nargs(v) < 3 || !sq_is_false(arg(v, 3));
 	if (t->suspend_slot >= 0) t->stack[size_t(t->suspend_slot)] = sq_value_t();

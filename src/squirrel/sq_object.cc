@@ -32,6 +32,7 @@ void sq_release_obj(sq_obj_t* o)
 	// the outermost release works off.
 	static thread_local int depth = 0;
 	static thread_local std::vector<sq_obj_t*> pending;
+	o->leave_collector();
 	if (depth >= 32) {
 		pending.push_back(o);
 		return;
@@ -59,6 +60,8 @@ sq_collectable_t::~sq_collectable_t()
 {
 	ss->unlink(this);
 }
+
+void sq_collectable_t::leave_collector() { ss->unlink(this); }
 
 sq_value_t sq_make_weakref(const sq_value_t& v)
 {

@@ -40,6 +40,9 @@ public:
 	sq_obj_t(const sq_obj_t&) = delete;
 	sq_obj_t& operator=(const sq_obj_t&) = delete;
 	virtual void destroy() { delete this; } // called when the count drops to zero
+	// Takes a dead object off the cycle collector's list at once, so that a
+	// collection run from its release hook cannot free it a second time.
+	virtual void leave_collector() {}
 };
 
 void sq_release_obj(sq_obj_t* o);
@@ -164,6 +167,7 @@ public:
 	virtual void traverse(void (*visit)(const sq_value_t&, void*), void* ctx) = 0;
 	// Drops every reference this object holds (used to break cycles).
 	virtual void clear() = 0;
+	void leave_collector() override;
 };
 
 // Weak reference: a raw pointer that the target clears when it dies.

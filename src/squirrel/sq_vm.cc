@@ -13,7 +13,6 @@
 
 #define SQ_MIN_NATIVE_STACK 32
 // Calls made from native code (metamethods, callbacks) nest on the C stack.
-#define SQ_MAX_C_CALLS 180
 #define SQ_ERROR_HANDLER_STACK (1 << 14)
 #define SQ_ERROR_HANDLER_C_CALLS 20
 
@@ -445,6 +444,17 @@ bool SQVM::call_meta(const sq_value_t& fn, const sq_value_t& self, const sq_valu
 	for (int32_t i = 0; i < nargs && i < 3; i++) a[i + 1] = args[i];
 	// errors of metamethods surface where the operation was made
 	return call_value(fn, a, nargs + 1, out, false);
+}
+
+bool SQVM::c_call_room() const { return shared->c_calls < SQ_MAX_C_CALLS + shared->c_calls_headroom; }
+
+bool SQVM::resume_suspended(int32_t root_depth)
+{
+	shared->c_calls++;
+	state = SQ_VMSTATE_RUNNING;
+	const bool ok = Execute(root_depth);
+	shared->c_calls--;
+	return ok;
 }
 
 bool SQVM::resume_generator(sq_generator_t* gen, sq_value_t& out)

@@ -15,6 +15,10 @@
 // Slots a stack may grow to: bounds the recursion of scripts.
 #define SQ_MAX_STACK (1 << 18)
 
+// Calls that may nest on the C stack (natives calling back into scripts,
+// threads running or waking threads): bounds the C stack a script can use.
+#define SQ_MAX_C_CALLS 180
+
 struct sq_callinfo_t {
 	enum {
 		ROOT = 1,        // returning ends the Execute that pushed it
@@ -83,6 +87,13 @@ struct SQVM : public sq_collectable_t {
 	bool call_at(int32_t fslot, int32_t nargs, bool raise);
 	bool call_value(const sq_value_t& fn, const sq_value_t* args, int32_t nargs, sq_value_t& out, bool raise = true);
 	bool resume_generator(sq_generator_t* gen, sq_value_t& out);
+	// Whether one more call may nest on the C stack.
+	bool c_call_room() const;
+	// Runs this suspended VM on from where it stopped, until the frame at
+	// root_depth returns or it suspends again: a call nested on the C stack
+	// like any other, so that a chain of threads each waking the next ends
+	// in an error instead of overflowing the C stack. Check c_call_room first.
+	bool resume_suspended(int32_t root_depth);
 	// Runs the frames from frames.back() until the frame at root_depth returns,
 	// yields or the VM suspends; false when an error leaves that frame.
 	bool Execute(int32_t root_depth);

@@ -70,3 +70,29 @@ print("" + numbered() + "\n");
 local hay = "a"; for (local i = 0; i < 20; i++) hay += hay;
 local needle = hay.slice(0, 1 << 19) + "b";
 print(hay.find(needle) + " " + (hay + needle).find(needle) + " " + hay.find("aab") + " " + "abcabd".find("abd", 1) + "\n");
+
+// Chains of threads, each woken up (or woken with an error) from the one
+// before, nest on the C stack like calls: an error, not a crash.
+local N = 20000;
+foreach (how in ["wakeup", "wakeupthrow"]) {
+	local threads = [];
+	local body = function(i) {
+		try { suspend(i); } catch (e) {}
+		if (i + 1 < N) {
+			threads[i + 1].call(i + 1);
+			return how == "wakeup" ? threads[i + 1].wakeup(i + 1) : threads[i + 1].wakeupthrow("up", true);
+		}
+		return i;
+	};
+	for (local i = 0; i < N; i++) threads.append(newthread(body));
+	threads[0].call(0);
+	try { threads[0].wakeup(0); } catch (e) { print(how + ": " + e + "\n"); }
+	print(threads[0].getstatus() + "\n");
+	threads = null;
+}
+
+// A native method called with another class's instance as this is refused.
+local other = class { x = 1 };
+try { regexp.constructor.call(other(), "a+"); } catch (e) { print(e + "\n"); }
+try { regexp.match.call(other(), "a"); } catch (e) { print(e + "\n"); }
+print(regexp("b+").match("bb") + "\n");

@@ -251,13 +251,16 @@ SQRex* get_rex(HSQUIRRELVM v)
 
 SQInteger rex_constructor(HSQUIRRELVM v)
 {
+	// A script can call the constructor with any instance as this: only a
+	// regexp's own pointer is ever taken for a compiled pattern.
+	SQUserPointer old = nullptr;
+	if (SQ_FAILED(sq_getinstanceup(v, 1, &old, rex_typetag()))) return SQ_ERROR;
 	const SQChar* pattern = nullptr;
 	sq_getstring(v, 2, &pattern);
 	const SQChar* error = nullptr;
 	SQRex* r = sqstd_rex_compile(pattern, &error);
 	if (!r) return sq_throwerror(v, error ? error : "invalid pattern");
-	SQUserPointer old = nullptr;
-	if (SQ_SUCCEEDED(sq_getinstanceup(v, 1, &old, nullptr)) && old) sqstd_rex_free(static_cast<SQRex*>(old));
+	if (old) sqstd_rex_free(static_cast<SQRex*>(old));
 	sq_setinstanceup(v, 1, r);
 	sq_setreleasehook(v, 1, rex_release);
 	return 0;
