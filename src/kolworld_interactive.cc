@@ -9,6 +9,7 @@
 #include "dataobj/network_socket_list.h"
 #include "dataobj/nwc_check.h"
 #include "dataobj/nwc_join.h"
+#include "dataobj/nwc_nick.h"
 #include "dataobj/nwc_tool.h"
 #include "dataobj/umgebung.h"
 #include "dings/zeiger.h"
@@ -209,6 +210,13 @@ void karte_t::receive_network_commands(sint32& time_correction)
 void karte_t::after_network_frame()
 {
 	if (network_is_server()) {
+		// Each departure is told once; then the entry is free for the next.
+		for (uint32 id = socket_list_t::find_departed(); id < socket_list_t::get_count();
+		     id = socket_list_t::find_departed()) {
+			nwc_nick_t::announce_client_event(this, id, nwc_nick_t::EVENT_LEAVE, nullptr);
+			socket_list_t::free_departed(id);
+		}
+		socket_list_t::drop_unjoined(dr_time(), NETWORK_UNJOINED_TIME_MS);
 		sint64 const late = (sint64)dr_time() - (sint64)next_step_due;
 		uint32 const every = umgebung_t::server_frames_between_checks > 0
 			? (uint32)umgebung_t::server_frames_between_checks : 256;

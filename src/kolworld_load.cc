@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "bauer/hausbauer.h"
+#include "bauer/vehikelbauer.h"
 #include "boden/boden.h"
 #include "boden/grund.h"
 #include "boden/wege/weg.h"
@@ -242,10 +243,13 @@ bool karte_t::read_world(loadsave_t* file)
 		bool rules = umgebung_t::network_game;
 		file->rdwr_bool(rules);
 		if (rules) {
-			// City rules and speed-bonus tables are read with the cities and
-			// the vehicle builder.
-			file->set_error(load_who, "the network rules cannot be read yet");
-			return false;
+			stadt_t::rules().rdwr(file);
+			if (version > 102003) {
+				vehikelbauer_t::rdwr_speedbonus(file);
+			}
+			if (file->is_error()) {
+				return false;
+			}
 		}
 	}
 
@@ -694,8 +698,10 @@ bool karte_t::laden(char const* filename)
 
 void karte_t::enter_step_mode_after_loading(bool read_hashes, koord keep_view)
 {
-	if (umgebung_t::network_game) {
-		// Commands meant for the world before this one.
+	if (umgebung_t::network_game && !umgebung_t::reload_for_sync) {
+		// Commands meant for the world before this one. A reload for a
+		// synchronisation keeps them: they are for the steps after it, in
+		// every copy alike.
 		drop_queued_commands();
 	}
 	if (network_is_server()) {

@@ -2,6 +2,7 @@
 
 #include "kolworld.h"
 #include "kolcity.h"
+#include "bauer/vehikelbauer.h"
 #include "kollinemgmt.h"
 
 #include <cstdio>
@@ -113,9 +114,12 @@ void karte_t::speichern(loadsave_t* file, bool silent)
 		bool rules = umgebung_t::network_game;
 		file->rdwr_bool(rules);
 		if (rules) {
-			// The city growth rules and speed-bonus tables travel with the
-			// cities' and vehicle builder's records.
-			file->set_error(save_who, "the network rules cannot be saved yet");
+			// Every copy of a network game grows its cities and pays its
+			// convoys by the server's rules, not by its own files.
+			stadt_t::rules().rdwr(file);
+			if (version > 102003) {
+				vehikelbauer_t::rdwr_speedbonus(file);
+			}
 		}
 	}
 

@@ -17,6 +17,7 @@
 #include "network_cmd.h"
 #include "network_socket_list.h"
 #include "nwc_join.h"
+#include "nwc_ready.h"
 #include "umgebung.h"
 
 uint16 network_server_port = 0;
@@ -230,6 +231,15 @@ void accept_connections(fd_set const* ready)
 		}
 		net_address_t const peer(peer_ip(addr));
 		if (ban_list.contains(peer)) {
+			close(s);
+			continue;
+		}
+		// Every connection holds an entry and buffers: a crowd of them, or
+		// of ones that never join, would starve the players.
+		uint32 const clients = socket_list_t::get_client_entries_in_use();
+		if (clients >= NETWORK_MAX_CLIENTS || socket_list_t::get_connected_clients() >= NETWORK_MAX_UNJOINED) {
+			program_log->warning("network_check_activity", "refused connection from %s: %u connections",
+				peer.get_str(), (unsigned)clients);
 			close(s);
 			continue;
 		}
@@ -530,6 +540,7 @@ void network_drop_clients()
 {
 	network_clear_received_commands();
 	socket_list_t::reset_clients();
+	nwc_ready_t::clear_map_counters();
 }
 
 
@@ -554,11 +565,4 @@ void network_set_own_client_id(uint32 id)
 address_list_t& network_ban_list()
 {
 	return ban_list;
-}
-
-
-char const* network_connect(char const* address, karte_t*)
-{
-	program_log->warning("network_connect()", "cannot join %s: joining is not available", address);
-	return "Server did not respond!";
 }

@@ -5,8 +5,21 @@
 #include "network_packet.h"
 
 class address_list_t;
+class gameinfo_t;
 class karte_t;
 class network_command_t;
+
+// Limits that keep a hostile or broken peer from holding or filling this
+// copy: the largest game file a client takes, the waits of a transfer and
+// of a join, and the connections a server keeps.
+constexpr uint32 NETWORK_MAX_FILE_SIZE = 256u << 20;
+constexpr uint32 NETWORK_PIECE_TIME_MS = 30000;      // without a byte, a transfer ends
+constexpr uint32 NETWORK_TRANSFER_TIME_MS = 120000;  // plus 1 ms per 32 bytes of the file
+constexpr int NETWORK_JOIN_WAIT_MS = 10000;
+constexpr int NETWORK_GAME_WAIT_MS = 60000;
+constexpr uint32 NETWORK_MAX_CLIENTS = 64;           // connections of every state together
+constexpr uint32 NETWORK_MAX_UNJOINED = 8;           // connections that have not joined (yet)
+constexpr uint32 NETWORK_UNJOINED_TIME_MS = 120000;  // after which one that has not joined goes
 
 // The port this program's network server listens on; 0 while it serves no
 // game.
@@ -59,5 +72,15 @@ address_list_t& network_ban_list();        // addresses and ranges refused at ac
 // Joins the server at address; an error text, or none when the game was
 // received into "client%i-network.sve".
 char const* network_connect(char const* address, karte_t* welt);
+// Asks the server at address for its game information; an error text, or
+// none when info was filled.
+char const* network_gameinfo(char const* address, gameinfo_t* info);
+// Sends a game command with the file's size, then the file's bytes, to the
+// client; an error text or none.
+char const* network_send_file(uint32 client_id, char const* name);
+// Receives length bytes from s into the file name (deleted first); an error
+// text or none. Refuses more than NETWORK_MAX_FILE_SIZE and gives up when
+// the bytes stop coming.
+char const* network_receive_file(SOCKET s, char const* name, sint32 length);
 
 #endif

@@ -7,6 +7,12 @@
 #include "nwc_auth_player.h"
 #include "nwc_check.h"
 #include "nwc_chg_player.h"
+#include "nwc_game.h"
+#include "nwc_gameinfo.h"
+#include "nwc_join.h"
+#include "nwc_nick.h"
+#include "nwc_ready.h"
+#include "nwc_sync.h"
 #include "nwc_tool.h"
 
 
@@ -101,6 +107,12 @@ network_command_t* make_command(uint16 id, bool& known)
 {
 	known = id >= network_command_t::NWC_GAMEINFO && id < network_command_t::NWC_COUNT;
 	switch (id) {
+		case network_command_t::NWC_GAMEINFO:    return new nwc_gameinfo_t();
+		case network_command_t::NWC_NICK:        return new nwc_nick_t();
+		case network_command_t::NWC_JOIN:        return new nwc_join_t();
+		case network_command_t::NWC_SYNC:        return new nwc_sync_t();
+		case network_command_t::NWC_GAME:        return new nwc_game_t();
+		case network_command_t::NWC_READY:       return new nwc_ready_t();
 		case network_command_t::NWC_TOOL:        return new nwc_tool_t();
 		case network_command_t::NWC_CHECK:       return new nwc_check_t();
 		case network_command_t::NWC_AUTH_PLAYER: return new nwc_auth_player_t();

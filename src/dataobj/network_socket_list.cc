@@ -5,6 +5,8 @@
 #include "network.h"
 #include "network_cmd.h"
 #include "nwc_auth_player.h"
+#include "nwc_join.h"
+#include "../platform/kolsys.h"
 #include "umgebung.h"
 
 vector_tpl<socket_info_t*> socket_list_t::list(20);
@@ -45,6 +47,7 @@ void socket_info_t::reset()
 	}
 	socket = INVALID_SOCKET;
 	player_unlocked = 0;
+	password_tries = 0;
 }
 
 
@@ -153,7 +156,54 @@ void socket_list_t::add_client(SOCKET s, uint32 ip)
 	}
 	list[free_entry]->socket = s;
 	list[free_entry]->address.address = net_address_t(ip, 0);
+	list[free_entry]->connected_at = dr_time();
+	list[free_entry]->password_tries = 0;
 	change_state(free_entry, socket_info_t::connected);
+}
+
+
+uint32 socket_list_t::get_client_entries_in_use()
+{
+	uint32 n = 0;
+	for (uint32 i = server_sockets; i < list.get_count(); i++) {
+		n += list[i]->socket != INVALID_SOCKET ? 1 : 0;
+	}
+	return n;
+}
+
+
+void socket_list_t::drop_unjoined(uint32 now, uint32 timeout_ms)
+{
+	for (uint32 i = server_sockets; i < list.get_count(); i++) {
+		socket_info_t const* const info = list[i];
+		if (info->state != socket_info_t::connected || info->socket == nwc_join_t::pending_join_client
+		    || now - info->connected_at < timeout_ms) {
+			continue;
+		}
+		program_log->warning("socket_list_t::drop_unjoined", "client %u did not join within %u ms: dropped",
+			(unsigned)i, (unsigned)timeout_ms);
+		remove_client(info->socket);
+	}
+}
+
+
+uint32 socket_list_t::find_departed()
+{
+	for (uint32 i = server_sockets; i < list.get_count(); i++) {
+		if (list[i]->state == socket_info_t::has_left) {
+			return i;
+		}
+	}
+	return list.get_count();
+}
+
+
+void socket_list_t::free_departed(uint32 id)
+{
+	if (id < list.get_count() && list[id]->state == socket_info_t::has_left) {
+		change_state(id, socket_info_t::inactive);
+		list[id]->address = connection_info_t();
+	}
 }
 
 

@@ -48,6 +48,8 @@ public:
 	uint8 state = inactive;
 	SOCKET socket = INVALID_SOCKET;
 	uint16 player_unlocked = 0;          // bit n: player n (0 to 14) unlocked
+	uint32 connected_at = 0;             // when the connection came, in ms
+	uint8 password_tries = 0;            // wrong passwords of this connection
 
 	bool is_active() const { return state != inactive; }
 	bool is_player_unlocked(uint8 nr) const { return nr < 15 && (player_unlocked & (1u << nr)) != 0; }
@@ -104,6 +106,21 @@ public:
 
 	static uint32 get_count() { return list.get_count(); }
 	static bool is_valid_client_id(uint32 id) { return id < list.get_count(); }
+	// The server itself or a client in the game: the ones that may act,
+	// talk and try passwords; a connection that has not joined may not.
+	static bool is_joined(uint32 id)
+	{
+		return id < list.get_count() && (id == 0 || list[id]->state == socket_info_t::playing);
+	}
+	// Client entries with a connection, of any state.
+	static uint32 get_client_entries_in_use();
+	// On a server: connections that have not joined within timeout_ms go,
+	// except the one whose join is being answered.
+	static void drop_unjoined(uint32 now, uint32 timeout_ms);
+	// Client entries that have left; the caller announces each departure,
+	// then frees the entry with free_departed.
+	static uint32 find_departed();       // the entry count when none
+	static void free_departed(uint32 id);
 	static uint32 get_playing_clients() { return playing_clients; }
 	static uint32 get_connected_clients() { return connected_clients; }
 	static uint32 get_server_sockets() { return server_sockets; }

@@ -2,6 +2,8 @@
 
 #include "../kolworld.h"
 #include "../player/spieler.h"
+#include "../platform/kolsys.h"
+#include "../tpl/vector_tpl.h"
 #include "../utils/log.h"
 #include "network.h"
 #include "network_socket_list.h"
@@ -10,6 +12,39 @@ namespace {
 
 // Company slots that can carry a password; the public player included.
 constexpr uint8 COMPANY_SLOTS = karte_t::MAX_PLAYER_COUNT - 1;
+
+// Wrong passwords of one address within a period; a new connection does not
+// start the count afresh.
+struct address_tries_t
+{
+	uint32 ip = 0;
+	uint32 since = 0;
+	uint32 tries = 0;
+};
+vector_tpl<address_tries_t> address_tries;
+
+address_tries_t& tries_of(uint32 ip)
+{
+	uint32 const now = dr_time();
+	for (address_tries_t& t : address_tries) {
+		if (t.ip == ip) {
+			if (now - t.since >= nwc_auth_player_t::ADDRESS_TRY_PERIOD_MS) {
+				t.since = now;
+				t.tries = 0;
+			}
+			return t;
+		}
+	}
+	// The table stays small: entries of quiet addresses are reused.
+	for (address_tries_t& t : address_tries) {
+		if (now - t.since >= nwc_auth_player_t::ADDRESS_TRY_PERIOD_MS) {
+			t = address_tries_t{ ip, now, 0 };
+			return t;
+		}
+	}
+	address_tries.append(address_tries_t{ ip, now, 0 });
+	return address_tries[address_tries.get_count() - 1];
+}
 
 spieler_t* company(karte_t* welt, uint8 nr)
 {
@@ -39,7 +74,8 @@ bool nwc_auth_player_t::execute(karte_t* welt)
 		apply_mask(welt, unlock);
 		return true;
 	}
-	if (socket_list_t::is_valid_client_id(client)) {
+	// Only those in the game may try a password.
+	if (socket_list_t::is_joined(client)) {
 		check_password(welt, client);
 	}
 	return true;
@@ -57,10 +93,13 @@ void nwc_auth_player_t::check_password(karte_t* welt, uint32 client)
 			socket_list_t::unlock_player_all(player_nr, hash.empty(), client);
 		}
 	}
-	else if (sp && sp->access_password_hash() == hash) {
+	else if (sp && may_try_password(client) && sp->access_password_hash() == hash) {
 		program_log->message("nwc_auth_player_t::execute", "unlock plnr = %d at our_client_id = %d", player_nr,
 			(int)our_client_id);
 		info.unlock_player(player_nr);
+	}
+	else if (sp) {
+		count_wrong_password(client);
 	}
 
 	if (client == 0) {
@@ -72,6 +111,35 @@ void nwc_auth_player_t::check_password(karte_t* welt, uint32 client)
 	nwc_auth_player_t answer;
 	answer.set_unlock(socket_list_t::get_client(client).player_unlocked);
 	socket_list_t::send_to_client(client, answer);
+}
+
+
+bool nwc_auth_player_t::may_try_password(uint32 client)
+{
+	if (client == 0) {
+		return true;
+	}
+	socket_info_t const& info = socket_list_t::get_client(client);
+	bool const allowed = info.password_tries < TRIES_PER_CONNECTION
+	                     && tries_of(info.address.address.get_ip()).tries < TRIES_PER_ADDRESS;
+	if (!allowed) {
+		// Answered like a wrong guess: the answer tells nothing more.
+		program_log->warning("nwc_auth_player_t::execute", "client %u tried too many passwords", (unsigned)client);
+	}
+	return allowed;
+}
+
+
+void nwc_auth_player_t::count_wrong_password(uint32 client)
+{
+	if (client == 0) {
+		return;
+	}
+	socket_info_t& info = socket_list_t::get_client(client);
+	if (info.password_tries < 255) {
+		info.password_tries++;
+	}
+	tries_of(info.address.address.get_ip()).tries++;
 }
 
 

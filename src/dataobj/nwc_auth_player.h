@@ -15,6 +15,9 @@ class nwc_auth_player_t : public network_command_t
 {
 public:
 	enum { ANSWER = 255 };  // player_nr of the server's answers
+	// Wrong passwords a connection, and an address within the period, may
+	// send before further ones are no longer compared.
+	enum : uint32 { TRIES_PER_CONNECTION = 5, TRIES_PER_ADDRESS = 20, ADDRESS_TRY_PERIOD_MS = 600000 };
 
 	nwc_auth_player_t() : network_command_t(NWC_AUTH_PLAYER) {}
 	nwc_auth_player_t(uint8 player_nr, pwd_hash_t const& hash) :
@@ -40,6 +43,8 @@ private:
 	static void apply_mask(karte_t* welt, uint16 mask);
 	// On the server: a password from the client, judged by its own record.
 	void check_password(karte_t* welt, uint32 client);
+	static bool may_try_password(uint32 client);
+	static void count_wrong_password(uint32 client);
 
 	pwd_hash_t hash;
 	uint16 unlock = 0;

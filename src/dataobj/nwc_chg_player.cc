@@ -27,8 +27,8 @@ void nwc_chg_player_t::rdwr()
 network_broadcast_world_command_t* nwc_chg_player_t::clone(karte_t* welt)
 {
 	uint32 const sender = get_sending_client();
-	if (!socket_list_t::is_valid_client_id(sender)) {
-		return nullptr;
+	if (!socket_list_t::is_joined(sender)) {
+		return nullptr;  // a connection that has not joined founds no company
 	}
 	bool const script = from_script && sender == 0;
 	socket_info_t const& info = socket_list_t::get_client(sender);
@@ -90,6 +90,18 @@ void nwc_chg_player_t::company_played_by_add(uint8 nr, connection_info_t const& 
 {
 	if (nr < COMPANY_SLOTS) {
 		company_played_by[nr].append_unique(who);
+	}
+}
+
+
+void nwc_chg_player_t::rename_player_of_company(connection_info_t const& who, char const* nickname)
+{
+	for (slist_tpl<connection_info_t>& list : company_played_by) {
+		for (connection_info_t& entry : list) {
+			if (entry == who) {
+				entry.nickname = nickname;
+			}
+		}
 	}
 }
 

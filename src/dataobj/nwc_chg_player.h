@@ -36,6 +36,8 @@ public:
 	static connection_info_t const* get_company_creator(uint8 nr);
 	static slist_tpl<connection_info_t> const& get_company_played_by(uint8 nr);
 	static void company_played_by_add(uint8 nr, connection_info_t const& who);  // once per client
+	// A client took a new name: its entries in every company's list follow.
+	static void rename_player_of_company(connection_info_t const& who, char const* nickname);
 	// The company is gone: both records of the slot are cleared.
 	static void forget_company(uint8 nr);
 

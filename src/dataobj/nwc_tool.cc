@@ -6,6 +6,7 @@
 #include "../kolwerkz.h"
 #include "../kolworld.h"
 #include "../player/spieler.h"
+#include "../utils/kolstring.h"
 #include "../utils/log.h"
 #include "network.h"
 #include "network_socket_list.h"
@@ -129,8 +130,9 @@ void nwc_tool_t::rdwr()
 		// Everything to the end of the packet; what passes the buffer is cut.
 		custom_data.append_tail(*packet);
 	}
+	char param[256];
 	program_log->warning("nwc_tool_t::rdwr", "rdwr id=%d client=%d plnr=%d pos=%s wkzid=%d defpar=%s init=%d flags=%d",
-		get_id(), (int)our_client_id, player_nr, pos.get_str(), tool_id, default_param ? default_param : "",
+		get_id(), (int)our_client_id, player_nr, pos.get_str(), tool_id, escape_control_chars(param, default_param),
 		init, flags);
 }
 
@@ -176,7 +178,9 @@ network_broadcast_world_command_t* nwc_tool_t::clone(karte_t* welt)
 		player_nr = 1;
 	}
 	uint32 const sender = get_sending_client();
-	if (!socket_list_t::is_valid_client_id(sender)) {
+	if (!socket_list_t::is_joined(sender)) {
+		// Not in the game (yet): such a connection neither acts nor posts news.
+		program_log->warning("nwc_tool_t::clone", "client %d has not joined: tool %d refused", (int)sender, tool_id);
 		return nullptr;
 	}
 	if (sender != 0) {
@@ -251,8 +255,9 @@ void nwc_tool_t::do_command(karte_t* welt)
 	}
 	t->rdwr_custom_data(player_nr, &custom_data);
 	t->flags = local ? (uint8)(flags | werkzeug_t::WFL_LOCAL) : (uint8)(flags & ~werkzeug_t::WFL_LOCAL);
+	char param[256];
 	program_log->message("nwc_tool_t::do_command", "id=%d init=%d defpar=%s flag=%d", tool_id & werkzeug_t::ID_MASK,
-		init, default_param ? default_param : "", t->flags);
+		init, escape_control_chars(param, default_param), t->flags);
 	if (init) {
 		node->init_tool(t, default_param, welt, sp);
 	}

@@ -3,6 +3,8 @@
 
 #include "../koltypes.h"
 
+class grund_t;
+
 /**
  * The minimap. Only its colour scale of heights exists yet, which the
  * previews of new worlds use too; the minimap itself joins with its window.
@@ -12,6 +14,9 @@ class reliefkarte_t
 public:
 	// The relief colour of a height against the water level.
 	static uint8 height_colour(sint16 height, sint16 groundwater);
+	// The plain map colour of a ground: stops, factories, ways, power
+	// lines, else its height.
+	static uint8 calc_ground_colour(grund_t const* gr);
 };
 
 #endif

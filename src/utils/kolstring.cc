@@ -226,6 +226,42 @@ bool has_suffix(char const* text, char const* suffix)
 	return n >= e && strcmp(text + n - e, suffix) == 0;
 }
 
+char* escape_control_chars(char* out, size_t out_size, char const* text)
+{
+	if (out_size == 0) {
+		return out;
+	}
+	size_t n = 0;
+	for (uint8 const* p = (uint8 const*)(text ? text : ""); *p; p++) {
+		char piece[5];
+		uint8 const c = *p;
+		if (c == '\n') {
+			strcpy(piece, "\\n");
+		}
+		else if (c == '\t') {
+			strcpy(piece, "\\t");
+		}
+		else if (c == '\\') {
+			strcpy(piece, "\\\\");
+		}
+		else if (c < 32 || c == 127) {
+			snprintf(piece, sizeof(piece), "\\x%02X", c);
+		}
+		else {
+			piece[0] = (char)c;
+			piece[1] = 0;
+		}
+		size_t const len = strlen(piece);
+		if (n + len >= out_size) {
+			break;
+		}
+		memcpy(out + n, piece, len);
+		n += len;
+	}
+	out[n] = 0;
+	return out;
+}
+
 char const* skip_prefix(char const* text, char const* prefix)
 {
 	while (*prefix) {

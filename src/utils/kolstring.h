@@ -49,4 +49,13 @@ char const* skip_leading_blanks(char const* text);
 char const* skip_prefix(char const* text, char const* prefix);  // null when not a prefix
 bool has_suffix(char const* text, char const* suffix);           // false when text is shorter
 
+// A text from outside (a peer's nickname, a tool parameter) fit for one log
+// line: control bytes and backslashes written as \n, \t, \\ or \xNN, cut
+// to what fits in out; null gives the empty text. Returns out.
+char* escape_control_chars(char* out, size_t out_size, char const* text);
+template<size_t N> char* escape_control_chars(char (&out)[N], char const* text)
+{
+	return escape_control_chars(out, N, text);
+}
+
 #endif

@@ -223,7 +223,7 @@ TEST(NetworkCommand, FactoryRefusesWhatItCannotRead)
 		{ "a tool cut in its parameter", resized(tool_bytes.substr(0, TOOL_PARAM + 5)),
 		  "error while reading cmd from packet" },
 		{ "version 2", packet_bytes(9, check_body, 2), "error in packet" },
-		{ "a join, not in this build", packet_bytes(4, id_only), "not supported in this build" },
+		{ "a join without its nickname", packet_bytes(4, id_only), "error while reading cmd from packet" },
 	};
 	for (case_t const& c : cases) {
 		SCOPED_TRACE(c.what);

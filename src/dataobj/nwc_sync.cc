@@ -1,0 +1,155 @@
+#include "nwc_sync.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+#include "../kolworld.h"
+#include "../player/spieler.h"
+#include "../utils/log.h"
+#include "loadsave.h"
+#include "network.h"
+#include "network_socket_list.h"
+#include "nwc_auth_player.h"
+#include "nwc_join.h"
+#include "nwc_nick.h"
+#include "nwc_ready.h"
+#include "umgebung.h"
+
+namespace {
+
+constexpr uint8 COMPANY_SLOTS = karte_t::MAX_PLAYER_COUNT - 1;
+char const* const sync_version = "0.112.4";
+
+// Saving and loading with the active player and the open windows.
+struct reload_for_sync_t
+{
+	bool const kept = umgebung_t::reload_for_sync;
+	reload_for_sync_t() { umgebung_t::reload_for_sync = true; }
+	~reload_for_sync_t() { umgebung_t::reload_for_sync = kept; }
+};
+
+} // namespace
+
+
+void nwc_sync_t::rdwr()
+{
+	network_world_command_t::rdwr();
+	packet->rdwr_long(client_id);
+	packet->rdwr_long(new_map_counter);
+}
+
+
+void nwc_sync_t::do_command(karte_t* welt)
+{
+	program_log->warning("nwc_sync_t::do_command", "sync_steps %d", get_sync_step());
+	koord const view = welt->get_world_position();
+	sint16 const x_off = welt->get_x_off(), y_off = welt->get_y_off();
+	uint8 const active = welt->get_active_player_nr();
+	uint16 unlocked = 0;
+	for (uint8 i = 0; i < COMPANY_SLOTS; i++) {
+		if (spieler_t const* const sp = welt->get_spieler(i); sp && !sp->is_locked()) {
+			unlocked = (uint16)(unlocked | (1u << i));
+		}
+	}
+	if (umgebung_t::home_dir && chdir(umgebung_t::home_dir) != 0) {
+		program_log->warning("nwc_sync_t::do_command", "cannot change to %s", umgebung_t::home_dir);
+	}
+
+	if (network_is_server()) {
+		server_reload(welt);
+	}
+	else {
+		client_reload(welt);
+	}
+	if (!umgebung_t::network_game) {
+		return;  // the reload failed and left the game
+	}
+
+	welt->set_world_position(view, x_off, y_off);
+	welt->change_active_player(active, true);
+	for (uint8 i = 0; i < COMPANY_SLOTS; i++) {
+		if (spieler_t* const sp = welt->get_spieler(i)) {
+			sp->unlock((unlocked & (1u << i)) != 0, false);
+		}
+	}
+}
+
+
+void nwc_sync_t::client_reload(karte_t* welt)
+{
+	char name[64];
+	snprintf(name, sizeof(name), "client%u-network.sve", (unsigned)network_own_client_id());
+	uint32 const step = welt->get_sync_steps();
+	{
+		reload_for_sync_t const flag;
+		if (!welt->speichern(name, loadsave_t::autosave_mode, sync_version, true) || !welt->laden(name)) {
+			program_log->warning("nwc_sync_t::do_command", "reload of %s failed", name);
+			welt->network_disconnect();
+			return;
+		}
+	}
+	welt->network_game_set_pause(true, step);
+	welt->set_map_counter(new_map_counter);
+	network_send_to_server(new nwc_ready_t(step, welt->get_map_counter(), welt->get_checklist_at(step)));
+}
+
+
+void nwc_sync_t::server_reload(karte_t* welt)
+{
+	char hashes[64], game[64];
+	snprintf(hashes, sizeof(hashes), "server%d-pwdhash.sve", network_server_port);
+	snprintf(game, sizeof(game), "server%d-network.sve", network_server_port);
+	{
+		loadsave_t file;
+		if (file.wr_open(hashes, loadsave_t::save_mode, "hashes", sync_version)) {
+			welt->rdwr_password_hashes(&file);
+			if (char const* const error = file.close()) {
+				program_log->warning("nwc_sync_t::do_command", "cannot write %s: %s", hashes, error);
+			}
+		}
+	}
+	// The game file carries no password hash: a client never learns one.
+	uint16 unlocked = 0;
+	for (uint8 i = 0; i < COMPANY_SLOTS; i++) {
+		spieler_t* const sp = welt->get_spieler(i);
+		if (!sp || sp->access_password_hash().empty()) {
+			unlocked = (uint16)(unlocked | (1u << i));
+		}
+		else {
+			sp->access_password_hash().clear();
+		}
+	}
+	uint32 const step = welt->get_sync_steps();
+	{
+		reload_for_sync_t const flag;
+		if (!welt->speichern(game, loadsave_t::save_mode, sync_version, true)) {
+			program_log->warning("nwc_sync_t::do_command", "cannot write %s", game);
+		}
+		else if (char const* const error = network_send_file(client_id, game)) {
+			program_log->warning("nwc_sync_t::do_command", "send game failed with: %s", error);
+		}
+		if (!welt->laden(game)) {
+			// The server's own save is unreadable: nobody can follow it.
+			program_log->error("nwc_sync_t::do_command", "cannot reload %s", game);
+		}
+	}
+	welt->network_game_set_pause(false, step);
+	welt->set_map_counter(new_map_counter);
+	nwc_ready_t::remember_map_counter(new_map_counter);
+
+	if (socket_list_t::get_socket(client_id) != INVALID_SOCKET) {
+		nwc_ready_t ready(step, welt->get_map_counter(), welt->get_checklist_at(step));
+		if (ready.send(socket_list_t::get_socket(client_id))) {
+			socket_list_t::change_state(client_id, socket_info_t::playing);
+			socket_list_t::get_client(client_id).player_unlocked = unlocked;
+			nwc_auth_player_t lock;
+			lock.set_unlock(unlocked);
+			socket_list_t::send_to_client(client_id, lock);
+			nwc_nick_t::announce_client_event(welt, client_id, nwc_nick_t::EVENT_JOIN, nullptr);
+		}
+		else {
+			program_log->warning("nwc_sync_t::do_command", "send of NWC_READY failed");
+		}
+	}
+	nwc_join_t::pending_join_client = INVALID_SOCKET;
+}
