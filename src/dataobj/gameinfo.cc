@@ -11,6 +11,7 @@
 #include "../kolhalt.h"
 #include "../kolworld.h"
 #include "../player/spieler.h"
+#include "../utils/kolstring.h"
 #include "loadsave.h"
 #include "network_socket_list.h"
 #include "umgebung.h"
@@ -65,8 +66,8 @@ gameinfo_t::gameinfo_t(karte_t const* welt) : gameinfo_t()
 	starting_money = s.get_starting_money((sint16)(welt->get_current_month() / 12));
 	current_month_count = (uint32)welt->get_current_month();
 	bits_per_month = s.get_bits_per_month();
-	char code[4] = {};
-	strncpy(code, s.get_name_language_iso(), 3);
+	char code[4];
+	strncpy_terminated(code, s.get_name_language_iso(), sizeof(code));
 	language_code_names = code;
 	file_name = s.get_filename();
 	char const* const copyright = grund_besch_t::ausserhalb ? grund_besch_t::ausserhalb->get_copyright() : nullptr;
@@ -135,9 +136,7 @@ void gameinfo_t::rdwr_text(loadsave_t* file, plainstring& text, size_t size)
 	}
 	buf[0] = 0;
 	if (file->is_saving()) {
-		char const* const t = text.c_str() ? text.c_str() : "";
-		strncpy(buf, t, size - 1);
-		buf[size - 1] = 0;
+		strncpy_terminated(buf, text.c_str(), size);
 	}
 	file->rdwr_str(buf, size);
 	if (file->is_loading()) {
