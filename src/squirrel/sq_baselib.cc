@@ -182,7 +182,7 @@ SQInteger base_compilestring(HSQUIRRELVM v)
 SQInteger base_collectgarbage(HSQUIRRELVM v) { return ret_int(v, v->shared->collect_garbage()); }
 SQInteger base_resurrectunreachable(HSQUIRRELVM v) { v->shared->collect_garbage(); return ret(v, sq_value_t()); }
 
-// The frame of a stack level as the script sees it: 0 is the caller of the native.
+// The frame of a stack level as the script sees it: 0 is the running native itself.
 const sq_callinfo_t* level_frame(SQVM* v, SQInteger level)
 {
 	if (level < 0 || size_t(level) >= v->frames.size()) return nullptr;
@@ -217,9 +217,9 @@ sq_value_t stack_infos(SQVM* v, SQInteger level)
 
 SQInteger base_getstackinfos(HSQUIRRELVM v)
 {
-	// level 0 is the caller of this native
+	// level 0 is this native itself, 1 the function that called it
 	const SQInteger level = arg(v, 2).to_int();
-	return ret(v, level < 0 || level == INT32_MAX ? sq_value_t() : stack_infos(v, level + 1));
+	return ret(v, level < 0 ? sq_value_t() : stack_infos(v, level));
 }
 
 SQInteger base_newthread(HSQUIRRELVM v)
@@ -320,7 +320,7 @@ SQInteger d_rawset(HSQUIRRELVM v)
 	sq_value_t o = arg(v, 1), k = arg(v, 2), val = arg(v, 3);
 	switch (o.type) {
 		case OT_TABLE:
-			if (k.type == OT_NULL) return fail(v, "null cannot be used as index");
+			if (k.type == OT_NULL) return fail(v, "null key");
 			if (!o.table()->newslot(k, val)) return fail(v, "table too big");
 			return 0;
 		case OT_CLASS:
@@ -375,7 +375,8 @@ SQInteger s_tointeger(HSQUIRRELVM v)
 	sq_string_t* s = arg(v, 1).str();
 	int b = 10;
 	if (nargs(v) > 1) b = int(arg(v, 2).to_int());
-	if (b < 2 || b > 36) return fail(v, "invalid base");
+	// base 0 takes the base from the text's prefix, as C's conversion does
+	if (b != 0 && (b < 2 || b > 36)) return fail(v, "invalid base");
 	errno = 0;
 	char* end = nullptr;
 	const long long r = strtoll(s->c_str(), &end, b);
@@ -398,20 +399,24 @@ SQInteger s_tofloat(HSQUIRRELVM v)
 }
 
 // Resolves slice bounds (negative counts from the end); false when invalid.
-bool slice_bounds(SQVM* v, SQInteger len, SQInteger& start, SQInteger& end)
+// The bounds of slice, negative ones counted from the end; null when they
+// are fine, else the error: an end before the start is reported first.
+const char* slice_bounds(SQVM* v, SQInteger len, SQInteger& start, SQInteger& end)
 {
 	start = arg(v, 2).to_int();
 	end = nargs(v) > 2 && !arg(v, 3).is_null() ? arg(v, 3).to_int() : len;
 	if (start < 0) start += len;
 	if (end < 0) end += len;
-	return start >= 0 && end >= start && end <= len;
+	if (end < start) return "wrong indexes";
+	if (start < 0 || end > len) return "slice out of range";
+	return nullptr;
 }
 
 SQInteger s_slice(HSQUIRRELVM v)
 {
 	sq_string_t* s = arg(v, 1).str();
 	SQInteger a, b;
-	if (!slice_bounds(v, s->len, a, b)) return fail(v, "slice out of range");
+	if (const char* why = slice_bounds(v, s->len, a, b)) return fail(v, why);
 	return ret_str(v, s->c_str() + a, b - a);
 }
 
@@ -560,7 +565,7 @@ SQInteger a_insert(HSQUIRRELVM v)
 {
 	sq_array_t* a = self_array(v);
 	const SQInteger idx = arg(v, 2).to_int();
-	if (idx < 0 || idx > a->size()) return fail(v, "idx out of range");
+	if (idx < 0 || idx > a->size()) return fail(v, "index out of range");
 	if (a->size() >= SQ_MAX_ARRAY_SIZE) return fail(v, "array too big");
 	a->v.insert(a->v.begin() + idx, arg(v, 3));
 	return 0;
@@ -596,7 +601,7 @@ SQInteger a_slice(HSQUIRRELVM v)
 {
 	sq_array_t* a = self_array(v);
 	SQInteger s, e;
-	if (!slice_bounds(v, a->size(), s, e)) return fail(v, "slice out of range");
+	if (const char* why = slice_bounds(v, a->size(), s, e)) return fail(v, why);
 	sq_array_t* r = new sq_array_t(v->shared, 0);
 	sq_value_t rv(r);
 	r->v.assign(a->v.begin() + s, a->v.begin() + e);

@@ -3,6 +3,7 @@
 #ifndef SQ_COMPILER_H
 #define SQ_COMPILER_H
 
+#include "sq_deep_stack.h"
 #include "sq_function.h"
 #include "sq_lexer.h"
 #include "sq_object.h"
@@ -23,6 +24,9 @@ struct sq_compile_result_t {
 
 // Compiles; constants and enums are read from and declared into the VM's
 // const table. False on a compile error (see result).
+// How deeply expressions and statements may nest.
+#define SQ_MAX_NESTING 25000
+
 bool sq_compile_source(SQVM* v, const char* src, SQInteger len, const char* sourcename, sq_compile_result_t& result);
 
 namespace sq_compiler_detail {
@@ -84,7 +88,7 @@ struct func_state_t {
 class sq_compiler_t {
 public:
 	sq_compiler_t(SQVM* vm, const char* src, SQInteger len, const char* source)
-		: v(vm), lex(src, len), source_name(vm->make_string(source)) {}
+		: v(vm), lex(src, len), source_name(vm->make_string(source)), stack_limit(sq_deep_stack_limit()) {}
 
 	sq_value_t compile_main();
 
@@ -96,13 +100,16 @@ private:
 	SQInteger tok_line = 1; // line of the last consumed token
 	int prev_token = 0;     // the last consumed token
 	int depth = 0;          // nesting of expressions and statements
+	const char* stack_limit; // lowest stack address the descent may reach, or null
 
-	// Bounds the recursion of the parser on deeply nested source.
+	// Bounds the recursion of the parser on deeply nested source: by the
+	// nesting itself, and by the stack left, whichever ends first.
 	struct nesting_t {
 		sq_compiler_t& c;
 		explicit nesting_t(sq_compiler_t& cc) : c(cc)
 		{
-			if (++c.depth > 200) {
+			const char* here = static_cast<const char*>(__builtin_frame_address(0));
+			if (++c.depth > SQ_MAX_NESTING || (c.stack_limit && here < c.stack_limit)) {
 				c.depth--;
 				c.error("expression or statement nested too deeply");
 			}

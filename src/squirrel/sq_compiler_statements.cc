@@ -116,29 +116,38 @@ void sq_compiler_t::local_statement()
 	}
 }
 
+// An else-if chain is compiled in a loop rather than by recursion, so a
+// chain of any length needs no more C stack than one branch.
 void sq_compiler_t::if_statement()
 {
-	expect('(');
-	exp_t c;
-	const int32_t cond_start = pc();
-	comma_expression(c);
-	const int32_t cr = to_anyreg(c);
-	free_exp(c);
-	expect(')');
-	const int32_t jf = jump_if_false(cr, cond_start, c);
-	fs->freereg = nactive();
-	scoped_statement();
-	if (lex.token == ';') advance();
-	if (lex.token == TK_ELSE) {
-		advance();
-		const int32_t jend = emit_jump(OP_JMP);
-		patch_here(jf);
+	std::vector<int32_t> ends;
+	for (;;) {
+		expect('(');
+		exp_t c;
+		const int32_t cond_start = pc();
+		comma_expression(c);
+		const int32_t cr = to_anyreg(c);
+		free_exp(c);
+		expect(')');
+		const int32_t jf = jump_if_false(cr, cond_start, c);
+		fs->freereg = nactive();
 		scoped_statement();
-		patch_here(jend);
-	}
-	else {
+		if (lex.token == ';') advance();
+		if (lex.token != TK_ELSE) {
+			patch_here(jf);
+			break;
+		}
+		advance();
+		ends.push_back(emit_jump(OP_JMP));
 		patch_here(jf);
+		if (lex.token != TK_IF) {
+			scoped_statement();
+			break;
+		}
+		emit_line_marker();
+		advance();
 	}
+	for (const int32_t j : ends) patch_here(j);
 }
 
 void sq_compiler_t::while_statement()
@@ -516,17 +525,40 @@ sq_value_t sq_compiler_t::compile_main()
 
 } // namespace sq_compiler_detail
 
-bool sq_compile_source(SQVM* v, const char* src, SQInteger len, const char* sourcename, sq_compile_result_t& result)
+namespace {
+
+struct compile_job_t {
+	SQVM* v;
+	const char* src;
+	SQInteger len;
+	const char* sourcename;
+	sq_compile_result_t* result;
+	bool ok;
+};
+
+void compile_job(void* p)
 {
-	sq_compiler_detail::sq_compiler_t c(v, src, len, sourcename ? sourcename : "unnamedbuffer");
+	compile_job_t* job = static_cast<compile_job_t*>(p);
+	sq_compiler_detail::sq_compiler_t c(job->v, job->src, job->len, job->sourcename ? job->sourcename : "unnamedbuffer");
 	try {
-		result.proto = c.compile_main();
-		return true;
+		job->result->proto = c.compile_main();
+		job->ok = true;
 	}
 	catch (const sq_compiler_detail::compile_error_t& e) {
-		result.message = e.message;
-		result.line = e.line;
-		result.column = e.column;
-		return false;
+		job->result->message = e.message;
+		job->result->line = e.line;
+		job->result->column = e.column;
+		job->ok = false;
 	}
+}
+
+} // namespace
+
+// Nested source is compiled by recursive descent: on a stack of its own, so
+// that the nesting a script may use is the same on every host.
+bool sq_compile_source(SQVM* v, const char* src, SQInteger len, const char* sourcename, sq_compile_result_t& result)
+{
+	compile_job_t job{v, src, len, sourcename, &result, false};
+	sq_run_on_deep_stack(compile_job, &job);
+	return job.ok;
 }

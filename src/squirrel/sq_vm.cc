@@ -43,7 +43,9 @@ void SQVM::traverse(void (*visit)(const sq_value_t&, void*), void* ctx)
 void SQVM::clear()
 {
 	close_outers(0);
-	frames.clear();
+	std::vector<sq_callinfo_t> old_frames;
+	old_frames.swap(frames);
+	for (const sq_callinfo_t& ci : old_frames) release_frame_generator(ci);
 	traps.clear();
 	std::vector<sq_value_t> s;
 	s.swap(stack);
@@ -170,24 +172,23 @@ bool SQVM::Raise_IdxError(const sq_value_t& key)
 	return Raise_Error("the index '%s' does not exist", sq_type_name(key.type));
 }
 
-// A value as an error names it: its text, without running metamethods.
-static void error_text(const sq_value_t& v, char* buf, size_t size)
+// An operand of a failed comparison: strings and numbers by their value,
+// anything else by its type name (never an address), at most 50 characters.
+static void compare_operand_text(const sq_value_t& v, char* buf, size_t size)
 {
 	switch (v.type) {
-		case OT_STRING: snprintf(buf, size, "%s", v.str()->c_str()); break;
-		case OT_INTEGER: sq_format_integer(buf, size, v.u.i); break;
-		case OT_FLOAT: sq_format_float(buf, size, v.u.f); break;
-		case OT_BOOL: snprintf(buf, size, "%s", v.u.i ? "true" : "false"); break;
-		case OT_NULL: snprintf(buf, size, "null"); break;
-		default: snprintf(buf, size, "(%s : %p)", sq_type_name(v.type), v.u.p); break;
+		case OT_STRING: snprintf(buf, size, "%.50s", v.str()->c_str()); break;
+		case OT_INTEGER: snprintf(buf, size, "%d", int(v.u.i)); break;
+		case OT_FLOAT: snprintf(buf, size, "%.14g", double(v.u.f)); break;
+		default: snprintf(buf, size, "%s", sq_type_name(v.type)); break;
 	}
 }
 
 bool SQVM::Raise_CompareError(const sq_value_t& a, const sq_value_t& b)
 {
 	char ta[64], tb[64];
-	error_text(a, ta, sizeof ta);
-	error_text(b, tb, sizeof tb);
+	compare_operand_text(a, ta, sizeof ta);
+	compare_operand_text(b, tb, sizeof tb);
 	return Raise_Error("comparison between '%s' and '%s'", ta, tb);
 }
 
@@ -386,7 +387,7 @@ bool SQVM::call_value_at(const sq_value_t& fn, int32_t fslot, int32_t nargs, boo
 		case OT_NATIVECLOSURE: {
 			bool suspended;
 			ok = call_native(fn.native(), fslot, nargs, suspended);
-			if (ok && suspended) ok = Raise_Error("cannot suspend through native calls");
+			if (ok && suspended) ok = Raise_Error("cannot suspend through native calls/metamethods");
 			break;
 		}
 		case OT_CLASS: {
@@ -459,16 +460,33 @@ bool SQVM::resume_suspended(int32_t root_depth)
 
 bool SQVM::resume_generator(sq_generator_t* gen, sq_value_t& out)
 {
+	if (shared->c_calls >= SQ_MAX_C_CALLS + shared->c_calls_headroom) return Raise_Error("stack overflow");
+	const int32_t fslot = top;
+	const int32_t saved_top = top;
+	if (!enter_generator(gen, uint8_t(sq_callinfo_t::ROOT | sq_callinfo_t::GENERATOR), -1)) return false;
+	const int32_t depth = int32_t(frames.size()) - 1;
+	shared->c_calls++;
+	const bool ok = Execute(depth);
+	shared->c_calls--;
+	if (ok) out = static_cast<sq_value_t&&>(stack[size_t(fslot)]);
+	stack[size_t(fslot)].set_null();
+	top = saved_top;
+	return ok;
+}
+
+void SQVM::release_frame_generator(const sq_callinfo_t& ci)
+{
+	if (ci.gen) sq_release_obj_ref(reinterpret_cast<sq_obj_t*>(ci.gen));
+}
+
+bool SQVM::enter_generator(sq_generator_t* gen, uint8_t flags, int32_t ret_slot)
+{
 	if (gen->state == sq_generator_t::DEAD) return Raise_Error("resuming dead generator");
 	if (gen->state == sq_generator_t::RUNNING) return Raise_Error("resuming active generator");
-	if (shared->c_calls >= SQ_MAX_C_CALLS + shared->c_calls_headroom) return Raise_Error("stack overflow");
-	sq_value_t keep(gen);
 	sq_closure_t* c = gen->closure.closure();
-	const int32_t fslot = top;
-	const int32_t base = fslot + 1;
+	const int32_t base = top + 1;
 	const int32_t size = int32_t(gen->frame.size());
 	if (!grow_stack(base + size + 8)) return Raise_Error("stack overflow");
-	const int32_t saved_top = top;
 	for (int32_t i = 0; i < size; i++) stack[size_t(base + i)] = static_cast<sq_value_t&&>(gen->frame[size_t(i)]);
 	gen->frame.clear();
 	// its outers are open again, on the stack slots of the frame
@@ -483,20 +501,14 @@ bool SQVM::resume_generator(sq_generator_t* gen, sq_value_t& out)
 		*pp = o;
 	}
 	gen->outers.clear();
-	frames.push_back(sq_callinfo_t{c, nullptr, c->proto->code.data() + gen->pc, base, 0,
-		uint8_t(sq_callinfo_t::ROOT | sq_callinfo_t::GENERATOR), gen});
+	reinterpret_cast<sq_obj_t*>(gen)->refs++;
+	frames.push_back(sq_callinfo_t{c, nullptr, c->proto->code.data() + gen->pc, base, 0, flags, gen, ret_slot});
 	const int32_t depth = int32_t(frames.size()) - 1;
 	for (const sq_trap_t& t : gen->traps) traps.push_back(sq_trap_t{depth, t.catch_reg + base, t.catch_pc});
 	gen->traps.clear();
 	gen->state = sq_generator_t::RUNNING;
 	top = base + size;
-	shared->c_calls++;
-	const bool ok = Execute(depth);
-	shared->c_calls--;
-	if (ok) out = static_cast<sq_value_t&&>(stack[size_t(fslot)]);
-	stack[size_t(fslot)].set_null();
-	top = saved_top;
-	return ok;
+	return true;
 }
 
 void SQVM::unwind_frame()
@@ -510,4 +522,5 @@ void SQVM::unwind_frame()
 	}
 	pop_frame_values(ci);
 	frames.pop_back();
+	release_frame_generator(ci);
 }

@@ -13,7 +13,7 @@
 #define SQ_SUSPEND_CODE (-666)
 
 // Slots a stack may grow to: bounds the recursion of scripts.
-#define SQ_MAX_STACK (1 << 18)
+#define SQ_MAX_STACK (1 << 20)
 
 // Calls that may nest on the C stack (natives calling back into scripts,
 // threads running or waking threads): bounds the C stack a script can use.
@@ -31,7 +31,8 @@ struct sq_callinfo_t {
 	int32_t base;                  // absolute index of the this slot
 	int32_t top;                   // top of a native frame
 	uint8_t flags;
-	sq_generator_t* gen;
+	sq_generator_t* gen;           // a generator's frame holds a reference to it
+	int32_t ret_slot = -1;         // where a resumed generator's value goes, when not below base
 };
 
 struct SQVM : public sq_collectable_t {
@@ -87,6 +88,11 @@ struct SQVM : public sq_collectable_t {
 	bool call_at(int32_t fslot, int32_t nargs, bool raise);
 	bool call_value(const sq_value_t& fn, const sq_value_t* args, int32_t nargs, sq_value_t& out, bool raise = true);
 	bool resume_generator(sq_generator_t* gen, sq_value_t& out);
+	// Pushes the frame of a suspended generator on top of the stack; the
+	// value it yields or returns goes to ret_slot (below its base if -1).
+	bool enter_generator(sq_generator_t* gen, uint8_t flags, int32_t ret_slot);
+	// Drops the reference a popped generator frame held.
+	static void release_frame_generator(const sq_callinfo_t& ci);
 	// Whether one more call may nest on the C stack.
 	bool c_call_room() const;
 	// Runs this suspended VM on from where it stopped, until the frame at

@@ -450,7 +450,7 @@ bool SQVM::run_loop(int32_t root_depth)
 				const sq_value_t& c = R[i.c];
 				if (c.type != OT_CLASS) {
 					SAVE_IP();
-					Raise_Error("cannot apply instanceof between a %s and a %s", sq_type_name(x.type), sq_type_name(c.type));
+					Raise_Error("cannot apply instanceof between a %s and a %s", sq_type_name(c.type), sq_type_name(x.type));
 					THROW();
 				}
 				R[i.a].set_bool(x.type == OT_INSTANCE && x.instance()->instance_of(c.cls()));
@@ -524,7 +524,7 @@ bool SQVM::run_loop(int32_t root_depth)
 					RELOAD();
 					if (suspended) {
 						if (root_depth != 0 || exec_depth != 1) {
-							Raise_Error("cannot suspend through native calls");
+							Raise_Error("cannot suspend through native calls/metamethods");
 							THROW();
 						}
 						state = SQ_VMSTATE_SUSPENDED;
@@ -567,7 +567,8 @@ bool SQVM::run_loop(int32_t root_depth)
 				}
 				pop_frame_values(ci);
 				frames.pop_back();
-				stack[size_t(ci.base - 1)] = static_cast<sq_value_t&&>(val);
+				release_frame_generator(ci);
+				stack[size_t(ci.ret_slot >= 0 ? ci.ret_slot : ci.base - 1)] = static_cast<sq_value_t&&>(val);
 				if (ci.flags & sq_callinfo_t::ROOT) {
 					top = ci.base;
 					exec_depth--;
@@ -658,6 +659,14 @@ bool SQVM::run_loop(int32_t root_depth)
 				traps.resize(first);
 				g->state = sq_generator_t::SUSPENDED;
 				frames.pop_back();
+				if (!(ci.flags & sq_callinfo_t::ROOT)) {
+					// resumed by OP_RESUME in this loop: back to the resumer
+					stack[size_t(ci.ret_slot)] = static_cast<sq_value_t&&>(val);
+					release_frame_generator(ci);
+					LOAD_FRAME();
+					continue;
+				}
+				release_frame_generator(ci);
 				stack[size_t(base - 1)] = static_cast<sq_value_t&&>(val);
 				top = base;
 				exec_depth--;
@@ -671,10 +680,12 @@ bool SQVM::run_loop(int32_t root_depth)
 					Raise_Error("trying to resume a '%s',only genenerator can be resumed", sq_type_name(R[i.b].type));
 					THROW();
 				}
-				sq_value_t g = R[i.b], out;
-				if (!resume_generator(g.generator(), out)) { RELOAD(); THROW(); }
-				RELOAD();
-				R[i.a] = static_cast<sq_value_t&&>(out);
+				// The generator runs in this loop, not in a nested one: a chain of
+				// generators resuming each other takes no C stack, and a thread
+				// may suspend inside a generator it resumed.
+				sq_generator_t* g = R[i.b].generator();
+				if (!enter_generator(g, sq_callinfo_t::GENERATOR, base + i.a)) { RELOAD(); THROW(); }
+				LOAD_FRAME();
 				continue;
 			}
 			case OP_FOREACH: {

@@ -281,7 +281,8 @@ bool SQVM::newslot(const sq_value_t& obj, const sq_value_t& key, const sq_value_
 			return true;
 		}
 		case OT_CLASS:
-			return newmember(obj, key, val, sq_value_t(), bstatic, false);
+			// _newmember hears only the members a class body declares
+			return newmember(obj, key, val, sq_value_t(), bstatic, true);
 		case OT_INSTANCE: {
 			sq_value_t m;
 			if (get_meta(obj, shared->names.newslot, m)) {
@@ -334,6 +335,8 @@ bool SQVM::delete_slot(const sq_value_t& obj, const sq_value_t& key, sq_value_t&
 			}
 			return Raise_Error("cannot delete a slot from %s", sq_type_name(obj.type));
 		}
+		case OT_CLASS:
+			return Raise_Error("attempt to delete a slot from a class");
 		default:
 			return Raise_Error("cannot delete a slot from %s", sq_type_name(obj.type));
 	}

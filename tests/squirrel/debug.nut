@@ -14,7 +14,7 @@ print("\n");
 
 function inspect(x, y) {
 	local z = x * y;
-	local info = getstackinfos(0);
+	local info = getstackinfos(1);
 	local names = [];
 	foreach (k, v in info.locals) if (k != "this") names.append(k + "=" + v);
 	names.sort();
@@ -22,6 +22,9 @@ function inspect(x, y) {
 }
 print(inspect(6, 7) + "\n");
 print(getstackinfos(100) + "\n");
+// level 0 is getstackinfos itself
+local self = getstackinfos(0);
+print(self.func + " " + self.src + " " + self.line + "\n");
 
 local inf = print.getinfos();
 print(inf.native + " " + inf.name + " " + inf.paramscheck + "\n");

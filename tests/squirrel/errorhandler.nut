@@ -1,6 +1,6 @@
 // A script's own error handler sees uncaught errors with the stack intact.
 seterrorhandler(function(e) {
-	local where = getstackinfos(1);
+	local where = getstackinfos(2);
 	print("handler: " + e + " in " + where.func + " line " + where.line + "\n");
 });
 error("error() writes to the error output\n");

@@ -13,9 +13,9 @@ try { g(); } catch (e) { print(e + "\n"); }
 
 // Source nested too deeply for the compiler.
 local src = "return ";
-for (local i = 0; i < 1000; i++) src += "(";
+for (local i = 0; i < 20000; i++) src += "(";
 src += "1";
-for (local i = 0; i < 1000; i++) src += ")";
+for (local i = 0; i < 20000; i++) src += ")";
 try { compilestring(src, "nested"); } catch (e) { print(e + "\n"); }
 
 // A long chain is freed without deep recursion.

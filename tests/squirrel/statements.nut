@@ -111,7 +111,7 @@ print("tab\there \"quoted\" \\ \x41\n");
 print(@"verbatim \n ""quotes""" + "\n");
 
 // getstackinfos
-function where() { local info = getstackinfos(1); return info.func + " " + info.line; }
+function where() { local info = getstackinfos(2); return info.func + " " + info.line; }
 function caller() { local r = where(); return r; }
 print(caller() + "\n");
 

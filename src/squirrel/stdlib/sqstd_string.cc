@@ -352,6 +352,12 @@ SQInteger rex_capture(HSQUIRRELVM v)
 	return 1;
 }
 
+SQInteger rex_typeof(HSQUIRRELVM v)
+{
+	sq_pushstring(v, "regexp", -1);
+	return 1;
+}
+
 SQInteger rex_subexpcount(HSQUIRRELVM v)
 {
 	SQRex* r = get_rex(v);
@@ -385,6 +391,7 @@ const reg_t rex_funcs[] = {
 	{"search", rex_search, -2, "xsn"},
 	{"capture", rex_capture, -2, "xsn"},
 	{"subexpcount", rex_subexpcount, 1, "x"},
+	{"_typeof", rex_typeof, 1, "x"},
 	{nullptr, nullptr, 0, nullptr},
 };
 
