@@ -187,7 +187,9 @@ void convoi_t::rdwr(loadsave_t* file)
 		update_loading_level();
 	}
 	min_top_speed = calc_min_top_speed();
-	sp_soll &= 0xFFFF;
+	if (loading) {
+		sp_soll &= 0xFFFF;
+	}
 
 	rdwr_finance_history(file);
 	if (version > 102002) {

@@ -141,6 +141,9 @@ void karte_t::init_felder()
 	corner_heights = new sint8[corners];
 	memset(corner_heights, grundwasser, corners);
 	marker.init(w, h);
+	// A loaded world starts from the tables a new one has: records, rings and
+	// statistics of the world before must not carry over.
+	reset_creation_tables();
 }
 
 

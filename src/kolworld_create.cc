@@ -42,7 +42,8 @@ void karte_t::reset_creation_tables()
 	average_speed[2] = 40;
 	average_speed[3] = 350;
 	for (speed_record_t& r : speed_records) {
-		r.speed = 0;
+		// The whole record: its holder and owner belonged to the world before.
+		r = speed_record_t();
 	}
 	for (uint32 i = 0; i < 32; i++) {
 		frame_time_ring[i] = 2147483647u;
@@ -135,6 +136,13 @@ void karte_t::init(settings_t* s, sint8 const* heights)
 		zeiger = new zeiger_t(this, koord3d::invalid, nullptr);
 	}
 	update_timeline_state();
+	// The players start as the settings say; a save keeps both, so a new
+	// world and the copy loaded from its first save agree.
+	for (uint8 nr = 0; nr < MAX_PLAYER_COUNT; nr++) {
+		if (spieler[nr]) {
+			spieler[nr]->set_active(settings.get_player_active(nr));
+		}
+	}
 	active_player_nr = 0;
 	set_dirty();
 	step_mode = PAUSE_FLAG;

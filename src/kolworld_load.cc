@@ -396,18 +396,10 @@ bool karte_t::read_world(loadsave_t* file)
 	file->rdwr_i32(view_x);
 	file->rdwr_i32(view_y);
 	program_log->message(load_who, "Setting view to %d,%d", view_x, view_y);
-	koord const view((sint16)view_x, (sint16)view_y);
-	if (is_within_limits(view)) {
-		sint8 lowest = lookup_hgt(view);
-		for (koord const& d : { koord(1, 0), koord(0, 1), koord(1, 1) }) {
-			sint8 const c = lookup_hgt(view + d);
-			lowest = c < lowest ? c : lowest;
-		}
-		set_world_position_3d(koord3d(view, lowest));
-	}
-	else {
-		set_world_position_3d(koord3d(view, 0));
-	}
+	// The saved pair is the view's own position, already shifted for the
+	// height it looked at: shifting it again would move the view on every
+	// save and load.
+	set_world_position(koord((sint16)view_x, (sint16)view_y), 0, 0);
 
 	recalc_snowline();
 	program_log->message(load_who, "%d ways loaded", (int)weg_t::get_alle_wege().get_count());

@@ -93,18 +93,26 @@ void karte_t::speichern(loadsave_t* file, bool silent)
 	file->set_buffered(true);
 	uint32 const version = file->get_version();
 
-	// Settings: empty slots are saved as empty whatever type they had.
+	// Settings as loading will take them: empty slots are empty and inactive
+	// whatever they had, a player's flag is the player's own. The slots and
+	// the city count go back afterwards: a save must not change the game.
 	uint8 types[MAX_PLAYER_COUNT];
+	bool active[MAX_PLAYER_COUNT];
 	for (uint8 i = 0; i < MAX_PLAYER_COUNT; i++) {
 		types[i] = settings.get_player_type(i);
+		active[i] = settings.get_player_active(i);
 		if (!spieler[i]) {
 			settings.set_player_type(i, 0);
 		}
+		settings.set_player_active(i, spieler[i] && spieler[i]->is_active());
 	}
+	sint32 const towns = settings.get_anzahl_staedte();
 	settings.set_anzahl_staedte((sint32)staedte.get_count());
 	settings.rdwr(file);
+	settings.set_anzahl_staedte(towns);
 	for (uint8 i = 0; i < MAX_PLAYER_COUNT; i++) {
 		settings.set_player_type(i, types[i]);
+		settings.set_player_active(i, active[i]);
 	}
 
 	file->rdwr_i32(ticks);

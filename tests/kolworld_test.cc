@@ -129,7 +129,7 @@ TEST(karte, small_services_of_the_world)
 	}
 	EXPECT_EQ(world->get_schedule_counter(), 0);  // wraps at 256
 
-	EXPECT_EQ(world->get_average_speed(air_wt), 0);
+	EXPECT_EQ(world->get_average_speed(air_wt), 350);  // as a new world starts
 	EXPECT_EQ(world->get_werkzeug(3), nullptr);
 
 	// Sounds by their distance from the cursor, also without any display.

@@ -98,7 +98,8 @@ void rdwr_all(loadsave_t* file, values_t& v)
 	file->rdwr_str(v.injection, sizeof(v.injection));
 }
 
-void expect_equal(values_t const& a, values_t const& b)
+// XML keeps three decimals of a double.
+void expect_equal(values_t const& a, values_t const& b, double dbl_tolerance = 0.0)
 {
 	EXPECT_EQ(a.s8, b.s8);
 	EXPECT_EQ(a.u8, b.u8);
@@ -108,7 +109,7 @@ void expect_equal(values_t const& a, values_t const& b)
 	EXPECT_EQ(a.u32, b.u32);
 	EXPECT_EQ(a.s64, b.s64);
 	EXPECT_EQ(a.u64, b.u64);
-	EXPECT_EQ(a.dbl, b.dbl);
+	EXPECT_NEAR(a.dbl, b.dbl, dbl_tolerance);
 	EXPECT_EQ(a.yes, b.yes);
 	EXPECT_EQ(a.no, b.no);
 	EXPECT_STREQ(a.buffer, b.buffer);
@@ -167,7 +168,7 @@ TEST_P(loadsave_modes, every_value_round_trips)
 		file.set_buffered(buffered);
 		rdwr_all(&file, loaded);
 		EXPECT_FALSE(file.is_error()) << file.get_error_text();
-		expect_equal(saved, loaded);
+		expect_equal(saved, loaded, (mc.mode & loadsave_t::xml) ? 0.0005 : 0.0);
 		file.set_buffered(false);
 		EXPECT_EQ(file.close(), nullptr);
 	}

@@ -158,7 +158,7 @@ TEST(loadsave_xml, written_form)
 	std::string const body = xml_written([](loadsave_t& file) {
 		double d = 1.5;
 		file.rdwr_double(d);
-		EXPECT_DOUBLE_EQ(d, 1.500000001);  // saving leaves the stored value
+		EXPECT_EQ(d, 1.5);  // writing never rounds the value it writes
 		double tiny = 0.0005, negative = -0.0004;
 		file.rdwr_double(tiny);
 		file.rdwr_double(negative);

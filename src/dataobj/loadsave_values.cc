@@ -349,7 +349,10 @@ void loadsave_t::rdwr_double(double& value)
 			n = (sint64)scaled;
 		}
 		rdwr_xml_number(n, "d1000");
-		value = error && !saving ? 0.0 : ((double)n + 0.000001) / 1000.0;
+		// Writing rounds only what is written, never the caller's value.
+		if (!saving) {
+			value = error ? 0.0 : ((double)n + 0.000001) / 1000.0;
+		}
 		return;
 	}
 	uint8 bytes[8];

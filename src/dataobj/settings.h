@@ -189,6 +189,7 @@ public:
 	bool is_signals_left() const { return signals_on_left; }
 
 	// Players
+	bool get_player_active(uint8 nr) const { return player_active[nr % MAX_PLAYER_SLOTS]; }
 	void set_player_active(uint8 nr, bool b) { player_active[nr % MAX_PLAYER_SLOTS] = b; }
 	uint8 get_player_type(uint8 nr) const { return player_type[nr % MAX_PLAYER_SLOTS]; }
 	void set_player_type(uint8 nr, uint8 type) { player_type[nr % MAX_PLAYER_SLOTS] = type; }

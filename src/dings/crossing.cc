@@ -136,7 +136,9 @@ void crossing_t::rdwr(loadsave_t* file)
 	ding_t::rdwr(file);
 	uint8 s = logic ? (uint8)logic->get_state() : (file->is_saving() ? 0 : state);
 	file->rdwr_i8(s);
-	state = (uint8)(s & 3);
+	if (file->is_loading()) {
+		state = (uint8)(s & 3);
+	}
 	file->rdwr_i8(dir);
 	dir = (uint8)(dir & 1);  // only the two turns have pictures
 	if (file->get_version() <= 99015) {

@@ -34,9 +34,12 @@ sint64 vehikel_t::calc_gewinn(koord const start, koord const end) const
 		return 0;
 	}
 	sint32 const average = welt->get_average_speed(besch->get_waytype());
-	sint32 const bonus_speed = cnv ? cnv->get_bonus_speed_kmh() : 0;
+	sint32 const measured = cnv ? cnv->get_bonus_speed_kmh() : 0;
+	sint32 const bonus_speed = measured < 65535 ? measured : 65535;  // speeds are 16-bit km/h
 	// A world without an average speed for the way type pays no bonus.
-	sint32 const bonus = average > 0 ? (100 * bonus_speed) / average - 100 : 0;
+	// In 64 bits: a convoy whose full-load speed is not yet known has the
+	// largest speed there is until its data are worked out.
+	sint64 const bonus = average > 0 ? (100 * (sint64)bonus_speed) / average - 100 : 0;
 	settings_t const& s = welt->get_settings();
 	uint8 const mode = s.get_pay_for_total_distance_mode();
 	sint32 const plain_distance = distance(start, end);
@@ -64,11 +67,11 @@ sint64 vehikel_t::calc_gewinn(koord const start, koord const end) const
 		if (!g) {
 			continue;
 		}
-		sint32 const preis = (sint32)g->get_preis();
-		sint32 const floor_price = preis * s.get_bonus_basefactor();
-		sint32 const bonus_price = preis * (1000 + bonus * (sint32)g->get_speed_bonus());
-		sint32 const price = bonus_price > floor_price ? bonus_price : floor_price;
-		value += (sint64)price * dist * (sint64)w.amount;
+		sint64 const preis = (sint64)g->get_preis();
+		sint64 const floor_price = preis * s.get_bonus_basefactor();
+		sint64 const bonus_price = preis * (1000 + bonus * (sint64)g->get_speed_bonus());
+		sint64 const price = bonus_price > floor_price ? bonus_price : floor_price;
+		value += price * dist * (sint64)w.amount;
 	}
 	return (value + 1500) / 3000;
 }

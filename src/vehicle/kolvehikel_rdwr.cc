@@ -118,9 +118,11 @@ void vehikel_t::rdwr_from_convoi(loadsave_t* file)
 	}
 
 	if (version <= 86005) {
-		sint32 h = 0;
+		sint32 h = hoff * 16 / tile_height;
 		file->rdwr_i32(h);
-		hoff = (sint8)(h * tile_height / 16);
+		if (loading) {
+			hoff = (sint8)(h * tile_height / 16);
+		}
 	}
 	else {
 		sint16 h = (sint16)(hoff * 16 / tile_height);
@@ -155,7 +157,9 @@ void vehikel_t::rdwr_from_convoi(loadsave_t* file)
 		bool target_stop = reserved_halt.is_bound();
 		file->rdwr_bool(target_stop);
 		// The convoy rebuilds the reservation when it takes the vehicle.
-		reservation_pending = loading && target_stop;
+		if (loading) {
+			reservation_pending = target_stop;
+		}
 	}
 	pos_prev.rdwr(file);
 	if (version <= 99004) {

@@ -308,6 +308,8 @@ void movingobj_t::rdwr(loadsave_t* file)
 		}
 		recalc_height = true;
 		hoff = 0;
+		pending_distance = 0;
 	}
-	pending_distance = 0;
+	// The record holds no distance: a write must leave the wanderer as it is,
+	// or a game that saves drifts from one that does not.
 }
