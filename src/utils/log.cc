@@ -64,6 +64,9 @@ log_t::log_t(char const* path, bool flush_each_line_, bool debug_output_, bool e
 	if (greeting) {
 		if (log_stream) {
 			fputs(greeting, log_stream);
+			if (flush_each_line) {
+				fflush(log_stream);
+			}
 		}
 		if (echo_stream) {
 			fputs(greeting, echo_stream);
