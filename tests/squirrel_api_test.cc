@@ -88,6 +88,30 @@ TEST_F(squirrel_api_t, host_calls_a_script_function_and_the_stack_is_restored)
 	EXPECT_EQ(sq_gettop(v), top);
 }
 
+// A host calling a class gets a new instance on which the class's script
+// constructor has run, also from inside a script's own call.
+TEST_F(squirrel_api_t, host_calls_a_class_with_a_script_constructor)
+{
+	ASSERT_TRUE(run("class P { nr = 0; constructor(n) { nr = n * 2 } }\n"
+	                "class Q { nr = 7 }"));
+	const SQInteger top = sq_gettop(v);
+	for (const char* name : { "P", "Q" }) {
+		sq_pushroottable(v);
+		sq_pushstring(v, name, -1);
+		ASSERT_TRUE(SQ_SUCCEEDED(sq_get(v, -2)));
+		sq_pushroottable(v);
+		sq_pushinteger(v, 21);
+		ASSERT_TRUE(SQ_SUCCEEDED(sq_call(v, 2, SQTrue, SQTrue))) << name;
+		ASSERT_EQ(sq_gettype(v, -1), OT_INSTANCE) << name;
+		sq_pushstring(v, "nr", -1);
+		ASSERT_TRUE(SQ_SUCCEEDED(sq_get(v, -2)));
+		SQInteger nr = 0;
+		sq_getinteger(v, -1, &nr);
+		EXPECT_EQ(nr, name[0] == 'P' ? 42 : 7) << name;
+		sq_settop(v, top);
+	}
+}
+
 SQInteger scaled(HSQUIRRELVM v)
 {
 	// argument 2 from the script, the free variable after it

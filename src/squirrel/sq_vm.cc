@@ -391,11 +391,11 @@ bool SQVM::call_value_at(const sq_value_t& fn, int32_t fslot, int32_t nargs, boo
 			break;
 		}
 		case OT_CLASS: {
+			// Called from outside the instruction loop, the constructor runs
+			// as a call of its own, so its return ends here and the
+			// instance takes its place.
 			bool pushed;
-			ok = construct(fn.cls(), fslot, nargs, true, pushed);
-			if (ok && pushed) {
-				ok = Execute(int32_t(frames.size()) - 1);
-			}
+			ok = construct(fn.cls(), fslot, nargs, false, pushed);
 			break;
 		}
 		case OT_TABLE:
