@@ -2,6 +2,8 @@
 
 #include "kolworld.h"
 
+#include "dataobj/scenario.h"
+
 #include "boden/grund.h"
 #include "dings/zeiger.h"
 #include "kolcity.h"
@@ -142,8 +144,10 @@ void karte_t::rotate90()
 	if (W != H) {
 		marker.init(size.x, size.y);
 	}
-	// The factory-area map is rebuilt with the factories; the scenario's
-	// forbidden areas turn with the scenarios.
+	// The factory-area map is rebuilt with the factories.
+	if (scenario) {
+		scenario->rotate90(new_max_x);
+	}
 	schedule_counter++;
 	set_dirty();
 }

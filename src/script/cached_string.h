@@ -1,0 +1,23 @@
+#ifndef SCRIPT_CACHED_STRING_H
+#define SCRIPT_CACHED_STRING_H
+
+#include "../koltypes.h"
+#include "../utils/plainstring.h"
+
+class dynamic_string;
+
+// One cached script text: the text (none while a client waits for the
+// server), the platform clock when it was stored, and the text on screen
+// that waits for it.
+class cached_string_t
+{
+public:
+	cached_string_t(char const* text, sint32 time, dynamic_string* listener) :
+		result(text), time(time), listener(listener) {}
+
+	plainstring result;
+	sint32 time;
+	dynamic_string* listener;
+};
+
+#endif

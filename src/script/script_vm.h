@@ -1,0 +1,82 @@
+#ifndef SCRIPT_SCRIPT_VM_H
+#define SCRIPT_SCRIPT_VM_H
+
+#include "squirrel.h"
+
+#include "../utils/plainstring.h"
+#include "api/api_param.h"
+
+/**
+ * One script virtual machine: the program's only way into script code.
+ * Every call into the machine runs under the operations budget, so no
+ * script can hold the program. The machine gets the base and the string
+ * library only: scripts reach neither files nor the system.
+ *
+ * Texts returned are error texts; null means success.
+ */
+class script_vm_t
+{
+public:
+	// Operations one call into a script may use (plus what earlier calls left).
+	enum { OPERATIONS_BUDGET = 100000 };
+
+	script_vm_t();
+	~script_vm_t();
+
+	script_vm_t(script_vm_t const&) = delete;
+	script_vm_t& operator=(script_vm_t const&) = delete;
+
+	// Compiles and runs the top level of a script file.
+	char const* run_file(char const* filename);
+	// Compiles and runs a text; the machine's error text afterwards.
+	char const* run_string(char const* text);
+
+	char const* get_error() const { return error.c_str(); }
+	void set_error(char const* text) { error = text; }
+
+	HSQUIRRELVM get_vm() const { return vm; }
+
+	// Leaves root table, function and root table (as this) on the stack.
+	char const* lookup_function(char const* name);
+	// Calls the prepared function with nparams values (this included) and
+	// leaves only its result, when one is wanted and the call worked.
+	char const* invoke_prepared(int nparams, bool want_result);
+
+	// Calls a function of the root table; the result is written only when
+	// the call worked.
+	char const* call_function(char const* name)
+	{
+		char const* err = lookup_function(name);
+		return err ? err : invoke_prepared(1, false);
+	}
+
+	template<class R, class... A> char const* call_function(char const* name, R& result, A... args)
+	{
+		char const* err = lookup_function(name);
+		if (err) {
+			return err;
+		}
+		(script_api::param<A>::push(vm, args), ...);
+		err = invoke_prepared(1 + int(sizeof...(A)), true);
+		if (err) {
+			return err;
+		}
+		result = script_api::param<R>::get(vm, -1);
+		sq_poptop(vm);
+		return nullptr;
+	}
+
+	// The host of a Squirrel machine, null for a machine no host owns.
+	static script_vm_t* find_host(HSQUIRRELVM v);
+	static uint32 count_hosts();
+
+	// The print and error functions of every machine.
+	static void log_script_print(HSQUIRRELVM v, SQChar const* format, ...);
+	static void show_script_error(HSQUIRRELVM v, SQChar const* format, ...);
+
+private:
+	HSQUIRRELVM vm;
+	plainstring error;
+};
+
+#endif

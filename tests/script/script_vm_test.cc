@@ -1,0 +1,226 @@
+// The script host: running files and texts, calls into scripts, the
+// operations budget, script.log and the error window.
+#include "script_fixture.h"
+
+#include <cstring>
+
+namespace {
+
+// The operations budget left when a script calls budget().
+SQInteger native_budget(HSQUIRRELVM vm)
+{
+	sq_pushinteger(vm, sq_getoperationsbudget(vm));
+	return 1;
+}
+
+void add_budget_native(script_vm_t& host)
+{
+	HSQUIRRELVM const vm = host.get_vm();
+	sq_pushroottable(vm);
+	sq_pushstring(vm, "budget", -1);
+	sq_newclosure(vm, &native_budget, 0);
+	sq_newslot(vm, -3, SQFalse);
+	sq_poptop(vm);
+}
+
+size_t count_of(std::string const& text, std::string const& part)
+{
+	size_t n = 0;
+	for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+		n++;
+	}
+	return n;
+}
+
+} // namespace
+
+
+// A start() that never ends is stopped by the budget: the report reaches
+// script.log and one error window, becomes the host's error text, and the
+// next call starts with the budget less the one operation overrun.
+TEST_F(script_test, endless_start_runs_out_of_its_budget)
+{
+	script_vm_t host;
+	add_budget_native(host);
+	run(host, "function start() { while (true) {} }\nfunction probe() { return budget() }");
+	SQInteger const top = sq_gettop(host.get_vm());
+
+	EXPECT_STREQ(host.call_function("start"), "Call function failed");
+	EXPECT_EQ(sq_gettop(host.get_vm()), top);
+	EXPECT_EQ(sq_getoperationsbudget(host.get_vm()), -1);
+
+	std::string const log = read("script.log");
+	EXPECT_NE(log.find("[Script]: ERROR:\t<error>\n"), std::string::npos) << log;
+	EXPECT_NE(log.find("[Script]: ERROR:\t<st>Error: [script took too long]</st>\n"), std::string::npos) << log;
+	EXPECT_NE(log.find("[Script]: ERROR:\t</error>\n"), std::string::npos) << log;
+
+	ASSERT_EQ(win_count(), 1u);
+	EXPECT_STREQ(win_top_frame()->get_name(), "Script error occured");
+	ASSERT_NE(top_help_text(), nullptr);
+	std::string const report = top_help_text();
+	EXPECT_EQ(report.rfind("<st>Your script made an error!</st>\n<error><br><st>Error: [script took too long]</st><br>", 0), 0u)
+		<< report;
+	EXPECT_STREQ(host.get_error(), top_help_text());
+
+	sint32 left = 0;
+	EXPECT_EQ(host.call_function("probe", left), nullptr);
+	EXPECT_LT(left, 99999);
+	EXPECT_GT(left, 99990);
+}
+
+
+// Running out inside natives that call back, inside threads or inside a
+// try block changes nothing: the call is stopped all the same.
+TEST_F(script_test, the_budget_holds_in_every_way_into_the_machine)
+{
+	char const* const sources[] = {
+		"function start() { [3, 2, 1].sort(function(a, b) { while (true) {} }) }",
+		"function start() { local t = newthread(function() { while (true) {} }); t.call() }",
+		"function start() { compilestring(\"while (true) {}\")() }",
+		"function start() { try { while (true) {} } catch (e) { while (true) {} } }",
+	};
+	for (char const* const source : sources) {
+		script_vm_t host;
+		run(host, source);
+		EXPECT_STREQ(host.call_function("start"), "Call function failed") << source;
+		EXPECT_NE(read("script.log").find("[Script]: ERROR:\t<st>Error: [script took too long]</st>\n"), std::string::npos)
+			<< source;
+		win_close_all(true);
+	}
+}
+
+
+// Scripts get the base and string libraries and nothing that reaches
+// files, the system or the program's other libraries.
+TEST_F(script_test, only_the_base_and_string_libraries)
+{
+	script_vm_t host;
+	add_budget_native(host);
+	run(host, "function has(name) { return name in getroottable() }");
+	struct row_t {
+		char const* name;
+		bool present;
+	};
+	row_t const rows[] = {
+		{ "print", true }, { "format", true }, { "regexp", true }, { "split", true },
+		{ "dofile", false }, { "loadfile", false }, { "writeclosuretofile", false }, { "file", false },
+		{ "blob", false }, { "system", false }, { "getenv", false }, { "remove", false },
+		{ "sqrt", false }, { "rand", false }, { "clock", false }, { "date", false },
+	};
+	for (row_t const& row : rows) {
+		bool present = !row.present;
+		EXPECT_EQ(host.call_function("has", present, row.name), nullptr);
+		EXPECT_EQ(present, row.present) << row.name;
+	}
+}
+
+
+TEST_F(script_test, printing_writes_one_tagged_line)
+{
+	{
+		script_vm_t host;
+		run(host, "print(\"hello\")");
+	}
+	EXPECT_EQ(read("script.log"), "script engine started.\nScript: Print:\thello\n");
+
+	umgebung_t::debug_level = 0;
+	{
+		script_vm_t host;
+		run(host, "print(\"quiet\")");
+	}
+	EXPECT_EQ(read("script.log"), "script engine started.\n");
+}
+
+
+// The log lives while a host does: two hosts greet once; a host made after
+// both are gone starts a new file.
+TEST_F(script_test, script_log_follows_the_hosts)
+{
+	auto* first = new script_vm_t();
+	auto* second = new script_vm_t();
+	run(*second, "print(\"two\")");
+	EXPECT_EQ(count_of(read("script.log"), "script engine started."), 1u);
+	delete first;
+	delete second;
+	EXPECT_EQ(script_vm_t::count_hosts(), 0u);
+	script_vm_t third;
+	EXPECT_EQ(read("script.log"), "script engine started.\n");
+}
+
+
+TEST_F(script_test, calls_by_name)
+{
+	script_vm_t host;
+	run(host, "function text(n) { return \"n=\" + n }\n"
+	          "function fails(n) { throw \"broken \" + n }\n"
+	          "function yes(a, b, c) { return a + b + c == 6 }\n"
+	          "function nothing() { return null }");
+	HSQUIRRELVM const vm = host.get_vm();
+	SQInteger const top = sq_gettop(vm);
+
+	plainstring text("old");
+	EXPECT_STREQ(host.call_function("missing", text, uint8(1)), "Function not found");
+	EXPECT_STREQ(text.c_str(), "old");
+	EXPECT_EQ(sq_gettop(vm), top);
+
+	EXPECT_EQ(host.call_function("text", text, sint32(-7)), nullptr);
+	EXPECT_STREQ(text.c_str(), "n=-7");
+	EXPECT_EQ(host.call_function("text", text, uint8(200)), nullptr);
+	EXPECT_STREQ(text.c_str(), "n=200");
+	EXPECT_EQ(sq_gettop(vm), top);
+
+	bool yes = false;
+	EXPECT_EQ(host.call_function("yes", yes, uint8(1), uint16(2), sint16(3)), nullptr);
+	EXPECT_TRUE(yes);
+
+	EXPECT_EQ(host.call_function("nothing", text), nullptr);
+	EXPECT_EQ(text.c_str(), nullptr);
+
+	text = "kept";
+	EXPECT_STREQ(host.call_function("fails", text, sint32(3)), "Call function failed");
+	EXPECT_STREQ(text.c_str(), "kept");
+	EXPECT_EQ(sq_gettop(vm), top);
+	ASSERT_NE(host.get_error(), nullptr);
+	EXPECT_NE(strstr(host.get_error(), "<st>Error: [broken 3]</st>"), nullptr) << host.get_error();
+}
+
+
+TEST_F(script_test, run_string_and_run_file)
+{
+	script_vm_t host;
+	EXPECT_STREQ(host.run_string("function ("), "Error compiling string buffer");
+	EXPECT_NE(read("script.log").find("userdefinedstringmethod line = (1)"), std::string::npos);
+	// The error text stays until it is set again.
+	EXPECT_STREQ(host.run_string("local a = 1"), "Error compiling string buffer");
+	host.set_error(nullptr);
+	EXPECT_EQ(host.run_string("local a = 1"), nullptr);
+
+	write("good.nut", "function answer() { return 42 }");
+	write("endless.nut", "while (true) {}");
+	write("broken.nut", "function {");
+	EXPECT_EQ(host.run_file("good.nut"), nullptr);
+	sint32 answer = 0;
+	EXPECT_EQ(host.call_function("answer", answer), nullptr);
+	EXPECT_EQ(answer, 42);
+	EXPECT_STREQ(host.run_file("endless.nut"), "Call script failed");
+	EXPECT_STREQ(host.run_file("broken.nut"), "Reading / compiling script failed");
+	EXPECT_STREQ(host.run_file("absent.nut"), "Reading / compiling script failed");
+}
+
+
+// Every report opens its own window; a piece of line feeds only is kept
+// as an empty piece.
+TEST_F(script_test, each_report_opens_a_window)
+{
+	script_vm_t host;
+	HSQUIRRELVM const vm = host.get_vm();
+	script_vm_t::show_script_error(vm, "<error>");
+	script_vm_t::show_script_error(vm, "\n\n");
+	script_vm_t::show_script_error(vm, "\nmessage %d\n", 5);
+	script_vm_t::show_script_error(vm, "</error>");
+	script_vm_t::show_script_error(vm, "<error>");
+	script_vm_t::show_script_error(vm, "</error>");
+	EXPECT_EQ(win_count(), 2u);
+	EXPECT_STREQ(host.get_error(), "<st>Your script made an error!</st>\n<error><br>");
+	EXPECT_NE(read("script.log").find("[Script]: ERROR:\t\n[Script]: ERROR:\tmessage 5\n"), std::string::npos);
+}
