@@ -209,6 +209,7 @@ void draw_blended(uint16 const* sp, int x, int y, int w, int h, bool dirty, Op o
 
 void display_img(image_id n, int x, int y, bool use_player_copy, bool dirty)
 {
+	display_sink_scope_t const sink_scope("display_img", { n, x, y, use_player_copy, dirty });
 	if (display_sink) {
 		display_sink->image(display_sink_t::plain, n, x, y, -1, 0, dirty);
 	}
@@ -262,6 +263,7 @@ void display_img(image_id n, int x, int y, bool use_player_copy, bool dirty)
 
 void display_color_img(image_id n, int x, int y, int player, bool day_night, bool dirty)
 {
+	display_sink_scope_t const sink_scope("display_color_img", { n, x, y, player, day_night, dirty });
 	if (display_sink) {
 		display_sink->image(display_sink_t::player_colour, n, x, y, player, 0, dirty);
 	}
@@ -308,6 +310,7 @@ void display_color_img(image_id n, int x, int y, int player, bool day_night, boo
 
 void display_base_img(image_id n, int x, int y, int player, bool day_night, bool dirty)
 {
+	display_sink_scope_t const sink_scope("display_base_img", { n, x, y, player, day_night, dirty });
 	if (tile_raster_width == base_tile_raster_width) {
 		display_color_img(n, x, y, player, day_night, dirty);
 		return;
@@ -330,8 +333,9 @@ void display_base_img(image_id n, int x, int y, int player, bool day_night, bool
 	draw_translated(im.base_data, x, y, h);
 }
 
-void display_img_blend(image_id n, int x, int y, int, uint16 transparency, bool, bool dirty)
+void display_img_blend(image_id n, int x, int y, int player, uint16 transparency, bool day_night, bool dirty)
 {
+	display_sink_scope_t const sink_scope("display_img_blend", { n, x, y, player, transparency, day_night, dirty });
 	if (display_sink) {
 		display_sink->image(display_sink_t::blended, n, x, y, 0, transparency, dirty);
 	}
@@ -365,6 +369,7 @@ void display_img_blend(image_id n, int x, int y, int, uint16 transparency, bool,
 
 void display_base_img_blend(image_id n, int x, int y, int player, uint16 transparency, bool day_night, bool dirty)
 {
+	display_sink_scope_t const sink_scope("display_base_img_blend", { n, x, y, player, transparency, day_night, dirty });
 	if (tile_raster_width == base_tile_raster_width) {
 		display_img_blend(n, x, y, player, transparency, day_night, dirty);
 		return;
@@ -399,6 +404,7 @@ void display_base_img_blend(image_id n, int x, int y, int player, uint16 transpa
 
 void display_mark_img_dirty(image_id n, int x, int y)
 {
+	display_sink_scope_t const sink_scope("display_mark_img_dirty", { n, x, y });
 	if (display_sink) {
 		display_sink->mark_img_dirty(n, x, y);
 	}

@@ -247,6 +247,7 @@ void display_set_height(int h)
 
 void display_set_clip_wh(int x, int y, int w, int h)
 {
+	display_sink_scope_t const sink_scope("display_set_clip_wh", { x, y, w, h });
 	clip_span_wh(x, w, 0, disp_width);
 	clip_span_wh(y, h, 0, disp_height);
 	clip_rect.x = (sint16)x;
@@ -338,6 +339,7 @@ void display_free_dirty_tiles()
 
 void mark_rect_dirty_unclipped(int x1, int y1, int x2, int y2)
 {
+	display_sink_scope_t const sink_scope("mark_rect_dirty_unclipped", { x1, y1, x2, y2 });
 	if (!tile_dirty) {
 		return;
 	}
@@ -355,6 +357,7 @@ void mark_rect_dirty_unclipped(int x1, int y1, int x2, int y2)
 
 void mark_rect_dirty_clip(int x1, int y1, int x2, int y2)
 {
+	display_sink_scope_t const sink_scope("mark_rect_dirty_clip", { x1, y1, x2, y2 });
 	if (display_sink) {
 		display_sink->mark_dirty(x1, y1, x2, y2);
 	}
@@ -370,6 +373,7 @@ void mark_rect_dirty_clip(int x1, int y1, int x2, int y2)
 
 void display_mark_all_dirty()
 {
+	display_sink_scope_t const sink_scope("display_mark_all_dirty", {});
 	if (tile_dirty) {
 		memset(tile_dirty, 0xFF, (size_t)tile_bytes);
 		memset(tile_dirty_old, 0xFF, (size_t)tile_bytes);
@@ -418,6 +422,7 @@ void display_flush_buffer()
 
 void display_fillbox_wh(int x, int y, int w, int h, uint8 colour, bool dirty)
 {
+	display_sink_scope_t const sink_scope("display_fillbox_wh", { x, y, w, h, colour, dirty });
 	if (display_sink) {
 		display_sink->fillbox(x, y, w, h, colour, dirty);
 	}
@@ -426,6 +431,7 @@ void display_fillbox_wh(int x, int y, int w, int h, uint8 colour, bool dirty)
 
 void display_fillbox_wh_clip(int x, int y, int w, int h, uint8 colour, bool dirty)
 {
+	display_sink_scope_t const sink_scope("display_fillbox_wh_clip", { x, y, w, h, colour, dirty });
 	if (display_sink) {
 		display_sink->fillbox(x, y, w, h, colour, dirty);
 	}
@@ -434,16 +440,19 @@ void display_fillbox_wh_clip(int x, int y, int w, int h, uint8 colour, bool dirt
 
 void display_vline_wh(int x, int y, int h, uint8 colour, bool dirty)
 {
+	display_sink_scope_t const sink_scope("display_vline_wh", { x, y, h, colour, dirty });
 	vline_bounded(x, y, h, colour, dirty, 0, disp_width, 0, disp_height);
 }
 
 void display_vline_wh_clip(int x, int y, int h, uint8 colour, bool dirty)
 {
+	display_sink_scope_t const sink_scope("display_vline_wh_clip", { x, y, h, colour, dirty });
 	vline_bounded(x, y, h, colour, dirty, clip_rect.x, clip_rect.xx, clip_rect.y, clip_rect.yy);
 }
 
 void display_bevel_box(int x, int y, int w, int h, uint8 top_left, uint8 bottom_right)
 {
+	display_sink_scope_t const sink_scope("display_bevel_box", { x, y, w, h, top_left, bottom_right });
 	display_fillbox_wh(x, y, w, 1, top_left, true);
 	display_fillbox_wh(x, y + h - 1, w, 1, bottom_right, true);
 	display_vline_wh(x, y + 1, h - 2, top_left, true);
@@ -452,6 +461,7 @@ void display_bevel_box(int x, int y, int w, int h, uint8 top_left, uint8 bottom_
 
 void display_bevel_box_clip(int x, int y, int w, int h, uint8 top_left, uint8 bottom_right)
 {
+	display_sink_scope_t const sink_scope("display_bevel_box_clip", { x, y, w, h, top_left, bottom_right });
 	display_fillbox_wh_clip(x, y, w, 1, top_left, true);
 	display_fillbox_wh_clip(x, y + h - 1, w, 1, bottom_right, true);
 	display_vline_wh_clip(x, y + 1, h - 2, top_left, true);
@@ -460,6 +470,7 @@ void display_bevel_box_clip(int x, int y, int w, int h, uint8 top_left, uint8 bo
 
 void display_blend_wh(int x, int y, int w, int h, uint8 colour, int percent)
 {
+	display_sink_scope_t const sink_scope("display_blend_wh", { x, y, w, h, colour, percent });
 	if (!textur || !clip_span_lr(x, w, clip_rect.x, clip_rect.xx) || !clip_span_lr(y, h, clip_rect.y, clip_rect.yy)) {
 		return;
 	}
@@ -498,6 +509,7 @@ void display_blend_wh(int x, int y, int w, int h, uint8 colour, int percent)
 
 void display_array_wh(int x, int y, int w, int h, uint8 const* colours)
 {
+	display_sink_scope_t const sink_scope("display_array_wh", { x, y, w, h });
 	if (!textur || !colours) {
 		return;
 	}
@@ -540,6 +552,7 @@ void walk_line(int x0, int y0, int x1, int y1, F plot)
 
 void display_line(int x0, int y0, int x1, int y1, uint8 colour)
 {
+	display_sink_scope_t const sink_scope("display_line", { x0, y0, x1, y1, colour });
 	if (!textur) {
 		return;
 	}
@@ -549,6 +562,7 @@ void display_line(int x0, int y0, int x1, int y1, uint8 colour)
 
 void display_dashed_line(int x0, int y0, int x1, int y1, int dash, int gap, uint8 colour)
 {
+	display_sink_scope_t const sink_scope("display_dashed_line", { x0, y0, x1, y1, dash, gap, colour });
 	if (!textur) {
 		return;
 	}
@@ -573,6 +587,7 @@ void display_dashed_line(int x0, int y0, int x1, int y1, int dash, int gap, uint
 
 void display_circle(int cx, int cy, int r, uint8 colour)
 {
+	display_sink_scope_t const sink_scope("display_circle", { cx, cy, r, colour });
 	if (!textur) {
 		return;
 	}
@@ -604,6 +619,7 @@ void display_circle(int cx, int cy, int r, uint8 colour)
 
 void display_filled_circle(int cx, int cy, int r, uint8 colour)
 {
+	display_sink_scope_t const sink_scope("display_filled_circle", { cx, cy, r, colour });
 	if (!textur) {
 		return;
 	}
@@ -655,6 +671,7 @@ void display_bezier(int ax, int ay, int bx, int by, int adx, int ady, int bdx, i
 
 void display_scroll_band(int start_row, int pixels, int height)
 {
+	display_sink_scope_t const sink_scope("display_scroll_band", { start_row, pixels, height });
 	if (!textur || start_row < 0 || start_row >= disp_surface_height || height <= 0 || pixels < 0) {
 		return;
 	}

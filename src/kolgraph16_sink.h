@@ -1,6 +1,8 @@
 #ifndef KOLGRAPH16_SINK_H
 #define KOLGRAPH16_SINK_H
 
+#include <initializer_list>
+
 #include "koltypes.h"
 
 /**
@@ -25,9 +27,33 @@ public:
 	virtual void mark_dirty(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/) {}
 	virtual void mark_img_dirty(uint16 /*n*/, int /*x*/, int /*y*/) {}
 	virtual void text(int /*x*/, int /*y*/, uint8 /*colour*/, char const* /*text*/) {}
+	// Every primitive the windows draw with, by its own name and arguments
+	// in the order of its parameters (flags and bools as numbers); depth is
+	// 0 for a call from outside the renderer and more for the primitives a
+	// primitive itself uses.
+	virtual void primitive(char const* /*name*/, int const* /*args*/, int /*count*/, char const* /*text*/, int /*depth*/) {}
 };
 
 // The observer, or null.
 extern display_sink_t* display_sink;
+
+// How many reported primitives are running.
+extern int display_sink_depth;
+
+// Reports a primitive to the observer and counts it as running while it lives.
+class display_sink_scope_t
+{
+public:
+	display_sink_scope_t(char const* name, std::initializer_list<int> args, char const* text = nullptr)
+	{
+		if (display_sink) {
+			display_sink->primitive(name, args.begin(), (int)args.size(), text, display_sink_depth);
+		}
+		display_sink_depth++;
+	}
+	~display_sink_scope_t() { display_sink_depth--; }
+	display_sink_scope_t(display_sink_scope_t const&) = delete;
+	display_sink_scope_t& operator=(display_sink_scope_t const&) = delete;
+};
 
 #endif

@@ -208,6 +208,7 @@ int proportional_string_len_width(char const* text, size_t len)
 
 int display_text_proportional_len_clip(int x, int y, char const* text, int flags, uint8 colour, long len)
 {
+	display_sink_scope_t const sink_scope("display_text_proportional_len_clip", { x, y, flags, colour, (int)len }, text);
 	if (!text) {
 		return 0;
 	}
@@ -254,6 +255,7 @@ int display_text_proportional_len_clip(int x, int y, char const* text, int flags
 
 int display_multiline_text(int x, int y, char const* text, uint8 colour)
 {
+	display_sink_scope_t const sink_scope("display_multiline_text", { x, y, colour }, text);
 	if (!text || *text == 0) {
 		return 0;
 	}
@@ -274,6 +276,7 @@ int display_multiline_text(int x, int y, char const* text, uint8 colour)
 
 void display_outlined_text(int x, int y, uint8 text_colour, uint8 outline_colour, char const* text, bool dirty)
 {
+	display_sink_scope_t const sink_scope("display_outlined_text", { x, y, text_colour, outline_colour, dirty }, text);
 	if (display_sink) {
 		display_sink->text(x, y, text_colour, text);
 	}
@@ -286,6 +289,7 @@ void display_outlined_text(int x, int y, uint8 text_colour, uint8 outline_colour
 
 void display_shadowed_text(int x, int y, uint8 text_colour, uint8 shadow_colour, char const* text, bool dirty)
 {
+	display_sink_scope_t const sink_scope("display_shadowed_text", { x, y, text_colour, shadow_colour, dirty }, text);
 	int const flags = DT_ALIGN_LEFT | DT_CLIP | (dirty ? DT_DIRTY : 0);
 	int const yy = y + (12 - font_line_height) / 2;
 	display_text_proportional_len_clip(x + 1, yy + 1, text, flags, shadow_colour, -1);
@@ -295,6 +299,7 @@ void display_shadowed_text(int x, int y, uint8 text_colour, uint8 shadow_colour,
 void display_text_in_bevel_box(int x, int y, int width, int lift, uint8 box_colour, uint8 text_colour,
                                char const* text, bool dirty)
 {
+	display_sink_scope_t const sink_scope("display_text_in_bevel_box", { x, y, width, lift, box_colour, text_colour, dirty }, text);
 	if (display_sink) {
 		display_sink->text(x, y, text_colour, text);
 	}
@@ -311,6 +316,7 @@ void display_text_in_bevel_box(int x, int y, int width, int lift, uint8 box_colo
 void display_text_in_bevel_box_screen(int x, int y, int width, int lift, uint8 box_colour, uint8 text_colour,
                                       char const* text, bool dirty)
 {
+	display_sink_scope_t const sink_scope("display_text_in_bevel_box_screen", { x, y, width, lift, box_colour, text_colour, dirty }, text);
 	int const m = font_line_height / 2 + 1;
 	int const top = y - m - lift;
 	display_fillbox_wh(x - 2, top - 1, width, 1, (uint8)(box_colour + 1), dirty);

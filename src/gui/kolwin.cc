@@ -19,39 +19,26 @@
 #include "../utils/kolstring.h"
 #include "../utils/kolassert.h"
 #include "gui_frame.h"
+#include "kolwin_state.h"
 #include "ticker.h"
 #include "werkzeug_waehler.h"
 
-namespace {
+using namespace kolwin_state;
 
-struct kolwin_t
+sint16 kolwin_t::shown_height() const
 {
-	koord position{ 0, 0 };
-	sint32 timer = -1;
-	uint8 type = WIN_PLAIN;
-	sint32 magic = -1;
-	gui_frame_t* frame = nullptr;
-	bool close_pressed = false;
-	bool pinned = false;
-	bool rolled_up = false;
-	// Gadgets of the title bar.
-	bool show_title = true, close_box = false, help_box = false, prev_box = false, min_size_box = false,
-	     next_box = false, pin_box = false, goto_box = false;
+	return rolled_up ? (sint16)18 : frame->get_fenstergroesse().y;
+}
 
-	bool operator==(kolwin_t const& o) const { return frame == o.frame; }
-};
+namespace kolwin_state {
 
-enum { MAX_WINDOWS = 64, TIMED_REDRAWS = 80 };
-
-vector_tpl<kolwin_t> win_stack(MAX_WINDOWS);
-vector_tpl<kolwin_t> win_kill_list(MAX_WINDOWS);
+vector_tpl<kolwin_t> win_stack(64);
+vector_tpl<kolwin_t> win_kill_list(64);
 gui_frame_t* win_busy_frame = nullptr;
+gui_frame_t* win_tip_frame = nullptr;
 karte_t* attached_world = nullptr;
 bool win_full_redraw = false;
-bool ticker_shown = false;  // the ticker band was drawn in the last redraw
-int drag_move_index = -1;
-int drag_resize_index = -1;
-char const* fixed_tooltip = nullptr;
+bool ticker_shown = false;
 
 werkzeug_waehler_t* main_toolbar_palette()
 {
@@ -59,17 +46,6 @@ werkzeug_waehler_t* main_toolbar_palette()
 		return nullptr;
 	}
 	return werkzeug_t::toolbar_tool[0]->get_werkzeug_waehler();
-}
-
-void send_notice(gui_frame_t* const frame, uint32 const code)
-{
-	event_t ev;
-	ev.event_class = EVC_WINDOW;
-	ev.event_code = code;
-	gui_frame_t* const busy = win_busy_frame;
-	win_busy_frame = frame;
-	frame->infowin_event(&ev);
-	win_busy_frame = busy;
 }
 
 void mark_window_dirty(kolwin_t const& w)
@@ -82,6 +58,26 @@ void mark_title_dirty(kolwin_t const& w)
 {
 	koord const size = w.frame->get_fenstergroesse();
 	mark_rect_dirty_clip(w.position.x, w.position.y, w.position.x + size.x - 1, w.position.y + GUI_TITLEBAR_HEIGHT - 1);
+}
+
+} // namespace kolwin_state
+
+namespace {
+
+enum { MAX_WINDOWS = 64, TIMED_REDRAWS = 80 };
+
+int drag_move_index = -1;
+int drag_resize_index = -1;
+
+void send_notice(gui_frame_t* const frame, uint32 const code)
+{
+	event_t ev;
+	ev.event_class = EVC_WINDOW;
+	ev.event_code = code;
+	gui_frame_t* const busy = win_busy_frame;
+	win_busy_frame = frame;
+	frame->infowin_event(&ev);
+	win_busy_frame = busy;
 }
 
 void win_destroy_entry(kolwin_t const entry)
@@ -98,7 +94,9 @@ void win_destroy_entry(kolwin_t const entry)
 	win_full_redraw = true;
 }
 
-void win_flush_kill_list()
+} // namespace
+
+void kolwin_state::win_flush_kill_list()
 {
 	while (win_kill_list.get_count() > 0) {
 		kolwin_t const entry = win_kill_list[0];
@@ -107,6 +105,8 @@ void win_flush_kill_list()
 		win_destroy_entry(entry);
 	}
 }
+
+namespace {
 
 int index_of(gui_frame_t const* const gui)
 {
@@ -157,16 +157,84 @@ uint8 win_gadget_at(kolwin_t const& w, int const x0, int const x)
 	return GADGET_NONE;
 }
 
+// A coordinate jumps to a candidate edge within the snap distance.
+void win_snap_value(sint16& result, int const unsnapped, int const candidate)
+{
+	int const d = candidate - unsnapped;
+	if ((d < 0 ? -d : d) <= umgebung_t::window_snap_distance) {
+		result = (sint16)candidate;
+	}
+}
+
+// Snaps a move (the size unchanged) or a resize (the position unchanged) to
+// the edges of the other windows and of the desktop.
+void win_snap_rect(int const index, koord& result, koord const p, koord const s, koord const n, koord const t)
+{
+	bool const moving = t == s && n != p;
+	bool const resizing = t != s;
+	if (!moving && !resizing) {
+		return;
+	}
+	koord const unsnapped = result;
+	auto offer = [&](koord const c, koord const cs) {
+		if (moving) {
+			if (p.y + s.y >= c.y && p.y <= c.y + cs.y) {
+				win_snap_value(result.x, unsnapped.x, c.x + cs.x - s.x);
+				win_snap_value(result.x, unsnapped.x, c.x);
+			}
+			if (n.y + s.y > c.y && n.y < c.y + cs.y) {
+				win_snap_value(result.x, unsnapped.x, c.x - s.x);
+				win_snap_value(result.x, unsnapped.x, c.x + cs.x);
+			}
+			if (p.x + s.x >= c.x && p.x <= c.x + cs.x) {
+				win_snap_value(result.y, unsnapped.y, c.y + cs.y - s.y);
+				win_snap_value(result.y, unsnapped.y, c.y);
+			}
+			if (n.x + s.x > c.x && n.x < c.x + cs.x) {
+				win_snap_value(result.y, unsnapped.y, c.y - s.y);
+				win_snap_value(result.y, unsnapped.y, c.y + cs.y);
+			}
+			return;
+		}
+		if (p.y + s.y >= c.y && p.y <= c.y + cs.y) {
+			win_snap_value(result.x, unsnapped.x, c.x + cs.x - p.x);
+		}
+		if (p.y + t.y > c.y && p.y < c.y + cs.y) {
+			win_snap_value(result.x, unsnapped.x, c.x - p.x);
+		}
+		if (p.x + s.x >= c.x && p.x <= c.x + cs.x) {
+			win_snap_value(result.y, unsnapped.y, c.y + cs.y - p.y);
+		}
+		if (p.x + t.x > c.x && p.x < c.x + cs.x) {
+			win_snap_value(result.y, unsnapped.y, c.y - p.y);
+		}
+	};
+	for (uint32 i = 0; i < win_stack.get_count(); i++) {
+		if ((int)i == index) {
+			continue;
+		}
+		kolwin_t const& w = win_stack[i];
+		offer(w.position, koord(w.frame->get_fenstergroesse().x, w.shown_height()));
+	}
+	int const h = win_get_toolbar_height();
+	int const desktop_h = display_get_height() - h - 16 - (ticker_shown ? 16 : 0);
+	offer(koord(0, (sint16)h), koord((sint16)display_get_width(), (sint16)desktop_h));
+}
+
 void win_drag_move(int const index, event_t const* const ev)
 {
 	kolwin_t& w = win_stack[(uint32)index];
-	koord const size(w.frame->get_fenstergroesse().x, w.rolled_up ? 18 : w.frame->get_fenstergroesse().y);
-	int nx = w.position.x + ev->pos_x - ev->press_x;
-	int ny = w.position.y + ev->pos_y - ev->press_y;
+	koord const p = w.position;
+	koord const size(w.frame->get_fenstergroesse().x, w.shown_height());
+	koord n = p + koord((sint16)(ev->pos_x - ev->press_x), (sint16)(ev->pos_y - ev->press_y));
+	if (umgebung_t::window_snap_distance > 0) {
+		win_snap_rect(index, n, p, size, n, size);
+	}
 	int const h = win_get_toolbar_height();
+	int nx = n.x, ny = n.y;
 	nx = nx < 8 - size.x ? 8 - size.x : nx > display_get_width() - 16 ? display_get_width() - 16 : nx;
 	ny = ny < h ? h : ny > display_get_height() - 24 ? display_get_height() - 24 : ny;
-	int const dx = nx - w.position.x, dy = ny - w.position.y;
+	int const dx = nx - p.x, dy = ny - p.y;
 	mark_window_dirty(w);
 	w.position = koord((sint16)nx, (sint16)ny);
 	mark_window_dirty(w);
@@ -176,10 +244,17 @@ void win_drag_move(int const index, event_t const* const ev)
 void win_drag_resize(int const index, event_t const* const ev)
 {
 	kolwin_t& w = win_stack[(uint32)index];
+	koord const s = w.frame->get_fenstergroesse();
+	koord t = s + koord((sint16)(ev->pos_x - ev->press_x), (sint16)(ev->pos_y - ev->press_y));
+	if (umgebung_t::window_snap_distance > 0) {
+		win_snap_rect(index, t, w.position, s, w.position, t);
+	}
 	mark_window_dirty(w);
 	event_t resize = *ev;
 	resize.event_class = EVC_WINDOW_RESIZE;
 	resize.event_code = 0;
+	resize.pos_x = ev->press_x + t.x - s.x;
+	resize.pos_y = ev->press_y + t.y - s.y;
 	w.frame->infowin_event(&resize);
 }
 
@@ -503,12 +578,6 @@ sint16 win_get_toolbar_height()
 }
 
 
-void win_set_fixed_tooltip(char const* const text)
-{
-	fixed_tooltip = text;
-}
-
-
 void win_poll_event(event_t* const ev)
 {
 	poll_event(ev);
@@ -540,6 +609,9 @@ bool check_pos_win(event_t* const ev)
 		if (ev->event_class == EVC_RELEASE && ev->event_code == MOUSE_LEFT) {
 			return true;
 		}
+	}
+	if (ev->event_class == EVC_PRESS) {
+		win_reset_tooltip_timer();
 	}
 	bool const is_key = ev->event_class == EVC_KEY;
 	int const x = ev->event_class == EVC_MOVE ? ev->pos_x : ev->press_x;
@@ -641,177 +713,51 @@ bool check_pos_win(event_t* const ev)
 }
 
 
-namespace {
-
-int draw_gadget(uint8 const code, int const x, int const y, uint8 const colour, bool const pressed)
-{
-	display_fillbox_wh_clip(x, y, 16, 16, colour, true);
-	display_bevel_box_clip(x, y, 16, 16, pressed ? 240 : (uint8)(colour + 1), pressed ? (uint8)(colour + 1) : 240);
-	char const* label = "#";
-	switch (code) {
-		case GADGET_CLOSE: label = "X"; break;
-		case GADGET_HELP: label = "?"; break;
-		case GADGET_MIN_SIZE: label = "="; break;
-		case GADGET_PREVIOUS: label = "<"; break;
-		case GADGET_NEXT: label = ">"; break;
-		case GADGET_GOTO: label = "*"; break;
-		case GADGET_PIN: label = "s"; break;
-		case GADGET_PINNED: label = "S"; break;
-		default: break;
-	}
-	display_text_proportional_len_clip(x + 8, y + (16 - font_ascent) / 2, label, DT_ALIGN_CENTER | DT_DIRTY | DT_CLIP, 240, -1);
-	return 16;
-}
-
-void draw_title_bar(kolwin_t& w, uint8 const bar, uint8 const text)
-{
-	koord const size = w.frame->get_fenstergroesse();
-	int const x = w.position.x, y = w.position.y;
-	clip_dimension const saved = display_get_clip_wh();
-	display_set_clip_wh(x, y, size.x, size.y);
-	display_fillbox_wh_clip(x, y, size.x, 1, (uint8)(bar + 1), false);
-	display_fillbox_wh_clip(x, y + 1, size.x, 14, bar, false);
-	display_fillbox_wh_clip(x, y + 15, size.x, 1, 240, false);
-	display_vline_wh_clip(x + size.x - 1, y, 15, 240, false);
-	koord3d const weltpos = w.frame->get_weltpos(false);
-	w.goto_box = weltpos != koord3d::invalid;
-
-	int const step = umgebung_t::window_buttons_right ? -16 : 16;
-	int gx = umgebung_t::window_buttons_right ? x + size.x - 20 : x;
-	int width = 0;
-	struct { bool present; uint8 code; bool pressed; } const order[] = {
-		{ w.close_box, GADGET_CLOSE, w.close_pressed }, { w.min_size_box, GADGET_MIN_SIZE, false },
-		{ w.help_box, GADGET_HELP, false }, { w.prev_box, GADGET_PREVIOUS, false }, { w.next_box, GADGET_NEXT, false },
-		{ w.goto_box, GADGET_GOTO, w.frame->is_weltpos() },
-		{ w.pin_box, w.pinned ? GADGET_PINNED : GADGET_PIN, w.pinned },
-	};
-	for (auto const& g : order) {
-		if (g.present) {
-			width += draw_gadget(g.code, gx, y, bar, g.pressed);
-			gx += step;
-		}
-	}
-	int const title_x = umgebung_t::window_buttons_right ? x + 4 : x + 4 + width;
-	char const* const name = w.frame->get_name();
-	int const tw = display_text_proportional_len_clip(title_x, y + (16 - font_ascent) / 2, name ? name : "",
-	                                                  DT_ALIGN_LEFT | DT_CLIP, text, -1);
-	if (w.goto_box) {
-		char buf[32];
-		snprintf(buf, sizeof(buf), "(%i,%i)", weltpos.x, weltpos.y);
-		display_text_proportional_len_clip(title_x + tw + 8, y + (16 - font_ascent) / 2, buf, DT_ALIGN_LEFT | DT_CLIP, text, -1);
-	}
-	display_set_clip_wh(saved.x, saved.y, saved.w, saved.h);
-}
-
-void draw_one(uint32 const index)
-{
-	kolwin_t& w = win_stack[index];
-	bool const top = index + 1 == win_stack.get_count();
-	uint16 const title = w.frame->get_titelcolor();
-	uint8 const bar = (uint8)((title & 0xF8) + (top ? umgebung_t::front_window_bar_color : umgebung_t::bottom_window_bar_color));
-	uint8 const text = top ? umgebung_t::front_window_text_color : umgebung_t::bottom_window_text_color;
-	w.help_box = w.frame->get_hilfe_datei() != nullptr;
-	if (w.show_title) {
-		draw_title_bar(w, bar, text);
-	}
-	if (w.rolled_up) {
-		return;
-	}
-	koord const pos = w.position, size = w.frame->get_fenstergroesse();
-	w.frame->zeichnen(pos, size);
-	if (w.frame->get_resizemode() != RESIZE_NONE) {
-		display_fillbox_wh_clip(pos.x + size.x - 11, pos.y + size.y - 11, 11, 11, (uint8)(bar + 1), true);
-	}
-}
-
-// The date of the status bar in the chosen format.
-void format_date(cbuffer_t& out, karte_t const* welt)
-{
-	static uint8 const month_days[12] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
-	static char const* const season_keys[4] = { "q2", "q3", "q4", "q1" };
-	static char const* const month_keys[12] = { "January", "February", "March", "April", "May", "June", "July",
-		"August", "September", "October", "November", "December" };
-	sint32 const m = welt->get_last_month();
-	sint32 const year = welt->get_last_year();
-	uint32 const b = welt->get_ticks_per_world_month_shift();
-	uint32 const t = welt->get_zeit_ms() % welt->get_ticks_per_world_month();
-	uint8 const show = umgebung_t::show_month;
-	int day = 1, hour, minute;
-	if (show < 2) {
-		hour = (int)((t * 24u) >> b);
-		minute = (int)(((t * 1440u) >> b) % 60);
-	}
-	else {
-		uint64 const length = month_days[(uint32)m % 12];
-		day = (int)(((uint64)t * length) >> b) + 1;
-		uint64 const f = b >= 16 ? ((uint64)t * length) >> (b - 16) : ((uint64)t * length) << (16 - b);
-		hour = (int)(((3 * f) >> 13) % 24);
-		minute = (int)((((3 * f) & 8191) * 60) >> 13);
-	}
-	char const* const season = translator::translate(season_keys[welt->get_season() & 3]);
-	char const* const month = translator::translate(month_keys[(uint32)m % 12]);
-	int const h12 = hour % 12 == 0 ? 12 : hour % 12;
-	char const* const suffix = hour < 12 ? "am" : "pm";
-	switch (show) {
-		case 0: out.printf("%s %d", season, year); break;
-		case 1: out.printf("%s, %s %d %2d:%02dh", month, season, year, hour, minute); break;
-		case 2: out.printf("%s, %d/%s/%d %2d:%02dh", season, year, month, day, hour, minute); break;
-		case 3: out.printf("%s, %s %d %d %2d:%02d%s", season, month, day, year, h12, minute, suffix); break;
-		case 4: out.printf("%s, %d. %s %d %d:%02dh", season, day, month, year, hour, minute); break;
-		case 5: out.printf("%d/%s/%d %2d:%02dh", year, month, day, hour, minute); break;
-		case 6: out.printf("%s %d %d %2d:%02d%s", month, day, year, h12, minute, suffix); break;
-		case 7: out.printf("%d. %s %d %d:%02dh", day, month, year, hour, minute); break;
-		default: break;
-	}
-}
-
-void draw_status_bar(karte_t const* welt, double money)
+void win_redraw_screen(double const money)
 {
 	int const w = display_get_width(), h = display_get_height();
-	display_set_clip_wh(0, 0, w, h);
-	display_fillbox_wh(0, h - 16, w, 1, 233, false);
-	display_fillbox_wh(0, h - 15, w, 15, 230, false);
-	cbuffer_t date;
-	format_date(date, welt);
-	int const w1 = display_text_proportional_len_clip(20, h - 12, date.get_str(), DT_ALIGN_LEFT | DT_DIRTY, 240, -1);
-	cbuffer_t status;
-	if (zeiger_t const* const z = welt->get_zeiger()) {
-		if (z->get_pos() != koord3d::invalid) {
-			status.printf("(%s)", z->get_pos().get_str());
+	int const bar_height = win_get_toolbar_height();
+	win_tip_frame = nullptr;
+	if (werkzeug_waehler_t* const bar = main_toolbar_palette()) {
+		display_set_clip_wh(0, 0, w, bar_height + 1);
+		display_fillbox_wh(0, 0, w, bar_height, 231, false);
+		if (get_mouse_y() < bar_height) {
+			win_tip_frame = bar;
+		}
+		win_busy_frame = bar;
+		bar->zeichnen(koord(0, -GUI_TITLEBAR_HEIGHT), koord((sint16)w, (sint16)bar_height));
+		win_busy_frame = nullptr;
+	}
+	if (win_full_redraw) {
+		display_mark_all_dirty();
+		win_full_redraw = false;
+	}
+	display_set_clip_wh(0, bar_height, w, h - bar_height + 1);
+	ticker_shown = false;
+	if (!ticker_is_empty()) {
+		ticker_step();
+		if (ticker_is_empty()) {
+			// The band goes: the world view paints over it.
+			if (attached_world) {
+				attached_world->set_dirty();
+			}
+		}
+		else {
+			ticker_shown = true;
+			tooltip_limit_y(h - 41);
 		}
 	}
-	status.printf(" %s", translator::translate(welt->use_timeline() ? "timeline" : "no timeline"));
-	if (welt->is_fast_forward()) {
-		status.printf(" >> (T~%1.2f)", welt->get_kolloops() / 50.0);
+	// Windows stay above the status bar and the ticker band.
+	display_set_height(h - (attached_world ? 16 : 0) - (ticker_shown ? 16 : 0));
+	win_draw_all();
+	win_age_timed();
+	if (umgebung_t::show_tooltips) {
+		tooltip_display_step();
 	}
-	else if (welt->is_paused()) {
-		status.printf(" %s", translator::translate("GAME PAUSED"));
+	display_set_height(h);
+	if (attached_world) {
+		draw_status_bar(attached_world, money);
 	}
-	else {
-		status.printf(" (T=%1.2f)", welt->get_time_multiplier() / 16.0);
-	}
-	int const w2 = display_text_proportional_len_clip(w - 8, h - 12, status.get_str(), DT_ALIGN_RIGHT | DT_DIRTY, 240, -1);
-	int const centre = (w + ((w1 + 20 + 8) & -16) - ((w2 + 8) & -16)) / 2;
-	if (spieler_t const* const sp = welt->get_active_player()) {
-		// The palette shade of the player's first colour stands in for the player-colour text.
-		display_text_proportional_len_clip(centre - 5, h - 12, sp->get_name(), DT_ALIGN_RIGHT | DT_DIRTY, (uint8)(sp->get_player_color1() + 4), -1);
-		char buffer[64];
-		money_to_string(buffer, money, true);
-		display_text_proportional_len_clip(centre + 5, h - 12, buffer, DT_ALIGN_LEFT | DT_DIRTY, money < 0 ? 131 : 240, -1);
-	}
-}
-
-} // namespace
-
-
-void win_draw_all()
-{
-	win_flush_kill_list();
-	for (uint32 i = 0; i < win_stack.get_count(); i++) {
-		win_busy_frame = win_stack[i].frame;
-		draw_one(i);
-	}
-	win_busy_frame = nullptr;
 }
 
 
@@ -835,48 +781,18 @@ bool win_ticker_shown()
 }
 
 
-void win_redraw_screen(double const money)
+void win_reset_state()
 {
-	int const w = display_get_width(), h = display_get_height();
-	int const bar_height = win_get_toolbar_height();
-	if (werkzeug_waehler_t* const bar = main_toolbar_palette()) {
-		display_set_clip_wh(0, 0, w, bar_height + 1);
-		display_fillbox_wh(0, 0, w, bar_height, 231, false);
-		win_busy_frame = bar;
-		bar->zeichnen(koord(0, -GUI_TITLEBAR_HEIGHT), koord((sint16)w, (sint16)bar_height));
-		win_busy_frame = nullptr;
-	}
-	if (win_full_redraw) {
-		display_mark_all_dirty();
-		win_full_redraw = false;
-	}
-	display_set_clip_wh(0, bar_height, w, h - bar_height + 1);
+	win_busy_frame = nullptr;
+	win_close_all(true);
+	win_flush_kill_list();
+	win_kill_list.clear();
+	win_tip_frame = nullptr;
+	attached_world = nullptr;
+	win_full_redraw = false;
 	ticker_shown = false;
-	if (!ticker_is_empty()) {
-		ticker_step();
-		if (ticker_is_empty()) {
-			// The band goes: the world view paints over it.
-			if (attached_world) {
-				attached_world->set_dirty();
-			}
-		}
-		else {
-			ticker_shown = true;
-		}
-	}
-	// Windows stay above the status bar and the ticker band.
-	int const saved_height = display_get_height();
-	display_set_height(saved_height - (attached_world ? 16 : 0) - (ticker_shown ? 16 : 0));
-	win_draw_all();
-	win_age_timed();
-	display_set_height(saved_height);
-	if (attached_world) {
-		draw_status_bar(attached_world, money);
-	}
-	if (fixed_tooltip) {
-		display_text_in_bevel_box(get_mouse_x() + 16, get_mouse_y() + 12, proportional_string_len_width(fixed_tooltip, (size_t)-1) + 7,
-		                          0, umgebung_t::tooltip_background_color, umgebung_t::tooltip_text_color, fixed_tooltip, true);
-	}
+	drag_move_index = drag_resize_index = -1;
+	tooltip_reset_state();
 }
 
 

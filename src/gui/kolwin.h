@@ -65,6 +65,18 @@ sint16 win_get_toolbar_height();
 // Text shown near the pointer while a tool previews its work; null clears it.
 void win_set_fixed_tooltip(char const* text);
 
+// Components register their tooltip while they draw, at every redraw, in
+// screen coordinates; only the window under the pointer is heard. Owner and
+// group identify the component and a set of neighbours whose tooltips
+// follow each other quickly.
+void win_register_tooltip(int x, int y, char const* text, void const* owner, void const* group = nullptr);
+// A mouse press hides the tooltip until another owner registers.
+void win_reset_tooltip_timer();
+
+// Back to the state at program start: every window closed and destroyed,
+// no world, no drag, no tooltip. For tests and a restart of the GUI.
+void win_reset_state();
+
 
 // The open windows of a savegame: each restorable window's record, bottom
 // first, then 0xFFFFFFFF; nothing up to 0.102.3.
