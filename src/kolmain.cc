@@ -23,6 +23,7 @@
 #include "bauer/vehikelbauer.h"
 #include "dings/baum.h"
 #include "gui/banner.h"
+#include "gui/components/button.h"
 #include "gui/kolwin.h"
 #include "gui/pakselector.h"
 #include "gui/sprachengui.h"
@@ -653,6 +654,7 @@ int kolmain(int argc, char** argv)
 	}
 	pakset_info_t::calculate_checksum();
 	pakset_info_t::debug();
+	button_t::load_skin_images();
 
 	program_log->notice("Reading menu configuration ...");
 	werkzeug_t::read_menu(umgebung_t::pak_file_path.c_str());

@@ -23,6 +23,7 @@
 #include "player/spieler.h"
 #include "utils/kolassert.h"
 #include "utils/log.h"
+#include "tool_command_sink.h"
 
 namespace {
 
@@ -38,6 +39,9 @@ sint32 floor_div(sint32 a, sint32 b)
 
 void karte_t::set_werkzeug(werkzeug_t* const tool, spieler_t* const sp)
 {
+	if (tool_command_sink && tool_command_sink->tool_selected(tool, sp)) {
+		return;
+	}
 	if (get_random_mode() & LOAD_RANDOM) {
 		program_log->warning("karte_t::set_werkzeug()", "Ignored tool %i during loading.", tool->get_id());
 		return;

@@ -25,9 +25,16 @@ public:
 	char const* get_text() const { return text; }
 	void set_tooltip_text(char const* tip);
 	void set_no_translate(bool on) { no_translate = on; }
+	void set_targetpos(koord pos) { targetpos = pos; }
+	koord get_targetpos() const { return targetpos; }
 	void enable() { enabled = true; }
 	void disable() { enabled = false; }
 	bool is_enabled() const { return enabled; }
+
+	// The skin's button images, once the object data is loaded; without the
+	// skin every button draws its fallback.
+	static void load_skin_images();
+	static void clear_skin_images();
 
 	bool is_focusable() override { return enabled && gui_komponente_t::is_focusable(); }
 	bool getroffen(int x, int y) override;
@@ -41,14 +48,20 @@ public:
 private:
 	int kind() const { return type_bits & 127; }
 	void translate_texts();
+	void draw_checkbox(int x, int y, bool focused, uint8 colour) const;
 	void draw_roundbox(int x, int y, int w, int h) const;
+	void draw_arrow(int x, int y) const;
+	void draw_scrollbar_piece(int x, int y, int w, int h) const;
+	static void draw_focus_frame(int x, int y, int w, int h);
 
 	char const* tooltip = nullptr;
 	char const* translated_tooltip = nullptr;
 	int type_bits = BT_BOX;
 	bool enabled = true;
 	bool no_translate = false;
+	// A position button keeps its target instead of a text.
 	char const* text = "";
+	koord targetpos{ -1, -1 };
 	char const* translated_text = "";
 };
 
