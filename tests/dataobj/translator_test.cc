@@ -354,3 +354,21 @@ TEST_F(translator_test, damaged_files_load_without_harm)
 	EXPECT_EQ(translator::get_language_count(), 2);
 	EXPECT_STREQ(translator::translate("plain key"), "plain key");
 }
+
+TEST_F(translator_test, a_format_translation_with_other_conversions_is_refused_at_load)
+{
+	write(program + "text/en.tab", "English\n%d trains\n%s Zuege\n%d cars\n%d Autos\n");
+	write(program + "pak/text/en.tab", "%d ships\n%s Schiffe\n");
+	ASSERT_TRUE(translator::load("pak/"));
+	translator::set_language("en");
+	// The key itself is used, which its callers format safely.
+	char const trains[] = "%d trains";
+	EXPECT_EQ(translator::translate(trains), trains);
+	char const ships[] = "%d ships";
+	EXPECT_EQ(translator::translate(ships), ships);
+	EXPECT_STREQ(translator::translate("%d cars"), "%d Autos");
+	std::string const log = log_text();
+	EXPECT_NE(log.find("Parameter 1 in translation string '%s Zuege' of '%d trains' has to be of type"),
+	          std::string::npos) << log;
+	EXPECT_NE(log.find("'%s Schiffe' of '%d ships'"), std::string::npos) << log;
+}

@@ -5,6 +5,7 @@
 
 #include "dataobj/translator.h"
 #include "gui/components/button.h"
+#include "gui/components/gui_combobox.h"
 #include "gui/components/gui_container.h"
 #include "gui/components/gui_divider.h"
 #include "gui/components/gui_image.h"
@@ -369,4 +370,113 @@ TEST_F(gui_components, labels_images_and_dividers)
 	gui_recorder_t rec;
 	divider.zeichnen(koord(10, 10));
 	EXPECT_EQ(rec.log(), "display_bevel_box_clip(14,16,100,2,229,233)\n");
+}
+
+
+namespace {
+
+// An entry whose text can be edited in the combo box.
+struct named_item_t : gui_scrolled_list_t::scrollitem_t
+{
+	named_item_t(std::string name, bool editable) : scrollitem_t(240), name(std::move(name)), editable(editable) {}
+	char const* get_text() const override { return name.c_str(); }
+	void set_text(char const* t) override { name = t; }
+	bool is_editable() override { return editable; }
+	std::string name;
+	bool editable;
+};
+
+// A window holding one combo box of three entries at (10, 10) of its client area.
+struct combo_frame_t : gui_frame_t, action_listener_t
+{
+	explicit combo_frame_t(bool editable = false) : gui_frame_t("combo")
+	{
+		combo.set_pos(koord(10, 10));
+		combo.set_groesse(koord(120, GUI_BUTTON_HEIGHT));
+		for (char const* n : { "X", "Y", "Z" }) {
+			combo.append_element(new named_item_t(n, editable));
+		}
+		combo.add_listener(this);
+		add_komponente(&combo);
+		set_fenstergroesse(koord(200, 150));
+	}
+	bool action_triggered(gui_action_creator_t*, value_t v) override
+	{
+		reports.push_back(v.number);
+		return false;
+	}
+	gui_combobox_t combo;
+	std::vector<sint32> reports;
+};
+
+} // namespace
+
+
+TEST_F(gui_components, the_combo_box_steps_with_and_without_wrapping)
+{
+	combo_frame_t* const frame = new combo_frame_t();
+	win_open_at(100, 100, frame, WIN_PLAIN, -1);
+	int const top = 100 + GUI_TITLEBAR_HEIGHT + 10;
+	int const right_arrow = 100 + 10 + 120 - 10 - 2 + 3;
+	frame->combo.set_selection(2);
+
+	// The right arrow released inside: past the end to the first entry.
+	click(right_arrow, top + 5);
+	EXPECT_EQ(frame->combo.get_selection(), 0);
+	EXPECT_EQ(frame->reports, std::vector<sint32>{ 0 });
+
+	frame->combo.set_wrapping(false);
+	frame->combo.set_selection(2);
+	click(right_arrow, top + 5);
+	EXPECT_EQ(frame->combo.get_selection(), 2);
+	EXPECT_EQ(frame->reports.back(), 2);
+
+	// The up key at the first entry, wrapping: the last one. Keys right after an
+	// arrow's press are the arrow's, so press the field first.
+	frame->combo.set_wrapping(true);
+	frame->combo.set_selection(0);
+	frame->reports.clear();
+	click(100 + 10 + 40, top + 5);  // opens the list
+	click(100 + 10 + 40, top + 5);  // a click on the top row closes it again, unreported
+	EXPECT_FALSE(frame->combo.is_dropped());
+	EXPECT_TRUE(frame->reports.empty());
+	key(273);
+	EXPECT_EQ(frame->combo.get_selection(), 2);
+	EXPECT_EQ(frame->reports, std::vector<sint32>{ 2 });
+	win_close(frame);
+}
+
+
+TEST_F(gui_components, the_combo_box_list_picks_once_and_edits_names)
+{
+	combo_frame_t* const frame = new combo_frame_t(true);
+	win_open_at(100, 100, frame, WIN_PLAIN, -1);
+	int const x = 100 + 10 + 40, top = 100 + GUI_TITLEBAR_HEIGHT + 10;
+	click(x, top + 5);
+	ASSERT_TRUE(frame->combo.is_dropped());
+	EXPECT_GT(frame->combo.get_groesse().y, GUI_BUTTON_HEIGHT);
+	// The second row of the list below the box: row 1.
+	int const row_y = top + 16 + 2 + font_line_height + font_line_height / 2;
+	click(x, row_y);
+	EXPECT_FALSE(frame->combo.is_dropped());
+	EXPECT_EQ(frame->combo.get_selection(), 1);
+	EXPECT_EQ(frame->reports, std::vector<sint32>{ 1 });
+	EXPECT_EQ(frame->combo.get_groesse().y, GUI_BUTTON_HEIGHT);
+
+	// Typing a name for the editable entry and RETURN renames it.
+	for (char c : std::string("ee")) {
+		key((uint32)c);
+	}
+	key(13);
+	// The entry itself took the name: selected anew, its text is shown.
+	frame->combo.set_selection(0);
+	frame->combo.set_selection(1);
+	gui_recorder_t rec;
+	win_draw_all();
+	bool shown = false;
+	for (auto const& t : rec.named("display_text_proportional_len_clip")) {
+		shown |= t.text == "ee";
+	}
+	EXPECT_TRUE(shown) << rec.log();
+	win_close(frame);
 }
