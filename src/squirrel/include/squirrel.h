@@ -213,6 +213,65 @@ void sq_throw_formatted(HSQUIRRELVM v, const SQChar* fmt, ...)
 #endif
 	;
 
+// Arrays
+SQRESULT sq_arraypop(HSQUIRRELVM v, SQInteger idx);
+SQRESULT sq_arrayresize(HSQUIRRELVM v, SQInteger idx, SQInteger newsize);
+SQRESULT sq_arrayreverse(HSQUIRRELVM v, SQInteger idx);
+SQRESULT sq_arrayremove(HSQUIRRELVM v, SQInteger idx, SQInteger itemidx);
+// Pops a value and inserts it at destpos.
+SQRESULT sq_arrayinsert(HSQUIRRELVM v, SQInteger idx, SQInteger destpos);
+// Empties a table or an array.
+SQRESULT sq_clear(HSQUIRRELVM v, SQInteger idx);
+
+// Slots: each pops the key (and value) it uses
+SQRESULT sq_createslot(HSQUIRRELVM v, SQInteger idx);
+SQRESULT sq_deleteslot(HSQUIRRELVM v, SQInteger idx, SQBool pushval);
+SQRESULT sq_rawdeleteslot(HSQUIRRELVM v, SQInteger idx, SQBool pushval);
+
+// Delegates of tables and user data: set pops the table (or null)
+SQRESULT sq_setdelegate(HSQUIRRELVM v, SQInteger idx);
+SQRESULT sq_getdelegate(HSQUIRRELVM v, SQInteger idx);
+
+// Classes
+SQRESULT sq_getclass(HSQUIRRELVM v, SQInteger idx);
+SQRESULT sq_getbase(HSQUIRRELVM v, SQInteger idx);
+// Whether the value at -2 is an instance of the class at -1; pops nothing.
+SQBool sq_instanceof(HSQUIRRELVM v);
+// Pop a key (null: the class itself) and push its attributes; set also
+// pops the new value and pushes the old one.
+SQRESULT sq_getattributes(HSQUIRRELVM v, SQInteger idx);
+SQRESULT sq_setattributes(HSQUIRRELVM v, SQInteger idx);
+SQRESULT sq_setclassudsize(HSQUIRRELVM v, SQInteger idx, SQInteger udsize);
+
+// Values
+SQRESULT sq_clone(HSQUIRRELVM v, SQInteger idx);
+SQRESULT sq_typeof(HSQUIRRELVM v, SQInteger idx);
+// Pushes a weak reference to the value (scalars push themselves).
+void sq_weakref(HSQUIRRELVM v, SQInteger idx);
+SQRESULT sq_getweakrefval(HSQUIRRELVM v, SQInteger idx);
+SQRESULT sq_getobjtypetag(const HSQOBJECT* o, SQUserPointer* typetag);
+void sq_move(HSQUIRRELVM dest, HSQUIRRELVM src, SQInteger idx);
+SQRESULT sq_getthread(HSQUIRRELVM v, SQInteger idx, HSQUIRRELVM* thread);
+SQChar* sq_getscratchpad(HSQUIRRELVM v, SQInteger minsize);
+
+// Closures
+SQRESULT sq_getclosureinfo(HSQUIRRELVM v, SQInteger idx, SQUnsignedInteger* nparams, SQUnsignedInteger* nfreevars);
+// Pops a table, instance or class and pushes a copy of the closure bound to it.
+SQRESULT sq_bindenv(HSQUIRRELVM v, SQInteger idx);
+// Pushes free variable nval and gives its name ("@NATIVE" for natives), or
+// null when there is none.
+const SQChar* sq_getfreevariable(HSQUIRRELVM v, SQInteger idx, SQInteger nval);
+// Pops a value into free variable nval.
+SQRESULT sq_setfreevariable(HSQUIRRELVM v, SQInteger idx, SQInteger nval);
+SQRESULT sq_getfunctioninfo(HSQUIRRELVM v, SQInteger level, SQFunctionInfo* fi);
+// Resumes the generator on top of the stack.
+SQRESULT sq_resume(HSQUIRRELVM v, SQBool retval, SQBool raiseerror);
+
+// Debug hooks: a script closure popped from the stack, or a native one;
+// each replaces the other.
+void sq_setdebughook(HSQUIRRELVM v);
+void sq_setnativedebughook(HSQUIRRELVM v, SQDEBUGHOOK hook);
+
 // Debug interface
 SQRESULT sq_stackinfos(HSQUIRRELVM v, SQInteger level, SQStackInfos* si);
 const SQChar* sq_getlocal(HSQUIRRELVM v, SQUnsignedInteger level, SQUnsignedInteger idx);
