@@ -422,4 +422,36 @@ TEST_F(squirrel_objects_t, debug_hooks_replace_each_other)
 	EXPECT_EQ(printed, "2");
 }
 
+// Past the host's limit an allocation is a script error the script can
+// catch; the machine runs on, and freed memory is given back.
+TEST_F(squirrel_objects_t, a_memory_limit_makes_allocation_a_catchable_error)
+{
+	ASSERT_TRUE(run("keep <- [];"));
+	const SQInteger before = sq_getmemoryused(v);
+	sq_setmemorylimit(v, before + (1 << 20));
+	const char* growers[] = {
+		"local a = []; while (true) a.append(a.len() + \"\");",
+		"local t = {}; for (local i = 0; ; i++) t[i] <- i;",
+		"local s = \"x\"; while (true) s += s;",
+		"local l = []; while (true) l.append({ x = [1, 2, 3] });",
+	};
+	for (const char* src : growers) {
+		printed.clear();
+		errors.clear();
+		const std::string caught = std::string("try { ") + src + " } catch (e) { print(e); }";
+		EXPECT_TRUE(run(caught.c_str())) << src;
+		EXPECT_EQ(printed, "out of memory") << src;
+		EXPECT_LE(sq_getmemoryused(v), before + (1 << 20));
+		// uncaught, it reaches the host as a failed call with the same error
+		EXPECT_FALSE(run(src)) << src;
+		EXPECT_EQ(errors, "out of memory") << src;
+		EXPECT_LT(sq_getmemoryused(v), before + (1 << 19)) << src;
+	}
+	printed.clear();
+	EXPECT_TRUE(run("keep.append(\"still running\"); print(keep[0]);"));
+	EXPECT_EQ(printed, "still running");
+	sq_setmemorylimit(v, 0);
+	EXPECT_TRUE(run("local a = array(100000, 0);"));
+}
+
 } // namespace

@@ -445,4 +445,12 @@ const SQChar* sq_getlocal(HSQUIRRELVM v, SQUnsignedInteger level, SQUnsignedInte
 
 SQInteger sq_collectgarbage(HSQUIRRELVM v) { return v->shared->collect_garbage(); }
 
+void sq_setmemorylimit(HSQUIRRELVM v, SQInteger bytes) { v->shared->memory.limit = bytes > 0 ? bytes : 0; }
+
+SQInteger sq_getmemoryused(HSQUIRRELVM v)
+{
+	const int64_t used = v->shared->memory.used;
+	return used > INT32_MAX ? INT32_MAX : SQInteger(used);
+}
+
 void sq_registerbaselib(HSQUIRRELVM v) { sq_register_base_functions(v); }

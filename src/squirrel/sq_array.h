@@ -8,11 +8,11 @@
 
 class sq_array_t : public sq_collectable_t {
 public:
-	std::vector<sq_value_t> v;
+	sq_value_vector_t v;
 	sq_array_t(sq_shared_state_t* s, SQInteger size) : sq_collectable_t(s, OT_ARRAY), v(size_t(size < 0 ? 0 : size)) {}
 	SQInteger size() const { return SQInteger(v.size()); }
 	void traverse(void (*visit)(const sq_value_t&, void*), void* ctx) override { for (const sq_value_t& x : v) visit(x, ctx); }
-	void clear() override { std::vector<sq_value_t> old; old.swap(v); }
+	void clear() override { sq_value_vector_t old; old.swap(v); }
 };
 
 #endif

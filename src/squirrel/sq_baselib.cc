@@ -543,7 +543,7 @@ SQInteger a_extend(HSQUIRRELVM v)
 	// Extending an array with itself doubles it: without the limit a few
 	// dozen instructions exhaust the memory.
 	if (a->size() + other.array()->size() > SQ_MAX_ARRAY_SIZE) return fail(v, "array too big");
-	std::vector<sq_value_t> copy = other.array()->v;
+	sq_value_vector_t copy = other.array()->v;
 	for (sq_value_t& x : copy) a->v.push_back(x);
 	return 0;
 }
@@ -593,7 +593,7 @@ SQInteger a_resize(HSQUIRRELVM v)
 }
 SQInteger a_reverse(HSQUIRRELVM v)
 {
-	std::vector<sq_value_t>& x = self_array(v)->v;
+	sq_value_vector_t& x = self_array(v)->v;
 	for (size_t i = 0, j = x.size(); i + 1 < j; i++, j--) std::swap(x[i], x[j - 1]);
 	return 0;
 }
@@ -641,7 +641,7 @@ SQInteger a_sort(HSQUIRRELVM v)
 {
 	sq_value_t self = arg(v, 1);
 	sq_value_t fn = nargs(v) > 1 ? arg(v, 2) : sq_value_t();
-	std::vector<sq_value_t> src = self.array()->v, tmp(src.size());
+	sq_value_vector_t src = self.array()->v, tmp(src.size());
 	const size_t n = src.size();
 	for (size_t width = 1; width < n; width *= 2) {
 		for (size_t lo = 0; lo < n; lo += 2 * width) {
@@ -658,7 +658,7 @@ SQInteger a_sort(HSQUIRRELVM v)
 		}
 		src.swap(tmp);
 	}
-	std::vector<sq_value_t>& dst = self.array()->v;
+	sq_value_vector_t& dst = self.array()->v;
 	if (dst.size() == src.size()) dst.swap(src);
 	return 0;
 }
@@ -768,7 +768,7 @@ SQInteger f_pcall(HSQUIRRELVM v) { return f_call_common(v, false); }
 SQInteger f_acall_common(HSQUIRRELVM v, bool raise)
 {
 	sq_value_t arr = arg(v, 2), fn = arg(v, 1), out;
-	std::vector<sq_value_t> a = arr.array()->v;
+	sq_value_vector_t a = arr.array()->v;
 	if (a.empty()) return fail(v, "the array must contain the this object");
 	if (!v->call_value(fn, a.data(), int32_t(a.size()), out, raise)) return SQ_ERROR;
 	return ret(v, out);
@@ -820,7 +820,8 @@ SQInteger f_getinfos(HSQUIRRELVM v)
 		set_slot(v, t, "parameters", pv);
 		sq_array_t* defs = new sq_array_t(v->shared, 0);
 		sq_value_t dv(defs);
-		defs->v = arg(v, 1).closure()->defaults;
+		const std::vector<sq_value_t>& defaults = arg(v, 1).closure()->defaults;
+		defs->v.assign(defaults.begin(), defaults.end());
 		set_slot(v, t, "defparams", dv);
 		set_slot(v, t, "varargs", sq_value_t::integer(p->varargs ? 1 : 0));
 	}

@@ -3,10 +3,12 @@
 #ifndef SQ_OBJECT_H
 #define SQ_OBJECT_H
 
+#include "sq_memory.h"
 #include "squirrel.h"
 
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 class sq_obj_t;
 class sq_string_t;
@@ -37,6 +39,11 @@ public:
 
 	explicit sq_obj_t(SQObjectType t) : otype(t) {}
 	virtual ~sq_obj_t();
+	// Objects count against the running machine's memory budget.
+	static void* operator new(size_t size) { return sq_mem_alloc(size); }
+	static void operator delete(void* p) { sq_mem_free(p); }
+	static void* operator new(size_t, void* where) { return where; } // for objects placed in memory of their own
+	static void operator delete(void*, void*) {}
 	sq_obj_t(const sq_obj_t&) = delete;
 	sq_obj_t& operator=(const sq_obj_t&) = delete;
 	virtual void destroy() { delete this; } // called when the count drops to zero
@@ -126,6 +133,9 @@ struct sq_value_t {
 	sq_userdata_t* userdata() const { return reinterpret_cast<sq_userdata_t*>(u.o); }
 	SQVM* thread() const;
 };
+
+// The values of an array, counted against the memory budget.
+typedef std::vector<sq_value_t, sq_allocator_t<sq_value_t>> sq_value_vector_t;
 
 // Truth value: null, 0, 0.0 and false are false.
 inline bool sq_is_false(const sq_value_t& v)

@@ -60,6 +60,7 @@ public:
 	// Calls nested through the C stack, counted over all threads of the VM
 	// (a thread's call runs on its caller's C stack), and the nested calls
 	// lent beyond the limit while the error handler runs.
+	sq_memory_budget_t memory; // what this state's scripts hold, and their limit
 	int32_t c_calls = 0;
 	int32_t c_calls_headroom = 0;
 	char* scratch = nullptr;

@@ -35,7 +35,7 @@ void sq_string_t::destroy()
 {
 	ss->strings.remove(this);
 	this->~sq_string_t();
-	free(this);
+	sq_mem_free(this);
 }
 
 sq_string_table_t::sq_string_table_t() : nbuckets(256)
@@ -54,8 +54,7 @@ sq_string_t* sq_string_table_t::intern(sq_shared_state_t* ss, const char* s, SQI
 	for (sq_string_t* p = buckets[h & (nbuckets - 1)]; p; p = p->next) {
 		if (p->hash == h && p->len == len && memcmp(p->c_str(), s, size_t(len)) == 0) return p;
 	}
-	void* mem = malloc(sizeof(sq_string_t) + size_t(len) + 1);
-	if (!mem) throw std::bad_alloc();
+	void* mem = sq_mem_alloc(sizeof(sq_string_t) + size_t(len) + 1);
 	sq_string_t* str = new (mem) sq_string_t(ss, h, len);
 	if (len) memcpy(str->data(), s, size_t(len));
 	str->data()[len] = 0;

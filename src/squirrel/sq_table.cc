@@ -43,7 +43,7 @@ sq_table_t::sq_table_t(sq_shared_state_t* s, SQInteger capacity) : sq_collectabl
 
 sq_table_t::~sq_table_t()
 {
-	free(index);
+	sq_mem_free(index);
 	if (delegate) sq_release_obj_ref(delegate);
 }
 
@@ -67,8 +67,7 @@ bool sq_table_t::set(const sq_value_t& key, const sq_value_t& val)
 void sq_table_t::rebuild(SQUnsignedInteger cap)
 {
 	// Allocated first: a failure leaves the table as it was.
-	bucket_t* ni = static_cast<bucket_t*>(malloc(sizeof(bucket_t) * cap));
-	if (!ni) throw std::bad_alloc();
+	bucket_t* ni = static_cast<bucket_t*>(sq_mem_alloc(sizeof(bucket_t) * cap));
 	for (SQUnsignedInteger b = 0; b < cap; b++) ni[b] = bucket_t{0, EMPTY};
 	// Compact the holes away, then index the live nodes afresh.
 	if (used != SQInteger(nodes.size())) {
@@ -80,7 +79,7 @@ void sq_table_t::rebuild(SQUnsignedInteger cap)
 		}
 		nodes.resize(w);
 	}
-	free(index);
+	sq_mem_free(index);
 	index = ni;
 	mask = cap - 1;
 	tombs = 0;
@@ -148,9 +147,9 @@ bool sq_table_t::remove(const sq_value_t& key, sq_value_t* out)
 
 void sq_table_t::clear_slots()
 {
-	std::vector<node_t> old;
+	node_vector_t old;
 	old.swap(nodes);
-	free(index);
+	sq_mem_free(index);
 	index = nullptr;
 	mask = 0;
 	used = 0;

@@ -87,7 +87,8 @@ private:
 	}
 	void rebuild(SQUnsignedInteger cap);
 
-	std::vector<node_t> nodes;   // insertion order, with holes
+	typedef std::vector<node_t, sq_allocator_t<node_t>> node_vector_t;
+	node_vector_t nodes;         // insertion order, with holes
 	bucket_t* index = nullptr;   // buckets, a power of two of them
 	SQUnsignedInteger mask = 0;  // buckets - 1
 	SQInteger used = 0;          // live slots

@@ -344,6 +344,7 @@ bool SQVM::call_at(int32_t fslot, int32_t nargs, bool raise)
 {
 	if (shared->c_calls >= SQ_MAX_C_CALLS + shared->c_calls_headroom) return Raise_Error("stack overflow");
 	shared->c_calls++;
+	sq_budget_scope_t scope(&shared->memory);
 	const bool ok = call_at_nested(fslot, nargs, raise);
 	shared->c_calls--;
 	return ok;

@@ -65,6 +65,7 @@ void SQVM::pop_frame_values(const sq_callinfo_t& ci)
 // instructions; any other call runs to completion.
 bool SQVM::Execute(int32_t root_depth)
 {
+	sq_budget_scope_t scope(&shared->memory);
 	return sq_error_on_budget ? run_loop<true>(root_depth) : run_loop<false>(root_depth);
 }
 

@@ -279,6 +279,13 @@ const SQChar* sq_getlocal(HSQUIRRELVM v, SQUnsignedInteger level, SQUnsignedInte
 // Garbage collector
 SQInteger sq_collectgarbage(HSQUIRRELVM v);
 
+// Memory: what the machine's scripts may hold (0: no limit). An allocation
+// past the limit is a catchable "out of memory" error of the script.
+void sq_setmemorylimit(HSQUIRRELVM v, SQInteger bytes);
+// What they hold now (what scripts made; the host's own calls outside
+// scripts are not counted).
+SQInteger sq_getmemoryused(HSQUIRRELVM v);
+
 // Registers the built-in global functions (print, array, type, ...) in the
 // root table; sq_open does this for every new virtual machine.
 void sq_registerbaselib(HSQUIRRELVM v);
