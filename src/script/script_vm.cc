@@ -7,6 +7,8 @@
 #include "sqstdio.h"
 #include "sqstdstring.h"
 
+#include "../dataobj/network.h"
+#include "../dataobj/umgebung.h"
 #include "../gui/help_frame.h"
 #include "../gui/kolwin.h"
 #include "../tpl/vector_tpl.h"
@@ -43,6 +45,15 @@ void trim_line_feeds(char const* format, cbuffer_t& out)
 		n--;
 	}
 	out.append(format, unsigned(n));
+}
+
+// In a network game only the server runs scripts; clients learn their
+// results through the network, so every copy stays in step.
+char const* const CLIENT_REFUSAL = "Scripts run only on the server";
+
+bool refuses_scripts()
+{
+	return umgebung_t::network_game && !network_is_server();
 }
 
 void open_error_window(char const* text)
@@ -86,6 +97,9 @@ script_vm_t::~script_vm_t()
 
 char const* script_vm_t::run_file(char const* filename)
 {
+	if (refuses_scripts()) {
+		return CLIENT_REFUSAL;
+	}
 	if (SQ_FAILED(sqstd_loadfile(vm, filename, SQTrue))) {
 		return "Reading / compiling script failed";
 	}
@@ -105,6 +119,9 @@ char const* script_vm_t::run_file(char const* filename)
 
 char const* script_vm_t::run_string(char const* text)
 {
+	if (refuses_scripts()) {
+		return CLIENT_REFUSAL;
+	}
 	if (SQ_FAILED(sq_compilebuffer(vm, text, SQInteger(strlen(text)), "userdefinedstringmethod", SQTrue))) {
 		set_error("Error compiling string buffer");
 		return get_error();
@@ -118,6 +135,9 @@ char const* script_vm_t::run_string(char const* text)
 
 char const* script_vm_t::lookup_function(char const* name)
 {
+	if (refuses_scripts()) {
+		return CLIENT_REFUSAL;
+	}
 	sq_pushroottable(vm);
 	sq_pushstring(vm, name, -1);
 	if (SQ_FAILED(sq_get(vm, -2))) {

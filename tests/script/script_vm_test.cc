@@ -224,3 +224,22 @@ TEST_F(script_test, each_report_opens_a_window)
 	EXPECT_STREQ(host.get_error(), "<st>Your script made an error!</st>\n<error><br>");
 	EXPECT_NE(read("script.log").find("[Script]: ERROR:\t\n[Script]: ERROR:\tmessage 5\n"), std::string::npos);
 }
+
+
+// A network client runs no script: its texts and results come from the server.
+TEST_F(script_test, clients_run_no_scripts)
+{
+	script_vm_t host;
+	run(host, "ran <- 0\nfunction start() { ran = 1 }");
+	write("client.nut", "ran = 2");
+	umgebung_t::network_game = true;  // a client: no server port is set
+	char const* const refusal = "Scripts run only on the server";
+	EXPECT_STREQ(host.call_function("start"), refusal);
+	EXPECT_STREQ(host.run_string("ran = 3"), refusal);
+	EXPECT_STREQ(host.run_file("client.nut"), refusal);
+	umgebung_t::network_game = false;
+	sint32 ran = -1;
+	EXPECT_EQ(host.run_string("function probe() { return ran }"), nullptr);
+	EXPECT_EQ(host.call_function("probe", ran), nullptr);
+	EXPECT_EQ(ran, 0);
+}
