@@ -8,7 +8,10 @@
 #include "dataobj/scenario.h"
 #include "dataobj/settings.h"
 #include "dataobj/translator.h"
+#include "bauer/warenbauer.h"
 #include "kolhalt.h"
+#include "kolmenu.h"
+#include "kolwerkz.h"
 #include "kolmesg.h"
 #include "kolworld.h"
 #include "besch/obj_besch_std_name.h"
@@ -16,6 +19,7 @@
 #include "script/api/api_class.h"
 #include "script/api/api_function.h"
 #include "utils/kolstring.h"
+#include "../goods_fixture.h"
 #include "../tiny_world.h"
 
 using namespace script_api;
@@ -396,4 +400,48 @@ TEST_F(script_test, objects_that_are_not_there)
 	ASSERT_EQ(param<halthandle_t>::push(vm, halthandle_t()), 1);
 	EXPECT_EQ(sq_gettype(vm, -1), OT_NULL);
 	sq_poptop(vm);
+}
+
+
+// The traffic level changes through its tool, limited to 0 to 16; the
+// tool's scripted flag is set only while it runs.
+TEST_F(script_test, traffic_level_through_the_tool)
+{
+	tiny_world_t world;
+	create_tool_tables();
+	script_vm_t host;
+	prepare(host, world.get());
+	struct row_t {
+		char const* level;
+		sint32 expected;
+	} const rows[] = { { "20", 16 }, { "-3", 0 }, { "7", 7 } };
+	for (row_t const& row : rows) {
+		std::string const call = std::string("(settings.set_traffic_level(") + row.level + "), \"\")";
+		EXPECT_EQ(eval(host, call.c_str()), "");
+		EXPECT_EQ(world->get_settings().get_verkehr_level(), row.expected) << row.level;
+	}
+	werkzeug_t const* const tool = werkzeug_t::simple_tool[wkz_traffic_level_t::tool_id & werkzeug_t::ID_MASK];
+	EXPECT_FALSE(tool->is_scripted());
+	free_tool_tables();
+}
+
+
+// A descriptor class finds its descriptor by name through the lookup that
+// tags it; an unknown name gives an instance whose methods fail.
+TEST_F(script_test, descriptor_classes)
+{
+	goods_fixture_t goods;
+	script_vm_t host;
+	prepare(host, nullptr);
+	HSQUIRRELVM const vm = host.get_vm();
+	sq_pushroottable(vm);
+	begin_descriptor_class(vm, "good_desc_x", reinterpret_cast<void const*>(&warenbauer_t::get_info_by_name));
+	register_method(vm, &obj_besch_std_name_t::get_name, "get_name");
+	close_script_class(vm);
+	sq_poptop(vm);
+	EXPECT_EQ(eval(host, "good_desc_x(\"Coal\").get_name()"), "Coal");
+	EXPECT_EQ(eval(host, "good_desc_x(\"No such good\").get_name()"), "Call function failed");
+	// Only instances of descriptor classes carry a descriptor.
+	EXPECT_EQ(eval(host, "good_desc_x.get_name.call({})"), "Call function failed");
+	EXPECT_EQ(eval(host, "good_desc_x.get_name.call(player_x(1))"), "Call function failed");
 }
