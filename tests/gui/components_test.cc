@@ -480,3 +480,31 @@ TEST_F(gui_components, the_combo_box_list_picks_once_and_edits_names)
 	EXPECT_TRUE(shown) << rec.log();
 	win_close(frame);
 }
+
+
+TEST_F(gui_components, the_combo_box_arrows_hold_the_keys_and_focus_loss_closes_the_list)
+{
+	combo_frame_t* const frame = new combo_frame_t();
+	button_t other;
+	other.init(button_t::BT_ROUNDBOX, "other", koord(10, 100), koord(60, 14));
+	frame->add_komponente(&other);
+	// Keys reach a window with the press position of the screen: at (0, 0) it is the window's.
+	win_open_at(0, 0, frame, WIN_PLAIN, -1);
+	int const top = GUI_TITLEBAR_HEIGHT + 10;
+	frame->combo.set_selection(1);
+	// A click on the left arrow steps back and focuses the box; the keys after it are the arrow's.
+	click(10 + 3, top + 5);
+	EXPECT_EQ(frame->combo.get_selection(), 0);
+	key(274);
+	EXPECT_EQ(frame->combo.get_selection(), 0);
+	EXPECT_EQ(frame->reports, std::vector<sint32>{ 0 });
+
+	// Open, then the focus goes to another component: the list closes unreported.
+	click(10 + 40, top + 5);
+	ASSERT_TRUE(frame->combo.is_dropped());
+	click(15, GUI_TITLEBAR_HEIGHT + 105);
+	EXPECT_FALSE(frame->combo.is_dropped());
+	EXPECT_EQ(frame->combo.get_groesse().y, GUI_BUTTON_HEIGHT);
+	EXPECT_EQ(frame->reports, std::vector<sint32>{ 0 });
+	win_close(frame);
+}
