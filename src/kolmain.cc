@@ -169,8 +169,12 @@ void load_addon_paks()
 	change_to(umgebung_t::home_dir);
 	cbuffer_t folder;
 	folder.printf("addons/%s", umgebung_t::pak_file_path.c_str());
-	if (!obj_reader_t::load(folder.get_str(), translator::translate("Loading addon paks ..."))) {
+	struct stat st;
+	// Most players have no add-ons: nothing to load is nothing to report.
+	bool const present = stat(folder.get_str(), &st) == 0 && S_ISDIR(st.st_mode);
+	if (present && !obj_reader_t::load(folder.get_str(), translator::translate("Loading addon paks ..."))) {
 		fprintf(stderr, "reading addon object data failed (disabling).\n");
+		fprintf(stderr, "%s%s holds no pak file that could be read.\n", umgebung_t::home_dir, folder.get_str());
 		umgebung_t::default_settings.set_with_private_paks(false);
 	}
 	change_to(umgebung_t::program_dir.get_str());
@@ -374,6 +378,10 @@ int kolmain(int argc, char** argv)
 {
 	std::set_new_handler(kol_new_handler);
 	umgebung_t::init();
+	// A request to end lets the start-up run out and the shut-down write
+	// the settings back.
+	signal(SIGINT, quit_on_signal);
+	signal(SIGTERM, quit_on_signal);
 	sint16 disp_width = 0, disp_height = 0, fullscreen = 0;
 	sint32 month_limit = 2147483647;
 
@@ -528,9 +536,16 @@ int kolmain(int argc, char** argv)
 		fprintf(stderr, "Failed to initialize backend.\n");
 		return 1;
 	}
+	int sw = 0, sh = 0;
+	dr_screen_size(sw, sh);
+	// A window larger than the screen would show its middle, where the start
+	// window stands, out of sight.
+	if (sw > 0 && sh > 0 && (disp_width > sw || disp_height > sh)) {
+		program_log->message("kolmain", "display request %dx%d is larger than the screen %dx%d", disp_width, disp_height, sw, sh);
+		disp_width = (sint16)(disp_width > sw ? sw : disp_width);
+		disp_height = (sint16)(disp_height > sh ? sh : disp_height);
+	}
 	if (disp_width == 0 || disp_height == 0) {
-		int sw = 0, sh = 0;
-		dr_screen_size(sw, sh);
 		if (fullscreen) {
 			disp_width = (sint16)sw;
 			disp_height = (sint16)sh;
@@ -550,9 +565,10 @@ int kolmain(int argc, char** argv)
 	program_log->message("kolmain", ".. results in disp_width=%d, disp_height=%d", surface_width, display_get_height());
 	dr_show_pointer(true);
 
-	// A run to a month limit is unattended: nobody answers its windows.
-	// "-until" without a month sets no limit and leaves the run attended.
-	bool const unattended = get_option(argc, argv, "-until", 1) != nullptr;
+	// A run to a month limit, or one without a screen anybody could look at,
+	// is unattended: nobody answers its windows, every question takes its
+	// default. "-until" without a month sets no limit.
+	bool const unattended = get_option(argc, argv, "-until", 1) != nullptr || dr_get_backend_kind() == dr_backend_kind::headless;
 	auto choose_pak_set = [unattended]() {
 		if (unattended) {
 			// Only the choice the chooser makes by itself.
@@ -615,7 +631,13 @@ int kolmain(int argc, char** argv)
 			translator::set_language(lang);
 		}
 		if (translator::get_language() < 0) {
-			program_log->fatal("kolmain", "Illegal language defintion \"%s\"", lang);
+			// A typing error on the command line, no fault of the program.
+			program_log->set_error_echo(stderr);
+			program_log->error("kolmain", "Illegal language defintion \"%s\"", lang);
+			program_log->set_error_echo(nullptr);
+			network_shutdown();
+			kolgraph_close();
+			return 1;
 		}
 		umgebung_t::language_iso = translator::get_current_lang_info()->iso;
 	}
@@ -770,7 +792,10 @@ int kolmain(int argc, char** argv)
 
 	bool loaded = false;
 	if (savegame.c_str() && *savegame.c_str()) {
+		// Why a game cannot be loaded reaches the player without a log too.
+		program_log->set_error_echo(stderr);
 		loaded = welt->laden(savegame.c_str());
+		program_log->set_error_echo(nullptr);
 		if (loaded && has_option(argc, argv, "-freeplay")) {
 			welt->get_settings().set_freeplay(true);
 		}
@@ -829,8 +854,10 @@ int kolmain(int argc, char** argv)
 		new_world = false;
 	}
 	running_world = welt;
-	signal(SIGINT, quit_on_signal);
-	signal(SIGTERM, quit_on_signal);
+	if (umgebung_t::quit_program) {
+		// Asked to end during the start-up.
+		welt->stop_main_loop(true);
+	}
 
 	while (!umgebung_t::quit_program) {
 		check_midi();
@@ -851,9 +878,15 @@ int kolmain(int argc, char** argv)
 			pause_after_load = false;
 		}
 		if (new_world) {
-			modal_dialogue(new welt_gui_t(welt, &umgebung_t::default_settings), 3, welt, modal_never_done);
+			bool started = false;
+			modal_dialogue(new welt_gui_t(welt, &umgebung_t::default_settings, &started), 3, welt, modal_never_done);
 			if (umgebung_t::quit_program) {
 				break;
+			}
+			if (!started && !umgebung_t::network_game) {
+				// Closed without a new world: back to the start window, which
+				// leads to a new map again or out of the game.
+				continue;
 			}
 		}
 		program_log->notice("Running world, pause=%i, fast forward=%i ... ", welt->is_paused(), welt->is_fast_forward());

@@ -12,6 +12,7 @@
 #include "dataobj/koord.h"
 #include "dataobj/koord3d.h"
 #include "dataobj/ribi.h"
+#include "dataobj/umgebung.h"
 #include "dings/baum.h"
 #include "dings/gebaeude.h"
 #include "gui/kolwin.h"
@@ -48,13 +49,18 @@ void show_sizes()
 
 namespace {
 
+// A request to end (a signal, the window's close) cuts the profile short.
 template<class F> void timed(char const* label, char const* format, long count, F work)
 {
+	if (umgebung_t::quit_program) {
+		return;
+	}
 	uint32 const start = dr_time();
-	for (long i = 0; i < count; i++) {
+	long i = 0;
+	for (; i < count && !((i & 1023) == 0 && umgebung_t::quit_program); i++) {
 		work(i);
 	}
-	program_log->message(label, format, (int)count, (long)(dr_time() - start));
+	program_log->message(label, format, (int)i, (long)(dr_time() - start));
 }
 
 } // namespace
@@ -93,7 +99,8 @@ void show_times(karte_t* const welt, karte_ansicht_t* const view)
 	if (ways > 0) {
 		long const passes = 40000000L / ways;
 		uint32 const start = dr_time();
-		for (long p = 0; p < passes; p++) {
+		long p = 0;
+		for (; p < passes && !umgebung_t::quit_program; p++) {
 			for (weg_t const* const w : weg_t::get_alle_wege()) {
 				if (grund_t const* const gr = welt->lookup(w->get_pos())) {
 					grund_t* to = nullptr;
@@ -101,7 +108,7 @@ void show_times(karte_t* const welt, karte_ansicht_t* const view)
 				}
 			}
 		}
-		program_log->message("grund_t::get_neighbour()", took, (int)(passes * ways), (long)(dr_time() - start));
+		program_log->message("grund_t::get_neighbour()", took, (int)(p * ways), (long)(dr_time() - start));
 	}
 	timed("welt->sync_step/step(200,1,1)", took, 2000, [&](long) {
 		welt->sync_step(200, true, true);

@@ -31,7 +31,7 @@ void werkzeug_t::draw_icon_overlay(karte_t* const welt, koord const pos) const
 	}
 	uint16 const image = get_icon(welt->get_active_player());
 	if (image != 0xFFFF && is_selected(welt)) {
-		display_img_blend(image, pos.x, pos.y, 0, 0x48F0, false, true);
+		display_base_img_blend(image, pos.x, pos.y, 0, 0x48F0, false, true);
 	}
 }
 

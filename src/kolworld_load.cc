@@ -5,6 +5,7 @@
 #include "kolcity.h"
 
 #include <cstring>
+#include <unistd.h>
 
 #include "bauer/hausbauer.h"
 #include "bauer/vehikelbauer.h"
@@ -38,6 +39,18 @@
 namespace {
 
 char const* const load_who = "karte_t::laden()";
+
+// Why a savegame was refused before its contents were read, for the log.
+char const* refusal_reason(char const* filename, bool opened, uint32 version, uint32 own_version)
+{
+	if (!opened) {
+		return access(filename, F_OK) != 0 ? "the file does not exist" : "it is no savegame (no readable header)";
+	}
+	if (version == 0xFFFFFFFFu || version > own_version) {
+		return "it was written by a newer version of the program";
+	}
+	return "it was written by a version too old to be read";
+}
 
 // Buildings read before a load was refused may still name the city of their
 // record without the city listing them; the cities go before the squares.
@@ -612,6 +625,7 @@ bool karte_t::laden(char const* filename)
 			network_shutdown();
 		}
 		if (char const* const error = network_connect(filename + 4, this)) {
+			program_log->error("karte_t::laden", "cannot join the game at '%s': %s", filename + 4, error);
 			news_sink_t::show_plain(error);
 			step_mode = NORMAL;
 			sound_enabled = sound_was_on;
@@ -650,12 +664,16 @@ bool karte_t::laden(char const* filename)
 		char const* const text = (opened || version == 0xFFFFFFFFu || version > own_version)
 			? "WRONGSAVE" : "Kann Spielstand\nnicht laden.\n";
 		program_log->warning("karte_t::laden", "%s", text);
+		program_log->error("karte_t::laden", "cannot load '%s': %s", filename, refusal_reason(filename, opened, version, own_version));
 		news_sink_t::show_plain(text);
 	}
 	else {
 		program_log->message("karte_t::laden", "Savegame version is %d", version);
 		bool const loaded = laden(&file);
 		if (!loaded) {
+			char const* const why = file.get_error_text();
+			program_log->error("karte_t::laden", "cannot load '%s': its contents are damaged%s%s", filename, why ? ": " : "",
+			                   why ? why : "");
 			news_sink_t::show_plain("Kann Spielstand\nnicht laden.\n");
 		}
 		else {

@@ -132,6 +132,56 @@ protected:
 		return r;
 	}
 
+	// The program started in the background, as run() starts it.
+	pid_t start(std::vector<std::string> args) const
+	{
+		args.insert(args.begin(), "-use_workdir");
+		args.insert(args.begin(), program);
+		write_file(dir + "/stdout.txt", "");
+		write_file(dir + "/stderr.txt", "");
+		pid_t const child = fork();
+		if (child == 0) {
+			exec_in_dir(args, dir + "/stdout.txt", dir + "/stderr.txt");
+		}
+		return child;
+	}
+
+	// Waits up to the time limit for the text in the run's output; false when
+	// the run ended or the time ran out first.
+	bool wait_for(pid_t child, std::string const& text, int seconds = 60) const
+	{
+		for (int attempt = 0; attempt < seconds * 20; attempt++) {
+			if (read_file(dir + "/stdout.txt").find(text) != std::string::npos ||
+			    read_file(dir + "/stderr.txt").find(text) != std::string::npos) {
+				return true;
+			}
+			int status = 0;
+			if (waitpid(child, &status, WNOHANG) == child) {
+				return false;
+			}
+			usleep(50 * 1000);
+		}
+		return false;
+	}
+
+	// Sends the signal and waits, up to the time limit, for the end: the exit
+	// code, 128 + the signal for a run killed by one, -1 for one that hung
+	// (it is then killed).
+	int end_with(pid_t child, int sig, int seconds = 60) const
+	{
+		kill(child, sig);
+		int status = 0;
+		for (int attempt = 0; attempt < seconds * 20; attempt++) {
+			if (waitpid(child, &status, WNOHANG) == child) {
+				return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+			}
+			usleep(50 * 1000);
+		}
+		kill(child, SIGKILL);
+		waitpid(child, &status, 0);
+		return -1;
+	}
+
 	// Reads the settings.xml a run wrote back into this process.
 	void read_settings(std::string const& path) const
 	{
@@ -329,27 +379,48 @@ TEST_F(program_run, configuration_files_in_their_order)
 }
 
 
-TEST_F(program_run, until_without_a_month_leaves_the_run_attended)
+TEST_F(program_run, a_headless_run_takes_the_defaults_and_ends_on_a_signal)
 {
-	// No limit is set, so nothing would end the run: the start window is shown
-	// as without the option, and the system's request to end closes it.
-	std::string const out = dir + "/stdout.txt", err = dir + "/stderr.txt";
-	pid_t const game = fork();
-	if (game == 0) {
-		exec_in_dir({ program, "-use_workdir", "-objects", "pak.demo/", "-nosound", "-lang", "en", "-debug", "3", "-until" },
-		            out, err);
+	// Nobody can answer a question without a screen: the one object-data set,
+	// English and the default world are taken, and the world runs until the
+	// run is asked to end. "-until" without a month sets no limit.
+	struct { std::vector<std::string> args; int sig; } const cases[] = {
+		{ {}, SIGTERM },
+		{ { "-nosound", "-until" }, SIGINT },
+	};
+	for (auto const& c : cases) {
+		SCOPED_TRACE(c.sig);
+		ASSERT_EQ(system(("rm -rf '" + dir + "/xdg'").c_str()), 0);
+		pid_t const game = start(c.args);
+		bool const running = wait_for(game, "Running world");
+		EXPECT_EQ(end_with(game, c.sig), 0) << read_file(dir + "/stderr.txt");
+		EXPECT_TRUE(running) << read_file(dir + "/stdout.txt");
+		EXPECT_EQ(read_file(dir + "/stdout.txt").find("Show banner"), std::string::npos);
+		EXPECT_TRUE(exists(user + "settings.xml"));
 	}
-	bool shown = false;
-	for (int attempt = 0; attempt < 600 && !shown; attempt++) {
-		usleep(100 * 1000);
-		shown = read_file(err).find("Show banner") != std::string::npos;
+	read_settings(user + "settings.xml");
+	EXPECT_STREQ(umgebung_t::language_iso.c_str(), "en");
+}
+
+
+TEST_F(program_run, a_request_to_end_cuts_the_drawing_profile_short)
+{
+	pid_t const game = start(with(headless_until, { "-lang", "en", "-debug", "3", "-times" }));
+	bool const profiling = wait_for(game, "simple profiling of drawing routines");
+	EXPECT_EQ(end_with(game, SIGTERM, 30), 0) << read_file(dir + "/stderr.txt");
+	EXPECT_TRUE(profiling) << read_file(dir + "/stderr.txt");
+	EXPECT_TRUE(exists(user + "settings.xml"));
+}
+
+
+TEST_F(program_run, an_unknown_language_is_refused_with_its_code)
+{
+	for (char const* const code : { "xx", "e" }) {
+		SCOPED_TRACE(code);
+		run_result_t const r = run(with(headless_until, { "-lang", code }));
+		EXPECT_EQ(r.code, 1);
+		EXPECT_NE(r.err.find(std::string("Illegal language defintion \"") + code + "\""), std::string::npos) << r.err;
 	}
-	kill(game, SIGTERM);
-	int status = 0;
-	waitpid(game, &status, 0);
-	EXPECT_TRUE(shown) << read_file(err);
-	ASSERT_TRUE(WIFEXITED(status));
-	EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 
@@ -593,11 +664,42 @@ TEST_F(program_run, a_saved_game_loads_and_runs_to_the_month_limit)
 	EXPECT_EQ(r.err.find("init with default map"), std::string::npos) << r.err;  // no fallback
 	EXPECT_NE(read_file(user + "settings.xml").find("pak=\"settings only\""), std::string::npos);
 
-	// A damaged savegame falls back to the default world and still ends cleanly.
+	// What cannot be loaded says so, and why, then the default world runs.
 	write_file(user + "save/broken.sve", "not a savegame");
-	run_result_t const fallback = run(with(headless_until, { "-load", "broken", "-debug", "3" }));
-	ASSERT_EQ(fallback.code, 0) << fallback.err;
-	EXPECT_NE(fallback.err.find("init with default map"), std::string::npos) << fallback.err;
+	std::string noise;
+	for (int i = 0; i < 4096; i++) {
+		noise += (char)((i * 7919 + 13) >> 3);
+	}
+	write_file(user + "save/noise.sve", noise);
+	{
+		loadsave_t file;
+		ASSERT_TRUE(file.wr_open((user + "save/settings.xml").c_str(), loadsave_t::xml, "settings only/", "0.112.4"));
+		umgebung_t::rdwr(&file);
+		umgebung_t::default_settings.rdwr(&file);
+		file.close();
+	}
+	std::string const join = "127.0.0.1:" + std::to_string(free_loopback_port());
+	struct { char const* load; std::string log; char const* news; } const cases[] = {
+		{ "missing", "cannot load 'save/missing.sve': the file does not exist", "Kann Spielstand\nnicht laden.\n" },
+		{ "broken", "cannot load 'save/broken.sve': it is no savegame", "Kann Spielstand\nnicht laden.\n" },
+		{ "noise", "cannot load 'save/noise.sve': ", "Kann Spielstand\nnicht laden.\n" },
+		{ "settings.xml", "cannot load 'save/settings.xml': its contents are damaged", "Kann Spielstand\nnicht laden.\n" },
+		{ nullptr, "cannot join the game at '" + join + "'", "" },
+	};
+	for (auto const& c : cases) {
+		std::string const load = c.load ? c.load : "net:" + join;
+		SCOPED_TRACE(load);
+		// Without a log the player still reads why.
+		run_result_t const quiet = run(with(headless_until, { "-load", load }));
+		ASSERT_EQ(quiet.code, 0) << quiet.err;
+		EXPECT_NE(quiet.err.find(c.log), std::string::npos) << quiet.err;
+
+		run_result_t const logged = run(with(headless_until, { "-load", load, "-debug", "3" }));
+		ASSERT_EQ(logged.code, 0) << logged.err;
+		EXPECT_NE(logged.err.find(c.log), std::string::npos) << logged.err;
+		EXPECT_NE(logged.err.find(c.news), std::string::npos) << logged.err;
+		EXPECT_NE(logged.err.find("init with default map"), std::string::npos) << logged.err;
+	}
 }
 
 
@@ -608,10 +710,19 @@ TEST_F(program_run, add_ons_of_the_object_data_set_from_the_user_folder)
 	std::string const loading = "reading from 'addons/pak.demo/'";
 	std::string const failed = "reading addon object data failed (disabling).\n";
 
-	// No add-on folder: add-ons are switched off, also for later runs.
+	// No add-on folder: nothing to load, nothing to say, and add-ons stay on.
 	run_result_t r = run(with(headless_until, { "-addons", "-debug", "3" }));
 	ASSERT_EQ(r.code, 0) << r.err;
-	EXPECT_NE(r.err.find(failed), std::string::npos) << r.err;
+	EXPECT_EQ(r.err.find(failed), std::string::npos) << r.err;
+	read_settings(user + "settings.xml");
+	EXPECT_TRUE(umgebung_t::default_settings.get_with_private_paks());
+
+	// A folder that holds nothing readable fails, says why, and switches
+	// add-ons off, also for later runs.
+	ASSERT_EQ(system(("mkdir -p '" + addons + "'").c_str()), 0);
+	r = run(with(headless_until, { "-addons" }));
+	ASSERT_EQ(r.code, 0) << r.err;
+	EXPECT_NE(r.err.find(failed + addons + " holds no pak file that could be read."), std::string::npos) << r.err;
 	read_settings(user + "settings.xml");
 	EXPECT_FALSE(umgebung_t::default_settings.get_with_private_paks());
 
@@ -680,8 +791,9 @@ TEST_F(program_run, a_server_listens_takes_a_client_and_ends_cleanly)
 	// Machines without IPv6 run the tests too.
 	write_file(dir + "/config/dizedudo.duv", "listen = 127.0.0.1\n");
 	int const port = free_loopback_port();
+	// Headless, nobody answers the new-world dialog: the server serves the default world.
 	std::vector<std::string> args = { program, "-use_workdir", "-objects", "pak.demo/", "-nosound", "-debug", "3",
-	                                   "-until", "100000", "-server", std::to_string(port) };
+	                                   "-server", std::to_string(port) };
 	std::string const out = dir + "/stdout.txt", err = dir + "/stderr.txt";
 	pid_t const child = fork();
 	if (child == 0) {

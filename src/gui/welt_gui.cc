@@ -62,8 +62,8 @@ void start_year_range(sint32& first, sint32& last)
 } // namespace
 
 
-welt_gui_t::welt_gui_t(karte_t* const welt, settings_t* const settings)
-	: gui_frame_t(translator::translate("Neue Welt")), settings(settings), welt(welt)
+welt_gui_t::welt_gui_t(karte_t* const welt, settings_t* const settings, bool* const started)
+	: gui_frame_t(translator::translate("Neue Welt")), settings(settings), welt(welt), started(started)
 {
 	settings->set_beginner_mode(umgebung_t::default_settings.get_beginner_mode());
 	town_spacing = spacing_of(settings, settings->get_anzahl_staedte());
@@ -272,6 +272,9 @@ void welt_gui_t::start_game()
 	refresh_toolbars(welt);
 	welt->advance_months(umgebung_t::default_settings.get_starting_month());
 	welt->set_paused(false);
+	if (started) {
+		*started = true;
+	}
 	loadsave_t file;
 	if (file.wr_open("default.sve", loadsave_t::binary, "settings only", "0.112.4")) {
 		umgebung_t::default_settings.rdwr(&file);

@@ -18,7 +18,8 @@ class settings_t;
 class welt_gui_t : public gui_frame_t, public action_listener_t
 {
 public:
-	welt_gui_t(karte_t* welt, settings_t* settings);
+	// started, when given, is set once "Starte Spiel" has made the new world.
+	welt_gui_t(karte_t* welt, settings_t* settings, bool* started = nullptr);
 
 	char const* get_hilfe_datei() const override { return "new_world.txt"; }
 	bool has_sticky() const override { return false; }
@@ -51,6 +52,7 @@ private:
 	button_t timeline_checkbox;
 	button_t start_button, quit_button;
 	karte_t* welt;
+	bool* started;
 };
 
 #endif

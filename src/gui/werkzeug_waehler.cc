@@ -184,7 +184,7 @@ void werkzeug_waehler_t::zeichnen(koord const pos, koord const)
 			display_fillbox_wh(px + iw - 1, py, 1, ih, 229, needs_redraw);
 		}
 		else {
-			display_color_img(icon, px, py, 0, false, needs_redraw);
+			display_base_img(icon, px, py, 0, false, needs_redraw);
 			tool->draw_icon_overlay(welt, koord((sint16)px, (sint16)py));
 		}
 	}

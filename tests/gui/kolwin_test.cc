@@ -325,11 +325,21 @@ TEST_F(window_stack, the_new_world_dialog_starts_the_chosen_world)
 	{
 		tiny_world_t world(8, 8);
 		world.add_players();
-		welt_gui_t* const dialog = new welt_gui_t(world.get(), &umgebung_t::default_settings);
+		// Closed by its gadget it makes no world, and says so to the start-up,
+		// which then shows the start window again.
+		bool started = false;
+		win_open_at(0, 40, new welt_gui_t(world.get(), &umgebung_t::default_settings, &started), WIN_PLAIN, 3);
+		click(5, 45);
+		EXPECT_EQ(win_count(), 0u);
+		EXPECT_FALSE(started);
+		EXPECT_EQ(world->get_size(), koord(8, 8));
+
+		welt_gui_t* const dialog = new welt_gui_t(world.get(), &umgebung_t::default_settings, &started);
 		win_open_at(0, 40, dialog, WIN_PLAIN, 3);
 		// "Starte Spiel" at (10, 240) of the client area.
 		EXPECT_TRUE(click(15, 40 + GUI_TITLEBAR_HEIGHT + 245));
 		EXPECT_EQ(win_count(), 0u);
+		EXPECT_TRUE(started);
 		EXPECT_EQ(world->get_size(), koord(16, 12));
 		EXPECT_FALSE(world->is_paused());
 		EXPECT_EQ(access("default.sve", R_OK), 0);
