@@ -25,6 +25,8 @@
 #include "gui/banner.h"
 #include "gui/components/button.h"
 #include "gui/kolwin.h"
+#include "gui/news_sink.h"
+#include "gui/news_window_sink.h"
 #include "gui/pakselector.h"
 #include "gui/sprachengui.h"
 #include "gui/ticker.h"
@@ -564,6 +566,8 @@ int kolmain(int argc, char** argv)
 	// The surface is rounded up to whole 16-pixel tiles; its width is the one realised.
 	program_log->message("kolmain", ".. results in disp_width=%d, disp_height=%d", surface_width, display_get_height());
 	dr_show_pointer(true);
+	// From here on news reach the player in windows.
+	news_window_sink_t news_windows;
 
 	// A run to a month limit, or one without a screen anybody could look at,
 	// is unattended: nobody answers its windows, every question takes its
@@ -791,11 +795,15 @@ int kolmain(int argc, char** argv)
 	clear_random_mode(7);
 
 	bool loaded = false;
+	plainstring load_failure;
 	if (savegame.c_str() && *savegame.c_str()) {
 		// Why a game cannot be loaded reaches the player without a log too.
 		program_log->set_error_echo(stderr);
 		loaded = welt->laden(savegame.c_str());
 		program_log->set_error_echo(nullptr);
+		if (!loaded && welt->get_load_failure()) {
+			load_failure = welt->get_load_failure();
+		}
 		if (loaded && has_option(argc, argv, "-freeplay")) {
 			welt->get_settings().set_freeplay(true);
 		}
@@ -849,6 +857,10 @@ int kolmain(int argc, char** argv)
 	win_close_all(true);
 	if (!networked) {
 		welt->get_message()->clear_all();
+	}
+	if (load_failure.c_str()) {
+		// Its news window went with the others; the player must still see it.
+		news_sink_t::show_plain(load_failure.c_str());
 	}
 	if (unattended) {
 		new_world = false;

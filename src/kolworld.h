@@ -352,6 +352,8 @@ public:
 	// The text of the help window that lists the objects the last load
 	// missed; empty when nothing was missing.
 	char const* get_missing_paks_text() const { return missing_paks_text.c_str() ? missing_paks_text.c_str() : ""; }
+	// The news text of the last load that failed; null after one that worked.
+	char const* get_load_failure() const { return load_failure.c_str(); }
 	void finish_squares_after_loading(sint16 x_min, sint16 x_max, sint16 y_min, sint16 y_max);
 	// Empties the world: players, lists, map. Settings and clock stay.
 	void destroy();
@@ -615,6 +617,7 @@ private:
 	// Server, client or local step mode once a game file was read.
 	void enter_step_mode_after_loading(bool read_hashes, koord keep_view);
 	mutable plainstring missing_paks_text;
+	plainstring load_failure;
 	uint32 loaded_version = 0;           // of the savegame being finished
 	uint32 last_announce_time = 0;
 	bool loop_end_requested = false;

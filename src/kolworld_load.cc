@@ -612,6 +612,7 @@ bool karte_t::laden(char const* filename)
 	bool const sound_was_on = sound_enabled;
 	sound_enabled = false;
 	clear_missing_objects();
+	load_failure = nullptr;
 	program_log->message("karte_t::laden", "loading game from '%s'", filename);
 
 	bool result = false;
@@ -626,6 +627,7 @@ bool karte_t::laden(char const* filename)
 		}
 		if (char const* const error = network_connect(filename + 4, this)) {
 			program_log->error("karte_t::laden", "cannot join the game at '%s': %s", filename + 4, error);
+			load_failure = error;
 			news_sink_t::show_plain(error);
 			step_mode = NORMAL;
 			sound_enabled = sound_was_on;
@@ -665,6 +667,7 @@ bool karte_t::laden(char const* filename)
 			? "WRONGSAVE" : "Kann Spielstand\nnicht laden.\n";
 		program_log->warning("karte_t::laden", "%s", text);
 		program_log->error("karte_t::laden", "cannot load '%s': %s", filename, refusal_reason(filename, opened, version, own_version));
+		load_failure = text;
 		news_sink_t::show_plain(text);
 	}
 	else {
@@ -674,7 +677,8 @@ bool karte_t::laden(char const* filename)
 			char const* const why = file.get_error_text();
 			program_log->error("karte_t::laden", "cannot load '%s': its contents are damaged%s%s", filename, why ? ": " : "",
 			                   why ? why : "");
-			news_sink_t::show_plain("Kann Spielstand\nnicht laden.\n");
+			load_failure = "Kann Spielstand\nnicht laden.\n";
+			news_sink_t::show_plain(load_failure.c_str());
 		}
 		else {
 			enter_step_mode_after_loading(read_hashes, keep_view);

@@ -698,7 +698,12 @@ TEST_F(program_run, a_saved_game_loads_and_runs_to_the_month_limit)
 		ASSERT_EQ(logged.code, 0) << logged.err;
 		EXPECT_NE(logged.err.find(c.log), std::string::npos) << logged.err;
 		EXPECT_NE(logged.err.find(c.news), std::string::npos) << logged.err;
-		EXPECT_NE(logged.err.find("init with default map"), std::string::npos) << logged.err;
+		size_t const fallback = logged.err.find("init with default map");
+		EXPECT_NE(fallback, std::string::npos) << logged.err;
+		// The start-up closes its windows before the game runs; the news comes again after.
+		size_t const news = logged.err.rfind(std::string("show_plain():\t") + c.news);
+		EXPECT_NE(news, std::string::npos);
+		EXPECT_GT(news, fallback);
 	}
 }
 

@@ -20,7 +20,7 @@ public:
 	static void set(news_sink_t* sink) { current = sink; }
 	static news_sink_t* get() { return current; }
 
-	// To the current sink; logged at message level when there is none.
+	// Logged at message level, then to the current sink if there is one.
 	static void show_timed(char const* key);
 	static void show_plain(char const* key);
 

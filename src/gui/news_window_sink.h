@@ -1,0 +1,18 @@
+#ifndef GUI_NEWS_WINDOW_SINK_H
+#define GUI_NEWS_WINDOW_SINK_H
+
+#include "news_sink.h"
+
+// The window layer's news sink: every refusal and warning opens a news
+// window with the message symbol. Installed while it lives.
+class news_window_sink_t : public news_sink_t
+{
+public:
+	news_window_sink_t() { news_sink_t::set(this); }
+	~news_window_sink_t() override;
+
+	void timed_news(char const* key) override;
+	void plain_news(char const* key) override;
+};
+
+#endif
