@@ -545,6 +545,34 @@ struct xwd_picture_t {
 } // namespace
 
 
+// Xvfb with one 16-bit screen of the size, its picture kept in the folder
+// (-fbdir); the server's process, its display number in number.
+pid_t start_xvfb(std::string const& dir, char const* size, std::string& number)
+{
+	int fds[2];
+	if (pipe(fds) != 0) {
+		return -1;
+	}
+	pid_t const server = fork();
+	if (server == 0) {
+		close(fds[0]);
+		std::string const fd = std::to_string(fds[1]);
+		freopen("/dev/null", "w", stderr);
+		execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", size, "-fbdir", dir.c_str(), "-nolisten",
+		      "tcp", (char*)nullptr);
+		_exit(127);
+	}
+	close(fds[1]);
+	number.clear();
+	char c;
+	while (read(fds[0], &c, 1) == 1 && c != '\n') {
+		number += c;
+	}
+	close(fds[0]);
+	return server;
+}
+
+
 // The started game in a real window: the world shows on the screen, and the
 // system's request to end closes it cleanly with the settings written.
 TEST_F(program_run, the_started_game_shows_the_world_in_a_window)
@@ -553,24 +581,8 @@ TEST_F(program_run, the_started_game_shows_the_world_in_a_window)
 	if (access(xvfb, X_OK) != 0) {
 		GTEST_SKIP() << "Xvfb is not installed";
 	}
-	int fds[2];
-	ASSERT_EQ(pipe(fds), 0);
-	pid_t const server = fork();
-	if (server == 0) {
-		close(fds[0]);
-		std::string const fd = std::to_string(fds[1]);
-		freopen("/dev/null", "w", stderr);
-		execl(xvfb, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x16", "-fbdir", dir.c_str(),
-		      "-nolisten", "tcp", (char*)nullptr);
-		_exit(127);
-	}
-	close(fds[1]);
 	std::string number;
-	char c;
-	while (read(fds[0], &c, 1) == 1 && c != '\n') {
-		number += c;
-	}
-	close(fds[0]);
+	pid_t const server = start_xvfb(dir, "800x600x16", number);
 	ASSERT_FALSE(number.empty());
 	env = { "XDG_DATA_HOME=" + dir + "/xdg", "HOME=" + dir, "DISPLAY=:" + number, "SDL_VIDEODRIVER=x11" };
 
@@ -647,6 +659,59 @@ TEST_F(program_run, the_started_game_shows_the_world_in_a_window)
 	ASSERT_TRUE(WIFEXITED(status)) << read_file(err);
 	EXPECT_EQ(WEXITSTATUS(status), 0) << read_file(err);
 	EXPECT_TRUE(exists(user + "settings.xml"));
+}
+
+
+// A window asked larger than the screen would show its middle, where the
+// start window stands, out of sight: the request is cut to the screen.
+TEST_F(program_run, the_start_window_stands_on_a_screen_smaller_than_asked)
+{
+	if (access("/usr/bin/Xvfb", X_OK) != 0) {
+		GTEST_SKIP() << "Xvfb is not installed";
+	}
+	std::string number;
+	pid_t const server = start_xvfb(dir, "800x600x16", number);
+	ASSERT_FALSE(number.empty());
+	env = { "XDG_DATA_HOME=" + dir + "/xdg", "HOME=" + dir, "DISPLAY=:" + number, "SDL_VIDEODRIVER=x11" };
+	std::vector<std::string> const args = { "-objects", "pak.demo/", "-nosound", "-lang", "en", "-debug", "3",
+	                                        "-screensize", "5000x4000" };
+	pid_t game = start(args);
+	// The credits box of the start window: a wide box of palette colour 208 (0x202020).
+	uint32_t const box = (0x20 >> 3) << 11 | (0x20 >> 2) << 5 | (0x20 >> 3);
+	size_t box_rows = 0;
+	xwd_picture_t shot;
+	for (int attempt = 0; attempt < 600 && box_rows < 10; attempt++) {
+		usleep(100 * 1000);
+		int status = 0;
+		if (waitpid(game, &status, WNOHANG) == game) {
+			// A loaded machine may take a moment before the new server takes clients.
+			if (read_file(dir + "/stderr.txt").find("Failed to initialize backend.") == std::string::npos) {
+				break;
+			}
+			game = start(args);
+			continue;
+		}
+		if (read_file(dir + "/stderr.txt").find("Show banner") == std::string::npos || !shot.read(dir + "/Xvfb_screen0")) {
+			continue;
+		}
+		// Rows that cross the box: a long run of its colour.
+		box_rows = 0;
+		for (uint32_t y = 0; y < shot.height; y++) {
+			uint32_t run = 0, longest = 0;
+			for (uint32_t x = 0; x < shot.width; x++) {
+				run = (shot.at(x, y) & 0xFFFF) == box ? run + 1 : 0;
+				longest = run > longest ? run : longest;
+			}
+			box_rows += longest >= 200;
+		}
+	}
+	std::string const log = read_file(dir + "/stderr.txt");
+	EXPECT_EQ(end_with(game, SIGTERM), 0) << log;
+	kill(server, SIGTERM);
+	waitpid(server, nullptr, 0);
+	EXPECT_NE(log.find("display request 5000x4000 is larger than the screen 800x600"), std::string::npos) << log;
+	EXPECT_NE(log.find(".. results in disp_width=800, disp_height=600"), std::string::npos) << log;
+	EXPECT_GE(box_rows, 10u) << "the start window is not on the screen";
 }
 
 

@@ -124,6 +124,7 @@ void sdl_backend_t::adopt_surface(SDL_Surface* surface, int w, int h)
 	screen = surface;
 	width = w;
 	height = h;
+	must_flip = true;
 	xmalloc_free(shadow);
 	shadow = nullptr;
 	if (!screen || screen->pitch != w * 2) {
@@ -269,6 +270,11 @@ void sdl_backend_t::flip()
 	if (!screen) {
 		return;
 	}
+	if (!changed && !must_flip) {
+		lock();
+		return;
+	}
+	must_flip = false;
 	lock();
 	copy_shadow();
 	unlock();
@@ -347,6 +353,7 @@ bool sdl_backend_t::wait_event(sys_raw_event_t& ev)
 	if (!initialised || !SDL_WaitEvent(&event)) {
 		return false;
 	}
+	note_window_event(event);
 	ev = convert(event);
 	return true;
 }
@@ -357,8 +364,16 @@ bool sdl_backend_t::poll_event(sys_raw_event_t& ev)
 	if (!initialised || !SDL_PollEvent(&event)) {
 		return false;
 	}
+	note_window_event(event);
 	ev = convert(event);
 	return true;
+}
+
+void sdl_backend_t::note_window_event(SDL_Event const& event)
+{
+	if (event.type == SDL_VIDEOEXPOSE || event.type == SDL_ACTIVEEVENT) {
+		must_flip = true;
+	}
 }
 
 bool sdl_backend_t::event_pending()

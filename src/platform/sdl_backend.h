@@ -29,8 +29,9 @@ public:
 	void surface_size(int& w, int& h) override;
 	uint16 map_rgb(uint8 r, uint8 g, uint8 b) override;
 	void lock() override;
-	void begin_flush() override {}
-	void flush_rect(int, int, int, int) override {}  // the whole surface is flipped
+	void begin_flush() override { changed = false; }
+	// The whole surface is flipped, but only when something changed.
+	void flush_rect(int, int, int, int) override { changed = true; }
 	void flip() override;
 	void free_cursors() override;
 	void warp_pointer(int x, int y) override;
@@ -46,6 +47,7 @@ public:
 private:
 	void unlock();
 	void adopt_surface(SDL_Surface* surface, int w, int h);
+	void note_window_event(SDL_Event const& event);
 	void copy_shadow();
 
 	bool initialised = false;
@@ -53,6 +55,10 @@ private:
 	uint32 video_flags = 0;
 	SDL_Surface* screen = nullptr;
 	bool locked = false;
+	// A flush without a changed tile shows nothing new; a new surface, or a
+	// window the desktop uncovered or refocused, is flipped whole once.
+	bool changed = false;
+	bool must_flip = true;
 	int width = 0;
 	int height = 0;
 	// Drawn into instead of the surface when the surface's rows are padded,
