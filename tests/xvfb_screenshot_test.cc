@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bmp_reader.h"
+#include "xwd_reader.h"
 #include "kolgraph16.h"
 #include "platform/kolsys.h"
 
@@ -40,9 +41,9 @@ protected:
 		if (access(KOL_SHIPPED_FONT, R_OK) != 0) {
 			GTEST_SKIP() << "the shipped font was not built";
 		}
-		ASSERT_TRUE(start_server());
 		dir = std::string(testing::TempDir()) + "kol_xvfb_" + std::to_string(getpid());
 		ASSERT_EQ(dr_mkdir(dir.c_str()), 0);
+		ASSERT_TRUE(start_server());
 		ASSERT_NE(getcwd(old_cwd, sizeof(old_cwd)), nullptr);
 		ASSERT_EQ(chdir(dir.c_str()), 0);
 	}
@@ -78,8 +79,8 @@ protected:
 			close(fds[0]);
 			std::string const fd = std::to_string(fds[1]);
 			freopen("/dev/null", "w", stderr);
-			execl(xvfb_path, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x16", "-nolisten", "tcp",
-			      (char*)nullptr);
+			execl(xvfb_path, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x16", "-fbdir", dir.c_str(),
+			      "-nolisten", "tcp", (char*)nullptr);
 			_exit(127);
 		}
 		close(fds[1]);
@@ -98,6 +99,28 @@ protected:
 		return true;
 	}
 
+	// The SDL back end on the server; false when it never took us.
+	bool open_sdl()
+	{
+		dr_select_backend(dr_backend_kind::sdl);
+		// A loaded machine may take a moment before the new server takes clients.
+		for (int attempt = 0; attempt < 50; attempt++) {
+			if (dr_init(true, true)) {
+				return true;
+			}
+			usleep(100 * 1000);
+		}
+		return false;
+	}
+
+	// The pixel the X server shows at (x, y), once it has had a moment.
+	uint32_t shown_at(int x, int y)
+	{
+		usleep(200 * 1000);
+		xwd_picture_t shot;
+		return shot.read(dir + "/Xvfb_screen0") ? shot.at((uint32_t)x, (uint32_t)y) : 0xFFFFFFFF;
+	}
+
 	pid_t server = -1;
 	std::string dir;
 	char old_cwd[4096];
@@ -105,16 +128,7 @@ protected:
 
 TEST_F(xvfb_window, text_in_the_shipped_font_reaches_the_screenshot)
 {
-	dr_select_backend(dr_backend_kind::sdl);
-	// A loaded machine may take a moment before the new server takes clients.
-	bool opened = false;
-	for (int attempt = 0; attempt < 50 && !opened; attempt++) {
-		opened = dr_init(true, true);
-		if (!opened) {
-			usleep(100 * 1000);
-		}
-	}
-	ASSERT_TRUE(opened);
+	ASSERT_TRUE(open_sdl());
 	kolgraph_init(704, 560, false);
 	ASSERT_EQ(display_get_width(), 704);
 	ASSERT_EQ(display_get_height(), 560);
@@ -164,6 +178,30 @@ TEST_F(xvfb_window, text_in_the_shipped_font_reaches_the_screenshot)
 	}
 	EXPECT_GT(text_pixels, 150);
 	EXPECT_EQ(stray, 0);
+}
+
+
+
+// A flush with no changed tile leaves the window as it is (a profile of
+// 600,000 such flushes took minutes when each copied the whole surface);
+// one changed tile shows the whole surface.
+TEST_F(xvfb_window, only_a_changed_tile_flips_the_window)
+{
+	ASSERT_TRUE(open_sdl());
+	kolgraph_init(704, 560, false);
+	display_fillbox_wh(0, 0, 704, 560, 0, true);
+	dr_flush();
+	dr_flush();  // the tiles of the frame before are handed once more
+	uint32_t const dark = shown_at(5, 5);
+	ASSERT_NE(dark, 0xFFFFFFFFu);
+	display_fillbox_wh(0, 0, 16, 16, 215, false);  // drawn, not marked
+	dr_flush();
+	EXPECT_EQ(shown_at(5, 5), dark);
+	display_fillbox_wh(600, 400, 16, 16, 215, true);
+	dr_flush();
+	uint32_t const light = shown_at(600, 400);
+	EXPECT_NE(light, dark);
+	EXPECT_EQ(shown_at(5, 5), light);
 }
 
 } // namespace
