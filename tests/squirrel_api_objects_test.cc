@@ -454,4 +454,122 @@ TEST_F(squirrel_objects_t, a_memory_limit_makes_allocation_a_catchable_error)
 	EXPECT_TRUE(run("local a = array(100000, 0);"));
 }
 
+SQInteger callee_name(HSQUIRRELVM v)
+{
+	if (SQ_FAILED(sq_getcallee(v))) return SQ_ERROR;
+	if (SQ_FAILED(sq_getclosurename(v, -1))) return SQ_ERROR;
+	return 1;
+}
+
+int released_machines = 0;
+SQInteger count_release(SQUserPointer p, SQInteger)
+{
+	released_machines += *static_cast<int*>(p);
+	return 1;
+}
+
+TEST_F(squirrel_objects_t, members_by_handle_names_roots_hooks_and_unreachable_objects)
+{
+	ASSERT_TRUE(run("class P { x = 1; function f() { return 2; } } p <- P(); t <- {};"));
+	HSQMEMBERHANDLE hx, hf;
+	push_global("P");
+	sq_pushstring(v, "x", -1);
+	ASSERT_TRUE(SQ_SUCCEEDED(sq_getmemberhandle(v, -2, &hx)));
+	sq_pushstring(v, "f", -1);
+	ASSERT_TRUE(SQ_SUCCEEDED(sq_getmemberhandle(v, -2, &hf)));
+	sq_pushstring(v, "nothing", -1);
+	EXPECT_TRUE(SQ_FAILED(sq_getmemberhandle(v, -2, &hx)));
+	// a handle of the class reaches the instance's own field
+	push_global("p");
+	sq_pushinteger(v, 41);
+	ASSERT_TRUE(SQ_SUCCEEDED(sq_setbyhandle(v, -2, &hx)));
+	ASSERT_TRUE(SQ_SUCCEEDED(sq_getbyhandle(v, -1, &hx)));
+	SQInteger i = 0;
+	sq_getinteger(v, -1, &i);
+	EXPECT_EQ(i, 41);
+	sq_pop(v, 1);
+	ASSERT_TRUE(SQ_SUCCEEDED(sq_getbyhandle(v, -2, &hx)));
+	sq_getinteger(v, -1, &i);
+	EXPECT_EQ(i, 1); // the class keeps its default
+	sq_pop(v, 1);
+	ASSERT_TRUE(SQ_SUCCEEDED(sq_getbyhandle(v, -1, &hf)));
+	EXPECT_EQ(sq_gettype(v, -1), OT_CLOSURE);
+	ASSERT_TRUE(SQ_SUCCEEDED(sq_getclosurename(v, -1)));
+	const SQChar* s = nullptr;
+	sq_getstring(v, -1, &s);
+	EXPECT_STREQ(s, "f");
+	sq_pop(v, 4);
+
+	// a member added with its attributes (to a class without instances yet)
+	ASSERT_TRUE(run("class Q {}"));
+	push_global("Q");
+	sq_pushstring(v, "y", -1);
+	sq_pushinteger(v, 5);
+	sq_newtable(v);
+	ASSERT_TRUE(SQ_SUCCEEDED(sq_newmember(v, -4, SQFalse)));
+	sq_pushstring(v, "y", -1);
+	ASSERT_TRUE(SQ_SUCCEEDED(sq_getattributes(v, -2)));
+	EXPECT_EQ(sq_gettype(v, -1), OT_TABLE);
+	sq_pop(v, 2);
+
+	// a native asking for the running closure gets itself
+	sq_pushroottable(v);
+	sq_pushstring(v, "callee_name", -1);
+	sq_newclosure(v, callee_name, 0);
+	sq_setnativeclosurename(v, -1, "callee_name");
+	sq_newslot(v, -3, SQFalse);
+	sq_pop(v, 1);
+	ASSERT_TRUE(run("print(callee_name());"));
+	EXPECT_EQ(printed, "callee_name");
+
+	// a closure's root table
+	ASSERT_TRUE(run("function g() { return ::marker; } other <- { marker = \"other root\" }; marker <- \"main root\";"));
+	push_global("g");
+	push_global("other");
+	ASSERT_TRUE(SQ_SUCCEEDED(sq_setclosureroot(v, -2)));
+	ASSERT_TRUE(SQ_SUCCEEDED(sq_getclosureroot(v, -1)));
+	EXPECT_EQ(sq_getsize(v, -1), 1);
+	sq_pop(v, 2);
+	printed.clear();
+	ASSERT_TRUE(run("print(g());"));
+	EXPECT_EQ(printed, "other root");
+
+	// hashes agree for equal keys; hooks read back
+	sq_pushstring(v, "key", -1);
+	sq_pushstring(v, "key", -1);
+	EXPECT_EQ(sq_gethash(v, -1), sq_gethash(v, -2));
+	sq_pop(v, 2);
+	sq_newuserdata(v, 4);
+	EXPECT_EQ(sq_getreleasehook(v, -1), nullptr);
+	sq_setreleasehook(v, -1, count_release);
+	EXPECT_EQ(sq_getreleasehook(v, -1), count_release);
+	sq_setreleasehook(v, -1, nullptr);
+	sq_pop(v, 1);
+
+	// objects kept alive by a cycle only come back in an array
+	ASSERT_TRUE(run("local a = {}, b = { a = a }; a.b <- b;"));
+	ASSERT_TRUE(SQ_SUCCEEDED(sq_resurrectunreachable(v)));
+	EXPECT_EQ(sq_gettype(v, -1), OT_ARRAY);
+	EXPECT_EQ(sq_getsize(v, -1), 2);
+	sq_pop(v, 1); // unreachable again, and freed by the next collection
+	EXPECT_EQ(sq_collectgarbage(v), 2);
+	ASSERT_TRUE(SQ_SUCCEEDED(sq_resurrectunreachable(v)));
+	EXPECT_EQ(sq_gettype(v, -1), OT_NULL);
+	sq_pop(v, 1);
+
+	// the machine's and the group's release hooks, with their pointers
+	static int one = 1, ten = 10;
+	released_machines = 0;
+	sq_setforeignptr(v, &one);
+	sq_setvmreleasehook(v, count_release);
+	sq_setsharedforeignptr(v, &ten);
+	sq_setsharedreleasehook(v, count_release);
+	EXPECT_EQ(sq_getvmreleasehook(v), count_release);
+	EXPECT_EQ(sq_getsharedreleasehook(v), count_release);
+	EXPECT_EQ(sq_getsharedforeignptr(v), &ten);
+	sq_close(v);
+	v = nullptr;
+	EXPECT_EQ(released_machines, 11);
+}
+
 } // namespace

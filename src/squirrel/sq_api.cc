@@ -50,6 +50,7 @@ void sq_close(HSQUIRRELVM v)
 	root->clear();
 	ss->shutdown();
 	sq_release_obj_ref(root);
+	if (ss->release_hook) ss->release_hook(ss->foreign, 0);
 	delete ss;
 }
 

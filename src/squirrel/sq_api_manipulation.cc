@@ -437,3 +437,164 @@ void sq_setnativedebughook(HSQUIRRELVM v, SQDEBUGHOOK hook)
 	v->native_debughook = hook;
 	v->debughook = sq_value_t();
 }
+
+// --- members by handle ---
+
+namespace {
+// The member code of a handle's class or instance, checked against the class.
+const sq_class_t* handle_class(const sq_value_t& o)
+{
+	if (o.type == OT_CLASS) return o.cls();
+	if (o.type == OT_INSTANCE) return o.instance()->cls;
+	return nullptr;
+}
+} // namespace
+
+SQRESULT sq_getmemberhandle(HSQUIRRELVM v, SQInteger idx, HSQMEMBERHANDLE* handle)
+{
+	const sq_value_t& o = at(v, idx);
+	const sq_class_t* c = handle_class(o);
+	if (!c) return sq_throwerror(v, "wrong type");
+	sq_value_t key = at(v, -1);
+	drop(v, 1);
+	const sq_value_t* code = c->members->find(key);
+	if (!code) return sq_throwerror(v, "wrong index");
+	handle->_static = (code->u.i & 1) == sq_class_t::MEMBER_METHOD ? SQTrue : SQFalse;
+	handle->_index = code->u.i >> 1;
+	return SQ_OK;
+}
+
+namespace {
+sq_value_t* member_by_handle(HSQUIRRELVM v, SQInteger idx, const HSQMEMBERHANDLE* handle)
+{
+	const sq_value_t& o = at(v, idx);
+	sq_class_t* c = o.type == OT_CLASS ? o.cls() : o.type == OT_INSTANCE ? o.instance()->cls : nullptr;
+	if (!c) {
+		sq_throwerror(v, "wrong type");
+		return nullptr;
+	}
+	const size_t i = size_t(handle->_index);
+	if (handle->_static) {
+		if (handle->_index < 0 || i >= c->methods.size()) return nullptr;
+		return &c->methods[i].val;
+	}
+	if (o.type == OT_INSTANCE) {
+		if (handle->_index < 0 || i >= o.instance()->values.size()) return nullptr;
+		return &o.instance()->values[i];
+	}
+	if (handle->_index < 0 || i >= c->fields.size()) return nullptr;
+	return &c->fields[i].val;
+}
+} // namespace
+
+SQRESULT sq_getbyhandle(HSQUIRRELVM v, SQInteger idx, const HSQMEMBERHANDLE* handle)
+{
+	sq_value_t* m = member_by_handle(v, idx, handle);
+	if (!m) return v->lasterror.type == OT_NULL ? sq_throwerror(v, "wrong index") : SQ_ERROR;
+	sq_value_t tmp;
+	v->push(sq_deref_weak(*m, tmp));
+	return SQ_OK;
+}
+
+SQRESULT sq_setbyhandle(HSQUIRRELVM v, SQInteger idx, const HSQMEMBERHANDLE* handle)
+{
+	sq_value_t* m = member_by_handle(v, idx, handle);
+	if (!m) return sq_throwerror(v, "wrong index");
+	*m = at(v, -1);
+	drop(v, 1);
+	return SQ_OK;
+}
+
+// --- classes' members ---
+
+namespace {
+SQRESULT new_member(HSQUIRRELVM v, SQInteger idx, SQBool bstatic, bool raw)
+{
+	sq_value_t c = at(v, idx);
+	if (c.type != OT_CLASS) return sq_throwerror(v, "new member only works with classes");
+	sq_value_t key = at(v, -3), val = at(v, -2), attrs = at(v, -1);
+	drop(v, 3);
+	return v->newmember(c, key, val, attrs, bstatic != 0, raw) ? SQ_OK : SQ_ERROR;
+}
+} // namespace
+
+SQRESULT sq_newmember(HSQUIRRELVM v, SQInteger idx, SQBool bstatic) { return new_member(v, idx, bstatic, false); }
+SQRESULT sq_rawnewmember(HSQUIRRELVM v, SQInteger idx, SQBool bstatic) { return new_member(v, idx, bstatic, true); }
+
+// --- closures ---
+
+SQRESULT sq_getcallee(HSQUIRRELVM v)
+{
+	if (v->frames.empty()) return sq_throwerror(v, "no closure in the calls stack");
+	const sq_callinfo_t& ci = v->frames.back();
+	if (ci.closure) v->push(sq_value_t(reinterpret_cast<sq_obj_t*>(ci.closure)));
+	else v->push(sq_value_t(reinterpret_cast<sq_obj_t*>(ci.native)));
+	return SQ_OK;
+}
+
+SQRESULT sq_getclosurename(HSQUIRRELVM v, SQInteger idx)
+{
+	const sq_value_t& o = at(v, idx);
+	if (o.type == OT_CLOSURE) v->push(o.closure()->proto->name);
+	else if (o.type == OT_NATIVECLOSURE) v->push(o.native()->name);
+	else return sq_throwerror(v, "the target is not a closure");
+	return SQ_OK;
+}
+
+SQRESULT sq_getclosureroot(HSQUIRRELVM v, SQInteger idx)
+{
+	const sq_value_t& o = at(v, idx);
+	if (o.type != OT_CLOSURE) return sq_throwerror(v, "the target is not a closure");
+	v->push(sq_value_t(reinterpret_cast<sq_obj_t*>(v->closure_root(o.closure()))));
+	return SQ_OK;
+}
+
+SQRESULT sq_setclosureroot(HSQUIRRELVM v, SQInteger idx)
+{
+	const sq_value_t& o = at(v, idx);
+	const sq_value_t& t = at(v, -1);
+	if (o.type != OT_CLOSURE) return sq_throwerror(v, "the target is not a closure");
+	if (t.type != OT_TABLE) return sq_throwerror(v, "invalid type");
+	o.closure()->root = sq_make_weakref(t);
+	drop(v, 1);
+	return SQ_OK;
+}
+
+// --- hashes, hooks and foreign pointers ---
+
+SQHash sq_gethash(HSQUIRRELVM v, SQInteger idx) { return sq_hash_value(at(v, idx)); }
+
+SQRELEASEHOOK sq_getreleasehook(HSQUIRRELVM v, SQInteger idx)
+{
+	const sq_value_t& o = at(v, idx);
+	switch (o.type) {
+		case OT_USERDATA: return o.userdata()->hook;
+		case OT_INSTANCE: return o.instance()->hook;
+		case OT_CLASS: return o.cls()->hook;
+		default: return nullptr;
+	}
+}
+
+void sq_setsharedforeignptr(HSQUIRRELVM v, SQUserPointer p) { v->shared->foreign = p; }
+SQUserPointer sq_getsharedforeignptr(HSQUIRRELVM v) { return v->shared->foreign; }
+void sq_setvmreleasehook(HSQUIRRELVM v, SQRELEASEHOOK hook) { v->release_hook = hook; }
+SQRELEASEHOOK sq_getvmreleasehook(HSQUIRRELVM v) { return v->release_hook; }
+void sq_setsharedreleasehook(HSQUIRRELVM v, SQRELEASEHOOK hook) { v->shared->release_hook = hook; }
+SQRELEASEHOOK sq_getsharedreleasehook(HSQUIRRELVM v) { return v->shared->release_hook; }
+
+// --- the collector ---
+
+SQRESULT sq_resurrectunreachable(HSQUIRRELVM v)
+{
+	std::vector<sq_value_t> found;
+	v->shared->collect_garbage(&found);
+	if (found.empty()) {
+		v->push(sq_value_t());
+		return SQ_OK;
+	}
+	sq_array_t* a = new sq_array_t(v->shared, 0);
+	sq_value_t av(a);
+	a->v.assign(found.begin(), found.end());
+	v->push(av);
+	return SQ_OK;
+}

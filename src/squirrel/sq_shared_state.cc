@@ -115,7 +115,7 @@ void visit_mark(const sq_value_t& v, void* ctx)
 }
 } // namespace
 
-SQInteger sq_shared_state_t::collect_garbage()
+SQInteger sq_shared_state_t::collect_garbage(std::vector<sq_value_t>* found)
 {
 	// Trial deletion: take every object's count, subtract the references
 	// that come from other collectable objects; what is left is held from
@@ -137,6 +137,10 @@ SQInteger sq_shared_state_t::collect_garbage()
 	std::vector<sq_collectable_t*> garbage;
 	for (sq_collectable_t* o = gc_head; o; o = o->gc_next) {
 		if (o->gc_refs != -1) garbage.push_back(o);
+	}
+	if (found) {
+		for (sq_collectable_t* o : garbage) found->push_back(sq_value_t(o));
+		return SQInteger(garbage.size());
 	}
 	// Hold them while their references are dropped, then let go.
 	for (sq_collectable_t* o : garbage) o->refs++;

@@ -56,6 +56,7 @@ public:
 	bool debuginfo = false;
 	bool notify_all_exceptions = false;
 	SQUserPointer foreign = nullptr;
+	SQRELEASEHOOK release_hook = nullptr; // called with foreign when the group closes
 	SQVM* root_vm = nullptr;
 	// Calls nested through the C stack, counted over all threads of the VM
 	// (a thread's call runs on its caller's C stack), and the nested calls
@@ -72,7 +73,8 @@ public:
 	void link(sq_collectable_t* o);
 	void unlink(sq_collectable_t* o);
 	// Frees every object that only reference cycles keep alive; returns how many.
-	SQInteger collect_garbage();
+	// Frees what only cycles keep alive; with `found`, keeps it there instead.
+	SQInteger collect_garbage(std::vector<sq_value_t>* found = nullptr);
 	// A buffer of at least size bytes, valid until the next call; null when out of memory.
 	char* get_scratch(SQInteger size);
 	// Drops all shared references and frees whatever is left (at close).

@@ -24,6 +24,7 @@ SQVM::SQVM(sq_shared_state_t* ss) : sq_collectable_t(ss, OT_THREAD), shared(ss)
 SQVM::~SQVM()
 {
 	clear();
+	if (release_hook) release_hook(foreign, 0);
 }
 
 void SQVM::traverse(void (*visit)(const sq_value_t&, void*), void* ctx)

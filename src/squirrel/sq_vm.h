@@ -49,6 +49,7 @@ struct SQVM : public sq_collectable_t {
 	sq_value_t debughook;     // script debug hook, null when none
 	SQDEBUGHOOK native_debughook = nullptr;
 	SQUserPointer foreign = nullptr;
+	SQRELEASEHOOK release_hook = nullptr; // called with foreign when the machine dies
 	SQInteger state = SQ_VMSTATE_IDLE; // idle, running or suspended
 	int32_t exec_depth = 0;     // nested Execute loops
 	int32_t stack_headroom = 0; // slots beyond the limit, while the error handler runs

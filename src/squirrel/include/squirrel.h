@@ -90,6 +90,13 @@ struct SQStackInfos {
 	SQInteger line;
 };
 
+// A class member found once and reached again without a lookup.
+struct SQMEMBERHANDLE {
+	SQBool _static;   // a method or static member (stored in the class)
+	SQInteger _index; // its place among the class's fields or methods
+};
+typedef SQMEMBERHANDLE HSQMEMBERHANDLE;
+
 struct SQFunctionInfo {
 	SQUserPointer funcid;
 	const SQChar* name;
@@ -266,6 +273,34 @@ SQRESULT sq_setfreevariable(HSQUIRRELVM v, SQInteger idx, SQInteger nval);
 SQRESULT sq_getfunctioninfo(HSQUIRRELVM v, SQInteger level, SQFunctionInfo* fi);
 // Resumes the generator on top of the stack.
 SQRESULT sq_resume(HSQUIRRELVM v, SQBool retval, SQBool raiseerror);
+
+// Members by handle: get pops the key; works on a class or its instances.
+SQRESULT sq_getmemberhandle(HSQUIRRELVM v, SQInteger idx, HSQMEMBERHANDLE* handle);
+SQRESULT sq_getbyhandle(HSQUIRRELVM v, SQInteger idx, const HSQMEMBERHANDLE* handle);
+// Pops the value it sets.
+SQRESULT sq_setbyhandle(HSQUIRRELVM v, SQInteger idx, const HSQMEMBERHANDLE* handle);
+// Pop a key, a value and its attributes; newmember asks _newmember first.
+SQRESULT sq_newmember(HSQUIRRELVM v, SQInteger idx, SQBool bstatic);
+SQRESULT sq_rawnewmember(HSQUIRRELVM v, SQInteger idx, SQBool bstatic);
+// Pushes the running closure (a native asking gets itself).
+SQRESULT sq_getcallee(HSQUIRRELVM v);
+SQRESULT sq_getclosurename(HSQUIRRELVM v, SQInteger idx);
+SQRESULT sq_getclosureroot(HSQUIRRELVM v, SQInteger idx);
+// Pops a table and makes it the closure's root table.
+SQRESULT sq_setclosureroot(HSQUIRRELVM v, SQInteger idx);
+SQHash sq_gethash(HSQUIRRELVM v, SQInteger idx);
+SQRELEASEHOOK sq_getreleasehook(HSQUIRRELVM v, SQInteger idx);
+// The pointer and hook of the group of a machine and its threads, and the
+// hook of one machine; the hooks get the matching foreign pointer.
+void sq_setsharedforeignptr(HSQUIRRELVM v, SQUserPointer p);
+SQUserPointer sq_getsharedforeignptr(HSQUIRRELVM v);
+void sq_setvmreleasehook(HSQUIRRELVM v, SQRELEASEHOOK hook);
+SQRELEASEHOOK sq_getvmreleasehook(HSQUIRRELVM v);
+void sq_setsharedreleasehook(HSQUIRRELVM v, SQRELEASEHOOK hook);
+SQRELEASEHOOK sq_getsharedreleasehook(HSQUIRRELVM v);
+// Runs the collector and pushes what it found unreachable, kept alive in an
+// array (null when nothing was), to find reference cycles.
+SQRESULT sq_resurrectunreachable(HSQUIRRELVM v);
 
 // Debug hooks: a script closure popped from the stack, or a native one;
 // each replaces the other.
