@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "boden/grund.h"
+#include "dataobj/autofahrplan.h"
 #include "dataobj/scenario.h"
 #include "dataobj/settings.h"
 #include "dataobj/translator.h"
@@ -444,4 +446,32 @@ TEST_F(script_test, descriptor_classes)
 	// Only instances of descriptor classes carry a descriptor.
 	EXPECT_EQ(eval(host, "good_desc_x.get_name.call({})"), "Call function failed");
 	EXPECT_EQ(eval(host, "good_desc_x.get_name.call(player_x(1))"), "Call function failed");
+}
+
+
+// Calls with a schedule and a 3-D position: scripts see both in their own
+// coordinates, heights unchanged.
+TEST_F(script_test, schedules_and_positions_reach_scripts)
+{
+	tiny_world_t world(8, 6);
+	script_vm_t host;
+	prepare(host, world.get());
+	world->get_scenario()->rotate90(0);
+	run(host, "function is_schedule_allowed(p, s) {\n"
+	          "  local e = s.entries[1]\n"
+	          "  return p + \":\" + s.waytype + \":\" + s.entries.len() + \":\" + e.x + \",\" + e.y + \",\" + e.z + \":\" + e.load + \":\" + e.wait\n"
+	          "}\n"
+	          "function is_work_allowed_here(p, tool, pos) { return p + \":\" + tool + \":\" + pos.x + \",\" + pos.y + \",\" + pos.z }");
+	autofahrplan_t schedule;
+	world.lay_road({ koord(1, 2), koord(1, 3), koord(1, 4), koord(2, 4), koord(3, 4) });
+	ASSERT_TRUE(schedule.append(world.ground(1, 2)));
+	ASSERT_TRUE(schedule.append(world.ground(3, 4), 50, 7));
+	sint16 const z = world.ground(3, 4)->get_pos().z;
+	koord expected(3, 4);
+	world->get_scenario()->koord_w2sq(expected);
+	plainstring text;
+	EXPECT_EQ(host.call_function("is_schedule_allowed", text, uint8(2), static_cast<schedule_t const*>(&schedule)), nullptr);
+	EXPECT_EQ(std::string(text.c_str()), "2:1:2:" + std::to_string(expected.x) + "," + std::to_string(expected.y) + "," + std::to_string(z) + ":50:7");
+	EXPECT_EQ(host.call_function("is_work_allowed_here", text, uint8(0), uint16(0x1001), koord3d(3, 4, 2)), nullptr);
+	EXPECT_EQ(std::string(text.c_str()), "0:4097:" + std::to_string(expected.x) + "," + std::to_string(expected.y) + ",2");
 }
