@@ -150,3 +150,15 @@ TEST(kolstring_text, blanks_and_prefixes)
 	EXPECT_EQ(skip_prefix(abc, ""), abc);
 	EXPECT_EQ(skip_prefix("ab", "abc"), nullptr);
 }
+
+
+// A peer's text in a log line: its control bytes cannot start a line of
+// their own or hide what follows.
+TEST(kolstring_text, escape_control_chars)
+{
+	char out[32];
+	EXPECT_STREQ(escape_control_chars(out, "Bob\nWarning: fake\t\x1b[2J\\"), "Bob\\nWarning: fake\\t\\x1B[2J\\\\");
+	EXPECT_STREQ(escape_control_chars(out, nullptr), "");
+	char small[8];
+	EXPECT_STREQ(escape_control_chars(small, "ab\x01\x02"), "ab\\x01");  // never a piece cut in half
+}

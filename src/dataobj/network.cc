@@ -17,6 +17,7 @@
 #include "network_cmd.h"
 #include "network_socket_list.h"
 #include "nwc_join.h"
+#include "nwc_pakset_info.h"
 #include "nwc_ready.h"
 #include "umgebung.h"
 
@@ -423,6 +424,9 @@ void network_close_socket(SOCKET s)
 	if (s == nwc_join_t::pending_join_client) {
 		nwc_join_t::pending_join_client = INVALID_SOCKET;
 		program_log->message("network_close_socket", "Close pending_join_client [%d]", s);
+	}
+	if (s == nwc_pakset_info_t::server_receiver) {
+		nwc_pakset_info_t::server_receiver = INVALID_SOCKET;
 	}
 }
 

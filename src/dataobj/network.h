@@ -72,9 +72,13 @@ address_list_t& network_ban_list();        // addresses and ranges refused at ac
 // Joins the server at address; an error text, or none when the game was
 // received into "client%i-network.sve".
 char const* network_connect(char const* address, karte_t* welt);
+// The join over a connection already open to the server; takes s over.
+char const* network_join(SOCKET s, karte_t* welt);
 // Asks the server at address for its game information; an error text, or
 // none when info was filled.
 char const* network_gameinfo(char const* address, gameinfo_t* info);
+// The query over a connection already open to the server; takes s over.
+char const* network_query_gameinfo(SOCKET s, gameinfo_t* info);
 // Sends a game command with the file's size, then the file's bytes, to the
 // client; an error text or none.
 char const* network_send_file(uint32 client_id, char const* name);

@@ -11,6 +11,7 @@
 #include "nwc_gameinfo.h"
 #include "nwc_join.h"
 #include "nwc_nick.h"
+#include "nwc_pakset_info.h"
 #include "nwc_ready.h"
 #include "nwc_sync.h"
 #include "nwc_tool.h"
@@ -114,6 +115,7 @@ network_command_t* make_command(uint16 id, bool& known)
 		case network_command_t::NWC_GAME:        return new nwc_game_t();
 		case network_command_t::NWC_READY:       return new nwc_ready_t();
 		case network_command_t::NWC_TOOL:        return new nwc_tool_t();
+		case network_command_t::NWC_PAKSETINFO:  return new nwc_pakset_info_t();
 		case network_command_t::NWC_CHECK:       return new nwc_check_t();
 		case network_command_t::NWC_AUTH_PLAYER: return new nwc_auth_player_t();
 		case network_command_t::NWC_CHG_PLAYER:  return new nwc_chg_player_t();

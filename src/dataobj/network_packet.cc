@@ -119,7 +119,9 @@ void packet_t::recv()
 			return;
 		}
 		if (error) {
-			return;  // a version we do not speak
+			// A version we do not speak: the connection goes, with a word why.
+			program_log->warning("packet_t::recv", "packet from [%d] has version %d", sock, version);
+			return;
 		}
 	}
 	if (count < size) {

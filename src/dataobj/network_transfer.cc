@@ -164,6 +164,13 @@ char const* network_connect(char const* address, karte_t* welt)
 	if (s == INVALID_SOCKET) {
 		return err;
 	}
+	return network_join(s, welt);
+}
+
+
+char const* network_join(SOCKET s, karte_t* welt)
+{
+	char const* err = nullptr;
 	{
 		nwc_join_t join(umgebung_t::nickname.c_str());
 		if (!join.send(s)) {
@@ -238,6 +245,13 @@ char const* network_gameinfo(char const* address, gameinfo_t* info)
 	if (s == INVALID_SOCKET) {
 		return err;
 	}
+	return network_query_gameinfo(s, info);
+}
+
+
+char const* network_query_gameinfo(SOCKET s, gameinfo_t* info)
+{
+	char const* err = nullptr;
 	{
 		nwc_gameinfo_t query;
 		if (!query.send(s)) {

@@ -8,6 +8,7 @@
 #include "../kolversion.h"
 #include "../platform/kolsys.h"
 #include "kolwin.h"
+#include "server_frame.h"
 
 namespace {
 
@@ -48,11 +49,11 @@ banner_t::banner_t(karte_t* const welt) : gui_frame_t(""), welt(welt), last_scro
 	sint16 const row1 = (sint16)(height - 56), row2 = (sint16)(height - 37);
 	struct { button_t* b; char const* text; sint16 x, y; bool on; } const buttons[] = {
 		{ &new_map_button, "Neue Karte", 10, row1, true },
-		// The load, scenario and network windows join with the file and
-		// network windows; until then their buttons cannot be chosen.
+		// The load and scenario windows join with the file windows; until
+		// then their buttons cannot be chosen.
 		{ &load_game_button, "Load game", 106, row1, false },
 		{ &load_scenario_button, "Load scenario", 106, row2, false },
-		{ &join_game_button, "join game", 202, row1, false },
+		{ &join_game_button, "join game", 202, row1, true },
 		{ &quit_button, "Beenden", 202, row2, true },
 	};
 	for (auto const& d : buttons) {
@@ -81,6 +82,9 @@ bool banner_t::action_triggered(gui_action_creator_t* const sender, value_t)
 		umgebung_t::quit_program = true;
 	}
 	win_close_all(true);
+	if (sender == &join_game_button) {
+		win_open(new server_frame_t(welt), WIN_PLAIN, server_frame_t::MAGIC);
+	}
 	return true;
 }
 

@@ -9,6 +9,7 @@
 #include "dataobj/nwc_auth_player.h"
 #include "dataobj/nwc_check.h"
 #include "dataobj/nwc_chg_player.h"
+#include "dataobj/nwc_ready.h"
 #include "dataobj/nwc_tool.h"
 #include "kolmenu.h"
 #include "kolwerkz.h"
@@ -725,4 +726,87 @@ TEST(NetworkCommand, ToolNodesKeepTheirToolWhenInitFails)
 	EXPECT_EQ(exits, 1);  // the old one was left first
 	EXPECT_EQ(node.get_tool(), next);
 	EXPECT_STREQ(node.get_tool()->get_default_param(), "d");
+}
+
+
+// A connection that has not joined the game neither acts, nor posts news,
+// nor founds companies, nor tries passwords. One that has joined may send a
+// few wrong passwords; after them even the right one is answered as a wrong
+// one is, with the unchanged mask.
+TEST(NetworkCommand, UnjoinedConnectionsAndPasswordTries)
+{
+	server_with_client_t s;
+	pwd_hash_t secret;
+	secret[0] = 0x42;
+	s.w->get_spieler(0)->access_password_hash() = secret;
+	socket_list_t::change_state(s.client, socket_info_t::connected);
+	{
+		log_capture_t log;
+		EXPECT_EQ(s.from_client(wkz_add_message_t::tool_id, 1), nullptr);
+		EXPECT_TRUE(log.contains("has not joined")) << log.text();
+	}
+	nwc_chg_player_t create(0, s.w->get_map_counter(), karte_t::CHANGE_CREATE, 3, 1, false);
+	auto const got_create = read_raw(s.link, command_link_t::wire_bytes(create));
+	ASSERT_NE(got_create, nullptr);
+	EXPECT_TRUE(got_create->execute(s.w.get()));
+	EXPECT_EQ(s.stamped(), nullptr);
+	nwc_auth_player_t early(0, secret);
+	auto const got_early = read_raw(s.link, command_link_t::wire_bytes(early));
+	ASSERT_NE(got_early, nullptr);
+	EXPECT_TRUE(got_early->execute(s.w.get()));
+	usleep(20 * 1000);
+	EXPECT_EQ(loopback_pair_t::drain(s.link.pair.a), 0u) << "no answer to a connection that has not joined";
+	EXPECT_FALSE(socket_list_t::get_client(s.client).is_player_unlocked(0));
+
+	socket_list_t::change_state(s.client, socket_info_t::playing);
+	auto answer_to = [&s](pwd_hash_t const& hash) -> uint16 {
+		nwc_auth_player_t cmd(0, hash);
+		auto const got = read_raw(s.link, command_link_t::wire_bytes(cmd));
+		EXPECT_NE(got, nullptr);
+		EXPECT_TRUE(got && got->execute(s.w.get()));
+		std::unique_ptr<network_command_t> const answer(
+			network_command_t::read_from_packet(s.link.receive(s.link.pair.a)));
+		nwc_auth_player_t const* const a = dynamic_cast<nwc_auth_player_t const*>(answer.get());
+		return a ? a->get_unlock() : 0xFFFF;
+	};
+	pwd_hash_t wrong;
+	wrong[0] = 1;
+	for (uint32 i = 0; i < nwc_auth_player_t::TRIES_PER_CONNECTION; i++) {
+		EXPECT_EQ(answer_to(wrong), 0u);
+	}
+	log_capture_t log;
+	EXPECT_EQ(answer_to(secret), 0u);
+	EXPECT_TRUE(log.contains("tried too many passwords"));
+	EXPECT_FALSE(socket_list_t::get_client(s.client).is_player_unlocked(0));
+}
+
+
+// A client's reload is confirmed for the map counters of the server's last
+// seven synchronisations; an older one removes the client.
+TEST(NetworkCommand, ReadyIsConfirmedForTheLastSevenMapCounters)
+{
+	server_with_client_t s;
+	nwc_ready_t::clear_map_counters();
+	for (uint32 c = 1; c <= 8; c++) {
+		nwc_ready_t::remember_map_counter(c);
+	}
+	nwc_ready_t recent(5, 2, s.w->get_checklist_at(5));
+	auto const got = read_raw(s.link, command_link_t::wire_bytes(recent));
+	ASSERT_NE(got, nullptr);
+	EXPECT_TRUE(got->execute(s.w.get()));
+	std::unique_ptr<network_command_t> const answer(network_command_t::read_from_packet(s.link.receive(s.link.pair.a)));
+	nwc_ready_t const* const confirmed = dynamic_cast<nwc_ready_t const*>(answer.get());
+	ASSERT_NE(confirmed, nullptr);
+	EXPECT_EQ(confirmed->get_sync_step(), 5u);
+	EXPECT_EQ(confirmed->get_map_counter(), 2u);
+
+	log_capture_t log;
+	nwc_ready_t old(5, 1, s.w->get_checklist_at(5));
+	auto const got_old = read_raw(s.link, command_link_t::wire_bytes(old));
+	ASSERT_NE(got_old, nullptr);
+	EXPECT_TRUE(got_old->execute(s.w.get()));
+	EXPECT_TRUE(log.contains("due to invalid map counter"));
+	EXPECT_FALSE(socket_list_t::has_client(s.link.pair.b));
+	s.link.pair.b = -1;  // closed with the client
+	nwc_ready_t::clear_map_counters();
 }

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "boden/grund.h"
+#include "dataobj/gameinfo.h"
+#include "dataobj/loadsave.h"
+#include "gui/reliefkarte.h"
+#include "kolworld.h"
+#include "player/spieler.h"
+#include "../tiny_world.h"
+
+namespace {
+
+std::string temp_file(char const* name)
+{
+	return std::string(testing::TempDir()) + "kol_gameinfo_" + std::to_string(getpid()) + "_" + name;
+}
+
+} // namespace
+
+
+// The summary of a world as a server sends it: the map sampled at 64 x 64
+// points, the companies with their password bit, and every field back
+// from the compressed XML form the server writes.
+TEST(gameinfo, record_of_a_world_and_back)
+{
+	tiny_world_t w(300, 100);
+	w.add_players();
+	pwd_hash_t secret;
+	secret[0] = 9;
+	w.player(2)->access_password_hash() = secret;
+	w->get_settings().set_filename(std::string(1500, 'f').c_str());
+	gameinfo_t const info(w.get());
+	EXPECT_EQ(info.get_groesse_x(), 300);
+	EXPECT_EQ(info.get_groesse_y(), 100);
+	EXPECT_EQ(info.get_player_type(2), 129);
+	EXPECT_EQ(info.get_player_type(0), 1);
+	EXPECT_EQ(info.get_player_type(3), 0);
+	EXPECT_EQ(info.get_game_engine_revision(), 6406u);
+	// (1, 1) of the picture is the square (4, 1): 300 / 64 and 100 / 64.
+	EXPECT_EQ(info.get_map().at(1, 1), reliefkarte_t::calc_ground_colour(w.ground(4, 1)));
+
+	std::string const path = temp_file("info.sve");
+	{
+		loadsave_t file;
+		ASSERT_TRUE(file.wr_open(path.c_str(), loadsave_t::xml_bzip2, "info", "0.112.4"));
+		gameinfo_t copy(w.get());
+		copy.rdwr(&file);
+		ASSERT_EQ(file.close(), nullptr);
+	}
+	loadsave_t file;
+	ASSERT_TRUE(file.rd_open(path.c_str()));
+	gameinfo_t const read(&file);
+	EXPECT_FALSE(file.is_error());
+	EXPECT_EQ(read.get_groesse_x(), 300);
+	EXPECT_EQ(read.get_player_type(2), 129);
+	EXPECT_EQ(std::string(read.get_file_name()), std::string(1023, 'f'));
+	EXPECT_TRUE(read.get_pakset_checksum() == info.get_pakset_checksum());
+	for (uint32 y = 0; y < gameinfo_t::MAP_SIZE; y += 9) {
+		for (uint32 x = 0; x < gameinfo_t::MAP_SIZE; x += 7) {
+			EXPECT_EQ(read.get_map().at(x, y), info.get_map().at(x, y));
+		}
+	}
+	file.close();
+	remove(path.c_str());
+}
+
+
+// A server's record with a text longer than its buffer fails the read
+// instead of being taken cut or overrunning anything.
+TEST(gameinfo, an_overlong_text_fails_the_read)
+{
+	std::string const path = temp_file("long.sve");
+	{
+		loadsave_t file;
+		ASSERT_TRUE(file.wr_open(path.c_str(), loadsave_t::binary, "info", "0.112.4"));
+		sint32 size = 8;
+		file.rdwr_i32(size);
+		file.rdwr_i32(size);
+		for (int i = 0; i < gameinfo_t::MAP_SIZE * gameinfo_t::MAP_SIZE; i++) {
+			uint8 c = 0;
+			file.rdwr_i8(c);
+		}
+		uint32 n = 0;
+		for (int i = 0; i < 4; i++) {
+			file.rdwr_i32(n);
+		}
+		uint16 s = 0;
+		file.rdwr_i16(s);
+		file.rdwr_i16(s);
+		sint64 v = 0;
+		for (int i = 0; i < 4; i++) {
+			file.rdwr_i64(v);
+		}
+		bool b = false;
+		file.rdwr_bool(b);
+		file.rdwr_bool(b);
+		file.rdwr_i64(v);
+		file.rdwr_i32(n);
+		sint16 bits = 18;
+		file.rdwr_i16(bits);
+		plainstring code("en");
+		file.rdwr_str(code);
+		plainstring long_text(std::string(2000, 'x').c_str());
+		file.rdwr_str(long_text);
+		ASSERT_EQ(file.close(), nullptr);
+	}
+	loadsave_t file;
+	ASSERT_TRUE(file.rd_open(path.c_str()));
+	gameinfo_t const read(&file);
+	EXPECT_TRUE(file.is_error());
+	file.close();
+	remove(path.c_str());
+}

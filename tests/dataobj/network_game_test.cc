@@ -1,0 +1,740 @@
+// Two copies of the game over loopback, each a process of its own: a
+// server with its world in a child, and either this process speaking the
+// wire as a client would, or a second child that joins as a real client.
+// Every wait has a limit; children that overrun it are killed.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/select.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "besch/pakset_info.h"
+#include "dataobj/loadsave.h"
+#include "dataobj/nwc_pakset_info.h"
+#include "utils/cbuffer.h"
+#include "utils/checksum.h"
+#include "dataobj/network.h"
+#include "dataobj/network_socket_list.h"
+#include "dataobj/nwc_join.h"
+#include "dataobj/nwc_tool.h"
+#include "dataobj/umgebung.h"
+#include "dings/zeiger.h"
+#include "kolevent.h"
+#include "kolgraph16.h"
+#include "kolmain.h"
+#include "gui/banner.h"
+#include "gui/kolwin.h"
+#include "gui/server_frame.h"
+#include "kolmenu.h"
+#include "kolwerkz.h"
+#include "kolworld.h"
+#include "platform/headless_backend.h"
+#include "platform/kolsys.h"
+#include "player/spieler.h"
+#include "utils/log.h"
+#include "../vehicle/city_car_fixture.h"
+#include "loopback.h"
+
+namespace {
+
+std::string read_file(std::string const& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	std::stringstream s;
+	s << in.rdbuf();
+	return s.str();
+}
+
+size_t count_of(std::string const& text, std::string const& what)
+{
+	size_t n = 0;
+	for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) {
+		n++;
+	}
+	return n;
+}
+
+karte_t* running_world = nullptr;
+volatile sig_atomic_t stop_requested = 0;
+char const* home = nullptr;
+log_t* copy_log = nullptr;
+
+// What every copy of these tests sets once its world stands (making a world
+// sets the environment afresh).
+void network_settings()
+{
+	umgebung_t::home_dir = home;
+	program_log = copy_log;
+	umgebung_t::debug_level = 3;
+	umgebung_t::listen.clear();
+	umgebung_t::listen.append(plainstring("127.0.0.1"));
+	umgebung_t::fps = 100;
+	umgebung_t::server_frames_between_checks = 32;
+}
+
+void stop_on_signal(int)
+{
+	stop_requested = 1;
+	if (running_world) {
+		running_world->stop_main_loop(true);
+	}
+}
+
+// One copy of the game in a process of its own, in a folder of its own,
+// logging into <name>.log there.
+class copy_process_t
+{
+public:
+	copy_process_t(std::string const& folder, std::string const& name) : dir(folder), log_path(folder + "/" + name + ".log") {}
+	~copy_process_t() { end(); }
+
+	// body runs in the child; its result is the child's exit code.
+	void start(std::function<int()> const& body)
+	{
+		pid = fork();
+		if (pid != 0) {
+			return;
+		}
+		if (chdir(dir.c_str()) != 0) {
+			_exit(126);
+		}
+		home = strdup(dir.c_str());
+		copy_log = new log_t(log_path.c_str(), true, false, false, "copy");
+		program_log = copy_log;
+		signal(SIGTERM, stop_on_signal);
+		int const code = body();
+		program_log->close();
+		_exit(code);
+	}
+
+	// The exit code, or -1 when the child had to be killed after seconds.
+	int wait(int seconds)
+	{
+		for (int i = 0; i < seconds * 20 && pid > 0; i++) {
+			int status = 0;
+			if (waitpid(pid, &status, WNOHANG) == pid) {
+				pid = -1;
+				return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+			}
+			usleep(50 * 1000);
+		}
+		end();
+		return -1;
+	}
+	void ask_to_end() const
+	{
+		if (pid > 0) {
+			kill(pid, SIGTERM);
+		}
+	}
+	std::string log() const { return read_file(log_path); }
+	bool logged(std::string const& text) const { return log().find(text) != std::string::npos; }
+	// Waits until the log holds text; false after seconds.
+	bool wait_for_log(std::string const& text, int seconds) const
+	{
+		for (int i = 0; i < seconds * 20; i++) {
+			if (logged(text)) {
+				return true;
+			}
+			usleep(50 * 1000);
+		}
+		return false;
+	}
+
+private:
+	void end()
+	{
+		if (pid > 0) {
+			kill(pid, SIGKILL);
+			waitpid(pid, nullptr, 0);
+			pid = -1;
+		}
+	}
+
+	std::string dir;
+	std::string log_path;
+	pid_t pid = -1;
+};
+
+std::string fresh_folder(char const* name)
+{
+	std::string const dir = std::string(testing::TempDir()) + "kol_net_" + std::to_string(getpid()) + "_" + name;
+	std::string const clean = "rm -rf '" + dir + "' && mkdir -p '" + dir + "'";
+	EXPECT_EQ(system(clean.c_str()), 0);
+	return dir;
+}
+
+// The world every copy of these tests starts from: a road ring with city
+// cars that drive on it (traffic that draws from the synchronised
+// generator), three human companies of which company 2 has a password, and
+// months of 65536 ms, the shortest a savegame takes.
+struct game_world_t : city_car_world_t
+{
+	static constexpr sint16 size = 16;
+
+	explicit game_world_t(bool traffic) : city_car_world_t(size)
+	{
+		world.add_players();
+		pwd_hash_t secret;
+		secret[0] = 7;
+		world.player(2)->access_password_hash() = secret;
+		// Months of 2^16 ms: the first one ends three seconds into the game.
+		world->get_settings().set_bits_per_month(16);
+		world->set_ticks_per_world_month_shift(16);
+		world->set_ticks((1u << 16) - 3000);
+		if (!traffic) {
+			return;
+		}
+		road_x(2, 12, 2);
+		road_x(2, 12, 10);
+		std::vector<koord> west, east;
+		for (sint16 y = 2; y <= 10; y++) {
+			west.push_back(koord(2, y));
+			east.push_back(koord(12, y));
+		}
+		road(west);
+		road(east);
+		for (sint16 x = 3; x <= 11; x += 2) {
+			world->add_sync_steppable(car(koord(x, 2)));
+			world->add_sync_steppable(car(koord(x, 10)));
+		}
+	}
+};
+
+// The screen and the cursor a copy needs to take pointer events on the map.
+void open_view(karte_t* welt)
+{
+	dr_init(true, true);
+	dr_headless()->clear_events();
+	reset_event_layer();
+	kolgraph_init(704, 560, false);
+	if (!welt->get_zeiger()) {
+		welt->set_zeiger(new zeiger_t(welt, koord3d::invalid, nullptr));
+	}
+	welt->get_zeiger()->set_yoff(4);
+	welt->set_world_position(koord(0, 0), 0, 0);
+	welt->set_view_ij_offset(koord(0, 0));
+}
+
+// Clicks with the error-message tool on squares of the map, spread over
+// the first seconds of the game by pointer moves between them: every click
+// is a work command that every copy carries out at the server's step.
+void queue_clicks(int clicks, int moves_between, int moves_before)
+{
+	int const r = tile_raster_width;
+	auto pixel = [r](koord k) { return std::pair<int, int>((k.x - k.y) * (r / 2) + r / 2, (k.x + k.y) * (r / 4) + 3 * r / 4); };
+	for (int i = 0; i < moves_before; i++) {
+		dr_headless()->push_event(sys_raw_event_t::motion(5 + i % 3, 5));
+	}
+	for (int c = 0; c < clicks; c++) {
+		auto const [x, y] = pixel(koord((sint16)(1 + c % 5), (sint16)(1 + c % 3)));
+		dr_headless()->push_event(sys_raw_event_t::key_down('E', 'E'));
+		dr_headless()->push_event(sys_raw_event_t::motion(x, y));
+		dr_headless()->push_event(sys_raw_event_t::button_down(SYS_BUTTON_LEFT, x, y));
+		dr_headless()->push_event(sys_raw_event_t::button_up(SYS_BUTTON_LEFT, x, y));
+		for (int i = 0; i < moves_between; i++) {
+			dr_headless()->push_event(sys_raw_event_t::motion(x + 1 + i % 2, y));
+		}
+	}
+}
+
+// The error-message tool on key 'E' for the active player.
+wkz_error_message_t& message_tool()
+{
+	static wkz_error_message_t tool;
+	tool.shortcut_key = 'E';
+	tool.set_default_param("clicked");
+	if (!werkzeug_t::shortcut_tools.is_contained(&tool)) {
+		werkzeug_t::shortcut_tools.append(&tool);
+	}
+	return tool;
+}
+
+// Writes the world as a server sends it to clients, which both copies must
+// agree on: the same bytes for the same state, whichever copy saves. The
+// server alone keeps the companies' password hashes.
+bool save_final(karte_t* welt, char const* name)
+{
+	for (uint8 i = 0; i < karte_t::MAX_PLAYER_COUNT; i++) {
+		if (spieler_t* const sp = welt->get_spieler(i)) {
+			sp->access_password_hash().clear();
+		}
+	}
+	welt->get_settings().set_filename("");
+	return welt->speichern(name, loadsave_t::binary, "0.112.4", true);
+}
+
+// In the server's child: serves the world until the month quit_month
+// begins (or SIGTERM), then saves it as "final.sve" and waits for SIGTERM
+// with its connections open, so that clients end at their own pace.
+int serve(uint16 port, bool traffic, int months, int clicks, char const* extra_object = nullptr)
+{
+	game_world_t w(traffic);
+	if (extra_object) {
+		checksum_t* const chk = new checksum_t();
+		chk->input(extra_object);
+		pakset_info_t::append(extra_object, chk);
+	}
+	karte_t* const welt = w.world.get();
+	network_settings();
+	loadsave_t::set_savemode(loadsave_t::binary);
+	// Started from its savegame, as a server starts, so that its clock and
+	// month agree as in every copy that loads it, and its own companies are
+	// unlocked by their passwords.
+	network_init_server(port);
+	if (!welt->speichern("start.sve", loadsave_t::binary, "0.112.4", true) || !welt->laden("start.sve")) {
+		return 5;
+	}
+	network_settings();
+	umgebung_t::network_game = true;
+	dr_headless()->set_manual_clock(false);
+	open_view(welt);
+	message_tool();
+	if (clicks > 0) {
+		queue_clicks(clicks, 30, 200);
+	}
+	running_world = welt;
+	uint32 const quit = (uint32)(welt->get_current_month() + months);
+	welt->interactive(quit);
+	bool const ended_by_month = (uint32)welt->get_current_month() >= quit;
+	program_log->warning("serve", "main loop ended at sync step %u, month %d", welt->get_sync_steps(),
+		(int)welt->get_current_month());
+	if (ended_by_month && !save_final(welt, "final.sve")) {
+		return 3;
+	}
+	for (int i = 0; i < 1200 && !stop_requested; i++) {
+		usleep(50 * 1000);
+	}
+	running_world = nullptr;
+	network_shutdown();
+	return 0;
+}
+
+// In a client's child: joins the server, clicks, plays until the month
+// quit_month begins and saves the world as "final.sve".
+int join_and_play(uint16 port, int months, int clicks, bool act_as_locked_company)
+{
+	game_world_t w(false);
+	karte_t* const welt = w.world.get();
+	network_settings();
+	uint32 const quit = (uint32)(welt->get_current_month() + months);
+	dr_headless()->set_manual_clock(false);
+	open_view(welt);
+	char address[64];
+	snprintf(address, sizeof(address), "net:127.0.0.1:%u", (unsigned)port);
+	if (!welt->laden(address)) {
+		return 2;
+	}
+	program_log->warning("join_and_play", "joined as client %u at month %d", (unsigned)network_own_client_id(),
+		(int)welt->get_current_month());
+	open_view(welt);
+	message_tool();
+	queue_clicks(clicks, 30, 20);
+	if (act_as_locked_company) {
+		wkz_error_message_t tool;
+		tool.set_default_param("as company 2");
+		network_send_to_server(new nwc_tool_t(welt, welt->get_spieler(2), &tool, koord3d(1, 1, 0), 0,
+			welt->get_map_counter(), false));
+	}
+	running_world = welt;
+	welt->interactive(quit);
+	running_world = nullptr;
+	program_log->warning("join_and_play", "main loop ended at sync step %u, month %d, network game %d",
+		welt->get_sync_steps(), (int)welt->get_current_month(), (int)umgebung_t::network_game);
+	if ((uint32)welt->get_current_month() < quit || !umgebung_t::network_game) {
+		return 4;
+	}
+	return save_final(welt, "final.sve") ? 0 : 3;
+}
+
+// ---- this process as a client that speaks the wire itself ----
+
+int connect_to(uint16 port, int receive_buffer = 0)
+{
+	int const s = socket(AF_INET, SOCK_STREAM, 0);
+	if (receive_buffer > 0) {
+		setsockopt(s, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof(receive_buffer));
+	}
+	sockaddr_in addr{};
+	addr.sin_family = AF_INET;
+	addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	addr.sin_port = htons(port);
+	for (int i = 0; i < 100; i++) {
+		if (connect(s, (sockaddr*)&addr, sizeof(addr)) == 0) {
+			return s;
+		}
+		usleep(50 * 1000);
+	}
+	close(s);
+	return -1;
+}
+
+// Exactly n bytes within the time limit, or fewer.
+std::string read_bytes(int s, size_t n, int timeout_ms = 20000)
+{
+	std::string out;
+	while (out.size() < n) {
+		fd_set set;
+		FD_ZERO(&set);
+		FD_SET(s, &set);
+		timeval tv{ timeout_ms / 1000, (timeout_ms % 1000) * 1000 };
+		if (select(s + 1, &set, nullptr, nullptr, &tv) != 1) {
+			break;
+		}
+		char buf[4096];
+		size_t const want = n - out.size() < sizeof(buf) ? n - out.size() : sizeof(buf);
+		ssize_t const r = recv(s, buf, want, 0);
+		if (r <= 0) {
+			break;
+		}
+		out.append(buf, (size_t)r);
+	}
+	return out;
+}
+
+uint32 be32(std::string const& b, size_t at)
+{
+	return ((uint32)(uint8)b[at] << 24) | ((uint32)(uint8)b[at + 1] << 16) | ((uint32)(uint8)b[at + 2] << 8) | (uint8)b[at + 3];
+}
+
+struct wire_packet_t
+{
+	uint16 id = 0;
+	std::string body;  // after the 6 header bytes
+};
+
+// The next packet from the server, or id 0 when none came in time.
+wire_packet_t read_packet(int s)
+{
+	wire_packet_t p;
+	std::string const header = read_bytes(s, 6);
+	if (header.size() < 6) {
+		return p;
+	}
+	uint16 const size = (uint16)(((uint8)header[0] << 8) | (uint8)header[1]);
+	p.body = read_bytes(s, size - 6u);
+	p.id = (uint16)(((uint8)header[4] << 8) | (uint8)header[5]);
+	return p;
+}
+
+// The next packet that is not a check (checks come whenever the server's
+// step says so).
+wire_packet_t read_packet_no_check(int s)
+{
+	wire_packet_t p;
+	do {
+		p = read_packet(s);
+	} while (p.id == 9);
+	return p;
+}
+
+void send_join(int s, char const* nickname)
+{
+	nwc_join_t join(nickname);
+	ASSERT_TRUE(join.send(s));
+}
+
+void send_raw(int s, std::string const& bytes)
+{
+	ASSERT_EQ(send(s, bytes.data(), bytes.size(), MSG_NOSIGNAL), (ssize_t)bytes.size());
+}
+
+std::string header(uint16 size, uint16 version, uint16 id)
+{
+	return std::string{ (char)(size >> 8), (char)size, (char)(version >> 8), (char)version, (char)(id >> 8), (char)id };
+}
+
+} // namespace
+
+
+// A join as the wire carries it, one that breaks off in the middle of the
+// file, and packets that no copy sends: the server answers in its order,
+// survives the broken ones and takes the next client.
+TEST(NetworkGame, JoinOnTheWireBrokenTransferAndBadPackets)
+{
+	std::string const dir = fresh_folder("wire");
+	uint16 const port = (uint16)free_loopback_port();
+	copy_process_t server(dir, "server");
+	server.start([port] { return serve(port, false, 1000, 0); });
+	ASSERT_TRUE(server.wait_for_log("Added valid listen socket", 20)) << server.log();
+
+	{
+		// A client that stops reading the game and goes.
+		int const s = connect_to(port, 2048);
+		ASSERT_GE(s, 0);
+		send_join(s, "dropper");
+		EXPECT_EQ(read_packet(s).id, 4);
+		EXPECT_EQ(read_packet(s).id, 5);
+		wire_packet_t const game = read_packet(s);
+		ASSERT_EQ(game.id, 6);
+		EXPECT_EQ(read_bytes(s, 100).size(), 100u);
+		close(s);
+		EXPECT_TRUE(server.wait_for_log("send game failed with: Client closed connection during transfer", 20)
+		            || server.wait_for_log("send of NWC_READY failed", 5)) << server.log();
+	}
+
+	int const s = connect_to(port);
+	ASSERT_GE(s, 0);
+	send_join(s, "tester");
+	wire_packet_t const join = read_packet(s);
+	ASSERT_EQ(join.id, 4) << server.log();
+	// client id, nickname, then the id given and accepted 1.
+	uint16 const name_length = (uint16)(((uint8)join.body[4] << 8) | (uint8)join.body[5]);
+	EXPECT_EQ(join.body.substr(6, name_length), "tester");
+	uint32 const client_id = be32(join.body, 6 + name_length);
+	EXPECT_EQ((uint8)join.body[10 + name_length], 1);
+	EXPECT_EQ(read_packet(s).id, 5);
+	wire_packet_t const game = read_packet(s);
+	ASSERT_EQ(game.id, 6);
+	uint32 const file_size = be32(game.body, 4);
+	std::string const file = read_bytes(s, file_size);
+	EXPECT_EQ(file.size(), file_size);
+	EXPECT_EQ(read_packet(s).id, 7);                  // ready: the step to resume at
+	wire_packet_t const lock = read_packet_no_check(s);
+	ASSERT_EQ(lock.id, 12);                            // the companies this client has unlocked
+	ASSERT_EQ(lock.body.size(), 4u + 20 + 1 + 2);
+	uint16 const mask = (uint16)(((uint8)lock.body[25] << 8) | (uint8)lock.body[26]);
+	EXPECT_EQ(mask & 7, 3) << "company 2 has a password";
+	wire_packet_t const welcome = read_packet_no_check(s);
+	ASSERT_EQ(welcome.id, 8);
+	EXPECT_NE(welcome.body.find("Welcome, tester!"), std::string::npos);
+	EXPECT_TRUE(server.logged("__ChatLog__"));
+
+	// The file is the server's game, which a copy loads.
+	std::ofstream(dir + "/joined.sve", std::ios::binary) << file;
+	loadsave_t loaded;
+	EXPECT_TRUE(loaded.rd_open((dir + "/joined.sve").c_str()));
+	loaded.close();
+
+	struct bad_t { char const* what; std::string bytes; char const* logged; };
+	bad_t const bad[] = {
+		{ "a size below the header", header(5, 1, 4), "has wrong size (5)" },
+		{ "a size above the largest packet", header(8193, 1, 4), "has wrong size (8193)" },
+		{ "an unknown id", header(10, 1, 99) + std::string(4, '\0'), "received unknown packet id 99" },
+		{ "a join without its nickname", header(10, 1, 4) + std::string(4, '\0'), "error while reading cmd from packet" },
+		{ "a version above 1", header(10, 2, 4) + std::string(4, '\0'), "has version 2" },
+	};
+	for (bad_t const& b : bad) {
+		SCOPED_TRACE(b.what);
+		int const c = connect_to(port);
+		ASSERT_GE(c, 0);
+		send_raw(c, b.bytes);
+		EXPECT_TRUE(server.wait_for_log(b.logged, 10)) << server.log();
+		close(c);
+	}
+	EXPECT_GT(client_id, 0u);
+	close(s);
+	server.ask_to_end();
+	EXPECT_EQ(server.wait(20), 0) << server.log();
+	if (!HasFailure()) {
+		EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
+	}
+}
+
+
+// A server with traffic and a client that joins it play for months, both
+// using a tool over and over; they stay in step, carry out the same
+// commands and end with the same world. A tool of a company the client has
+// not unlocked is refused by the server.
+TEST(NetworkGame, TwoCopiesStayInStepWithTrafficAndTools)
+{
+	std::string const dir = fresh_folder("lockstep");
+	std::string const server_dir = dir + "/server", client_dir = dir + "/client";
+	ASSERT_EQ(mkdir(server_dir.c_str(), 0777), 0);
+	ASSERT_EQ(mkdir(client_dir.c_str(), 0777), 0);
+	uint16 const port = (uint16)free_loopback_port();
+	int const months = 3;
+	copy_process_t server(server_dir, "server");
+	server.start([port] { return serve(port, true, months, 20); });
+	ASSERT_TRUE(server.wait_for_log("Added valid listen socket", 20)) << server.log();
+	copy_process_t client(client_dir, "client");
+	client.start([port] { return join_and_play(port, months, 20, true); });
+
+	int const client_code = client.wait(240);
+	std::string const client_log = client.log();
+	EXPECT_EQ(client_code, 0) << client_log;
+	server.ask_to_end();
+	EXPECT_EQ(server.wait(30), 0) << server.log();
+	std::string const server_log = server.log();
+
+	EXPECT_EQ(client_log.find("checklist mismatch"), std::string::npos) << client_log;
+	EXPECT_EQ(server_log.find("checklist mismatch"), std::string::npos);
+	EXPECT_EQ(client_log.find("Lost synchronisation"), std::string::npos);
+	EXPECT_NE(server_log.find("not allowed to act as player 2"), std::string::npos) << server_log;
+	// Both copies carried out the same tool commands, from both sides, from
+	// the synchronisation of the join on (the server may click before).
+	size_t const joined_at = server_log.find("nwc_sync_t::do_command");
+	ASSERT_NE(joined_at, std::string::npos);
+	size_t const worked = count_of(server_log.substr(joined_at), "failed with 'clicked'");
+	EXPECT_GE(worked, 20u);
+	EXPECT_EQ(count_of(client_log, "failed with 'clicked'"), worked);
+	EXPECT_GE(count_of(client_log, "time difference to server"), 10u);
+	std::string const a = read_file(server_dir + "/final.sve"), b = read_file(client_dir + "/final.sve");
+	EXPECT_FALSE(a.empty());
+	EXPECT_TRUE(a == b) << "the two copies' worlds differ";
+	EXPECT_EQ(server_log.find("not allowed to act as player 0"), std::string::npos);
+	if (!HasFailure()) {
+		EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
+	}
+}
+
+
+// What a client takes of a server's file: never more than the cap (nothing
+// is written then), and a short transfer is reported, not taken for a game.
+TEST(NetworkTransfer, FileSizeCapAndShortTransfer)
+{
+	std::string const name = std::string(testing::TempDir()) + "kol_net_receive_" + std::to_string(getpid());
+	loopback_pair_t pair;
+	EXPECT_STREQ(network_receive_file(pair.b, name.c_str(), (sint32)NETWORK_MAX_FILE_SIZE + 1),
+		"Not enough bytes transferred");
+	EXPECT_TRUE(read_file(name).empty());
+	EXPECT_EQ(network_receive_file(pair.b, name.c_str(), 0), nullptr);
+
+	ASSERT_EQ(send(pair.a, "0123456789", 10, 0), 10);
+	EXPECT_EQ(network_receive_file(pair.b, name.c_str(), 6), nullptr);
+	EXPECT_EQ(read_file(name), "012345");
+	EXPECT_EQ(read_bytes(pair.b, 4), "6789");  // what follows the file stays on the connection
+	ASSERT_EQ(send(pair.a, "abc", 3, 0), 3);
+	close(pair.a);
+	pair.a = -1;
+	EXPECT_STREQ(network_receive_file(pair.b, name.c_str(), 100), "Not enough bytes transferred");
+	EXPECT_EQ(read_file(name), "abc");
+	remove(name.c_str());
+}
+
+
+// The start window's "join game" opens the game information, where a
+// typed address is queried and then joined: this process becomes a client
+// of the server's game.
+TEST(NetworkGame, StartWindowJoinsATypedAddress)
+{
+	std::string const dir = fresh_folder("start_window");
+	uint16 const port = (uint16)free_loopback_port();
+	copy_process_t server(dir, "server");
+	server.start([port] { return serve(port, false, 1000, 0); });
+	ASSERT_TRUE(server.wait_for_log("Added valid listen socket", 20)) << server.log();
+
+	game_world_t w(false);
+	karte_t* const welt = w.world.get();
+	log_t* const kept_log = program_log;
+	log_t here_log((dir + "/client.log").c_str(), true, false, false, "client");
+	program_log = &here_log;
+	uint8 const kept_level = umgebung_t::debug_level;
+	umgebung_t::debug_level = 3;
+	std::string const here = dir + "/client";
+	ASSERT_EQ(mkdir(here.c_str(), 0777), 0);
+	char* const kept_cwd = getcwd(nullptr, 0);
+	ASSERT_EQ(chdir(here.c_str()), 0);
+	open_view(welt);
+	dr_headless()->set_manual_clock(false);
+	vector_tpl<plainstring> kept_listen;
+	swap(kept_listen, umgebung_t::listen);
+	umgebung_t::listen.append(plainstring("127.0.0.1"));
+	umgebung_t::debug_level = 3;
+
+	banner_t* const banner = new banner_t(welt);
+	koord const size = banner->get_fenstergroesse();
+	int const x = (display_get_width() - size.x) / 2 + 202 + 5;
+	int const y = (display_get_height() - size.y) / 2 + GUI_TITLEBAR_HEIGHT + size.y - 56 + 5;
+	dr_headless()->push_event(sys_raw_event_t::motion(x, y));
+	dr_headless()->push_event(sys_raw_event_t::button_down(SYS_BUTTON_LEFT, x, y));
+	dr_headless()->push_event(sys_raw_event_t::button_up(SYS_BUTTON_LEFT, x, y));
+	modal_dialogue(banner, -1, nullptr, modal_never_done);
+	server_frame_t* const frame = dynamic_cast<server_frame_t*>(win_find_magic(server_frame_t::MAGIC));
+	ASSERT_NE(frame, nullptr);
+	EXPECT_EQ(win_count(), 1u);
+	EXPECT_FALSE(frame->is_join_enabled());
+
+	std::string const address = "127.0.0.1:" + std::to_string(port);
+	auto key = [](uint32 code) {
+		event_t ev(EVC_KEY);
+		ev.event_code = code;
+		check_pos_win(&ev);
+	};
+	for (char const c : address) {
+		key((uint8)c);
+	}
+	EXPECT_EQ(std::string(server_frame_t::get_address()), address);
+	key(13);
+	EXPECT_TRUE(frame->is_join_enabled()) << server.log();
+
+	koord const at = win_pos_of(frame) + frame->get_join_button_pos() + koord(5, GUI_TITLEBAR_HEIGHT + 5);
+	event_t press(EVC_PRESS);
+	press.event_code = MOUSE_LEFT;
+	press.pos_x = press.press_x = at.x;
+	press.pos_y = press.press_y = at.y;
+	check_pos_win(&press);
+	event_t release = press;
+	release.event_class = EVC_RELEASE;
+	check_pos_win(&release);
+	EXPECT_TRUE(umgebung_t::network_game);
+	EXPECT_GT(network_own_client_id(), 0u);
+	EXPECT_FALSE(win_is_shown(frame));
+	EXPECT_TRUE(server.wait_for_log("Welcome, ", 20));
+
+	network_shutdown();
+	network_set_own_client_id(0);
+	win_close_all(true);
+	kolgraph_close();
+	server_frame_t::get_address()[0] = 0;
+	program_log = kept_log;
+	umgebung_t::debug_level = kept_level;
+	umgebung_t::listen.clear();
+	swap(kept_listen, umgebung_t::listen);
+	EXPECT_EQ(chdir(kept_cwd), 0);
+	free(kept_cwd);
+	server.ask_to_end();
+	EXPECT_EQ(server.wait(20), 0) << server.log();
+	if (!HasFailure()) {
+		EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
+	}
+}
+
+
+// The comparison of the object data with a server: an object only the
+// server has is reported as missing here; asked again while nobody else is
+// served, the server answers again.
+TEST(NetworkGame, ObjectDataComparedWithTheServer)
+{
+	std::string const dir = fresh_folder("pakset");
+	uint16 const port = (uint16)free_loopback_port();
+	copy_process_t server(dir, "server");
+	server.start([port] { return serve(port, false, 1000, 0, "OnlyOnTheServer"); });
+	ASSERT_TRUE(server.wait_for_log("Added valid listen socket", 20)) << server.log();
+	game_world_t w(false);
+	vector_tpl<plainstring> kept_listen;
+	swap(kept_listen, umgebung_t::listen);
+	umgebung_t::listen.append(plainstring("127.0.0.1"));
+	std::string const address = "127.0.0.1:" + std::to_string(port);
+	for (int round = 0; round < 2; round++) {
+		cbuffer_t report;
+		network_compare_pakset_with_server(address.c_str(), report);
+		std::string const text = report.get_str();
+		EXPECT_EQ(text.find("<title>Pakset differences</title>\n"), 0u) << text;
+		EXPECT_NE(text.find("Pak(s) missing on client:</h1><br>\nOnlyOnTheServer<br>\n"), std::string::npos) << text;
+		EXPECT_EQ(text.find("not on server"), std::string::npos) << text;
+		EXPECT_EQ(text.find("Pak(s) different:"), std::string::npos) << text;
+	}
+	network_shutdown();
+	umgebung_t::listen.clear();
+	swap(kept_listen, umgebung_t::listen);
+	EXPECT_TRUE(server.logged("send info about OnlyOnTheServer"));
+	server.ask_to_end();
+	EXPECT_EQ(server.wait(20), 0) << server.log();
+	if (!HasFailure()) {
+		EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
+	}
+}
