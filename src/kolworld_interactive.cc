@@ -7,6 +7,7 @@
 #include "dataobj/network_cmd.h"
 #include "dataobj/scenario.h"
 #include "dataobj/network_socket_list.h"
+#include "dataobj/nwc_auth_player.h"
 #include "dataobj/nwc_check.h"
 #include "dataobj/nwc_join.h"
 #include "dataobj/nwc_nick.h"
@@ -268,6 +269,8 @@ bool karte_t::interactive(uint32 quit_month)
 	reset_timer();
 	program_log->debug(loop_who, "welcome in this routine");
 	if (network_server_port != 0) {
+		// Also a world the server made itself, which no load has judged.
+		nwc_auth_player_t::init_player_lock_server(this);
 		step_mode |= FIX_RATIO;
 		reset_timer();
 		if (umgebung_t::server_announce) {

@@ -810,3 +810,45 @@ TEST(NetworkCommand, ReadyIsConfirmedForTheLastSevenMapCounters)
 	s.link.pair.b = -1;  // closed with the client
 	nwc_ready_t::clear_map_counters();
 }
+
+
+// The administrator sets a company's password without having unlocked it.
+TEST(NetworkCommand, TheAdministratorSetsPasswords)
+{
+	server_with_client_t s;
+	pwd_hash_t old_secret;
+	old_secret[0] = 0x42;
+	s.w->get_spieler(0)->access_password_hash() = old_secret;
+	// The login sets the state directly; the counters stay as they were.
+	socket_list_t::get_client(s.client).state = socket_info_t::admin;
+	pwd_hash_t fresh;
+	fresh[0] = 0x17;
+	nwc_auth_player_t cmd(0, fresh);
+	auto const got = read_raw(s.link, command_link_t::wire_bytes(cmd));
+	ASSERT_NE(got, nullptr);
+	EXPECT_TRUE(got->execute(s.w.get()));
+	EXPECT_TRUE(s.w->get_spieler(0)->access_password_hash() == fresh);
+	socket_list_t::get_client(s.client).state = socket_info_t::playing;
+}
+
+
+// A server's own companies are judged by their passwords from its first
+// frame on, also in a world it made itself and never loaded.
+TEST(NetworkCommand, AServersOwnCompaniesFromItsFirstFrame)
+{
+	network_mode_t server(13353);
+	tiny_world_t w(4, 4);
+	w.add_players();
+	pwd_hash_t secret;
+	secret[0] = 3;
+	w.player(2)->access_password_hash() = secret;
+	socket_list_t::get_client(0).player_unlocked = 0;
+	umgebung_t::quit_program = false;
+	umgebung_t::network_game = false;  // one pass of the loop, without the network's waits
+	w->interactive((uint32)w->get_current_month());
+	umgebung_t::network_game = true;
+	umgebung_t::quit_program = false;
+	EXPECT_TRUE(socket_list_t::get_client(0).is_player_unlocked(0));
+	EXPECT_TRUE(socket_list_t::get_client(0).is_player_unlocked(1));
+	EXPECT_FALSE(socket_list_t::get_client(0).is_player_unlocked(2));
+}

@@ -112,6 +112,13 @@ public:
 			_exit(126);
 		}
 		home = strdup(dir.c_str());
+		// A copy starts with no sockets of the tests that ran before in
+		// this process.
+		socket_list_t::reset();
+		for (socket_info_t* const info : socket_list_t::get_list()) {
+			delete info;
+		}
+		socket_list_t::get_list().clear();
 		copy_log = new log_t(log_path.c_str(), true, false, false, "copy");
 		program_log = copy_log;
 		signal(SIGTERM, stop_on_signal);
@@ -142,11 +149,11 @@ public:
 	}
 	std::string log() const { return read_file(log_path); }
 	bool logged(std::string const& text) const { return log().find(text) != std::string::npos; }
-	// Waits until the log holds text; false after seconds.
-	bool wait_for_log(std::string const& text, int seconds) const
+	// Waits until the log holds text (or one of the texts); false after seconds.
+	bool wait_for_log(std::string const& text, int seconds, char const* or_text = nullptr) const
 	{
 		for (int i = 0; i < seconds * 20; i++) {
-			if (logged(text)) {
+			if (logged(text) || (or_text && logged(or_text))) {
 				return true;
 			}
 			usleep(50 * 1000);
@@ -183,9 +190,7 @@ std::string fresh_folder(char const* name)
 // months of 65536 ms, the shortest a savegame takes.
 struct game_world_t : city_car_world_t
 {
-	static constexpr sint16 size = 16;
-
-	explicit game_world_t(bool traffic) : city_car_world_t(size)
+	explicit game_world_t(bool traffic, sint16 size = 16) : city_car_world_t(size)
 	{
 		world.add_players();
 		pwd_hash_t secret;
@@ -280,9 +285,9 @@ bool save_final(karte_t* welt, char const* name)
 // In the server's child: serves the world until the month quit_month
 // begins (or SIGTERM), then saves it as "final.sve" and waits for SIGTERM
 // with its connections open, so that clients end at their own pace.
-int serve(uint16 port, bool traffic, int months, int clicks, char const* extra_object = nullptr)
+int serve(uint16 port, bool traffic, int months, int clicks, char const* extra_object = nullptr, sint16 size = 16)
 {
-	game_world_t w(traffic);
+	game_world_t w(traffic, size);
 	if (extra_object) {
 		checksum_t* const chk = new checksum_t();
 		chk->input(extra_object);
@@ -468,7 +473,8 @@ TEST(NetworkGame, JoinOnTheWireBrokenTransferAndBadPackets)
 	std::string const dir = fresh_folder("wire");
 	uint16 const port = (uint16)free_loopback_port();
 	copy_process_t server(dir, "server");
-	server.start([port] { return serve(port, false, 1000, 0); });
+	// A world whose game file is more than a connection's buffers take at first.
+	server.start([port] { return serve(port, false, 1000, 0, nullptr, 192); });
 	ASSERT_TRUE(server.wait_for_log("Added valid listen socket", 20)) << server.log();
 
 	{
@@ -482,8 +488,11 @@ TEST(NetworkGame, JoinOnTheWireBrokenTransferAndBadPackets)
 		ASSERT_EQ(game.id, 6);
 		EXPECT_EQ(read_bytes(s, 100).size(), 100u);
 		close(s);
-		EXPECT_TRUE(server.wait_for_log("send game failed with: Client closed connection during transfer", 20)
-		            || server.wait_for_log("send of NWC_READY failed", 5)) << server.log();
+		EXPECT_GT(be32(game.body, 4), 1u << 18);
+		// The connection's buffers may still have taken the whole file: then
+		// the server finds the client gone when it sends the next command.
+		EXPECT_TRUE(server.wait_for_log("send game failed with: Client closed connection during transfer", 30,
+			"send of NWC_READY failed")) << server.log();
 	}
 
 	int const s = connect_to(port);
@@ -518,6 +527,25 @@ TEST(NetworkGame, JoinOnTheWireBrokenTransferAndBadPackets)
 	loadsave_t loaded;
 	EXPECT_TRUE(loaded.rd_open((dir + "/joined.sve").c_str()));
 	loaded.close();
+
+	// Connections that do not join are few at a time: one more is closed at once.
+	{
+		std::vector<int> idle;
+		for (uint32 i = 0; i < NETWORK_MAX_UNJOINED; i++) {
+			idle.push_back(connect_to(port));
+		}
+		EXPECT_TRUE(server.wait_for_log("add client socket", 10));
+		usleep(300 * 1000);
+		int const one_more = connect_to(port);
+		ASSERT_GE(one_more, 0);
+		EXPECT_EQ(read_bytes(one_more, 1, 5000), "") << "closed by the server";
+		EXPECT_TRUE(server.wait_for_log("refused connection from 127.0.0.1", 10)) << server.log();
+		close(one_more);
+		for (int const c : idle) {
+			close(c);
+		}
+		usleep(300 * 1000);
+	}
 
 	struct bad_t { char const* what; std::string bytes; char const* logged; };
 	bad_t const bad[] = {
@@ -670,6 +698,7 @@ TEST(NetworkGame, StartWindowJoinsATypedAddress)
 	EXPECT_EQ(std::string(server_frame_t::get_address()), address);
 	key(13);
 	EXPECT_TRUE(frame->is_join_enabled()) << server.log();
+	frame->zeichnen(win_pos_of(frame), frame->get_fenstergroesse());
 
 	koord const at = win_pos_of(frame) + frame->get_join_button_pos() + koord(5, GUI_TITLEBAR_HEIGHT + 5);
 	event_t press(EVC_PRESS);
@@ -685,6 +714,13 @@ TEST(NetworkGame, StartWindowJoinsATypedAddress)
 	EXPECT_FALSE(win_is_shown(frame));
 	EXPECT_TRUE(server.wait_for_log("Welcome, ", 20));
 
+	// Leaving frees the entry: the departure is announced and the next
+	// client gets the same id.
+	uint32 const first_id = network_own_client_id();
+	network_shutdown();
+	EXPECT_TRUE(server.wait_for_log("has left.", 20)) << server.log();
+	ASSERT_TRUE(welt->laden(("net:" + address).c_str()));
+	EXPECT_EQ(network_own_client_id(), first_id);
 	network_shutdown();
 	network_set_own_client_id(0);
 	win_close_all(true);
