@@ -1,6 +1,7 @@
 #include "nwc_chg_player.h"
 
 #include "../kolworld.h"
+#include "../utils/kolstring.h"
 #include "../utils/log.h"
 #include "network.h"
 
@@ -47,8 +48,9 @@ network_broadcast_world_command_t* nwc_chg_player_t::clone(karte_t* welt)
 	if (action == karte_t::CHANGE_CREATE) {
 		connection_info_t const& who = info.address;
 		c->pending_company_creator = new connection_info_t(who);
+		char name[256];
 		program_log->warning("nwc_chg_player_t::clone", "pending_company_creator for %d is set to %s/%s", player_nr,
-			who.address.get_str(), who.nickname.c_str() ? who.nickname.c_str() : "");
+			who.address.get_str(), escape_control_chars(name, who.nickname.c_str()));
 	}
 	return c;
 }
@@ -63,8 +65,9 @@ void nwc_chg_player_t::do_command(karte_t* welt)
 		company_creator[player_nr] = pending_company_creator;
 		pending_company_creator = nullptr;
 		if (connection_info_t const* const who = company_creator[player_nr]) {
+			char name[256];
 			program_log->warning("nwc_chg_player_t::do_command", "company_creator for %d is set to %s/%s", player_nr,
-				who->address.get_str(), who->nickname.c_str() ? who->nickname.c_str() : "");
+				who->address.get_str(), escape_control_chars(name, who->nickname.c_str()));
 		}
 	}
 	if (action == karte_t::CHANGE_CREATE || action == karte_t::CHANGE_DELETE) {

@@ -7,6 +7,7 @@
 #include "../tpl/stringhashtable_tpl.h"
 #include "../tpl/vector_tpl.h"
 #include "../utils/checksum.h"
+#include "../utils/kolstring.h"
 #include "../utils/log.h"
 #include "../utils/plainstring.h"
 #include "network.h"
@@ -176,7 +177,8 @@ void append_names(cbuffer_t& report, char const* heading, vector_tpl<plainstring
 	report.append(translator::translate(heading));
 	report.append("</h1><br>\n");
 	for (plainstring const& n : names) {
-		program_log->warning("network_compare_pakset_with_server", log_text, n.c_str());
+		char shown[256];
+		program_log->warning("network_compare_pakset_with_server", log_text, escape_control_chars(shown, n.c_str()));
 		report.append(translator::translate(n.c_str()));
 		report.append("<br>\n");
 	}

@@ -34,6 +34,12 @@ sint16 join_row() { return (sint16)(info_row() + 11 * line_height() + 2 * 4); }
 
 server_frame_t::server_frame_t(karte_t* welt) : gui_frame_t("Game info"), world(welt), info(welt)
 {
+	address_input.set_pos(koord(margin, address_row()));
+	address_input.set_groesse(koord(address_width, GUI_BUTTON_HEIGHT));
+	address_input.set_text(newserver_name, sizeof(newserver_name));
+	address_input.add_listener(this);
+	add_komponente(&address_input);
+	set_focus(&address_input);
 	query_button.init(button_t::BT_ROUNDBOX, "Query server", koord((sint16)((int)WIDTH - GUI_BUTTON_WIDTH - margin), address_row()),
 		koord(GUI_BUTTON_WIDTH, GUI_BUTTON_HEIGHT));
 	query_button.add_listener(this);
@@ -44,34 +50,6 @@ server_frame_t::server_frame_t(karte_t* welt) : gui_frame_t("Game info"), world(
 	refresh_game_info();
 	join_button.disable();
 	set_fenstergroesse(koord((sint16)WIDTH, (sint16)(join_row() + GUI_BUTTON_HEIGHT + margin + GUI_TITLEBAR_HEIGHT)));
-}
-
-
-bool server_frame_t::infowin_event(event_t const* ev)
-{
-	if (ev->event_class == EVC_KEY && ev->event_code != 0) {
-		size_t const n = strlen(newserver_name);
-		uint32 const c = ev->event_code;
-		if (c == 8 || c == 127) {
-			if (n > 0) {
-				newserver_name[n - 1] = 0;
-			}
-			return true;
-		}
-		if (c == 13) {
-			query();
-			return true;
-		}
-		// Addresses are plain text: host names, dotted numbers, brackets, a port.
-		if (c > 32 && c < 127 && n + 1 < sizeof(newserver_name)) {
-			newserver_name[n] = (char)c;
-			newserver_name[n + 1] = 0;
-			custom_entry_valid = false;
-			join_button.disable();
-			return true;
-		}
-	}
-	return gui_frame_t::infowin_event(ev);
 }
 
 
@@ -94,7 +72,7 @@ void server_frame_t::query()
 
 bool server_frame_t::action_triggered(gui_action_creator_t* sender, value_t)
 {
-	if (sender == &query_button) {
+	if (sender == &query_button || sender == &address_input) {
 		query();
 	}
 	else if (sender == &join_button) {
@@ -171,11 +149,6 @@ void server_frame_t::zeichnen(koord pos, koord size)
 	int const flags = DT_DIRTY | DT_CLIP;
 	display_text_proportional_len_clip(x, top + margin, translator::translate("Or enter a server manually:"),
 		DT_ALIGN_LEFT | flags, 240, -1);
-	// The address field: a dark frame on the text field's colour.
-	sint16 const ay = (sint16)(top + address_row());
-	display_fillbox_wh(x, ay, address_width, GUI_BUTTON_HEIGHT, 229, true);
-	display_fillbox_wh(x + 1, ay + 1, address_width - 2, GUI_BUTTON_HEIGHT - 2, 230, true);
-	display_text_proportional_len_clip(x + 2, ay + 2, newserver_name, DT_ALIGN_LEFT | flags, 240, -1);
 
 	sint16 y = (sint16)(top + info_row());
 	display_text_proportional_len_clip(x, y, revision_text.get_str(), DT_ALIGN_LEFT | flags, revision_match ? 240 : 131, -1);

@@ -4,15 +4,15 @@
 #include "../dataobj/gameinfo.h"
 #include "../utils/cbuffer.h"
 #include "components/button.h"
+#include "components/gui_textinput.h"
 #include "gui_frame.h"
 
 class karte_t;
 
 /**
  * "Game info": a server's address typed by hand, queried for its game
- * information, compared with the local game and joined. The address is
- * edited in the window itself until the text input joins the components;
- * the list of announced servers comes with the server-list client.
+ * information, compared with the local game and joined. The list of
+ * announced servers comes with the server-list client.
  */
 class server_frame_t : public gui_frame_t, public action_listener_t
 {
@@ -22,8 +22,6 @@ public:
 	explicit server_frame_t(karte_t* welt);
 
 	char const* get_hilfe_datei() const override { return "server.txt"; }
-	// Typed characters edit the address; RETURN queries it.
-	bool infowin_event(event_t const* ev) override;
 	void zeichnen(koord pos, koord size) override;
 	bool action_triggered(gui_action_creator_t* sender, value_t value) override;
 
@@ -48,6 +46,7 @@ private:
 	bool custom_entry_valid = false;
 	bool revision_match = true;
 	bool checksum_match = true;
+	gui_textinput_t address_input;
 	button_t query_button;
 	button_t join_button;
 };
