@@ -56,7 +56,7 @@ struct net_rows_t
 	fabrik_t* factory(sint16 x, sint16 y)
 	{
 		grund_t* const gr = welt->lookup_kartenboden(koord(x, y));
-		factories.push_back(std::make_unique<fabrik_t>(gr->get_pos()));
+		factories.push_back(std::make_unique<fabrik_t>(welt, gr->get_pos(), nullptr, nullptr, 0));
 		gebaeude_t* const gb = new gebaeude_t(welt, gr->get_pos(), nullptr, nullptr);
 		gb->set_fab(factories.back().get());
 		gr->obj_add(gb);

@@ -5,22 +5,95 @@
 #include "dataobj/koord3d.h"
 #include "halthandle_t.h"
 #include "koltypes.h"
+#include "tpl/array_tpl.h"
 #include "tpl/vector_tpl.h"
 #include "utils/plainstring.h"
+#include "ware_production.h"
 
 class fabrik_besch_t;
 class karte_t;
+class loadsave_t;
+class spieler_t;
+class stadt_t;
+
+// The statistics a factory keeps of itself, by month.
+enum {
+	FAB_STAT_PRODUCTION = 0,
+	FAB_STAT_POWER = 1,
+	FAB_STAT_ELECTRIC_BOOST = 2,
+	FAB_STAT_PAX_BOOST = 3,
+	FAB_STAT_MAIL_BOOST = 4,
+	FAB_STAT_PAX_GENERATED = 5,
+	FAB_STAT_PAX_DEPARTED = 6,
+	FAB_STAT_PAX_ARRIVED = 7,
+	FAB_STAT_MAIL_GENERATED = 8,
+	FAB_STAT_MAIL_DEPARTED = 9,
+	FAB_STAT_MAIL_ARRIVED = 10,
+	MAX_FAB_STAT = 11
+};
 
 /**
- * A factory. Only its position, its name, its descriptor, the lookups of
- * factories on squares, the stops listed at its square, its power accounts,
- * its electricity boost and its fields with the base production they add
- * are here yet; production, supply and saving join them with the factories.
+ * A factory: one industry on the map with its stocks, fields, power,
+ * passenger and mail demand and twelve months of statistics. The world owns
+ * it. Goods are fixed point with ten fractional bits, factors and boosts
+ * with eight (256 is 100 %), power with twelve; time is game milliseconds.
  */
 class fabrik_t
 {
 public:
-	explicit fabrik_t(koord3d pos) : pos(pos) {}
+	static constexpr int months = 12;
+
+	// One planted field; records are equal when their squares are.
+	struct field_data_t {
+		koord location;
+		uint16 field_class_index = 0;
+		field_data_t() = default;
+		explicit field_data_t(koord k) : location(k) {}
+		field_data_t(koord k, uint16 index) : location(k), field_class_index(index) {}
+		bool operator==(field_data_t const& o) const { return location == o.location; }
+	};
+
+	// Passenger or mail arrivals over a sliding window of 64 periods.
+	class arrival_statistics_t
+	{
+	public:
+		static constexpr uint16 slot_count = 64;
+		enum { ARRIVALS_CHANGED = 1, ACTIVE_SLOTS_INCREASED = 2 };
+
+		void init();
+		void book_arrival(uint16 amount);
+		// Moves to the next period: bit 1 when arrivals aged out, bit 2 when
+		// the window counts one period more.
+		uint8 advance_slot();
+		void rdwr(loadsave_t* file);
+
+		uint16 get_active_slots() const { return active_slots; }
+		uint32 get_aggregate_arrival() const { return aggregate_arrival; }
+		uint32 get_scaled_demand() const { return scaled_demand; }
+		void set_scaled_demand(uint32 d) { scaled_demand = d; }
+
+	private:
+		uint16 slots[slot_count] = {};
+		uint16 current_slot = 0;
+		uint16 active_slots = 0;
+		uint32 aggregate_arrival = 0;
+		uint32 scaled_demand = 0;
+	};
+
+	// A new factory, not yet on the map; a negative production draws one
+	// from the descriptor's productivity and range.
+	fabrik_t(karte_t* welt, koord3d pos, spieler_t* owner, fabrik_besch_t const* besch, sint32 initial_prod_base);
+	// A factory from a savegame, with its building and fields rebuilt; the
+	// descriptor is none when it is missing or the site is off the map.
+	fabrik_t(karte_t* welt, loadsave_t* file);
+	// Clears the fields back to plain land.
+	~fabrik_t();
+	fabrik_t(fabrik_t const&) = delete;
+	fabrik_t& operator=(fabrik_t const&) = delete;
+
+	// Raises the building in the layout and plants the first fields, or
+	// restores the loaded ones.
+	void build(uint8 rotate, bool build_fields, bool force_initial_prodbase);
 
 	// The factory whose building stands on the square, or none.
 	static fabrik_t* get_fab(karte_t const* welt, koord pos);
@@ -28,19 +101,27 @@ public:
 	// The factories with a building on a square of the rectangle, corners
 	// included, each once; a shared list that the next call overwrites.
 	static vector_tpl<fabrik_t*> const& factories_in_area(karte_t const* welt, koord min, koord max);
+	static bool has_factory_in_area(karte_t const* welt, koord from, koord to);
+	// Whether a factory of that size may stand there at all.
+	static bool is_valid_site(karte_t const* welt, koord pos, koord size, bool water, uint16 climates);
 
 	// The factory's own square lists the stop; unlinking keeps it while
 	// another tile of the stop still covers that square.
 	static void link_halt(karte_t* welt, fabrik_t* fab, halthandle_t halt);
 	static void unlink_halt(karte_t* welt, fabrik_t* fab, halthandle_t halt);
 
-	koord3d get_pos() const { return pos; }  // the origin square
-	// Turns the factory's squares with the map (y_size: the new highest x).
+	koord3d get_pos() const { return pos; }  // the building's first tile
+	koord3d get_origin() const { return origin; }  // its corner of smallest x and y
+	uint8 get_rotate() const { return rotate; }
+	// Turns the factory with the map (y_size: the new highest x).
 	void rotate90(sint16 y_size);
-	char const* get_name() const { return name.c_str() ? name.c_str() : ""; }
+	void get_tile_list(vector_tpl<koord>& out) const;
+
+	char const* get_name() const;
 	void set_name(char const* text) { name = text; }
-	fabrik_besch_t const* get_besch() const { return besch; }  // none when missing
-	void set_besch(fabrik_besch_t const* b) { besch = b; }
+	fabrik_besch_t const* get_besch() const { return besch; }
+	spieler_t* get_besitzer() const;  // the owner of the building on the first tile
+	uint8 get_kennfarbe() const;
 
 	// Power in 1/4096 MW. The get_ operations answer what was produced or
 	// demanded since the last call, and reset it.
@@ -50,38 +131,168 @@ public:
 	void add_power_demand(uint32 p) { power_demand += p; }
 	void set_transformer_connected(bool on) { transformer_connected = on; }
 	bool is_transformer_connected() const { return transformer_connected; }
+	uint32 get_scaled_electric_amount() const { return scaled_electric_amount; }
+	uint32 get_scaled_pax_demand() const { return scaled_pax_demand; }
+	uint32 get_scaled_mail_demand() const { return scaled_mail_demand; }
 
-	// The production boost from electricity: above 0 while the factory
-	// receives power. The factory's step sets it.
 	sint32 get_prodfactor_electric() const { return prodfactor_electric; }
 	void set_prodfactor_electric(sint32 f) { prodfactor_electric = f; }
+	sint32 get_prodfactor_pax() const { return prodfactor_pax; }
+	sint32 get_prodfactor_mail() const { return prodfactor_mail; }
+	sint32 get_prodfactor() const { return 256 + prodfactor_electric + prodfactor_pax + prodfactor_mail; }
+	// Units per world month.
+	sint32 get_current_production() const;
+	bool is_end_consumer() const;
+	bool is_currently_producing() const { return currently_producing; }
+	uint32 get_production_remainder() const { return production_remainder; }
 
-	sint32 get_base_production() const { return prodbase; }
+	sint32 get_base_production() const { return base_production; }
+	// Sets it and everything that follows from it: capacities, power,
+	// passenger and mail demand, their boosts and the cities' demand.
+	void set_base_production(sint32 p);
 
-	// A field of that class (of the descriptor's field group) at pos joins the
-	// list and adds its production; remove_field undoes it (the field must be listed).
-	void add_field(koord pos, uint16 field_class);
+	// The production step of delta_t milliseconds; integer only and free of
+	// allocation but for packets, smoke and new fields.
+	void step(uint32 delta_t);
+
+	// A field of the group next to the factory when the dice and the land allow.
+	bool add_random_field(uint16 probability);
+	// Called by the field object as it goes: the field must be listed.
 	void remove_field(koord pos);
 	uint32 get_field_count() const { return fields.get_count(); }
+	vector_tpl<field_data_t> const& get_fields() const { return fields; }
+	void make_smoke() const;
+
+	array_tpl<ware_production_t> const& get_eingang() const { return eingang; }
+	array_tpl<ware_production_t> const& get_ausgang() const { return ausgang; }
+	array_tpl<ware_production_t>& access_eingang() { return eingang; }
+	array_tpl<ware_production_t>& access_ausgang() { return ausgang; }
+
+	void book_stat(sint64 value, int stat_type);
+	void set_stat(sint64 value, int stat_type);
+	sint64 get_stat(int month, int stat_type) const;
+	sint64 get_stat_converted(int month, int stat_type) const;
+	sint64 const (*get_stats() const)[MAX_FAB_STAT] { return statistics; }
+	void init_stats();
+
+	arrival_statistics_t const& get_pax_arrivals() const { return pax_arrival_stats; }
+	arrival_statistics_t const& get_mail_arrivals() const { return mail_arrival_stats; }
+	sint32 get_arrival_timer() const { return arrival_timer; }
+	uint16 get_expansion_count() const { return expansion_count; }
+	uint8 get_activity_counter() const { return activity_counter; }
+	uint8 get_status() const { return status; }
+	uint32 get_total_in() const { return total_in; }
+	sint32 get_total_transit() const { return total_transit; }
+	uint32 get_total_out() const { return total_out; }
+
+	// Links to other factories, by position, nearest first.
+	vector_tpl<koord> const& get_lieferziele() const { return lieferziele; }
+	vector_tpl<koord> const& get_suppliers() const { return suppliers; }
+	vector_tpl<stadt_t*> const& get_target_cities() const { return target_cities; }
+	uint32 get_lieferziele_active() const { return lieferziele_active; }
+	// Adds a target and makes the factory there list this one as supplier.
+	void add_lieferziel(koord ziel);
+	void add_supplier(koord pos);
+	void remove_lieferziel(koord ziel);
+	void remove_supplier(koord pos);
+
+	// The goods its output stores hold, in order.
+	void get_produced_goods(vector_tpl<ware_besch_t const*>& out) const;
+
+	void rdwr(loadsave_t* file);
+	// After every factory is loaded: the links and what follows from the
+	// base production.
+	void laden_abschliessen();
+
 	void zeige_info() {}  // the factory window opens here once windows exist
 
 private:
-	struct field_data_t {
-		koord location;
-		uint16 field_class;
-		bool operator==(field_data_t const& o) const { return location == o.location; }
-	};
-	uint16 field_production(uint16 field_class) const;
+	void init_runtime_state();
+	void recalc_storage_capacities();
+	void update_scaled_electric_amount();
+	void update_scaled_pax_demand();
+	void update_scaled_mail_demand();
+	void update_prodfactor_pax();
+	void update_prodfactor_mail();
+	void update_city_demands();
+	uint32 scale_output_production(uint32 product, uint32 amount) const;
+	void update_weighted_sums(sint64 delta_t);
+	void produce_consumer(uint32 prod);
+	void produce_outputs(uint32 prod);
+	void distribution_period();
+	void grow();
+	uint32 full_power() const;
+	bool is_power_plant() const;
+	uint32 field_productivity() const;  // the divisor of the capacities and demands
+	uint32 scaled_demand(uint32 base, uint16 d) const;
+	sint32 prodfactor_of(arrival_statistics_t const& window, uint16 boost) const;
+	// Distribution of an output to the stops of its consumers, and the
+	// traffic-light status: both follow with the factories' goods flow.
+	void verteile_waren(uint32 product);
+	void recalc_factory_status();
 
-	koord3d pos;
-	plainstring name;
+	// Stocks of a record whose object data changed take the descriptor's goods.
+	void reconcile_stocks();
+	bool rdwr_stocks(loadsave_t* file, array_tpl<ware_production_t>& stocks, bool inputs);
+	void rdwr_stock(loadsave_t* file, ware_production_t& stock, bool input);
+	void rdwr_descriptor(loadsave_t* file);
+	bool rdwr_owner(loadsave_t* file);
+	bool rdwr_positions(loadsave_t* file, vector_tpl<koord>& list);
+	bool rdwr_fields(loadsave_t* file);
+	bool rdwr_target_cities(loadsave_t* file);
+	void rdwr_statistics(loadsave_t* file);
+	void rdwr_name(loadsave_t* file);
+
+	karte_t* welt;
+
+	sint64 statistics[months][MAX_FAB_STAT];
+	sint64 weighted_sum_production = 0;
+	sint64 weighted_sum_boost_electric = 0;
+	sint64 weighted_sum_boost_pax = 0;
+	sint64 weighted_sum_boost_mail = 0;
+	sint64 weighted_sum_power = 0;
+	sint64 aggregate_weight = 0;
+
+	vector_tpl<koord> lieferziele;
+	uint32 lieferziele_active = 0;
+	vector_tpl<koord> suppliers;
+	vector_tpl<field_data_t> fields;
+	vector_tpl<stadt_t*> target_cities;
+
+	spieler_t* besitzer = nullptr;
 	fabrik_besch_t const* besch = nullptr;
+	uint8 rotate = 0;
+	sint32 base_production = 0;
+	sint32 prodfactor_electric = 0;
+	sint32 prodfactor_pax = 0;
+	sint32 prodfactor_mail = 0;
+
+	array_tpl<ware_production_t> eingang;
+	array_tpl<ware_production_t> ausgang;
+
+	sint32 step_time_sum = 0;
+	uint32 activity_amount = 0;
+	uint32 production_remainder = 0;
+	uint8 activity_counter = 0;
+	bool transformer_connected = false;
+	bool currently_producing = false;
 	uint32 power = 0;
 	uint32 power_demand = 0;
-	bool transformer_connected = false;
-	sint32 prodfactor_electric = 0;
-	vector_tpl<field_data_t> fields;
-	sint32 prodbase = 0;
+	uint32 total_in = 0;
+	sint32 total_transit = 0;
+	uint32 total_out = 0;
+	uint8 status = 4;
+
+	koord3d pos;
+	koord3d origin;
+	uint16 expansion_count = 0;
+	uint32 scaled_electric_amount = 0;
+	uint32 scaled_pax_demand = 0;
+	uint32 scaled_mail_demand = 0;
+	arrival_statistics_t pax_arrival_stats;
+	arrival_statistics_t mail_arrival_stats;
+	plainstring name;
+	sint32 arrival_timer = 0;
 };
 
 #endif

@@ -12,6 +12,8 @@
 #include "boden/wege/weg.h"
 #include "player/spieler.h"
 #include "besch/haus_besch.h"
+#include "besch/ware_besch.h"
+#include "dataobj/translator.h"
 #include "dataobj/umgebung.h"
 #include "dings/gebaeude.h"
 #include "dings/zeiger.h"
@@ -90,6 +92,10 @@ karte_t::~karte_t()
 	delete zeiger;  // the cursor a created world made
 	zeiger = nullptr;
 	destroy_map();
+	// The world owns its factories; their fields went with the map.
+	while (!fab_list.empty()) {
+		delete fab_list.remove_first();
+	}
 	for (auto& sp : spieler) {
 		delete sp;
 		sp = nullptr;
@@ -302,8 +308,12 @@ bool karte_t::erase_factory(fabrik_t* fab)
 	for (stadt_t* const city : staedte) {
 		city->remove_target_factory(fab);
 	}
-	// The other factories forget it as target and supplier, and the
-	// factory-area map is rebuilt: these join here with the factories.
+	koord const gone = fab->get_pos().get_2d();
+	for (fabrik_t* const other : fab_list) {
+		other->remove_lieferziel(gone);
+		other->remove_supplier(gone);
+	}
+	// The factory-area map is rebuilt here with the factory builder.
 	delete fab;
 	return true;
 }
@@ -314,8 +324,19 @@ vector_tpl<ware_besch_t const*> const& karte_t::get_used_goods_list()
 	if (!used_goods_cache.empty()) {
 		return used_goods_cache;
 	}
-	// The goods of the factories' output stores join here, ordered by their
-	// translated names, with the factories.
+	// The depots' vehicle lists follow the goods in use here with the depots.
+	vector_tpl<ware_besch_t const*> goods;
+	for (fabrik_t const* const fab : fab_list) {
+		goods.clear();
+		fab->get_produced_goods(goods);
+		for (ware_besch_t const* const good : goods) {
+			if (good && !used_goods_cache.is_contained(good)) {
+				used_goods_cache.insert_ordered(good, [](ware_besch_t const* a, ware_besch_t const* b) {
+					return strcmp(translator::translate(a->get_name()), translator::translate(b->get_name())) < 0;
+				});
+			}
+		}
+	}
 	used_goods_cache.insert_at(0, warenbauer_t::passenger_goods);
 	used_goods_cache.insert_at(1, warenbauer_t::mail_goods);
 	return used_goods_cache;

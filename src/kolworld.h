@@ -609,6 +609,7 @@ private:
 	void season_pass();
 
 	bool read_world(loadsave_t* file);  // the sections after the tear-down
+	bool read_factories(loadsave_t* file, sint32 count);
 	bool read_stops(loadsave_t* file);
 	bool read_convoys(loadsave_t* file);
 	void finish_loaded_stops();

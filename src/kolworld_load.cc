@@ -354,9 +354,7 @@ bool karte_t::read_world(loadsave_t* file)
 	sint32 fabs = 0;
 	file->rdwr_i32(fabs);
 	program_log->message(load_who, "prepare for %i factories", fabs);
-	if (fabs != 0) {
-		// Factories read themselves here with the factories.
-		file->set_error(load_who, "%i factories cannot be read yet", fabs);
+	if (!read_factories(file, fabs)) {
 		return false;
 	}
 	if (version > 82003 && version <= 88002) {
@@ -434,6 +432,14 @@ bool karte_t::read_world(loadsave_t* file)
 		program_log->message(load_who, "cities initialized");
 	}
 
+	program_log->message(load_who, "clean up factories");
+	for (fabrik_t* const fab : fab_list) {
+		fab->laden_abschliessen();
+	}
+	program_log->message(load_who, "%d factories loaded", (int)fab_list.get_count());
+	// Games up to 99013 kept no target cities: the cities link their
+	// factories here with the factories' links to cities.
+
 	finish_loaded_stops();
 	finish_loaded_convoys();
 
@@ -499,6 +505,30 @@ bool karte_t::read_world(loadsave_t* file)
 		active_player_nr = nr;
 		rdwr_all_win(file);
 	}
+	return !file->is_error();
+}
+
+
+bool karte_t::read_factories(loadsave_t* file, sint32 count)
+{
+	if (count < 0) {
+		file->set_error(load_who, "%i factories", count);
+		return false;
+	}
+	for (sint32 i = 0; i < count && !file->is_error(); i++) {
+		fabrik_t* const fab = new fabrik_t(this, file);
+		if (file->is_error()) {
+			delete fab;
+			break;
+		}
+		if (!fab->get_besch()) {
+			program_log->error(load_who, "Unknown fabrik skipped!");
+			delete fab;
+			continue;
+		}
+		fab_list.append(fab);
+	}
+	used_goods_cache.clear();
 	return !file->is_error();
 }
 

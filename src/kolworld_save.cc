@@ -1,6 +1,7 @@
 // Writing a whole world into a savegame.
 
 #include "kolworld.h"
+#include "kolfab.h"
 #include "kolcity.h"
 #include "bauer/vehikelbauer.h"
 #include "kollinemgmt.h"
@@ -159,9 +160,11 @@ void karte_t::speichern(loadsave_t* file, bool silent)
 
 	sint32 fabs = (sint32)fab_list.get_count();
 	file->rdwr_i32(fabs);
-	if (fabs != 0) {
-		// Factories write themselves here with the factories.
-		file->set_error(save_who, "%i factories cannot be saved yet", fabs);
+	for (fabrik_t* const fab : fab_list) {
+		fab->rdwr(file);
+		if (silent) {
+			INT_CHECK("kolworld_save");
+		}
 	}
 	program_log->message(save_who, "saved fabs");
 

@@ -20,6 +20,7 @@
 #include "dataobj/powernet.h"
 #include "dataobj/umgebung.h"
 #include "kolconvoi.h"
+#include "kolfab.h"
 #include "kolhalt.h"
 #include "kolintr.h"
 #include "kolmesg.h"
@@ -140,7 +141,9 @@ void karte_t::step()
 	finance_history_month[0][WORLD_CITICENS] = citizens;
 
 	program_log->debug("karte_t::step", "step factories");
-	// fabrik_t::step(delta_t) of every factory joins here with the factories.
+	for (fabrik_t* const fab : fab_list) {
+		fab->step((uint32)delta_t);
+	}
 	finance_history_month[0][WORLD_FACTORIES] = finance_history_year[0][WORLD_FACTORIES] = fab_list.get_count();
 
 	program_log->debug("karte_t::step", "step poweline stuff");

@@ -121,7 +121,7 @@ inline halthandle_t goods_stop(tiny_world_t& world, koord k, spieler_t* sp)
 struct factory_site_t
 {
 	fabrik_t fab;
-	factory_site_t(tiny_world_t& world, koord origin, koord size, char const* name = "Mill") : fab(koord3d(origin, 0))
+	factory_site_t(tiny_world_t& world, koord origin, koord size, char const* name = "Mill") : fab(world.get(), koord3d(origin, 0), nullptr, nullptr, 0)
 	{
 		fab.set_name(name);
 		for (sint16 y = 0; y < size.y; y++) {

@@ -130,8 +130,7 @@ struct stop_world_t
 	// A factory of that kind whose one building stands on k.
 	fabrik_t* factory(koord k, char const* kind)
 	{
-		fabrik_t* const fab = new fabrik_t(ground(k)->get_pos());
-		fab->set_besch(set.factory(kind));
+		fabrik_t* const fab = new fabrik_t(world.get(), ground(k)->get_pos(), nullptr, set.factory(kind), 0);
 		build(k, "BusStop", nullptr)->set_fab(fab);
 		world->insert_factory(fab);
 		return fab;

@@ -464,9 +464,9 @@ TEST(planquadrat_display, power_state_colours_of_factories)
 		{ "Mine", false, 1, 0x8C },            { "Mine", true, 1, 0x8C },
 		{ "Mine", true, 0, 0x9B },             { "Mine", false, 0, 0x83 },
 	};
+	tiny_world_t world(4, 4);
 	for (case_t const& c : cases) {
-		fabrik_t fab(koord3d(0, 0, 0));
-		fab.set_besch(set.factory(c.factory));
+		fabrik_t fab(world.get(), koord3d(0, 0, 0), nullptr, set.factory(c.factory), 0);
 		ASSERT_NE(fab.get_besch(), nullptr);
 		fab.set_transformer_connected(c.transformer);
 		fab.set_prodfactor_electric(c.boost);

@@ -137,15 +137,6 @@ TEST(WorldSave, ListsThatCannotBeWrittenKeepThePreviousSavegame)
 	EXPECT_STREQ(w->get_settings().get_filename(), path.c_str());
 	std::string const before = read_file(path);
 
-	// A factory cannot be written yet: the save fails and the old file stays.
-	fabrik_t* const fab = new fabrik_t(koord3d(1, 1, 0));
-	w->insert_factory(fab);
-	EXPECT_FALSE(w->speichern(path.c_str(), loadsave_t::zipped, "0.112.4", false));
-	EXPECT_EQ(read_file(path), before);
-	EXPECT_FALSE(news.shown.empty());
-	EXPECT_EQ(news.shown.back().rfind("Error during saving:", 0), 0u);
-	w->erase_factory(fab);
-
 	// A target that cannot be created.
 	EXPECT_FALSE(w->speichern("/nonexistent-folder/x.sve", loadsave_t::binary, "0.112.4", false));
 	EXPECT_TRUE(news.saw("Kann Spielstand\nnicht speichern.\n"));

@@ -149,15 +149,15 @@ TEST(karte, small_services_of_the_world)
 TEST(karte, factories_enter_at_the_front_and_leave_the_list)
 {
 	tiny_world_t world(4, 4);
-	fabrik_t* const a = new fabrik_t(koord3d(1, 1, 0));
-	fabrik_t* const b = new fabrik_t(koord3d(2, 2, 0));
+	fabrik_t* const a = new fabrik_t(world.get(), koord3d(1, 1, 0), nullptr, nullptr, 0);
+	fabrik_t* const b = new fabrik_t(world.get(), koord3d(2, 2, 0), nullptr, nullptr, 0);
 	EXPECT_TRUE(world->insert_factory(a));
 	EXPECT_TRUE(world->insert_factory(b));
 	EXPECT_EQ(world->get_fab(0), b);
 	EXPECT_EQ(world->get_fab(1), a);
 	EXPECT_EQ(world->get_fab(2), nullptr);
 	EXPECT_TRUE(world->erase_factory(b));
-	fabrik_t stranger(koord3d(3, 3, 0));
+	fabrik_t stranger(world.get(), koord3d(3, 3, 0), nullptr, nullptr, 0);
 	EXPECT_FALSE(world->erase_factory(&stranger));
 	EXPECT_EQ(world->get_fab_list().get_count(), 1u);
 	EXPECT_TRUE(world->erase_factory(a));

@@ -51,6 +51,11 @@ bool fabrikbauer_t::register_besch(fabrik_besch_t* besch)
 		                     p & 0x7FFF, (int)tiles);
 	}
 	char const* const name = besch->get_name();
+	if (besch->get_produktivitaet() == 0) {
+		// Capacities, power and demand divide by it.
+		program_log->warning("fabrikbauer_t::register_besch()", "factory %s has no productivity; 1 is taken", name);
+		besch->set_produktivitaet(1);
+	}
 	if (table.remove(name)) {
 		program_log->warning("fabrikbauer_t::register_besch()", "Object %s was overlaid by addon!", name);
 	}

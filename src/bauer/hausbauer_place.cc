@@ -8,6 +8,9 @@
 #include "../boden/wasser.h"
 #include "../dings/gebaeude.h"
 #include "../dings/leitung.h"
+#include "../dings/pumpe.h"
+#include "../dings/senke.h"
+#include "../dings/tunnel.h"
 #include "../halthandle_t.h"
 #include "../kolfab.h"
 #include "../kolhalt.h"
@@ -46,6 +49,63 @@ grund_t* put_on_foundation(karte_t* welt, grund_t* gr, gebaeude_t* gb, spieler_t
 		base->obj_add(line);
 	}
 	return base;
+}
+
+// The stops covering a square of the factory no longer serve it there.
+void unlink_covering_stops(karte_t* welt, fabrik_t* fab, koord k)
+{
+	planquadrat_t* const pl = welt->access(k);
+	if (!pl) {
+		return;
+	}
+	for (uint8 i = pl->get_haltlist_count(); i-- > 0;) {
+		if (i >= pl->get_haltlist_count()) {
+			continue;
+		}
+		halthandle_t const h = pl->get_haltlist()[i];
+		if (h.is_bound()) {
+			h->remove_factory(fab);
+		}
+		pl->remove_from_haltlist(welt, h);
+	}
+}
+
+// The factory's transformers on and around its squares go with it, and a
+// tunnel that only led to one of them.
+void remove_transformers(karte_t* welt, fabrik_t* fab, koord3d origin, koord size)
+{
+	for (sint16 y = -1; y <= size.y; y++) {
+		for (sint16 x = -1; x <= size.x; x++) {
+			koord const k = origin.get_2d() + koord(x, y);
+			bool const inside = x >= 0 && y >= 0 && x < size.x && y < size.y;
+			grund_t* const gr = inside ? welt->lookup(koord3d(k, (sint8)(origin.z - 1))) : welt->lookup_kartenboden(k);
+			if (!gr) {
+				continue;
+			}
+			senke_t* const sink = gr->find<senke_t>();
+			pumpe_t* const feed = gr->find<pumpe_t>();
+			if (sink && sink->get_factory() == fab) {
+				sink->set_flag(ding_t::dirty);
+				delete sink;
+			}
+			if (feed && feed->get_factory() == fab) {
+				feed->set_flag(ding_t::dirty);
+				delete feed;
+			}
+			if ((!sink && !feed) || !gr->ist_tunnel() || gr->obj_count() > 1) {
+				continue;
+			}
+			if (tunnel_t* const tunnel = gr->find<tunnel_t>()) {
+				tunnel->entferne(tunnel->get_besitzer());
+				delete tunnel;
+			}
+			if (grund_t* const surface = welt->lookup_kartenboden(k)) {
+				surface->clear_flag(grund_t::marked);
+			}
+			welt->access(k)->boden_entfernen(gr);
+			delete gr;
+		}
+	}
 }
 
 }  // namespace
@@ -124,10 +184,11 @@ void hausbauer_t::remove_building(karte_t* welt, spieler_t* sp, gebaeude_t* gb)
 				if (part && part->get_tile() == besch->get_tile(layout, x, y)) {
 					part->set_fab(nullptr);
 				}
+				unlink_covering_stops(welt, fab, origin.get_2d() + koord(x, y));
 			}
 		}
-		// The players' notices and the factory's transformers join here
-		// with the players and the factories.
+		// The players hear of the factory going here with the computer players.
+		remove_transformers(welt, fab, origin, size);
 		welt->erase_factory(fab);
 	}
 

@@ -16,6 +16,9 @@ public:
 	obj_besch_t const* get_bilder() const { return get_child<obj_besch_t>(0); }  // the smoke skin
 	koord get_pos_off() const { return pos_off; }   // tile of the smoke source
 	koord get_xy_off() const { return xy_off; }     // pixel offset
+	// Both for a building turned to layout r (of size s minus one, layout 0).
+	koord get_pos_off(koord size, int r) const;
+	koord get_xy_off(int r) const;
 	sint16 get_zeitmaske() const { return zeitmaske; }
 
 private:

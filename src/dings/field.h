@@ -14,6 +14,8 @@ class field_class_besch_t;
 class field_t : public ding_t
 {
 public:
+	static constexpr typ type_code = field;
+
 	field_t(karte_t* welt, koord3d pos, spieler_t* sp, field_class_besch_t const* besch, fabrik_t* fab);
 	~field_t() override;
 

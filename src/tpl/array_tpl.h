@@ -57,6 +57,17 @@ public:
 		}
 	}
 
+	// Exchanges the elements and lengths of two arrays.
+	void swap(array_tpl& other)
+	{
+		T* const d = data;
+		data = other.data;
+		other.data = d;
+		uint32 const n = size;
+		size = other.size;
+		other.size = n;
+	}
+
 	T& operator[](uint32 i)
 	{
 		if (__builtin_expect(i >= size, 0)) {

@@ -104,7 +104,22 @@ TEST(demo_set, loads_completely)
 	fabrik_besch_t const* const mill = fabrikbauer_t::get_fabesch("Flour Mill");
 	ASSERT_TRUE(mill);
 	EXPECT_FALSE(mill->is_consumer_only() || mill->is_producer_only());
-	EXPECT_EQ(fabrikbauer_t::get_fabesch().get_count(), 5u);
+	EXPECT_EQ(fabrikbauer_t::get_fabesch().get_count(), 8u);
+	// Two chains of three links, one ending in a power plant: raw producer,
+	// processor, consumer, each consuming what the one before makes.
+	char const* const chains[][3] = { { "Farm", "Flour Mill", "Grocery" }, { "Oil Well", "Oil Refinery", "Oil Power Plant" } };
+	for (auto const& chain : chains) {
+		fabrik_besch_t const* const raw = fabrikbauer_t::get_fabesch(chain[0]);
+		fabrik_besch_t const* const processor = fabrikbauer_t::get_fabesch(chain[1]);
+		fabrik_besch_t const* const consumer = fabrikbauer_t::get_fabesch(chain[2]);
+		ASSERT_TRUE(raw && processor && consumer) << chain[0];
+		EXPECT_TRUE(raw->is_producer_only());
+		EXPECT_EQ(processor->get_lieferant(0)->get_ware(), raw->get_produkt(0)->get_ware());
+		EXPECT_EQ(consumer->get_lieferant(0)->get_ware(), processor->get_produkt(0)->get_ware());
+		EXPECT_TRUE(consumer->is_consumer_only());
+	}
+	EXPECT_TRUE(fabrikbauer_t::get_fabesch("Oil Power Plant")->is_electricity_producer());
+	EXPECT_TRUE(fabrikbauer_t::get_fabesch("Oil Refinery")->get_rauch());
 	EXPECT_EQ(baum_t::get_anzahl_besch(), 4u);
 	EXPECT_EQ(groundobj_t::get_all_besch().get_count(), 2u);
 	EXPECT_EQ(movingobj_t::get_all_besch().get_count(), 1u);

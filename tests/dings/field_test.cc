@@ -50,13 +50,12 @@ struct field_world_t
 	}
 	~field_world_t() { world.reset(); }
 
-	field_t* plant(fabrik_t& fab, sint16 x, sint16 y)
+	// A field planted by the factory at its square nearest to (3, 3).
+	field_t* plant(fabrik_t& fab)
 	{
-		grund_t* const gr = world->ground(x, y);
-		field_t* const f = new field_t(world->get(), gr->get_pos(), nullptr, wheat, &fab);
-		gr->obj_add(f);
-		fab.add_field(koord(x, y), 0);
-		return f;
+		EXPECT_TRUE(fab.add_random_field(10000));
+		koord const k = fab.get_fields().back().location;
+		return world->ground(k.x, k.y)->find<field_t>();
 	}
 };
 
@@ -65,18 +64,18 @@ struct field_world_t
 TEST(field, a_factory_keeps_its_minimum_of_fields)
 {
 	field_world_t t;
-	fabrik_t fab(koord3d(0, 0, 0));
-	fab.set_besch(t.farm_besch);
-	field_t* const a = t.plant(fab, 1, 1);
-	field_t* const b = t.plant(fab, 2, 1);
+	fabrik_t fab(t.world->get(), koord3d(3, 3, 0), nullptr, t.farm_besch, 0);
+	field_t* const a = t.plant(fab);
+	field_t* const b = t.plant(fab);
 	EXPECT_STREQ(a->ist_entfernbar(nullptr), "Not enough fields would remain.");
-	field_t* const c = t.plant(fab, 3, 1);
+	field_t* const c = t.plant(fab);
 	EXPECT_EQ(fab.get_base_production(), 150);
 	EXPECT_EQ(b->ist_entfernbar(nullptr), nullptr);
+	koord const b_square = b->get_pos().get_2d();
 	delete b;
 	EXPECT_EQ(fab.get_field_count(), 2u) << "the field leaves its factory's list";
 	EXPECT_EQ(fab.get_base_production(), 100);
-	EXPECT_EQ(t.world->ground(2, 1)->get_top(), 0) << "and its ground";
+	EXPECT_EQ(t.world->get()->lookup_kartenboden(b_square)->get_top(), 0) << "and its ground";
 	EXPECT_STREQ(c->ist_entfernbar(nullptr), "Not enough fields would remain.");
 	delete a;
 	delete c;
@@ -85,9 +84,8 @@ TEST(field, a_factory_keeps_its_minimum_of_fields)
 TEST(field, images_through_the_year_and_snow)
 {
 	field_world_t t;
-	fabrik_t fab(koord3d(0, 0, 0));
-	fab.set_besch(t.farm_besch);
-	field_t* const f = t.plant(fab, 1, 1);
+	fabrik_t fab(t.world->get(), koord3d(3, 3, 0), nullptr, t.farm_besch, 0);
+	field_t* const f = t.plant(fab);
 	skin_besch_t const* const skin = t.wheat->get_bilder();
 	karte_t* const welt = t.world->get();
 	// v = 8 x month + 1 at the start of each month: images 0 to 3 by quarters.

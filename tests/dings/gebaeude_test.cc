@@ -273,7 +273,7 @@ TEST(gebaeude, binding_levels_and_names)
 
 	// A factory's building is left out of its ground's record; once the
 	// factory let go, the tile may join a city.
-	fabrik_t mill(koord3d(2, 1, 0));
+	fabrik_t mill(w.world.get(), koord3d(2, 1, 0), nullptr, nullptr, 0);
 	gebaeude_t* const part = w.build("Pitless", 2, 1);
 	part->set_fab(&mill);
 	EXPECT_EQ(part->get_fabrik(), &mill);

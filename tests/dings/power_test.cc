@@ -47,7 +47,7 @@ struct power_world_t : tile_objects_world_t
 	fabrik_t* factory(sint16 x, sint16 y)
 	{
 		grund_t* const gr = world.ground(x, y);
-		factories.push_back(std::make_unique<fabrik_t>(gr->get_pos()));
+		factories.push_back(std::make_unique<fabrik_t>(world.get(), gr->get_pos(), nullptr, nullptr, 0));
 		gebaeude_t* const gb = new gebaeude_t(world.get(), gr->get_pos(), nullptr, nullptr);
 		gb->set_fab(factories.back().get());
 		gr->obj_add(gb);

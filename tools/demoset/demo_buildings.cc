@@ -449,6 +449,64 @@ void coal_yard(demo_canvas_t& c)
 	c.pyramid_roof(0.45f, 0.45f, 0.9f, 0.9f, 0, 10, coal);
 }
 
+demo_rgb_t const oil_black{ 0.10f, 0.09f, 0.08f };
+demo_rgb_t const tank_white{ 0.86f, 0.86f, 0.83f };
+
+// A pump jack on a concrete pad, its beam rocking over a tank.
+void pump_jack(demo_canvas_t& c)
+{
+	yard(c, { 0.55f, 0.50f, 0.40f });
+	c.box(0.2f, 0.35f, 0.8f, 0.65f, 0, 2, { 0.62f, 0.62f, 0.60f });
+	c.box(0.45f, 0.45f, 0.55f, 0.55f, 2, 16, { 0.30f, 0.30f, 0.32f });
+	c.box(0.2f, 0.46f, 0.8f, 0.54f, 16, 19, oil_black);
+	c.box(0.18f, 0.44f, 0.26f, 0.56f, 9, 19, { 0.80f, 0.65f, 0.10f });  // the horse head
+	c.cylinder(0.75f, 0.78f, 0.1f, 0, 10, tank_white.scaled(0.8f));
+}
+
+void oil_tanks(demo_canvas_t& c)
+{
+	yard(c, { 0.55f, 0.53f, 0.50f });
+	c.cylinder(0.33f, 0.35f, 0.2f, 0, 14, tank_white);
+	c.cylinder(0.68f, 0.68f, 0.2f, 0, 14, tank_white.scaled(0.95f));
+	c.box(0.3f, 0.5f, 0.7f, 0.54f, 4, 6, { 0.4f, 0.4f, 0.42f });  // the pipe between them
+}
+
+void distillation_column(demo_canvas_t& c)
+{
+	yard(c, { 0.55f, 0.53f, 0.50f });
+	c.box(0.15f, 0.15f, 0.85f, 0.85f, 0, 2, { 0.60f, 0.60f, 0.58f });
+	c.cylinder(0.35f, 0.4f, 0.09f, 2, 48, { 0.72f, 0.72f, 0.74f });
+	c.cylinder(0.65f, 0.6f, 0.07f, 2, 36, { 0.68f, 0.68f, 0.70f });
+	for (int i = 0; i < 4; i++) {
+		float const z = 10 + 9 * (float)i;
+		c.cylinder(0.35f, 0.4f, 0.1f, z, z + 1, { 0.35f, 0.35f, 0.38f });  // the platforms
+	}
+}
+
+void refinery_plant(demo_canvas_t& c)
+{
+	yard(c, { 0.55f, 0.53f, 0.50f });
+	block(c, 0.12f, 0.2f, 0.6f, 0.8f, 1, { 0.70f, 0.68f, 0.62f });
+	c.box(0.65f, 0.3f, 0.9f, 0.45f, 0, 6, { 0.40f, 0.40f, 0.42f });
+	c.box(0.65f, 0.55f, 0.9f, 0.7f, 0, 6, { 0.40f, 0.40f, 0.42f });
+}
+
+void flare_stack(demo_canvas_t& c)
+{
+	yard(c, { 0.55f, 0.53f, 0.50f });
+	c.cylinder(0.5f, 0.5f, 0.05f, 0, 44, { 0.55f, 0.55f, 0.58f });
+	c.ball(0.5f, 0.5f, 46, 0.06f, { 1.0f, 0.6f, 0.15f });  // the flame
+	c.cylinder(0.25f, 0.72f, 0.13f, 0, 10, tank_white);
+}
+
+void oil_boiler_house(demo_canvas_t& c)
+{
+	yard(c, { 0.55f, 0.53f, 0.50f });
+	block(c, 0.12f, 0.15f, 0.88f, 0.85f, 2, { 0.66f, 0.58f, 0.48f });
+	c.box(0.12f, 0.15f, 0.88f, 0.85f, 18, 20, { 0.35f, 0.35f, 0.38f });
+	c.cylinder(0.7f, 0.35f, 0.07f, 20, 44, { 0.75f, 0.75f, 0.75f });
+}
+
 pak_node_t wheat_field()
 {
 	std::vector<pak_node_t> images;
@@ -603,6 +661,32 @@ std::vector<pak_node_t> demo_factories()
 	mill.pax_level = 10;
 	nodes.push_back(factory_node(mill, factory_building("Flour Mill", 2, 1, { mill_house, mill_silos }), nullptr,
 	                             { supplier_node("Grain", 300, 1, 256) }, { product_node("Flour", 200, 200) }));
+
+	pak_factory_t well;
+	well.produktivitaet = 24;
+	well.bereich = 8;
+	well.gewichtung = 15;
+	well.kennfarbe = 40;
+	nodes.push_back(factory_node(well, factory_building("Oil Well", 2, 1, { pump_jack, oil_tanks }), nullptr, {},
+	                             { product_node("Crude Oil", 160, 256) }));
+
+	pak_factory_t refinery;
+	refinery.produktivitaet = 30;
+	refinery.gewichtung = 10;
+	refinery.kennfarbe = 110;
+	refinery.pax_level = 12;
+	pak_node_t const refinery_smoke = factory_smoke_node("Smoke", 1, 1, 0, -46, 1);
+	nodes.push_back(factory_node(refinery, factory_building("Oil Refinery", 2, 2, { distillation_column, refinery_plant, oil_tanks, flare_stack }),
+	                             &refinery_smoke, { supplier_node("Crude Oil", 300, 1, 256) }, { product_node("Fuel Oil", 240, 192) }));
+
+	pak_factory_t oil_plant;
+	oil_plant.produktivitaet = 30;
+	oil_plant.gewichtung = 10;
+	oil_plant.kennfarbe = 140;
+	oil_plant.electric_amount = 300;
+	pak_node_t const oil_plant_smoke = factory_smoke_node("Smoke", 0, 0, 10, -44, 1);
+	nodes.push_back(factory_node(oil_plant, factory_building("Oil Power Plant", 2, 1, { oil_boiler_house, oil_tanks }),
+	                             &oil_plant_smoke, { supplier_node("Fuel Oil", 300, 1, 256) }, {}));
 
 	pak_factory_t shop;
 	shop.platzierung = 2;

@@ -393,6 +393,8 @@ std::vector<pak_node_t> demo_goods()
 		{ "Coal", 80, 1, 10, "tonnes" },
 		{ "Grain", 120, 1, 54, "tonnes" },
 		{ "Flour", 260, 2, 150, "sacks" },
+		{ "Crude Oil", 150, 3, 2, "tonnes" },
+		{ "Fuel Oil", 220, 3, 12, "tonnes" },
 	};
 	for (good_t const& g : goods) {
 		pak_good_t good;

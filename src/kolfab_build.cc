@@ -1,0 +1,254 @@
+// Putting a factory on the map: its building, fields and smoke, turning it
+// with the map, and the site test.
+#include "kolfab.h"
+
+#include "bauer/hausbauer.h"
+#include "besch/fabrik_besch.h"
+#include "besch/haus_besch.h"
+#include "besch/rauch_besch.h"
+#include "besch/skin_besch.h"
+#include "boden/fundament.h"
+#include "boden/grund.h"
+#include "boden/wasser.h"
+#include "dings/field.h"
+#include "dings/gebaeude.h"
+#include "dings/wolke.h"
+#include "koltools.h"
+#include "kolworld.h"
+#include "utils/kolassert.h"
+
+namespace {
+
+// A square a new field may take: plain, flat, natural land at the
+// factory's height, with nothing on it that anybody could not remove (a
+// power line may stay).
+bool is_field_site(grund_t const* gr, sint8 height)
+{
+	if (!gr || gr->get_typ() != grund_t::boden || gr->get_hoehe() != height || gr->get_grund_hang() != 0 || !gr->ist_natur()) {
+		return false;
+	}
+	return gr->get_leitung() || gr->kann_alle_obj_entfernen(nullptr) == nullptr;
+}
+
+} // namespace
+
+
+void fabrik_t::build(uint8 rotate_, bool build_fields, bool force_initial_prodbase)
+{
+	rotate = rotate_;
+	if (grund_t const* const gr = welt->lookup_kartenboden(origin.get_2d())) {
+		origin = gr->get_pos();
+	}
+	if (gebaeude_t const* const first = hausbauer_t::baue(welt, besitzer, origin, rotate, besch->get_haus(), this)) {
+		pos = first->get_pos();
+		origin.z = pos.z;
+	}
+	field_group_besch_t const* const group = besch->get_field_group();
+	if (!group) {
+		return;
+	}
+	if (fields.empty()) {
+		if (!build_fields) {
+			return;
+		}
+		sint32 const b0 = base_production;
+		uint16 const target = (uint16)(group->get_min_fields() + random_number((uint32)(group->get_start_fields() - group->get_min_fields())));
+		while (fields.get_count() < target && add_random_field(10000)) {
+			if (fields.get_count() > group->get_min_fields() && base_production >= 2 * b0) {
+				break;
+			}
+		}
+		if (force_initial_prodbase) {
+			set_base_production(base_production - b0 > b0 ? base_production - b0 : b0);
+		}
+		return;
+	}
+	// Fields of a loaded game stand again where the land is still natural.
+	for (uint32 i = 0; i < fields.get_count();) {
+		grund_t* const gr = welt->lookup_kartenboden(fields[i].location);
+		field_class_besch_t const* const fc = group->get_field_class(fields[i].field_class_index);
+		if (!gr || !gr->ist_natur() || !fc) {
+			fields.remove_at(i);
+			continue;
+		}
+		grund_t* const base = new fundament_t(welt, gr->get_pos(), gr->get_grund_hang());
+		welt->access(fields[i].location)->boden_ersetzen(gr, base);
+		base->obj_add(new field_t(welt, base->get_pos(), besitzer, fc, this));
+		base->calc_bild();
+		i++;
+	}
+}
+
+
+bool fabrik_t::add_random_field(uint16 probability)
+{
+	field_group_besch_t const* const group = besch ? besch->get_field_group() : nullptr;
+	if (!group || fields.get_count() >= group->get_max_fields() || group->get_field_class_indices().empty() ||
+	    random_number(10000) >= probability) {
+		return false;
+	}
+	koord const size = besch->get_haus()->get_groesse();
+	koord const at = pos.get_2d();
+	vector_tpl<grund_t*> candidates;
+	for (sint16 r = 1; r <= 9 && candidates.empty(); r++) {
+		for (sint16 y = (sint16)-r; y <= size.y - 1 + r; y++) {
+			bool const border_row = y == -r || y == size.y - 1 + r;
+			for (sint16 x = (sint16)-r; x <= size.x - 1 + r; x++) {
+				if (r >= 2 && !border_row && x != -r && x != size.x - 1 + r) {
+					x = (sint16)(size.x - 2 + r);  // straight on to the last column
+					continue;
+				}
+				grund_t* const gr = welt->lookup_kartenboden(at + koord(x, y));
+				if (is_field_site(gr, pos.z)) {
+					candidates.append(gr);
+				}
+			}
+		}
+	}
+	if (candidates.empty()) {
+		return false;
+	}
+	grund_t* const gr = candidates[random_number(candidates.get_count())];
+	koord const k = gr->get_pos().get_2d();
+	kol_assert(gr->find<field_t>() == NULL);
+	ding_t* const line = gr->get_leitung();
+	if (line) {
+		gr->obj_remove(line);
+	}
+	gr->obj_loesche_alle(nullptr);
+
+	field_data_t const new_field(k, pick_any_weighted(group->get_field_class_indices()));
+	kol_assert(!fields.is_contained(new_field));
+	fields.append(new_field);
+	field_class_besch_t const* const fc = group->get_field_class(new_field.field_class_index);
+	grund_t* const base = new fundament_t(welt, gr->get_pos(), gr->get_grund_hang());
+	welt->access(k)->boden_ersetzen(gr, base);
+	base->obj_add(new field_t(welt, base->get_pos(), besitzer, fc, this));
+	set_base_production(base_production + (fc ? fc->get_field_production() : 0));
+	if (line) {
+		base->obj_add(line);
+	}
+	base->calc_bild();
+	return true;
+}
+
+
+void fabrik_t::remove_field(koord k)
+{
+	field_data_t const field(k);
+	kol_assert(fields.is_contained( field ));
+	uint32 const i = fields.index_of(field);
+	uint16 const index = fields[i].field_class_index;
+	fields.remove_at(i);
+	field_group_besch_t const* const group = besch ? besch->get_field_group() : nullptr;
+	field_class_besch_t const* const fc = group ? group->get_field_class(index) : nullptr;
+	set_base_production(base_production - (fc ? fc->get_field_production() : 0));
+}
+
+
+void fabrik_t::make_smoke() const
+{
+	rauch_besch_t const* const rauch = besch ? besch->get_rauch() : nullptr;
+	obj_besch_t const* const images = rauch ? rauch->get_bilder() : nullptr;
+	if (!images || images->get_node_type() != obj_smoke) {
+		return;
+	}
+	haus_besch_t const* const haus = besch->get_haus();
+	int const r = rotate % (haus->get_all_layouts() ? haus->get_all_layouts() : 1);
+	koord const s = haus->get_groesse() - koord(1, 1);
+	grund_t* const gr = welt->lookup_kartenboden(pos.get_2d() + rauch->get_pos_off(s, r));
+	if (!gr) {
+		return;
+	}
+	// Smoke is only looked at: it draws from the local generator.
+	koord const xy = rauch->get_xy_off(r);
+	sint8 const x = (sint8)(xy.x + (sint32)local_random_number(7) - 3);
+	sint8 const y = (sint8)(xy.y + (sint32)local_random_number(7) - 3);
+	wolke_t* const cloud = new wolke_t(welt, gr->get_pos(), x, y, static_cast<skin_besch_t const*>(images));
+	if (gr->obj_add(cloud)) {
+		welt->add_sync_cloud(cloud);
+	}
+	else {
+		cloud->set_flag(ding_t::off_map);
+		delete cloud;
+	}
+}
+
+
+void fabrik_t::rotate90(sint16 const y_size)
+{
+	haus_besch_t const* const haus = besch ? besch->get_haus() : nullptr;
+	uint8 const layouts = haus && haus->get_all_layouts() ? haus->get_all_layouts() : 1;
+	rotate = (uint8)((rotate + 3) % layouts);
+	origin.rotate90(y_size);
+	if (haus) {
+		origin.x = (sint16)(origin.x - (haus->get_b(rotate) - 1));
+	}
+	pos.rotate90(y_size);
+	for (koord& k : lieferziele) {
+		k.rotate90(y_size);
+	}
+	for (koord& k : suppliers) {
+		k.rotate90(y_size);
+	}
+	for (field_data_t& f : fields) {
+		f.location.rotate90(y_size);
+	}
+}
+
+
+void fabrik_t::get_tile_list(vector_tpl<koord>& out) const
+{
+	out.clear();
+	if (!besch) {
+		return;
+	}
+	koord const size = besch->get_haus()->get_groesse(rotate);
+	for (sint16 x = 0; x < size.x; x++) {
+		for (sint16 y = 0; y < size.y; y++) {
+			koord const k = pos.get_2d() + koord(x, y);
+			if (get_fab(welt, k) == this) {
+				out.append(k);
+			}
+		}
+	}
+}
+
+
+bool fabrik_t::has_factory_in_area(karte_t const* welt, koord from, koord to)
+{
+	for (sint32 y = from.y; y <= to.y; y++) {
+		for (sint32 x = from.x; x <= to.x; x++) {
+			if (get_fab(welt, koord((sint16)x, (sint16)y))) {
+				return true;
+			}
+		}
+	}
+	return false;
+}
+
+
+bool fabrik_t::is_valid_site(karte_t const* welt, koord pos, koord size, bool water, uint16 climates)
+{
+	koord const map = welt->get_size();
+	if (pos.x <= 0 || pos.y <= 0 || pos.x + size.x >= map.x || pos.y + size.y >= map.y) {
+		return false;
+	}
+	if (!water && !welt->is_area_free(pos, size.x, size.y, nullptr, climates)) {
+		return false;
+	}
+	if (has_factory_in_area(welt, pos - koord(5, 5), pos + size + koord(3, 3))) {
+		return false;
+	}
+	if (water) {
+		for (sint16 y = 0; y < size.y; y++) {
+			for (sint16 x = 0; x < size.x; x++) {
+				grund_t const* const gr = welt->lookup_kartenboden(pos + koord(x, y));
+				if (!gr || !gr->ist_wasser() || gr->get_grund_hang() != 0) {
+					return false;
+				}
+			}
+		}
+	}
+	return true;
+}

@@ -1,0 +1,366 @@
+// Factories on the demo object data: the production step, fields, power,
+// rotation, removal and the savegame record.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "demoset/loaded_set.h"
+#include "loadsave_test_util.h"
+#include "tiny_world.h"
+#include "bauer/fabrikbauer.h"
+#include "bauer/hausbauer.h"
+#include "besch/fabrik_besch.h"
+#include "boden/grund.h"
+#include "dataobj/loadsave.h"
+#include "dings/field.h"
+#include "dings/gebaeude.h"
+#include "kolfab.h"
+#include "kolworld.h"
+#include "player/spieler.h"
+
+using loadsave_test::all_modes;
+using loadsave_test::decompressed;
+using loadsave_test::read_file;
+using loadsave_test::temp_path;
+using loadsave_test::write_file;
+
+namespace {
+
+std::string const demo_folder = KOL_TEST_DATA_DIR "/pak.demo/";
+
+// The demo object data and a flat world of 32 x 24 squares with players.
+struct factory_world_t
+{
+	loaded_set_t set;
+	std::unique_ptr<tiny_world_t> world;
+
+	factory_world_t()
+	{
+		EXPECT_TRUE(obj_reader_t::load(demo_folder.c_str(), "Loading paks ..."));
+		EXPECT_TRUE(obj_reader_t::laden_abschliessen());
+		world = std::make_unique<tiny_world_t>(32, 24);
+		world->add_players();
+	}
+	~factory_world_t() { world.reset(); }
+
+	karte_t* welt() const { return world->get(); }
+
+	// A factory of the kind built with its corner at k and listed in the world.
+	fabrik_t* place(char const* kind, koord k, sint32 prod = -1, uint8 layout = 0, bool fields = true, bool force = false)
+	{
+		fabrik_besch_t const* const besch = fabrikbauer_t::get_fabesch(kind);
+		EXPECT_TRUE(besch) << kind;
+		fabrik_t* const fab = new fabrik_t(welt(), koord3d(k, 0), welt()->get_spieler(1), besch, prod);
+		fab->build(layout, fields, force);
+		welt()->insert_factory(fab);
+		return fab;
+	}
+
+	std::string save(loadsave_t::mode_t mode, std::string const& name)
+	{
+		std::string const path = temp_path(name);
+		welt()->set_world_position(koord(5, 5), 0, 0);
+		EXPECT_TRUE(welt()->speichern(path.c_str(), mode, "0.112.4", true));
+		return path;
+	}
+};
+
+// A stock emptied and given room, so production shows unscaled.
+void empty_output(fabrik_t* fab)
+{
+	ware_production_t& w = fab->access_ausgang()[0];
+	w.amount = 0;
+	w.max_amount = 1 << 30;
+}
+
+} // namespace
+
+
+TEST(fabrik_step, production_turns_time_into_fixed_point_units)
+{
+	factory_world_t w;
+	struct case_t {
+		sint32 base;
+		std::vector<uint32> steps;
+		sint32 produced;
+		uint32 remainder;
+	};
+	case_t const cases[] = {
+		{ 1024, { 256 }, 1024, 0 },           // one unit in 256 ms
+		{ 1, { 100, 100 }, 0, 800 },          // nothing yet: 400, then 800
+		{ 1, { 100, 100, 100 }, 1, 176 },     // 1200: one, 176 carried
+		{ 30, { 0 }, 0, 0 },                  // a step of no time does nothing
+	};
+	for (case_t const& c : cases) {
+		SCOPED_TRACE(c.base);
+		fabrik_t* const mine = w.place("Coal Mine", koord(4, 4), 30);
+		mine->set_base_production(c.base);
+		empty_output(mine);
+		for (uint32 const t : c.steps) {
+			mine->step(t);
+		}
+		EXPECT_EQ(mine->get_ausgang()[0].amount, c.produced);
+		EXPECT_EQ(mine->get_production_remainder(), c.remainder);
+		hausbauer_t::remove_building(w.welt(), nullptr, w.welt()->lookup_kartenboden(mine->get_pos().get_2d())->find<gebaeude_t>());
+	}
+}
+
+
+TEST(fabrik_step, a_zero_step_leaves_even_the_weighted_sums)
+{
+	factory_world_t w;
+	fabrik_t* const mine = w.place("Coal Mine", koord(4, 4), 30);
+	mine->step(0);
+	EXPECT_EQ(mine->get_stat(0, FAB_STAT_PRODUCTION), 0);
+	mine->step(10);
+	EXPECT_EQ(mine->get_stat(0, FAB_STAT_PRODUCTION), mine->get_current_production());
+	// Units per world month: base x 256 / 256 in a standard month of 2^18 ms.
+	for (auto const& c : { std::pair<uint32, sint32>{ 18, 30 }, { 20, 120 }, { 16, 7 } }) {
+		w.welt()->set_ticks_per_world_month_shift(c.first);
+		EXPECT_EQ(mine->get_current_production(), c.second) << c.first;
+	}
+}
+
+
+TEST(fabrik_step, consumers_and_processors_use_their_inputs)
+{
+	factory_world_t w;
+	fabrik_t* const mill = w.place("Flour Mill", koord(4, 4), 25);
+	// No grain: nothing is made or used.
+	mill->access_ausgang()[0].amount = 0;
+	mill->step(1000);
+	EXPECT_EQ(mill->get_ausgang()[0].amount, 0);
+	EXPECT_FALSE(mill->is_currently_producing());
+
+	// Grain: flour at the product's factor of 200/256, grain at the
+	// consumption of 256/256 of the production.
+	ware_production_t& grain = mill->access_eingang()[0];
+	grain.amount = 100 << 10;
+	uint32 const carried = mill->get_production_remainder();
+	mill->step(1000);
+	sint32 const prod = (sint32)((((25 * 256) >> 6) * 1000 + carried) >> 10);
+	EXPECT_EQ(mill->get_ausgang()[0].amount, (prod * 200) >> 8);
+	EXPECT_EQ(grain.amount, (100 << 10) - prod);
+	EXPECT_TRUE(mill->is_currently_producing());
+	EXPECT_EQ(mill->get_power_demand(), mill->get_scaled_electric_amount()) << "a producing factory asks for power";
+
+	// A shop whose stock is exactly one step's need plus one runs dry.
+	fabrik_t* const shop = w.place("Grocery", koord(12, 4), 10);
+	ware_production_t& flour = shop->access_eingang()[0];
+	uint32 const need = (uint32)((((10 * 256) >> 6) * 1000) >> 10);
+	flour.amount = (sint32)need + 1;
+	shop->step(1000);
+	EXPECT_EQ(flour.amount, 0);
+	EXPECT_EQ(flour.get_stat(0, FAB_GOODS_STAT_CONVERSION), (sint64)need + 1);
+	EXPECT_TRUE(shop->is_end_consumer());
+	EXPECT_FALSE(w.place("Coal Power Plant", koord(20, 4), 40)->is_end_consumer());
+}
+
+
+TEST(fabrik_step, a_full_output_makes_nothing_more)
+{
+	factory_world_t w;
+	fabrik_t* const mine = w.place("Coal Mine", koord(4, 4), 30);
+	ware_production_t& coal = mine->access_ausgang()[0];
+	for (sint32 const extra : { 0, 5000 }) {
+		coal.amount = coal.max_amount + extra;
+		mine->step(100);
+		EXPECT_EQ(coal.amount, coal.max_amount + extra);
+		EXPECT_FALSE(mine->is_currently_producing());
+	}
+	// Nearly full: production falls with the room left.
+	coal.amount = coal.max_amount - 100 * 1024;
+	sint32 const before = coal.amount;
+	mine->step(10000);
+	sint32 const unscaled = (sint32)((((30 * 256) >> 6) * 10000 + 0) >> 10);
+	EXPECT_GT(coal.amount, before);
+	EXPECT_LT(coal.amount - before, unscaled);
+}
+
+
+TEST(fabrik_step, power_plants_and_the_electric_boost)
+{
+	factory_world_t w;
+	// The plant's own amount: 400 per 40 productivity, 12 fractional bits.
+	fabrik_t* const plant = w.place("Coal Power Plant", koord(4, 4), 40);
+	EXPECT_EQ(plant->get_scaled_electric_amount(), 400u << 12);
+	ware_production_t& coal = plant->access_eingang()[0];
+	coal.amount = 50 << 10;
+	plant->step(200);
+	EXPECT_EQ(plant->get_power(), 400u << 12) << "full power while it burns";
+	EXPECT_EQ(plant->get_power(), 0u) << "the net took it";
+
+	// Running dry: the part of full power the last stock covers.
+	uint32 const need = (uint32)((((40 * 256) >> 6) * 200) >> 10);
+	coal.amount = (sint32)need;
+	plant->step(200);
+	EXPECT_EQ(plant->get_power(), (uint32)((sint64)(400 << 12) * need / (need + 1)));
+
+	// Derived from production: base << 10, for a plant two bits more.
+	fabrik_t* const mill = w.place("Flour Mill", koord(12, 4), 100);
+	EXPECT_EQ(mill->get_scaled_electric_amount(), 102400u);
+
+	// A consumer given all it asked for gets the full boost of 256.
+	mill->access_eingang()[0].amount = 100 << 10;
+	mill->add_power(mill->get_scaled_electric_amount());
+	mill->step(100);
+	EXPECT_EQ(mill->get_prodfactor_electric(), 256);
+	EXPECT_EQ(mill->get_prodfactor(), 512);
+	EXPECT_EQ(mill->get_current_production(), (100 * 512) >> (26 - w.welt()->get_ticks_per_world_month_shift()));
+	EXPECT_EQ(mill->get_stat_converted(0, FAB_STAT_ELECTRIC_BOOST), 100);
+	mill->step(100);
+	EXPECT_EQ(mill->get_prodfactor_electric(), 0) << "power received counts for one step";
+}
+
+
+TEST(fabrik_build, fields_raise_production_and_force_keeps_the_start)
+{
+	factory_world_t w;
+	// The farm's fields: at least 2, up to 2 + 0..1 at first, 5 each.
+	fabrik_t* const farm = w.place("Farm", koord(4, 4), 100);
+	uint32 const n = farm->get_field_count();
+	EXPECT_GE(n, 2u);
+	EXPECT_LE(n, 3u);
+	EXPECT_EQ(farm->get_base_production(), 100 + 5 * (sint32)n);
+	for (fabrik_t::field_data_t const& f : farm->get_fields()) {
+		grund_t const* const gr = w.welt()->lookup_kartenboden(f.location);
+		ASSERT_TRUE(gr);
+		EXPECT_EQ(gr->get_typ(), grund_t::fundament);
+		field_t const* const field = gr->find<field_t>();
+		ASSERT_TRUE(field);
+		EXPECT_EQ(field->get_factory(), farm);
+	}
+	// Each field adds its storage to the stores.
+	EXPECT_EQ(farm->get_ausgang()[0].max_amount, (150 << 10) + (sint32)(20 * n << 10));
+
+	// Forced: what the fields gained, but no less than the start.
+	fabrik_t* const forced = w.place("Farm", koord(20, 4), 100, 0, true, true);
+	EXPECT_EQ(forced->get_base_production(), 100);
+	fabrik_t* const small = w.place("Farm", koord(12, 14), 2, 0, true, true);
+	EXPECT_EQ(small->get_base_production(), 5 * (sint32)small->get_field_count());
+
+	// A probability of 0 never plants.
+	EXPECT_FALSE(farm->add_random_field(0));
+	EXPECT_TRUE(farm->add_random_field(10000));
+	EXPECT_EQ(farm->get_field_count(), n + 1);
+	EXPECT_EQ(farm->get_base_production(), 100 + 5 * (sint32)(n + 1));
+}
+
+
+TEST(fabrik_build, removal_leaves_plain_land)
+{
+	factory_world_t w;
+	fabrik_t* const farm = w.place("Farm", koord(8, 8), 100);
+	vector_tpl<koord> squares;
+	farm->get_tile_list(squares);
+	EXPECT_EQ(squares.get_count(), 4u);
+	for (fabrik_t::field_data_t const& f : farm->get_fields()) {
+		squares.append(f.location);
+	}
+	gebaeude_t* const gb = w.welt()->lookup_kartenboden(farm->get_pos().get_2d())->find<gebaeude_t>();
+	hausbauer_t::remove_building(w.welt(), nullptr, gb);
+	EXPECT_TRUE(w.welt()->get_fab_list().empty());
+	for (koord const& k : squares) {
+		grund_t const* const gr = w.welt()->lookup_kartenboden(k);
+		ASSERT_TRUE(gr) << k.get_str();
+		EXPECT_EQ(gr->get_typ(), grund_t::boden) << k.get_str();
+		EXPECT_EQ(gr->get_grund_hang(), 0) << k.get_str();
+		EXPECT_EQ(gr->get_top(), 0) << k.get_str();
+	}
+}
+
+
+TEST(fabrik_build, smoke_rises_over_its_source_square)
+{
+	factory_world_t w;
+	fabrik_t* const plant = w.place("Coal Power Plant", koord(4, 4), 40);
+	plant->make_smoke();
+	// The source (0,1) of layout 0.
+	grund_t const* const gr = w.welt()->lookup_kartenboden(koord(4, 5));
+	EXPECT_TRUE(gr->suche_obj(ding_t::wolke));
+}
+
+
+TEST(fabrik_build, site_test_keeps_off_the_edges_and_other_factories)
+{
+	factory_world_t w;
+	karte_t* const welt = w.welt();
+	EXPECT_TRUE(fabrik_t::is_valid_site(welt, koord(1, 1), koord(2, 2), false, 0xFFFF));
+	EXPECT_FALSE(fabrik_t::is_valid_site(welt, koord(0, 3), koord(2, 2), false, 0xFFFF));
+	EXPECT_FALSE(fabrik_t::is_valid_site(welt, koord(30, 3), koord(2, 2), false, 0xFFFF)) << "touches the last column";
+	w.place("Coal Mine", koord(10, 10), 30);
+	EXPECT_FALSE(fabrik_t::is_valid_site(welt, koord(14, 14), koord(2, 2), false, 0xFFFF));
+	EXPECT_TRUE(fabrik_t::is_valid_site(welt, koord(17, 10), koord(2, 2), false, 0xFFFF));
+	EXPECT_FALSE(fabrik_t::is_valid_site(welt, koord(3, 3), koord(2, 2), true, 0xFFFF)) << "no water here";
+}
+
+
+TEST(fabrik_rotate, four_turns_give_back_the_same_factories)
+{
+	factory_world_t w;
+	fabrik_t* const refinery = w.place("Oil Refinery", koord(4, 4), 30);
+	fabrik_t* const farm = w.place("Farm", koord(16, 6), 60);
+	w.place("Flour Mill", koord(20, 16), 25);
+	refinery->add_lieferziel(koord(20, 16));
+	koord3d const pos = farm->get_pos();
+	koord3d const origin = farm->get_origin();
+	std::string const before = decompressed(w.save(loadsave_t::binary, "fab_turn_1.sve"), loadsave_t::binary);
+	for (int turn = 0; turn < 4; turn++) {
+		w.welt()->rotate90();
+		for (fabrik_t* const fab : w.welt()->get_fab_list()) {
+			EXPECT_EQ(fabrik_t::get_fab(w.welt(), fab->get_pos().get_2d()), fab) << turn;
+			for (fabrik_t::field_data_t const& f : fab->get_fields()) {
+				grund_t const* const gr = w.welt()->lookup_kartenboden(f.location);
+				EXPECT_TRUE(gr && gr->find<field_t>()) << turn;
+			}
+		}
+	}
+	EXPECT_EQ(farm->get_pos(), pos);
+	EXPECT_EQ(farm->get_origin(), origin);
+	EXPECT_EQ(refinery->get_rotate(), 0);
+	std::string const after = decompressed(w.save(loadsave_t::binary, "fab_turn_2.sve"), loadsave_t::binary);
+	EXPECT_TRUE(before == after);
+}
+
+
+TEST(fabrik_rdwr, save_load_save_keeps_the_bytes_in_every_mode)
+{
+	factory_world_t w;
+	for (auto const& m : all_modes) {
+		SCOPED_TRACE(m.name);
+		while (!w.welt()->get_fab_list().empty()) {
+			fabrik_t* const fab = w.welt()->get_fab_list().front();
+			hausbauer_t::remove_building(w.welt(), nullptr, w.welt()->lookup_kartenboden(fab->get_pos().get_2d())->find<gebaeude_t>());
+		}
+		fabrik_t* const mine = w.place("Coal Mine", koord(4, 4));
+		w.place("Coal Power Plant", koord(10, 4));
+		w.place("Farm", koord(16, 6));
+		fabrik_t* const mill = w.place("Flour Mill", koord(22, 16));
+		w.place("Oil Refinery", koord(4, 16));
+		mine->add_lieferziel(koord(10, 4));
+		mill->set_name("Miller's");
+		for (int i = 0; i < 40; i++) {
+			for (fabrik_t* const fab : w.welt()->get_fab_list()) {
+				fab->step(300);
+			}
+		}
+		ASSERT_TRUE(w.welt()->laden(w.save(m.mode, std::string("fab_") + m.name + "_1.sve").c_str()));
+		ASSERT_EQ(w.welt()->get_fab_list().get_count(), 5u);
+		fabrik_t* const loaded_mine = fabrik_t::get_fab(w.welt(), koord(4, 4));
+		ASSERT_TRUE(loaded_mine);
+		ASSERT_EQ(loaded_mine->get_lieferziele().get_count(), 1u);
+		fabrik_t* const plant = fabrik_t::get_fab(w.welt(), loaded_mine->get_lieferziele()[0]);
+		ASSERT_TRUE(plant);
+		EXPECT_STREQ(plant->get_besch()->get_name(), "Coal Power Plant");
+		EXPECT_EQ(plant->get_suppliers().get_count(), 1u) << "the link is restored both ways";
+		EXPECT_STREQ(fabrik_t::get_fab(w.welt(), koord(22, 16))->get_name(), "Miller's");
+		// Loading takes the players' active flags into the settings; from
+		// then on every save and load keeps the bytes.
+		std::string const second_path = w.save(m.mode, std::string("fab_") + m.name + "_2.sve");
+		std::string const second = decompressed(second_path, m.mode);
+		ASSERT_TRUE(w.welt()->laden(second_path.c_str()));
+		std::string const third = decompressed(w.save(m.mode, std::string("fab_") + m.name + "_3.sve"), m.mode);
+		EXPECT_TRUE(second == third);
+	}
+}
