@@ -5,7 +5,7 @@
 // start-up, as the seed of the corpus. KOL_FUZZ_OBJECTS=<folder>/ loads an
 // object-data set first (the demo set of tools/demoset, for example), so that
 // buildings, cities, factories and ways find their descriptors; with it the
-// seed is a generated world with cities and factories. A world with traffic (stops, a depot,
+// seed is a generated world with cities and one factory of every kind. A world with traffic (stops, a depot,
 // convoys on their way) comes from the tests: KOL_TRAFFIC_SEED=<file> with
 // kolvarion_tests --gtest_filter=world_traffic.a_world_saved_mid_leg*.
 
@@ -15,6 +15,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "bauer/fabrikbauer.h"
+#include "besch/fabrik_besch.h"
 #include "besch/reader/obj_reader.h"
 #include "besch/reader/pak_readers.h"
 #include "boden/boden.h"
@@ -24,6 +26,7 @@
 #include "dataobj/loadsave.h"
 #include "dataobj/settings.h"
 #include "kolcity.h"
+#include "kolfab.h"
 #include "kolintr.h"
 #include "koltools.h"
 #include "kolworld.h"
@@ -62,6 +65,29 @@ bool load_objects(char const* folder)
 	       && stadt_t::cityrules_init(folder);
 }
 
+// One factory of every kind at the first site it fits, with its fields,
+// so that the seed holds every kind of factory record.
+void place_seed_factories()
+{
+	for (auto const& entry : fabrikbauer_t::get_fabesch()) {
+		fabrik_besch_t const* const besch = entry.value;
+		koord const size = besch->get_haus()->get_groesse();
+		bool const water = besch->get_platzierung() == fabrik_besch_t::Wasser;
+		bool placed = false;
+		for (sint16 y = 1; y + size.y < welt->get_size().y && !placed; y++) {
+			for (sint16 x = 1; x + size.x < welt->get_size().x && !placed; x++) {
+				if (!fabrik_t::is_valid_site(welt, koord(x, y), size, water, 0xFFFF)) {
+					continue;
+				}
+				fabrik_t* const fab = new fabrik_t(welt, koord3d(x, y, 0), welt->get_spieler(1), besch, -1);
+				fab->build(0, true, false);
+				welt->insert_factory(fab);
+				placed = true;
+			}
+		}
+	}
+}
+
 void write_seed(char const* path, bool with_objects)
 {
 	if (!with_objects) {
@@ -76,6 +102,7 @@ void write_seed(char const* path, bool with_objects)
 	s.set_factory_count(2);
 	s.set_tourist_attractions(1);
 	welt->init(&s, nullptr);
+	place_seed_factories();
 	welt->speichern(path, loadsave_t::binary, "0.112.4", true);
 	welt->make_empty_world();
 }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 #include <string>
 
+#include "besch/pak_building_fixture.h"
 #include "demoset/loaded_set.h"
 #include "loadsave_test_util.h"
 #include "tiny_world.h"
@@ -14,6 +16,9 @@
 #include "boden/grund.h"
 #include "dataobj/loadsave.h"
 #include "dings/field.h"
+#include "dings/senke.h"
+#include "pakwriter/pak_buildings.h"
+#include "pakwriter/pak_factories.h"
 #include "dings/gebaeude.h"
 #include "kolfab.h"
 #include "kolworld.h"
@@ -363,4 +368,323 @@ TEST(fabrik_rdwr, save_load_save_keeps_the_bytes_in_every_mode)
 		std::string const third = decompressed(w.save(m.mode, std::string("fab_") + m.name + "_3.sve"), m.mode);
 		EXPECT_TRUE(second == third);
 	}
+}
+
+
+namespace {
+
+// One factory record, alone in a stream of the version.
+void write_records(std::string const& path, char const* version, std::vector<fabrik_t*> const& factories)
+{
+	loadsave_t out;
+	ASSERT_TRUE(out.wr_open(path.c_str(), loadsave_t::binary, "pak/", version));
+	for (fabrik_t* const fab : factories) {
+		fab->rdwr(&out);
+	}
+	EXPECT_EQ(out.close(), nullptr);
+}
+
+void remove_factory(karte_t* welt, fabrik_t* fab)
+{
+	if (!welt->get_fab_list().is_contained(fab)) {
+		welt->insert_factory(fab);
+	}
+	hausbauer_t::remove_building(welt, nullptr, welt->lookup_kartenboden(fab->get_pos().get_2d())->find<gebaeude_t>());
+}
+
+} // namespace
+
+
+TEST(fabrik_rdwr, old_records_at_every_version_gate)
+{
+	factory_world_t w;
+	fabrik_t* const mill = w.place("Flour Mill", koord(4, 4), 25);
+	fabrik_t* const farm = w.place("Farm", koord(16, 8), 100);
+	farm->set_name("Acres");
+	mill->access_eingang()[0].amount = 16000 << 10;  // above what an input may hold
+	mill->access_eingang()[0].book_stat(7, FAB_GOODS_STAT_IN_TRANSIT);
+	farm->access_ausgang()[0].amount = 0;
+	for (int i = 0; i < 30; i++) {
+		mill->step(500);
+		farm->step(500);
+	}
+	sint32 const farm_base = farm->get_base_production();
+	uint32 const farm_fields = farm->get_field_count();
+	sint64 const production = farm->get_stat(0, FAB_STAT_PRODUCTION);
+	sint32 const timer = farm->get_arrival_timer();
+	ASSERT_GT(timer, 0);
+	uint8 const activity = farm->get_activity_counter();
+	sint64 const converted = farm->get_ausgang()[0].get_stat(0, FAB_GOODS_STAT_CONVERSION);
+	ASSERT_NE(converted, 0);
+
+	struct case_t {
+		char const* version;
+		sint32 production_factor;  // base production correction of old games
+		bool fields, stats, names, transit;
+	};
+	case_t const cases[] = {
+		{ "0.86.0", 8, false, false, false, false },   { "0.99.9", 1, false, false, false, false },
+		{ "0.99.10", 1, true, false, false, false },   { "0.102.3", 1, true, false, false, false },
+		{ "0.110.4", 1, true, false, false, false },   { "0.110.5", 1, true, true, false, false },
+		{ "0.110.7", 1, true, true, true, false },     { "0.112.0", 1, true, true, true, false },
+		{ "0.112.1", 1, true, true, true, true },      { "0.112.4", 1, true, true, true, true },
+	};
+	std::vector<std::string> paths;
+	for (case_t const& c : cases) {
+		paths.push_back(temp_path(std::string("gate_") + c.version + ".sve"));
+		write_records(paths.back(), c.version, { mill, farm });
+	}
+	remove_factory(w.welt(), mill);
+	remove_factory(w.welt(), farm);
+
+	for (size_t i = 0; i < paths.size(); i++) {
+		case_t const& c = cases[i];
+		SCOPED_TRACE(c.version);
+		loadsave_t in;
+		ASSERT_TRUE(in.rd_open(paths[i].c_str()));
+		fabrik_t* const m = new fabrik_t(w.welt(), &in);
+		fabrik_t* const f = new fabrik_t(w.welt(), &in);
+		ASSERT_FALSE(in.is_error()) << in.get_error_text();
+		ASSERT_TRUE(m->get_besch() && f->get_besch());
+		w.welt()->insert_factory(m);
+		w.welt()->insert_factory(f);
+		m->laden_abschliessen();
+		f->laden_abschliessen();
+
+		EXPECT_EQ(m->get_eingang()[0].amount, 15000 << 10) << "an input holds at most 15000 units";
+		EXPECT_EQ(m->get_eingang()[0].in_transit, c.transit ? 7 : 0);
+		EXPECT_EQ(f->get_field_count(), c.fields ? farm_fields : 0u);
+		EXPECT_EQ(f->get_base_production(), farm_base * c.production_factor);
+		EXPECT_EQ(f->get_stat(0, FAB_STAT_PRODUCTION), c.stats ? production : 0);
+		EXPECT_EQ(f->get_ausgang()[0].get_stat(0, FAB_GOODS_STAT_CONVERSION), c.stats ? converted : 0);
+		EXPECT_EQ(f->get_arrival_timer(), c.stats ? timer : 0);
+		EXPECT_EQ(f->get_activity_counter(), c.names ? activity : 0);
+		EXPECT_STREQ(f->get_name(), c.names ? "Acres" : "Farm");
+		remove_factory(w.welt(), m);
+		remove_factory(w.welt(), f);
+	}
+}
+
+
+TEST(fabrik_rdwr, a_missing_descriptor_is_skipped_and_the_next_records_load)
+{
+	factory_world_t w;
+	fabrik_t* const farm = w.place("Farm", koord(16, 8), 100);
+	uint32 const fields = farm->get_field_count();
+	w.place("Coal Mine", koord(4, 4), 30);  // first in the list: saved first
+	std::string const path = w.save(loadsave_t::binary, "missing.sve");
+	std::string bytes = read_file(path);
+	for (size_t at = bytes.find("Coal Mine"); at != std::string::npos; at = bytes.find("Coal Mine")) {
+		bytes.replace(at, 9, "Coal Mone");
+	}
+	write_file(path, bytes);
+
+	ASSERT_TRUE(w.welt()->laden(path.c_str()));
+	EXPECT_TRUE(w.set.log.contains("Pak-file for factory 'Coal Mone' missing!"));
+	EXPECT_TRUE(w.set.log.contains("Unknown fabrik skipped!"));
+	EXPECT_TRUE(karte_t::get_missing_objects().get("Coal Mone") == karte_t::MISSING_FACTORY);
+	ASSERT_EQ(w.welt()->get_fab_list().get_count(), 1u);
+	fabrik_t* const loaded = w.welt()->get_fab_list().front();
+	EXPECT_STREQ(loaded->get_besch()->get_name(), "Farm");
+	EXPECT_EQ(loaded->get_field_count(), fields);
+	EXPECT_EQ(fabrik_t::get_fab(w.welt(), koord(16, 8)), loaded);
+	EXPECT_EQ(fabrik_t::get_fab(w.welt(), koord(4, 4)), nullptr);
+	EXPECT_EQ(w.welt()->lookup_kartenboden(koord(4, 4))->get_typ(), grund_t::boden) << "no building of the lost factory";
+}
+
+
+namespace {
+
+// A record of a coal mine at (10, 10) written value by value, with the
+// values a damaged stream might hold.
+struct record_t {
+	sint32 inputs = 0;
+	sint32 owner = 1;
+	sint32 targets = 0;
+	uint16 fields = 0;
+	sint32 cities = 0;
+	sint32 city = 0;
+	uint16 slot = 0;
+	bool cut = false;  // the stream ends after the damaged count
+};
+
+void write_record(std::string const& path, record_t const& r)
+{
+	loadsave_t out;
+	ASSERT_TRUE(out.wr_open(path.c_str(), loadsave_t::binary, "pak/", "0.112.4"));
+	char name[] = "Coal Mine";
+	out.rdwr_str(name, sizeof(name));
+	koord3d origin(10, 10, 0);
+	origin.rdwr(&out);
+	uint8 rotate = 0;
+	out.rdwr_i8(rotate);
+	sint32 n = r.inputs;
+	out.rdwr_i32(n);
+	if (r.inputs != 0) {
+		EXPECT_EQ(out.close(), nullptr);
+		return;
+	}
+	n = 1;
+	out.rdwr_i32(n);
+	char good[] = "Coal";
+	out.rdwr_str(good, sizeof(good));
+	sint32 amount = 5000;
+	out.rdwr_i32(amount);
+	sint64 zero = 0;
+	for (int i = 0; i < 49; i++) {
+		out.rdwr_i64(zero);
+	}
+	sint32 owner = r.owner;
+	out.rdwr_i32(owner);
+	sint32 base = 30;
+	out.rdwr_i32(base);
+	uint32 power = 0;
+	out.rdwr_i32(power);
+	sint32 targets = r.targets;
+	out.rdwr_i32(targets);
+	if (r.cut) {
+		EXPECT_EQ(out.close(), nullptr);
+		return;
+	}
+	out.rdwr_i32(power);  // delivery targets active
+	uint16 fields = r.fields;
+	out.rdwr_i16(fields);
+	if (r.fields != 0) {
+		EXPECT_EQ(out.close(), nullptr);
+		return;
+	}
+	sint32 cities = r.cities;
+	out.rdwr_i32(cities);
+	for (sint32 i = 0; i < r.cities; i++) {
+		sint32 city = r.city;
+		out.rdwr_i32(city);
+	}
+	uint16 expansion = 0;
+	out.rdwr_i16(expansion);
+	for (int i = 0; i < 132 + 6; i++) {
+		out.rdwr_i64(zero);
+	}
+	out.rdwr_i32(base);  // the arrival timer
+	for (int window = 0; window < 2; window++) {
+		uint16 slot = 0;
+		for (int i = 0; i < 64; i++) {
+			out.rdwr_i16(slot);
+		}
+		slot = r.slot;
+		out.rdwr_i16(slot);
+		slot = 0;
+		out.rdwr_i16(slot);
+	}
+	uint8 activity = 0;
+	out.rdwr_i8(activity);
+	out.rdwr_str(name, sizeof(name));
+	EXPECT_EQ(out.close(), nullptr);
+}
+
+} // namespace
+
+
+TEST(fabrik_rdwr, damaged_records_are_refused_and_sound_ones_bound_checked)
+{
+	factory_world_t w;
+	struct case_t {
+		char const* what;
+		record_t record;
+		bool refused;
+	};
+	auto rec = [](auto change) {
+		record_t r;
+		change(r);
+		return r;
+	};
+	case_t const cases[] = {
+		{ "sound", record_t(), false },
+		{ "negative inputs", rec([](record_t& r) { r.inputs = -1; }), true },
+		{ "more inputs than a descriptor holds", rec([](record_t& r) { r.inputs = 70000; }), true },
+		{ "inputs past the stream's end", rec([](record_t& r) { r.inputs = 60000; }), true },
+		{ "owner 16", rec([](record_t& r) { r.owner = 16; }), true },
+		{ "owner -2", rec([](record_t& r) { r.owner = -2; }), true },
+		{ "owner -1: the public player", rec([](record_t& r) { r.owner = -1; }), false },
+		{ "owner 15: nobody", rec([](record_t& r) { r.owner = 15; }), false },
+		{ "negative targets", rec([](record_t& r) { r.targets = -4; }), true },
+		{ "targets past the stream's end", rec([](record_t& r) { r.targets = 0x7FFFFFFF; r.cut = true; }), true },
+		{ "fields past the stream's end", rec([](record_t& r) { r.fields = 65535; }), true },
+		{ "negative cities", rec([](record_t& r) { r.cities = -3; }), true },
+		{ "a city that is not there", rec([](record_t& r) { r.cities = 1; r.city = 7; }), false },
+		{ "an arrival slot past the window", rec([](record_t& r) { r.slot = 64; }), true },
+	};
+	for (case_t const& c : cases) {
+		SCOPED_TRACE(c.what);
+		std::string const path = temp_path("damaged.sve");
+		write_record(path, c.record);
+		loadsave_t in;
+		ASSERT_TRUE(in.rd_open(path.c_str()));
+		fabrik_t* const fab = new fabrik_t(w.welt(), &in);
+		EXPECT_EQ(in.is_error(), c.refused);
+		if (in.is_error()) {
+			EXPECT_EQ(fab->get_besch(), nullptr);
+			delete fab;
+			continue;
+		}
+		ASSERT_TRUE(fab->get_besch());
+		EXPECT_TRUE(fab->get_target_cities().empty());
+		EXPECT_EQ(fab->get_besitzer(), c.record.owner == 15 ? nullptr : w.welt()->get_spieler(c.record.owner == -1 ? 1 : (uint8)c.record.owner));
+		remove_factory(w.welt(), fab);
+	}
+
+	// In a world's savegame a damaged record refuses the whole load.
+	w.place("Coal Mine", koord(4, 4), 30);
+	std::string const path = w.save(loadsave_t::binary, "damaged_world.sve");
+	std::string bytes = read_file(path);
+	size_t const at = bytes.find("Coal Mine");
+	ASSERT_NE(at, std::string::npos);
+	// Behind the name: the origin (2 + 2 + 1 bytes), the layout, the count of inputs.
+	bytes.replace(at + 9 + 6, 4, std::string("\x7F\xFF\xFF\xFF", 4));
+	write_file(path, bytes);
+	EXPECT_FALSE(w.welt()->laden(path.c_str()));
+	EXPECT_TRUE(w.set.log.contains("input stocks"));
+}
+
+
+TEST(fabrik_rdwr, a_productivity_of_zero_is_taken_as_one)
+{
+	building_set_t set;
+	pak_building_t b;
+	b.gtyp = 3;
+	b.utyp = 4;
+	pak_factory_t idle;
+	idle.produktivitaet = 0;
+	ASSERT_TRUE(set.read({ test_good_node("Dust"), factory_node(idle, building_node(b, "Idle Works", simple_tiles(1)), nullptr,
+	                                                            { supplier_node("Dust", 10, 1, 256) }, { product_node("Dust", 10, 256) }) }));
+	fabrik_besch_t const* const besch = fabrikbauer_t::get_fabesch("Idle Works");
+	ASSERT_TRUE(besch);
+	EXPECT_EQ(besch->get_produktivitaet(), 1);
+	tiny_world_t world(8, 8);
+	fabrik_t fab(world.get(), koord3d(3, 3, 0), nullptr, besch, 0);
+	fab.set_base_production(5);
+	fab.step(1000);
+	EXPECT_EQ(fab.get_eingang()[0].max_amount, (10 << 10) * 5);
+}
+
+
+TEST(fabrik_build, removal_takes_its_transformers_and_leaves_the_others)
+{
+	factory_world_t w;
+	karte_t* const welt = w.welt();
+	fabrik_t* const mine = w.place("Coal Mine", koord(4, 4), 30);
+	fabrik_t* const plant = w.place("Coal Power Plant", koord(6, 7), 40);
+	auto const transformer = [&](koord k) {
+		grund_t* const gr = welt->lookup_kartenboden(k);
+		senke_t* const s = new senke_t(welt, gr->get_pos(), nullptr);
+		EXPECT_TRUE(gr->obj_add(s));
+		s->laden_abschliessen();
+		return s;
+	};
+	EXPECT_EQ(transformer(koord(6, 4))->get_factory(), mine);
+	EXPECT_EQ(transformer(koord(6, 6))->get_factory(), plant) << "on the mine's rim, but the plant's";
+	hausbauer_t::remove_building(welt, nullptr, welt->lookup_kartenboden(koord(4, 4))->find<gebaeude_t>());
+	EXPECT_EQ(welt->lookup_kartenboden(koord(6, 4))->find<senke_t>(), nullptr);
+	senke_t const* const kept = welt->lookup_kartenboden(koord(6, 6))->find<senke_t>();
+	ASSERT_TRUE(kept);
+	EXPECT_EQ(kept->get_factory(), plant);
 }
