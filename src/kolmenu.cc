@@ -43,6 +43,13 @@ char const* werkzeug_t::validate_pos(karte_t* const welt, spieler_t*, koord3d co
 }
 
 
+char const* kartenboden_werkzeug_t::validate_pos(karte_t* const welt, spieler_t*, koord3d const pos)
+{
+	grund_t const* const gr = welt ? welt->lookup_kartenboden(pos.get_2d()) : nullptr;
+	return gr && !gr->is_visible() ? "" : nullptr;
+}
+
+
 void werkzeug_t::setup_cursor(zeiger_t* const zeiger) const
 {
 	zeiger->set_bild(cursor_image);

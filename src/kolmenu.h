@@ -126,6 +126,18 @@ protected:
 	char const* default_param = nullptr;
 };
 
+/**
+ * A tool that acts on the surface ground of a square, whatever the height
+ * the pointer is at.
+ */
+class kartenboden_werkzeug_t : public werkzeug_t
+{
+public:
+	explicit kartenboden_werkzeug_t(uint16 id) : werkzeug_t(id) {}
+	// A silent refusal where the surface ground exists but is hidden.
+	char const* validate_pos(karte_t* welt, spieler_t* sp, koord3d pos) override;
+};
+
 // The icon size of toolbars, from the menu configuration.
 extern koord toolbar_icon_size;
 

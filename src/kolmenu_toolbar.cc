@@ -1,6 +1,14 @@
 #include "kolmenu_toolbar.h"
 
+#include <cstdlib>
 #include <cstring>
+
+#include "bauer/brueckenbauer.h"
+#include "bauer/hausbauer.h"
+#include "bauer/tunnelbauer.h"
+#include "bauer/wegbauer.h"
+#include "dings/roadsign.h"
+#include "dings/wayobj.h"
 
 #include "dataobj/translator.h"
 #include "gui/kolwin.h"
@@ -43,6 +51,69 @@ char const* toolbar_t::get_tooltip(spieler_t const*) const
 }
 
 
+namespace {
+
+// The numbers inside a placeholder's parentheses: the first, and the one
+// after a comma before the closing parenthesis (0 without one).
+void placeholder_numbers(char const* const args, sint32& first, sint32& second)
+{
+	first = atoi(args);
+	second = 0;
+	char const* const close = strchr(args, ')');
+	char const* const comma = strchr(args, ',');
+	if (comma && (!close || comma < close)) {
+		second = atoi(comma + 1);
+	}
+}
+
+bool starts_with(char const* text, char const* prefix)
+{
+	return strncmp(text, prefix, strlen(prefix)) == 0;
+}
+
+} // namespace
+
+
+void toolbar_t::fill_placeholder(karte_t* const welt, char const* const param)
+{
+	if (!param) {
+		return;
+	}
+	if (param[0] == '-') {
+		werkzeug_waehler->add_tool(dummy_tool);
+		return;
+	}
+	if (!welt) {
+		return;
+	}
+	char const* const open = strchr(param, '(');
+	if (!open) {
+		return;
+	}
+	sint32 first, second;
+	placeholder_numbers(open + 1, first, second);
+	waytype_t const wt = (waytype_t)first;
+	if (starts_with(param, "ways(")) {
+		wegbauer_t::fill_menu(werkzeug_waehler, wt, (uint8)second, welt);
+	}
+	else if (starts_with(param, "bridges(")) {
+		brueckenbauer_t::fill_menu(werkzeug_waehler, wt, welt);
+	}
+	else if (starts_with(param, "tunnels(")) {
+		tunnelbauer_t::fill_menu(werkzeug_waehler, wt, welt);
+	}
+	else if (starts_with(param, "signs(")) {
+		roadsign_t::fill_menu(werkzeug_waehler, wt, welt);
+	}
+	else if (starts_with(param, "wayobjs(")) {
+		wayobj_t::fill_menu(werkzeug_waehler, wt, welt);
+	}
+	else if (starts_with(param, "buildings(")) {
+		hausbauer_t::fill_menu(werkzeug_waehler, (haus_besch_t::utyp_t)first, (waytype_t)second, welt);
+	}
+}
+
+
 void toolbar_t::update(karte_t* const welt, spieler_t* const sp)
 {
 	bool const created = werkzeug_waehler == nullptr;
@@ -65,11 +136,7 @@ void toolbar_t::update(karte_t* const welt, spieler_t* const sp)
 			if (created) {
 				program_log->message("toolbar_t::update()", "add metatool (param=%s)", param ? param : "");
 			}
-			if (param && param[0] == '-') {
-				werkzeug_waehler->add_tool(dummy_tool);
-			}
-			// The builders' menu fillers of ways, bridges, tunnels, signs,
-			// overhead wires and buildings join with their builders.
+			fill_placeholder(welt, param);
 			continue;
 		}
 		if (tool->get_icon(active) == 0xFFFF) {

@@ -38,6 +38,9 @@ public:
 
 private:
 	bool must_close_for(spieler_t const* sp) const;
+	// The separator, or every builder of the kind that a placeholder's
+	// parameter ("ways(1,0)", "bridges(2)", ...) names.
+	void fill_placeholder(karte_t* welt, char const* param);
 
 	char const* helpfile;
 	werkzeug_waehler_t* werkzeug_waehler = nullptr;

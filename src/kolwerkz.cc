@@ -30,13 +30,6 @@ char const* offline_tooltip(char const* key)
 } // namespace
 
 
-bool wkz_transformer_t::is_selected_by_active_player(karte_t const* welt)
-{
-	werkzeug_t const* const tool = welt ? welt->get_werkzeug(welt->get_active_player_nr()) : nullptr;
-	return tool && tool->get_id() == tool_id;
-}
-
-
 uint16 wkz_pause_t::get_icon(spieler_t const*) const { return umgebung_t::network_game ? 0xFFFF : icon; }
 char const* wkz_pause_t::get_tooltip(spieler_t const*) const { return offline_tooltip("Pause"); }
 bool wkz_pause_t::is_selected(karte_t const* welt) const { return welt->is_paused(); }

@@ -2,6 +2,7 @@
 #define KOLWERKZ_H
 
 #include "kolmenu.h"
+#include "kolmenu_two_click.h"
 
 class gui_frame_t;
 class karte_t;
@@ -12,51 +13,203 @@ class karte_t;
 
 // ---- general tools ----
 
-// The query tool: the tool a palette falls back to. Its information
-// windows come with the windows of the objects.
+// The query tool, the one a palette falls back to: opens the information
+// windows of what lies at the position.
 class wkz_abfrage_t : public werkzeug_t
 {
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 0;
 	wkz_abfrage_t() : werkzeug_t(tool_id) {}
+	char const* get_tooltip(spieler_t const*) const override;
 	bool is_init_network_save() const override { return true; }
 	bool is_work_network_save() const override { return true; }
+	char const* work(karte_t* welt, spieler_t* sp, koord3d pos) override;
 };
 
-// Raising and lowering land act on grid corners.
-class wkz_raise_t : public werkzeug_t
+// Removes one thing per click, in a fixed order of precedence.
+class wkz_remover_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 1;
+	wkz_remover_t() : werkzeug_t(tool_id) {}
+	char const* get_tooltip(spieler_t const*) const override;
+	bool is_init_network_save() const override { return true; }
+	char const* work(karte_t* welt, spieler_t* sp, koord3d pos) override;
+
+private:
+	// True when something was removed; msg the reason of a refusal.
+	static bool remove_one(spieler_t* sp, karte_t* welt, koord3d pos, char const*& msg);
+};
+
+// Raising and lowering act on grid points; a left-button drag brings every
+// point under the pointer to the height of the drag's first point.
+class wkz_raise_lower_base_t : public werkzeug_t
+{
+public:
+	explicit wkz_raise_lower_base_t(uint16 index) : werkzeug_t(index | GENERAL_TOOL) { cursor_yoff = 0; }
+	uint16 get_icon(spieler_t const*) const override;
+	bool init(karte_t*, spieler_t*) override { is_dragging = false; return true; }
+	bool exit(karte_t*, spieler_t*) override { is_dragging = false; return true; }
+	bool is_init_network_save() const override { return true; }
+	// The click that ends a drag changes nothing and stays in this copy.
+	bool is_work_network_save() const override { return is_dragging; }
+	bool is_grid_tool() const override { return true; }
+	char const* move(karte_t* welt, spieler_t* sp, uint16 buttons, koord3d pos) override;
+
+	// The grid point's present height, one up for raising, one down for lowering.
+	virtual sint16 get_drag_height(karte_t* welt, koord k) = 0;
+
+	bool get_is_dragging() const { return is_dragging; }
+
+protected:
+	// Raises or lowers k until it reaches target; n adds the world's counts.
+	static bool drag_to_height(karte_t* welt, koord k, sint16 target, int& n);
+	// "Out of funds" unless the player may pay.
+	static char const* check_funds(karte_t* welt, spieler_t* sp);
+	// The grid height at k of the surface ground it belongs to.
+	static sint16 grid_height(karte_t* welt, koord k);
+	char const* raise_or_lower(karte_t* welt, spieler_t* sp, koord3d pos, bool raise);
+	char const* check_pos(karte_t* welt, koord3d pos, sint16 margin);
+
+	bool is_dragging = false;
+	sint16 drag_height = 0;
+};
+
+class wkz_raise_t : public wkz_raise_lower_base_t
 {
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 2;
-	wkz_raise_t() : werkzeug_t(tool_id) {}
-	// Until its work joins, selecting it changes nothing but this copy's choice.
-	bool is_init_network_save() const override { return true; }
-	bool is_grid_tool() const override { return true; }
+	wkz_raise_t() : wkz_raise_lower_base_t(2) {}
+	char const* get_tooltip(spieler_t const*) const override;
+	char const* validate_pos(karte_t* welt, spieler_t* sp, koord3d pos) override;
+	char const* work(karte_t* welt, spieler_t* sp, koord3d pos) override;
+	sint16 get_drag_height(karte_t* welt, koord k) override { return (sint16)(grid_height(welt, k) + 1); }
 };
 
-class wkz_lower_t : public werkzeug_t
+class wkz_lower_t : public wkz_raise_lower_base_t
 {
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 3;
-	wkz_lower_t() : werkzeug_t(tool_id) {}
-	// Until its work joins, selecting it changes nothing but this copy's choice.
-	bool is_init_network_save() const override { return true; }
-	bool is_grid_tool() const override { return true; }
+	wkz_lower_t() : wkz_raise_lower_base_t(3) {}
+	char const* get_tooltip(spieler_t const*) const override;
+	char const* validate_pos(karte_t* welt, spieler_t* sp, koord3d pos) override;
+	char const* work(karte_t* welt, spieler_t* sp, koord3d pos) override;
+	sint16 get_drag_height(karte_t* welt, koord k) override { return (sint16)(grid_height(welt, k) - 1); }
 };
 
-// The transformer tool; the map shows the power state of factories while it
-// is selected.
-class wkz_transformer_t : public werkzeug_t
+// Gives one ground a slope (the parameter's code) or lifts or lowers it.
+class wkz_setslope_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 4;
+	// Codes beyond the slopes: one level up, one level down, the natural slope.
+	enum { SLOPE_UP = 16, SLOPE_DOWN = 17, SLOPE_RESTORE = 18 };
+	wkz_setslope_t() : werkzeug_t(tool_id) {}
+	char const* get_tooltip(spieler_t const*) const override;
+	bool is_init_network_save() const override { return true; }
+	char const* validate_pos(karte_t* welt, spieler_t* sp, koord3d pos) override;
+	char const* work(karte_t* welt, spieler_t* sp, koord3d pos) override;
+
+	// Every rule of what may be reshaped; null on success.
+	static char const* set_slope(karte_t* welt, spieler_t* sp, koord3d pos, int code);
+	// The set-slope tools' position check.
+	static char const* check_slope_pos(karte_t* welt, koord3d pos);
+};
+
+class wkz_restoreslope_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 5;
+	wkz_restoreslope_t() : werkzeug_t(tool_id) {}
+	char const* get_tooltip(spieler_t const*) const override;
+	bool is_init_network_save() const override { return true; }
+	char const* validate_pos(karte_t* welt, spieler_t*, koord3d pos) override { return wkz_setslope_t::check_slope_pos(welt, pos); }
+	char const* work(karte_t* welt, spieler_t* sp, koord3d pos) override;
+};
+
+// Puts the player's label on a square and opens its window for naming.
+class wkz_marker_t : public kartenboden_werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 6;
+	wkz_marker_t() : kartenboden_werkzeug_t(tool_id) {}
+	char const* get_tooltip(spieler_t const*) const override;
+	bool is_init_network_save() const override { return true; }
+	char const* work(karte_t* welt, spieler_t* sp, koord3d pos) override;
+};
+
+// Shows the block reservations while selected; a click on a reserved rail
+// way releases every reservation of the convoy that holds it.
+class wkz_clear_reservation_t : public werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 7;
+	wkz_clear_reservation_t() : werkzeug_t(tool_id) {}
+	char const* get_tooltip(spieler_t const*) const override;
+	bool is_init_network_save() const override { return true; }
+	bool init(karte_t* welt, spieler_t*) override;
+	bool exit(karte_t* welt, spieler_t*) override;
+	char const* work(karte_t* welt, spieler_t* sp, koord3d pos) override;
+};
+
+// Links a factory to the power network: a feed at a power plant, else a
+// consumer, on bare flat land beside it or in a power tunnel under it.
+class wkz_transformer_t : public kartenboden_werkzeug_t
 {
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 8;
-	wkz_transformer_t() : werkzeug_t(tool_id) {}
-	// Until its work joins, selecting it changes nothing but this copy's choice.
+	wkz_transformer_t() : kartenboden_werkzeug_t(tool_id) {}
+	uint16 get_icon(spieler_t const*) const override;
+	char const* get_tooltip(spieler_t const*) const override;
 	bool is_init_network_save() const override { return true; }
+	bool init(karte_t* welt, spieler_t*) override;
+	char const* validate_pos(karte_t* welt, spieler_t* sp, koord3d pos) override;
+	char const* work(karte_t* welt, spieler_t* sp, koord3d pos) override;
+	waytype_t get_waytype() const override { return powerline_wt; }
 
 	// Whether the active player has a transformer tool selected.
 	static bool is_selected_by_active_player(karte_t const* welt);
 };
+
+// Plants one tree on the surface of a square, and keeps planting while
+// dragged. Parameter: none for a random tree, else "%i%i,%s" with the
+// climate flag (0: tested), the age flag (1: random) and the tree's name.
+class wkz_plant_tree_t : public kartenboden_werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 11;
+	wkz_plant_tree_t() : kartenboden_werkzeug_t(tool_id) {}
+	uint16 get_icon(spieler_t const*) const override;
+	char const* get_tooltip(spieler_t const*) const override;
+	bool init(karte_t*, spieler_t*) override;
+	bool is_init_network_save() const override { return true; }
+	char const* move(karte_t* welt, spieler_t* sp, uint16 buttons, koord3d pos) override;
+	char const* work(karte_t* welt, spieler_t* sp, koord3d pos) override;
+};
+
+// Plants a forest over the rectangle of two clicks.
+class wkz_forest_t : public two_click_werkzeug_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 30;
+	wkz_forest_t() : two_click_werkzeug_t(tool_id) {}
+	uint16 get_icon(spieler_t const*) const override;
+	char const* get_tooltip(spieler_t const*) const override;
+	bool init(karte_t* welt, spieler_t* sp) override;
+	bool is_init_network_save() const override { return true; }
+
+protected:
+	void mark_tiles(karte_t* welt, spieler_t* sp, koord3d const& start, koord3d const& end) override;
+	char const* perform_work(karte_t* welt, spieler_t* sp, koord3d const& start, koord3d const& end) override;
+	uint8 classify_pos(karte_t*, spieler_t*, koord3d const&, char const*&, koord3d const&) override { return RATE_PAIR; }
+};
+
+// The tooltips of tools, written into one shared buffer that holds until the
+// next: the translated name, the price (a cost, so negative) and the monthly
+// maintenance scaled to the world's month.
+extern char tool_text_buffer[1024];
+char const* tooltip_with_price(char const* name, sint64 price);
+char const* tooltip_with_price_maintenance(karte_t* welt, char const* name, sint64 price, sint64 maintenance);
 
 // The builder tools that the object data creates, one per buildable
 // descriptor, with the descriptor's name as parameter.
@@ -67,6 +220,7 @@ public:
 	explicit wkz_wegebau_t(uint16 id = tool_id) : werkzeug_t(id) {}
 	// Until its work joins, selecting it changes nothing but this copy's choice.
 	bool is_init_network_save() const override { return true; }
+	char const* get_tooltip(spieler_t const*) const override;
 };
 
 class wkz_brueckenbau_t : public werkzeug_t
@@ -76,6 +230,7 @@ public:
 	wkz_brueckenbau_t() : werkzeug_t(tool_id) {}
 	// Until its work joins, selecting it changes nothing but this copy's choice.
 	bool is_init_network_save() const override { return true; }
+	char const* get_tooltip(spieler_t const*) const override;
 };
 
 class wkz_tunnelbau_t : public werkzeug_t
@@ -85,6 +240,7 @@ public:
 	wkz_tunnelbau_t() : werkzeug_t(tool_id) {}
 	// Until its work joins, selecting it changes nothing but this copy's choice.
 	bool is_init_network_save() const override { return true; }
+	char const* get_tooltip(spieler_t const*) const override;
 };
 
 class wkz_wayobj_t : public werkzeug_t
@@ -96,6 +252,7 @@ public:
 	bool is_init_network_save() const override { return true; }
 	explicit wkz_wayobj_t(uint16 id = tool_id, bool build = true) : werkzeug_t(id), build(build) {}
 	bool is_build() const { return build; }
+	char const* get_tooltip(spieler_t const*) const override;
 
 private:
 	bool build;
@@ -117,6 +274,7 @@ public:
 	wkz_roadsign_t() : werkzeug_t(tool_id) {}
 	// Until its work joins, selecting it changes nothing but this copy's choice.
 	bool is_init_network_save() const override { return true; }
+	char const* get_tooltip(spieler_t const*) const override;
 };
 
 class wkz_depot_t : public werkzeug_t
@@ -461,51 +619,6 @@ private:
 
 // ---- general tools whose work on the map is still the base's ----
 
-class wkz_remover_t : public werkzeug_t
-{
-public:
-	static constexpr uint16 tool_id = GENERAL_TOOL | 1;
-	wkz_remover_t() : werkzeug_t(tool_id) {}
-	// Until its work joins, selecting it changes nothing but this copy's choice.
-	bool is_init_network_save() const override { return true; }
-};
-
-class wkz_setslope_t : public werkzeug_t
-{
-public:
-	static constexpr uint16 tool_id = GENERAL_TOOL | 4;
-	wkz_setslope_t() : werkzeug_t(tool_id) {}
-	// Until its work joins, selecting it changes nothing but this copy's choice.
-	bool is_init_network_save() const override { return true; }
-};
-
-class wkz_restoreslope_t : public werkzeug_t
-{
-public:
-	static constexpr uint16 tool_id = GENERAL_TOOL | 5;
-	wkz_restoreslope_t() : werkzeug_t(tool_id) {}
-	// Until its work joins, selecting it changes nothing but this copy's choice.
-	bool is_init_network_save() const override { return true; }
-};
-
-class wkz_marker_t : public werkzeug_t
-{
-public:
-	static constexpr uint16 tool_id = GENERAL_TOOL | 6;
-	wkz_marker_t() : werkzeug_t(tool_id) {}
-	// Until its work joins, selecting it changes nothing but this copy's choice.
-	bool is_init_network_save() const override { return true; }
-};
-
-class wkz_clear_reservation_t : public werkzeug_t
-{
-public:
-	static constexpr uint16 tool_id = GENERAL_TOOL | 7;
-	wkz_clear_reservation_t() : werkzeug_t(tool_id) {}
-	// Until its work joins, selecting it changes nothing but this copy's choice.
-	bool is_init_network_save() const override { return true; }
-};
-
 class wkz_add_city_t : public werkzeug_t
 {
 public:
@@ -520,15 +633,6 @@ class wkz_change_city_size_t : public werkzeug_t
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 10;
 	wkz_change_city_size_t() : werkzeug_t(tool_id) {}
-	// Until its work joins, selecting it changes nothing but this copy's choice.
-	bool is_init_network_save() const override { return true; }
-};
-
-class wkz_plant_tree_t : public werkzeug_t
-{
-public:
-	static constexpr uint16 tool_id = GENERAL_TOOL | 11;
-	wkz_plant_tree_t() : werkzeug_t(tool_id) {}
 	// Until its work joins, selecting it changes nothing but this copy's choice.
 	bool is_init_network_save() const override { return true; }
 };
@@ -619,15 +723,6 @@ class wkz_add_citycar_t : public werkzeug_t
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 29;
 	wkz_add_citycar_t() : werkzeug_t(tool_id) {}
-	// Until its work joins, selecting it changes nothing but this copy's choice.
-	bool is_init_network_save() const override { return true; }
-};
-
-class wkz_forest_t : public werkzeug_t
-{
-public:
-	static constexpr uint16 tool_id = GENERAL_TOOL | 30;
-	wkz_forest_t() : werkzeug_t(tool_id) {}
 	// Until its work joins, selecting it changes nothing but this copy's choice.
 	bool is_init_network_save() const override { return true; }
 };

@@ -1,4 +1,5 @@
 #include "kolworld.h"
+#include "kolmenu_two_click.h"
 
 #include <cstring>
 
@@ -113,6 +114,8 @@ void karte_t::destroy_map()
 		delete s;  // cities label their squares
 	}
 	staedte.clear();
+	// The two-click tools' markers stand on the map and go with it.
+	two_click_werkzeug_t::clear_all_markers();
 	// Every way goes with the map: the list of all ways is emptied at once,
 	// and objects going with their grounds leave their neighbours alone.
 	weg_t::begin_bulk_removal();

@@ -397,6 +397,9 @@ public:
 	// selected tool's move.
 	void move_cursor(event_t const& ev);
 	koord get_pointer_square() const { return pointer_square; }
+	// The start of the active local player's two-click action; invalid for none.
+	koord3d get_two_click_start() const { return two_click_start; }
+	void set_two_click_start(koord3d pos) { two_click_start = pos; }
 	// Selects a tool for a player: in network games through a command,
 	// else at once (local_set_werkzeug).
 	void set_werkzeug(werkzeug_t* tool, spieler_t* sp);
@@ -633,6 +636,7 @@ private:
 	void handle_key(event_t const& ev);
 	void use_tool_at_cursor();
 	koord pointer_square = koord(0, 0);
+	koord3d two_click_start = koord3d::invalid;
 	uint32 last_cursor_buttons = 0;
 	bool drag_permitted = false;
 	static slist_tpl<network_world_command_t*> command_queue;

@@ -3,6 +3,7 @@
 #include "../besch/besch_registry.h"
 #include "../besch/bruecke_besch.h"
 #include "../kolwerkz.h"
+#include "../kolworld.h"
 
 namespace {
 
@@ -34,4 +35,13 @@ bruecke_besch_t const* brueckenbauer_t::find_bridge(waytype_t wtyp, sint32 speed
 void brueckenbauer_t::clear_besch()
 {
 	free_all_besch(bridge_table());
+}
+
+
+void brueckenbauer_t::fill_menu(werkzeug_waehler_t* const palette, waytype_t const wt, karte_t* const welt)
+{
+	// The scenario's tool rules join with the scenarios.
+	fill_palette(palette, bridge_table(), welt->get_timeline_year_month(),
+	             [=](bruecke_besch_t const* b) { return b->get_waytype() == wt; },
+	             [](bruecke_besch_t const* a, bruecke_besch_t const* b) { return a->get_topspeed() < b->get_topspeed(); });
 }

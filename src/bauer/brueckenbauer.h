@@ -9,6 +9,7 @@
 class bruecke_besch_t;
 class grund_t;
 class karte_t;
+class werkzeug_waehler_t;
 class spieler_t;
 class weg_besch_t;
 
@@ -53,6 +54,11 @@ public:
 
 	// Frees every descriptor and tool (a new object data set, or a test).
 	static void clear_besch();
+	// Takes down the whole bridge of which pos is a tile: null, or
+	// "Die Bruecke ist nicht frei!\n" with nothing changed.
+	static char const* remove(karte_t* welt, spieler_t* sp, koord3d pos, waytype_t wegtyp);
+	// The builders of the bridges of wt available now, slowest first.
+	static void fill_menu(werkzeug_waehler_t* palette, waytype_t wt, karte_t* welt);
 
 private:
 	// A bridge head replacing the ground-level tile at pos, facing the bridge along zv.

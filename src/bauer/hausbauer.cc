@@ -5,7 +5,10 @@
 #include "../besch/reader/obj_reader.h"
 #include "../besch/spezial_obj_tpl.h"
 #include "../koltools.h"
+#include "../besch/intro_dates.h"
+#include "../gui/werkzeug_waehler.h"
 #include "../kolwerkz.h"
+#include "../kolworld.h"
 #include "../tpl/weighted_vector_tpl.h"
 #include "../utils/log.h"
 
@@ -398,4 +401,19 @@ haus_besch_t const* hausbauer_t::pick_station_building(haus_besch_t::utyp_t utyp
 		return nullptr;
 	}
 	return pick_any_weighted(candidates);
+}
+
+
+void hausbauer_t::fill_menu(werkzeug_waehler_t* const palette, haus_besch_t::utyp_t const utyp, waytype_t const wt,
+                            karte_t* const welt)
+{
+	// The scenario's tool rules join with the scenarios.
+	program_log->message("hausbauer_t::fill_menu()", "maximum %i", (int)station_list.get_count());
+	uint16 const time = welt->get_timeline_year_month();
+	for (haus_besch_t const* const besch : station_list) {
+		if (besch->get_utyp() == utyp && besch->get_builder() && besch->get_extra() == (uint32)wt
+		    && (time == 0 || is_available_at(besch, time))) {
+			palette->add_tool(besch->get_builder());
+		}
+	}
 }

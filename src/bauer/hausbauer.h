@@ -2,6 +2,7 @@
 #define BAUER_HAUSBAUER_H
 
 #include "../besch/haus_besch.h"
+#include "../boden/wege/waytype.h"
 #include "../tpl/stringhashtable_tpl.h"
 #include "../tpl/vector_tpl.h"
 #include "../dataobj/koord3d.h"
@@ -9,6 +10,7 @@
 class gebaeude_t;
 class grund_t;
 class karte_t;
+class werkzeug_waehler_t;
 class spieler_t;
 
 /**
@@ -30,6 +32,9 @@ public:
 
 	// Refills the unbuilt monuments for a new or loaded world.
 	static void neue_karte();
+	// The builders of the station-list buildings of subtype utyp and way
+	// type wt available now, in station order.
+	static void fill_menu(werkzeug_waehler_t* palette, haus_besch_t::utyp_t utyp, waytype_t wt, karte_t* welt);
 
 	// Forgets and frees every descriptor and empties the lists (tests, the
 	// end); the factories go first, since they refer to their buildings.

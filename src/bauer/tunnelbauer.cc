@@ -3,6 +3,9 @@
 #include "../besch/besch_registry.h"
 #include "../besch/tunnel_besch.h"
 #include "../kolwerkz.h"
+#include "../kolworld.h"
+
+#include <cstring>
 
 namespace {
 
@@ -34,4 +37,24 @@ tunnel_besch_t const* tunnelbauer_t::find_tunnel(waytype_t wtyp, sint32 speed, u
 void tunnelbauer_t::clear_besch()
 {
 	free_all_besch(tunnel_table());
+}
+
+
+bool tunnelbauer_t::compare_tunnels(tunnel_besch_t const* const a, tunnel_besch_t const* const b)
+{
+	if (a->get_topspeed() != b->get_topspeed()) {
+		return a->get_topspeed() < b->get_topspeed();
+	}
+	if (a->get_intro_year_month() != b->get_intro_year_month()) {
+		return a->get_intro_year_month() < b->get_intro_year_month();
+	}
+	return strcmp(a->get_name(), b->get_name()) < 0;
+}
+
+
+void tunnelbauer_t::fill_menu(werkzeug_waehler_t* const palette, waytype_t const wt, karte_t* const welt)
+{
+	// The scenario's tool rules join with the scenarios.
+	fill_palette(palette, tunnel_table(), welt->get_timeline_year_month(),
+	             [=](tunnel_besch_t const* b) { return b->get_waytype() == wt; }, compare_tunnels);
 }

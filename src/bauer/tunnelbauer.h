@@ -7,6 +7,7 @@
 #include "../koltypes.h"
 
 class karte_t;
+class werkzeug_waehler_t;
 class spieler_t;
 class tunnel_besch_t;
 class weg_besch_t;
@@ -41,6 +42,13 @@ public:
 
 	// Frees every descriptor and tool (a new object data set, or a test).
 	static void clear_besch();
+	// Takes down the whole tunnel of which pos is a tile: null, or
+	// "Der Tunnel ist nicht frei!\n" with nothing changed.
+	static char const* remove(karte_t* welt, spieler_t* sp, koord3d pos, waytype_t wegtyp);
+	// The builders of the tunnels of wt available now, in compare_tunnels order.
+	static void fill_menu(werkzeug_waehler_t* palette, waytype_t wt, karte_t* welt);
+	// Speed, then introduction, then name.
+	static bool compare_tunnels(tunnel_besch_t const* a, tunnel_besch_t const* b);
 
 private:
 	// The tiles from start to end along zv, portals included. Always true.

@@ -13,6 +13,7 @@
 #include "../besch/bruecke_besch.h"
 #include "../besch/tunnel_besch.h"
 #include "../kolwerkz.h"
+#include "../kolworld.h"
 #include "../utils/log.h"
 
 #include <cstring>
@@ -201,4 +202,12 @@ void wegbauer_t::clear_besch()
 	kanal_t::default_besch = nullptr;
 	runway_t::default_besch = nullptr;
 	leitung_t::default_besch = nullptr;
+}
+
+
+void wegbauer_t::fill_menu(werkzeug_waehler_t* const palette, waytype_t const wt, uint8 const styp, karte_t* const welt)
+{
+	// The scenario's tool rules join with the scenarios.
+	fill_palette(palette, way_table(), welt->get_timeline_year_month(),
+	             [=](weg_besch_t const* b) { return b->get_wtyp() == wt && b->get_styp() == styp; }, compare_ways);
 }

@@ -11,6 +11,7 @@
 class bruecke_besch_t;
 class grund_t;
 class karte_t;
+class werkzeug_waehler_t;
 class spieler_t;
 class tunnel_besch_t;
 class weg_besch_t;
@@ -124,6 +125,9 @@ public:
 
 	// Chooses the default descriptor of every way kind. Always true.
 	static bool alles_geladen();
+	// The builders of the ways of wt and styp available now, in way order
+	// (way type 2 with system type 7: the tram ways).
+	static void fill_menu(werkzeug_waehler_t* palette, waytype_t wt, uint8 styp, karte_t* welt);
 
 	// The descriptor of that name; with a month other than 0 only when it is
 	// available then.

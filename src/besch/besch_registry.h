@@ -1,6 +1,7 @@
 #ifndef BESCH_BESCH_REGISTRY_H
 #define BESCH_BESCH_REGISTRY_H
 
+#include "../gui/werkzeug_waehler.h"
 #include "../kolmenu.h"
 #include "../tpl/stringhashtable_tpl.h"
 #include "../utils/log.h"
@@ -85,6 +86,33 @@ template<class B> B const* find_fitting_besch(stringhashtable_tpl<B const*> cons
 		}
 	}
 	return pick;
+}
+
+// The builder tools of the table's descriptors that fit and are available
+// in the month (0: any), in the palette in the order of before: each goes
+// behind every one met earlier that does not come after it.
+template<class B, class P, class L> void fill_palette(werkzeug_waehler_t* palette,
+                                                      stringhashtable_tpl<B const*> const& table, uint16 year_month,
+                                                      P fits, L before)
+{
+	vector_tpl<B const*> sorted(0);
+	for (auto const& entry : table) {
+		B const* const besch = entry.value;
+		if ((year_month != 0 && !is_available_at(besch, year_month)) || !fits(besch) || !besch->get_builder()) {
+			continue;
+		}
+		uint32 at = sorted.get_count();
+		for (uint32 i = 0; i < sorted.get_count(); i++) {
+			if (before(besch, sorted[i])) {
+				at = i;
+				break;
+			}
+		}
+		sorted.insert_at(at, besch);
+	}
+	for (B const* const besch : sorted) {
+		palette->add_tool(besch->get_builder());
+	}
 }
 
 #endif

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "../kolmenu.h"
+#include "../kolmenu_two_click.h"
 #include "../kolwerkz.h"
 #include "../kolworld.h"
 #include "../player/spieler.h"
@@ -262,6 +263,11 @@ void nwc_tool_t::do_command(karte_t* welt)
 		node->init_tool(t, default_param, welt, sp);
 	}
 	else {
+		// The local player's preview may stand where this work builds.
+		two_click_werkzeug_t* const shown = dynamic_cast<two_click_werkzeug_t*>(welt->get_werkzeug(welt->get_active_player_nr()));
+		if (shown && shown->remove_preview_necessary()) {
+			shown->clear_markers(false);
+		}
 		char const* const error = t->work(welt, sp, pos);
 		if (sp && (local || sp->get_ai_id() != 1)) {
 			sp->report_tool_result(t, pos, error, local);

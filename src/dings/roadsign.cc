@@ -13,6 +13,7 @@
 #include "../kolgraph16_draw.h"
 #include "../kolgraph16_images.h"
 #include "../kolwerkz.h"
+#include "../kolworld.h"
 #include "../player/spieler.h"
 #include "../utils/cbuffer.h"
 #include "../utils/kolassert.h"
@@ -625,4 +626,12 @@ void roadsign_t::clear_besch()
 {
 	standard_signal = nullptr;
 	free_all_besch(sign_table());
+}
+
+
+void roadsign_t::fill_menu(werkzeug_waehler_t* const palette, waytype_t const wt, karte_t* const welt)
+{
+	// The scenario's tool rules join with the scenarios.
+	fill_palette(palette, sign_table(), welt->get_timeline_year_month(),
+	             [=](roadsign_besch_t const* b) { return b->get_wtyp() == wt; }, compare_signs);
 }

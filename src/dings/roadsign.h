@@ -8,6 +8,7 @@
 #include "../kolworld.h"
 
 class grund_t;
+class werkzeug_waehler_t;
 class roadsign_besch_t;
 class weg_t;
 
@@ -80,6 +81,8 @@ public:
 
 	// Notes when there are no signs at all. Always true.
 	static bool alles_geladen();
+	// The builders of the signs of wt available now, in compare_signs order.
+	static void fill_menu(werkzeug_waehler_t* palette, waytype_t wt, karte_t* welt);
 
 	static roadsign_besch_t const* find_besch(char const* name);  // null for none
 

@@ -430,3 +430,23 @@ void wayobj_t::extend_wayobj(karte_t* welt, koord3d pos, spieler_t* sp, ribi_t::
 		}
 	}
 }
+
+
+void wayobj_t::fill_menu(werkzeug_waehler_t* const palette, waytype_t const wt, karte_t* const welt)
+{
+	// The scenario's tool rules join with the scenarios.
+	auto const fits = [=](way_obj_besch_t const* b) {
+		program_log->message("wayobj_t::fill_menu()", "try to add %s(%p)", b->get_name(), (void const*)b);
+		return b->get_wtyp() == wt;
+	};
+	auto const before = [](way_obj_besch_t const* a, way_obj_besch_t const* b) {
+		if (a->get_wtyp() != b->get_wtyp()) {
+			return a->get_wtyp() < b->get_wtyp();
+		}
+		if (a->get_topspeed() != b->get_topspeed()) {
+			return a->get_topspeed() < b->get_topspeed();
+		}
+		return strcmp(a->get_name(), b->get_name()) < 0;
+	};
+	fill_palette(palette, wayobj_table(), welt->get_timeline_year_month(), fits, before);
+}

@@ -8,6 +8,7 @@
 #include "../tpl/vector_tpl.h"
 
 class grund_t;
+class werkzeug_waehler_t;
 class way_obj_besch_t;
 class weg_t;
 
@@ -80,6 +81,9 @@ public:
 
 	// Chooses the default overhead line. Always true.
 	static bool alles_geladen();
+	// The builders of the way objects of wt available now, by way type,
+	// speed and name.
+	static void fill_menu(werkzeug_waehler_t* palette, waytype_t wt, karte_t* welt);
 
 	static way_obj_besch_t const* find_besch(char const* name);  // null for none
 

@@ -1,0 +1,205 @@
+// The two-click protocol: which click does the job, what a second click
+// carries through the network, and that previews leave nothing behind.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "boden/grund.h"
+#include "boden/tunnelboden.h"
+#include "dings/zeiger.h"
+#include "kolmenu_two_click.h"
+#include "kolworld.h"
+#include "tiny_world.h"
+#include "utils/memory_rw.h"
+
+namespace {
+
+// A two-click tool that rates every position alike and records its jobs;
+// its preview digs a temporary ground one level under each end.
+class rated_tool_t : public two_click_werkzeug_t
+{
+public:
+	explicit rated_tool_t(uint8 rating) : two_click_werkzeug_t(GENERAL_TOOL | 30), rating(rating) {}
+
+	struct job_t { koord3d start, end; };
+	std::vector<job_t> jobs;
+	uint8 rating;
+	bool dig = false;
+
+protected:
+	uint8 classify_pos(karte_t*, spieler_t*, koord3d const&, char const*& error, koord3d const&) override
+	{
+		if (rating == 0) {
+			error = "refused";
+		}
+		return rating;
+	}
+	char const* perform_work(karte_t*, spieler_t*, koord3d const& s, koord3d const& e) override
+	{
+		jobs.push_back({ s, e });
+		return nullptr;
+	}
+	void mark_tiles(karte_t* welt, spieler_t*, koord3d const&, koord3d const& end) override
+	{
+		grund_t* gr = welt->lookup_kartenboden(end.get_2d());
+		if (dig) {
+			gr = new tunnelboden_t(welt, gr->get_pos() - koord3d(0, 0, 1), 0);
+			welt->access(end.get_2d())->boden_hinzufuegen(gr);
+		}
+		add_preview_marker(welt, gr, 0xFFFF, 0xFFFF);
+	}
+};
+
+koord3d const here(2, 2, 0), there(5, 3, 0);
+
+} // namespace
+
+
+// Ratings 1, 2 and 3, each clicked with and without ctrl: whether the first
+// click does the job at once or sets a start, and what the second does.
+TEST(two_click_tool, rating_matrix_of_first_and_second_clicks)
+{
+	tiny_world_t w;
+	struct row_t { uint8 rating; bool ctrl; bool at_once; bool local_first; size_t jobs_after_second; };
+	row_t const rows[] = {
+		{ 1, false, true, false, 2 },   // acts on each click alone
+		{ 1, true, true, false, 2 },    // ctrl changes nothing without bit 2
+		{ 2, false, false, true, 1 },   // start, then the pair
+		{ 2, true, false, true, 1 },
+		{ 3, false, true, false, 2 },   // at once without ctrl ...
+		{ 3, true, false, true, 1 },    // ... a start with it
+	};
+	for (row_t const& r : rows) {
+		SCOPED_TRACE(testing::Message() << "rating " << (int)r.rating << (r.ctrl ? " with ctrl" : ""));
+		rated_tool_t tool(r.rating);
+		tool.flags = werkzeug_t::WFL_LOCAL;
+		ASSERT_TRUE(tool.init(w.get(), nullptr));
+		tool.flags = (uint8)(werkzeug_t::WFL_LOCAL | (r.ctrl ? werkzeug_t::WFL_CTRL : 0));
+		EXPECT_EQ(tool.is_work_here_network_save(w.get(), nullptr, here), r.local_first);
+		char const* const first = tool.work(w.get(), nullptr, here);
+		if (r.at_once) {
+			EXPECT_EQ(first, nullptr);
+			ASSERT_EQ(tool.jobs.size(), 1u);
+			EXPECT_EQ(tool.jobs[0].start, here);
+			EXPECT_EQ(tool.jobs[0].end, koord3d::invalid);
+			EXPECT_TRUE(tool.is_awaiting_start());
+		}
+		else {
+			EXPECT_STREQ(first, "");
+			EXPECT_TRUE(tool.jobs.empty());
+			EXPECT_FALSE(tool.is_awaiting_start());
+			EXPECT_EQ(w->get_two_click_start(), here);
+			ASSERT_NE(tool.get_start_marker(), nullptr);
+			EXPECT_EQ(tool.get_start_marker()->get_pos(), here);
+			EXPECT_FALSE(tool.is_work_here_network_save(w.get(), nullptr, there));
+		}
+		tool.flags = (uint8)(werkzeug_t::WFL_LOCAL | (r.ctrl ? werkzeug_t::WFL_CTRL : 0));
+		tool.work(w.get(), nullptr, there);
+		ASSERT_EQ(tool.jobs.size(), r.jobs_after_second);
+		if (!r.at_once) {
+			EXPECT_EQ(tool.jobs.back().start, here);
+			EXPECT_EQ(tool.jobs.back().end, there);
+		}
+		// Every second click starts over.
+		EXPECT_TRUE(tool.is_awaiting_start());
+		EXPECT_EQ(tool.get_start_marker(), nullptr);
+		EXPECT_EQ(w->get_two_click_start(), koord3d::invalid);
+		EXPECT_EQ(w.ground(2, 2)->suche_obj(ding_t::zeiger), nullptr);
+	}
+
+	// A refused position resets and reports the rating's text; a second
+	// click rated 1 only does nothing.
+	rated_tool_t tool(2);
+	tool.flags = werkzeug_t::WFL_LOCAL;
+	tool.init(w.get(), nullptr);
+	tool.work(w.get(), nullptr, here);
+	tool.rating = 0;
+	EXPECT_STREQ(tool.work(w.get(), nullptr, there), "refused");
+	EXPECT_TRUE(tool.is_awaiting_start());
+	tool.rating = 2;
+	tool.work(w.get(), nullptr, here);
+	tool.rating = 1;
+	EXPECT_STREQ(tool.work(w.get(), nullptr, there), "");
+	EXPECT_TRUE(tool.jobs.empty());
+	EXPECT_TRUE(tool.is_awaiting_start());
+}
+
+
+// A second click travels with 6 bytes: the waiting flag 0 and the start;
+// the copy that reads them does the pair's job from that start.
+TEST(two_click_tool, second_click_carries_six_bytes_of_start)
+{
+	tiny_world_t w;
+	rated_tool_t sender(2);
+	sender.flags = werkzeug_t::WFL_LOCAL;
+	sender.init(w.get(), nullptr);
+	sender.work(w.get(), nullptr, koord3d(-3, 300, -2));
+	uint8 buffer[16] = {};
+	memory_rw_t out(buffer, sizeof(buffer), true);
+	sender.rdwr_custom_data(0, &out);
+	ASSERT_EQ(out.get_current_index(), 6u);
+	EXPECT_EQ(buffer[0], 0);
+	// In the packets' byte order, as every field of a command.
+	sint16 const x = (sint16)(buffer[1] << 8 | buffer[2]);
+	sint16 const y = (sint16)(buffer[3] << 8 | buffer[4]);
+	EXPECT_EQ(x, -3);
+	EXPECT_EQ(y, 300);
+	EXPECT_EQ((sint8)buffer[5], -2);
+
+	rated_tool_t receiver(2);
+	receiver.init(w.get(), nullptr);
+	memory_rw_t in(buffer, 6, false);
+	receiver.rdwr_custom_data(0, &in);
+	EXPECT_FALSE(receiver.is_awaiting_start());
+	EXPECT_EQ(receiver.get_start(), koord3d(-3, 300, -2));
+	// Not the local copy: no marker, and the job runs from the sent start.
+	receiver.work(w.get(), nullptr, there);
+	ASSERT_EQ(receiver.jobs.size(), 1u);
+	EXPECT_EQ(receiver.jobs[0].start, koord3d(-3, 300, -2));
+	EXPECT_EQ(receiver.jobs[0].end, there);
+	sender.init(w.get(), nullptr);
+}
+
+
+// Dragging shows a preview; when the drag is given up (another tool chosen,
+// the pointer back on the start) the markers and the grounds the preview
+// dug for itself go, and a ground that got a way meanwhile stays.
+TEST(two_click_tool, cancelled_drag_removes_preview_grounds)
+{
+	tiny_world_t w;
+	rated_tool_t tool(2);
+	tool.dig = true;
+	tool.flags = werkzeug_t::WFL_LOCAL;
+	tool.init(w.get(), nullptr);
+	EXPECT_STREQ(tool.move(w.get(), nullptr, 1, here), "");
+	EXPECT_EQ(tool.get_start(), here);
+	tool.move(w.get(), nullptr, 1, there);
+	koord3d const dug = there - koord3d(0, 0, 1);
+	ASSERT_NE(w->lookup(dug), nullptr);
+	EXPECT_EQ(tool.get_preview_markers().get_count(), 1u);
+	tool.move(w.get(), nullptr, 1, koord3d(6, 3, 0));
+	EXPECT_EQ(w->lookup(dug), nullptr) << "the preview of the last position went with the next";
+	EXPECT_NE(w->lookup(koord3d(6, 3, -1)), nullptr);
+	// No button: nothing happens at all.
+	EXPECT_STREQ(tool.move(w.get(), nullptr, 0, koord3d(7, 3, 0)), "");
+	EXPECT_NE(w->lookup(koord3d(6, 3, -1)), nullptr);
+
+	EXPECT_TRUE(tool.exit(w.get(), nullptr));
+	EXPECT_EQ(w->lookup(koord3d(6, 3, -1)), nullptr);
+	EXPECT_TRUE(tool.get_preview_markers().empty());
+	EXPECT_EQ(tool.get_start_marker(), nullptr);
+	EXPECT_EQ(w.ground(2, 2)->suche_obj(ding_t::zeiger), nullptr);
+
+	// Back onto the start: reset, and the same move sets the start again.
+	tool.move(w.get(), nullptr, 1, here);
+	tool.move(w.get(), nullptr, 1, there);
+	tool.move(w.get(), nullptr, 1, here);
+	EXPECT_EQ(w->lookup(dug), nullptr);
+	EXPECT_EQ(tool.get_start(), here);
+	EXPECT_FALSE(tool.is_awaiting_start());
+
+	// The world going clears what is still shown.
+	tool.move(w.get(), nullptr, 1, there);
+	ASSERT_NE(w->lookup(dug), nullptr);
+}
