@@ -198,6 +198,9 @@ public:
 	bool init(karte_t* welt, spieler_t* sp) override;
 	bool is_init_network_save() const override { return true; }
 
+	// The forest's centre and size for a rectangle from start to end.
+	static void get_area(koord3d const& start, koord3d const& end, koord& centre, koord& size);
+
 protected:
 	void mark_tiles(karte_t* welt, spieler_t* sp, koord3d const& start, koord3d const& end) override;
 	char const* perform_work(karte_t* welt, spieler_t* sp, koord3d const& start, koord3d const& end) override;

@@ -105,14 +105,22 @@ void wkz_forest_t::mark_tiles(karte_t* const welt, spieler_t*, koord3d const& st
 }
 
 
+void wkz_forest_t::get_area(koord3d const& start, koord3d const& end, koord& centre, koord& size)
+{
+	sint16 const w = (sint16)(abs(end.x - start.x) + 1);
+	sint16 const h = (sint16)(abs(end.y - start.y) + 1);
+	size = koord(w, h);
+	centre = koord((sint16)(std::min(start.x, end.x) + w / 2), (sint16)(std::min(start.y, end.y) + h / 2));
+}
+
+
 char const* wkz_forest_t::perform_work(karte_t* const welt, spieler_t* const sp, koord3d const& start, koord3d const& end)
 {
 	// A job on one square alone has no end: it is its own rectangle.
 	koord3d const last = end == koord3d::invalid ? start : end;
-	sint16 const w = (sint16)(abs(last.x - start.x) + 1);
-	sint16 const h = (sint16)(abs(last.y - start.y) + 1);
-	koord const centre((sint16)(std::min(start.x, last.x) + w / 2), (sint16)(std::min(start.y, last.y) + h / 2));
-	uint32 const planted = baum_t::create_forest(welt, centre, koord(w, h));
+	koord centre, size;
+	get_area(start, last, centre, size);
+	uint32 const planted = baum_t::create_forest(welt, centre, size);
 	if (planted > 0) {
 		spieler_t::book_unless_public(sp, tree_cost(welt) * (sint64)planted, last.get_2d(), spieler_t::COST_CONSTRUCTION);
 	}

@@ -1,0 +1,127 @@
+// The land height tools: limits, the drag that levels, land into water and
+// back, and the codes a peer may send.
+#include <gtest/gtest.h>
+
+#include "boden/grund.h"
+#include "dataobj/hang.h"
+#include "kolwerkz.h"
+#include "kolworld.h"
+#include "player/spieler.h"
+#include "tiny_world.h"
+
+namespace {
+
+sint64 construction(spieler_t const* sp) { return sp->get_finance_history_month(0, spieler_t::COST_CONSTRUCTION); }
+
+} // namespace
+
+
+TEST(land_tools, raise_and_lower_stop_at_their_limits)
+{
+	{
+		tiny_world_t w(8, 8, karte_t::get_maximumheight());
+		spieler_t* const sp = w.player(0);
+		wkz_raise_t raise;
+		EXPECT_STREQ(raise.work(w.get(), sp, koord3d(3, 3, 14)), "Maximum tile height difference reached.");
+		EXPECT_EQ(w->lookup_hgt(koord(3, 3)), 14);
+		EXPECT_EQ(construction(sp), 0);
+		EXPECT_STREQ(raise.work(w.get(), sp, koord3d(40, 3, 14)), "Zu nah am Kartenrand");
+	}
+	{
+		tiny_world_t w(8, 8, -2);  // at the water level
+		spieler_t* const sp = w.player(0);
+		wkz_lower_t lower;
+		EXPECT_STREQ(lower.work(w.get(), sp, koord3d(3, 3, -2)), "");
+		EXPECT_EQ(w->lookup_hgt(koord(3, 3)), -2);
+	}
+	tiny_world_t w;
+	spieler_t* const sp = w.player(0);
+	wkz_raise_t raise;
+	EXPECT_EQ(raise.work(w.get(), sp, koord3d(3, 3, 0)), nullptr);
+	EXPECT_EQ(w->lookup_hgt(koord(3, 3)), 1);
+	sint64 const once = construction(sp);
+	EXPECT_LT(once, 0);
+	EXPECT_EQ(once % w->get_settings().cost_alter_land, 0) << "a whole number of squares is booked";
+	// Without money nothing moves.
+	sp->get_finance_history_month()[0][spieler_t::COST_CASH] = -1000000;
+	EXPECT_STREQ(raise.work(w.get(), sp, koord3d(5, 5, 0)), "Out of funds");
+	EXPECT_EQ(w->lookup_hgt(koord(5, 5)), 0);
+	// The public player always may.
+	EXPECT_EQ(raise.work(w.get(), w.player(1), koord3d(5, 5, 0)), nullptr);
+	EXPECT_EQ(w->lookup_hgt(koord(5, 5)), 1);
+}
+
+
+// A drag brings every grid point under the pointer to the height its first
+// point fixed: the lower tool raises lower land too, and the click that
+// ends the drag changes nothing.
+TEST(land_tools, drag_levels_to_the_first_points_height)
+{
+	tiny_world_t w(10, 10, 0);
+	spieler_t* const sp = w.player(0);
+	wkz_raise_t raise;
+	raise.work(w.get(), sp, koord3d(3, 3, 0));
+	raise.work(w.get(), sp, koord3d(3, 3, 1));
+	ASSERT_EQ(w->lookup_hgt(koord(3, 3)), 2);
+
+	wkz_lower_t lower;
+	ASSERT_TRUE(lower.init(w.get(), sp));
+	EXPECT_EQ(lower.move(w.get(), sp, 1, koord3d(3, 3, 2)), nullptr);
+	EXPECT_TRUE(lower.get_is_dragging());
+	EXPECT_EQ(lower.get_default_param(), nullptr) << "the drag height is lent for one step";
+	EXPECT_EQ(w->lookup_hgt(koord(3, 3)), 1);
+	lower.move(w.get(), sp, 1, koord3d(7, 7, 0));
+	EXPECT_EQ(w->lookup_hgt(koord(7, 7)), 1);
+	// Only the left button drags.
+	lower.move(w.get(), sp, 2, koord3d(8, 7, 0));
+	EXPECT_EQ(w->lookup_hgt(koord(8, 7)), 0);
+
+	sint64 const before = construction(sp);
+	EXPECT_TRUE(lower.is_work_network_save()) << "the closing click stays in this copy";
+	EXPECT_EQ(lower.work(w.get(), sp, koord3d(8, 7, 0)), nullptr);
+	EXPECT_FALSE(lower.get_is_dragging());
+	EXPECT_EQ(w->lookup_hgt(koord(8, 7)), 0);
+	EXPECT_EQ(construction(sp), before);
+	EXPECT_FALSE(lower.is_work_network_save());
+}
+
+
+// Lowering a flat tile one above the water turns it into water and takes
+// what stood on it; lifting the water again makes it land.
+TEST(land_tools, land_turns_into_water_and_back)
+{
+	tiny_world_t w(8, 8, -1);
+	spieler_t* const sp = w.player(0);
+	wkz_setslope_t setslope;
+	setslope.set_default_param("17");
+	EXPECT_STREQ(setslope.work(w.get(), sp, koord3d(3, 4, -1)), nullptr);
+	grund_t const* const sea = w.ground(3, 4);
+	EXPECT_TRUE(sea->ist_wasser());
+	EXPECT_EQ(sea->get_hoehe(), -2);
+	EXPECT_EQ(construction(sp), w->get_settings().cost_set_slope);
+
+	setslope.set_default_param("16");
+	EXPECT_EQ(setslope.work(w.get(), sp, koord3d(3, 4, -2)), nullptr);
+	grund_t const* const land = w.ground(3, 4);
+	EXPECT_FALSE(land->ist_wasser());
+	EXPECT_EQ(land->get_hoehe(), -1);
+	EXPECT_EQ(land->get_grund_hang(), 0);
+
+	// Codes beyond the table are refused, whatever a peer sends.
+	for (char const* const bad : { "19", "-1", "255", "1000" }) {
+		SCOPED_TRACE(bad);
+		setslope.set_default_param(bad);
+		EXPECT_STREQ(setslope.work(w.get(), sp, koord3d(4, 4, -1)), "");
+		EXPECT_EQ(w.ground(4, 4)->get_grund_hang(), 0);
+	}
+	// The outermost row cannot be reshaped.
+	setslope.set_default_param("3");
+	EXPECT_STREQ(setslope.work(w.get(), sp, koord3d(0, 4, -1)), "Zu nah am Kartenrand");
+	// A straight way cannot; a flat dead end becomes a ramp at its height.
+	w.lay_road({ koord(5, 2), koord(5, 3), koord(5, 4) });
+	EXPECT_STREQ(setslope.work(w.get(), sp, koord3d(5, 3, -1)), "Tile not empty.");
+	setslope.set_default_param("16");
+	EXPECT_EQ(setslope.work(w.get(), sp, koord3d(5, 4, -1)), nullptr);
+	EXPECT_EQ(w.ground(5, 4)->get_grund_hang(), hang_from_ribi(ribi_t::north));
+	EXPECT_EQ(w.ground(5, 4)->get_hoehe(), -1);
+}
