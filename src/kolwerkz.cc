@@ -7,12 +7,14 @@
 #include <cstring>
 
 #include "boden/grund.h"
+#include "dataobj/network.h"
 #include "dataobj/translator.h"
 #include "dataobj/umgebung.h"
 #include "dings/baum.h"
 #include "gui/gui_frame.h"
 #include "gui/kolwin.h"
 #include "gui/news_sink.h"
+#include "gui/sprachengui.h"
 #include "kolgraph16.h"
 #include "koldings.h"
 #include "kolworld.h"
@@ -374,4 +376,87 @@ bool wkz_dialog_t::exit(karte_t*, spieler_t* const sp)
 {
 	win_close_magic(get_window_id(sp));
 	return false;
+}
+
+
+uint16 wkz_lines_t::get_icon(spieler_t const* const sp) const
+{
+	return sp && sp->get_player_nr() == 1 ? 0xFFFF : icon;
+}
+
+
+bool wkz_lines_t::init(karte_t* const welt, spieler_t* const sp)
+{
+	// The line window joins with the line management's windows.
+	return sp && sp->get_player_nr() == 1 ? false : wkz_dialog_t::init(welt, sp);
+}
+
+
+gui_frame_t* wkz_language_t::make_window(karte_t*, spieler_t*)
+{
+	return new sprachengui_t();
+}
+
+
+bool wkz_load_t::init(karte_t* const welt, spieler_t* const sp)
+{
+	win_close_all(true);
+	return wkz_dialog_t::init(welt, sp);
+}
+
+
+namespace {
+
+bool trees_exist() { return baum_t::get_anzahl_besch() > 0; }
+
+// A client's copy of a network game, where the server alone changes settings.
+bool is_network_client() { return umgebung_t::network_game && network_server_port == 0; }
+
+} // namespace
+
+
+uint16 wkz_treebuilder_t::get_icon(spieler_t const*) const { return trees_exist() ? icon : 0xFFFF; }
+
+bool wkz_treebuilder_t::init(karte_t* const welt, spieler_t* const sp)
+{
+	return trees_exist() && !is_selected(welt) ? wkz_dialog_t::init(welt, sp) : false;
+}
+
+
+uint16 wkz_enlarge_map_t::get_icon(spieler_t const*) const { return umgebung_t::network_game ? 0xFFFF : icon; }
+char const* wkz_enlarge_map_t::get_tooltip(spieler_t const*) const { return offline_tooltip("enlarge map"); }
+
+bool wkz_enlarge_map_t::init(karte_t* const welt, spieler_t* const sp)
+{
+	if (umgebung_t::network_game) {
+		return false;
+	}
+	win_close_all(true);
+	return wkz_dialog_t::init(welt, sp);
+}
+
+
+uint16 wkz_climates_t::get_icon(spieler_t const*) const { return is_network_client() ? 0xFFFF : icon; }
+
+char const* wkz_climates_t::get_tooltip(spieler_t const*) const
+{
+	return translator::translate(is_network_client() ? "deactivated in online mode" : "Climate Control");
+}
+
+bool wkz_climates_t::init(karte_t* const welt, spieler_t* const sp)
+{
+	return is_network_client() ? false : wkz_dialog_t::init(welt, sp);
+}
+
+
+uint16 wkz_settings_t::get_icon(spieler_t const*) const { return is_network_client() ? 0xFFFF : icon; }
+
+char const* wkz_settings_t::get_tooltip(spieler_t const*) const
+{
+	return translator::translate(is_network_client() ? "deactivated in online mode" : "Setting");
+}
+
+bool wkz_settings_t::init(karte_t* const welt, spieler_t* const sp)
+{
+	return is_network_client() ? false : wkz_dialog_t::init(welt, sp);
 }

@@ -900,6 +900,9 @@ class wkz_lines_t : public wkz_dialog_t
 public:
 	static constexpr uint16 tool_id = DIALOGE_TOOL | 3;
 	wkz_lines_t() : wkz_dialog_t(3, "Line Management", 108, true) {}
+	// The public player runs no lines.
+	uint16 get_icon(spieler_t const* sp) const override;
+	bool init(karte_t* welt, spieler_t* sp) override;
 };
 
 class wkz_messages_t : public wkz_dialog_t
@@ -942,6 +945,9 @@ class wkz_language_t : public wkz_dialog_t
 public:
 	static constexpr uint16 tool_id = DIALOGE_TOOL | 9;
 	wkz_language_t() : wkz_dialog_t(9, "Sprache", 2, false) {}
+
+protected:
+	gui_frame_t* make_window(karte_t*, spieler_t*) override;
 };
 
 class wkz_playercolor_t : public wkz_dialog_t
@@ -963,6 +969,10 @@ class wkz_load_t : public wkz_dialog_t
 public:
 	static constexpr uint16 tool_id = DIALOGE_TOOL | 12;
 	wkz_load_t() : wkz_dialog_t(12, "Laden", 11, false) {}
+	// Only the choice of a file is this copy's; loading is every copy's.
+	bool is_work_network_save() const override { return false; }
+	// Every window closes first, the pinned ones too.
+	bool init(karte_t* welt, spieler_t* sp) override;
 };
 
 class wkz_save_t : public wkz_dialog_t
@@ -970,6 +980,7 @@ class wkz_save_t : public wkz_dialog_t
 public:
 	static constexpr uint16 tool_id = DIALOGE_TOOL | 13;
 	wkz_save_t() : wkz_dialog_t(13, "Speichern", 12, false) {}
+	bool is_work_network_save() const override { return false; }
 };
 
 class wkz_list_halt_t : public wkz_dialog_t
@@ -1019,6 +1030,8 @@ class wkz_factorybuilder_t : public wkz_dialog_t
 public:
 	static constexpr uint16 tool_id = DIALOGE_TOOL | 20;
 	wkz_factorybuilder_t() : wkz_dialog_t(20, "factorybuilder", 164, false) {}
+	// An open editor stays as it is.
+	bool init(karte_t* welt, spieler_t* sp) override { return is_selected(welt) ? false : wkz_dialog_t::init(welt, sp); }
 };
 
 class wkz_attractionbuilder_t : public wkz_dialog_t
@@ -1026,6 +1039,8 @@ class wkz_attractionbuilder_t : public wkz_dialog_t
 public:
 	static constexpr uint16 tool_id = DIALOGE_TOOL | 21;
 	wkz_attractionbuilder_t() : wkz_dialog_t(21, "curiosity builder", 165, false) {}
+	// An open editor stays as it is.
+	bool init(karte_t* welt, spieler_t* sp) override { return is_selected(welt) ? false : wkz_dialog_t::init(welt, sp); }
 };
 
 class wkz_housebuilder_t : public wkz_dialog_t
@@ -1033,6 +1048,8 @@ class wkz_housebuilder_t : public wkz_dialog_t
 public:
 	static constexpr uint16 tool_id = DIALOGE_TOOL | 22;
 	wkz_housebuilder_t() : wkz_dialog_t(22, "citybuilding builder", 166, false) {}
+	// An open editor stays as it is.
+	bool init(karte_t* welt, spieler_t* sp) override { return is_selected(welt) ? false : wkz_dialog_t::init(welt, sp); }
 };
 
 class wkz_treebuilder_t : public wkz_dialog_t
@@ -1040,6 +1057,9 @@ class wkz_treebuilder_t : public wkz_dialog_t
 public:
 	static constexpr uint16 tool_id = DIALOGE_TOOL | 23;
 	wkz_treebuilder_t() : wkz_dialog_t(23, "baum builder", 167, false) {}
+	// Nothing to plant without tree descriptors.
+	uint16 get_icon(spieler_t const*) const override;
+	bool init(karte_t* welt, spieler_t* sp) override;
 };
 
 class wkz_enlarge_map_t : public wkz_dialog_t
@@ -1047,6 +1067,12 @@ class wkz_enlarge_map_t : public wkz_dialog_t
 public:
 	static constexpr uint16 tool_id = DIALOGE_TOOL | 24;
 	wkz_enlarge_map_t() : wkz_dialog_t(24, "enlarge map", 168, false) {}
+	// Not in network games; there its choice travels and does nothing.
+	uint16 get_icon(spieler_t const*) const override;
+	char const* get_tooltip(spieler_t const*) const override;
+	bool init(karte_t* welt, spieler_t* sp) override;
+	bool is_init_network_save() const override { return false; }
+	bool is_work_network_save() const override { return false; }
 };
 
 class wkz_list_label_t : public wkz_dialog_t
@@ -1061,6 +1087,12 @@ class wkz_climates_t : public wkz_dialog_t
 public:
 	static constexpr uint16 tool_id = DIALOGE_TOOL | 26;
 	wkz_climates_t() : wkz_dialog_t(26, "Climate Control", 4, false) {}
+	// In a network game only the server's copy opens it.
+	uint16 get_icon(spieler_t const*) const override;
+	char const* get_tooltip(spieler_t const*) const override;
+	bool init(karte_t* welt, spieler_t* sp) override;
+	bool is_init_network_save() const override { return false; }
+	bool is_work_network_save() const override { return false; }
 };
 
 class wkz_settings_t : public wkz_dialog_t
@@ -1068,6 +1100,12 @@ class wkz_settings_t : public wkz_dialog_t
 public:
 	static constexpr uint16 tool_id = DIALOGE_TOOL | 27;
 	wkz_settings_t() : wkz_dialog_t(27, "Setting", 1, false) {}
+	// In a network game only the server's copy opens it.
+	uint16 get_icon(spieler_t const*) const override;
+	char const* get_tooltip(spieler_t const*) const override;
+	bool init(karte_t* welt, spieler_t* sp) override;
+	bool is_init_network_save() const override { return false; }
+	bool is_work_network_save() const override { return false; }
 };
 
 class wkz_server_t : public wkz_dialog_t

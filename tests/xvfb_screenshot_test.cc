@@ -10,7 +10,18 @@
 #include <cstdlib>
 #include <string>
 
+#include <set>
+
 #include "bmp_reader.h"
+#include "demoset/loaded_set.h"
+#include "tiny_world.h"
+#include "bauer/wegbauer.h"
+#include "besch/weg_besch.h"
+#include "gui/gui_frame.h"
+#include "gui/werkzeug_waehler.h"
+#include "kolmenu_toolbar.h"
+#include "kolworld.h"
+#include "player/spieler.h"
 #include "xwd_reader.h"
 #include "kolgraph16.h"
 #include "platform/kolsys.h"
@@ -202,6 +213,101 @@ TEST_F(xvfb_window, only_a_changed_tile_flips_the_window)
 	uint32_t const light = shown_at(600, 400);
 	EXPECT_NE(light, dark);
 	EXPECT_EQ(shown_at(5, 5), light);
+}
+
+// The main toolbar of the demo set in a real window: every tool it lists,
+// the road builders that its placeholder stands for among them, shows its
+// own icon, and the builder's cell is its descriptor's cursor icon.
+TEST_F(xvfb_window, the_main_toolbar_shows_the_demo_sets_tool_icons)
+{
+	// The world picks the headless back end: it comes before the window.
+	tiny_world_t w(16, 16);
+	w.add_players();
+	ASSERT_TRUE(open_sdl());
+	kolgraph_init(704, 560, false);
+	struct tables_t
+	{
+		tables_t() { create_tool_tables(); }
+		~tables_t()
+		{
+			free_tool_tables();
+			for (toolbar_t* const bar : werkzeug_t::toolbar_tool) {
+				delete bar->get_werkzeug_waehler();
+				delete bar;
+			}
+			werkzeug_t::toolbar_tool.clear();
+			toolbar_icon_size = koord(32, 32);
+		}
+	} tables;
+	{
+		// The descriptors and their builders go before the tables do.
+		loaded_set_t set;
+		std::string const demo = KOL_TEST_DATA_DIR "/pak.demo/";
+		ASSERT_TRUE(obj_reader_t::load(demo.c_str(), "Loading paks ..."));
+		ASSERT_TRUE(obj_reader_t::laden_abschliessen());
+		werkzeug_t::read_menu(demo.c_str());
+		ASSERT_GT(werkzeug_t::toolbar_tool.get_count(), 4u);
+		refresh_toolbars(w.get());
+		werkzeug_waehler_t* const palette = werkzeug_t::toolbar_tool[0]->get_werkzeug_waehler();
+		ASSERT_NE(palette, nullptr);
+		werkzeug_t* const road = wegbauer_t::get_besch("Road")->get_builder();
+		ASSERT_NE(road, nullptr);
+		spieler_t* const sp = w->get_active_player();
+		uint32 road_cell = palette->get_tool_count();
+		uint32 shown = 0;
+		for (uint32 i = 0; i < palette->get_tool_count(); i++) {
+			road_cell = palette->get_tool(i) == road ? i : road_cell;
+			shown += palette->get_tool(i)->get_icon(sp) != 0xFFFF;
+		}
+		ASSERT_LT(road_cell, palette->get_tool_count()) << "the placeholder brings the road builders";
+		EXPECT_GE(shown, 10u) << "tools, toolbars and builders with icons";
+		// The builder's tooltip names the way with its price and speed.
+		char const* const tip = road->get_tooltip(sp);
+		ASSERT_NE(tip, nullptr);
+		EXPECT_NE(std::string(tip).find("km/h"), std::string::npos) << tip;
+
+		uint8 const background = 0xD7;
+		display_fillbox_wh(0, 0, 704, 560, background, true);
+		palette->zeichnen(koord(0, 0), palette->get_fenstergroesse());
+		// The road builder's icon on its own, for comparison.
+		int const ref_x = 600, ref_y = 480;
+		display_color_img(road->get_icon(sp), ref_x, ref_y, 0, false, true);
+		dr_flush();
+		ASSERT_TRUE(display_snapshot(0, 0, 704, 560));
+		glob_t found;
+		ASSERT_EQ(glob("screenshot/kolscr*.bmp", 0, nullptr, &found), 0);
+		ASSERT_GE(found.gl_pathc, 1u);
+		std::string const name = found.gl_pathv[found.gl_pathc - 1];
+		globfree(&found);
+		bmp_picture_t shot;
+		ASSERT_TRUE(shot.read(name));
+		if (char const* keep = getenv("KOL_KEEP_TOOLBAR_SCREENSHOT")) {
+			std::string const cmd = "cp '" + name + "' '" + keep + "'";
+			EXPECT_EQ(system(cmd.c_str()), 0);
+		}
+		int const iw = toolbar_icon_size.x, ih = toolbar_icon_size.y, columns = palette->get_columns();
+		auto const cell_x = [&](uint32 i) { return (int)(i % columns) * iw; };
+		auto const cell_y = [&](uint32 i) { return (int)(i / columns) * ih + GUI_TITLEBAR_HEIGHT; };
+		for (uint32 i = 0; i < palette->get_tool_count(); i++) {
+			if (palette->get_tool(i)->get_icon(sp) == 0xFFFF) {
+				continue;
+			}
+			std::set<uint32_t> colours;
+			for (int py = 0; py < ih; py++) {
+				for (int px = 0; px < iw; px++) {
+					colours.insert(shot.at(cell_x(i) + px, cell_y(i) + py));
+				}
+			}
+			EXPECT_GE(colours.size(), 2u) << "cell " << i << " shows a picture";
+		}
+		int differing = 0;
+		for (int py = 0; py < ih; py++) {
+			for (int px = 0; px < iw; px++) {
+				differing += shot.at(cell_x(road_cell) + px, cell_y(road_cell) + py) != shot.at(ref_x + px, ref_y + py);
+			}
+		}
+		EXPECT_EQ(differing, 0) << "the road cell shows the road builder's own icon";
+	}
 }
 
 } // namespace

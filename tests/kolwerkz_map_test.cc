@@ -1,0 +1,130 @@
+// The tools that act on what lies on a square: removal in its order of
+// precedence, labels, and forests.
+#include <gtest/gtest.h>
+
+#include "demoset/loaded_set.h"
+#include "boden/grund.h"
+#include "boden/wege/weg.h"
+#include "dings/baum.h"
+#include "dings/label.h"
+#include "kolwerkz.h"
+#include "kolworld.h"
+#include "player/spieler.h"
+#include "tiny_world.h"
+
+namespace {
+
+std::string const demo_folder = KOL_TEST_DATA_DIR "/pak.demo/";
+
+sint64 construction(spieler_t const* sp) { return sp->get_finance_history_month(0, spieler_t::COST_CONSTRUCTION); }
+
+label_t* put_label(tiny_world_t& w, sint16 x, sint16 y, spieler_t* owner)
+{
+	grund_t* const gr = w.ground(x, y);
+	label_t* const label = new label_t(w.get(), gr->get_pos(), owner, "");
+	gr->obj_add(label);
+	return label;
+}
+
+} // namespace
+
+
+// One thing per click: a removable label before the road under it, another
+// player's label refused when alone and passed over when not, an empty
+// ground refused silently; removing the last thing from a ground above the
+// surface takes that ground away.
+TEST(remover, removes_one_thing_per_click_in_order)
+{
+	tiny_world_t w;
+	spieler_t* const anna = w.player(0);
+	spieler_t* const bert = w.player(2);
+	wkz_remover_t remover;
+	w.lay_road({ koord(2, 2), koord(3, 2) });
+	put_label(w, 2, 2, anna);
+	EXPECT_EQ(remover.work(w.get(), anna, koord3d(2, 2, 0)), nullptr);
+	EXPECT_EQ(w.ground(2, 2)->find<label_t>(), nullptr);
+	EXPECT_NE(w.ground(2, 2)->get_weg(road_wt), nullptr);
+	EXPECT_EQ(remover.work(w.get(), anna, koord3d(2, 2, 0)), nullptr);
+	EXPECT_EQ(w.ground(2, 2)->get_weg(road_wt), nullptr);
+	EXPECT_STREQ(remover.work(w.get(), anna, koord3d(2, 2, 0)), "");
+
+	put_label(w, 5, 5, anna);
+	char const* const refusal = remover.work(w.get(), bert, koord3d(5, 5, 0));
+	ASSERT_NE(refusal, nullptr);
+	EXPECT_STRNE(refusal, "");
+	EXPECT_NE(w.ground(5, 5)->find<label_t>(), nullptr);
+	w.lay_road({ koord(5, 5), koord(5, 6) });
+	EXPECT_EQ(remover.work(w.get(), bert, koord3d(5, 5, 0)), nullptr);
+	EXPECT_NE(w.ground(5, 5)->find<label_t>(), nullptr) << "the label stays";
+	EXPECT_EQ(w.ground(5, 5)->get_weg(road_wt), nullptr);
+
+	// Nothing at that height: a silent refusal.
+	EXPECT_STREQ(remover.work(w.get(), anna, koord3d(4, 4, 3)), "");
+}
+
+
+TEST(marker_tool, labels_go_where_the_player_may_build)
+{
+	tiny_world_t w;
+	spieler_t* const anna = w.player(0);
+	spieler_t* const pub = w.player(1);
+	wkz_marker_t marker;
+	sint64 const before = construction(anna);
+	EXPECT_STREQ(marker.work(w.get(), anna, koord3d(3, 3, 0)), "") << "no success sound even on success";
+	ASSERT_NE(w.ground(3, 3)->find<label_t>(), nullptr);
+	EXPECT_EQ(construction(anna), before + w->get_settings().cost_buy_land);
+	char const* const taken = "Das Feld gehoert\neinem anderen Spieler\n";
+	EXPECT_STREQ(marker.work(w.get(), anna, koord3d(3, 3, 0)), taken) << "the square has a text";
+	EXPECT_STREQ(marker.work(w.get(), anna, koord3d(30, 3, 0)), taken);
+	// On a road of another company only the public player may.
+	w.lay_road({ koord(5, 5), koord(5, 6) });
+	w.ground(5, 5)->get_weg(road_wt)->set_besitzer(w.player(2));
+	EXPECT_STREQ(marker.work(w.get(), anna, koord3d(5, 5, 0)), taken);
+	EXPECT_STREQ(marker.work(w.get(), pub, koord3d(5, 5, 0)), "");
+	EXPECT_NE(w.ground(5, 5)->find<label_t>(), nullptr);
+}
+
+
+TEST(forest, rectangle_gives_centre_size_and_cost)
+{
+	koord centre, size;
+	wkz_forest_t::get_area(koord3d(10, 20, 0), koord3d(13, 22, 0), centre, size);
+	EXPECT_EQ(size, koord(4, 3));
+	EXPECT_EQ(centre, koord(12, 21));
+	wkz_forest_t::get_area(koord3d(13, 22, 0), koord3d(10, 20, 0), centre, size);
+	EXPECT_EQ(centre, koord(12, 21)) << "either corner first";
+	wkz_forest_t::get_area(koord3d(7, 7, 0), koord3d(7, 7, 0), centre, size);
+	EXPECT_EQ(size, koord(1, 1));
+	EXPECT_EQ(centre, koord(7, 7));
+
+	loaded_set_t set;
+	ASSERT_TRUE(obj_reader_t::load(demo_folder.c_str(), "Loading paks ..."));
+	ASSERT_TRUE(obj_reader_t::laden_abschliessen());
+	tiny_world_t w(32, 32, 0);
+	spieler_t* const anna = w.player(0);
+	wkz_forest_t forest;
+	forest.flags = werkzeug_t::WFL_LOCAL;
+	ASSERT_TRUE(forest.init(w.get(), anna));
+	EXPECT_STREQ(forest.work(w.get(), anna, koord3d(10, 20, 0)), "");
+	// The preview marks every square of the rectangle while the pointer moves.
+	forest.move(w.get(), anna, 1, koord3d(13, 22, 0));
+	EXPECT_EQ(forest.get_preview_markers().get_count(), 12u);
+	sint64 const before = construction(anna);
+	EXPECT_EQ(forest.work(w.get(), anna, koord3d(13, 22, 0)), nullptr);
+	EXPECT_TRUE(forest.get_preview_markers().empty());
+	uint32 trees = 0;
+	for (sint16 y = 0; y < 32; y++) {
+		for (sint16 x = 0; x < 32; x++) {
+			grund_t const* const gr = w.ground(x, y);
+			for (uint8 i = 0; i < gr->get_top(); i++) {
+				if (gr->obj_bei(i)->get_typ() == ding_t::baum) {
+					trees++;
+					EXPECT_LE(abs(x - 12), 2) << x << "," << y;
+					EXPECT_LE(abs(y - 21), 2) << x << "," << y;
+				}
+			}
+		}
+	}
+	EXPECT_GT(trees, 0u);
+	EXPECT_EQ(construction(anna) - before, trees * w->get_settings().cost_remove_tree);
+}
