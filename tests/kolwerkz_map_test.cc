@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "demoset/loaded_set.h"
+#include "bauer/tunnelbauer.h"
+#include "boden/brueckenboden.h"
 #include "boden/grund.h"
+#include "boden/tunnelboden.h"
+#include "dings/tunnel.h"
 #include "boden/wege/weg.h"
 #include "dings/baum.h"
 #include "dings/label.h"
@@ -127,4 +131,34 @@ TEST(forest, rectangle_gives_centre_size_and_cost)
 	}
 	EXPECT_GT(trees, 0u);
 	EXPECT_EQ(construction(anna) - before, trees * w->get_settings().cost_remove_tree);
+}
+
+
+// A portal that carries no way comes down as the tunnel of its own
+// descriptor's way type; a bridge end that lost its bridge becomes plain
+// ground again and the click goes on to its way.
+TEST(remover, a_wayless_portal_and_a_bridgeless_end_come_down)
+{
+	loaded_set_t set;
+	ASSERT_TRUE(obj_reader_t::load(demo_folder.c_str(), "Loading paks ..."));
+	ASSERT_TRUE(obj_reader_t::laden_abschliessen());
+	tiny_world_t w;
+	spieler_t* const anna = w.player(0);
+	wkz_remover_t remover;
+
+	koord3d const at = w.ground(3, 3)->get_pos();
+	grund_t* const portal = new tunnelboden_t(w.get(), at, 3);
+	w->access(3, 3)->kartenboden_setzen(portal);
+	portal->obj_add(new tunnel_t(w.get(), at, anna, tunnelbauer_t::get_besch("RoadTunnel")));
+	EXPECT_EQ(remover.work(w.get(), anna, at), nullptr);
+	EXPECT_EQ(w.ground(3, 3)->get_typ(), grund_t::boden);
+	EXPECT_EQ(w.ground(3, 3)->suche_obj(ding_t::tunnel), nullptr);
+	EXPECT_EQ(w.ground(3, 3)->get_grund_hang(), 3);
+
+	koord3d const end = w.ground(5, 5)->get_pos();
+	w->access(5, 5)->kartenboden_setzen(new brueckenboden_t(w.get(), end, 0, 0));
+	w.lay_road({ koord(5, 5), koord(5, 6) });
+	EXPECT_EQ(remover.work(w.get(), anna, end), nullptr);
+	EXPECT_EQ(w.ground(5, 5)->get_typ(), grund_t::boden);
+	EXPECT_EQ(w.ground(5, 5)->get_weg(road_wt), nullptr);
 }
