@@ -91,6 +91,9 @@ script_vm_t::~script_vm_t()
 	if (live_hosts.get_count() == 0) {
 		delete script_log;
 		script_log = nullptr;
+		// Without machines nothing works on the world the exports were given,
+		// which may go before the next machine comes.
+		script_api::welt = nullptr;
 	}
 }
 

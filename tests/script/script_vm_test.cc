@@ -4,6 +4,9 @@
 
 #include <cstring>
 
+#include "script/api/api.h"
+#include "../tiny_world.h"
+
 namespace {
 
 // The operations budget left when a script calls budget().
@@ -140,9 +143,14 @@ TEST_F(script_test, script_log_follows_the_hosts)
 	auto* second = new script_vm_t();
 	run(*second, "print(\"two\")");
 	EXPECT_EQ(count_of(read("script.log"), "script engine started."), 1u);
+	tiny_world_t world;
+	export_all_classes(second->get_vm(), world.get());
 	delete first;
+	EXPECT_NE(script_api::welt, nullptr);
 	delete second;
 	EXPECT_EQ(script_vm_t::count_hosts(), 0u);
+	// The world of the exports is forgotten with the last machine.
+	EXPECT_EQ(script_api::welt, nullptr);
 	script_vm_t third;
 	EXPECT_EQ(read("script.log"), "script engine started.\n");
 }
