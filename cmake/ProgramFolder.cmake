@@ -3,8 +3,8 @@
 # object data (tools/demoset). Nothing is generated into the source tree.
 set(KOL_PROGRAM_DIR ${CMAKE_BINARY_DIR})
 
-file(GLOB_RECURSE KOL_SHIPPED_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/data ${CMAKE_SOURCE_DIR}/data/*)
-list(REMOVE_ITEM KOL_SHIPPED_FILES README.md)
+include(${CMAKE_CURRENT_LIST_DIR}/ShippedFiles.cmake)
+kol_shipped_files(${CMAKE_SOURCE_DIR}/data KOL_SHIPPED_FILES)
 set(KOL_SHIPPED_OUTPUTS)
 foreach(file ${KOL_SHIPPED_FILES})
   get_filename_component(folder ${KOL_PROGRAM_DIR}/${file} DIRECTORY)

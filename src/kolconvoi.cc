@@ -17,6 +17,7 @@
 #include "kolmesg.h"
 #include "kolworld.h"
 #include "player/spieler.h"
+#include "utils/cbuffer.h"
 #include "utils/kolassert.h"
 #include "utils/log.h"
 #include "vehicle/kolvehikel.h"
@@ -136,7 +137,6 @@ bool convoi_t::add_vehikel(vehikel_t* const v, bool const infront)
 	if (anz_vehikel >= vehikel_size) {
 		return false;
 	}
-	v->set_convoi(this);
 	if (infront) {
 		for (uint8 i = anz_vehikel; i > 0; i--) {
 			vehikel[i] = vehikel[i - 1];
@@ -169,6 +169,8 @@ bool convoi_t::add_vehikel(vehikel_t* const v, bool const infront)
 		has_obsolete = b->is_retired(welt->get_timeline_year_month());
 	}
 	set_erstes_letzes();
+	// After the flags: a vehicle that now leads takes the route's end from here.
+	v->set_convoi(this);
 	program_log->message("convoi_t::add_vehikel()", "now %i of %i total vehikels.", anz_vehikel, vehikel_size);
 	return true;
 }
@@ -690,7 +692,8 @@ void convoi_t::tell_owner(char const* const key, int const type) const
 		return;
 	}
 	char buf[256];
-	snprintf(buf, sizeof(buf), translator::translate(key), get_name());
+	char const* const text = translator::translate(key);
+	snprintf(buf, sizeof(buf), cbuffer_t::check_format_strings(key, text) ? text : key, get_name());
 	koord const pos = anz_vehikel > 0 ? front()->get_pos().get_2d() : get_pos().get_2d();
 	welt()->get_message()->add_msg(buf, pos, type, message_t::PLAYER_COLOUR_FLAG | besitzer->get_player_color1(),
 	                               anz_vehikel > 0 ? front()->get_bild() : 0xFFFF);
@@ -820,7 +823,7 @@ void convoi_t::destination_reached()
 	}
 	else if (halt.is_bound() && gr->hat_weg(v->get_waytype())) {
 		akt_speed = 0;
-		halt->book(1, 6);  // the stop's count of arrived convoys
+		halt->book(1, haltestelle_t::HALT_CONVOIS_ARRIVED);
 		state = LOADING;
 		departure_time = -1;
 	}
@@ -910,7 +913,7 @@ void convoi_t::rotate90(sint16 const y_size)
 	for (uint8 i = 0; i < anz_vehikel; i++) {
 		// Vehicles on the map turn with their grounds; those in a depot turn here.
 		if (vehikel[i]->get_flag(ding_t::off_map)) {
-			vehikel[i]->rotate90();
+			vehikel[i]->rotate90_about(y_size);
 		}
 		vehikel[i]->rotate90_freight(y_size);
 	}

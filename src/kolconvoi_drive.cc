@@ -324,9 +324,11 @@ void convoi_t::unreserve_route()
 	    dynamic_cast<waggon_t const*>(front()) == nullptr) {
 		return;
 	}
-	// What the convoy holds ahead of its last vehicle, up to the route's end.
+	// What the convoy holds from its last vehicle on: its reservation ends
+	// before the reservation index, one tile more for the tile it stands on.
 	uint32 const from = back()->get_route_index();
-	uint32 const until = from + 100000u < route.get_count() ? from + 100000u : route.get_count();
+	uint32 const end = (uint32)next_reservation_index + 1u;
+	uint32 const until = end < route.get_count() ? end : route.get_count();
 	for (uint32 i = from; i < until; i++) {
 		if (schiene_t* const sch = track_under(welt()->lookup(route.position_bei((uint16)i)), front()->get_waytype())) {
 			sch->unreserve(self);

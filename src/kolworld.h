@@ -157,6 +157,8 @@ public:
 	{
 		return is_within_grid_limits(k) ? corner_heights[k.x + k.y * (size.x + 1)] : grundwasser;
 	}
+	// The grid points a surface ground owns take its corner heights.
+	void store_grid_of(grund_t const* gr);
 	void set_grid_hgt(koord k, sint8 hgt)
 	{
 		if (is_within_grid_limits(k)) {

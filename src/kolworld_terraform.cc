@@ -66,6 +66,13 @@ static void store_grid_corners(karte_t* welt, sint16 x, sint16 y, corners_t cons
 }
 
 
+void karte_t::store_grid_of(grund_t const* const gr)
+{
+	koord const k = gr->get_pos().get_2d();
+	store_grid_corners(this, k.x, k.y, current_corners(this, gr, k));
+}
+
+
 bool karte_t::is_plan_height_changeable(sint16 x, sint16 y) const
 {
 	planquadrat_t const* const pl = access(x, y);

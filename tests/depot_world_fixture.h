@@ -37,7 +37,7 @@ struct depot_world_base_t : convoy_vehicle_world_t
 		         vehicle_node("Tail", tail) };
 	}
 
-	depot_world_base_t() : convoy_vehicle_world_t(16, extra())
+	explicit depot_world_base_t(sint16 width = 16, sint16 height = 16) : convoy_vehicle_world_t(width, extra(), height)
 	{
 		linehandle_t::init(64);  // kept: the players delete their lines with the world
 		world->create_player(1, 1);

@@ -130,6 +130,8 @@ TEST(convoi, holds_four_vehicles_then_twenty_four_and_refuses_the_25th)
 	EXPECT_EQ(cnv.front(), nullptr);
 	for (int i = 0; i < 4; i++) {
 		ASSERT_TRUE(cnv.add_vehikel(cars[i]));
+		// The front learns at once that a convoy without a route stands at its end.
+		EXPECT_TRUE(cnv.front()->is_at_route_end()) << i;
 	}
 	EXPECT_EQ(cnv.get_vehikel_array_size(), 4);
 	ASSERT_TRUE(cnv.add_vehikel(cars[4], true));  // the fifth, in front
@@ -589,6 +591,8 @@ TEST(convoi, accelerates_and_brakes_towards_its_target_speed)
 	// A powered convoy gathers speed up to the slowest vehicle's top speed and stays there.
 	{
 		convoi_t* const cnv = w.convoy({ "Loco", "Wagon" });
+		// Without a route the front stands at its end: no stop lies ahead of this one.
+		cnv->set_next_stop_index(65530);
 		sint32 last = 0;
 		for (int i = 0; i < 100; i++) {
 			cnv->update_acceleration(50);

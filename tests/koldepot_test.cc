@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "airdepot.h"
+#include "loadsave_test_util.h"
+#include "map_test_objects.h"
 #include "bahndepot.h"
 #include "bauer/vehikelbauer.h"
 #include "besch/vehikel_besch.h"
@@ -37,6 +40,8 @@ struct recording_news_t : news_sink_t
 
 struct depot_world_t : depot_world_base_t
 {
+	using depot_world_base_t::depot_world_base_t;
+
 	static vehikel_besch_t const* type(char const* name) { return vehikelbauer_t::get_info(name); }
 
 	// A convoy in the depot of vehicles bought there.
@@ -390,4 +395,32 @@ TEST(depot, builds_its_command_string)
 	EXPECT_EQ(std::string(buf.get_str()), "b,12,7,0," + std::to_string(cnv.get_id()));
 	dep->break_up_convoi(cnv, true);
 	depot_world_t::close(dep);
+}
+
+
+// A convoy waiting in its depot turns with the map: four turns of a map
+// wider than high give back the same record.
+TEST(depot, four_turns_of_a_non_square_map_keep_its_convoy)
+{
+	depot_world_t w(128, 64);
+	w.track(40, 100, 110);
+	bahndepot_t* const dep = w.depot(koord(100, 40));
+	convoihandle_t const cnv = depot_world_t::assemble(dep, { "Loco", "Wagon" });
+	ASSERT_TRUE(cnv.is_bound());
+	ASSERT_TRUE(cnv->in_depot());
+	auto saved = [&](char const* name) {
+		std::string const path = loadsave_test::temp_path(name);
+		write_stream(path, loadsave_t::binary, "0.112.4", [&](loadsave_t* f) { cnv->rdwr(f); });
+		std::string const bytes = loadsave_test::read_file(path);
+		std::remove(path.c_str());
+		return bytes;
+	};
+	std::string const before = saved("r0.sve");
+	w->rotate90();
+	EXPECT_EQ(cnv->front()->get_pos(), dep->get_pos()) << "the vehicles stand in their depot after a turn";
+	for (int i = 1; i < 4; i++) {
+		w->rotate90();
+	}
+	EXPECT_EQ(cnv->front()->get_pos(), dep->get_pos());
+	EXPECT_TRUE(before == saved("r4.sve")) << "four turns changed the convoy's record";
 }

@@ -265,12 +265,10 @@ haus_besch_t const* hausbauer_t::pick_city_building(vector_tpl<haus_besch_t cons
 		if (besch->get_chance() == 0 || !is_available(besch, time)) {
 			continue;
 		}
-		if (besch->is_allowed_climate(climate)) {
-			fallback = besch;
-		}
 		if (!climate_fits(besch, climate)) {
 			continue;
 		}
+		fallback = besch;
 		if (besch->get_level() > level) {
 			if (!candidates.empty()) {
 				break;

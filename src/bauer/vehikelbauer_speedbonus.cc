@@ -25,6 +25,9 @@ struct bonus_record_t
 	}
 };
 
+// A record holds year x 12 in signed 32 bits.
+constexpr int max_year = 2147483647 / 12;
+
 constexpr int class_count = 8;
 char const* const class_keys[class_count] = { "road", "track", "water", "air", "monorail_track", "maglev_track",
 	"tram_track", "narrowgauge_track" };
@@ -53,15 +56,21 @@ bool vehikelbauer_t::speedbonus_init(char const* const pak_folder)
 	for (int k = 0; k < class_count; k++) {
 		int* const values = contents.get_ints(class_keys[k]);
 		int count = values ? values[0] : 0;
-		if (count & 1) {
-			program_log->warning("vehikelbauer_t::speedbonus_init()",
-			                     "Ill formed line in speedbonus.tab\nFormat is year,speed[,year,speed]!");
-			count--;
-		}
+		bool ill_formed = (count & 1) != 0;
+		count &= ~1;
 		speedbonus[k].clear();
 		speedbonus[k].resize((uint32)(count / 2));
 		for (int i = 0; i < count; i += 2) {
-			speedbonus[k].append(bonus_record_t(values[i + 1], values[i + 2]));
+			int const year = values[i + 1];
+			if (year < -max_year || year > max_year) {
+				ill_formed = true;  // no date: the pair is dropped
+				continue;
+			}
+			speedbonus[k].append(bonus_record_t(year, values[i + 2]));
+		}
+		if (ill_formed) {
+			program_log->warning("vehikelbauer_t::speedbonus_init()",
+			                     "Ill formed line in speedbonus.tab\nFormat is year,speed[,year,speed]!");
 		}
 		delete[] values;
 	}
@@ -84,7 +93,11 @@ sint32 vehikelbauer_t::get_speedbonus(sint32 const month, waytype_t const wt)
 				}
 				bonus_record_t const& a = records[i - 1];
 				bonus_record_t const& b = records[i];
-				return (month - a.year_month) * (b.speed - a.speed) / (b.year_month - a.year_month) + a.speed;
+				// a.year_month <= month < b.year_month: the result lies between
+				// the two speeds; the product of the differences needs more
+				// than 64 bits for far-apart records of any speeds.
+				__int128 const part = (__int128)((sint64)month - a.year_month) * ((sint64)b.speed - a.speed);
+				return (sint32)(part / ((sint64)b.year_month - a.year_month) + a.speed);
 			}
 		}
 		return records[records.get_count() - 1].speed;

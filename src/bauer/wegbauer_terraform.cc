@@ -116,6 +116,11 @@ void wegbauer_t::apply_terraforming()
 		if (!changed) {
 			continue;
 		}
+		for (grund_t const* const gr : { from, to }) {
+			if (gr->ist_karten_boden()) {
+				welt->store_grid_of(gr);
+			}
+		}
 		for (uint32 const j : { i, i + 1 }) {
 			for (koord const off : { koord(0, 0), koord(0, 1), koord(1, 0), koord(1, 1) }) {
 				if (grund_t* const gr = welt->lookup_kartenboden(route[j].get_2d() + off)) {

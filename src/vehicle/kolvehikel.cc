@@ -96,11 +96,10 @@ void vehikel_t::set_flag_byte(uint8 const b)
 }
 
 
-void vehikel_t::rotate90()
+void vehikel_t::rotate90_about(sint16 const y_size)
 {
-	vehikel_basis_t::rotate90();
+	vehikel_basis_t::rotate90_about(y_size);
 	previous_direction = ribi_t::rotate90(previous_direction);
-	sint16 const y_size = (sint16)(welt->get_size().y - 1);
 	pos_prev.rotate90(y_size);
 	previous_stop_pos.rotate90(y_size);
 }

@@ -34,7 +34,7 @@ public:
 	static sint32 kmh_to_speed(sint32 kmh) { return kmh * 1024 / 80; }
 
 	waytype_t get_waytype() const override = 0;
-	void rotate90() override;
+	void rotate90_about(sint16 y_size) override;
 	void rdwr(loadsave_t* file) override;  // saving only: the convoy writes its vehicles
 	// The record of the vehicle inside its convoy's (or depot's) record.
 	virtual void rdwr_from_convoi(loadsave_t* file);

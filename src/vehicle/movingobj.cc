@@ -277,6 +277,13 @@ bool movingobj_t::sync_step(long const delta_t)
 }
 
 
+void movingobj_t::rotate90()
+{
+	vehikel_basis_t::rotate90();
+	pos_after_next.rotate90((sint16)(welt->get_size().y - 1));
+}
+
+
 void movingobj_t::rdwr(loadsave_t* file)
 {
 	xml_tag_t t(file, "movingobj_t");

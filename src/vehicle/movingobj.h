@@ -45,6 +45,7 @@ public:
 	bool hop_check() override;   // chooses the square after the next; always true
 	grund_t* hop() override;
 	bool sync_step(long delta_t) override;  // always true
+	void rotate90() override;  // the square after the next turns with the map
 	bool ist_befahrbar(grund_t const* gr) const;  // may this kind walk there
 	bool ist_weg_frei() const { return true; }
 

@@ -165,7 +165,12 @@ void vehikel_basis_t::init_fields()
 
 void vehikel_basis_t::rotate90()
 {
-	sint16 const y_size = (sint16)(welt->get_size().y - 1);
+	rotate90_about((sint16)(welt->get_size().y - 1));
+}
+
+
+void vehikel_basis_t::rotate90_about(sint16 const y_size)
+{
 	koord3d p = get_pos();
 	p.rotate90(y_size);
 	set_pos(p);

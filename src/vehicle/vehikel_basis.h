@@ -49,6 +49,9 @@ public:
 	void set_bild(uint16 b) { bild = b; }
 	waytype_t get_waytype() const override = 0;
 	void rotate90() override;
+	// Turns about a map of the given largest y; vehicles off the map (in a
+	// depot) turn after the map has taken its new size.
+	virtual void rotate90_about(sint16 y_size);
 
 	ribi_t::ribi get_fahrtrichtung() const { return fahrtrichtung; }
 	koord3d get_pos_next() const { return pos_next; }

@@ -122,7 +122,7 @@ TEST(hausbauer, city_building_choice)
 		{ 2, 0, 1, "L2 desert" },
 		{ 9, 0, 4, "L6 late" },         // above every level: the last one that qualifies
 		{ 9, 1990 * 12, 4, "L4" },      // the last one is not built yet
-		{ 9, 0, 8, nullptr },           // any climate, but no fallback has climate bit 8
+		{ 9, 0, 8, "L6 late" },         // any climate: the last one of every climate
 		{ 5, 0, 8, "L6 late" },
 	};
 	for (row_t const& r : rows) {

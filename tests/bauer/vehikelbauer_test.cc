@@ -2,10 +2,14 @@
 // searches that choose a vehicle by score.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "../besch/pak_descriptor_fixture.h"
+#include "../besch/pak_test_support.h"
 #include "bauer/vehikelbauer.h"
 #include "bauer/warenbauer.h"
 #include "besch/vehikel_besch.h"
@@ -178,4 +182,35 @@ TEST(vehikelbauer, extreme_values_score_without_overflow)
 	vehikel_besch_t const* const found = vehikelbauer_t::vehikel_search(road_wt, 0, 100, 100, nullptr, false, false);
 	ASSERT_NE(found, nullptr);
 	EXPECT_STREQ(found->get_name(), "Fast");
+}
+
+// The speed bonus of a config/speedbonus.tab of the given content; no
+// vehicles, so a class without records has its default.
+TEST(vehikelbauer, speedbonus_tables_from_the_file)
+{
+	temp_folder_t folder;
+	auto read = [&](std::string const& track) {
+		mkdir(folder.file("config").c_str(), 0700);
+		std::ofstream(folder.file("config/speedbonus.tab")) << "road=1900,50\ntrack=" << track << "\n";
+		return vehikelbauer_t::speedbonus_init(folder.get().c_str());
+	};
+	struct { char const* track; sint32 month; sint32 speed; bool warns; } const rows[] = {
+		{ "1900,80,1950,160", 1925 * 12, 120, false },
+		{ "1900,80,1950,160", 1800 * 12, 80, false },
+		{ "1900,80,1950,160", 1960 * 12, 160, false },
+		{ "1900,80,1950", 1960 * 12, 80, true },                   // the odd value is dropped
+		{ "178956971,100", 1960 * 12, 80, true },                  // year x 12 beyond 32 bits: refused
+		{ "-178956971,100,1900,90", 1960 * 12, 90, true },
+		// Far-apart records of far-apart speeds: halfway lies near 0.
+		{ "-178956970,-2000000000,178956970,2000000000", 0 + 1, 0, false },
+	};
+	for (auto const& r : rows) {
+		log_capture_t log;
+		ASSERT_TRUE(read(r.track)) << r.track;
+		EXPECT_NEAR(vehikelbauer_t::get_speedbonus(r.month, track_wt), r.speed, 1) << r.track;
+		EXPECT_EQ(log.contains("Ill formed line in speedbonus.tab"), r.warns) << r.track;
+	}
+	EXPECT_EQ(vehikelbauer_t::get_speedbonus(0, track_wt), 80) << "no timeline: the default";
+	EXPECT_EQ(vehikelbauer_t::get_speedbonus(1960 * 12, road_wt), 50);
+	vehikelbauer_t::clear_speedbonus();
 }

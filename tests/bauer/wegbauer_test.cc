@@ -323,6 +323,8 @@ TEST(wegbauer, terraforming_makes_a_step_across_a_slope)
 		EXPECT_TRUE(gr->hat_weg(road_wt)) << y;
 		EXPECT_EQ(gr->get_grund_hang(), 0) << y;
 		EXPECT_EQ(gr->get_hoehe(), 1) << y;
+		// The corner heights follow: the square's own grid point is raised too.
+		EXPECT_EQ(w->lookup_hgt(koord(3, y)), 1) << y;
 	}
 }
 

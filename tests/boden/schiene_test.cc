@@ -36,7 +36,9 @@ TEST(schiene, one_convoy_holds_a_tile)
 
 	EXPECT_TRUE(track->unreserve(a.self));
 	EXPECT_TRUE(track->reserve(b.self, ribi_t::east));
-	EXPECT_TRUE(track->unreserve(static_cast<vehikel_t*>(nullptr)));  // whoever holds it
+	EXPECT_FALSE(track->unreserve(static_cast<vehikel_t*>(nullptr)));  // no vehicle of b: b keeps it
+	EXPECT_EQ(track->get_reserved_convoi(), b.self);
+	EXPECT_TRUE(track->unreserve(b.self));
 	EXPECT_FALSE(track->is_reserved());
 }
 

@@ -78,8 +78,10 @@ struct way_world_t
 	weg_besch_t const* rail = nullptr;
 	tiny_world_t world;
 
-	explicit way_world_t(std::vector<pak_node_t> extra = {}, pak_crossing_t gate = pak_crossing_t{}, sint16 size = 8) :
-		data(), world(size, size)
+	// A height of 0 makes the map square.
+	explicit way_world_t(std::vector<pak_node_t> extra = {}, pak_crossing_t gate = pak_crossing_t{}, sint16 size = 8,
+	                     sint16 height = 0) :
+		data(), world(size, height ? height : size)
 	{
 		std::vector<pak_node_t> nodes = { way_node("Asphalt", way_of(road_wt, 120), way_images(20)),
 		                                  way_node("Rail", way_of(track_wt, 160), way_images(30, 26)),

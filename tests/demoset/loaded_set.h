@@ -41,7 +41,8 @@ public:
 		for (obj_besch_t* const skin : field_skins) {
 			obj_reader_t::delete_unkept_tree(skin);
 		}
-		vehikelbauer_t::clear();
+		// The vehicles are freed from the builder's lists: forgetting them
+		// first would leave them to nobody.
 		forget_registered_descriptors();
 		grund_besch_t::free_ground_images();
 		grund_besch_t::clear_slots();

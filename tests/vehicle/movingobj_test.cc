@@ -230,3 +230,25 @@ TEST(movingobj, kinds_missing_after_loading)
 	EXPECT_TRUE(f.log.contains("moving object without a known kind left out at 1,1,0"));
 	EXPECT_EQ(world->get_sync_main().get_count(), 0u);
 }
+
+TEST(movingobj, the_square_after_the_next_turns_with_the_map)
+{
+	descriptor_fixture_t f;
+	f.load({ wanderer_node("Deer", 0) });
+	ASSERT_TRUE(f.finish());
+	tiny_world_t world(12, 6);
+	world.set_climate(4);
+	movingobj_t* const deer = place(world, koord(5, 2), kind("Deer"));
+	for (int i = 0; i < 200 && deer->get_pos_after_next() == deer->get_pos().get_2d(); i++) {
+		deer->sync_step(200);
+	}
+	koord const before = deer->get_pos_after_next();
+	koord turned = before;
+	turned.rotate90(5);
+	world->rotate90();
+	EXPECT_EQ(deer->get_pos_after_next(), turned);
+	for (int i = 1; i < 4; i++) {
+		world->rotate90();
+	}
+	EXPECT_EQ(deer->get_pos_after_next(), before);
+}

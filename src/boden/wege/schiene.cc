@@ -8,6 +8,7 @@
 #include "../../kolconvoi.h"
 #include "../../utils/cbuffer.h"
 #include "../../utils/log.h"
+#include "../../vehicle/kolvehikel.h"
 
 schiene_t::schiene_t(karte_t* welt) : weg_t(welt)
 {
@@ -79,15 +80,14 @@ bool schiene_t::unreserve(convoihandle_t cnv)
 }
 
 
-bool schiene_t::unreserve(vehikel_t*)
+bool schiene_t::unreserve(vehikel_t* const v)
 {
-	if (reserving_convoi.is_bound()) {
-		reserving_convoi = convoihandle_t();
-		if (reservations_visible) {
-			set_flag(ding_t::dirty);
-		}
+	if (!reserving_convoi.is_bound()) {
+		return true;
 	}
-	return true;
+	// Another convoy's reservation stays: freeing it would let two trains in.
+	convoi_t const* const cnv = v ? v->get_convoi() : nullptr;
+	return cnv && unreserve(cnv->self);
 }
 
 

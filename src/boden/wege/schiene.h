@@ -35,7 +35,7 @@ public:
 	// passed through a curve shows its switch set. False when another holds it.
 	bool reserve(convoihandle_t cnv, ribi_t::ribi dir);
 	bool unreserve(convoihandle_t cnv);  // only by the holder
-	bool unreserve(vehikel_t*);          // whoever holds it; always true
+	bool unreserve(vehikel_t* v);        // for the vehicle's convoy; false when another holds it
 
 protected:
 	// The track part of the record with the tail of the way kind's name.
