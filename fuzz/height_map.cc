@@ -5,24 +5,19 @@
 #include <cstdio>
 #include <string>
 
-#include <unistd.h>
-
 #include "dataobj/umgebung.h"
+#include "fuzz_scratch.h"
 #include "kolworld.h"
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
-	static std::string const path = "/tmp/kolvarion_fuzz_height_map_" + std::to_string(getpid());
 	static bool const ready = (umgebung_t::debug_level = 0, true);
 	(void)ready;
-	FILE* const f = fopen(path.c_str(), "wb");
-	if (!f) {
+	fuzz_scratch_t scratch;
+	std::string const path = scratch.write("map.ppm", data, size);
+	if (path.empty()) {
 		return 0;
 	}
-	if (size) {
-		fwrite(data, 1, size, f);
-	}
-	fclose(f);
 	sint8* heights = nullptr;
 	sint16 w = 0, h = 0;
 	if (!karte_t::get_height_data_from_file(path.c_str(), -2, heights, w, h, true)) {

@@ -5,26 +5,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "dataobj/settings.h"
 #include "dataobj/tabfile.h"
 #include "dataobj/umgebung.h"
+#include "fuzz_scratch.h"
 #include "utils/plainstring.h"
 
 namespace {
-
-std::string const path = "/tmp/kol_fuzz_tabfile_" + std::to_string(getpid()) + ".tab";
-
-bool write_file(uint8_t const* data, size_t size)
-{
-	FILE* const f = fopen(path.c_str(), "wb");
-	if (!f) {
-		return false;
-	}
-	bool const ok = fwrite(data, 1, size, f) == size;
-	return fclose(f) == 0 && ok;
-}
 
 // Every lookup of an object, with keys the files use.
 void look_up(tabfileobj_t const& obj)
@@ -46,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
 	static bool const ready = (umgebung_t::debug_level = 0, freopen("/dev/null", "w", stdout), true);
 	(void)ready;
-	if (!write_file(data, size)) {
+	fuzz_scratch_t scratch;
+	std::string const path = scratch.write("fuzz.tab", data, size);
+	if (path.empty()) {
 		return 0;
 	}
 	tabfile_t file;

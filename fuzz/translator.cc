@@ -13,29 +13,14 @@
 
 #include "dataobj/translator.h"
 #include "dataobj/umgebung.h"
+#include "fuzz_scratch.h"
 #include "utils/cbuffer.h"
 #include "utils/kolstring.h"
 
 namespace {
 
-std::string const root = "/tmp/kol_fuzz_translator_" + std::to_string(getpid()) + "/";
-
-void write_file(std::string const& path, uint8_t const* data, size_t size)
+void prepare()
 {
-	FILE* const f = fopen(path.c_str(), "wb");
-	if (f) {
-		fwrite(data, 1, size, f);
-		fclose(f);
-	}
-}
-
-void prepare_folders()
-{
-	for (std::string const& dir : { root, root + "text/", root + "pak/", root + "pak/text/" }) {
-		mkdir(dir.c_str(), 0755);
-	}
-	umgebung_t::program_dir.clear();
-	umgebung_t::program_dir.append(root.c_str());
 	umgebung_t::home_dir = nullptr;
 	umgebung_t::debug_level = 0;
 }
@@ -70,18 +55,21 @@ void print_translations()
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
-	static bool const ready = (prepare_folders(), true);
+	static bool const ready = (prepare(), true);
 	(void)ready;
-	std::string const paths[] = { root + "text/xx.tab", root + "pak/text/xx.tab", root + "pak/compat.tab" };
+	fuzz_scratch_t scratch;
+	char const* const names[] = { "text/xx.tab", "pak/text/xx.tab", "pak/compat.tab" };
 	size_t start = 0;
-	for (std::string const& path : paths) {
+	for (char const* const name : names) {
 		size_t end = start;
 		while (end < size && data[end] != 0) {
 			end++;
 		}
-		write_file(path, data + start, end - start);
+		scratch.write(name, data + start, end - start);
 		start = end < size ? end + 1 : end;
 	}
+	umgebung_t::program_dir.clear();
+	umgebung_t::program_dir.append(scratch.folder().c_str());
 	if (!translator::load("pak/")) {
 		return 0;
 	}

@@ -25,6 +25,7 @@
 #include "linehandle_t.h"
 #include "dataobj/loadsave.h"
 #include "dataobj/settings.h"
+#include "fuzz_scratch.h"
 #include "kolcity.h"
 #include "kolfab.h"
 #include "kolintr.h"
@@ -36,7 +37,6 @@
 
 namespace {
 
-std::string const path = "/tmp/kol_fuzz_world_" + std::to_string(getpid()) + ".sve";
 karte_t* welt = nullptr;
 
 karte_t* make_world()
@@ -126,14 +126,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
-	FILE* const f = fopen(path.c_str(), "wb");
-	if (!f) {
+	fuzz_scratch_t scratch;
+	std::string const path = scratch.write("world.sve", data, size);
+	if (path.empty()) {
 		return 0;
 	}
-	fwrite(data, 1, size, f);
-	fclose(f);
 	welt->laden(path.c_str());
 	// Whatever was read, the world must be whole enough to be written.
-	welt->speichern((path + ".out").c_str(), loadsave_t::binary, "0.112.4", true);
+	welt->speichern(scratch.output("written.sve").c_str(), loadsave_t::binary, "0.112.4", true);
 	return 0;
 }

@@ -164,7 +164,8 @@ bool depot_t::start_convoi(convoihandle_t const cnv, bool const local)
 		return false;
 	}
 	vehikel_t* const front = cnv->front();
-	if (!front->calc_route(get_pos(), fpl->get_current_eintrag().pos, cnv->get_min_top_speed(), cnv->access_route())) {
+	sint32 const top_kmh = convoi_t::speed_to_kmh(cnv->get_min_top_speed());
+	if (!front->calc_route(get_pos(), fpl->get_current_eintrag().pos, top_kmh, cnv->access_route())) {
 		if (local) {
 			char text[256];
 			snprintf(text, sizeof(text), translator::translate("Vehicle %s can't find a route!"), cnv->get_name());

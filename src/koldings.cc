@@ -18,6 +18,7 @@
 #include "vehicle/vehikel_basis.h"
 
 karte_t* ding_t::welt = nullptr;
+koord3d ding_t::loading_square = koord3d::invalid;
 bool ding_t::show_owner = false;
 
 namespace {
@@ -135,6 +136,9 @@ void ding_t::rdwr(loadsave_t* file)
 	xml_tag_t d(file, "ding_t");
 	if (file->get_version() < 101000) {
 		pos.rdwr(file);
+	}
+	else if (file->is_loading() && pos == koord3d::invalid) {
+		pos = loading_square;
 	}
 	file->rdwr_i8(xoff);
 	file->rdwr_i8(yoff);

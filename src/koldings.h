@@ -109,6 +109,11 @@ public:
 	virtual uint16 get_outline_colour() const { return 0; }        // a blend word
 	virtual uint16 get_outline_bild() const { return IMG_NONE; }
 	virtual void rdwr(loadsave_t* file);  // the base record
+
+	// The square whose object list is being read: records from 0.101.0 on
+	// hold no position, so an object read there knows its place (and its
+	// warnings name it) before the list sets it. Invalid outside such a list.
+	static void set_loading_square(koord3d pos) { loading_square = pos; }
 	virtual void laden_abschliessen() {}
 	virtual void info(cbuffer_t& buf) const;  // the owner line
 	virtual void zeige_info();
@@ -147,6 +152,7 @@ public:
 
 protected:
 	static karte_t* welt;
+	static koord3d loading_square;
 
 private:
 	void init(karte_t* welt);

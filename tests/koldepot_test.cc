@@ -423,4 +423,5 @@ TEST(depot, four_turns_of_a_non_square_map_keep_its_convoy)
 	}
 	EXPECT_EQ(cnv->front()->get_pos(), dep->get_pos());
 	EXPECT_TRUE(before == saved("r4.sve")) << "four turns changed the convoy's record";
+	depot_world_t::close(dep);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "../besch/reader/obj_reader.h"
 #include "../besch/vehikel_besch.h"
 #include "../besch/ware_besch.h"
 #include "../koltools.h"
@@ -35,7 +36,8 @@ bool vehikelbauer_t::register_besch(vehikel_besch_t const* besch)
 	int const i = list_index(besch->get_waytype());
 	if (vehikel_besch_t const* const old = name_fahrzeuge.remove(besch->get_name())) {
 		program_log->warning("vehikelbauer_t::register_besch()", "Object %s was overlaid by addon!", besch->get_name());
-		typ_fahrzeuge[i].remove(old);
+		typ_fahrzeuge[list_index(old->get_waytype())].remove(old);
+		obj_reader_t::delete_replaced(const_cast<vehikel_besch_t*>(old));
 	}
 	name_fahrzeuge.put(besch->get_name(), besch);
 	typ_fahrzeuge[i].append(besch);

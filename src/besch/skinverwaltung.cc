@@ -187,6 +187,23 @@ skin_besch_t const* skinverwaltung_t::get_extra(char const* text, int length)
 	return nullptr;
 }
 
+void skinverwaltung_t::collect_named(char const* name, vector_tpl<skin_besch_t const*>& out)
+{
+	auto add = [&](skin_besch_t const* b) {
+		if (b && strcmp(b->get_name(), name) == 0 && !out.is_contained(b)) {
+			out.append(b);
+		}
+	};
+	for (spezial_obj_tpl<skin_besch_t> const* table : all_tables) {
+		for (; table->name; table++) {
+			add(*table->besch);
+		}
+	}
+	for (skin_besch_t const* const b : extra_objects) {
+		add(b);
+	}
+}
+
 bool skinverwaltung_t::is_kept(skin_besch_t const* besch)
 {
 	for (spezial_obj_tpl<skin_besch_t> const* table : all_tables) {

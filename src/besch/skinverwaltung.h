@@ -2,6 +2,7 @@
 #define BESCH_SKINVERWALTUNG_H
 
 #include "../koltypes.h"
+#include "../tpl/vector_tpl.h"
 
 class skin_besch_t;
 template<class T> class slist_tpl;
@@ -84,6 +85,8 @@ public:
 
 	// Whether some role or the extra list holds the skin.
 	static bool is_kept(skin_besch_t const* besch);
+	// Every skin a role or the extra objects keep under the name.
+	static void collect_named(char const* name, vector_tpl<skin_besch_t const*>& out);
 
 	// Empties every role and the extra list and frees those skins (not
 	// their pictures), for a test or a reload.

@@ -105,6 +105,7 @@ void dingliste_t::load(karte_t* welt, loadsave_t* file, koord3d pos)
 		file->rdwr_i8(count);
 		entries = count;
 	}
+	ding_t::set_loading_square(pos);
 	for (sint32 n = 0; n < entries && !file->is_error(); n++) {
 		sint16 const code = file->rd_obj_id();
 		if (code == -1 || file->is_error()) {
@@ -135,4 +136,5 @@ void dingliste_t::load(karte_t* welt, loadsave_t* file, koord3d pos)
 			discard(d);
 		}
 	}
+	ding_t::set_loading_square(koord3d::invalid);
 }

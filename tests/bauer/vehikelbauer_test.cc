@@ -85,7 +85,6 @@ TEST(vehikelbauer, lists_by_way_type_and_overlay)
 	pak_vehicle_t tram = engine(100, 50);
 	tram.wt = tram_wt;
 	f.load({ vehicle_node("Plane", plane), vehicle_node("Tram", tram), vehicle_node("Car", engine(10, 50)) });
-	vehikel_besch_t const* const old_car = vehikelbauer_t::get_info("Car");
 	f.load({ vehicle_node("Car", engine(20, 60)) }, "addon.pak");
 	EXPECT_TRUE(f.log.contains("Object Car was overlaid by addon!"));
 	EXPECT_EQ(vehikelbauer_t::get_info("Car")->get_geschw(), 60);
@@ -95,8 +94,8 @@ TEST(vehikelbauer, lists_by_way_type_and_overlay)
 	EXPECT_EQ(&vehikelbauer_t::get_vehicle_list(air_wt), &vehikelbauer_t::get_vehicle_list(ignore_wt));
 	EXPECT_EQ(names(tram_wt), std::vector<std::string>{ "Tram" });
 	EXPECT_EQ(vehikelbauer_t::get_info("Bicycle"), nullptr);
-	// Replaced descriptors stay allocated in the program; the test frees them.
-	obj_reader_t::delete_unkept_tree(const_cast<vehikel_besch_t*>(old_car));
+	// The replaced one is freed with the overlay: the sanitizer build finds
+	// it when it is not.
 }
 
 TEST(vehikelbauer, best_match_prefers_score_and_never_electric)

@@ -321,3 +321,27 @@ TEST(tunnel_registry, the_fitting_tunnel)
 	EXPECT_EQ(tunnelbauer_t::find_tunnel(track_wt, 80, 0), nullptr);
 	EXPECT_EQ(tunnelbauer_t::get_besch("nothing"), nullptr);
 }
+
+// A tunnel read again under its name before the references are resolved:
+// the first waits for its way and is freed then (the sanitizer build finds
+// it when it is not).
+TEST(pak_tunnel, one_replaced_before_its_way_is_found_is_freed_afterwards)
+{
+	way_data_t data;
+	pak_tunnel_t t = tunnel_fields(100, 10);
+	t.has_way = 1;
+	auto tube = [&] {
+		std::vector<pak_node_t> children = tunnel_children(false);
+		children.push_back(xref_node(obj_way, "inner road", true));
+		return tunnel_node("tube", t, std::move(children));
+	};
+	ASSERT_TRUE(data.read({
+		tube(),
+		tube(),
+		way_node("inner road", pak_way_t{}, { marked_list_node(16, 1), marked_list_node(4, 2), marked_list_node(4, 3),
+		                                      tool_cursor_node("c") }),
+	}));
+	EXPECT_TRUE(data.log.contains("Object tube was overlaid by addon!"));
+	ASSERT_TRUE(obj_reader_t::resolve_xrefs());
+	EXPECT_EQ(tunnelbauer_t::get_besch("tube")->get_weg_besch(), wegbauer_t::get_besch("inner road"));
+}

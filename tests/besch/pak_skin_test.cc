@@ -107,7 +107,8 @@ TEST(pak_skin, optional_unknown_and_overridden_skins)
 	EXPECT_TRUE(f.contains("Notice: obj Logo already defined"));
 	EXPECT_NE(skinverwaltung_t::symbol_logo, first);
 	EXPECT_EQ(skinverwaltung_t::symbol_logo->get_bild_anzahl(), 2);
-	obj_reader_t::delete_unkept_tree(const_cast<skin_besch_t*>(first));
+	// The replaced skin is freed with the replacement; the sanitizer build
+	// finds it when it is not.
 }
 
 TEST(pak_skin, field_and_smoke_skins_are_reference_targets)
@@ -115,7 +116,8 @@ TEST(pak_skin, field_and_smoke_skins_are_reference_targets)
 	skin_fixture_t f;
 	pak_node_t user(picture_reading_t::holder);
 	user.add(xref_node(obj_field, "Wheat", true)).add(xref_node(obj_smoke, "Steam", true));
-	ASSERT_TRUE(f.read({ user, skin(obj_field, "Wheat"), skin(obj_smoke, "Steam") }));
+	// Barley is named by nobody: it goes when the references are resolved.
+	ASSERT_TRUE(f.read({ user, skin(obj_field, "Wheat"), skin(obj_smoke, "Steam"), skin(obj_field, "Barley") }));
 	ASSERT_TRUE(obj_reader_t::resolve_xrefs());
 	skin_besch_t const* const wheat = f.pictures.child<skin_besch_t>(0, 0);
 	ASSERT_NE(wheat, nullptr);

@@ -252,3 +252,4 @@ TEST(pak_vehicle, checksum_follows_the_written_reference_names)
 	EXPECT_TRUE(*ca == *cb);
 	EXPECT_FALSE(*ca == *cc);
 }
+

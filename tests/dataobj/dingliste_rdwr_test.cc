@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../besch/pak_test_support.h"
 #include "../map_test_objects.h"
 #include "../tiny_world.h"
 #include "boden/grund.h"
@@ -174,4 +175,28 @@ TEST(dingliste_record, a_stored_cursor_is_read_and_dropped)
 		base_record(f);
 	}, false);
 	EXPECT_EQ(c.gr->get_top(), 0);
+}
+
+// Records from 0.101.0 on hold no position: the warnings of an object read
+// from the list still name its square.
+TEST(dingliste_record, warnings_of_a_read_object_name_its_square)
+{
+	record_case_t c;
+	log_capture_t log;
+	c.read("0.112.4", [](loadsave_t* f) {
+		uint8 count = 1;
+		f->rdwr_i8(count);
+		f->wr_obj_id(ding_t::roadsign);
+		base_record(f);
+		uint8 ticks = 16, zero = 0;
+		f->rdwr_i8(ticks);
+		f->rdwr_i8(ticks);
+		f->rdwr_i8(zero);
+		f->rdwr_i8(zero);
+		f->rdwr_i8(zero);
+		char const* name = "Nowhere";
+		f->rdwr_str(const_cast<char*&>(name));
+	}, false);
+	EXPECT_TRUE(log.contains("description Nowhere for roadsign/signal at 1,1 not found")) << log.text();
+	EXPECT_EQ(c.gr->get_top(), 0) << "a sign of no known kind is left out";
 }

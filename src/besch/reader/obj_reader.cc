@@ -24,6 +24,8 @@ inthashtable_tpl<uint32, obj_reader_t*>* obj_reader_t::readers = nullptr;
 inthashtable_tpl<uint32, obj_reader_t::name_table_t*> obj_reader_t::known_objects;
 inthashtable_tpl<uint32, obj_reader_t::slot_table_t*> obj_reader_t::pending_xrefs;
 ptrhashtable_tpl<obj_besch_t**, int> obj_reader_t::fatal_xrefs;
+slist_tpl<obj_besch_t*> obj_reader_t::replaced_later;
+slist_tpl<obj_besch_t*> obj_reader_t::unless_referenced;
 
 namespace {
 
@@ -223,7 +225,14 @@ void obj_reader_t::delete_unkept_tree(obj_besch_t* node)
 
 void obj_reader_t::delete_replaced(obj_besch_t* node)
 {
-	if (!node || holds_reference(node)) {
+	if (!node) {
+		return;
+	}
+	if (holds_reference(node)) {
+		// Its slots are patched when the references are resolved: freed then.
+		if (!replaced_later.is_contained(node)) {
+			replaced_later.append(node);
+		}
 		return;
 	}
 	for (uint32 i = 0; i < node->child_count; i++) {
@@ -234,6 +243,13 @@ void obj_reader_t::delete_replaced(obj_besch_t* node)
 		}
 	}
 	delete_unkept_tree(node);
+}
+
+void obj_reader_t::free_unless_referenced(obj_besch_t* node)
+{
+	if (node && !unless_referenced.is_contained(node)) {
+		unless_referenced.append(node);
+	}
 }
 
 void obj_reader_t::register_reader(obj_reader_t* reader)
@@ -522,6 +538,7 @@ bool obj_reader_t::resolve_xrefs()
 	char const* const who = "obj_reader_t::resolve_xrefs";
 	bool all_found = true;
 	slist_tpl<obj_besch_t*> xref_nodes;
+	ptrhashtable_tpl<obj_besch_t*, int> targets;
 	for (auto const& per_type : pending_xrefs) {
 		name_table_t const* const objects = known_objects.get(per_type.key);
 		for (auto const& per_name : *per_type.value) {
@@ -538,6 +555,9 @@ bool obj_reader_t::resolve_xrefs()
 					xref_nodes.insert(*slot);
 				}
 				*slot = target;
+				if (target) {
+					targets.set(target, 1);
+				}
 			}
 		}
 	}
@@ -545,6 +565,16 @@ bool obj_reader_t::resolve_xrefs()
 	clear_xref_tables();
 	for (obj_besch_t* const node : xref_nodes) {
 		delete_node(node);
+	}
+	while (!unless_referenced.empty()) {
+		obj_besch_t* const node = unless_referenced.remove_first();
+		if (!targets.get(node)) {
+			delete_unkept_tree(node);
+		}
+	}
+	// Nothing waits in them any more.
+	while (!replaced_later.empty()) {
+		delete_replaced(replaced_later.remove_first());
 	}
 	return all_found;
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "../../koltypes.h"
+#include "../../tpl/slist_tpl.h"
 #include "../obj_besch.h"
 #include "../obj_node_info.h"
 #include "pak_cursor.h"
@@ -96,8 +97,13 @@ public:
 	static void delete_unkept_tree(obj_besch_t* node);
 
 	// Frees a descriptor that a registry replaced: as delete_unkept_tree,
-	// and also the cursor skins below it, which only its tool showed.
+	// and also the cursor skins below it, which only its tool showed. One
+	// whose references still wait is freed once they are resolved.
 	static void delete_replaced(obj_besch_t* node);
+
+	// A reference target that nothing else owns: freed when the references
+	// are resolved and none of them leads to it.
+	static void free_unless_referenced(obj_besch_t* node);
 
 	// Reference targets: the descriptor read last for a type and name wins.
 	static void add_xref_target(uint32 type, char const* name, obj_besch_t* besch);
@@ -142,6 +148,8 @@ private:
 	static inthashtable_tpl<uint32, name_table_t*> known_objects;
 	static inthashtable_tpl<uint32, slot_table_t*> pending_xrefs;
 	static ptrhashtable_tpl<obj_besch_t**, int> fatal_xrefs;
+	static slist_tpl<obj_besch_t*> replaced_later;     // replaced while a reference in them waited
+	static slist_tpl<obj_besch_t*> unless_referenced;  // see free_unless_referenced
 };
 
 #endif

@@ -13,9 +13,19 @@ void skin_reader_t::register_obj(obj_besch_t*& slot)
 		if (get_type() == obj_smoke) {
 			wolke_t::register_besch(besch);
 		}
+		else {
+			free_unless_referenced(slot);
+		}
 		return;
 	}
+	vector_tpl<skin_besch_t const*> named;
+	skinverwaltung_t::collect_named(besch->get_name(), named);
 	skinverwaltung_t::register_besch(get_skintype(), besch);
+	for (skin_besch_t const* const old : named) {
+		if (old != besch && !skinverwaltung_t::is_kept(old)) {
+			delete_unkept_tree(const_cast<skin_besch_t*>(old));
+		}
+	}
 	if (!skinverwaltung_t::is_kept(besch)) {
 		delete_unkept_tree(slot);
 	}

@@ -185,9 +185,11 @@ obj_besch_t* vehicle_reader_t::read_node(pak_cursor_t& data, obj_node_header_t c
 void vehicle_reader_t::register_obj(obj_besch_t*& slot)
 {
 	vehikel_besch_t* const besch = static_cast<vehikel_besch_t*>(slot);
-	vehikelbauer_t::register_besch(besch);
+	// The tables keyed by the name text come first: the vehicle builder frees
+	// a descriptor that this one replaces, and with it the old key text.
 	add_xref_target(obj_vehicle, besch->get_name(), besch);
 	pakset_info_t::append_besch(besch);
+	vehikelbauer_t::register_besch(besch);
 }
 
 bool vehicle_reader_t::successfully_loaded() const
