@@ -337,7 +337,7 @@ void karte_t::use_tool_at_cursor()
 		result = tool->work(this, sp, pos);
 	}
 	if (sp) {
-		sp->report_tool_result(tool, pos, result, true);
+		sp->tell_tool_result(tool, pos, result, true);
 	}
 	tool->flags = 0;
 }

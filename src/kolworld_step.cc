@@ -216,6 +216,19 @@ bool karte_t::recalc_snowline()
 }
 
 
+namespace {
+
+// A company with nothing left: no wealth, no maintenance this year or now, no convoys.
+bool is_empty_company(spieler_t const* sp)
+{
+	return sp && sp->get_finance_history_year(0, spieler_t::COST_NETWEALTH) <= 0 &&
+	       sp->get_finance_history_year(0, spieler_t::COST_MAINTENANCE) == 0 && sp->get_maintenance() == 0 &&
+	       sp->get_finance_history_year(0, spieler_t::COST_ALL_CONVOIS) == 0;
+}
+
+} // namespace
+
+
 void karte_t::neuer_monat()
 {
 	update_world_statistics();
@@ -261,9 +274,9 @@ void karte_t::neuer_monat()
 	INT_CHECK("kolworld_step");
 
 	for (uint8 i = 0; i < MAX_PLAYER_COUNT; i++) {
-		// At a year's start the removal of players without wealth,
-		// maintenance and convoys (slots 2 to 15, not in free play) joins
-		// here with the players' accounts.
+		if (last_month == 0 && i >= 2 && !settings.is_freeplay() && is_empty_company(spieler[i])) {
+			dissolve_player(i);
+		}
 		if (spieler[i] && !spieler[i]->neuer_monat()) {
 			dissolve_player(i);
 		}

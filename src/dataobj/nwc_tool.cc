@@ -270,7 +270,7 @@ void nwc_tool_t::do_command(karte_t* welt)
 		}
 		char const* const error = t->work(welt, sp, pos);
 		if (sp && (local || sp->get_ai_id() != 1)) {
-			sp->report_tool_result(t, pos, error, local);
+			sp->tell_tool_result(t, pos, error, local);
 		}
 		if (error) {
 			program_log->warning("nwc_tool_t::do_command", "failed with '%s'", error);

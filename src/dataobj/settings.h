@@ -195,6 +195,8 @@ public:
 	void set_player_type(uint8 nr, uint8 type) { player_type[nr % MAX_PLAYER_SLOTS] = type; }
 	uint16 get_remove_dummy_player_months() const { return remove_dummy_player_months; }
 	uint16 get_unprotect_abondoned_player_months() const { return unprotect_abondoned_player_months; }
+	void set_remove_dummy_player_months(uint16 m) { remove_dummy_player_months = m; }
+	void set_unprotect_abondoned_player_months(uint16 m) { unprotect_abondoned_player_months = m; }
 
 	// Network play and names
 	uint32 get_random_counter() const { return random_counter; }

@@ -9,8 +9,10 @@
 #include "../dataobj/xml_tag.h"
 #include "../utils/log.h"
 #include "../dataobj/translator.h"
+#include "../utils/cbuffer.h"
 #include "../utils/kolstring.h"
 #include "../kolconvoi.h"
+#include "../kolgraph16_colours.h"
 #include "../kolmesg.h"
 #include "../kolworld.h"
 #include "../vehicle/kolvehikel.h"
@@ -202,6 +204,8 @@ void spieler_t::rdwr(loadsave_t* file)
 			file->set_error("spieler_t::rdwr()", "player %i: %i stops of the old format cannot be read", player_nr, old_halts);
 			return;
 		}
+		// The undo record is not saved: a loaded player starts a fresh one.
+		int_undo(road_wt, 0);
 	}
 	if (version > 86003) {
 		file->rdwr_i32(headquarter_level);
@@ -235,6 +239,14 @@ void spieler_t::rdwr(loadsave_t* file)
 }
 
 
+void spieler_t::laden_abschliessen()
+{
+	linemgmt.laden_abschliessen();
+	display_set_player_color_scheme(player_nr, kennfarbe1, kennfarbe2);
+	calc_assets();
+}
+
+
 void spieler_t::rotate90(sint16 y_size)
 {
 	linemgmt.rotate90(y_size);
@@ -263,6 +275,19 @@ void spieler_t::set_player_color(uint8 const col1, uint8 const col2)
 }
 
 
+namespace {
+
+// A news text with a name in it; a translation whose parameters differ from
+// the key's is not trusted.
+void print_news(char* buf, size_t size, char const* key, char const* name)
+{
+	char const* const text = translator::translate(key);
+	snprintf(buf, size, cbuffer_t::check_format_strings(key, text) ? text : key, name);
+}
+
+} // namespace
+
+
 void spieler_t::bescheid_vehikel_problem(convoihandle_t const cnv, koord3d const pos) const
 {
 	if (!cnv.is_bound()) {
@@ -274,14 +299,14 @@ void spieler_t::bescheid_vehikel_problem(convoihandle_t const cnv, koord3d const
 		case convoi_t::NO_ROUTE:
 			program_log->message("spieler_t::bescheid_vehikel_problem", "Vehicle %s can't find a route to (%i,%i)!",
 			                     cnv->get_name(), pos.x, pos.y);
-			snprintf(buf, sizeof(buf), translator::translate("Vehicle %s can't find a route!"), cnv->get_name());
+			print_news(buf, sizeof(buf), "Vehicle %s can't find a route!", cnv->get_name());
 			type = message_t::problems;
 			break;
 		case convoi_t::WAITING_FOR_CLEARANCE_ONE_MONTH:
 		case convoi_t::CAN_START_ONE_MONTH:
 		case convoi_t::CAN_START_TWO_MONTHS:
 			program_log->message("spieler_t::bescheid_vehikel_problem", "Vehicle %s stucked!", cnv->get_name());
-			snprintf(buf, sizeof(buf), translator::translate("Vehicle %s is stucked!"), cnv->get_name());
+			print_news(buf, sizeof(buf), "Vehicle %s is stucked!", cnv->get_name());
 			break;
 		default:
 			program_log->message("spieler_t::bescheid_vehikel_problem", "Vehicle %s, state %i!", cnv->get_name(),
@@ -290,7 +315,7 @@ void spieler_t::bescheid_vehikel_problem(convoihandle_t const cnv, koord3d const
 	}
 	if (welt != nullptr && welt->get_message() != nullptr) {
 		vehikel_basis_t const* const v = cnv->front();
-		welt->get_message()->add_msg(buf, cnv->get_pos().get_2d(), type, message_t::PLAYER_COLOUR_FLAG | kennfarbe1,
+		welt->get_message()->add_msg(buf, cnv->get_pos().get_2d(), type, (uint16)(message_t::PLAYER_COLOUR_FLAG | player_nr),
 		                             v ? v->get_bild() : 0xFFFF);
 	}
 }

@@ -11,6 +11,8 @@
 #include "../tpl/slist_tpl.h"
 #include "../tpl/vector_tpl.h"
 
+class fabrik_t;
+class grund_t;
 class karte_t;
 class loadsave_t;
 class werkzeug_t;
@@ -44,18 +46,22 @@ public:
 		return a == nullptr || a == b || (b != nullptr && b->player_nr == 1);
 	}
 
-	// The periodic, monthly and yearly work: nothing for a human player
-	// beyond its accounts and lines; false from the monthly work means bankrupt.
+	// The periodic and yearly work: nothing for a human player.
 	virtual void step() {}
-	virtual bool neuer_monat()
-	{
-		linemgmt.new_month();
-		return true;
-	}
 	virtual void neues_jahr() {}
+	// The monthly work: counts the months in debt and warns, closes the
+	// month in the history, runs the lines' month and charges the
+	// maintenance. False when the world must remove the player (bankrupt,
+	// or idle in a network game); then nothing of the month is closed.
+	virtual bool neuer_monat();
 	// Liquidates the company before the world removes the player: its
-	// convoys and the lines they leave empty go, its headquarters is forgotten.
-	virtual void ai_bankrupt();
+	// convoys, stops and buildings go, its roads, canals, bridges and
+	// tunnels become ownerless and the rest passes to the public player.
+	void ai_bankrupt();
+
+	// What a factory tells the players: 0, it goes away.
+	enum notification_factory_t { notify_delete = 0 };
+	virtual void notify_factory(notification_factory_t, fabrik_t const*) {}
 
 	// Cost types of the accounts: 0 to 4, 12 and 18 change the cash.
 	enum {
@@ -77,13 +83,14 @@ public:
 	// The savegame record, with the lines. Old-format stops are refused
 	// while their class cannot read them.
 	virtual void rdwr(loadsave_t* file);
-	virtual void laden_abschliessen() { linemgmt.laden_abschliessen(); }
+	// After loading: the lines finish, the display takes the colours, the assets are counted.
+	virtual void laden_abschliessen();
 	virtual void rotate90(sint16 y_size);
 
 	// A tool's result for the world's active player and a local action: an
 	// error text plays the error sound and shows in a timed news window,
 	// success plays the tool's own sound, the empty text does nothing.
-	virtual void report_tool_result(werkzeug_t* tool, koord3d pos, char const* result, bool local);
+	virtual void tell_tool_result(werkzeug_t* tool, koord3d pos, char const* result, bool local);
 
 	// The password lock: all zero is no password.
 	pwd_hash_t& access_password_hash() { return pwd_hash; }
@@ -102,11 +109,17 @@ public:
 	// only after the first int_undo.
 	void int_undo(waytype_t wt, uint16 max);
 	void record_undo_tile(koord3d pos);
+	// Removes the recorded ways (or power lines) again when every tile is
+	// still plain land carrying nothing but ways, lines, pillars, labels and
+	// passing traffic: the summed prices of what went, 0 when nothing did.
+	// Books nothing. Empties the record either way.
+	sint64 undo();
 	vector_tpl<koord3d> const& get_undo_tiles() const { return undo_tiles; }
 	waytype_t get_last_built_waytype() const { return last_built_waytype; }
 
-	// Books an amount of a cost type (below 19) in the current year and
-	// month; the account-changing types also change the cash and profit.
+	// Books an amount of a cost type (0 to 18; any other is refused with a
+	// log line) in the current year and month; the account-changing types
+	// also change the cash and profit.
 	void book(sint64 amount, int type);
 	// The same, then floats the amount over pos when it is on screen and
 	// rings for large income.
@@ -195,6 +208,28 @@ private:
 	waytype_t last_built_waytype = invalid_wt;
 
 	void rdwr_finances(loadsave_t* file);
+
+	// ---- monthly work (spieler_month.cc) ----
+	// The debt rules of the month; false when the player must go.
+	bool check_debt();
+	void declare_bankrupt();
+	void warn(char const* key, uint16 type) const;
+	// Whether the types are 0 in the newest min(12, months) month rows and
+	// min(12, (months - 1) / 12) year rows.
+	bool history_is_zero(uint16 months, int type_a, int type_b) const;
+	// The network rules for idle and abandoned companies; false when it must go.
+	bool check_network_rules();
+	void roll_history();
+	sint64 maintenance_charge() const;
+
+	// ---- liquidation (spieler_liquidation.cc) ----
+	void remove_convoys();
+	void remove_stops();
+	void release_ways_on_public_stops();
+	void liquidate_square(koord k);
+	// Treats the ground's own objects; true when a building went, which may
+	// have replaced the ground.
+	bool liquidate_objects(grund_t* gr);
 };
 
 #endif

@@ -6,11 +6,13 @@
 #include "../dataobj/umgebung.h"
 #include "../dataobj/freelist.h"
 #include "../kolconvoi.h"
+#include "../koldepot.h"
+#include "../utils/log.h"
+#include "../vehicle/kolvehikel.h"
 #include "../kolgraph16_images.h"
 #include "../kolgraph16_prims.h"
 #include "../kolgraph16_text.h"
 #include "../kolworld.h"
-#include "../utils/kolassert.h"
 #include "../utils/kolstring.h"
 
 sint64 convert_money(sint64 const value)
@@ -33,7 +35,11 @@ bool spieler_t::is_money_type(int const type)
 
 void spieler_t::book(sint64 const amount, int const type)
 {
-	kol_assert(type < MAX_PLAYER_COST);
+	if (type < 0 || type >= MAX_PLAYER_COST) {
+		// Nothing outside the table is written: the booking is refused.
+		program_log->error("spieler_t::book()", "type < MAX_PLAYER_COST: cost type %i refused", type);
+		return;
+	}
 	finance_history_year[0][type] += amount;
 	finance_history_month[0][type] += amount;
 	if (!changes_account(type)) {
@@ -122,11 +128,18 @@ void spieler_t::calc_finance_history()
 
 void spieler_t::calc_assets()
 {
-	// Depots keep no vehicles of their own yet: the convoys hold them all.
 	sint64 sum = 0;
 	for (convoihandle_t const& cnv : welt->convoys()) {
 		if (cnv.is_bound() && cnv->get_besitzer() == this) {
 			sum += cnv->calc_current_value();
+		}
+	}
+	for (depot_t const* const depot : depot_t::get_depot_list()) {
+		if (depot->get_besitzer() != this) {
+			continue;
+		}
+		for (vehikel_t const* const v : depot->get_vehicle_list()) {
+			sum += v->calc_restwert();
 		}
 	}
 	for (auto* row : { finance_history_year[0], finance_history_month[0] }) {

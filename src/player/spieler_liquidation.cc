@@ -1,14 +1,60 @@
-// A player's liquidation when the world removes it.
+// A player's liquidation when the world removes it: nothing on the map may
+// name the company afterwards.
 
 #include "spieler.h"
 
+#include <cstdio>
+
+#include "../bauer/hausbauer.h"
+#include "../besch/bruecke_besch.h"
+#include "../besch/tunnel_besch.h"
+#include "../besch/weg_besch.h"
+#include "../boden/grund.h"
+#include "../boden/wege/weg.h"
+#include "../dataobj/translator.h"
+#include "../dings/bruecke.h"
+#include "../dings/gebaeude.h"
+#include "../dings/leitung.h"
+#include "../dings/tunnel.h"
 #include "../kolconvoi.h"
+#include "../kolhalt.h"
 #include "../kolline.h"
+#include "../kolmenu.h"
+#include "../kolmesg.h"
+#include "../kolplan.h"
 #include "../kolworld.h"
+#include "../utils/cbuffer.h"
 #include "../utils/log.h"
 
-
 void spieler_t::ai_bankrupt()
+{
+	remove_convoys();
+	headquarter_pos = koord::invalid;
+	remove_stops();
+	release_ways_on_public_stops();
+	// No other tool of the company may stay selected.
+	if (werkzeug_t::general_tool.get_count() > 0 && werkzeug_t::general_tool[0]) {
+		welt->set_werkzeug(werkzeug_t::general_tool[0], this);
+	}
+	koord const size = welt->get_size();
+	for (sint16 y = 0; y < size.y; y++) {
+		for (sint16 x = 0; x < size.x; x++) {
+			liquidate_square(koord(x, y));
+		}
+	}
+	active = false;
+	konto = -1;
+	if (message_t* const news = welt->get_message()) {
+		char buf[512];
+		char const* const key = "%s\nwas liquidated.";
+		char const* const text = translator::translate(key);
+		snprintf(buf, sizeof(buf), cbuffer_t::check_format_strings(key, text) ? text : key, get_name());
+		news->add_msg(buf, koord::invalid, message_t::company, (uint16)(player_nr | message_t::PLAYER_COLOUR_FLAG), 0xFFFF);
+	}
+}
+
+
+void spieler_t::remove_convoys()
 {
 	program_log->message("spieler_t::ai_bankrupt()", "Removing convois");
 	vector_tpl<convoihandle_t> const& convoys = welt->convoys();
@@ -33,5 +79,176 @@ void spieler_t::ai_bankrupt()
 			linemgmt.destroy_line(line);
 		}
 	}
-	headquarter_pos = koord::invalid;
+}
+
+
+void spieler_t::remove_stops()
+{
+	vector_tpl<halthandle_t> own;
+	for (halthandle_t const& h : haltestelle_t::get_alle_haltestellen()) {
+		if (h.is_bound() && h->get_besitzer() == this) {
+			own.append(h);
+		}
+	}
+	for (halthandle_t const& h : own) {
+		haltestelle_t::destroy_halt(h);
+	}
+}
+
+
+void spieler_t::release_ways_on_public_stops()
+{
+	spieler_t const* const pub = welt->get_spieler(1);
+	if (!pub) {
+		return;
+	}
+	for (halthandle_t const& h : haltestelle_t::get_alle_haltestellen()) {
+		if (!h.is_bound() || h->get_besitzer() != pub) {
+			continue;
+		}
+		for (haltestelle_t::tile_t const& tile : h->get_tiles()) {
+			grund_t* const gr = tile.grund;
+			for (int n = 0; n < 2; n++) {
+				weg_t* const w = gr->get_weg_nr(n);
+				if (!w || w->get_besitzer() != this) {
+					continue;
+				}
+				// Bridges and tunnels charge their own maintenance in place of the way's.
+				if (!gr->ist_bruecke() && !gr->ist_tunnel() && w->get_besch()) {
+					maintenance -= w->get_besch()->get_wartung();
+				}
+				w->set_besitzer(nullptr);
+			}
+		}
+	}
+}
+
+
+void spieler_t::liquidate_square(koord const k)
+{
+	planquadrat_t* const pl = welt->access(k);
+	for (int b = pl->get_boden_count() - 1; b >= 0; b--) {
+		// A removed building may replace the ground: then its new one is treated again.
+		while (b < pl->get_boden_count() && liquidate_objects(pl->get_boden_bei((unsigned)b))) {
+		}
+		if (b >= pl->get_boden_count()) {
+			continue;
+		}
+		grund_t* const gr = pl->get_boden_bei((unsigned)b);
+		if (!gr->ist_karten_boden() && gr->get_top() == 0) {
+			pl->boden_entfernen(gr);
+			delete gr;
+		}
+	}
+}
+
+
+namespace {
+
+bool is_removed_depot(ding_t::typ t)
+{
+	switch (t) {
+		case ding_t::bahndepot:
+		case ding_t::strassendepot:
+		case ding_t::schiffdepot:
+		case ding_t::airdepot:
+		case ding_t::monoraildepot:
+		case ding_t::tramdepot:
+		case ding_t::maglevdepot:
+		case ding_t::narrowgaugedepot:
+			return true;
+		default:
+			return false;
+	}
+}
+
+} // namespace
+
+
+bool spieler_t::liquidate_objects(grund_t* const gr)
+{
+	spieler_t* const pub = welt->get_spieler(1);
+	bool const span = gr->ist_bruecke() || gr->ist_tunnel();
+	bool signs_removed = false;
+	for (int i = gr->get_top() - 1; i >= 0; i--) {
+		if (i >= gr->get_top()) {
+			continue;  // a removal took more than one object
+		}
+		ding_t* const d = gr->obj_bei((uint8)i);
+		if (!d || d->get_player_nr() != player_nr) {
+			continue;
+		}
+		ding_t::typ const t = d->get_typ();
+		if (t == ding_t::gebaeude) {
+			koord3d const at = gr->get_pos();
+			hausbauer_t::remove_building(welt, this, static_cast<gebaeude_t*>(d));
+			grund_t* const now = welt->lookup(at);
+			if (now != gr || !gr->obj_ist_da(d)) {
+				return true;
+			}
+			// A building its builder cannot take down passes on like any other object.
+			d->set_besitzer(pub);
+			continue;
+		}
+		if (t == ding_t::signal || t == ding_t::roadsign) {
+			d->entferne(this);
+			delete d;
+			signs_removed = true;
+		}
+		else if (is_removed_depot(t) || t == ding_t::pumpe || t == ding_t::senke || t == ding_t::wayobj ||
+		         t == ding_t::label) {
+			d->entferne(this);
+			delete d;
+		}
+		else if (t == ding_t::bruecke) {
+			if (bruecke_besch_t const* const besch = static_cast<bruecke_t*>(d)->get_besch()) {
+				maintenance -= besch->get_wartung();
+			}
+			d->set_besitzer(nullptr);
+		}
+		else if (t == ding_t::tunnel) {
+			if (tunnel_besch_t const* const besch = static_cast<tunnel_t*>(d)->get_besch()) {
+				maintenance -= besch->get_wartung();
+			}
+			d->set_besitzer(nullptr);
+		}
+		else if (t == ding_t::leitung) {
+			if (gr->ist_bruecke()) {
+				if (weg_besch_t const* const besch = static_cast<leitung_t*>(d)->get_besch()) {
+					maintenance -= besch->get_wartung();
+				}
+				d->set_besitzer(pub);
+			}
+			else {
+				d->entferne(this);
+				delete d;
+			}
+		}
+		else if (t == ding_t::way) {
+			weg_t* const w = static_cast<weg_t*>(d);
+			waytype_t const wt = w->get_waytype();
+			if (span) {
+				w->set_besitzer(nullptr);
+			}
+			else if (wt == road_wt || wt == water_wt) {
+				if (w->get_besch()) {
+					maintenance -= w->get_besch()->get_wartung();
+				}
+				w->set_besitzer(nullptr);
+			}
+			else {
+				gr->weg_entfernen(wt, true);
+			}
+		}
+		else {
+			d->set_besitzer(pub);
+		}
+	}
+	if (signs_removed && gr->hat_wege()) {
+		gr->get_weg_nr(0)->update_sign_flags();
+		if (gr->has_two_ways()) {
+			gr->get_weg_nr(1)->update_sign_flags();
+		}
+	}
+	return false;
 }

@@ -6,7 +6,7 @@
 #include "../kolsound.h"
 #include "../kolworld.h"
 
-void spieler_t::report_tool_result(werkzeug_t* const tool, koord3d, char const* const result, bool const local)
+void spieler_t::tell_tool_result(werkzeug_t* const tool, koord3d, char const* const result, bool const local)
 {
 	if (!local || !welt || welt->get_active_player() != this) {
 		return;
