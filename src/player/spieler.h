@@ -226,6 +226,9 @@ private:
 	void remove_convoys();
 	void remove_stops();
 	void release_ways_on_public_stops();
+	// Takes down the bridge or tunnel of a ground whose first object is the
+	// company's; true when it tried, which may have changed the ground.
+	bool remove_own_bridge_or_tunnel(grund_t const* gr);
 	void liquidate_square(koord k);
 	// Treats the ground's own objects; true when a building went, which may
 	// have replaced the ground.

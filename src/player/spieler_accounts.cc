@@ -56,7 +56,7 @@ void spieler_t::book(sint64 const amount, int const type)
 void spieler_t::book_at(sint64 const amount, koord const pos, int const type)
 {
 	book(amount, type);
-	if (amount == 0) {
+	if (amount == 0 || type < 0 || type >= MAX_PLAYER_COST) {
 		return;
 	}
 	koord const view = welt->get_world_position();

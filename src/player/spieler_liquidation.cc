@@ -5,7 +5,9 @@
 
 #include <cstdio>
 
+#include "../bauer/brueckenbauer.h"
 #include "../bauer/hausbauer.h"
+#include "../bauer/tunnelbauer.h"
 #include "../besch/bruecke_besch.h"
 #include "../besch/tunnel_besch.h"
 #include "../besch/weg_besch.h"
@@ -124,18 +126,45 @@ void spieler_t::release_ways_on_public_stops()
 }
 
 
+bool spieler_t::remove_own_bridge_or_tunnel(grund_t const* gr)
+{
+	if (!(gr->ist_bruecke() || gr->ist_tunnel()) || gr->get_top() == 0) {
+		return false;
+	}
+	ding_t const* const first = gr->obj_bei(0);
+	if (!first || first->get_player_nr() != player_nr) {
+		return false;
+	}
+	weg_t const* const way = gr->get_weg_nr(0);
+	waytype_t const wt = way ? way->get_waytype() : powerline_wt;
+	// What the builders refuse stays and is treated object by object.
+	if (gr->ist_bruecke()) {
+		brueckenbauer_t::remove(welt, this, gr->get_pos(), wt);
+	}
+	else {
+		tunnelbauer_t::remove(welt, this, gr->get_pos(), wt);
+	}
+	return true;
+}
+
+
 void spieler_t::liquidate_square(koord const k)
 {
 	planquadrat_t* const pl = welt->access(k);
 	for (int b = pl->get_boden_count() - 1; b >= 0; b--) {
-		// A removed building may replace the ground: then its new one is treated again.
-		while (b < pl->get_boden_count() && liquidate_objects(pl->get_boden_bei((unsigned)b))) {
-		}
 		if (b >= pl->get_boden_count()) {
 			continue;
 		}
-		grund_t* const gr = pl->get_boden_bei((unsigned)b);
-		if (!gr->ist_karten_boden() && gr->get_top() == 0) {
+		grund_t* gr = pl->get_boden_bei((unsigned)b);
+		koord3d const pos = gr->get_pos();
+		if (remove_own_bridge_or_tunnel(gr)) {
+			gr = welt->lookup(pos);
+		}
+		// A removed building may replace the ground: then its new one is treated again.
+		while (gr && liquidate_objects(gr)) {
+			gr = b < pl->get_boden_count() ? pl->get_boden_bei((unsigned)b) : nullptr;
+		}
+		if (gr && !gr->ist_karten_boden() && gr->get_top() == 0) {
 			pl->boden_entfernen(gr);
 			delete gr;
 		}

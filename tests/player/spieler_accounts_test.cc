@@ -242,3 +242,22 @@ TEST(spieler_accounts, loading_refuses_finances_whose_sums_overflow)
 		std::remove(path.c_str());
 	}
 }
+
+// A cost type outside the table is refused: nothing is written anywhere.
+TEST(spieler_accounts, a_cost_type_outside_the_table_is_refused)
+{
+	tiny_world_t world;
+	spieler_t* const sp = world.player(0);
+	sint64 month[spieler_t::MAX_PLAYER_HISTORY_MONTHS][spieler_t::MAX_PLAYER_COST];
+	sint64 year[spieler_t::MAX_PLAYER_HISTORY_YEARS][spieler_t::MAX_PLAYER_COST];
+	memcpy(month, sp->get_finance_history_month(), sizeof(month));
+	memcpy(year, sp->get_finance_history_year(), sizeof(year));
+	sint64 const konto = sp->get_konto();
+	for (int const type : { -1, (int)spieler_t::MAX_PLAYER_COST, 1000 }) {
+		sp->book(-500, type);
+		sp->book_at(-500, koord(1, 1), type);
+	}
+	EXPECT_EQ(sp->get_konto(), konto);
+	EXPECT_EQ(memcmp(month, sp->get_finance_history_month(), sizeof(month)), 0);
+	EXPECT_EQ(memcmp(year, sp->get_finance_history_year(), sizeof(year)), 0);
+}

@@ -1,0 +1,171 @@
+// Taking down whole bridges and tunnels.
+#include <gtest/gtest.h>
+
+#include "dings/bruecke.h"
+#include "dings/pillar.h"
+#include "dings/tunnel.h"
+#include "wegbauer_fixture.h"
+
+namespace {
+
+// A road viaduct of player 0 from (4, 5) to (9, 5), its heads on the slopes
+// of a valley two levels deep, the roads going on beyond both heads.
+struct bridge_world_t : wegbauer_world_t
+{
+	explicit bridge_world_t(uint8 owner = 0)
+	{
+		lower(6, 0, 7, 15);
+		lower(6, 0, 7, 15);
+		spieler_t* const sp = world->get_spieler(owner);
+		build(3, 5, road, ribi_t::east, sp);
+		build(4, 5, road, ribi_t::west, sp);
+		build(9, 5, road, ribi_t::east, sp);
+		build(10, 5, road, ribi_t::west, sp);
+		EXPECT_EQ(brueckenbauer_t::baue(world.get(), sp, koord(4, 5), viaduct), nullptr);
+		EXPECT_TRUE(ground(4, 5)->ist_bruecke() && ground(9, 5)->ist_bruecke());
+	}
+
+	int bridge_grounds() const
+	{
+		int n = 0;
+		for (sint16 x = 3; x <= 10; x++) {
+			planquadrat_t const* const pl = world->access(x, 5);
+			for (uint8 b = 0; b < pl->get_boden_count(); b++) {
+				n += pl->get_boden_bei(b)->ist_bruecke() ? 1 : 0;
+			}
+		}
+		return n;
+	}
+};
+
+int pillars_at(grund_t const* gr)
+{
+	int n = 0;
+	for (uint8 i = 0; i < gr->get_top(); i++) {
+		n += gr->obj_bei(i)->get_typ() == ding_t::pillar ? 1 : 0;
+	}
+	return n;
+}
+
+} // namespace
+
+TEST(brueckenbauer_remove, from_any_tile_the_whole_bridge_goes)
+{
+	for (sint16 from : { 4, 6, 9 }) {
+		bridge_world_t w;
+		spieler_t* const sp = w.player();
+		ASSERT_EQ(w.bridge_grounds(), 6);
+		ASSERT_GT(pillars_at(w.ground(6, 5)), 0);
+		koord3d const pos = from == 4 || from == 9 ? w.at(from, 5) : koord3d(from, 5, 0);
+		ASSERT_NE(w->lookup(pos), nullptr) << from;
+		sint64 const maintenance = sp->get_maintenance();
+		sint64 const before = sp->get_construction_total();
+		EXPECT_EQ(brueckenbauer_t::remove(w.world.get(), sp, pos, road_wt), nullptr) << from;
+		EXPECT_EQ(w.bridge_grounds(), 0) << from;
+		for (sint16 x = 5; x <= 8; x++) {
+			EXPECT_EQ(w->access(x, 5)->get_boden_count(), 1) << from << " " << x;
+			EXPECT_EQ(pillars_at(w.ground(x, 5)), 0) << from << " " << x;
+		}
+		// The heads keep their roads, leading away from the bridge only.
+		EXPECT_EQ(w.ground(4, 5)->get_typ(), grund_t::boden) << from;
+		EXPECT_EQ(w.ground(4, 5)->get_weg(road_wt)->get_ribi_unmasked(), ribi_t::west) << from;
+		EXPECT_EQ(w.ground(9, 5)->get_weg(road_wt)->get_ribi_unmasked(), ribi_t::east) << from;
+		EXPECT_EQ(w.ground(9, 5)->get_weg(road_wt)->get_max_speed(), w.road->get_topspeed()) << from;
+		// Each piece books its price, and the ways of the four span tiles theirs.
+		EXPECT_EQ(sp->get_construction_total() - before,
+		          -6 * (sint64)w.viaduct->get_preis() - 4 * (sint64)w.road->get_preis()) << from;
+		EXPECT_LT(sp->get_maintenance(), maintenance) << from;
+	}
+}
+
+TEST(brueckenbauer_remove, what_the_player_may_not_remove_keeps_the_bridge)
+{
+	bridge_world_t w;
+	EXPECT_STREQ(brueckenbauer_t::remove(w.world.get(), w.other(), w.at(4, 5), road_wt), "Die Bruecke ist nicht frei!\n");
+	EXPECT_EQ(w.bridge_grounds(), 6);
+	halthandle_t const halt = haltestelle_t::create_halt(w.world.get(), koord(9, 5), w.other());
+	ASSERT_TRUE(halt->add_grund(w.ground(9, 5)));
+	EXPECT_STREQ(brueckenbauer_t::remove(w.world.get(), w.player(), w.at(4, 5), road_wt), "Die Bruecke ist nicht frei!\n");
+	EXPECT_EQ(w.bridge_grounds(), 6);
+}
+
+// A liquidated company's bridge goes whole; its roads stay for everybody.
+TEST(brueckenbauer_remove, a_liquidated_company_leaves_no_bridge)
+{
+	bridge_world_t w(2);
+	w.other()->ai_bankrupt();
+	EXPECT_EQ(w.bridge_grounds(), 0);
+	for (sint16 x = 3; x <= 10; x++) {
+		planquadrat_t const* const pl = w->access(x, 5);
+		EXPECT_EQ(pl->get_boden_count(), 1) << x;
+		grund_t const* const gr = pl->get_kartenboden();
+		for (uint8 i = 0; i < gr->get_top(); i++) {
+			EXPECT_NE(gr->obj_bei(i)->get_player_nr(), 2) << x;
+		}
+	}
+	EXPECT_TRUE(w.ground(4, 5)->hat_weg(road_wt));
+	EXPECT_EQ(w.other()->get_maintenance(), 0);
+}
+
+// A tunnel of player 0 through a ridge from (6, 5) to (9, 5), roads going
+// on outside both portals.
+TEST(tunnelbauer_remove, from_either_portal_the_whole_tunnel_goes)
+{
+	for (sint16 from : { 6, 9 }) {
+		wegbauer_world_t w;
+		w.raise(6, 0, 9, 15);
+		w.raise(7, 0, 8, 15);
+		for (sint16 y = 0; y < 16; y++) {
+			w.build(7, y, w.rail, ribi_t::north | ribi_t::south, w.other());  // the way over the top is closed
+		}
+		spieler_t* const sp = w.player();
+		wegbauer_t bauer(w.world.get(), sp);
+		bauer.route_fuer(wegbauer_t::road, w.road, w.tunnel, nullptr);
+		bauer.calc_route(w.at(2, 5), w.at(13, 5));
+		bauer.baue();
+		ASSERT_TRUE(w.ground(6, 5)->ist_tunnel() && w.ground(9, 5)->ist_tunnel());
+		ASSERT_NE(w->lookup(koord3d(7, 5, 1)), nullptr);
+		sint64 const maintenance = sp->get_maintenance();
+
+		EXPECT_EQ(tunnelbauer_t::remove(w.world.get(), sp, w.at(from, 5), road_wt), nullptr) << from;
+		for (sint16 x = 7; x <= 8; x++) {
+			EXPECT_EQ(w->access(x, 5)->get_boden_count(), 1) << from << " " << x;
+		}
+		for (sint16 x : { 6, 9 }) {
+			grund_t const* const gr = w.ground(x, 5);
+			EXPECT_EQ(gr->get_typ(), grund_t::boden) << from << " " << x;
+			EXPECT_EQ(gr->find<tunnel_t>(), nullptr) << from << " " << x;
+			ASSERT_TRUE(gr->hat_weg(road_wt)) << from << " " << x;
+			EXPECT_EQ(gr->get_weg(road_wt)->get_ribi_unmasked(), x == 6 ? ribi_t::west : ribi_t::east) << from;
+			EXPECT_EQ(gr->get_weg(road_wt)->get_max_speed(), w.road->get_topspeed()) << from;
+		}
+		EXPECT_TRUE(w.ground(5, 5)->hat_weg(road_wt)) << "the road outside stays";
+		// The inner tiles' tunnels cost nothing more; the portals pay for their roads again.
+		EXPECT_EQ(sp->get_maintenance() - maintenance,
+		          2 * ((sint64)w.road->get_wartung() - w.tunnel->get_wartung()) -
+		              2 * ((sint64)w.tunnel->get_wartung())) << from;
+	}
+}
+
+TEST(tunnelbauer_remove, a_dead_end_tunnel_leaves_a_bare_slope)
+{
+	wegbauer_world_t w;
+	w.raise(6, 0, 9, 15);
+	ASSERT_EQ(tunnelbauer_t::baue(w.world.get(), w.player(), koord(5, 7), w.tunnel, false), nullptr);
+	ASSERT_TRUE(w.ground(5, 7)->ist_tunnel());
+	EXPECT_EQ(tunnelbauer_t::remove(w.world.get(), w.player(), w.at(5, 7), road_wt), nullptr);
+	grund_t const* const gr = w.ground(5, 7);
+	EXPECT_EQ(gr->get_typ(), grund_t::boden);
+	EXPECT_NE(gr->get_grund_hang(), 0);
+	EXPECT_EQ(gr->get_top(), 0);
+	EXPECT_EQ(w->access(6, 7)->get_boden_count(), 1);
+}
+
+TEST(tunnelbauer_remove, what_the_player_may_not_remove_keeps_the_tunnel)
+{
+	wegbauer_world_t w;
+	w.raise(6, 0, 9, 15);
+	ASSERT_EQ(tunnelbauer_t::baue(w.world.get(), w.player(), koord(5, 7), w.tunnel, false), nullptr);
+	EXPECT_STREQ(tunnelbauer_t::remove(w.world.get(), w.other(), w.at(5, 7), road_wt), "Der Tunnel ist nicht frei!\n");
+	EXPECT_TRUE(w.ground(5, 7)->ist_tunnel());
+}

@@ -1,0 +1,168 @@
+// The liquidation of a bankrupt company: afterwards nothing in the world
+// names it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "boden/wege/weg.h"
+#include "dataobj/zugfahrplan.h"
+#include "dings/label.h"
+#include "kolhalt.h"
+#include "kolline.h"
+#include "kolmesg.h"
+#include "kolplan.h"
+#include "maglevdepot.h"
+#include "narrowgaugedepot.h"
+#include "player/spieler.h"
+#include "../depot_world_fixture.h"
+#include "../map_test_objects.h"
+
+namespace {
+
+// Everything on the map that a player owns, by the owner's number.
+int objects_of(karte_t const* welt, uint8 nr)
+{
+	int n = 0;
+	for (sint16 y = 0; y < welt->get_size().y; y++) {
+		for (sint16 x = 0; x < welt->get_size().x; x++) {
+			planquadrat_t const* const pl = welt->access(x, y);
+			for (uint8 b = 0; b < pl->get_boden_count(); b++) {
+				grund_t const* const gr = pl->get_boden_bei(b);
+				for (uint8 i = 0; i < gr->get_top(); i++) {
+					ding_t const* const d = gr->obj_bei(i);
+					n += d && d->get_player_nr() == nr ? 1 : 0;
+				}
+			}
+		}
+	}
+	return n;
+}
+
+/**
+ * A company in slot 3 with a road along row 4 (its stop at (3, 4), the
+ * public player's stop on its road at (5, 4)), a track along row 8 with
+ * a depot at (1, 8) holding a convoy of its line and another convoy out on
+ * the line, maglev and narrow-gauge depots, a label and a tree of its own.
+ */
+struct company_world_t : depot_world_base_t
+{
+	spieler_t* sp = nullptr;
+	halthandle_t own_stop, public_stop;
+	linehandle_t line;
+	test_ding_t* tree = nullptr;
+
+	company_world_t()
+	{
+		world->create_player(3, 1);
+		sp = world->get_spieler(3);
+		for (sint16 x = 1; x <= 6; x++) {
+			ribi_t::ribi const dirs = (ribi_t::ribi)((x > 1 ? ribi_t::west : 0) | (x < 6 ? ribi_t::east : 0));
+			build(x, 4, road, dirs, sp);
+			build(x, 8, rail, dirs, sp);
+		}
+		own_stop = haltestelle_t::create_halt(world.get(), koord(3, 4), sp);
+		own_stop->add_grund(ground(3, 4));
+		public_stop = haltestelle_t::create_halt(world.get(), koord(5, 4), world->get_spieler(1));
+		public_stop->add_grund(ground(5, 4));
+
+		line = sp->get_line_management().create_line(2, sp);
+		EXPECT_TRUE(line->get_schedule()->append(ground(2, 8)));
+		EXPECT_TRUE(line->get_schedule()->append(ground(6, 8)));
+		line->get_schedule()->eingabe_abschliessen();
+		bahndepot_t* const dep = depot(koord(1, 8), sp);
+		for (int n = 0; n < 2; n++) {
+			convoihandle_t cnv;
+			dep->append_vehicle(cnv, dep->buy_vehicle(vehikelbauer_t::get_info("Train")), false, true);
+			cnv->set_line(line);
+		}
+		dep->get_convoi(1)->set_state(convoi_t::DRIVING);
+		depot<maglevdepot_t>(koord(10, 10), sp);
+		depot<narrowgaugedepot_t>(koord(11, 10), sp);
+		grund_t* const gr = ground(12, 12);
+		gr->obj_add(new label_t(world.get(), gr->get_pos(), sp, "Hello"));
+		tree = new test_ding_t(world.get(), ding_t::baum, ground(13, 12)->get_pos());
+		ground(13, 12)->obj_add(tree);
+		tree->set_besitzer(sp);
+	}
+
+	// In debt with a negative net wealth and something to maintain.
+	void ruin() const
+	{
+		sp->book(-2 * sp->get_konto(), spieler_t::COST_CONSTRUCTION);
+		sp->calc_finance_history();
+		ASSERT_GT(sp->get_maintenance(), 0);
+	}
+};
+
+} // namespace
+
+TEST(spieler_liquidation, a_ruined_company_is_liquidated_at_the_month_end)
+{
+	company_world_t w;
+	spieler_t const* const gone = w.sp;
+	ASSERT_GT(objects_of(w.world.get(), 3), 12);
+	ASSERT_EQ(w.world->convoys().get_count(), 2u);
+	w.ruin();
+
+	w.world->neuer_monat();
+
+	EXPECT_EQ(w.world->get_spieler(3), nullptr);
+	EXPECT_EQ(objects_of(w.world.get(), 3), 0);
+	for (halthandle_t const& h : haltestelle_t::get_alle_haltestellen()) {
+		EXPECT_NE(h->get_besitzer(), gone);
+	}
+	EXPECT_FALSE(w.own_stop.is_bound());
+	EXPECT_TRUE(w.public_stop.is_bound());
+	EXPECT_TRUE(w.world->convoys().empty());
+	EXPECT_FALSE(w.line.is_bound());
+	for (depot_t const* dep : depot_t::get_depot_list()) {
+		EXPECT_NE(dep->get_besitzer(), gone);
+	}
+	EXPECT_TRUE(depot_t::get_depot_list().empty()) << "maglev and narrow-gauge depots go like the others";
+
+	// Roads stay for everybody, tracks go, the rest passes to the public player.
+	for (sint16 x = 1; x <= 6; x++) {
+		weg_t const* const road = w.ground(x, 4)->get_weg(road_wt);
+		ASSERT_NE(road, nullptr) << x;
+		EXPECT_EQ(road->get_player_nr(), ding_t::PLAYER_UNOWNED) << x;
+		EXPECT_FALSE(w.ground(x, 8)->hat_wege()) << x;
+	}
+	EXPECT_EQ(w.ground(12, 12)->obj_count(), 0) << "the label";
+	EXPECT_EQ(w.tree->get_player_nr(), 1);
+
+	message_t::node const* const news = w.world->get_message()->get_list().front();
+	EXPECT_STREQ(news->msg, "player 2\nwas liquidated.");
+	EXPECT_EQ(news->type, message_t::company);
+	EXPECT_EQ(news->colour, 3 | message_t::PLAYER_COLOUR_FLAG);
+	EXPECT_EQ(news->pos, koord::invalid);
+}
+
+TEST(spieler_liquidation, free_play_keeps_a_ruined_company)
+{
+	company_world_t w;
+	w.world->get_settings().set_freeplay(true);
+	w.ruin();
+	w.world->neuer_monat();
+	EXPECT_EQ(w.world->get_spieler(3), w.sp);
+	EXPECT_TRUE(w.own_stop.is_bound());
+	EXPECT_GT(objects_of(w.world.get(), 3), 12);
+	haltestelle_t::destroy_all(w.world.get());
+	while (!w.world->convoys().empty()) {
+		w.world->convoys().back()->destroy();
+	}
+}
+
+// The liquidation itself, as the world asks for it: the company's account
+// ends at -1 and the maintenance it no longer pays is gone from its sum.
+TEST(spieler_liquidation, the_liquidated_company_pays_for_nothing)
+{
+	company_world_t w;
+	w.sp->ai_bankrupt();
+	EXPECT_EQ(w.sp->get_konto(), -1);
+	EXPECT_FALSE(w.sp->is_active());
+	EXPECT_EQ(w.sp->get_maintenance(), 0);
+	EXPECT_EQ(w.sp->get_headquarter_pos(), koord::invalid);
+	EXPECT_EQ(objects_of(w.world.get(), 3), 0);
+	EXPECT_EQ(w.sp->get_line_management().get_line_count(), 0u);
+	w.world->dissolve_player(3);
+}
