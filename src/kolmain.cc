@@ -54,6 +54,7 @@
 #include "kolview.h"
 #include "kolworld.h"
 #include "linehandle_t.h"
+#include "world_speed_meter.h"
 #include "platform/kolaudio.h"
 #include "platform/kolsys.h"
 #include "utils/cbuffer.h"
@@ -836,9 +837,11 @@ int kolmain(int argc, char** argv)
 		show_times(welt, view);
 	}
 
-	if (char const* const until = get_option(argc, argv, "-until", 1)) {
+	char const* const until = get_option(argc, argv, "-until", 1);
+	if (until) {
 		month_limit = (sint32)read_number(until);
 		welt->switch_fast_forward(true);
+		welt->set_fast_forward_unthrottled(true);
 	}
 	welt->reset_timer();
 	// A network game steps only from its main loop, in step with the others.
@@ -889,6 +892,11 @@ int kolmain(int argc, char** argv)
 			welt->set_paused(pause_after_load);
 			pause_after_load = false;
 		}
+		if (until && !welt->is_paused()) {
+			// Every world starts paused, so the switch above could not take
+			// hold; an unattended run is to go as fast as it can.
+			welt->switch_fast_forward(true);
+		}
 		if (new_world) {
 			bool started = false;
 			modal_dialogue(new welt_gui_t(welt, &umgebung_t::default_settings, &started), 3, welt, modal_never_done);
@@ -903,7 +911,11 @@ int kolmain(int argc, char** argv)
 		}
 		program_log->notice("Running world, pause=%i, fast forward=%i ... ", welt->is_paused(), welt->is_fast_forward());
 		fflush(stdout);
+		world_speed_meter_t const speed(welt);
 		welt->interactive((uint32)month_limit);
+		if (dr_get_backend_kind() == dr_backend_kind::headless) {
+			speed.report(stdout);
+		}
 		new_world = !unattended;
 		welt->get_message()->get_flags(&umgebung_t::message_flags[0], &umgebung_t::message_flags[1],
 		                               &umgebung_t::message_flags[2], &umgebung_t::message_flags[3]);

@@ -283,6 +283,9 @@ public:
 
 	void reset_timer();                      // all timing anew for the current step mode
 	void switch_fast_forward(bool on);       // not in network games
+	// Fast forward without the sleep that holds it to the configured rate,
+	// for unattended runs that nobody watches.
+	void set_fast_forward_unthrottled(bool on) { fast_forward_unthrottled = on; }
 	void set_paused(bool pause);
 	void add_to_time_multiplier(int delta);  // not in network games
 	void stamp_loop_time();                  // after holding the program (dialogues, saving)
@@ -708,6 +711,7 @@ private:
 	uint32 last_loop_time = 0;
 	uint32 next_step_due = 0;
 	uint32 schlaf_zeit = 0;
+	bool fast_forward_unthrottled = false;
 	uint32 ambient_sound_time = 0;
 	uint32 ambient_sound_wait = 13000;
 	sint16 simple_drawing_threshold;  // the tile size at or below which drawing is simple now

@@ -106,8 +106,8 @@ void karte_t::step()
 		else if (kolloops > 8 * f && schlaf_zeit < limit) {
 			schlaf_zeit++;
 		}
-		if (schlaf_zeit >= limit) {
-			schlaf_zeit = limit;
+		if (schlaf_zeit >= limit || fast_forward_unthrottled) {
+			schlaf_zeit = fast_forward_unthrottled ? 0 : limit;
 		}
 		next_step_due = time + schlaf_zeit;
 	}

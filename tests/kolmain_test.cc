@@ -290,6 +290,38 @@ TEST_F(program_run, headless_run_ends_with_the_month_limit_and_writes_the_settin
 }
 
 
+TEST_F(program_run, a_month_limit_runs_in_fast_forward_and_reports_its_speed)
+{
+	// The default world stands in its sixth month of 1930; at the normal
+	// rate one month would take about 17 minutes of wall-clock time, held
+	// to the configured fast-forward rate about 40 seconds, unthrottled
+	// well under one.
+	pid_t const game = start({ "-objects", "pak.demo/", "-nosound", "-until", std::to_string(1930 * 12 + 6) });
+	int status = 0;
+	bool ended = false;
+	for (int attempt = 0; attempt < 30 * 20 && !ended; attempt++) {
+		ended = waitpid(game, &status, WNOHANG) == game;
+		if (!ended) {
+			usleep(50 * 1000);
+		}
+	}
+	if (!ended) {
+		kill(game, SIGKILL);
+		waitpid(game, &status, 0);
+	}
+	ASSERT_TRUE(ended) << "a month did not pass in 30 seconds";
+	ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read_file(dir + "/stderr.txt");
+	std::string const out = read_file(dir + "/stdout.txt");
+	std::size_t const at = out.find(" game days in ");
+	ASSERT_NE(at, std::string::npos) << out;
+	std::size_t const line = out.rfind('\n', at);
+	double const days = atof(out.c_str() + (line == std::string::npos ? 0 : line + 1));
+	EXPECT_GT(days, 28.0) << out;
+	EXPECT_LT(days, 32.0) << out;
+	EXPECT_NE(out.find(" game days per second\n", at), std::string::npos) << out;
+	EXPECT_LT(out.find("fast forward=1"), at) << out;
+}
+
 TEST_F(program_run, display_request_folder_and_pause_from_the_command_line)
 {
 	struct {
