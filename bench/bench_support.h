@@ -9,7 +9,17 @@
 // What several benchmarks share: the plain-fread baseline of loading files
 // and the loop of lookups by name.
 
-// The demo object data, read once for the whole run.
+// The registries hold one object-data set at a time, so that the groups can
+// run one after another in one process. A benchmark asks for the set it
+// needs by name: true when it must load it now, the registries having been
+// emptied of the set held before. Descriptors are only unregistered, never
+// freed, so worlds that a group keeps stay valid.
+bool take_object_data(std::string const& name);
+
+// Every registry emptied; the next take_object_data loads again.
+void forget_object_data();
+
+// The demo object data, read unless it is the set held.
 void load_demo_object_data();
 
 // Reads each file whole with fread into a fresh buffer, interpreting nothing.

@@ -59,29 +59,11 @@ size_t demo_bytes()
 	return total;
 }
 
-// Every registry emptied and the pictures of the last load gone, so that
+// The registries emptied and the pictures of the last load gone, so that
 // each pass loads into the state of a program that has just started.
-void forget_object_data(uint16 first_image)
+void forget_demo_load(uint16 first_image)
 {
-	fabrikbauer_t::clear_besch();
-	hausbauer_t::clear_besch();
-	vehikelbauer_t::clear();
-	wegbauer_t::clear_besch();
-	brueckenbauer_t::clear_besch();
-	tunnelbauer_t::clear_besch();
-	crossing_logic_t::clear_besch();
-	roadsign_t::clear_besch();
-	wayobj_t::clear_besch();
-	baum_t::clear();
-	groundobj_t::clear();
-	movingobj_t::clear();
-	stadtauto_t::clear();
-	fussgaenger_t::clear();
-	warenbauer_t::clear();
-	pakset_info_t::clear();
-	grund_besch_t::free_ground_images();
-	grund_besch_t::clear_slots();
-	skinverwaltung_t::clear_roles();
+	forget_object_data();
 	display_free_all_images_above(first_image);
 	image_reader_t::drop_pictures_from(first_image);
 }
@@ -112,6 +94,7 @@ BENCHMARK(BM_demo_set_fread)->Unit(benchmark::kMillisecond);
 
 void BM_demo_set_load(benchmark::State& state)
 {
+	forget_object_data();
 	umgebung_t::debug_level = 0;
 	register_pak_readers();
 	uint16 const first_image = anz_images;
@@ -120,7 +103,7 @@ void BM_demo_set_load(benchmark::State& state)
 		obj_reader_t::load(folder.c_str(), "Loading paks ...");
 		complete &= obj_reader_t::laden_abschliessen();
 		state.PauseTiming();
-		forget_object_data(first_image);
+		forget_demo_load(first_image);
 		state.ResumeTiming();
 	}
 	if (!complete) {

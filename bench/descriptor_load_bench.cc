@@ -126,6 +126,7 @@ BENCHMARK(BM_descriptor_fread)->Unit(benchmark::kMillisecond);
 void BM_descriptor_load(benchmark::State& state)
 {
 	descriptor_files_t& set = get_files();
+	forget_object_data();
 	for (auto _ : state) {
 		set.load();
 		state.PauseTiming();
@@ -144,6 +145,7 @@ struct loaded_set_t
 
 	loaded_set_t()
 	{
+		forget_object_data();
 		get_files().load();
 		for (int n = 0; n < file_count * per_file; n++) {
 			names[n % kinds].push_back(descriptor_name(n));

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench_support.h"
 #include "../tests/besch/pak_registry_support.h"
 #include "bauer/hausbauer.h"
 #include "besch/haus_besch.h"
@@ -33,6 +34,7 @@ struct animated_set_t
 {
 	animated_set_t()
 	{
+		forget_object_data();
 		umgebung_t::debug_level = 0;
 		register_pak_readers();
 		std::string const path =

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench_support.h"
 #include "besch/grund_besch.h"
 #include "besch/reader/obj_reader.h"
 #include "besch/reader/pak_readers.h"
@@ -22,17 +23,12 @@ namespace {
 // The base set of the last width asked for, read once per width.
 void load_base_set(int width)
 {
-	static int loaded = 0;
-	if (loaded == width) {
+	if (!take_object_data("base ground " + std::to_string(width))) {
 		return;
 	}
-	umgebung_t::debug_level = 0;
-	register_pak_readers();
-	grund_besch_t::free_ground_images();
 	pak_writer_t writer;
 	std::vector<uint8> const bytes = writer.to_bytes(root_node(base_ground_nodes(width)));
 	obj_reader_t::read_buffer(bytes.data(), bytes.size(), "base.pak");
-	loaded = width;
 }
 
 // Standard output goes nowhere while the calculation reports its progress.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench_support.h"
 #include "flat_world.h"
 #include "../tests/besch/pak_registry_support.h"
 #include "bauer/vehikelbauer.h"
@@ -43,6 +44,7 @@ struct signal_set_t
 {
 	signal_set_t()
 	{
+		forget_object_data();
 		umgebung_t::debug_level = 0;
 		register_pak_readers();
 		std::string const path =

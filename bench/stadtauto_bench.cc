@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_support.h"
 #include "flat_world.h"
 #include "besch/reader/obj_reader.h"
 #include "besch/reader/pak_readers.h"
@@ -32,13 +33,9 @@ constexpr int frames = 300;
 
 void register_car_type()
 {
-	static bool done = false;
-	if (done) {
+	if (!take_object_data("bench cars")) {
 		return;
 	}
-	done = true;
-	umgebung_t::debug_level = 0;
-	register_pak_readers();
 	pak_node_t root = root_node();
 	root.add(citycar_node("Bench car", { .gewichtung = 3, .speed = 100 * 16 }));
 	root.add(citycar_node("Bench van", { .gewichtung = 1, .speed = 50 * 16 }));

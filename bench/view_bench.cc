@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "bench_support.h"
+#include "dings/baum.h"
 #include "besch/grund_besch.h"
 #include "besch/reader/obj_reader.h"
 #include "besch/reader/pak_readers.h"
@@ -34,10 +36,9 @@ struct demo_world_t
 		dr_select_backend(dr_backend_kind::headless);
 		dr_init(true, true);
 		kolgraph_init(1024, 768, false);
-		register_pak_readers();
+		load_demo_object_data();
 		std::string const folder = std::string(KOL_PROGRAM_DIR) + "/pak.demo/";
-		loaded = obj_reader_t::load(folder.c_str(), "Loading paks ...") && obj_reader_t::laden_abschliessen() &&
-		         stadt_t::cityrules_init(folder.c_str());
+		loaded = baum_t::get_anzahl_besch() > 0 && stadt_t::cityrules_init(folder.c_str());
 		settings_t s;
 		s.set_groesse(256, 256);
 		welt = std::make_unique<karte_t>(s);

@@ -30,11 +30,13 @@ struct way_set_t
 
 	way_set_t()
 	{
-		umgebung_t::debug_level = 0;
-		register_pak_readers();
 		for (int i = 0; i < per_kind; i++) {
 			names.push_back("descriptor " + std::to_string(i * 7919));
 		}
+	}
+
+	void load() const
+	{
 		pak_node_t root = root_node();
 		for (std::string const& name : names) {
 			char const* const n = name.c_str();
@@ -51,9 +53,12 @@ struct way_set_t
 	}
 };
 
-way_set_t& way_set()
+way_set_t const& way_set()
 {
-	static way_set_t set;
+	static way_set_t const set;
+	if (take_object_data("bench ways")) {
+		set.load();
+	}
 	return set;
 }
 

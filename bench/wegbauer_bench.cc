@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_support.h"
 #include "bauer/wegbauer.h"
 #include "besch/reader/obj_reader.h"
 #include "besch/reader/pak_readers.h"
@@ -26,9 +27,7 @@ constexpr sint16 side = 256;
 
 weg_besch_t const* bench_road()
 {
-	static weg_besch_t const* const road = [] {
-		umgebung_t::debug_level = 0;
-		register_pak_readers();
+	if (take_object_data("bench road")) {
 		pak_way_t way;
 		way.wtyp = road_wt;
 		pak_node_t root = root_node();
@@ -36,9 +35,8 @@ weg_besch_t const* bench_road()
 		                                      tool_cursor_node("c") }));
 		std::vector<uint8> const bytes = pak_writer_t().to_bytes(root);
 		obj_reader_t::read_buffer(bytes.data(), bytes.size(), "wegbauer_bench.pak");
-		return wegbauer_t::get_besch("bench road");
-	}();
-	return road;
+	}
+	return wegbauer_t::get_besch("bench road");
 }
 
 // A flat world of the given size; with lakes, one 3 x 3 lake in every

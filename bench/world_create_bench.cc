@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bench_support.h"
 #include "besch/reader/obj_reader.h"
 #include "besch/reader/pak_readers.h"
 #include "boden/grund.h"
@@ -22,16 +23,12 @@ namespace {
 
 bool demo_data_loaded()
 {
-	static bool const loaded = [] {
+	static bool const rules = [] {
 		dr_select_backend(dr_backend_kind::headless);
-		umgebung_t::debug_level = 0;
-		register_pak_readers();
-		std::string const folder = KOL_PROGRAM_DIR "/pak.demo/";
-		obj_reader_t::load(folder.c_str(), "Loading paks ...");
-		stadt_t::cityrules_init(folder.c_str());
-		return obj_reader_t::laden_abschliessen() && baum_t::get_anzahl_besch() > 0;
+		return stadt_t::cityrules_init(KOL_PROGRAM_DIR "/pak.demo/");
 	}();
-	return loaded;
+	load_demo_object_data();
+	return rules && baum_t::get_anzahl_besch() > 0;
 }
 
 struct world_kind_t {

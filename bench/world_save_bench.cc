@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "bauer/wegbauer.h"
 #include "besch/reader/obj_reader.h"
 #include "besch/reader/pak_readers.h"
@@ -47,10 +48,7 @@ karte_t* world()
 	if (welt) {
 		return welt;
 	}
-	umgebung_t::debug_level = 0;
-	register_pak_readers();
-	obj_reader_t::load(KOL_PROGRAM_DIR "/pak.demo/", "Loading paks ...");
-	obj_reader_t::laden_abschliessen();
+	load_demo_object_data();
 	weg_besch_t const* const road = wegbauer_t::get_earliest_way(road_wt);
 	settings_t s;
 	s.set_groesse(side, side);
