@@ -64,8 +64,9 @@ struct demo_world_t
 
 demo_world_t& demo_world()
 {
-	static demo_world_t w;
-	return w;
+	// Never destroyed: at exit the object data it refers to may be gone.
+	static demo_world_t* const w = new demo_world_t;
+	return *w;
 }
 
 // A new game's world of the demo object data, made once.
@@ -128,7 +129,7 @@ void BM_view_display_new_game_world(benchmark::State& state)
 		state.SkipWithError("the demo object data did not load");
 		return;
 	}
-	static generated_world_t g;
+	static generated_world_t& g = *new generated_world_t;  // never destroyed, as above
 	draw_frames(state, g.welt.get(), g.view.get());
 	state.counters["objects"] = (double)g.objects;
 	state.counters["cities"] = (double)g.welt->get_staedte().get_count();
