@@ -161,7 +161,7 @@ char const* crossing_logic_t::get_state_text(crossing_state_t s)
 
 void crossing_logic_t::info(cbuffer_t& buf) const
 {
-	kol_assert(zustand<4);
+	kol_assert((unsigned)zustand < 4);  // a damaged state must not index past the texts
 	buf.printf("%s%u%s%u%s%s\n", translator::translate("\nway1 reserved by"), (unsigned)vehicles_on_way1.get_count(),
 	           translator::translate("\nway2 reserved by"), (unsigned)vehicles_on_way2.get_count(),
 	           translator::translate("cars.\nstate"), translator::translate(state_texts[zustand]));
