@@ -29,28 +29,13 @@
 #include "dataobj/nwc_sync.h"
 #include "dataobj/umgebung.h"
 #include "kolworld.h"
+#include "fuzz_wire.h"
 #include "tiny_world.h"
 #include "utils/log.h"
 
 namespace {
 
 constexpr size_t max_sent = 150000;  // fits the connection's buffer at once
-
-std::string wire_bytes(network_command_t& cmd)
-{
-	int pair[2];
-	socketpair(AF_UNIX, SOCK_STREAM, 0, pair);
-	cmd.send(pair[0]);
-	std::string bytes;
-	char buf[8192];
-	ssize_t r;
-	while ((r = recv(pair[1], buf, sizeof(buf), MSG_DONTWAIT)) > 0) {
-		bytes.append(buf, (size_t)r);
-	}
-	close(pair[0]);
-	close(pair[1]);
-	return bytes;
-}
 
 std::string file_bytes(char const* name)
 {
@@ -64,16 +49,6 @@ std::string file_bytes(char const* name)
 		fclose(f);
 	}
 	return bytes;
-}
-
-void write_seed(std::string const& folder, char const* name, char mode, std::string const& body)
-{
-	std::string const path = folder + name;
-	if (FILE* const f = fopen(path.c_str(), "wb")) {
-		std::string const all = std::string(1, mode) + body;
-		fwrite(all.data(), 1, all.size(), f);
-		fclose(f);
-	}
 }
 
 // A server's join answers with a small game, and its game information.
@@ -91,8 +66,8 @@ void write_seeds(std::string const& folder, karte_t* welt)
 	join_bytes[join_bytes.size() - 1] = 1;  // accepted
 	nwc_sync_t sync(1, welt->get_map_counter(), 1, 77);
 	nwc_game_t announce((uint32)game.size());
-	write_seed(folder, "join", 0, join_bytes + wire_bytes(sync) + wire_bytes(announce) + game);
-	write_seed(folder, "join_short_file", 0, join_bytes + wire_bytes(sync) + wire_bytes(announce) + game.substr(0, 100));
+	write_seed(folder, "join", std::string(1, 0), join_bytes + wire_bytes(sync) + wire_bytes(announce) + game);
+	write_seed(folder, "join_short_file", std::string(1, 0), join_bytes + wire_bytes(sync) + wire_bytes(announce) + game.substr(0, 100));
 
 	loadsave_t info;
 	if (info.wr_open("seed-info.sve", loadsave_t::xml_bzip2, "info", "0.112.4")) {
@@ -109,7 +84,7 @@ void write_seeds(std::string const& folder, karte_t* welt)
 	for (int i = 0; i < 4; i++) {
 		answer_bytes[answer_bytes.size() - 4 + i] = (char)(n >> (24 - 8 * i));
 	}
-	write_seed(folder, "gameinfo", 1, answer_bytes + info_file);
+	write_seed(folder, "gameinfo", std::string(1, 1), answer_bytes + info_file);
 	network_server_port = 0;
 }
 

@@ -33,6 +33,7 @@
 #include "kolmenu.h"
 #include "kolwerkz.h"
 #include "kolworld.h"
+#include "fuzz_wire.h"
 #include "tiny_world.h"
 #include "utils/log.h"
 
@@ -121,33 +122,6 @@ void run_received(karte_t* welt, network_command_t* cmd)
 			return;  // the game was left
 		}
 		cmd = network_take_received_command();
-	}
-}
-
-// The bytes cmd puts on the wire.
-std::string wire_bytes(network_command_t& cmd)
-{
-	int pair[2];
-	socketpair(AF_UNIX, SOCK_STREAM, 0, pair);
-	cmd.send(pair[0]);
-	std::string bytes;
-	char buf[8192];
-	ssize_t r;
-	while ((r = recv(pair[1], buf, sizeof(buf), MSG_DONTWAIT)) > 0) {
-		bytes.append(buf, (size_t)r);
-	}
-	close(pair[0]);
-	close(pair[1]);
-	return bytes;
-}
-
-void write_seed(std::string const& folder, char const* name, std::string const& header, std::string const& body)
-{
-	std::string const path = folder + name;
-	if (FILE* const f = fopen(path.c_str(), "wb")) {
-		std::string const all = header + body;
-		fwrite(all.data(), 1, all.size(), f);
-		fclose(f);
 	}
 }
 

@@ -15,8 +15,8 @@ class weg_besch_t;
 
 /**
  * The bridge builder: the registry of bridge descriptors (it owns them and
- * their tools), the search for a bridge's end and the building of a bridge.
- * Removing bridges joins it later.
+ * their tools), the search for a bridge's end, and the building and
+ * removal of a bridge.
  */
 class brueckenbauer_t
 {

@@ -14,8 +14,8 @@ class weg_besch_t;
 
 /**
  * The tunnel builder: the registry of tunnel descriptors (it owns them and
- * their tools), the search for a tunnel's far portal and the building of a
- * tunnel. Removing tunnels joins it later.
+ * their tools), the search for a tunnel's far portal, and the building and
+ * removal of a tunnel.
  */
 class tunnelbauer_t
 {
