@@ -48,9 +48,13 @@ public:
 	static char const* baue(karte_t* welt, spieler_t* sp, koord pos, bruecke_besch_t const* besch);
 
 	// Builds a bridge between two ends that finde_ende accepts, with the way
-	// (or power line) descriptor for its deck. Checks nothing.
-	static void baue(karte_t* welt, spieler_t* sp, koord3d pos, koord3d end, koord zv, bruecke_besch_t const* besch,
-	                 weg_besch_t const* weg_besch);
+	// (or power line) descriptor for its deck: null. It tests the ends no
+	// further, but refuses with nothing changed an end that no end search
+	// gives: "Bridge is too long for this type!\n" beyond the descriptor's
+	// length or off the map, the empty text off the line along zv, off the
+	// base or deck level, or without a ground.
+	static char const* baue(karte_t* welt, spieler_t* sp, koord3d pos, koord3d end, koord zv,
+	                        bruecke_besch_t const* besch, weg_besch_t const* weg_besch);
 
 	// Frees every descriptor and tool (a new object data set, or a test).
 	static void clear_besch();

@@ -1,6 +1,8 @@
 // Where a bridge may start and end, and building it: heads, span, pillars.
 #include "brueckenbauer.h"
 
+#include <cstdlib>
+
 #include "../besch/bruecke_besch.h"
 #include "../besch/weg_besch.h"
 #include "../boden/brueckenboden.h"
@@ -67,6 +69,25 @@ bool deck_end_fits(karte_t* welt, grund_t const* deck, bruecke_besch_t const* b,
 	return crossing_logic_t::get_crossing(wt, w->get_waytype(), b->get_topspeed(), way_speed,
 	                                      welt->get_timeline_year_month()) &&
 	       (w->get_ribi_unmasked() & d) == 0;
+}
+
+// Why the span builder cannot build from pos to end along zv; null when it can.
+char const* span_refusal(karte_t* welt, koord3d pos, koord3d end, koord zv, bruecke_besch_t const* besch)
+{
+	if (!besch || abs(zv.x) + abs(zv.y) != 1) {
+		return "";
+	}
+	koord const d = end.get_2d() - pos.get_2d();
+	sint32 const length = d.x * zv.x + d.y * zv.y;
+	if (length < 1 || d != zv * length || (end.z != pos.z && end.z != pos.z + 1)) {
+		return "";  // off the line, behind the start, or at neither level
+	}
+	if (!welt->is_within_limits(pos.get_2d()) || !welt->is_within_limits(end.get_2d()) ||
+	    (besch->get_max_length() > 0 && length > besch->get_max_length())) {
+		return "Bridge is too long for this type!\n";
+	}
+	grund_t const* const start = welt->lookup(pos);
+	return start && start->ist_karten_boden() && welt->lookup(end) ? nullptr : "";
 }
 
 } // namespace
@@ -277,9 +298,14 @@ void brueckenbauer_t::baue_ende(karte_t* welt, spieler_t* sp, koord3d const pos,
 }
 
 
-void brueckenbauer_t::baue(karte_t* welt, spieler_t* sp, koord3d const pos, koord3d const end, koord const zv,
-                           bruecke_besch_t const* besch, weg_besch_t const* weg_besch)
+char const* brueckenbauer_t::baue(karte_t* welt, spieler_t* sp, koord3d const pos, koord3d const end,
+                                  koord const zv, bruecke_besch_t const* besch, weg_besch_t const* weg_besch)
 {
+	if (char const* const refusal = span_refusal(welt, pos, end, zv, besch)) {
+		program_log->warning("brueckenbauer_t::baue()", "no bridge from (%d,%d,%d) to (%d,%d,%d)", pos.x, pos.y, pos.z,
+		                     end.x, end.y, end.z);
+		return refusal;
+	}
 	program_log->message("brueckenbauer_t::baue()", "build from %s", pos.get_str());
 	waytype_t const wt = besch->get_waytype();
 	bool const power = wt == powerline_wt;
@@ -333,7 +359,7 @@ void brueckenbauer_t::baue(karte_t* welt, spieler_t* sp, koord3d const pos, koor
 	bool const elevated_way = elevated && elevated->get_besch() && elevated->get_besch()->get_styp() == 1;
 	if (z == end_gr->get_vmove(back) && !elevated_way) {
 		baue_ende(welt, sp, koord3d(end.get_2d(), z), -zv, besch);
-		return;
+		return nullptr;
 	}
 	if (!power) {
 		if (!end_gr->weg_erweitern(wt, back)) {
@@ -350,7 +376,7 @@ void brueckenbauer_t::baue(karte_t* welt, spieler_t* sp, koord3d const pos, koor
 			}
 		}
 		end_gr->calc_bild();
-		return;
+		return nullptr;
 	}
 	leitung_t* lt = end_gr->find<leitung_t>();
 	if (!lt) {
@@ -362,4 +388,5 @@ void brueckenbauer_t::baue(karte_t* welt, spieler_t* sp, koord3d const pos, koor
 		lt->laden_abschliessen();
 	}
 	lt->connect_neighbours();
+	return nullptr;
 }

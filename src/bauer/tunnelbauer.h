@@ -55,7 +55,7 @@ private:
 	static bool baue(karte_t* welt, spieler_t* sp, koord3d start, koord3d end, koord zv, tunnel_besch_t const* besch);
 	// A portal replacing the ground-level tile at pos, the tunnel leading along zv.
 	static void baue_portal(karte_t* welt, spieler_t* sp, koord3d pos, koord zv, tunnel_besch_t const* besch,
-	                        weg_besch_t const* weg_besch, sint32& cost);
+	                        weg_besch_t const* weg_besch, sint64& cost);
 };
 
 #endif

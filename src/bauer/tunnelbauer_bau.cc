@@ -135,7 +135,7 @@ bool tunnelbauer_t::baue(karte_t* welt, spieler_t* sp, koord3d const start, koor
 	waytype_t const wegtyp = besch->get_waytype();
 	bool const power = wegtyp == powerline_wt;
 	weg_besch_t const* const weg_besch = inner_way(besch);
-	sint32 cost = 0;
+	sint64 cost = 0;  // long tunnels of dear types pass 32 bits
 	baue_portal(welt, sp, start, zv, besch, weg_besch, cost);
 
 	ribi_t::ribi const back = ribi_from_koord(-zv);
@@ -176,7 +176,7 @@ bool tunnelbauer_t::baue(karte_t* welt, spieler_t* sp, koord3d const start, koor
 		tunnel->calc_bild();
 		tunnel->set_flag(grund_t::dirty);
 		spieler_t::change_maintenance(sp, (sint32)besch->get_wartung());
-		cost += (sint32)besch->get_preis();
+		cost += (sint64)besch->get_preis();
 	};
 	while (pos != end) {
 		inner_tile(pos, ribi_t::doppelt(back));
@@ -195,13 +195,13 @@ bool tunnelbauer_t::baue(karte_t* welt, spieler_t* sp, koord3d const start, koor
 	else {
 		inner_tile(pos, back);
 	}
-	spieler_t::book_unless_public(sp, -(sint64)cost, start.get_2d(), spieler_t::COST_CONSTRUCTION);
+	spieler_t::book_unless_public(sp, -cost, start.get_2d(), spieler_t::COST_CONSTRUCTION);
 	return true;
 }
 
 
 void tunnelbauer_t::baue_portal(karte_t* welt, spieler_t* sp, koord3d const pos, koord const zv,
-                                tunnel_besch_t const* besch, weg_besch_t const* weg_besch, sint32& cost)
+                                tunnel_besch_t const* besch, weg_besch_t const* weg_besch, sint64& cost)
 {
 	waytype_t const wegtyp = besch->get_waytype();
 	bool const power = wegtyp == powerline_wt;
@@ -280,5 +280,5 @@ void tunnelbauer_t::baue_portal(karte_t* welt, spieler_t* sp, koord3d const pos,
 	if (sp) {
 		spieler_t::change_maintenance(sp, (sint32)besch->get_wartung());
 	}
-	cost += (sint32)besch->get_preis();
+	cost += (sint64)besch->get_preis();
 }

@@ -160,6 +160,42 @@ TEST(wegbauer_bridges, a_viaduct_with_pillars_and_its_length_limit)
 }
 
 
+TEST(wegbauer_bridges, the_span_builder_refuses_ends_no_search_gives)
+{
+	wegbauer_world_t w;
+	river_across(w, 6);
+	spieler_t* const sp = w.player();
+	w.build(5, 4, w.road, ribi_t::west, sp);
+	koord3d const start = w.at(5, 4);
+	struct case_t
+	{
+		koord3d end;
+		koord zv;
+		char const* refusal;
+	};
+	case_t const cases[] = {
+		{ w.at(7, 5), koord(1, 0), "" },                                     // off the line
+		{ w.at(3, 4), koord(1, 0), "" },                                     // behind the start
+		{ start, koord(1, 0), "" },                                          // no span at all
+		{ koord3d(9, 4, 5), koord(1, 0), "" },                               // at neither level
+		{ w.at(7, 4), koord(1, 1), "" },                                     // no straight direction
+		{ koord3d(16, 4, 0), koord(1, 0), "Bridge is too long for this type!\n" },  // off the map
+	};
+	for (case_t const& c : cases) {
+		EXPECT_STREQ(brueckenbauer_t::baue(w.world.get(), sp, start, c.end, c.zv, w.bridge, w.road), c.refusal)
+			<< c.end.get_str();
+	}
+	w.build(4, 9, w.road, ribi_t::west, sp);
+	EXPECT_STREQ(brueckenbauer_t::baue(w.world.get(), sp, w.at(4, 9), w.at(12, 9), koord(1, 0), w.viaduct, w.road),
+	             "Bridge is too long for this type!\n") << "eight tiles for a bridge of seven";
+	EXPECT_EQ(count_bridge_pieces(w.world.get()), 0u) << "nothing changes on a refusal";
+	EXPECT_FALSE(w.ground(5, 4)->ist_bruecke());
+
+	EXPECT_EQ(brueckenbauer_t::baue(w.world.get(), sp, w.at(4, 9), w.at(11, 9), koord(1, 0), w.viaduct, w.road), nullptr);
+	EXPECT_TRUE(w.ground(4, 9)->ist_bruecke() && w.ground(11, 9)->ist_bruecke());
+}
+
+
 TEST(wegbauer_bridges, a_stop_on_a_sloped_bank_is_no_bridge_end)
 {
 	wegbauer_world_t w;
@@ -231,6 +267,28 @@ TEST(wegbauer_tunnels, the_one_click_entry_refuses_bad_starts)
 	grund_t const* const inner = w->lookup(koord3d(6, 7, 0));
 	ASSERT_NE(inner, nullptr);
 	EXPECT_EQ(inner->get_weg(road_wt)->get_ribi_unmasked(), ribi_t::west) << "a dead end";
+}
+
+
+TEST(wegbauer_tunnels, a_dear_tunnel_books_its_whole_price_once)
+{
+	// Four tiles at 2^31 each: the total leaves 32 bits.
+	uint32 const price = 0x80000000u;
+	way_world_t w({ test_tunnel_node("Shaft", road_wt, price, 3) }, pak_crossing_t{}, 16);
+	for (int level = 0; level < 2; level++) {
+		for (sint16 y = 0; y <= 16; y++) {
+			for (sint16 x = (sint16)(6 + level); x <= 10 - level; x++) {
+				w->raise_grid_point(koord(x, y));
+			}
+		}
+	}
+	tunnel_besch_t const* const shaft = tunnelbauer_t::get_besch("Shaft");
+	ASSERT_NE(shaft, nullptr);
+	spieler_t* const sp = w.player();
+	sint64 const before = sp->get_construction_total();
+	ASSERT_EQ(tunnelbauer_t::baue(w.world.get(), sp, koord(6, 5), shaft, true), nullptr);
+	ASSERT_TRUE(w.ground(9, 5)->ist_tunnel());
+	EXPECT_EQ(sp->get_construction_total() - before, -4 * (sint64)price);
 }
 
 

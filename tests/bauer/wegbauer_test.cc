@@ -4,13 +4,17 @@
 
 #include "boden/brueckenboden.h"
 #include "boden/tunnelboden.h"
+#include "dataobj/fahrer.h"
 #include "dataobj/hang.h"
+#include "dataobj/route.h"
 #include "dings/bruecke.h"
 #include "dings/leitung.h"
 #include "dings/tunnel.h"
 #include "gui/news_sink.h"
 #include "wegbauer_fixture.h"
+#include "../besch/pak_test_support.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -219,6 +223,108 @@ TEST(wegbauer, failed_searches_leave_no_route)
 	bauer.set_maximum(5);
 	bauer.calc_route(w.at(1, 1), w.at(1, 12));
 	EXPECT_EQ(bauer.get_count(), 0u) << "dearer than the limit";
+}
+
+
+TEST(wegbauer, a_road_of_twenty_one_squares)
+{
+	wegbauer_world_t w(32);
+	wegbauer_t bauer(w.world.get(), w.player());
+	bauer.route_fuer(wegbauer_t::road, w.road);
+	bauer.calc_route(w.at(5, 5), w.at(25, 5));
+	ASSERT_EQ(bauer.get_count(), 21u);
+	bauer.baue();
+	for (sint16 x = 4; x <= 26; x++) {
+		EXPECT_EQ(w.ground(x, 5)->hat_weg(road_wt), x >= 5 && x <= 25) << x;
+	}
+	EXPECT_EQ(w.ground(5, 5)->get_weg_ribi_unmasked(road_wt), ribi_t::east);
+	EXPECT_EQ(w.ground(15, 5)->get_weg_ribi_unmasked(road_wt), ribi_t::east | ribi_t::west);
+	EXPECT_EQ(w.ground(25, 5)->get_weg_ribi_unmasked(road_wt), ribi_t::west);
+}
+
+
+TEST(wegbauer, a_pool_too_small_for_one_expansion_fails_like_the_step_limit)
+{
+	// Another player's track blocks the way east, so the ground before it
+	// offers eight bridges at once besides its two side steps: some step limit
+	// falls in that expansion, which then needs more nodes than the pool
+	// holds beyond the limit.
+	bool refused = false;
+	for (sint32 limit = 1; limit <= 40; limit++) {
+		route_t::free_pools();
+		wegbauer_world_t w(24);
+		w->get_settings().set_max_route_steps(limit);
+		for (sint16 y = 0; y < 24; y++) {
+			w.build(6, y, w.rail, ribi_t::north | ribi_t::south, w.other());
+		}
+		w.build(4, 5, w.road, ribi_t::east, w.player());
+		w.build(5, 5, w.road, ribi_t::east | ribi_t::west, w.player());
+		wegbauer_t bauer(w.world.get(), w.player());
+		bauer.route_fuer(wegbauer_t::road, w.road, nullptr, w.bridge);
+		log_capture_t log;
+		bauer.calc_route(w.at(4, 5), w.at(20, 5));
+		EXPECT_EQ(route_t::get_nesting(), 0u) << limit;
+		if (bauer.get_count() == 0) {
+			refused = true;
+			EXPECT_TRUE(log.contains("in route (too long/complex)")) << limit;
+			EXPECT_TRUE(bauer.get_terraform_index().empty());
+		}
+		else {
+			EXPECT_TRUE(route_is_connected(bauer.get_route())) << limit;
+		}
+	}
+	EXPECT_TRUE(refused);
+	route_t::free_pools();
+}
+
+
+namespace {
+
+// Drives on roads at cost 1 a tile; a hook runs inside the search.
+struct hook_driver_t : fahrer_t
+{
+	koord3d goal = koord3d::invalid;
+	std::function<void()> on_cost;
+
+	bool ist_befahrbar(grund_t const* gr) const override { return gr->hat_weg(road_wt); }
+	ribi_t::ribi get_ribi(grund_t const* gr) const override { return gr->get_weg_ribi(road_wt); }
+	waytype_t get_waytype() const override { return road_wt; }
+	int get_kosten(grund_t const*, sint32, koord) const override
+	{
+		if (on_cost) {
+			on_cost();
+		}
+		return 1;
+	}
+	bool ist_ziel(grund_t const* gr, grund_t const*) const override { return gr->get_pos() == goal; }
+};
+
+} // namespace
+
+TEST(wegbauer, a_search_nested_in_a_vehicle_search_gets_its_own_pool)
+{
+	// A step run from inside a vehicle's search (the interrupt check) may
+	// set up a way builder; neither search may disturb the other.
+	wegbauer_world_t w;
+	for (sint16 x = 1; x <= 6; x++) {
+		w.build(x, 1, w.road, x == 1 ? ribi_t::east : x == 6 ? ribi_t::west : ribi_t::east | ribi_t::west, w.player());
+	}
+	wegbauer_t bauer(w.world.get(), w.player());
+	bauer.route_fuer(wegbauer_t::road, w.road);
+	hook_driver_t driver;
+	int calls = 0;
+	driver.on_cost = [&] {
+		if (calls++ == 2) {
+			EXPECT_EQ(route_t::get_nesting(), 1u);
+			bauer.calc_route(w.at(2, 8), w.at(9, 8));
+			EXPECT_EQ(route_t::get_nesting(), 1u);
+		}
+	};
+	route_t r;
+	ASSERT_EQ(r.calc_route(w.world.get(), w.at(1, 1), w.at(6, 1), &driver, 100, 1), route_t::route_found);
+	EXPECT_EQ(r.get_count(), 6u);
+	EXPECT_EQ(bauer.get_count(), 8u);
+	EXPECT_EQ(route_t::get_nesting(), 0u);
 }
 
 
