@@ -622,3 +622,176 @@ TEST(city_world, the_map_number_gives_the_same_savegame)
 	EXPECT_TRUE(saves[0] == saves[1]) << "two new worlds of map number 7 save byte for byte alike";
 	EXPECT_FALSE(saves[0] == saves[2]) << "map number 8 makes another world";
 }
+
+
+namespace {
+
+// The fields of a city record before its history, as our writer lays them.
+void write_record_head(loadsave_t* f, koord pos, sint32 citizens)
+{
+	plainstring name("Oldtown");
+	f->rdwr_str(name);
+	pos.rdwr(f);
+	for (sint32 v : { pos.x - 2, pos.y - 2, pos.x + 2, pos.y + 2 }) {
+		f->rdwr_i32(v);
+	}
+	sint32 owner = 1;
+	f->rdwr_i32(owner);
+	for (sint32 v : { citizens, 0, 0 }) {
+		f->rdwr_i32(v);
+	}
+}
+
+void write_i32s(loadsave_t* f, sint32 value, int count)
+{
+	for (int i = 0; i < count; i++) {
+		f->rdwr_i32(value);
+	}
+}
+
+void write_tail(loadsave_t* f)
+{
+	plainstring tail("end of record");
+	f->rdwr_str(tail);
+}
+
+}  // namespace
+
+// Records of older versions, laid out field by field: what each version
+// holds is read, nothing more, and the next record starts where it should.
+TEST(city, records_of_old_versions_read_what_they_hold)
+{
+	demo_cities_t demo;
+	flat_world_t world;
+	struct row_t
+	{
+		char const* version;
+		int reserved_after_counters;  // version <= 99017
+		bool old_history;             // 85999 < version <= 99015
+		bool full_history;            // version > 99015
+		bool growth_flag;             // version > 102001
+		bool townhall_road;           // version > 102002
+		bool factory_sets;            // version >= 110005
+	};
+	row_t const rows[] = {
+		{ "0.85.999", 2, false, false, false, false, false },
+		{ "0.99.15", 2, true, false, false, false, false },
+		{ "0.99.17", 2, false, true, false, false, false },
+		{ "0.102.3", 0, false, true, true, true, false },
+		{ "0.110.4", 0, false, true, true, true, false },
+		{ "0.110.5", 0, false, true, true, true, true },
+	};
+	koord const at(12, 12);
+	for (row_t const& row : rows) {
+		SCOPED_TRACE(row.version);
+		std::string const path = temp_path(std::string("old_city_") + row.version);
+		write_stream(path, loadsave_t::binary, row.version, [&](loadsave_t* f) {
+			write_record_head(f, at, 40);
+			write_i32s(f, 7, row.reserved_after_counters);
+			if (row.old_history) {
+				for (int table = 0; table < 2; table++) {
+					for (sint64 r = 0; r < 12; r++) {
+						for (sint64 c : { 0, 1, 4, 5 }) {
+							sint64 v = 1000 * table + 10 * r + c;
+							f->rdwr_i64(v);
+						}
+					}
+				}
+				write_i32s(f, 7, 4);
+				write_i32s(f, 7, 2);  // 99014 < version <= 99015
+			}
+			if (row.full_history) {
+				for (int table = 0; table < 2; table++) {
+					for (sint64 r = 0; r < 12; r++) {
+						for (sint64 c = 0; c < 11; c++) {
+							sint64 v = 1000 * table + 10 * r + c;
+							f->rdwr_i64(v);
+						}
+					}
+				}
+				sint32 curves = 5;
+				f->rdwr_i32(curves);
+			}
+			if (row.growth_flag) {
+				bool growth = false;
+				f->rdwr_bool(growth);
+			}
+			if (row.townhall_road) {
+				koord road(12, 13);
+				road.rdwr(f);
+			}
+			if (row.factory_sets) {
+				write_i32s(f, 0, 2);  // pax: no entries, nothing sent
+				write_i32s(f, 0, 2);  // mail
+			}
+			write_tail(f);
+		});
+		read_stream(path, [&](loadsave_t* f) {
+			stadt_t* const s = new stadt_t(world.get(), f);
+			plainstring tail;
+			f->rdwr_str(tail);
+			EXPECT_FALSE(f->is_error());
+			EXPECT_STREQ(tail.c_str(), "end of record");
+			EXPECT_STREQ(s->get_name(), "Oldtown");
+			EXPECT_EQ(s->get_citizens(), 40);
+			EXPECT_EQ(s->get_citygrowth(), !row.growth_flag);
+			EXPECT_EQ(s->get_townhall_road(), row.townhall_road ? koord(12, 13) : koord::invalid);
+			EXPECT_TRUE(s->get_target_factories_for_pax().get_entries().empty());
+			EXPECT_TRUE(s->get_target_factories_for_mail().get_entries().empty());
+			if (row.old_history) {
+				EXPECT_EQ(s->get_finance_history_year(3, HIST_PAS_TRANSPORTED), 34);
+				EXPECT_EQ(s->get_finance_history_month(11, HIST_PAS_GENERATED), 1115);
+				EXPECT_EQ(s->get_finance_history_month(11, HIST_CITYCARS), 0) << "not in the old record";
+			}
+			else if (row.full_history) {
+				EXPECT_EQ(s->get_finance_history_month(11, HIST_POWER_RECIEVED), 1120);
+			}
+			else {
+				EXPECT_EQ(s->get_finance_history_month(0, HIST_CITICENS), s->get_einwohner()) << "no history";
+				EXPECT_EQ(s->get_finance_history_month(1, HIST_CITICENS), 0);
+			}
+			delete s;
+		});
+	}
+}
+
+
+// The limits with and without their margin of two squares.
+TEST(city, the_margin_goes_with_the_tenth_building_of_a_sparse_city)
+{
+	demo_cities_t demo;
+	flat_world_t world(40);
+	stadt_t::rules().minimum_building_density = 25;
+	stadt_t* const s = found(world, koord(4, 4), 0);
+	s->laden_abschliessen();
+	ASSERT_EQ(s->get_buildings(), 1u);
+	haus_besch_t const* const house = hausbauer_t::pick_residential(1, 0, 8);
+	ASSERT_TRUE(house);
+	// Eight houses far apart along the map: nine buildings keep the margin
+	// however sparse they stand.
+	for (sint16 i = 1; i <= 8; i++) {
+		koord const k(4 + 4 * i, (sint16)(4 + 4 * i));
+		gebaeude_t* const gb = hausbauer_t::baue(world.get(), world.player(1), world->lookup_kartenboden(k)->get_pos(), 0, house);
+		ASSERT_TRUE(gb);
+		s->add_gebaeude_to_stadt(gb, false);
+	}
+	ASSERT_EQ(s->get_buildings(), 9u);
+	EXPECT_TRUE(s->has_margin());
+	EXPECT_EQ(s->get_rechtsunten(), koord(38, 38));
+	koord const tenth(20, 22);
+	gebaeude_t* const gb = hausbauer_t::baue(world.get(), world.player(1), world->lookup_kartenboden(tenth)->get_pos(), 0, house);
+	s->add_gebaeude_to_stadt(gb, false);
+	EXPECT_FALSE(s->has_margin()) << "ten buildings on 1000 squares";
+	EXPECT_EQ(s->get_linksoben(), s->get_pos());
+	EXPECT_EQ(s->get_rechtsunten(), koord(36, 36));
+
+	// Removing buildings down to the town hall brings the margin back around it.
+	for (sint16 i = 1; i <= 8; i++) {
+		koord const k(4 + 4 * i, (sint16)(4 + 4 * i));
+		hausbauer_t::remove_building(world.get(), nullptr, building_at(world.get(), k));
+	}
+	hausbauer_t::remove_building(world.get(), nullptr, building_at(world.get(), tenth));
+	EXPECT_EQ(s->get_buildings(), 1u);
+	EXPECT_EQ(s->get_linksoben(), s->get_pos() - koord(2, 2));
+	EXPECT_EQ(s->get_rechtsunten(), s->get_pos() + koord(2, 2));
+}

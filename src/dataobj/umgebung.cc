@@ -89,7 +89,7 @@ bool umgebung_t::music_shuffle;
 // ---- world generation ----
 plainstring umgebung_t::river_type[MAX_RIVER_TYPES];
 uint8 umgebung_t::river_type_count = 0;
-sint32 umgebung_t::intercity_road_max_length;
+sint32 umgebung_t::intercity_road_max_length = 200;  // also before the defaults are read
 
 // ---- network play and the server list ----
 sint32 umgebung_t::server_frames_ahead = 4;
