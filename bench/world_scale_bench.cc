@@ -1,0 +1,191 @@
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "bench_support.h"
+#include "dataobj/freelist.h"
+#include "dataobj/loadsave.h"
+#include "dataobj/settings.h"
+#include "dataobj/tabfile.h"
+#include "dataobj/umgebung.h"
+#include "kolcity.h"
+#include "kolintr.h"
+#include "koltools.h"
+#include "kolworld.h"
+#include "platform/kolsys.h"
+
+// Worlds as a player with a big map meets them: made with towns by the
+// new-world settings, a month stepped in fast forward, saved and loaded
+// (zipped, the default), at three sizes whose towns grow with the squares.
+// The step's cost per game day should grow with the world and no faster;
+// loading should cost little more than inflating its bytes.
+namespace {
+
+struct scale_t {
+	sint16 side;
+	sint32 towns;
+};
+
+scale_t const scales[] = { { 256, 16 }, { 512, 64 }, { 1024, 256 } };
+
+double now_ms()
+{
+	return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The heap in use less the pool's idle nodes, which an earlier world gave
+// back and the next one takes again without asking the heap.
+size_t heap_in_use()
+{
+	struct mallinfo2 const m = mallinfo2();
+	size_t idle = 0;
+	for (size_t size = freelist_t::link_size; size <= freelist_t::max_pooled; size += freelist_t::link_size) {
+		idle += size * freelist_t::get_free_count(size);
+	}
+	return m.uordblks + m.hblkhd - idle;
+}
+
+// The program folder's configuration, as a new game of the program starts
+// from it: pedestrians, city cars and wildlife switched on.
+settings_t const& program_settings()
+{
+	static settings_t const s = [] {
+		settings_t settings;
+		for (char const* const path : { KOL_PROGRAM_DIR "/config/dizedudo.duv", KOL_PROGRAM_DIR "/pak.demo/config/dizedudo.duv" }) {
+			tabfile_t file;
+			sint16 w = 0, h = 0, full = 0;
+			plainstring pak;
+			if (file.open(path)) {
+				settings.parse_koluconf(file, w, h, full, pak);
+			}
+		}
+		return settings;
+	}();
+	return s;
+}
+
+bool demo_data_ready()
+{
+	static bool const rules = [] {
+		dr_select_backend(dr_backend_kind::headless);
+		return stadt_t::cityrules_init(KOL_PROGRAM_DIR "/pak.demo/");
+	}();
+	load_demo_object_data();
+	return rules;
+}
+
+// Frames as an unattended fast-forward run takes them, to the next month.
+void step_month(karte_t* welt)
+{
+	sint32 const month = welt->get_current_month();
+	while (welt->get_current_month() == month) {
+		welt->sync_step(100, true, false);
+		welt->step();
+	}
+}
+
+// Inflating the saved file's bytes alone, for the load's measure.
+double inflate_ms(std::string const& path, size_t* plain)
+{
+	gzFile const f = gzopen(path.c_str(), "rb");
+	if (!f) {
+		return 0;
+	}
+	gzbuffer(f, 128 * 1024);
+	static char block[1 << 20];
+	double const start = now_ms();
+	*plain = 0;
+	int got;
+	while ((got = gzread(f, block, sizeof(block))) > 0) {
+		*plain += (size_t)got;
+	}
+	double const ms = now_ms() - start;
+	gzclose(f);
+	return ms;
+}
+
+// One world at a time (map objects share the world pointer): made, stepped
+// for range(1) months from a month's start (a new world's first month is
+// short), saved three times and loaded three times, each timed on its own.
+void BM_world_scale(benchmark::State& state)
+{
+	scale_t const& k = scales[state.range(0)];
+	sint64 const months = state.range(1);
+	if (!demo_data_ready()) {
+		state.SkipWithError("the demo object data did not load");
+		return;
+	}
+	double const squares = (double)k.side * k.side;
+	std::string const path = "/tmp/kol_world_scale_" + std::to_string(k.side) + ".sve";
+	for (auto _ : state) {
+		settings_t s = program_settings();
+		s.set_groesse(k.side, k.side);
+		s.karte_nummer = 33;
+		s.set_anzahl_staedte(k.towns);
+		s.set_mittlere_einwohnerzahl(1600);
+		set_random_seed(42, 33);
+		size_t const heap_before = heap_in_use();
+		double t = now_ms();
+		karte_t* const welt = new karte_t(s);
+		welt->init(&s, nullptr);
+		state.counters["create_ms"] = now_ms() - t;
+		state.counters["memory_per_square"] = (double)(heap_in_use() - heap_before) / squares;
+		state.counters["towns"] = (double)welt->get_staedte().get_count();
+		interrupt_init(welt, nullptr);
+		welt->set_paused(false);
+		welt->switch_fast_forward(true);
+		welt->set_fast_forward_unthrottled(true);
+
+		step_month(welt);
+		uint32 const start_ticks = welt->get_zeit_ms();
+		t = now_ms();
+		for (sint64 m = 0; m < months; m++) {
+			step_month(welt);
+		}
+		double const seconds = (now_ms() - t) / 1000.0;
+		double const days = (double)(welt->get_zeit_ms() - start_ticks) / welt->get_ticks_per_world_month() * 365.0 / 12.0;
+		state.counters["game_days_per_s"] = days / seconds;
+		state.counters["ms_per_game_day"] = seconds * 1000.0 / days;
+		state.counters["sync_objects"] = (double)welt->get_sync_main_count();
+
+		double save = 1e30, load = 1e30, inflate = 1e30;
+		size_t plain = 0;
+		bool ok = true;
+		for (int i = 0; i < 3 && ok; i++) {
+			t = now_ms();
+			ok = welt->speichern(path.c_str(), loadsave_t::zipped, "0.112.4", true);
+			save = std::min(save, now_ms() - t);
+		}
+		for (int i = 0; i < 3 && ok; i++) {
+			t = now_ms();
+			ok = welt->laden(path.c_str());
+			load = std::min(load, now_ms() - t);
+			inflate = std::min(inflate, inflate_ms(path, &plain));
+		}
+		if (!ok) {
+			state.SkipWithError("the world did not save or load");
+		}
+		else {
+			state.counters["save_ms"] = save;
+			state.counters["load_ms"] = load;
+			state.counters["inflate_ms"] = inflate;
+			state.counters["load_per_inflate"] = load / inflate;
+			state.counters["file_bytes_per_square"] = (double)std::filesystem::file_size(path) / squares;
+			state.counters["stream_bytes_per_square"] = (double)plain / squares;
+		}
+		delete welt;
+		std::remove(path.c_str());
+	}
+	state.SetLabel(std::to_string(k.side) + "/" + std::to_string(k.towns) + " towns, " + std::to_string(months) + " months");
+}
+
+} // namespace
+
+BENCHMARK(BM_world_scale)->ArgsProduct({ { 0, 1, 2 }, { 1, 12 } })->Unit(benchmark::kSecond)->Iterations(1);
