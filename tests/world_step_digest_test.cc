@@ -1,0 +1,133 @@
+// A generated world with towns, city cars, pedestrians and wildlife, stepped
+// some months as an unattended run steps it, must save the very bytes it
+// saved before the step was made faster. The expected digest was taken from
+// the program before that work; a change that means to change what the
+// world does replaces it with the digest this test prints.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "demoset/loaded_set.h"
+#include "loadsave_test_util.h"
+#include "tiny_world.h"
+#include "besch/reader/obj_reader.h"
+#include "dataobj/loadsave.h"
+#include "dataobj/umgebung.h"
+#include "boden/grund.h"
+#include "kolcity.h"
+#include "koldings.h"
+#include "kolplan.h"
+#include "kolworld.h"
+
+using loadsave_test::decompressed;
+using loadsave_test::temp_path;
+
+namespace {
+
+std::string const demo_folder = KOL_TEST_DATA_DIR "/pak.demo/";
+
+uint64 fnv1a(std::string const& bytes)
+{
+	uint64 h = 14695981039346656037ull;
+	for (unsigned char const c : bytes) {
+		h = (h ^ c) * 1099511628211ull;
+	}
+	return h;
+}
+
+std::string hex(uint64 v)
+{
+	char text[17];
+	snprintf(text, sizeof(text), "%016llx", (unsigned long long)v);
+	return text;
+}
+
+struct demo_world_data_t
+{
+	loaded_set_t set;
+	sint32 const saved_road_length = umgebung_t::intercity_road_max_length;
+	uint32 const saved_wildlife = umgebung_t::random_wildlife_probability;
+	demo_world_data_t()
+	{
+		umgebung_t::intercity_road_max_length = 200;
+		umgebung_t::random_wildlife_probability = 1000;
+		EXPECT_TRUE(obj_reader_t::load(demo_folder.c_str(), "Loading paks ..."));
+		EXPECT_TRUE(obj_reader_t::laden_abschliessen());
+		EXPECT_TRUE(stadt_t::cityrules_init(demo_folder.c_str()));
+	}
+	~demo_world_data_t()
+	{
+		stadt_t::rules().clear();
+		umgebung_t::intercity_road_max_length = saved_road_length;
+		umgebung_t::random_wildlife_probability = saved_wildlife;
+	}
+};
+
+struct movers_t {
+	int pedestrians = 0, cars = 0, animals = 0;
+};
+
+movers_t count_movers(karte_t const* welt)
+{
+	movers_t n;
+	for (sint16 y = 0; y < welt->get_size().y; y++) {
+		for (sint16 x = 0; x < welt->get_size().x; x++) {
+			planquadrat_t const* const pl = welt->lookup(koord(x, y));
+			for (uint32 b = 0; b < pl->get_boden_count(); b++) {
+				grund_t const* const gr = pl->get_boden_bei(b);
+				for (uint8 i = 0; i < gr->get_top(); i++) {
+					ding_t::typ const t = gr->obj_bei(i)->get_typ();
+					n.pedestrians += t == ding_t::fussgaenger;
+					n.cars += t == ding_t::verkehr;
+					n.animals += t == ding_t::movingobj;
+				}
+			}
+		}
+	}
+	return n;
+}
+
+// Frames as the fast-forward loop takes them, to the start of a month.
+void step_to_next_month(karte_t* welt)
+{
+	sint32 const month = welt->get_current_month();
+	while (welt->get_current_month() == month) {
+		welt->sync_step(100, true, false);
+		welt->step();
+	}
+}
+
+}  // namespace
+
+
+TEST(world_step_digest, a_stepped_town_world_saves_the_bytes_it_always_saved)
+{
+	demo_world_data_t demo;
+	settings_t s = tiny_world_t::make_settings(128, 128);
+	s.set_anzahl_staedte(6);
+	s.set_mittlere_einwohnerzahl(1600);
+	s.set_factory_count(0);
+	s.set_tourist_attractions(0);
+	s.set_verkehr_level(16);
+	s.set_random_pedestrians(true);
+	tiny_world_t world(tiny_world_t::generated_t{}, s);
+	ASSERT_EQ(world->get_staedte().get_count(), 6u);
+	world->set_paused(false);
+	world->switch_fast_forward(true);
+	for (int m = 0; m < 6; m++) {
+		step_to_next_month(world.get());
+	}
+	// What the digest is to cover moves in the world.
+	movers_t const movers = count_movers(world.get());
+	EXPECT_GT(movers.pedestrians, 0);
+	EXPECT_GT(movers.cars, 0);
+	EXPECT_GT(movers.animals, 0);
+
+	std::string const path = temp_path("digest.sve");
+	world->set_world_position(koord(5, 5), 0, 0);
+	ASSERT_TRUE(world->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	std::string const bytes = decompressed(path, loadsave_t::binary);
+	std::remove(path.c_str());
+	EXPECT_EQ(hex(fnv1a(bytes)), "15083552c4aafab3") << bytes.size() << " bytes";
+}
