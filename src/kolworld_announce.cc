@@ -110,8 +110,9 @@ void announce_server(karte_t* welt, int status)
 	}
 	cbuffer_t buf;
 	build_announcement(welt, status, buf);
-	// The form is posted to "/announce" of the server-list service by the
-	// network layer, which comes with network play.
-	program_log->message("announce_server()", "announcement of %u bytes built", buf.len());
+	// The answer tells nothing the server needs: only its headers are read.
+	if (char const* const err = network_http_post(umgebung_t::server_list_service.c_str(), "/announce", buf, nullptr)) {
+		program_log->message("announce_server()", "%s", err);
+	}
 	welt->set_last_announce_time(dr_time());
 }

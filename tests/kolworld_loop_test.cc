@@ -197,10 +197,14 @@ TEST(Announcement, FormEncodingAndFieldsByStatus)
 	umgebung_t::server_announce = 0;
 	announce_server(w.get(), 1);
 	EXPECT_EQ(w->get_last_announce_time(), 0u);
+	// Posted to a loopback port nobody listens on: no traffic leaves the machine.
+	plainstring const service = umgebung_t::server_list_service;
+	umgebung_t::server_list_service = ("127.0.0.1:" + std::to_string(free_loopback_port())).c_str();
 	umgebung_t::server_announce = 1;
 	announce_server(w.get(), 1);
 	EXPECT_NE(w->get_last_announce_time(), 0u);
 	umgebung_t::server_announce = announce;
+	umgebung_t::server_list_service = service;
 }
 
 

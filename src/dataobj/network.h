@@ -5,6 +5,7 @@
 #include "network_packet.h"
 
 class address_list_t;
+class cbuffer_t;
 class gameinfo_t;
 class karte_t;
 class network_command_t;
@@ -20,6 +21,14 @@ constexpr int NETWORK_GAME_WAIT_MS = 60000;
 constexpr uint32 NETWORK_MAX_CLIENTS = 64;           // connections of every state together
 constexpr uint32 NETWORK_MAX_UNJOINED = 8;           // connections that have not joined (yet)
 constexpr uint32 NETWORK_UNJOINED_TIME_MS = 120000;  // after which one that has not joined goes
+
+// Answers of the server-list service: the largest body taken, the whole
+// answer's time limit and the wait for one piece of the body; headers
+// beyond the byte limit end the reading.
+constexpr sint64 NETWORK_HTTP_MAX_LENGTH = 65535;
+constexpr uint32 NETWORK_HTTP_ANSWER_TIME_MS = 30000;
+constexpr int NETWORK_HTTP_PIECE_TIME_MS = 10000;
+constexpr uint32 NETWORK_HTTP_MAX_HEADER_BYTES = 65536;
 
 // The port this program's network server listens on; 0 while it serves no
 // game.
@@ -86,5 +95,17 @@ char const* network_send_file(uint32 client_id, char const* name);
 // text or none. Refuses more than NETWORK_MAX_FILE_SIZE and gives up when
 // the bytes stop coming.
 char const* network_receive_file(SOCKET s, char const* name, sint32 length);
+
+// Posts the form data (already URL-encoded) to path of the HTTP service at
+// address (host:port); a body in the answer goes into local_file when one
+// is named. None on success, else an error text. Only a 2xx answer counts
+// as success, and only bodies of 0 to NETWORK_HTTP_MAX_LENGTH bytes are
+// taken.
+char const* network_http_post(char const* address, char const* path, char const* data, char const* local_file);
+// Gets path from the HTTP service at address and appends the body to buf;
+// none on success, else an error text.
+char const* network_http_get(char const* address, char const* path, cbuffer_t& buf);
+// The same with a time limit of its own for the whole answer.
+char const* network_http_get(char const* address, char const* path, cbuffer_t& buf, uint32 time_limit_ms);
 
 #endif

@@ -106,6 +106,7 @@ plainstring umgebung_t::server_email("");
 plainstring umgebung_t::server_pakurl("");
 plainstring umgebung_t::server_infurl("");
 plainstring umgebung_t::server_admin_pw("");
+plainstring umgebung_t::server_list_service("list.kolvarion.net:80");
 plainstring umgebung_t::nickname("");
 vector_tpl<plainstring> umgebung_t::listen;
 

@@ -120,6 +120,7 @@ public:
 	static plainstring server_pakurl;
 	static plainstring server_infurl;
 	static plainstring server_admin_pw;      // never logged, never saved
+	static plainstring server_list_service;  // host:port of the server-list service
 	static plainstring nickname;
 	static vector_tpl<plainstring> listen;   // addresses the server listens on
 
