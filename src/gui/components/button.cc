@@ -99,6 +99,12 @@ void button_t::load_skin_images()
 }
 
 
+uint16 button_t::get_skin_image(int const n)
+{
+	return n >= 0 && n < SKIN_IMAGES ? skin_images[n] : 0xFFFF;
+}
+
+
 void button_t::clear_skin_images()
 {
 	for (uint16& n : skin_images) {

@@ -35,6 +35,8 @@ public:
 	// skin every button draws its fallback.
 	static void load_skin_images();
 	static void clear_skin_images();
+	// The registered image of window skin image n, 0xFFFF when the skin has none.
+	static uint16 get_skin_image(int n);
 
 	bool is_focusable() override { return enabled && gui_komponente_t::is_focusable(); }
 	bool getroffen(int x, int y) override;

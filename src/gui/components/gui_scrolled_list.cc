@@ -6,20 +6,26 @@
 #include "../kolwin.h"
 
 gui_scrolled_list_t::gui_scrolled_list_t(int const type) :
-	gui_komponente_t(true), list_type(type), border(type == 1 ? 2 : type == 0 ? 4 : 0)
+	gui_komponente_t(true), list_type(type), border(type == 1 ? 2 : type == 0 ? 4 : 0), sb(scrollbar_t::vertical)
 {
+	sb.add_listener(this);
+	sb.set_knob_offset(0);
+	clear_elements();
 }
 
 
 gui_scrolled_list_t::~gui_scrolled_list_t()
 {
-	clear_elements();
+	while (!entries.empty()) {
+		delete entries.remove_first();
+	}
 }
 
 
 void gui_scrolled_list_t::append_element(scrollitem_t* const item)
 {
 	entries.append(item);
+	fit_scrollbar();
 }
 
 
@@ -28,6 +34,7 @@ void gui_scrolled_list_t::clear_elements()
 	while (!entries.empty()) {
 		delete entries.remove_first();
 	}
+	fit_scrollbar();
 }
 
 
@@ -46,6 +53,35 @@ int gui_scrolled_list_t::total_height() const
 }
 
 
+void gui_scrolled_list_t::fit_scrollbar()
+{
+	sb.set_pos(koord((sint16)(groesse.x - scrollbar_t::bar_thickness), 0));
+	if (groesse.y - border < total_height()) {
+		sb.set_visible(true);
+		sb.set_groesse(koord(scrollbar_t::bar_thickness, (sint16)(groesse.y + border - 1)));
+		sb.set_knob_size(groesse.y - border, total_height());
+	}
+	else {
+		sb.set_visible(false);
+	}
+}
+
+
+void gui_scrolled_list_t::set_groesse(koord const size)
+{
+	groesse = size;
+	fit_scrollbar();
+}
+
+
+int gui_scrolled_list_t::set_sb_offset(int const o)
+{
+	sb.set_knob_offset(o);
+	offset = sb.get_knob_offset();
+	return offset;
+}
+
+
 void gui_scrolled_list_t::show_selection(int const s)
 {
 	if (s < 0 || s >= get_count()) {
@@ -57,7 +93,8 @@ void gui_scrolled_list_t::show_selection(int const s)
 	int const y = s * font_line_height;
 	if (y < offset || offset + groesse.y < y + font_line_height) {
 		int const centred = y - groesse.y / 2;
-		offset = centred > 0 ? centred : 0;
+		sb.set_knob_offset(centred > 0 ? centred : 0);
+		offset = sb.get_knob_offset();
 	}
 }
 
@@ -88,7 +125,7 @@ bool gui_scrolled_list_t::infowin_event(event_t const* const ev)
 {
 	int const x = ev->press_x, y = ev->press_y;
 	int const b = border / 2;
-	int const w = groesse.x + 2;
+	int const w = groesse.x - scrollbar_t::bar_thickness + 2;
 	if (list_type == 1 && ev->event_class == EVC_PRESS && ev->event_code == MOUSE_LEFT && x <= w && b <= x && x < w - b
 	    && b <= y && y < groesse.y - b) {
 		int n = y - b + offset - 2;
@@ -99,9 +136,8 @@ bool gui_scrolled_list_t::infowin_event(event_t const* const ev)
 		program_log->message("gui_scrolled_list_t::infowin_event()", "selected %i", n);
 		selection = n;
 		call_listeners(value_t((long)n));
-		return false;
 	}
-	if (ev->event_class == EVC_KEY && (ev->event_code == 273 || ev->event_code == 274)) {
+	else if (ev->event_class == EVC_KEY && (ev->event_code == 273 || ev->event_code == 274)) {
 		int n;
 		if (ev->event_code == 274) {
 			n = selection + 1 < get_count() - 1 ? selection + 1 : get_count() - 1;
@@ -113,6 +149,13 @@ bool gui_scrolled_list_t::infowin_event(event_t const* const ev)
 		call_listeners(value_t((long)selection));
 		return true;
 	}
+	bool const wheel = ev->event_class == EVC_PRESS
+	                   && (ev->event_code == MOUSE_WHEEL_UP || ev->event_code == MOUSE_WHEEL_DOWN);
+	if (sb.is_visible() && (sb.getroffen(x, y) || wheel)) {
+		event_t copy = *ev;
+		translate_event(&copy, -sb.get_pos().x, -sb.get_pos().y);
+		return sb.infowin_event(&copy);
+	}
 	return false;
 }
 
@@ -120,7 +163,7 @@ bool gui_scrolled_list_t::infowin_event(event_t const* const ev)
 void gui_scrolled_list_t::zeichnen(koord const o)
 {
 	koord const p = o + pos;
-	int const w = groesse.x, h = groesse.y;
+	int const w = groesse.x - scrollbar_t::bar_thickness, h = groesse.y;
 	display_fillbox_wh(p.x, p.y, w, h, 232, true);
 	display_bevel_box_clip(p.x, p.y - 1, w, h + 2, 240, 215);
 	clip_dimension const saved = display_get_clip_wh();
@@ -155,4 +198,7 @@ void gui_scrolled_list_t::zeichnen(koord const o)
 		++it;
 	}
 	display_set_clip_wh(saved.x, saved.y, saved.w, saved.h);
+	if (sb.is_visible()) {
+		sb.zeichnen(p);
+	}
 }

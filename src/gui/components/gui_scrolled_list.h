@@ -1,13 +1,14 @@
 #ifndef GUI_COMPONENTS_GUI_SCROLLED_LIST_H
 #define GUI_COMPONENTS_GUI_SCROLLED_LIST_H
 
-#include "gui_komponente.h"
+#include "scrollbar.h"
 
 /**
  * A framed list of one-line entries, one of which may be selected with the
  * mouse or the arrow keys; a new selection is reported with its index. The
  * list owns its entries; an entry that is no longer valid is removed at the
- * next draw. (Vertical scrolling by a scrollbar is not part of it yet.)
+ * next draw. A vertical bar at the right scrolls it by pixels when the
+ * entries do not fit.
  */
 class gui_scrolled_list_t : public gui_action_creator_t, public action_listener_t, public gui_komponente_t
 {
@@ -56,6 +57,11 @@ public:
 	void set_highlight_color(int c) { highlight_color = c; }
 	// Height limited to the entries and to at least three rows, plus the border.
 	koord fit_size(koord request);
+	int get_sb_offset() const { return sb.get_knob_offset(); }
+	// The offset as the bar took it.
+	int set_sb_offset(int o);
+
+	void set_groesse(koord size) override;
 
 	bool action_triggered(gui_action_creator_t* sender, value_t value) override;
 	bool infowin_event(event_t const* ev) override;
@@ -63,12 +69,15 @@ public:
 
 private:
 	int total_height() const;
+	void fit_scrollbar();
 
 	int list_type;
 	int selection = -1;
 	int border;
 	int offset = 0;
-	int highlight_color = 0;
+	// Owners set their own; until then the dark text colour.
+	int highlight_color = 240;
+	scrollbar_t sb;
 	slist_tpl<scrollitem_t*> entries;
 };
 
