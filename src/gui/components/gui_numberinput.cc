@@ -1,16 +1,33 @@
 #include "gui_numberinput.h"
 
 #include <cstdio>
+#include <cstdlib>
 
+#include "../../dataobj/translator.h"
 #include "../../kolevent.h"
 #include "../../kolgraph16.h"
+#include "../gui_frame.h"
+#include "../kolwin.h"
+
+namespace {
+
+// One tooltip text for every number input: only one shows at a time.
+char tooltip_text[128];
+
+} // namespace
+
 
 gui_numberinput_t::gui_numberinput_t() : gui_komponente_t(true)
 {
+	field.set_alignment(2);
+	field.set_color(215);
+	field.add_listener(this);
 	button_down.set_button_type(button_t::BT_REPEAT_LEFT);
 	button_down.add_listener(this);
 	button_up.set_button_type(button_t::BT_REPEAT_RIGHT);
 	button_up.add_listener(this);
+	text_buffer[0] = 0;
+	field.set_text(text_buffer, sizeof(text_buffer));
 }
 
 
@@ -23,10 +40,31 @@ void gui_numberinput_t::init(sint32 const v, sint32 const min, sint32 const max,
 }
 
 
-void gui_numberinput_t::set_number(sint32 const n)
+bool gui_numberinput_t::has_focus() const
+{
+	return win_focus_component() == this;
+}
+
+
+sint32 gui_numberinput_t::field_number() const
+{
+	return (sint32)strtol(text_buffer, nullptr, 10);
+}
+
+
+void gui_numberinput_t::set_number(sint32 n)
 {
 	value = limit(n);
-	text_colour = enabled ? 215 : 212;
+	gui_frame_t* const top = win_top_frame();
+	if (top && top->get_focus() != this) {
+		n = value;
+	}
+	if (!(text_buffer[0] > 31 && field_number() == n)) {
+		snprintf(text_buffer, sizeof(text_buffer), "%d", (int)n);
+		field.set_text(text_buffer, sizeof(text_buffer));
+	}
+	field.set_color(n != limit(n) ? 131 : enabled ? 215 : 212);
+	value = n;
 }
 
 
@@ -114,8 +152,11 @@ sint32 gui_numberinput_t::previous_value() const
 
 void gui_numberinput_t::set_groesse(koord const size)
 {
-	button_down.set_pos(koord(0, (sint16)((size.y - button_down.get_groesse().y) / 2)));
-	button_up.set_pos(koord((sint16)(size.x - button_up.get_groesse().x - 2), (sint16)((size.y - button_up.get_groesse().y) / 2)));
+	koord const down = button_down.get_groesse(), up = button_up.get_groesse();
+	button_down.set_pos(koord(0, (sint16)((size.y - down.y) / 2)));
+	field.set_pos(koord((sint16)(down.x + 2), 0));
+	field.set_groesse(koord((sint16)(size.x - down.x - up.x - 6), size.y));
+	button_up.set_pos(koord((sint16)(size.x - up.x - 2), (sint16)((size.y - up.y) / 2)));
 	groesse = size;
 }
 
@@ -128,6 +169,24 @@ void gui_numberinput_t::change_to(sint32 const candidate)
 	set_number(candidate);
 	if (candidate >= minimum && candidate <= maximum) {
 		call_listeners(value_t((long)value));
+	}
+}
+
+
+bool gui_numberinput_t::passes_to_field(event_t const* const ev) const
+{
+	if (ev->event_class != EVC_KEY) {
+		return true;
+	}
+	uint32 const c = ev->event_code;
+	switch (c) {
+		case 8: case 9: case 127: case 275: case 276: case 278: case 279:
+		case 1: case 3: case 22: case 24:
+			return true;
+		case '-':
+			return minimum < 0;
+		default:
+			return c >= '0' && c <= '9';
 	}
 }
 
@@ -145,30 +204,48 @@ bool gui_numberinput_t::infowin_event(event_t const* const ev)
 		}
 	}
 	sint32 candidate = value;
-	if (ev->event_class == EVC_PRESS && ev->event_code == MOUSE_WHEEL_UP) {
+	bool const wheel = ev->event_class == EVC_PRESS;
+	if (wheel && ev->event_code == MOUSE_WHEEL_UP) {
 		candidate = next_value();
 	}
-	else if (ev->event_class == EVC_PRESS && ev->event_code == MOUSE_WHEEL_DOWN) {
+	else if (wheel && ev->event_code == MOUSE_WHEEL_DOWN) {
 		candidate = previous_value();
 	}
-	else if (ev->event_class == EVC_KEY && ev->event_code == 273) {
-		candidate = next_value();
+	bool result = false;
+	if (ev->event_class == EVC_KEY || candidate == value) {
+		if (ev->event_class == EVC_KEY && ev->event_code == 273) {
+			candidate = next_value();
+		}
+		else if (ev->event_class == EVC_KEY && ev->event_code == 274) {
+			candidate = previous_value();
+		}
+		else if (passes_to_field(ev)) {
+			event_t copy = *ev;
+			translate_event(&copy, -field.get_pos().x, -field.get_pos().y);
+			result = field.infowin_event(&copy);
+			candidate = field_number();
+		}
 	}
-	else if (ev->event_class == EVC_KEY && ev->event_code == 274) {
-		candidate = previous_value();
+	if (candidate != value) {
+		set_number(candidate);
+		if (candidate >= minimum && candidate <= maximum) {
+			call_listeners(value_t((long)value));
+			result = true;
+		}
 	}
-	if (candidate == value) {
-		return false;
-	}
-	bool const inside = candidate >= minimum && candidate <= maximum;
-	change_to(candidate);
-	return inside;
+	return result;
 }
 
 
 bool gui_numberinput_t::action_triggered(gui_action_creator_t* const sender, value_t)
 {
-	if (sender == &button_down) {
+	if (sender == &field) {
+		set_number(field_number());
+		if (value >= minimum && value <= maximum) {
+			call_listeners(value_t((long)value));
+		}
+	}
+	else if (sender == &button_down) {
 		change_to(previous_value());
 	}
 	else if (sender == &button_up) {
@@ -182,13 +259,11 @@ void gui_numberinput_t::zeichnen(koord const offset)
 {
 	koord const p = offset + pos;
 	button_down.zeichnen(p);
-	int const field_x = p.x + button_down.get_groesse().x + 2;
-	int const field_w = groesse.x - button_down.get_groesse().x - button_up.get_groesse().x - 6;
-	display_fillbox_wh_clip(field_x, p.y, field_w, groesse.y, 232, true);
-	display_bevel_box_clip(field_x, p.y, field_w, groesse.y, 229, 233);
-	char text[20];
-	snprintf(text, sizeof(text), "%d", (int)value);
-	display_text_proportional_len_clip(field_x + field_w - 2, p.y + (groesse.y - font_line_height) / 2 + 1, text,
-	                                   DT_ALIGN_RIGHT | DT_DIRTY | DT_CLIP, text_colour == 215 ? 240 : text_colour, -1);
+	field.draw_with_focus(p, has_focus());
 	button_up.zeichnen(p);
+	if (getroffen(get_mouse_x() - offset.x, get_mouse_y() - offset.y)) {
+		snprintf(tooltip_text, sizeof(tooltip_text), translator::translate("enter a value between %i and %i"),
+		         (int)minimum, (int)maximum);
+		win_register_tooltip(get_mouse_x() + 16, p.y + groesse.y + 12, tooltip_text, this);
+	}
 }

@@ -2,11 +2,15 @@
 #define GUI_COMPONENTS_GUI_NUMBERINPUT_H
 
 #include "button.h"
+#include "gui_textinput.h"
 
 /**
  * A whole number between a minimum and a maximum, shown right-aligned
  * between a decrease and an increase arrow; the arrows, the wheel and the
- * up and down keys step it. Typing digits joins with the text field.
+ * up and down keys step it, digits typed into the field change it at once.
+ * A typed value outside the range stays, in the warning colour, while the
+ * input has the focus and is pulled into the range when the focus leaves.
+ * Listeners hear every new value inside the range.
  */
 class gui_numberinput_t : public gui_action_creator_t, public gui_komponente_t, public action_listener_t
 {
@@ -36,7 +40,11 @@ public:
 private:
 	sint32 limit(sint32 x) const { return x < minimum ? minimum : x > maximum ? maximum : x; }
 	void change_to(sint32 candidate);
+	bool passes_to_field(event_t const* ev) const;
+	sint32 field_number() const;
+	bool has_focus() const;
 
+	gui_textinput_t field;
 	button_t button_down;
 	button_t button_up;
 	sint32 value = 0;
@@ -44,8 +52,8 @@ private:
 	sint32 maximum = 9999;
 	sint32 increment_mode = 1;
 	bool wrapping = true;
+	char text_buffer[20];
 	bool enabled = true;
-	uint8 text_colour = 215;
 };
 
 #endif
