@@ -3,6 +3,8 @@
 #include "kolcity.h"
 
 #include "bauer/hausbauer.h"
+#include "besch/fabrik_besch.h"
+#include "besch/fabrik_lieferant_besch.h"
 #include "besch/haus_besch.h"
 #include "besch/haus_tile_besch.h"
 #include "besch/weg_besch.h"
@@ -10,6 +12,7 @@
 #include "boden/wege/strasse.h"
 #include "dataobj/translator.h"
 #include "dings/gebaeude.h"
+#include "kolfab.h"
 #include "kolintr.h"
 #include "kolmesg.h"
 #include "koltools.h"
@@ -43,8 +46,20 @@ int climate_at(karte_t const* welt, koord k)
 
 void stadt_t::add_growth_points()
 {
-	// The goods supply of the city's end consumers is counted here once
-	// factories keep their suppliers and consumers.
+	// The goods supply of the end consumers among the city's factories.
+	for (factory_entry_t const& e : target_factories_pax.get_entries()) {
+		fabrik_t const* const fab = e.fab;
+		if (!fab || !fab->get_besch() || !fab->get_lieferziele().empty() || fab->get_suppliers().empty()) {
+			continue;
+		}
+		fabrik_besch_t const* const besch = fab->get_besch();
+		for (int i = 0; i < besch->get_lieferanten(); i++) {
+			book_statistic(HIST_GOODS_NEEDED, 1);
+			if (fab->get_input_stock(besch->get_lieferant(i)->get_ware()) > 0) {
+				book_statistic(HIST_GOODS_RECIEVED, 1);
+			}
+		}
+	}
 	if (!citygrowth) {
 		growth_points = 0;
 		return;

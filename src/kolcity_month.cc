@@ -210,8 +210,13 @@ void stadt_t::verbinde_fabriken()
 	                     pos.y);
 	kol_assert(target_factories_pax.get_entries().empty());
 	kol_assert(target_factories_mail.get_entries().empty());
-	// Each factory within the worker radius takes the city as a worker
-	// city here once factories keep their worker cities and demands.
+	settings_t const& s = welt->get_settings();
+	for (fabrik_t* const fab : welt->get_fab_list()) {
+		if ((sint32)fab->get_target_cities().get_count() < s.get_factory_worker_maximum_towns() &&
+		    (sint32)koord_distance(fab->get_pos().get_2d(), pos) < s.get_factory_worker_radius()) {
+			fab->add_target_city(this);
+		}
+	}
 	program_log->message("stadt_t::verbinde_fabriken()",
 		"is connected with %i/%i factories (total demand=%i/%i) for pax/mail.", (int)target_factories_pax.entries.get_count(),
 		(int)target_factories_mail.entries.get_count(), target_factories_pax.demand_sum, target_factories_mail.demand_sum);

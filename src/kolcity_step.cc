@@ -145,7 +145,7 @@ void stadt_t::generate_passengers()
 	city_history_month[0][generated_column] += number;
 	city_history_year[0][generated_column] += number;
 
-	// The factory's share of a packet; its own statistics join with the factories.
+	// The factory's share of a packet, booked as generated at the factory.
 	auto take_for_factory = [&](factory_entry_t* entry, sint32 amount) {
 		if (!entry) {
 			return amount;
@@ -156,7 +156,15 @@ void stadt_t::generate_passengers()
 			factories.quota_left_sum -= amount;
 		}
 		factories.sent_this_month += amount;
+		if (entry->fab) {
+			entry->fab->book_stat(amount, mail ? FAB_STAT_MAIL_GENERATED : FAB_STAT_PAX_GENERATED);
+		}
 		return amount;
+	};
+	auto depart_to_factory = [&](factory_entry_t* entry, sint32 amount) {
+		if (entry && entry->fab) {
+			entry->fab->book_stat(amount, mail ? FAB_STAT_MAIL_DEPARTED : FAB_STAT_PAX_DEPARTED);
+		}
 	};
 
 	int kind;
@@ -189,6 +197,7 @@ void stadt_t::generate_passengers()
 		halthandle_t const start = return_packet.get_ziel();
 		switch (result) {
 			case haltestelle_t::ROUTE_FOUND:
+				depart_to_factory(kind == 1 ? entry : nullptr, amount);
 				start->starte_mit_route(packet);
 				start->book_pax_happy(amount);
 				mark_destination(target, COLOUR_ROUTE);
@@ -196,6 +205,11 @@ void stadt_t::generate_passengers()
 				city_history_year[0][transported_column] += amount;
 				break;
 			case haltestelle_t::ROUTE_WALKING:
+				if (kind == 1 && entry && entry->fab) {
+					// They walk there and arrive at once.
+					depart_to_factory(entry, amount);
+					entry->fab->receive_goods(goods, amount);
+				}
 				start->book_pax_walked(amount);
 				break;
 			case haltestelle_t::ROUTE_CROWDED:

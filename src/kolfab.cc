@@ -100,37 +100,6 @@ fabrik_t* fabrik_t::get_fab(karte_t const* welt, koord pos)
 }
 
 
-vector_tpl<fabrik_t*> const& fabrik_t::factories_in_area(karte_t const* welt, koord min, koord max)
-{
-	static vector_tpl<fabrik_t*> found(16);
-	found.clear();
-	for (sint32 y = min.y; y <= max.y; y++) {
-		for (sint32 x = min.x; x <= max.x; x++) {
-			if (fabrik_t* const fab = get_fab(welt, koord((sint16)x, (sint16)y))) {
-				found.append_unique(fab);
-			}
-		}
-	}
-	return found;
-}
-
-
-void fabrik_t::link_halt(karte_t* welt, fabrik_t* fab, halthandle_t halt)
-{
-	if (planquadrat_t* const plan = welt->access(fab->pos.get_2d())) {
-		plan->add_to_haltlist(halt);
-	}
-}
-
-
-void fabrik_t::unlink_halt(karte_t* welt, fabrik_t* fab, halthandle_t halt)
-{
-	if (planquadrat_t* const plan = welt->access(fab->pos.get_2d())) {
-		plan->remove_from_haltlist(welt, halt);
-	}
-}
-
-
 char const* fabrik_t::get_name() const
 {
 	if (name.c_str() && *name.c_str()) {
@@ -224,74 +193,9 @@ sint64 fabrik_t::get_stat_converted(int month, int stat_type) const
 }
 
 
-namespace {
-
-// Nearest to the factory's square first; equal distances keep their order.
-void insert_by_distance(vector_tpl<koord>& list, koord from, koord k)
-{
-	if (list.is_contained(k)) {
-		return;
-	}
-	list.insert_ordered(k, [from](koord a, koord b) { return koord_distance(a, from) < koord_distance(b, from); });
-}
-
-} // namespace
-
-
-void fabrik_t::add_lieferziel(koord ziel)
-{
-	if (lieferziele.is_contained(ziel)) {
-		return;
-	}
-	insert_by_distance(lieferziele, pos.get_2d(), ziel);
-	if (fabrik_t* const fab = get_fab(welt, ziel)) {
-		fab->add_supplier(pos.get_2d());
-	}
-}
-
-
-void fabrik_t::add_supplier(koord k)
-{
-	insert_by_distance(suppliers, pos.get_2d(), k);
-}
-
-
-void fabrik_t::remove_lieferziel(koord ziel)
-{
-	lieferziele.remove(ziel);
-}
-
-
-void fabrik_t::remove_supplier(koord k)
-{
-	suppliers.remove(k);
-}
-
-
 void fabrik_t::get_produced_goods(vector_tpl<ware_besch_t const*>& out) const
 {
 	for (ware_production_t const& w : ausgang) {
 		out.append(w.get_typ());
 	}
-}
-
-
-void fabrik_t::update_city_demands()
-{
-	// The passenger and mail demand is shared among the target cities here
-	// with the factories' links to cities.
-}
-
-
-void fabrik_t::verteile_waren(uint32)
-{
-	// The output goes to the stops of its consumers here with the
-	// factories' goods flow.
-}
-
-
-void fabrik_t::recalc_factory_status()
-{
-	// The traffic-light status is worked out here with the factories'
-	// goods flow.
 }

@@ -10,11 +10,14 @@
 #include "utils/plainstring.h"
 #include "ware_production.h"
 
+class cbuffer_t;
 class fabrik_besch_t;
 class karte_t;
 class loadsave_t;
 class spieler_t;
 class stadt_t;
+class ware_besch_t;
+class ware_t;
 
 // The statistics a factory keeps of itself, by month.
 enum {
@@ -100,15 +103,15 @@ public:
 
 	// The factories with a building on a square of the rectangle, corners
 	// included, each once; a shared list that the next call overwrites.
-	static vector_tpl<fabrik_t*> const& factories_in_area(karte_t const* welt, koord min, koord max);
+	static vector_tpl<fabrik_t*> const& find_factories_in_area(karte_t const* welt, koord from, koord to);
 	static bool has_factory_in_area(karte_t const* welt, koord from, koord to);
 	// Whether a factory of that size may stand there at all.
 	static bool is_valid_site(karte_t const* welt, koord pos, koord size, bool water, uint16 climates);
 
-	// The factory's own square lists the stop; unlinking keeps it while
+	// The factory's own square lists the stop; detaching keeps it while
 	// another tile of the stop still covers that square.
-	static void link_halt(karte_t* welt, fabrik_t* fab, halthandle_t halt);
-	static void unlink_halt(karte_t* welt, fabrik_t* fab, halthandle_t halt);
+	void attach_halt(halthandle_t halt);
+	void detach_halt(halthandle_t halt);
 
 	koord3d get_pos() const { return pos; }  // the building's first tile
 	koord3d get_origin() const { return origin; }  // its corner of smallest x and y
@@ -118,7 +121,8 @@ public:
 	void get_tile_list(vector_tpl<koord>& out) const;
 
 	char const* get_name() const;
-	void set_name(char const* text) { name = text; }
+	// None, or the descriptor's own name, follows the descriptor again.
+	void set_name(char const* text);
 	fabrik_besch_t const* get_besch() const { return besch; }
 	spieler_t* get_besitzer() const;  // the owner of the building on the first tile
 	uint8 get_kennfarbe() const;
@@ -193,11 +197,54 @@ public:
 	// Adds a target and makes the factory there list this one as supplier.
 	void add_lieferziel(koord ziel);
 	void add_supplier(koord pos);
+	// Each removes from this factory's own list only.
 	void remove_lieferziel(koord ziel);
 	void remove_supplier(koord pos);
+	// fab delivers to this factory when it makes a good this one consumes.
+	bool add_supplier_factory(fabrik_t* fab);
+	// Every other factory of the world making a consumed good delivers here.
+	void link_all_suppliers();
+	// Whole units in the first stock of the good; -1 without one.
+	sint32 get_input_stock(ware_besch_t const* typ) const;
+	sint32 get_output_stock(ware_besch_t const* typ) const;
+	// Whether a packet went to that target this month.
+	bool is_active_lieferziel(koord k) const;
+
+	// Worker and customer cities: each added city gets this factory into its
+	// passenger and mail sets, and the demand is shared among them anew.
+	void add_target_city(stadt_t* city);
+	void remove_target_city(stadt_t* city);
+	// Out of every city's sets, the list emptied; no sharing.
+	void detach_target_cities();
+	// Writes the passenger and mail demand into the target cities.
+	void update_city_demands();
+
+	// -1 without an input of the good, 1 while it has room and the limit of
+	// goods in transit allows more, else 0.
+	sint8 get_input_need(ware_besch_t const* typ) const;
+	// The destination factory of a goods packet counts it on its way (add)
+	// or no longer; passengers, mail and the empty good are not counted.
+	static void count_in_transit(karte_t const* welt, ware_t const& w, bool add);
+	void update_transit_intern(ware_t const& w, bool add);
+	// Delivered goods, passengers or mail: the units, -1 when the factory
+	// takes none of that good.
+	sint32 receive_goods(ware_besch_t const* typ, sint32 n);
 
 	// The goods its output stores hold, in order.
 	void get_produced_goods(vector_tpl<ware_besch_t const*>& out) const;
+
+	// One packet of the output to a stop that reaches one of its consumers;
+	// the step calls it when the output has grown enough.
+	void verteile_waren(uint32 product);
+
+	// The month's averages close, the statistics roll on.
+	void neuer_monat();
+	// The traffic-light status, 0 (working) to 4 (no goods at all).
+	void recalc_factory_status();
+	static uint8 status_colour(uint8 status);
+	// The two texts of the factory window.
+	void production_info_text(cbuffer_t& buf) const;
+	void connection_info_text(cbuffer_t& buf) const;
 
 	void rdwr(loadsave_t* file);
 	// After every factory is loaded: the links and what follows from the
@@ -214,7 +261,6 @@ private:
 	void update_scaled_mail_demand();
 	void update_prodfactor_pax();
 	void update_prodfactor_mail();
-	void update_city_demands();
 	uint32 scale_output_production(uint32 product, uint32 amount) const;
 	void update_weighted_sums(sint64 delta_t);
 	void produce_consumer(uint32 prod);
@@ -226,10 +272,6 @@ private:
 	uint32 field_productivity() const;  // the divisor of the capacities and demands
 	uint32 scaled_demand(uint32 base, uint16 d) const;
 	sint32 prodfactor_of(arrival_statistics_t const& window, uint16 boost) const;
-	// Distribution of an output to the stops of its consumers, and the
-	// traffic-light status: both follow with the factories' goods flow.
-	void verteile_waren(uint32 product);
-	void recalc_factory_status();
 
 	// Stocks of a record whose object data changed take the descriptor's goods.
 	void reconcile_stocks();

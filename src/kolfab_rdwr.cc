@@ -446,8 +446,7 @@ void fabrik_t::arrival_statistics_t::rdwr(loadsave_t* file)
 void fabrik_t::laden_abschliessen()
 {
 	if (welt->get_settings().is_crossconnect_factories()) {
-		// Every producer of a consumed good becomes a supplier here with
-		// the factories' links.
+		link_all_suppliers();
 	}
 	else {
 		for (uint32 i = 0; i < lieferziele.get_count();) {

@@ -12,6 +12,7 @@
 #include "kolgraph16_prims.h"
 #include "gui/kolwin.h"
 #include "kolconvoi.h"
+#include "kolfab.h"
 #include "kolmesg.h"
 #include "kolworld.h"
 #include "player/spieler.h"
@@ -312,6 +313,14 @@ void haltestelle_t::teardown()
 	win_close_magic(magic_halt_info + self.get_id());
 	win_close_magic(magic_halt_detail + self.get_id());
 	self.detach();
+	// The waiting goods are lost: their factories wait for them no more.
+	for (uint8 c = 0; c < waiting_goods_count; c++) {
+		if (vector_tpl<ware_t>* const list = waiting_goods[c]) {
+			for (ware_t const& w : *list) {
+				fabrik_t::count_in_transit(welt, w, false);
+			}
+		}
+	}
 	verbinde_fabriken();
 }
 

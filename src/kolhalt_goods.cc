@@ -170,6 +170,7 @@ uint32 haltestelle_t::liefere_an(ware_t w)
 		program_log->message("haltestelle_t::liefere_an()",
 		                     "%s: delivered goods (%u %s) to ??? via ??? could not be routed to their destination!",
 		                     get_name(), amount, translator::translate(w.get_name()));
+		fabrik_t::count_in_transit(welt, w, false);
 		return amount;
 	}
 	if (!merge_into_waiting(w)) {
@@ -216,6 +217,7 @@ void haltestelle_t::take_goods(slist_tpl<ware_t>& out, ware_besch_t const* wtyp,
 			if (!w.get_zwischenziel().is_bound()) {
 				route_from_here(w);
 				if (!w.get_ziel().is_bound()) {
+					fabrik_t::count_in_transit(welt, w, false);
 					w.amount = 0;
 					continue;
 				}
@@ -242,9 +244,9 @@ void haltestelle_t::take_goods(slist_tpl<ware_t>& out, ware_besch_t const* wtyp,
 
 void haltestelle_t::deliver_to_factory(ware_t const& w) const
 {
-	// Factories take supplies once they keep stocks; until then the goods
-	// end at the factory's gate.
-	(void)fabrik_t::get_fab(welt, w.get_zielpos());
+	if (fabrik_t* const fab = fabrik_t::get_fab(welt, w.get_zielpos())) {
+		fab->receive_goods(w.get_besch(), (sint32)w.amount);
+	}
 }
 
 
@@ -269,6 +271,7 @@ bool haltestelle_t::take_back_goods(ware_t& w, uint32 const amount)
 			p.amount = 0;
 		}
 		book(w.amount, HALT_ARRIVED);
+		fabrik_t::count_in_transit(welt, w, false);
 		freight_text_stale = true;
 		return true;
 	}

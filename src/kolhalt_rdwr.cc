@@ -161,6 +161,10 @@ void haltestelle_t::read_goods(loadsave_t* file)
 			}
 			if (welt->is_within_limits(w.get_zielpos())) {
 				store_goods(w);
+				if (version <= 112000) {
+					// Older games kept no count of goods on their way.
+					fabrik_t::count_in_transit(welt, w, true);
+				}
 			}
 			else {
 				program_log->error(rdwr_who, "%i of %s to %s ignored!", (int)w.amount, w.get_name(),

@@ -4,6 +4,7 @@
 
 #include "besch/ware_besch.h"
 #include "dataobj/settings.h"
+#include "kolfab.h"
 #include "kolplan.h"
 #include "kolworld.h"
 #include "tpl/binary_heap_tpl.h"
@@ -449,15 +450,17 @@ bool haltestelle_t::reroute_waiting_goods(sint16& budget)
 		if (list && !list->empty()) {
 			sint32 const left = (sint32)budget - (sint32)list->get_count();
 			budget = (sint16)(left < -32768 ? -32768 : left);
-			// Packets without a route leave; the others keep their order.
-			// The destination factory's goods in transit lose them once
-			// factories keep their inputs.
+			// Packets without a route leave, and their factory stops
+			// waiting for them; the others keep their order.
 			uint32 j = 0;
 			for (uint32 i = 0; i < list->get_count(); i++) {
 				ware_t& w = (*list)[i];
 				route_from_here(w);
 				if (w.get_ziel().is_bound()) {
 					(*list)[j++] = w;
+				}
+				else {
+					fabrik_t::count_in_transit(welt, w, false);
 				}
 			}
 			while (list->get_count() > j) {

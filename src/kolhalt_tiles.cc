@@ -226,14 +226,14 @@ void haltestelle_t::mark_coverage_area(bool const mark) const
 void haltestelle_t::verbinde_fabriken()
 {
 	for (fabrik_t* const fab : fab_list) {
-		fabrik_t::unlink_halt(welt, fab, self);
+		fab->detach_halt(self);
 	}
 	fab_list.clear();
 	int const cov = welt->get_settings().get_station_coverage();
 	for (tile_t const& t : tiles) {
 		koord const p = t.grund->get_pos().get_2d();
 		koord const c((sint16)cov, (sint16)cov);
-		for (fabrik_t* const fab : fabrik_t::factories_in_area(welt, p - c, p + c)) {
+		for (fabrik_t* const fab : fabrik_t::find_factories_in_area(welt, p - c, p + c)) {
 			fabrik_besch_t const* const besch = fab->get_besch();
 			bool const on_water = besch && besch->get_platzierung() == fabrik_besch_t::Wasser;
 			if (on_water && !(station_type & dock)) {
@@ -241,7 +241,7 @@ void haltestelle_t::verbinde_fabriken()
 			}
 			if (!fab_list.is_contained(fab)) {
 				fab_list.insert(fab);
-				fabrik_t::link_halt(welt, fab, self);
+				fab->attach_halt(self);
 			}
 		}
 	}
@@ -251,7 +251,7 @@ void haltestelle_t::verbinde_fabriken()
 void haltestelle_t::detach_from_factories()
 {
 	for (fabrik_t* const fab : fab_list) {
-		fabrik_t::unlink_halt(welt, fab, self);
+		fab->detach_halt(self);
 	}
 	fab_list.clear();
 }

@@ -308,8 +308,9 @@ bool karte_t::erase_factory(fabrik_t* fab)
 			}
 		}
 	}
+	fab->detach_target_cities();
 	for (stadt_t* const city : staedte) {
-		city->remove_target_factory(fab);
+		city->remove_target_factory(fab);  // a loaded set may name it alone
 	}
 	koord const gone = fab->get_pos().get_2d();
 	for (fabrik_t* const other : fab_list) {

@@ -2,6 +2,7 @@
 // city, and the statistics that come from the cities.
 
 #include "kolcity.h"
+#include "kolfab.h"
 #include "kolworld.h"
 #include "utils/log.h"
 
@@ -68,9 +69,8 @@ bool karte_t::rem_stadt(stadt_t* const s)
 		city->remove_target_city(s);
 	}
 	program_log->debug(rem_who, "fab_list %i", (int)fab_list.get_count());
-	// Factories keep no worker cities yet; the city's own sets are all
-	// that links the two.
 	for (fabrik_t* const fab : fab_list) {
+		fab->remove_target_city(s);
 		s->remove_target_factory(fab);
 	}
 	program_log->debug(rem_who, "%s", "delete");

@@ -437,8 +437,19 @@ bool karte_t::read_world(loadsave_t* file)
 		fab->laden_abschliessen();
 	}
 	program_log->message(load_who, "%d factories loaded", (int)fab_list.get_count());
-	// Games up to 99013 kept no target cities: the cities link their
-	// factories here with the factories' links to cities.
+	if (version <= 99013) {
+		// These games kept no target cities: every city links the factories
+		// near it, as many cities to a factory as there are.
+		sint32 const min_towns = settings.get_factory_worker_minimum_towns();
+		sint32 const max_towns = settings.get_factory_worker_maximum_towns();
+		settings.set_factory_worker_minimum_towns(0);
+		settings.set_factory_worker_maximum_towns((sint32)staedte.get_count() + 1);
+		for (stadt_t* const s : staedte) {
+			s->verbinde_fabriken();
+		}
+		settings.set_factory_worker_minimum_towns(min_towns);
+		settings.set_factory_worker_maximum_towns(max_towns);
+	}
 
 	finish_loaded_stops();
 	finish_loaded_convoys();

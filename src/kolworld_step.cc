@@ -265,7 +265,9 @@ void karte_t::neuer_monat()
 		}
 	}
 	INT_CHECK("kolworld_step");
-	// The factories' monthly work joins here with the factories.
+	for (fabrik_t* const fab : fab_list) {
+		fab->neuer_monat();
+	}
 	INT_CHECK("kolworld_step");
 	staedte.update_weights([](stadt_t const* s) { return s->get_einwohner() > 0 ? s->get_einwohner() : 0; });
 	for (stadt_t* const s : staedte) {

@@ -27,6 +27,26 @@ void ware_production_t::set_stat(sint64 value, int stat_type)
 }
 
 
+void ware_production_t::roll_stats(sint64 aggregate_weight)
+{
+	if (aggregate_weight > 0) {
+		statistics[0][FAB_GOODS_STAT_STOCK] = weighted_sum_storage / aggregate_weight;
+	}
+	for (int m = months - 1; m > 0; m--) {
+		for (int t = 0; t < MAX_FAB_GOODS_STAT; t++) {
+			statistics[m][t] = statistics[m - 1][t];
+		}
+	}
+	for (int t = 0; t < MAX_FAB_GOODS_STAT; t++) {
+		if (t != FAB_GOODS_STAT_IN_TRANSIT) {
+			statistics[0][t] = 0;  // goods on their way are still on their way
+		}
+	}
+	weighted_sum_storage = 0;
+	statistics[0][FAB_GOODS_STAT_STOCK] = amount;
+}
+
+
 sint64 ware_production_t::get_stat(int month, int stat_type) const
 {
 	kol_assert(stat_type<MAX_FAB_GOODS_STAT);

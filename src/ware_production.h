@@ -38,6 +38,9 @@ public:
 	// For display: the fixed-point types rounded to whole units.
 	sint64 get_stat_converted(int month, int stat_type) const;
 	sint64 const (*get_stats() const)[MAX_FAB_GOODS_STAT] { return statistics; }
+	// The month ends: the stock's average over the weight (time) closes it,
+	// the months move on, and the new one starts at the current stock.
+	void roll_stats(sint64 aggregate_weight);
 
 	// The statistics part of the stock's record; loading clears first.
 	void rdwr(loadsave_t* file);

@@ -10,6 +10,7 @@
 #include "demoset/loaded_set.h"
 #include "loadsave_test_util.h"
 #include "tiny_world.h"
+#include "factory_world_fixture.h"
 #include "bauer/fabrikbauer.h"
 #include "bauer/hausbauer.h"
 #include "besch/fabrik_besch.h"
@@ -31,45 +32,6 @@ using loadsave_test::temp_path;
 using loadsave_test::write_file;
 
 namespace {
-
-std::string const demo_folder = KOL_TEST_DATA_DIR "/pak.demo/";
-
-// The demo object data and a flat world of 32 x 24 squares with players.
-struct factory_world_t
-{
-	loaded_set_t set;
-	std::unique_ptr<tiny_world_t> world;
-
-	factory_world_t()
-	{
-		EXPECT_TRUE(obj_reader_t::load(demo_folder.c_str(), "Loading paks ..."));
-		EXPECT_TRUE(obj_reader_t::laden_abschliessen());
-		world = std::make_unique<tiny_world_t>(32, 24);
-		world->add_players();
-	}
-	~factory_world_t() { world.reset(); }
-
-	karte_t* welt() const { return world->get(); }
-
-	// A factory of the kind built with its corner at k and listed in the world.
-	fabrik_t* place(char const* kind, koord k, sint32 prod = -1, uint8 layout = 0, bool fields = true, bool force = false)
-	{
-		fabrik_besch_t const* const besch = fabrikbauer_t::get_fabesch(kind);
-		EXPECT_TRUE(besch) << kind;
-		fabrik_t* const fab = new fabrik_t(welt(), koord3d(k, 0), welt()->get_spieler(1), besch, prod);
-		fab->build(layout, fields, force);
-		welt()->insert_factory(fab);
-		return fab;
-	}
-
-	std::string save(loadsave_t::mode_t mode, std::string const& name)
-	{
-		std::string const path = temp_path(name);
-		welt()->set_world_position(koord(5, 5), 0, 0);
-		EXPECT_TRUE(welt()->speichern(path.c_str(), mode, "0.112.4", true));
-		return path;
-	}
-};
 
 // A stock emptied and given room, so production shows unscaled.
 void empty_output(fabrik_t* fab)

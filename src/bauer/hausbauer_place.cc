@@ -15,6 +15,7 @@
 #include "../kolfab.h"
 #include "../kolhalt.h"
 #include "../kolworld.h"
+#include "../player/spieler.h"
 #include "../utils/log.h"
 
 namespace {
@@ -187,7 +188,11 @@ void hausbauer_t::remove_building(karte_t* welt, spieler_t* sp, gebaeude_t* gb)
 				unlink_covering_stops(welt, fab, origin.get_2d() + koord(x, y));
 			}
 		}
-		// The players hear of the factory going here with the computer players.
+		for (uint8 i = 0; i < karte_t::MAX_PLAYER_COUNT; i++) {
+			if (spieler_t* const player = welt->get_spieler(i)) {
+				player->notify_factory(spieler_t::notify_delete, fab);
+			}
+		}
 		remove_transformers(welt, fab, origin, size);
 		welt->erase_factory(fab);
 	}

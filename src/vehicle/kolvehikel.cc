@@ -16,6 +16,7 @@
 #include "../dings/wolke.h"
 #include "../dings/zeiger.h"
 #include "../kolconvoi.h"
+#include "../kolfab.h"
 #include "../kolgraph16_images.h"
 #include "../kolgraph16_prims.h"
 #include "../kolgraph16_text.h"
@@ -444,7 +445,9 @@ void vehikel_t::load_freight(ware_t const& w)
 
 void vehikel_t::discard_freight()
 {
-	// Factories count goods in transit with the factories' supply chains.
+	for (ware_t const& w : fracht) {
+		fabrik_t::count_in_transit(welt, w, false);
+	}
 	fracht.clear();
 	gesamtgewicht = (sint32)besch->get_gewicht();
 }

@@ -196,6 +196,7 @@ void vehikel_t::remove_stale_freight()
 			}
 		}
 		if (!found) {
+			fabrik_t::count_in_transit(welt, w, false);
 			it = fracht.erase(it);
 			continue;
 		}

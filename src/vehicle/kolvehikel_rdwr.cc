@@ -11,6 +11,7 @@
 #include "../dataobj/translator.h"
 #include "../dataobj/umgebung.h"
 #include "../dataobj/xml_tag.h"
+#include "../kolfab.h"
 #include "../kolworld.h"
 #include "../utils/log.h"
 #include "aircraft.h"
@@ -252,6 +253,10 @@ void vehikel_t::read_freight(loadsave_t* file, sint32 const count)
 		bool const on_map = welt->is_within_limits(w.get_zielpos());
 		if ((!besch || w.amount != 0) && on_map) {
 			fracht.insert(w);
+			if (file->get_version() <= 112000) {
+				// Older games kept no count of goods on their way.
+				fabrik_t::count_in_transit(welt, w, true);
+			}
 		}
 		else if (w.amount != 0) {
 			program_log->error(record_who, "%i of %s to %s ignored!", (int)w.amount, w.get_name(),
