@@ -224,7 +224,7 @@ public:
 	schedule_t* get_or_create_schedule();
 	void set_line(linehandle_t l);  // joins l at once; nothing for an unbound handle
 	void unset_line();              // the schedule stays
-	// The line's schedule changed: taken over at the next step or save.
+	// The line's schedule changed: taken over at the next step (a save writes it as taken).
 	void set_update_line(linehandle_t l) { line_update = l; }
 	// Takes the pending line's schedule over, keeping the entry driven to
 	// (or a depot ahead) where the new schedule has it.
@@ -336,8 +336,20 @@ private:
 	bool same_stop(koord3d a, koord3d b) const;  // the match of the line update
 	// Each stop of the schedule that the owner may use, told of this convoy.
 	void tell_stops(void (haltestelle_t::*op)(convoihandle_t)) const;
-	// The entry of nw the convoy at pos, at index cur of its own schedule, goes on with.
-	uint8 best_entry_of(schedule_t const* nw, koord3d pos, uint8 cur) const;
+	// The entry of nw that the convoy at pos, at index cur of schedule own, goes on with.
+	uint8 best_entry_of(schedule_t const* own, schedule_t const* nw, koord3d pos, uint8 cur) const;
+	// How the pending line change met the schedule: on the same stop, or with a depot kept ahead.
+	struct line_update_t {
+		bool same = false;
+		bool depot = false;
+	};
+	// s (the convoy's schedule or a copy of it) becomes the pending line's
+	// schedule, the convoy kept where it is in it.
+	line_update_t follow_line_update(schedule_t* s) const;
+	// A copy of the schedule as the pending line change leaves it (the
+	// caller's), and how the change met it.
+	schedule_t* schedule_after_line_update(line_update_t& how) const;
+	static void state_after_line_update(line_update_t how, states& st, sint32& lock);
 
 	linehandle_t line;         // unbound without a line
 	linehandle_t line_update;  // a line change not applied yet

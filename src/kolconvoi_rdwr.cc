@@ -3,6 +3,7 @@
 #include "kolconvoi.h"
 
 #include <cstring>
+#include <memory>
 
 #include "besch/vehikel_besch.h"
 #include "boden/grund.h"
@@ -83,10 +84,18 @@ void convoi_t::rdwr(loadsave_t* file)
 	if (!loading && version < 101000) {
 		file->wr_obj_id("Convoi");
 	}
-	if (!loading && line_update.is_bound()) {
-		apply_line_update();
+	// A pending line change is written as applied but left to the next step:
+	// a copy that saves must go on exactly as one that does not.
+	bool const pending = !loading && line_update.is_bound();
+	line_update_t how;
+	std::unique_ptr<schedule_t> const fpl_after(pending ? schedule_after_line_update(how) : nullptr);
+	linehandle_t line_written = pending ? line_update : line;
+	states state_written = state;
+	sint32 lock_written = wait_lock;
+	if (pending) {
+		state_after_line_update(how, state_written, lock_written);
 	}
-	kolline_t::rdwr_line_handle(file, line);
+	kolline_t::rdwr_line_handle(file, loading ? line : line_written);
 
 	if (version >= 112003) {
 		uint16 id = self.get_id();
@@ -112,7 +121,7 @@ void convoi_t::rdwr(loadsave_t* file)
 		sint32 old = 0;
 		file->rdwr_i32(old);
 	}
-	file->rdwr_i32(wait_lock);
+	file->rdwr_i32(loading ? wait_lock : lock_written);
 	if (loading && wait_lock > max_wait_lock) {
 		program_log->warning(rdwr_who, "Convoi %d: wait lock out of bounds: wait_lock = %d, setting to 60000",
 		                     self.get_id(), wait_lock);
@@ -137,7 +146,7 @@ void convoi_t::rdwr(loadsave_t* file)
 		sp_soll = 0;
 	}
 
-	sint32 s = state;
+	sint32 s = state_written;
 	file->rdwr_i32(s);
 	if (loading) {
 		if (s < 0 || s >= MAX_STATES) {
@@ -174,13 +183,14 @@ void convoi_t::rdwr(loadsave_t* file)
 		return;
 	}
 
-	bool has_schedule = fpl != nullptr;
+	schedule_t* const fpl_written = pending ? fpl_after.get() : fpl;
+	bool has_schedule = fpl_written != nullptr;
 	file->rdwr_bool(has_schedule);
 	if (loading && has_schedule) {
 		fpl = anz_vehikel > 0 ? front()->create_schedule() : new zugfahrplan_t();
 	}
 	if (has_schedule) {
-		fpl->rdwr(file);
+		(loading ? fpl : fpl_written)->rdwr(file);
 	}
 	if (loading) {
 		smoke_timer = 0;

@@ -153,80 +153,113 @@ void convoi_t::apply_line_update()
 	if (!line_update.is_bound()) {
 		return;
 	}
-	schedule_t const* const nw = line_update->get_schedule();
 	if (get_or_create_schedule() == nullptr) {
 		// No vehicle to make one of its kind: the line's kind serves.
-		fpl = nw->copy();
+		fpl = line_update->get_schedule()->copy();
 	}
-	uint8 cur = fpl->get_aktuell();
-	bool same = false;
-	bool depot = false;
-	koord3d depot_pos = koord3d::invalid;
-	if (fpl->empty() || nw->empty()) {
-		cur = 0;
-	}
-	else {
-		koord3d pos = fpl->get_current_eintrag().pos;
-		if (cur < nw->get_count() && same_stop(pos, (*nw)[cur].pos)) {
-			same = true;
-		}
-		else {
-			if (is_depot_at(pos)) {
-				// Heading for a depot: the depot stays the next entry after the change.
-				depot = true;
-				depot_pos = pos;
-				fpl->remove_current_entry();
-				pos = fpl->get_current_eintrag().pos;
-			}
-			if (fpl->empty()) {
-				cur = 0;
-			}
-			else {
-				cur = best_entry_of(nw, pos, cur);
-				same = same_stop(pos, (*nw)[cur].pos);
-			}
-		}
-	}
-
+	line_update_t const how = follow_line_update(fpl);
 	if (!line.is_bound()) {
 		line_update->add_convoy(self);
 	}
 	line = line_update;
 	line_update = linehandle_t();
-
-	bool const was_finished = fpl->ist_abgeschlossen();
-	fpl->copy_to(nw);
-	fpl->set_aktuell(cur);
-	if (!was_finished) {
-		fpl->eingabe_beginnen();
-	}
-	if (depot) {
-		karte_t const* const w = welt();
-		grund_t const* const gr = w->lookup(depot_pos);
-		if (gr != nullptr && fpl->insert(gr, 0, 0)) {
-			fpl->set_aktuell((uint8)((fpl->get_aktuell() + fpl->get_count() - 1) % fpl->get_count()));
-		}
-	}
-
 	if (state != INITIAL) {
 		validate_freight();
-		if (!same && !depot) {
-			state = FAHRPLANEINGABE;  // a new route once the schedule is confirmed
+	}
+	state_after_line_update(how, state, wait_lock);
+}
+
+
+schedule_t* convoi_t::schedule_after_line_update(line_update_t& how) const
+{
+	schedule_t* s = nullptr;
+	if (fpl != nullptr) {
+		s = fpl->copy();
+	}
+	else if (front() != nullptr) {
+		s = front()->create_schedule();
+		s->eingabe_abschliessen();
+	}
+	else {
+		s = line_update->get_schedule()->copy();
+	}
+	how = follow_line_update(s);
+	return s;
+}
+
+
+convoi_t::line_update_t convoi_t::follow_line_update(schedule_t* const s) const
+{
+	schedule_t const* const nw = line_update->get_schedule();
+	uint8 cur = s->get_aktuell();
+	line_update_t how;
+	koord3d depot_pos = koord3d::invalid;
+	if (s->empty() || nw->empty()) {
+		cur = 0;
+	}
+	else {
+		koord3d pos = s->get_current_eintrag().pos;
+		if (cur < nw->get_count() && same_stop(pos, (*nw)[cur].pos)) {
+			how.same = true;
 		}
-		if (state != LOADING) {
-			wait_lock = 0;
+		else {
+			if (is_depot_at(pos)) {
+				// Heading for a depot: the depot stays the next entry after the change.
+				how.depot = true;
+				depot_pos = pos;
+				s->remove_current_entry();
+				pos = s->get_current_eintrag().pos;
+			}
+			if (s->empty()) {
+				cur = 0;
+			}
+			else {
+				cur = best_entry_of(s, nw, pos, cur);
+				how.same = same_stop(pos, (*nw)[cur].pos);
+			}
 		}
+	}
+
+	bool const was_finished = s->ist_abgeschlossen();
+	s->copy_to(nw);
+	s->set_aktuell(cur);
+	if (!was_finished) {
+		s->eingabe_beginnen();
+	}
+	if (how.depot) {
+		karte_t const* const w = welt();
+		grund_t const* const gr = w->lookup(depot_pos);
+		if (gr != nullptr && s->insert(gr, 0, 0)) {
+			s->set_aktuell((uint8)((s->get_aktuell() + s->get_count() - 1) % s->get_count()));
+		}
+	}
+	return how;
+}
+
+
+void convoi_t::state_after_line_update(line_update_t const how, states& st, sint32& lock)
+{
+	if (st == INITIAL) {
+		return;
+	}
+	if (!how.same && !how.depot) {
+		st = FAHRPLANEINGABE;  // a new route once the schedule is confirmed
+	}
+	if (st != LOADING) {
+		lock = 0;
 	}
 }
 
 
-uint8 convoi_t::best_entry_of(schedule_t const* const nw, koord3d const pos, uint8 const cur) const
+uint8 convoi_t::best_entry_of(schedule_t const* const own_fpl, schedule_t const* const nw, koord3d const pos,
+                              uint8 const cur) const
 {
 	// The next entries weigh more than the current one: they tell where on
 	// the new schedule the convoy is.
-	uint8 const own = fpl->get_count();
-	koord3d const ahead[4] = { pos, (*fpl)[(uint8)((cur + 1) % own)].pos, (*fpl)[(uint8)((cur + 2) % own)].pos,
-	                           (*fpl)[(uint8)((cur + 3) % own)].pos };
+	schedule_t const& f = *own_fpl;
+	uint8 const own = f.get_count();
+	koord3d const ahead[4] = { pos, f[(uint8)((cur + 1) % own)].pos, f[(uint8)((cur + 2) % own)].pos,
+	                           f[(uint8)((cur + 3) % own)].pos };
 	int const weight[4] = { 3, 4, 2, 1 };
 	uint8 const n = nw->get_count();
 	int best_score = 0;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "line_world_fixture.h"
+#include "loadsave_test_util.h"
 
 namespace {
 
@@ -118,6 +121,49 @@ TEST(convoi_schedule, a_line_update_keeps_the_convoy_on_its_stop)
 		EXPECT_EQ(cnv->get_schedule()->get_aktuell(), c.expected);
 		// A moved entry stops the convoy for a schedule change, which the same step finishes.
 		EXPECT_EQ(cnv->get_state(), c.keeps_route ? convoi_t::DRIVING : convoi_t::ROUTING_1);
+	}
+}
+
+
+TEST(convoi_schedule, a_save_writes_a_pending_line_change_as_applied_and_leaves_it_pending)
+{
+	struct case_t {
+		char const* what;
+		xs_t before;
+		xs_t after;
+	} const cases[] = {
+		{ "on the same stop", { 3, 6, 9 }, { 3, 4, 6, 9 } },
+		{ "its stop removed, so a new route", { 3, 6, 9, 11 }, { 3, 9, 11 } },
+	};
+	for (case_t const& c : cases) {
+		SCOPED_TRACE(c.what);
+		line_world_t w;
+		for (sint16 x : { 3, 4, 6, 9, 11 }) {
+			w.stop(x);
+		}
+		linehandle_t const l = w.line(c.before);
+		convoi_t* const cnv = w.convoy();
+		cnv->set_line(l);
+		cnv->get_schedule()->set_aktuell(1);
+		cnv->set_state(convoi_t::DRIVING);
+		cnv->set_wait_lock(500);
+		l->set_schedule(w.schedule(c.after));
+		w.mgmt().apply_line_change(l);
+		auto record = [&](char const* name) {
+			std::string const path = loadsave_test::temp_path(name);
+			write_stream(path, loadsave_t::binary, "0.112.4", [&](loadsave_t* f) { cnv->rdwr(f); });
+			std::string const bytes = loadsave_test::read_file(path);
+			std::remove(path.c_str());
+			return bytes;
+		};
+		std::string const saved = record("pending.sve");
+		EXPECT_EQ(cnv->get_update_line(), l) << "the save applied the change";
+		EXPECT_EQ(line_world_t::xs_of(cnv->get_schedule()), c.before);
+		EXPECT_EQ(cnv->get_schedule()->get_aktuell(), 1);
+		EXPECT_EQ(cnv->get_state(), convoi_t::DRIVING);
+		EXPECT_EQ(cnv->get_wait_lock(), 500);
+		cnv->apply_line_update();
+		EXPECT_TRUE(saved == record("applied.sve")) << "the record is not the convoy as the change leaves it";
 	}
 }
 
