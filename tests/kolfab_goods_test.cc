@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "bauer/warenbauer.h"
+#include "besch/pak_building_fixture.h"
 #include "factory_world_fixture.h"
 #include "kolplan.h"
 #include "kolware.h"
+#include "pakwriter/pak_buildings.h"
+#include "pakwriter/pak_factories.h"
 #include "utils/cbuffer.h"
 
 namespace {
@@ -407,4 +410,106 @@ TEST(fabrik_info, texts_of_the_window)
 	EXPECT_STREQ(t.mill_a->get_name(), "Old Mill");
 	t.mill_a->set_name("Flour Mill");  // the descriptor's own name: follows it again
 	EXPECT_STREQ(t.mill_a->get_name(), "Flour Mill");
+}
+
+
+TEST(fabrik_step, passengers_and_mail_arriving_boost_production_for_a_while)
+{
+	factory_world_t w;
+	// Demand: 2 passengers and half a bag of mail a unit of production.
+	fabrik_t* const shop = w.place("Grocery", koord(10, 10), 50);
+	ASSERT_EQ(shop->get_pax_arrivals().get_scaled_demand(), 100u);
+	ASSERT_EQ(shop->get_mail_arrivals().get_scaled_demand(), 25u);
+	sint32 const plain = shop->get_current_production();
+
+	shop->receive_goods(warenbauer_t::passenger_goods, 50);
+	EXPECT_EQ(shop->get_prodfactor_pax(), 32);  // half the demand: half the boost of 64
+	shop->receive_goods(warenbauer_t::passenger_goods, 60);
+	EXPECT_EQ(shop->get_prodfactor_pax(), 64);  // never more than the boost
+	shop->receive_goods(warenbauer_t::mail_goods, 25);
+	EXPECT_EQ(shop->get_prodfactor_mail(), 32);
+	EXPECT_EQ(shop->get_prodfactor(), 256 + 64 + 32);
+	EXPECT_EQ(shop->get_stat(0, FAB_STAT_PAX_BOOST), 64);
+	EXPECT_EQ(shop->get_current_production(), plain * (256 + 64 + 32) / 256);
+
+	// The arrivals age out of the window of 64 periods, and the boost with them.
+	sint32 const period = (sint32)w.welt()->get_settings().get_factory_arrival_periods() * 4096;
+	for (int i = 0; i < 65; i++) {
+		shop->step((uint32)period);
+	}
+	EXPECT_EQ(shop->get_pax_arrivals().get_aggregate_arrival(), 0u);
+	EXPECT_EQ(shop->get_prodfactor_pax(), 0);
+	EXPECT_EQ(shop->get_prodfactor_mail(), 0);
+}
+
+
+namespace {
+
+// Two kinds of the test's own: a quarry that expands once at its 256th puff
+// and a power plant that needs no goods.
+struct own_kinds_t
+{
+	building_set_t set;
+	own_kinds_t()
+	{
+		pak_building_t b;
+		b.gtyp = 3;
+		b.utyp = 4;
+		pak_factory_t quarry;
+		quarry.expand_probability = 10000;
+		quarry.expand_minumum = 5;
+		quarry.expand_times = 1;
+		pak_factory_t solar;
+		solar.electric_amount = 100;
+		EXPECT_TRUE(set.read({ test_good_node("Stone"),
+		                       factory_node(quarry, building_node(b, "Quarry", simple_tiles(1)), nullptr, {}, { product_node("Stone", 10, 256) }),
+		                       factory_node(solar, building_node(b, "Solar Power Plant", simple_tiles(1)), nullptr, {}, {}) }));
+	}
+};
+
+} // namespace
+
+
+TEST(fabrik_step, the_256th_busy_period_grows_the_factory)
+{
+	own_kinds_t kinds;
+	tiny_world_t world(8, 8);
+	fabrik_t quarry(world.get(), koord3d(3, 3, 0), nullptr, kinds.set.factory("Quarry"), 4096);
+	ware_production_t& out = quarry.access_ausgang()[0];
+	for (int i = 0; i < 255; i++) {
+		out.amount = 0;
+		out.max_amount = 1 << 30;
+		quarry.step(1025);
+	}
+	EXPECT_EQ(quarry.get_activity_counter(), 255);
+	EXPECT_EQ(quarry.get_base_production(), 4096);
+	out.amount = 0;
+	quarry.step(1025);
+	EXPECT_EQ(quarry.get_activity_counter(), 0);
+	EXPECT_EQ(quarry.get_base_production(), 4096 + 5);
+	EXPECT_EQ(quarry.get_expansion_count(), 1);
+	// Expanded as often as it may: the next round leaves it.
+	for (int i = 0; i < 256; i++) {
+		out.amount = 0;
+		out.max_amount = 1 << 30;
+		quarry.step(1025);
+	}
+	EXPECT_EQ(quarry.get_base_production(), 4096 + 5);
+}
+
+
+TEST(fabrik_step, a_power_plant_without_goods_makes_power_from_nothing)
+{
+	own_kinds_t kinds;
+	tiny_world_t world(8, 8);
+	fabrik_t solar(world.get(), koord3d(3, 3, 0), nullptr, kinds.set.factory("Solar Power Plant"), 10);
+	ASSERT_EQ(solar.get_scaled_electric_amount(), 100u << 12);
+	solar.step(100);
+	EXPECT_TRUE(solar.is_currently_producing());
+	EXPECT_EQ(solar.get_power(), 100u << 12);
+	EXPECT_EQ(solar.get_power(), 0u);  // handed out once
+	solar.step(2000);
+	EXPECT_EQ(solar.get_activity_counter(), 1);  // busy every period
+	solar.recalc_factory_status();
+	EXPECT_EQ(solar.get_status(), 4);
 }

@@ -694,6 +694,8 @@ std::vector<pak_node_t> demo_factories()
 	shop.gewichtung = 10;
 	shop.kennfarbe = 170;
 	shop.pax_level = 20;
+	shop.pax_boost = 64;   // customers and mail raise the shop's turnover
+	shop.mail_boost = 32;
 	nodes.push_back(factory_node(shop, factory_building("Grocery", 1, 1, { grocery }), nullptr,
 	                             { supplier_node("Flour", 200, 1, 256) }, {}));
 	return nodes;
