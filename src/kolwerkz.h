@@ -3,8 +3,11 @@
 
 #include "kolmenu.h"
 #include "kolmenu_two_click.h"
+#include "dataobj/koord3d_vector.h"
 
 class gui_frame_t;
+class grund_t;
+class weg_t;
 class karte_t;
 
 // The concrete tools. Those whose work needs subsystems that are not built
@@ -214,51 +217,153 @@ extern char tool_text_buffer[1024];
 char const* tooltip_with_price(char const* name, sint64 price);
 char const* tooltip_with_price_maintenance(karte_t* welt, char const* name, sint64 price, sint64 maintenance);
 
-// The builder tools that the object data creates, one per buildable
-// descriptor, with the descriptor's name as parameter.
-class wkz_wegebau_t : public werkzeug_t
+// The ground at pos on which the player may act on a way of wt (a power
+// line for 128, a tram track for 7); null for none.
+grund_t* lookup_way_ground(spieler_t* sp, karte_t* welt, koord3d pos, waytype_t wt);
+
+class wegbauer_t;
+class weg_besch_t;
+class bruecke_besch_t;
+class tunnel_besch_t;
+class way_obj_besch_t;
+class roadsign_besch_t;
+class route_t;
+class fahrer_t;
+
+// A driver for the route searches of the way tools: an electron along power
+// lines for 128, else a vehicle of the way type that never enters the map.
+// The caller deletes it; null for a number that is no way type.
+fahrer_t* make_tool_driver(karte_t* welt, spieler_t* sp, koord3d start, waytype_t wt);
+// The positions of a found route, for their directions.
+koord3d_vector_t route_positions(route_t const& route);
+
+// Builds a way of one descriptor along the route searched between two
+// clicks; the parameter is a way name or a way type number.
+class wkz_wegebau_t : public two_click_werkzeug_t
 {
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 14;
-	explicit wkz_wegebau_t(uint16 id = tool_id) : werkzeug_t(id) {}
-	// Until its work joins, selecting it changes nothing but this copy's choice.
+	explicit wkz_wegebau_t(uint16 id = tool_id) : two_click_werkzeug_t(id) {}
+	uint16 get_icon(spieler_t const*) const override;
+	char const* get_default_param(spieler_t const* sp = nullptr) const override;
+	bool is_selected(karte_t const* welt) const override;
 	bool is_init_network_save() const override { return true; }
 	char const* get_tooltip(spieler_t const*) const override;
+	bool init(karte_t* welt, spieler_t* sp) override;
+	waytype_t get_waytype() const override;
+	bool remove_preview_necessary() const override;
+
+	// The descriptor built at a month; remember: the way type keeps it as
+	// the default of numbered way tools.
+	virtual weg_besch_t const* get_besch(uint16 year_month, bool remember) const;
+
+	// Per way type (modulo 64; tram ways under 7) the way last chosen locally.
+	static weg_besch_t const* remembered_ways[64];
+
+protected:
+	void mark_tiles(karte_t* welt, spieler_t* sp, koord3d const& start, koord3d const& end) override;
+	char const* perform_work(karte_t* welt, spieler_t* sp, koord3d const& start, koord3d const& end) override;
+	uint8 classify_pos(karte_t* welt, spieler_t* sp, koord3d const& pos, char const*& error,
+	                   koord3d const& start) override;
+	// Plans the route between the clicks with a fresh builder.
+	void calc_route(wegbauer_t& bauer, koord3d const& start, koord3d const& end);
+	bool is_elevated() const;
+
+	weg_besch_t const* besch = nullptr;
 };
 
-class wkz_brueckenbau_t : public werkzeug_t
+// The builder of city roads: the world's city road, with sidewalks.
+class wkz_build_cityroad : public wkz_wegebau_t
+{
+public:
+	static constexpr uint16 tool_id = GENERAL_TOOL | 36;
+	wkz_build_cityroad() : wkz_wegebau_t(tool_id) {}
+	uint16 get_icon(spieler_t const*) const override { return icon; }
+	bool is_selected(karte_t const* welt) const override { return werkzeug_t::is_selected(welt); }
+	waytype_t get_waytype() const override { return road_wt; }
+	weg_besch_t const* get_besch(uint16 year_month, bool remember) const override;
+
+protected:
+	char const* perform_work(karte_t* welt, spieler_t* sp, koord3d const& start, koord3d const& end) override;
+};
+
+// A bridge of one descriptor: at once from a way's end, or between two clicks.
+class wkz_brueckenbau_t : public two_click_werkzeug_t
 {
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 15;
-	wkz_brueckenbau_t() : werkzeug_t(tool_id) {}
-	// Until its work joins, selecting it changes nothing but this copy's choice.
+	wkz_brueckenbau_t() : two_click_werkzeug_t(tool_id) {}
+	uint16 get_icon(spieler_t const*) const override;
+	void rdwr_custom_data(uint8 player_nr, memory_rw_t* packet) override;
 	bool is_init_network_save() const override { return true; }
 	char const* get_tooltip(spieler_t const*) const override;
+	waytype_t get_waytype() const override;
+	bool remove_preview_necessary() const override { return !is_awaiting_start(); }
+	uint8 get_allowed_dirs() const { return allowed_dirs; }
+
+protected:
+	void mark_tiles(karte_t* welt, spieler_t* sp, koord3d const& start, koord3d const& end) override;
+	char const* perform_work(karte_t* welt, spieler_t* sp, koord3d const& start, koord3d const& end) override;
+	uint8 classify_pos(karte_t* welt, spieler_t* sp, koord3d const& pos, char const*& error,
+	                   koord3d const& start) override;
+
+private:
+	uint8 allowed_dirs = 15;  // where the bridge may leave the start
+	uint8 rate_start(karte_t* welt, spieler_t* sp, grund_t const* gr);
 };
 
-class wkz_tunnelbau_t : public werkzeug_t
+// A tunnel of one descriptor: at once into a hillside, or along a straight
+// line from a tunnel square.
+class wkz_tunnelbau_t : public two_click_werkzeug_t
 {
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 16;
-	wkz_tunnelbau_t() : werkzeug_t(tool_id) {}
-	// Until its work joins, selecting it changes nothing but this copy's choice.
+	wkz_tunnelbau_t() : two_click_werkzeug_t(tool_id) {}
 	bool is_init_network_save() const override { return true; }
 	char const* get_tooltip(spieler_t const*) const override;
+	char const* validate_pos(karte_t* welt, spieler_t* sp, koord3d pos) override;
+	waytype_t get_waytype() const override;
+	bool remove_preview_necessary() const override { return !is_awaiting_start(); }
+
+protected:
+	void mark_tiles(karte_t* welt, spieler_t* sp, koord3d const& start, koord3d const& end) override;
+	char const* perform_work(karte_t* welt, spieler_t* sp, koord3d const& start, koord3d const& end) override;
+	uint8 classify_pos(karte_t* welt, spieler_t* sp, koord3d const& pos, char const*& error,
+	                   koord3d const& start) override;
+
+private:
+	void calc_route(wegbauer_t& bauer, koord3d const& start, koord3d const& end) const;
 };
 
-class wkz_wayobj_t : public werkzeug_t
+// Builds or removes way objects (overhead wires) along the way between two clicks.
+class wkz_wayobj_t : public two_click_werkzeug_t
 {
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 18;
 	// build false: the remover of overhead wires.
-	// Until its work joins, selecting it changes nothing but this copy's choice.
-	bool is_init_network_save() const override { return true; }
-	explicit wkz_wayobj_t(uint16 id = tool_id, bool build = true) : werkzeug_t(id), build(build) {}
+	explicit wkz_wayobj_t(uint16 id = tool_id, bool build = true) : two_click_werkzeug_t(id), build(build) {}
 	bool is_build() const { return build; }
+	bool is_init_network_save() const override { return true; }
 	char const* get_tooltip(spieler_t const*) const override;
+	waytype_t get_waytype() const override;
+	bool is_selected(karte_t const* welt) const override;
+	bool init(karte_t* welt, spieler_t* sp) override;
+
+	// The parameter's descriptor, else the last chosen, else the first wire for tracks.
+	way_obj_besch_t const* get_besch(karte_t const* welt) const;
+	static way_obj_besch_t const* remembered_wayobj;
+
+protected:
+	void mark_tiles(karte_t* welt, spieler_t* sp, koord3d const& start, koord3d const& end) override;
+	char const* perform_work(karte_t* welt, spieler_t* sp, koord3d const& start, koord3d const& end) override;
+	uint8 classify_pos(karte_t* welt, spieler_t* sp, koord3d const& pos, char const*& error,
+	                   koord3d const& start) override;
 
 private:
+	bool calc_route(karte_t* welt, route_t& route, spieler_t* sp, koord3d const& start, koord3d const& end) const;
 	bool build;
+	way_obj_besch_t const* besch = nullptr;
+	waytype_t wt = invalid_wt;
 };
 
 class wkz_station_t : public werkzeug_t
@@ -270,14 +375,49 @@ public:
 	bool is_init_network_save() const override { return true; }
 };
 
-class wkz_roadsign_t : public werkzeug_t
+// Places, turns and reverses signs and signals; with ctrl along a way at a
+// spacing kept per player.
+class wkz_roadsign_t : public two_click_werkzeug_t
 {
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 20;
-	wkz_roadsign_t() : werkzeug_t(tool_id) {}
-	// Until its work joins, selecting it changes nothing but this copy's choice.
+	wkz_roadsign_t() : two_click_werkzeug_t(tool_id) {}
+	char const* get_default_param(spieler_t const* sp = nullptr) const override;
 	bool is_init_network_save() const override { return true; }
+	void draw_icon_overlay(karte_t* welt, koord pos) const override;
 	char const* get_tooltip(spieler_t const*) const override;
+	bool init(karte_t* welt, spieler_t* sp) override;
+	bool exit(karte_t* welt, spieler_t* sp) override;
+	waytype_t get_waytype() const override;
+
+	struct signal_info
+	{
+		uint8 spacing = 2;
+		bool remove_intermediate = true;
+		bool replace_other = true;
+	};
+	void set_signal_options(spieler_t const* sp, uint8 spacing, bool remove, bool replace);
+	signal_info get_signal_options(spieler_t const* sp) const;
+	vector_tpl<uint8> const& get_directions() const { return directions; }
+
+protected:
+	void mark_tiles(karte_t* welt, spieler_t* sp, koord3d const& start, koord3d const& end) override;
+	char const* perform_work(karte_t* welt, spieler_t* sp, koord3d const& start, koord3d const& end) override;
+	uint8 classify_pos(karte_t* welt, spieler_t* sp, koord3d const& pos, char const*& error,
+	                   koord3d const& start) override;
+
+private:
+	void read_default_param(spieler_t const* sp);
+	char const* check_sign_pos(karte_t* welt, spieler_t* sp, koord3d pos);
+	char const* place_sign(karte_t* welt, spieler_t* sp, grund_t* gr);
+	bool calc_route(karte_t* welt, route_t& route, spieler_t* sp, koord3d const& start, koord3d const& end) const;
+	// The way a sign of this tool stands on at gr (the track for tram signs).
+	weg_t* sign_way(grund_t const* gr) const;
+
+	roadsign_besch_t const* besch = nullptr;
+	signal_info info[16];
+	vector_tpl<uint8> directions;
+	static char param_buffer[300];
 };
 
 class wkz_depot_t : public werkzeug_t
@@ -303,14 +443,7 @@ class wkz_wayobj_remover_t : public wkz_wayobj_t
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 33;
 	wkz_wayobj_remover_t() : wkz_wayobj_t(tool_id, false) {}
-};
-
-// The builder of city roads: the way builder with the city road.
-class wkz_build_cityroad : public wkz_wegebau_t
-{
-public:
-	static constexpr uint16 tool_id = GENERAL_TOOL | 36;
-	wkz_build_cityroad() : wkz_wegebau_t(tool_id) {}
+	bool is_selected(karte_t const* welt) const override { return werkzeug_t::is_selected(welt); }
 };
 
 // Clicking the map only shows the parameter as a message.
@@ -658,13 +791,26 @@ public:
 	bool is_init_network_save() const override { return true; }
 };
 
-class wkz_wayremover_t : public werkzeug_t
+// Removes the ways of one way type along the connected way between two clicks.
+class wkz_wayremover_t : public two_click_werkzeug_t
 {
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 17;
-	wkz_wayremover_t() : werkzeug_t(tool_id) {}
-	// Until its work joins, selecting it changes nothing but this copy's choice.
+	wkz_wayremover_t() : two_click_werkzeug_t(tool_id) {}
+	uint16 get_icon(spieler_t const*) const override;
+	char const* get_tooltip(spieler_t const*) const override;
+	waytype_t get_waytype() const override;
 	bool is_init_network_save() const override { return true; }
+
+protected:
+	void mark_tiles(karte_t* welt, spieler_t* sp, koord3d const& start, koord3d const& end) override;
+	char const* perform_work(karte_t* welt, spieler_t* sp, koord3d const& start, koord3d const& end) override;
+	uint8 classify_pos(karte_t* welt, spieler_t* sp, koord3d const& pos, char const*& error,
+	                   koord3d const& start) override;
+
+private:
+	bool calc_route(karte_t* welt, route_t& route, spieler_t* sp, koord3d const& start, koord3d const& end);
+	char const* last_error = nullptr;
 };
 
 class wkz_build_haus_t : public werkzeug_t

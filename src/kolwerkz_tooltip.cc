@@ -78,18 +78,6 @@ char const* tooltip_with_price_maintenance(karte_t* const welt, char const* cons
 }
 
 
-char const* wkz_wegebau_t::get_tooltip(spieler_t const*) const
-{
-	weg_besch_t const* const besch = default_param ? wegbauer_t::get_besch(default_param) : nullptr;
-	if (!besch) {
-		return nullptr;
-	}
-	tooltip_with_price_maintenance(current_world(), besch->get_name(), -(sint64)besch->get_preis(), besch->get_wartung());
-	append_speed(besch->get_topspeed());
-	return tool_text_buffer;
-}
-
-
 char const* wkz_brueckenbau_t::get_tooltip(spieler_t const*) const
 {
 	bruecke_besch_t const* const besch = default_param ? brueckenbauer_t::get_besch(default_param) : nullptr;

@@ -499,10 +499,12 @@ bool wegbauer_t::intern_calc_runway_route(koord3d const start, koord3d const zie
 	koord const margin(5, 5);
 	if (!welt->is_within_limits(from - margin) || !welt->is_within_limits(from + margin) ||
 	    !welt->is_within_limits(to - margin) || !welt->is_within_limits(to + margin)) {
+		// Every copy of a network game refuses alike; only the player at
+		// this screen is told why.
 		if (sp && sp == welt->get_active_player()) {
 			news_sink_t::show_timed("Zu nah am Kartenrand");
-			return false;
 		}
+		return false;
 	}
 	ribi_t::ribi const axis = ribi_t::doppelt(dir);
 	for (koord const k : { from, to }) {

@@ -57,8 +57,9 @@ struct wegbauer_world_t : way_world_t
 	bruecke_besch_t const* viaduct = nullptr;
 	tunnel_besch_t const* tunnel = nullptr;
 
-	explicit wegbauer_world_t(sint16 size = 16) :
-		way_world_t(extra_nodes(), pak_crossing_t{}, size)
+	// more: further descriptors of a test.
+	explicit wegbauer_world_t(sint16 size = 16, std::vector<pak_node_t> more = {}) :
+		way_world_t(extra_nodes(std::move(more)), pak_crossing_t{}, size)
 	{
 		gravel = wegbauer_t::get_besch("Gravel");
 		canal = wegbauer_t::get_besch("Canal");
@@ -73,9 +74,9 @@ struct wegbauer_world_t : way_world_t
 		world->create_player(2, 1);
 	}
 
-	static std::vector<pak_node_t> extra_nodes()
+	static std::vector<pak_node_t> extra_nodes(std::vector<pak_node_t> more)
 	{
-		std::vector<pak_node_t> nodes;
+		std::vector<pak_node_t> nodes = std::move(more);
 		nodes.push_back(way_node("Gravel", way_of(road_wt, 60, 0, 60, 4), way_images(40)));
 		nodes.push_back(way_node("Canal", way_of(water_wt, 20, 0, 200, 5), way_images(50)));
 		nodes.push_back(way_node("Brook", way_of(water_wt, 10, 0, 0, 0), way_images(60)));

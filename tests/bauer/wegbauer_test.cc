@@ -491,12 +491,13 @@ TEST(wegbauer, runways_run_straight_and_keep_off_the_map_edge)
 	EXPECT_EQ(bauer.get_count(), 0u);
 	ASSERT_EQ(news.shown.size(), 1u);
 	EXPECT_EQ(news.shown[0], "Zu nah am Kartenrand");
-	// The edge rule is only for the player at the screen.
+	// Another player's copy refuses the same runway (copies of a network
+	// game must agree), but only the player at the screen is told.
 	ASSERT_NE(w->get_active_player(), w.other());
 	wegbauer_t computer(w.world.get(), w.other());
 	computer.route_fuer(wegbauer_t::air, w.runway);
 	computer.calc_route(w.at(2, 12), w.at(9, 12));
-	EXPECT_EQ(computer.get_count(), 8u);
+	EXPECT_EQ(computer.get_count(), 0u);
 	EXPECT_EQ(news.shown.size(), 1u);
 }
 
