@@ -259,6 +259,8 @@ public:
 
 	// Per way type (modulo 64; tram ways under 7) the way last chosen locally.
 	static weg_besch_t const* remembered_ways[64];
+	// When descriptors are replaced or freed.
+	static void forget_remembered_ways();
 
 protected:
 	void mark_tiles(karte_t* welt, spieler_t* sp, koord3d const& start, koord3d const& end) override;

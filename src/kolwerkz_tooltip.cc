@@ -14,6 +14,7 @@
 #include "besch/tunnel_besch.h"
 #include "besch/way_obj_besch.h"
 #include "besch/weg_besch.h"
+#include "boden/grund.h"
 #include "boden/wege/weg.h"
 #include "dataobj/translator.h"
 #include "dings/roadsign.h"
@@ -54,7 +55,8 @@ void append_speed(sint32 kmh)
 	append(text);
 }
 
-karte_t* current_world() { return ding_t::get_welt(); }
+// Every world makes grounds, so their world pointer is the current world.
+karte_t* current_world() { return grund_t::get_welt(); }
 
 } // namespace
 

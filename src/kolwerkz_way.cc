@@ -34,7 +34,8 @@ weg_besch_t const* wkz_wegebau_t::remembered_ways[64] = {};
 
 namespace {
 
-karte_t* current_world() { return ding_t::get_welt(); }
+// Every world makes grounds, so their world pointer is the current world.
+karte_t* current_world() { return grund_t::get_welt(); }
 
 uint16 current_month()
 {
@@ -142,6 +143,14 @@ grund_t* lookup_way_ground(spieler_t* const sp, karte_t* const welt, koord3d con
 
 
 // ---- the way tool ----
+
+void wkz_wegebau_t::forget_remembered_ways()
+{
+	for (weg_besch_t const*& way : remembered_ways) {
+		way = nullptr;
+	}
+}
+
 
 weg_besch_t const* wkz_wegebau_t::get_besch(uint16 const year_month, bool const remember) const
 {

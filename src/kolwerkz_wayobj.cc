@@ -38,7 +38,7 @@ waytype_t wkz_wayobj_t::get_waytype() const
 	if (!build) {
 		return default_param ? (waytype_t)atoi(default_param) : invalid_wt;
 	}
-	way_obj_besch_t const* const b = get_besch(ding_t::get_welt());
+	way_obj_besch_t const* const b = get_besch(grund_t::get_welt());
 	return b ? b->get_wtyp() : invalid_wt;
 }
 

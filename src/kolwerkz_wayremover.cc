@@ -54,7 +54,7 @@ uint16 wkz_wayremover_t::get_icon(spieler_t const*) const
 	if (!default_param) {
 		return 0xFFFF;
 	}
-	karte_t const* const welt = ding_t::get_welt();
+	karte_t const* const welt = grund_t::get_welt();
 	uint16 const month = welt ? welt->get_timeline_year_month() : 0;
 	return wegbauer_t::waytype_available((waytype_t)atoi(default_param), month) ? icon : 0xFFFF;
 }

@@ -98,6 +98,8 @@ bool wegbauer_t::register_besch(weg_besch_t const* besch)
 {
 	char const* const who = "wegbauer_t::register_besch()";
 	program_log->message(who, "%s", besch->get_name());
+	// The tools' remembered ways may be the descriptor that goes now.
+	wkz_wegebau_t::forget_remembered_ways();
 	drop_overlaid_besch(way_table(), besch, who);
 	give_builder<wkz_wegebau_t>(besch, true);
 	way_table().put(besch->get_name(), besch);
@@ -193,6 +195,7 @@ weg_besch_t const* wegbauer_t::get_earliest_way(waytype_t const wtyp)
 
 void wegbauer_t::clear_besch()
 {
+	wkz_wegebau_t::forget_remembered_ways();
 	free_all_besch(way_table());
 	strasse_t::default_besch = nullptr;
 	schiene_t::default_besch = nullptr;

@@ -34,6 +34,7 @@ bool wayobj_t::register_besch(way_obj_besch_t const* besch)
 	if (default_wire && !strcmp(default_wire->get_name(), besch->get_name())) {
 		default_wire = nullptr;  // freed below; alles_geladen chooses again
 	}
+	wkz_wayobj_t::remembered_wayobj = nullptr;  // it may be the one freed here
 	drop_overlaid_besch(wayobj_table(), besch, "wayobj_t::register_besch()");
 	give_builder<wkz_wayobj_t>(besch, true);
 	wayobj_table().put(besch->get_name(), besch);
@@ -72,6 +73,7 @@ way_obj_besch_t const* wayobj_t::wayobj_search(waytype_t wtyp, waytype_t own, ui
 void wayobj_t::clear_besch()
 {
 	default_wire = nullptr;
+	wkz_wayobj_t::remembered_wayobj = nullptr;
 	free_all_besch(wayobj_table());
 }
 

@@ -1,0 +1,389 @@
+// The way, bridge and tunnel tools as a player uses them: two clicks with a
+// preview in between, what they build and book, and what they refuse.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "boden/grund.h"
+#include "boden/monorailboden.h"
+#include "dings/bruecke.h"
+#include "dings/tunnel.h"
+#include "utils/memory_rw.h"
+#include "dings/zeiger.h"
+#include "tool_world_fixture.h"
+
+namespace {
+
+int road_squares(tool_world_t const& w, sint16 y, sint16 x0, sint16 x1)
+{
+	int n = 0;
+	for (sint16 x = x0; x <= x1; x++) {
+		n += w.ground(x, y)->hat_weg(road_wt) ? 1 : 0;
+	}
+	return n;
+}
+
+} // namespace
+
+
+// A road dragged from (5,5) to (25,5) takes the 21 squares of the row at the
+// road's price each, shown before as the estimate; a drag that must turn a
+// corner costs the squares of both legs; a second click on the start
+// square builds nothing.
+TEST(way_tool, a_road_costs_its_squares_as_estimated)
+{
+	tool_world_t w(32);
+	spieler_t* const sp = w.player();
+	wkz_wegebau_t tool;
+	tool.set_default_param("Asphalt");
+	tool_runner_t const run(tool, w.world.get(), sp);
+	ASSERT_TRUE(run.select());
+	sint64 const price = w.road->get_preis();
+
+	struct case_t { koord from, to; int squares; };
+	case_t const cases[] = { { koord(5, 5), koord(25, 5), 21 }, { koord(5, 10), koord(10, 15), 11 } };
+	for (case_t const& c : cases) {
+		EXPECT_STREQ(run.click(w.at(c.from.x, c.from.y)), "");
+		EXPECT_FALSE(tool.is_awaiting_start());
+		run.drag_to(w.at(c.to.x, c.to.y));
+		EXPECT_EQ(tool.get_preview_markers().get_count(), (uint32)c.squares);
+		std::string const shown = tool_text_buffer;
+		EXPECT_EQ(shown, estimate_text(-c.squares * price));
+		sint64 const before = sp->get_construction_total();
+		EXPECT_EQ(run.click(w.at(c.to.x, c.to.y)), nullptr);
+		EXPECT_EQ(sp->get_construction_total() - before, -c.squares * price);
+		EXPECT_TRUE(tool.get_preview_markers().empty());
+		EXPECT_TRUE(tool.is_awaiting_start());
+	}
+	EXPECT_EQ(road_squares(w, 5, 0, 31), 21);
+	int corner_leg = 0;
+	for (sint16 y = 10; y <= 15; y++) {
+		corner_leg += road_squares(w, y, 5, 10);
+	}
+	EXPECT_EQ(corner_leg, 11) << "both legs and the corner between them";
+
+	sint64 const before = sp->get_construction_total();
+	EXPECT_STREQ(run.click(w.at(20, 20)), "");
+	EXPECT_STREQ(run.click(w.at(20, 20)), "") << "one square is no route";
+	EXPECT_FALSE(w.ground(20, 20)->hat_weg(road_wt));
+	EXPECT_EQ(sp->get_construction_total(), before);
+
+	// The builder logs a route of one square and builds nothing either.
+	log_capture_t log;
+	wegbauer_t bauer(w.world.get(), sp);
+	bauer.route_fuer(wegbauer_t::road, w.road);
+	bauer.calc_route(w.at(20, 20), w.at(20, 20));
+	bauer.baue();
+	EXPECT_TRUE(log.contains("called, but no valid route."));
+	EXPECT_FALSE(w.ground(20, 20)->hat_weg(road_wt));
+}
+
+
+// A numbered way tool takes the slowest way of its type until a way of that
+// type is chosen locally; tram ways keep their own memory.
+TEST(way_tool, numbered_tools_remember_the_way_chosen_last)
+{
+	tool_world_t w;
+	spieler_t* const sp = w.player();
+	wkz_wegebau_t roads;
+	roads.set_default_param("1");
+	EXPECT_EQ(roads.get_besch(0, false), w.gravel);
+
+	wkz_wegebau_t asphalt;
+	asphalt.set_default_param("Asphalt");
+	asphalt.flags = 0;  // another player's command: nothing remembered
+	ASSERT_TRUE(asphalt.init(w.world.get(), sp));
+	EXPECT_EQ(roads.get_besch(0, false), w.gravel);
+	tool_runner_t(asphalt, w.world.get(), sp).select();
+	EXPECT_EQ(roads.get_besch(0, false), w.road);
+	EXPECT_STREQ(roads.get_default_param(sp), "Asphalt");
+	EXPECT_EQ(roads.get_waytype(), road_wt);
+
+	wkz_wegebau_t rails;
+	rails.set_default_param("Rail");
+	tool_runner_t(rails, w.world.get(), sp).select();
+	wkz_wegebau_t trams;
+	trams.set_default_param("7");
+	EXPECT_EQ(trams.get_besch(0, false), w.tram);
+	tool_runner_t(trams, w.world.get(), sp).select();
+	EXPECT_EQ(trams.get_waytype(), tram_wt);
+	EXPECT_EQ(wkz_wegebau_t::remembered_ways[7], w.tram);
+	EXPECT_EQ(wkz_wegebau_t::remembered_ways[track_wt], w.rail) << "trams do not replace the railway";
+
+	wkz_wegebau_t nothing;
+	nothing.set_default_param("Nowhere");
+	EXPECT_FALSE(nothing.init(w.world.get(), sp));
+}
+
+
+// A retired way cannot be chosen while the timeline runs, except by the
+// public player; without the timeline every way can.
+TEST(way_tool, retired_ways_only_outside_the_timeline)
+{
+	tool_world_t w;
+	wkz_wegebau_t tool;
+	tool.set_default_param("Retired");
+	w->get_settings().set_use_timeline(0);
+	EXPECT_TRUE(tool.init(w.world.get(), w.player()));
+	w->get_settings().set_use_timeline(1);
+	ASSERT_GE(w->get_timeline_year_month(), 1901 * 12);
+	EXPECT_FALSE(tool.init(w.world.get(), w.player()));
+	EXPECT_TRUE(tool.init(w.world.get(), w.publik()));
+	EXPECT_TRUE(tool.init(w.world.get(), nullptr));
+}
+
+
+// The elevated preview stands on grounds of its own one level up; they go
+// again when the pointer moves on and when the tool is put away, and the
+// tool asks a network command to clear them first.
+TEST(way_tool, the_elevated_preview_leaves_no_grounds)
+{
+	tool_world_t w;
+	spieler_t* const sp = w.player();
+	wkz_wegebau_t tool;
+	tool.set_default_param("Flyover");
+	tool_runner_t const run(tool, w.world.get(), sp);
+	ASSERT_TRUE(run.select());
+	EXPECT_FALSE(tool.remove_preview_necessary());
+	EXPECT_STREQ(run.click(w.at(3, 5)), "");
+	EXPECT_TRUE(tool.remove_preview_necessary());
+	auto const raised = [&](sint16 x0, sint16 x1) {
+		int n = 0;
+		for (sint16 x = x0; x <= x1; x++) {
+			n += w->lookup(koord3d(x, 5, 1)) ? 1 : 0;
+		}
+		return n;
+	};
+	run.drag_to(w.at(8, 5));
+	EXPECT_EQ(raised(3, 8), 6);
+	run.drag_to(w.at(5, 5));
+	EXPECT_EQ(raised(3, 5), 3);
+	EXPECT_EQ(raised(6, 8), 0);
+	tool.exit(w.world.get(), sp);
+	EXPECT_EQ(raised(0, 15), 0);
+
+	// Built, the way keeps its grounds.
+	run.select();
+	run.click(w.at(3, 5));
+	run.drag_to(w.at(6, 5));
+	EXPECT_EQ(run.click(w.at(6, 5)), nullptr);
+	EXPECT_EQ(raised(3, 6), 4);
+	EXPECT_EQ(w->lookup(koord3d(4, 5, 1))->get_typ(), grund_t::monorailboden);
+	EXPECT_TRUE(w->lookup(koord3d(4, 5, 1))->hat_weg(road_wt));
+}
+
+
+// Where a click may start or end a way: not on water (unless elevated over
+// it), not over another player's track (with that track's message), but
+// over another player's road.
+TEST(way_tool, rating_of_squares)
+{
+	tool_world_t w;
+	spieler_t* const sp = w.player();
+	w.make_water(8, 8);
+	w.build(3, 3, w.rail, ribi_t::east, w.other());
+	w.build(4, 4, w.road, ribi_t::east, w.other());
+	struct case_t { char const* way; koord3d pos; bool accepted; };
+	case_t const cases[] = {
+		{ "Asphalt", w.at(8, 8), false },  { "Canal", w.at(8, 8), true },   { "Rail", w.at(3, 3), false },
+		{ "Asphalt", w.at(4, 4), true },   { "Asphalt", w.at(2, 2), true }, { "Flyover", w.at(8, 8), true },
+	};
+	for (case_t const& c : cases) {
+		wkz_wegebau_t tool;
+		tool.set_default_param(c.way);
+		tool_runner_t const run(tool, w.world.get(), sp);
+		ASSERT_TRUE(run.select()) << c.way;
+		char const* const result = run.click(c.pos);
+		EXPECT_EQ(!tool.is_awaiting_start(), c.accepted) << c.way << " " << c.pos.x;
+		if (!c.accepted && c.pos == w.at(3, 3)) {
+			EXPECT_NE(result, nullptr);
+			EXPECT_STRNE(result, "");
+		}
+	}
+}
+
+
+// ---- bridges ----
+
+namespace {
+
+// A valley two levels deep from x = 5 to 8 across the map, with a road of
+// player 0 ending at x = 4 from the west and one leaving x = 9 eastwards.
+struct valley_t : tool_world_t
+{
+	valley_t()
+	{
+		lower(6, 0, 7, 15);
+		lower(6, 0, 7, 15);
+		for (sint16 y : { 5, 9 }) {
+			build(3, y, road, ribi_t::east, player());
+			build(4, y, road, ribi_t::west, player());
+			build(9, y, road, ribi_t::east, player());
+			build(10, y, road, ribi_t::west, player());
+		}
+	}
+};
+
+} // namespace
+
+
+// A click on the dead end of a road builds the bridge across at once; with
+// ctrl it only sets the start, and the second click builds it when the
+// bridge would end exactly there. Wrong second clicks are refused.
+TEST(bridge_tool, one_click_or_two)
+{
+	valley_t w;
+	spieler_t* const sp = w.player();
+	wkz_brueckenbau_t tool;
+	tool.set_default_param("Bridge");
+	tool_runner_t const run(tool, w.world.get(), sp);
+	ASSERT_TRUE(run.select());
+	EXPECT_EQ(run.click(w.at(4, 5)), nullptr);
+	EXPECT_TRUE(w.ground(4, 5)->ist_bruecke() && w.ground(9, 5)->ist_bruecke());
+	EXPECT_TRUE(tool.is_awaiting_start());
+
+	run.set_ctrl(true);
+	EXPECT_STREQ(run.click(w.at(4, 9)), "");
+	ASSERT_FALSE(tool.is_awaiting_start());
+	EXPECT_EQ(tool.get_allowed_dirs(), ribi_t::east);
+	run.drag_to(w.at(9, 9));
+	EXPECT_EQ(tool.get_preview_markers().get_count(), 6u) << "two heads and four span squares";
+	std::string const shown = tool_text_buffer;
+	EXPECT_EQ(shown, estimate_text(6 * (sint64)w.bridge->get_preis())) << "reads as a cost";
+	EXPECT_NE(w->lookup(koord3d(6, 9, 0)), nullptr) << "the span's preview grounds, level with the sloped heads";
+	sint64 const before = sp->get_construction_total();
+	EXPECT_EQ(run.click(w.at(9, 9)), nullptr);
+	EXPECT_EQ(sp->get_construction_total() - before, -6 * (sint64)w.bridge->get_preis());
+	EXPECT_TRUE(w.ground(9, 9)->ist_bruecke());
+
+	// From an empty flat square any direction; a second click diagonal to the
+	// start, two levels up, or against the allowed directions is refused.
+	for (koord3d const& end : { w.at(10, 13), koord3d(10, 12, 2) }) {
+		EXPECT_STREQ(run.click(w.at(3, 12)), "");
+		EXPECT_EQ(tool.get_allowed_dirs(), ribi_t::all);
+		EXPECT_EQ(run.click(end), nullptr) << end.x << "," << end.y << "," << end.z;
+		EXPECT_FALSE(w.ground(3, 12)->ist_bruecke());
+	}
+	run.set_ctrl(true);
+	w.build(4, 13, w.road, ribi_t::west, sp);
+	run.click(w.at(4, 13));
+	ASSERT_EQ(tool.get_allowed_dirs(), ribi_t::east);
+	EXPECT_EQ(run.click(w.at(1, 13)), nullptr);
+	EXPECT_FALSE(w.ground(4, 13)->ist_bruecke());
+	run.set_ctrl(false);
+	EXPECT_STREQ(run.click(w.at(3, 12)), "");
+	EXPECT_EQ(run.click(w.at(10, 12)), nullptr);
+	EXPECT_TRUE(w.ground(3, 12)->ist_bruecke() && w.ground(10, 12)->ist_bruecke());
+}
+
+
+// The builder's refusals come back to the player as the tool's messages.
+TEST(bridge_tool, refusals_are_the_builders)
+{
+	valley_t w;
+	spieler_t* const sp = w.player();
+	wkz_brueckenbau_t tool;
+	tool.set_default_param("Short");  // three squares at most
+	tool_runner_t const run(tool, w.world.get(), sp);
+	ASSERT_TRUE(run.select());
+	EXPECT_STREQ(run.click(w.at(4, 5)), "Bridge is too long for this type!\n");
+	EXPECT_FALSE(w.ground(4, 5)->ist_bruecke());
+
+	wkz_brueckenbau_t power_bridge;
+	EXPECT_EQ(power_bridge.get_waytype(), invalid_wt);
+	power_bridge.set_default_param("Bridge");
+	EXPECT_EQ(power_bridge.get_waytype(), road_wt);
+}
+
+
+// A second click carries the allowed directions of the first to a copy
+// that rates it.
+TEST(bridge_tool, the_allowed_directions_travel_with_the_command)
+{
+	valley_t w;
+	spieler_t* const sp = w.player();
+	wkz_brueckenbau_t here;
+	here.set_default_param("Bridge");
+	tool_runner_t const run(here, w.world.get(), sp, true);
+	run.select();
+	run.click(w.at(4, 9));
+	ASSERT_EQ(here.get_allowed_dirs(), ribi_t::east);
+	uint8 buffer[16] = {};
+	memory_rw_t out(buffer, sizeof(buffer), true);
+	here.rdwr_custom_data(0, &out);
+	ASSERT_EQ(out.get_current_index(), 7u) << "the start, then the directions";
+	wkz_brueckenbau_t there;
+	there.set_default_param("Bridge");
+	there.flags = 0;
+	memory_rw_t in(buffer, 7, false);
+	there.rdwr_custom_data(0, &in);
+	EXPECT_EQ(there.get_allowed_dirs(), ribi_t::east);
+	EXPECT_EQ(there.work(w.world.get(), sp, w.at(9, 9)), nullptr);
+	EXPECT_TRUE(w.ground(4, 9)->ist_bruecke() && w.ground(9, 9)->ist_bruecke());
+}
+
+
+// ---- tunnels ----
+
+// A click on a hillside drives the tunnel through the hill; with ctrl only
+// the entrance is built. Five squares at a price of 100 book one 500.
+TEST(tunnel_tool, through_the_hill_or_only_its_entrance)
+{
+	tool_world_t w;
+	w.raise(6, 0, 10, 15);
+	w.raise(7, 0, 9, 15);
+	spieler_t* const sp = w.player();
+	wkz_tunnelbau_t tool;
+	tool.set_default_param("Bore");
+	tool_runner_t const run(tool, w.world.get(), sp);
+	ASSERT_TRUE(run.select());
+	sint64 before = sp->get_construction_total();
+	EXPECT_EQ(run.click(w.at(6, 5)), nullptr);
+	EXPECT_EQ(sp->get_construction_total() - before, -500);
+	EXPECT_TRUE(w.ground(6, 5)->ist_tunnel() && w.ground(10, 5)->ist_tunnel());
+
+	run.set_ctrl(true);
+	before = sp->get_construction_total();
+	EXPECT_EQ(run.click(w.at(6, 8)), nullptr);
+	EXPECT_TRUE(tool.is_awaiting_start()) << "ctrl makes no start on the surface";
+	EXPECT_EQ(sp->get_construction_total() - before, -200);
+	EXPECT_TRUE(w.ground(6, 8)->ist_tunnel());
+	EXPECT_FALSE(w.ground(10, 8)->ist_tunnel());
+	grund_t const* const inner = w->lookup(koord3d(7, 8, w.ground(6, 8)->get_hoehe()));
+	ASSERT_NE(inner, nullptr);
+	EXPECT_TRUE(inner->ist_tunnel());
+
+	// From inside, a click sets the start and the second continues the tunnel.
+	run.set_ctrl(false);
+	EXPECT_STREQ(run.click(inner->get_pos()), "");
+	EXPECT_FALSE(tool.is_awaiting_start());
+	koord3d const further(9, 8, inner->get_pos().z);
+	run.drag_to(further);
+	EXPECT_FALSE(tool.get_preview_markers().empty());
+	EXPECT_TRUE(w->lookup(further)->get_flag(grund_t::marked)) << "the exit is highlighted";
+	EXPECT_EQ(run.click(further), nullptr);
+	EXPECT_TRUE(w->lookup(further)->ist_tunnel());
+	EXPECT_TRUE(w->lookup(further)->hat_weg(road_wt));
+}
+
+
+TEST(tunnel_tool, refusals)
+{
+	tool_world_t w;
+	w.raise(6, 0, 10, 15);
+	spieler_t* const sp = w.player();
+	w.build(3, 3, w.rail, ribi_t::east, sp);
+	w.build(2, 2, w.road, ribi_t::east, w.other());
+	wkz_tunnelbau_t tool;
+	tool.set_default_param("Bore");
+	tool_runner_t const run(tool, w.world.get(), sp);
+	run.select();
+	struct case_t { koord3d pos; char const* text; };
+	case_t const cases[] = { { w.at(4, 4), "Tunnel muss an\neinfachem\nHang beginnen!\n" },
+	                         { w.at(3, 3), "No suitable ground!" },
+	                         { w.at(2, 2), "Das Feld gehoert\neinem anderen Spieler\n" },
+	                         { koord3d(4, 4, -3), "No suitable ground!" } };
+	for (case_t const& c : cases) {
+		EXPECT_STREQ(run.click(c.pos), c.text) << c.pos.x << "," << c.pos.y;
+	}
+}
