@@ -205,26 +205,6 @@ TEST(way_tool, rating_of_squares)
 
 // ---- bridges ----
 
-namespace {
-
-// A valley two levels deep from x = 5 to 8 across the map, with a road of
-// player 0 ending at x = 4 from the west and one leaving x = 9 eastwards.
-struct valley_t : tool_world_t
-{
-	valley_t()
-	{
-		lower(6, 0, 7, 15);
-		lower(6, 0, 7, 15);
-		for (sint16 y : { 5, 9 }) {
-			build(3, y, road, ribi_t::east, player());
-			build(4, y, road, ribi_t::west, player());
-			build(9, y, road, ribi_t::east, player());
-			build(10, y, road, ribi_t::west, player());
-		}
-	}
-};
-
-} // namespace
 
 
 // A click on the dead end of a road builds the bridge across at once; with

@@ -93,6 +93,23 @@ struct tool_world_t : wegbauer_world_t
 	}
 };
 
+// A valley two levels deep from x = 5 to 8 across the map, with a road of
+// player 0 ending at x = 4 from the west and one leaving x = 9 eastwards.
+struct valley_t : tool_world_t
+{
+	valley_t()
+	{
+		lower(6, 0, 7, 15);
+		lower(6, 0, 7, 15);
+		for (sint16 y : { 5, 9 }) {
+			build(3, y, road, ribi_t::east, player());
+			build(4, y, road, ribi_t::west, player());
+			build(9, y, road, ribi_t::east, player());
+			build(10, y, road, ribi_t::west, player());
+		}
+	}
+};
+
 // Runs a tool for a player as the local player would: selected, then
 // clicked and dragged, with ctrl when asked.
 struct tool_runner_t

@@ -1,0 +1,247 @@
+// The tools that work along an existing way between two clicks: the way
+// remover, the overhead-wire tools and the sign and signal tool.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "besch/way_obj_besch.h"
+#include "boden/grund.h"
+#include "dings/bruecke.h"
+#include "dings/signal.h"
+#include "dings/zeiger.h"
+#include "tool_world_fixture.h"
+
+namespace {
+
+sint64 wire_price(char const* name) { return wayobj_t::find_besch(name)->get_preis(); }
+
+} // namespace
+
+
+// ---- the way remover ----
+
+// Along a road that branches, the junction keeps its branch and loses only
+// the route's own directions; a single square clicked twice is cleared.
+TEST(way_remover, takes_the_routes_directions_only)
+{
+	tool_world_t w;
+	spieler_t* const sp = w.player();
+	w.row(w.road, 3, 9, 5);
+	w.column(w.road, 6, 5, 8);
+	w.row(w.road, 3, 5, 12);
+	wkz_wayremover_t tool;
+	tool.set_default_param("1");
+	tool_runner_t const run(tool, w.world.get(), sp);
+	ASSERT_TRUE(run.select());
+	EXPECT_STREQ(run.click(w.at(3, 5)), "");
+	run.drag_to(w.at(9, 5));
+	EXPECT_EQ(tool.get_preview_markers().get_count(), 7u);
+	EXPECT_EQ(run.click(w.at(9, 5)), nullptr);
+	for (sint16 x : { 3, 5, 7, 9 }) {
+		EXPECT_FALSE(w.ground(x, 5)->hat_weg(road_wt)) << x;
+	}
+	ASSERT_TRUE(w.ground(6, 5)->hat_weg(road_wt));
+	EXPECT_EQ(w.ground(6, 5)->get_weg(road_wt)->get_ribi_unmasked(), ribi_t::south);
+	EXPECT_TRUE(w.ground(6, 8)->hat_weg(road_wt));
+
+	run.click(w.at(3, 12));
+	EXPECT_EQ(run.click(w.at(3, 12)), nullptr);
+	EXPECT_FALSE(w.ground(3, 12)->hat_weg(road_wt));
+	EXPECT_TRUE(w.ground(4, 12)->hat_weg(road_wt));
+
+	// No removable road on the square, or no connection: refused.
+	EXPECT_STREQ(run.click(w.at(12, 12)), "");
+	EXPECT_TRUE(tool.is_awaiting_start());
+	run.click(w.at(4, 12));
+	EXPECT_STREQ(run.click(w.at(6, 8)), "Ways not connected");
+	EXPECT_TRUE(w.ground(4, 12)->hat_weg(road_wt));
+}
+
+
+// What the player may not remove on the route stops the removal with its
+// own text; a bridge on the route goes whole from its first end.
+TEST(way_remover, blocked_by_others_and_taking_bridges)
+{
+	valley_t w;
+	spieler_t* const sp = w.player();
+	ASSERT_EQ(brueckenbauer_t::baue(w.world.get(), sp, koord(4, 5), w.bridge), nullptr);
+	wkz_wayremover_t tool;
+	tool.set_default_param("1");
+	tool_runner_t const run(tool, w.world.get(), sp);
+	ASSERT_TRUE(run.select());
+	run.click(w.at(3, 5));
+	EXPECT_EQ(run.click(w.at(10, 5)), nullptr);
+	for (sint16 x = 3; x <= 10; x++) {
+		planquadrat_t const* const plan = w->access(x, 5);
+		for (uint8 i = 0; i < plan->get_boden_count(); i++) {
+			EXPECT_FALSE(plan->get_boden_bei(i)->ist_bruecke()) << x;
+			EXPECT_FALSE(plan->get_boden_bei(i)->hat_weg(road_wt)) << x;
+		}
+	}
+
+	w.row(w.road, 10, 15, 14);
+	grund_t* const gr = w.ground(12, 14);
+	roadsign_t* const sign =
+		new roadsign_t(w.world.get(), w.other(), gr->get_pos(), ribi_t::west, roadsign_t::find_besch("OneWay"));
+	gr->obj_add(sign);
+	sign->laden_abschliessen();
+	char const* const refusal = sign->ist_entfernbar(sp);
+	ASSERT_NE(refusal, nullptr);
+	run.click(w.at(10, 14));
+	EXPECT_STREQ(run.click(w.at(15, 14)), refusal);
+	EXPECT_TRUE(w.ground(10, 14)->hat_weg(road_wt)) << "nothing is removed";
+}
+
+
+// ---- overhead wires ----
+
+// The preview prices each square once, except where an as fast wire already
+// hangs; the second click strings the wire along the whole route.
+TEST(wire_tool, prices_in_the_preview_and_wires_along_the_route)
+{
+	tool_world_t w;
+	spieler_t* const sp = w.player();
+	w.row(w.rail, 3, 10, 5);
+	way_obj_besch_t const* const catenary = wayobj_t::find_besch("Catenary");
+	wayobj_t::extend_wayobj(w.world.get(), w.at(5, 5), sp, ribi_t::east | ribi_t::west, catenary);
+	wayobj_t::extend_wayobj(w.world.get(), w.at(6, 5), sp, ribi_t::east | ribi_t::west, catenary);
+
+	struct case_t { char const* wire; sint64 estimate; };
+	case_t const cases[] = { { "Catenary", 6 * wire_price("Catenary") }, { "FastWire", 8 * wire_price("FastWire") } };
+	for (case_t const& c : cases) {
+		wkz_wayobj_t tool;
+		tool.set_default_param(c.wire);
+		tool_runner_t const run(tool, w.world.get(), sp);
+		ASSERT_TRUE(run.select());
+		run.click(w.at(3, 5));
+		run.drag_to(w.at(10, 5));
+		EXPECT_EQ(tool.get_preview_markers().get_count(), 8u) << c.wire;
+		std::string const shown = tool_text_buffer;
+		EXPECT_EQ(shown, estimate_text(-c.estimate)) << c.wire;
+		EXPECT_EQ(run.click(w.at(10, 5)), nullptr) << c.wire;
+		for (sint16 x = 3; x <= 10; x++) {
+			wayobj_t const* const wire = w.ground(x, 5)->find<wayobj_t>();
+			ASSERT_NE(wire, nullptr) << c.wire << " " << x;
+			EXPECT_EQ(wire->get_besch(), wayobj_t::find_besch(c.wire)) << x;
+		}
+	}
+
+	// The remover prices what it takes and takes every wire of the route.
+	wkz_wayobj_remover_t remover;
+	remover.set_default_param("2");
+	tool_runner_t const run(remover, w.world.get(), sp);
+	ASSERT_TRUE(run.select());
+	run.click(w.at(3, 5));
+	run.drag_to(w.at(10, 5));
+	std::string const shown = tool_text_buffer;
+	EXPECT_EQ(shown, estimate_text(-8 * wire_price("FastWire")));
+	EXPECT_EQ(run.click(w.at(10, 5)), nullptr);
+	for (sint16 x = 3; x <= 10; x++) {
+		EXPECT_EQ(w.ground(x, 5)->find<wayobj_t>(), nullptr) << x;
+	}
+	EXPECT_STREQ(run.click(w.at(3, 8)), "") << "no track there";
+}
+
+
+// ---- signs and signals ----
+
+// With ctrl and a spacing of 2, a stretch of 7 squares in the middle of a
+// longer track gets signals on its squares 1, 3, 5 and 7, each facing back
+// against the drag; the estimate reads as a cost.
+TEST(sign_tool, signals_along_a_track_at_their_spacing)
+{
+	tool_world_t w;
+	spieler_t* const sp = w.player();
+	w.row(w.rail, 2, 14, 5);
+	wkz_roadsign_t tool;
+	tool.set_default_param("Semaphore");
+	tool_runner_t const run(tool, w.world.get(), sp, true);
+	ASSERT_TRUE(run.select());
+	EXPECT_EQ(tool.get_signal_options(sp).spacing, 2);
+	EXPECT_STREQ(tool.get_default_param(sp), "Semaphore,2,1,1");
+	sint64 const price = roadsign_t::find_besch("Semaphore")->get_preis();
+
+	EXPECT_STREQ(run.click(w.at(5, 5)), "");
+	ASSERT_FALSE(tool.is_awaiting_start());
+	run.drag_to(w.at(11, 5));
+	EXPECT_EQ(tool.get_preview_markers().get_count(), 4u);
+	std::string const shown = tool_text_buffer;
+	EXPECT_EQ(shown, estimate_text(4 * price));
+	sint64 const before = sp->get_construction_total();
+	EXPECT_EQ(run.click(w.at(11, 5)), nullptr);
+	for (sint16 x = 2; x <= 14; x++) {
+		signal_t const* const s = w.ground(x, 5)->find<signal_t>();
+		bool const wanted = x == 5 || x == 7 || x == 9 || x == 11;
+		ASSERT_EQ(s != nullptr, wanted) << x;
+		if (s) {
+			EXPECT_EQ(s->get_dir(), ribi_t::west) << x;
+		}
+	}
+	EXPECT_EQ(sp->get_construction_total() - before, -4 * price);
+
+	// The options travel in the parameter and are read for the acting player.
+	wkz_roadsign_t copy;
+	copy.set_default_param("Semaphore,3,0,1");
+	copy.init(w.world.get(), w.other());
+	wkz_roadsign_t::signal_info const o = copy.get_signal_options(w.other());
+	EXPECT_EQ(o.spacing, 3);
+	EXPECT_FALSE(o.remove_intermediate);
+	EXPECT_TRUE(o.replace_other);
+	EXPECT_EQ(copy.get_signal_options(sp).spacing, 2);
+}
+
+
+// Single clicks: a signal turns both, north or east first, then the other
+// way, then both again at no cost; a one-way sign is reversed. Signals stay
+// off junctions, traffic lights off plain roads.
+TEST(sign_tool, single_clicks_place_turn_and_refuse)
+{
+	tool_world_t w;
+	spieler_t* const sp = w.player();
+	w.row(w.rail, 2, 9, 5);
+	w.column(w.rail, 8, 5, 8);
+	w.row(w.road, 2, 9, 12);
+	w.column(w.road, 6, 12, 14);
+
+	wkz_roadsign_t signals;
+	signals.set_default_param("Semaphore");
+	tool_runner_t const run(signals, w.world.get(), sp);
+	ASSERT_TRUE(run.select());
+	sint64 const before = sp->get_construction_total();
+	ASSERT_EQ(run.click(w.at(3, 5)), nullptr);
+	signal_t const* const s = w.ground(3, 5)->find<signal_t>();
+	ASSERT_NE(s, nullptr);
+	EXPECT_EQ(sp->get_construction_total() - before, -(sint64)s->get_besch()->get_preis());
+	ribi_t::ribi const cycle[] = { ribi_t::east, ribi_t::west, ribi_t::east | ribi_t::west };
+	EXPECT_EQ(s->get_dir(), ribi_t::east | ribi_t::west);
+	for (ribi_t::ribi const next : cycle) {
+		EXPECT_EQ(run.click(w.at(3, 5)), nullptr);
+		EXPECT_EQ(s->get_dir(), next);
+	}
+	EXPECT_EQ(sp->get_construction_total() - before, -(sint64)s->get_besch()->get_preis()) << "turning is free";
+	EXPECT_STREQ(run.click(w.at(8, 5)), "Hier kann kein\nSignal aufge-\nstellt werden!\n") << "a junction";
+	EXPECT_STREQ(run.click(w.at(4, 12)), "Hier kann kein\nSignal aufge-\nstellt werden!\n") << "no track";
+
+	wkz_roadsign_t lights;
+	lights.set_default_param("Light");
+	tool_runner_t const light_run(lights, w.world.get(), sp);
+	ASSERT_TRUE(light_run.select());
+	EXPECT_STREQ(light_run.click(w.at(4, 12)), "Hier kann kein\nSignal aufge-\nstellt werden!\n");
+	EXPECT_EQ(light_run.click(w.at(6, 12)), nullptr);
+	EXPECT_NE(w.ground(6, 12)->find<roadsign_t>(), nullptr);
+
+	wkz_roadsign_t one_way;
+	one_way.set_default_param("OneWay");
+	tool_runner_t const sign_run(one_way, w.world.get(), sp);
+	ASSERT_TRUE(sign_run.select());
+	ASSERT_EQ(sign_run.click(w.at(3, 12)), nullptr);
+	roadsign_t const* const sign = w.ground(3, 12)->find<roadsign_t>();
+	ASSERT_NE(sign, nullptr);
+	EXPECT_EQ(sign->get_dir(), ribi_t::east);
+	EXPECT_EQ(sign_run.click(w.at(3, 12)), nullptr);
+	EXPECT_EQ(sign->get_dir(), ribi_t::west);
+
+	// Another player's signal is not turned.
+	EXPECT_STRNE(signals.work(w.world.get(), w.other(), w.at(3, 5)), nullptr);
+	EXPECT_EQ(s->get_dir(), ribi_t::east | ribi_t::west);
+}
