@@ -1,6 +1,7 @@
 // The tab panel, headless.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "besch/skin_besch.h"
@@ -35,10 +36,11 @@ struct tab_frame_t : gui_frame_t, action_listener_t
 	tab_frame_t(int width, int tabs) : gui_frame_t("tabs"), pages(tabs)
 	{
 		static char const* const titles[] = { "First", "Second", "Third", "Fourth" };
+		static char const* const tips[] = { "tip 1", "tip 2", "tip 3", "tip 4" };
 		panel.set_pos(koord(0, 0));
 		panel.set_groesse(koord((sint16)width, 100));
 		for (int i = 0; i < tabs; i++) {
-			panel.append_tab(&pages[i], titles[i]);
+			panel.append_tab(&pages[i], titles[i], nullptr, tips[i]);
 		}
 		panel.add_listener(this);
 		add_komponente(&panel);
@@ -172,6 +174,34 @@ TEST_F(tab_panel, headers_wider_than_the_panel_scroll_with_the_arrows)
 	win_draw_all();
 	EXPECT_TRUE(rec2.has("display_fillbox_wh_clip(100," + std::to_string(Y + 17) + ",10,1,215,1)")) << rec2.log();
 	win_close(wide);
+}
+
+
+TEST_F(tab_panel, the_header_under_the_pointer_shows_its_tooltip)
+{
+	tab_frame_t* const frame = new tab_frame_t(280, 3);
+	win_open_at(100, 100, frame, WIN_PLAIN, -1);
+	auto tip = [&]() {
+		gui_recorder_t rec;
+		redraw();
+		for (auto const& c : rec.named("display_text_in_bevel_box")) {
+			if (c.has_text) {
+				return c.text;
+			}
+		}
+		return std::string();
+	};
+	// Over the second header (measured from 11 + 4 beyond the panel's left edge).
+	move_to(X + 11 + 4 + width_of("First") + 8 + 3, Y + 10);
+	tip();
+	advance(501);
+	EXPECT_EQ(tip(), "tip 2");
+	// Below the header row no tooltip is asked for.
+	move_to(X + 11 + 4 + width_of("First") + 8 + 3, Y + 40);
+	tip();
+	advance(501);
+	EXPECT_EQ(tip(), "");
+	win_close(frame);
 }
 
 

@@ -645,6 +645,19 @@ TEST_F(text_input, a_number_input_with_a_negative_minimum_takes_the_minus)
 	number_frame_t* const frame = new number_frame_t();
 	frame->number.init(5, -50, 50, 1, true);
 	win_open_at(0, 0, frame, WIN_PLAIN, -1);
+	{
+		// The pointer over the input: a tooltip names the range.
+		move_to(10 + 40, GUI_TITLEBAR_HEIGHT + 10 + 7);
+		redraw();
+		advance(501);
+		gui_recorder_t rec;
+		redraw();
+		bool named = false;
+		for (auto const& c : rec.named("display_text_in_bevel_box")) {
+			named |= c.text == "enter a value between -50 and 50";
+		}
+		EXPECT_TRUE(named) << rec.log();
+	}
 	click(10 + 40, GUI_TITLEBAR_HEIGHT + 10 + 7);
 	key(1, CTRL);
 	key('-');
