@@ -303,6 +303,19 @@ TEST_F(text_input, keys_move_select_and_delete_by_characters_and_words)
 	}
 	input_t in("abc", 16);
 	EXPECT_FALSE(in.press(27));
+	// The owner shortens its text behind the input's back: the next keys
+	// edit the new text, never behind its end.
+	in.press(279);
+	in.buffer[1] = 0;
+	in.press(8);
+	EXPECT_EQ(in.text(), "");
+	in.type("xy");
+	in.buffer[0] = 0;
+	in.press(127);
+	in.press(276, SHIFT);
+	in.press(24, CTRL);
+	EXPECT_EQ(in.text(), "");
+	EXPECT_EQ(in.field->get_cursor(), 0u);
 	// Multi-byte characters are stepped over whole.
 	unicode_scope_t const utf(true);
 	input_t wide("a\xC3\xA4" "b", 16);

@@ -52,6 +52,14 @@ uint32 gui_textinput_t::length() const
 }
 
 
+void gui_textinput_t::keep_within_text()
+{
+	uint32 const len = length();
+	cursor = cursor < len ? cursor : len;
+	anchor = anchor < len ? anchor : len;
+}
+
+
 uint32 gui_textinput_t::room() const
 {
 	uint32 const used = length() + 1;
@@ -207,6 +215,7 @@ bool gui_textinput_t::key_event(event_t const* const ev)
 		program_log->message("gui_textinput_t::infowin_event", "called but text is NULL");
 		return true;
 	}
+	keep_within_text();
 	uint32 const len = length();
 	bool const shift = (ev->modifiers & 1) != 0;
 	bool const ctrl = (ev->modifiers & 2) != 0;
@@ -280,6 +289,7 @@ void gui_textinput_t::select_word()
 	if (!text) {
 		return;
 	}
+	keep_within_text();
 	uint32 const len = length();
 	anchor = cursor;
 	while (anchor > 0 && !blank_at((uint32)get_prev_char(text, anchor))) {
@@ -370,6 +380,7 @@ void gui_textinput_t::draw_text_and_cursor(koord const offset, bool const cursor
 	if (!text) {
 		return;
 	}
+	keep_within_text();
 	int const tw = proportional_string_len_width(text, (size_t)-1);
 	int const vw = w - 3;
 	int const cp = cursor_active ? proportional_string_len_width(text, cursor) : 0;

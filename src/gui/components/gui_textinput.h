@@ -37,6 +37,9 @@ protected:
 	virtual bool may_copy() const { return true; }
 	void draw_background(int x, int y, int w, int h) const;
 	uint32 length() const;
+	// An owner may shorten its text without attaching it again: the
+	// cursor and the anchor never point behind its end.
+	void keep_within_text();
 
 	char* text = nullptr;
 	uint32 buffer_size = 0;
