@@ -869,13 +869,15 @@ public:
 	bool is_init_network_save() const override { return true; }
 };
 
+// Puts a private car on a two-way road the player may remove.
 class wkz_add_citycar_t : public werkzeug_t
 {
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 29;
 	wkz_add_citycar_t() : werkzeug_t(tool_id) {}
-	// Until its work joins, selecting it changes nothing but this copy's choice.
+	char const* get_tooltip(spieler_t const*) const override;
 	bool is_init_network_save() const override { return true; }
+	char const* work(karte_t* welt, spieler_t* sp, koord3d pos) override;
 };
 
 class wkz_stop_moving_t : public werkzeug_t

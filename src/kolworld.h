@@ -41,6 +41,8 @@ class zeiger_t;
  * the slow step with the monthly and yearly work, and the time keeping
  * that couples game time to platform time.
  */
+class loadingscreen_t;
+
 class karte_t
 {
 public:
@@ -251,8 +253,9 @@ public:
 	// Founds up to wanted cities outside the old size and lets each grow to
 	// a random size about the median; then the intercity roads.
 	void found_cities(sint32 wanted, sint32 median, sint16 old_x, sint16 old_y);
-	// Roads between the cities from index first_new on and all the others.
-	void build_intercity_roads(uint32 first_new);
+	// Roads between the cities from index first_new on and all the others;
+	// the loading screen of the founding (when given) shows the progress.
+	void build_intercity_roads(uint32 first_new, loadingscreen_t* ls = nullptr);
 	// Every position outside the old size where an area of w x h can take a building.
 	slist_tpl<koord>* finde_plaetze(sint16 w, sint16 h, uint16 climates, sint16 old_x, sint16 old_y) const;
 	// Whether the area is flat natural land of the climates, clearable by

@@ -23,6 +23,8 @@
 #include "kolintr.h"
 #include "kolmesg.h"
 #include "koltools.h"
+#include "dataobj/translator.h"
+#include "loadingscreen.h"
 #include "player/spieler.h"
 #include "vehicle/movingobj.h"
 #include "utils/kolassert.h"
@@ -526,6 +528,11 @@ void karte_t::found_cities(sint32 const wanted, sint32 const median, sint16 cons
 		koord const first = (*places)[0];
 		set_world_position_3d(koord3d(first, lowest_corner_hgt(first)));
 	}
+	uint32 const founded = places->get_count();
+	uint32 const factories = w + h == 0 && settings.get_factory_count() > 0 ? (uint32)settings.get_factory_count() : 0;
+	loadingscreen_t ls(translator::translate("distributing cities"), 2 * (old_count + 2 * founded) + factories + 16, true,
+	                   true);
+	uint32 progress = 16;
 	uint32 const started = get_system_time_ms();
 	for (uint32 i = 0; i < places->get_count(); i++) {
 		stadt_t* const s = new stadt_t(spieler[1], (*places)[i], 1);
@@ -557,13 +564,19 @@ void karte_t::found_cities(sint32 const wanted, sint32 const median, sint16 cons
 		sint32 step = 32;
 		sint32 size = 1;
 		current_month = (sint32)start;
+		bool half_way = false;
 		while (size < target) {
 			step = target - size < 2 * step ? target - size : 2 * step;
 			size += step;
 			s->change_size(step);
+			if (!half_way && size > target / 2) {
+				half_way = true;
+				ls.set_progress(++progress);
+			}
 			current_month += (sint32)month_step;
 			month_step = (uint32)((sint32)month_step >> 1);
 		}
+		ls.set_progress(++progress);
 	}
 	current_month = month_now;
 	settings.set_industry_increase_every(industry_every);
@@ -573,5 +586,5 @@ void karte_t::found_cities(sint32 const wanted, sint32 const median, sint16 cons
 	finance_history_month[0][WORLD_TOWNS] = finance_history_year[0][WORLD_TOWNS] = towns;
 	finance_history_month[0][WORLD_CITICENS] = finance_history_year[0][WORLD_CITICENS] = citizens_last_month;
 
-	build_intercity_roads(old_count);
+	build_intercity_roads(old_count, &ls);
 }

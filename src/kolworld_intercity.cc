@@ -18,6 +18,7 @@
 #include "dings/gebaeude.h"
 #include "kolcity.h"
 #include "kolintr.h"
+#include "loadingscreen.h"
 #include "tpl/array2d_tpl.h"
 #include "utils/log.h"
 #include "vehicle/kolvehikel.h"
@@ -222,7 +223,7 @@ void road_plan_t::build(int const phase, uint32 const i, uint32 const j, wegbaue
 }  // namespace
 
 
-void karte_t::build_intercity_roads(uint32 const first_new)
+void karte_t::build_intercity_roads(uint32 const first_new, loadingscreen_t* const ls)
 {
 	uint16 const now = get_timeline_year_month();
 	weg_besch_t const* road = settings.get_intercity_road_type(now);
@@ -239,8 +240,17 @@ void karte_t::build_intercity_roads(uint32 const first_new)
 	if (plan.pairs() < 1 || !road) {
 		return;
 	}
+	// The founding's bar: the cities grown, then the share of pairs handled.
+	uint32 const cities = staedte.get_count();
+	uint32 const founded = cities - first_new;
+	auto show = [&] {
+		if (ls) {
+			ls->set_progress(2 * founded + (uint32)((uint64)cities * plan.handled() * 2 / plan.pairs()) + 16);
+		}
+	};
 	plan.find_points();
 	plan.fill_matrix();
+	show();
 
 	vehikel_besch_t const tester_besch(road_wt, 500, vehikel_besch_t::diesel);
 	vehikel_t* const tester = vehikelbauer_t::baue(koord3d(), spieler[1], nullptr, &tester_besch);
@@ -253,6 +263,7 @@ void karte_t::build_intercity_roads(uint32 const first_new)
 				plan.build(phase, i, j, builder, tester);
 			}
 			INT_CHECK("kolworld_intercity");
+			show();
 			if (ready) {
 				break;
 			}

@@ -26,6 +26,12 @@
 #include "kolhalt.h"
 #include "kolmesg.h"
 #include "kolworld.h"
+#include "kolfab.h"
+#include "bauer/fabrikbauer.h"
+#include "kolwerkz.h"
+#include "strassendepot.h"
+#include "bauer/wegbauer.h"
+#include "boden/wasser.h"
 
 using loadsave_test::all_modes;
 using loadsave_test::decompressed;
@@ -794,4 +800,168 @@ TEST(city, the_margin_goes_with_the_tenth_building_of_a_sparse_city)
 	EXPECT_EQ(s->get_buildings(), 1u);
 	EXPECT_EQ(s->get_linksoben(), s->get_pos() - koord(2, 2));
 	EXPECT_EQ(s->get_rechtsunten(), s->get_pos() + koord(2, 2));
+}
+
+
+// ---- city roads ----
+
+namespace {
+
+ribi_t::ribi road_dirs(karte_t const* welt, koord k)
+{
+	grund_t const* const gr = welt->lookup_kartenboden(k);
+	return gr && gr->hat_weg(road_wt) ? gr->get_weg_ribi_unmasked(road_wt) : (ribi_t::ribi)0xFF;
+}
+
+}  // namespace
+
+TEST(city_roads, a_road_joins_what_its_neighbours_allow)
+{
+	demo_cities_t demo;
+	flat_world_t world(32);
+	stadt_t* const s = found(world, koord(24, 24), 0);
+	spieler_t* const sp = world.player(0);
+	// A straight railway north-south with a road east of it; a curved one.
+	world.lay_road({ koord(6, 6) });
+	world.lay_road({ koord(9, 6) });
+	weg_besch_t const* const rail = wegbauer_t::weg_search(track_wt, 100, 0, 0);
+	ASSERT_TRUE(rail);
+	auto lay_track = [&](koord k, ribi_t::ribi dirs) {
+		weg_t* const w = weg_t::alloc(track_wt);
+		w->set_besch(rail);
+		ASSERT_NE(world.ground(k.x, k.y)->neuen_weg_bauen(w, dirs, sp), grund_t::way_refused);
+	};
+	lay_track(koord(5, 6), ribi_t::north | ribi_t::south);
+	lay_track(koord(8, 6), ribi_t::north | ribi_t::east);
+	// A road square with a depot on it.
+	world.lay_road({ koord(13, 6) });
+	grund_t* const depot_ground = world.ground(13, 6);
+	depot_ground->obj_add(new strassendepot_t(world.get(), depot_ground->get_pos(), sp, nullptr));
+
+	struct row_t
+	{
+		char const* what;
+		koord k;
+		bool forced;
+		bool built;
+		ribi_t::ribi dirs;  // 0xFF: no road
+	};
+	row_t const rows[] = {
+		{ "open land, not forced", koord(3, 20), false, false, 0xFF },
+		{ "open land, forced", koord(3, 20), true, true, 0 },
+		{ "across a straight railway", koord(5, 6), false, true, ribi_t::east },
+		{ "onto a curved railway", koord(8, 6), false, false, 0xFF },
+		{ "next to a depot only", koord(12, 6), false, false, 0xFF },
+	};
+	for (row_t const& r : rows) {
+		EXPECT_EQ(s->baue_strasse(r.k, nullptr, r.forced), r.built) << r.what;
+		EXPECT_EQ(road_dirs(world.get(), r.k), r.dirs) << r.what;
+	}
+	EXPECT_EQ(road_dirs(world.get(), koord(6, 6)) & ribi_t::west, ribi_t::west) << "the neighbour joins back";
+	EXPECT_EQ(road_dirs(world.get(), koord(13, 6)) & ribi_t::west, 0) << "the depot's road stays apart";
+}
+
+
+TEST(city_roads, a_dead_end_at_a_lake_goes_on_over_a_bridge)
+{
+	demo_cities_t demo;
+	flat_world_t world(32);
+	stadt_t* const s = found(world, koord(24, 24), 0);
+	// A lake two squares wide across the map, its shores flat and at land height.
+	for (sint16 y = 0; y < 32; y++) {
+		for (sint16 x : { 8, 9 }) {
+			world->access(x, y)->kartenboden_setzen(new wasser_t(world.get(), koord3d(x, y, world->get_grundwasser())));
+		}
+	}
+	world.lay_road({ koord(5, 10), koord(6, 10) });
+	uint32 const buildings = s->get_buildings();
+	ASSERT_TRUE(s->baue_strasse(koord(7, 10), nullptr, false));
+	EXPECT_TRUE(world.ground(7, 10)->ist_bruecke()) << "a bridge head on the shore";
+	EXPECT_TRUE(world.ground(10, 10)->ist_bruecke());
+	EXPECT_NE(road_dirs(world.get(), koord(11, 10)), (ribi_t::ribi)0xFF) << "a road beyond the bridge";
+	EXPECT_LE(s->get_buildings(), buildings + 1) << "at most one house there";
+}
+
+
+TEST(city_tools, a_random_city_car_goes_onto_a_free_two_way_road)
+{
+	demo_cities_t demo;
+	flat_world_t world;
+	wkz_add_citycar_t tool;
+	koord3d const straight = world.ground(5, 5)->get_pos();
+	world.lay_road({ koord(4, 5), koord(5, 5), koord(6, 5) });
+	stadtauto_t::update_timeline_list(1, false);  // no car type at that time
+	if (stadtauto_t::list_empty()) {
+		EXPECT_STREQ(tool.work(world.get(), world.player(0), straight), "") << "no car type";
+	}
+	stadtauto_t::update_timeline_list(0, false);
+	ASSERT_FALSE(stadtauto_t::list_empty());
+	// Another player's road.
+	weg_t* const foreign = weg_t::alloc(road_wt);
+	foreign->set_besch(world->get_city_road());
+	world.ground(10, 10)->neuen_weg_bauen(foreign, ribi_t::north | ribi_t::south, world.player(2));
+	struct row_t
+	{
+		char const* what;
+		koord3d pos;
+		char const* result;
+	};
+	row_t const rows[] = {
+		{ "no road", world.ground(12, 3)->get_pos(), "" },
+		{ "a dead end", world.ground(4, 5)->get_pos(), "" },
+		{ "another player's road", world.ground(10, 10)->get_pos(), "" },
+		{ "a free straight road", straight, nullptr },
+		{ "a car is there", straight, "" },
+	};
+	for (row_t const& r : rows) {
+		EXPECT_STREQ(tool.work(world.get(), world.player(0), r.pos), r.result) << r.what;
+	}
+	stadtauto_t const* const car = world.ground(5, 5)->find<stadtauto_t>();
+	ASSERT_TRUE(car);
+	bool listed = false;
+	for (sync_steppable* const obj : world->get_sync_main()) {
+		listed |= obj == car;
+	}
+	EXPECT_TRUE(listed) << "the car moves with the world";
+}
+
+
+// A city's end consumers count the goods they need and got; the factories
+// that take its workers count them as generated.
+TEST(city, factories_of_the_city_count_goods_and_workers)
+{
+	demo_cities_t demo;
+	flat_world_t world(32);
+	stadt_t* const s = found(world, koord(20, 20), 0);
+	s->laden_abschliessen();
+	auto place = [&](char const* kind, koord k) {
+		fabrik_t* const fab = new fabrik_t(world.get(), koord3d(k, 0), world.player(1), fabrikbauer_t::get_fabesch(kind), 10);
+		fab->build(0, false, false);
+		world->insert_factory(fab);
+		s->access_target_factories_for_pax().enter_factory(fab, 50);
+		return fab;
+	};
+	fabrik_t* const shop = place("Grocery", koord(4, 4));
+	fabrik_t* const mill = place("Flour Mill", koord(4, 12));
+	shop->add_supplier(mill->get_pos().get_2d());
+	mill->add_supplier(koord(1, 1));
+	mill->add_lieferziel(shop->get_pos().get_2d());  // not an end consumer
+	uint32 const inputs = shop->get_eingang().get_count();
+	ASSERT_GT(inputs, 0u);
+	shop->access_eingang()[0].amount = 3 << 10;
+
+	s->add_growth_points();
+	EXPECT_EQ(s->get_finance_history_month(0, HIST_GOODS_NEEDED), (sint64)inputs) << "only the end consumer";
+	EXPECT_EQ(s->get_finance_history_month(0, HIST_GOODS_RECIEVED), 1);
+	EXPECT_EQ(s->get_finance_history_year(0, HIST_GOODS_NEEDED), (sint64)inputs);
+
+	// No stop in reach: the passengers to the factories go nowhere but are
+	// counted there.
+	for (int i = 0; i < 40; i++) {
+		s->step(20000);
+	}
+	sint64 const generated = shop->get_stats()[0][FAB_STAT_PAX_GENERATED] + mill->get_stats()[0][FAB_STAT_PAX_GENERATED];
+	EXPECT_GT(generated, 0);
+	EXPECT_EQ(generated, s->get_target_factories_for_pax().sent_this_month);
+	EXPECT_EQ(shop->get_stats()[0][FAB_STAT_PAX_DEPARTED], 0);
 }
