@@ -10,13 +10,16 @@
 #include <string>
 
 #include "bench_support.h"
+#include "boden/grund.h"
 #include "dataobj/freelist.h"
 #include "dataobj/loadsave.h"
 #include "dataobj/settings.h"
 #include "dataobj/tabfile.h"
 #include "dataobj/umgebung.h"
 #include "kolcity.h"
+#include "koldings.h"
 #include "kolintr.h"
+#include "kolplan.h"
 #include "koltools.h"
 #include "kolworld.h"
 #include "platform/kolsys.h"
@@ -91,8 +94,9 @@ void step_month(karte_t* welt)
 	}
 }
 
-// Inflating the saved file's bytes alone, for the load's measure.
-double inflate_ms(std::string const& path, size_t* plain)
+// Inflating the saved file's bytes alone, for the load's measure; with
+// the digest of those bytes, by which two builds show they saved alike.
+double inflate_ms(std::string const& path, size_t* plain, uint64* digest)
 {
 	gzFile const f = gzopen(path.c_str(), "rb");
 	if (!f) {
@@ -107,8 +111,40 @@ double inflate_ms(std::string const& path, size_t* plain)
 		*plain += (size_t)got;
 	}
 	double const ms = now_ms() - start;
+	gzrewind(f);
+	uint64 h = 14695981039346656037ull;
+	while ((got = gzread(f, block, sizeof(block))) > 0) {
+		for (int i = 0; i < got; i++) {
+			h = (h ^ (unsigned char)block[i]) * 1099511628211ull;
+		}
+	}
+	*digest = h;
 	gzclose(f);
 	return ms;
+}
+
+// What moves in the world after the stepping, by kind: wildlife grows with
+// the forests, pedestrians and city cars with the towns.
+void count_movers(karte_t const* welt, benchmark::State& state)
+{
+	double animals = 0, pedestrians = 0, cars = 0;
+	for (sint16 y = 0; y < welt->get_size().y; y++) {
+		for (sint16 x = 0; x < welt->get_size().x; x++) {
+			planquadrat_t const* const pl = welt->lookup(koord(x, y));
+			for (uint32 b = 0; b < pl->get_boden_count(); b++) {
+				grund_t const* const gr = pl->get_boden_bei(b);
+				for (uint8 i = 0; i < gr->get_top(); i++) {
+					ding_t::typ const t = gr->obj_bei(i)->get_typ();
+					animals += t == ding_t::movingobj;
+					pedestrians += t == ding_t::fussgaenger;
+					cars += t == ding_t::verkehr;
+				}
+			}
+		}
+	}
+	state.counters["animals"] = animals;
+	state.counters["pedestrians"] = pedestrians;
+	state.counters["city_cars"] = cars;
 }
 
 // One world at a time (map objects share the world pointer): made, stepped
@@ -124,6 +160,7 @@ void BM_world_scale(benchmark::State& state)
 	}
 	double const squares = (double)k.side * k.side;
 	std::string const path = "/tmp/kol_world_scale_" + std::to_string(k.side) + ".sve";
+	std::string saved;
 	for (auto _ : state) {
 		settings_t s = program_settings();
 		s.set_groesse(k.side, k.side);
@@ -154,9 +191,11 @@ void BM_world_scale(benchmark::State& state)
 		state.counters["game_days_per_s"] = days / seconds;
 		state.counters["ms_per_game_day"] = seconds * 1000.0 / days;
 		state.counters["sync_objects"] = (double)welt->get_sync_main_count();
+		count_movers(welt, state);
 
 		double save = 1e30, load = 1e30, inflate = 1e30;
 		size_t plain = 0;
+		uint64 digest = 0;
 		bool ok = true;
 		for (int i = 0; i < 3 && ok; i++) {
 			t = now_ms();
@@ -167,7 +206,7 @@ void BM_world_scale(benchmark::State& state)
 			t = now_ms();
 			ok = welt->laden(path.c_str());
 			load = std::min(load, now_ms() - t);
-			inflate = std::min(inflate, inflate_ms(path, &plain));
+			inflate = std::min(inflate, inflate_ms(path, &plain, &digest));
 		}
 		if (!ok) {
 			state.SkipWithError("the world did not save or load");
@@ -179,11 +218,14 @@ void BM_world_scale(benchmark::State& state)
 			state.counters["load_per_inflate"] = load / inflate;
 			state.counters["file_bytes_per_square"] = (double)std::filesystem::file_size(path) / squares;
 			state.counters["stream_bytes_per_square"] = (double)plain / squares;
+			char text[32];
+			snprintf(text, sizeof(text), ", saved %016llx", (unsigned long long)digest);
+			saved = text;
 		}
 		delete welt;
 		std::remove(path.c_str());
 	}
-	state.SetLabel(std::to_string(k.side) + "/" + std::to_string(k.towns) + " towns, " + std::to_string(months) + " months");
+	state.SetLabel(std::to_string(k.side) + "/" + std::to_string(k.towns) + " towns, " + std::to_string(months) + " months" + saved);
 }
 
 } // namespace
