@@ -59,6 +59,7 @@ void karte_t::apply_pending(sync_list_t& l)
 
 void karte_t::step_list(sync_list_t& l, long delta_t, bool clouds)
 {
+	constexpr uint32 prefetch_ahead = 4;
 	l.busy = true;
 	while (!l.pending_add.empty()) {
 		l.list.append(l.pending_add.remove_first());
@@ -74,6 +75,10 @@ void karte_t::step_list(sync_list_t& l, long delta_t, bool clouds)
 		l.survivors.resize(room);
 	}
 	for (l.stepping = 0; l.stepping < l.list.get_count(); l.stepping++) {
+		// The objects lie all over the heap: ask for one a few places ahead.
+		if (l.stepping + prefetch_ahead < l.list.get_count()) {
+			__builtin_prefetch(l.list[l.stepping + prefetch_ahead]);
+		}
 		sync_steppable* const obj = l.list[l.stepping];
 		if (!obj) {
 			continue;  // removed by another object earlier in this pass
