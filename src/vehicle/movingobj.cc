@@ -230,11 +230,17 @@ bool movingobj_t::hop_check()
 	uint32 const kmh = besch ? (besch->get_speed() * 80 + 511) >> 10 : 0;
 	tiles_until_turn = (sint16)random_number(kmh / 3);
 	koord const next = pos_next.get_2d();
+	// The four grounds are fetched before any is judged, so that their
+	// loads from memory overlap instead of following one another.
+	grund_t const* around[4];
+	for (int i = 0; i < 4; i++) {
+		around[i] = welt->lookup_kartenboden(next + koord::nsew[i]);
+		__builtin_prefetch(around[i]);
+	}
 	koord candidates[4];
 	uint32 count = 0;
-	for (koord const& step : koord::nsew) {
-		grund_t const* const gr = welt->lookup_kartenboden(next + step);
-		if (gr && ist_befahrbar(gr) && gr->get_pos() != get_pos()) {
+	for (grund_t const* const gr : around) {
+		if (gr && gr->get_pos() != get_pos() && ist_befahrbar(gr)) {
 			candidates[count++] = gr->get_pos().get_2d();
 		}
 	}
