@@ -5,6 +5,7 @@
 #include "network.h"
 #include "network_socket_list.h"
 #include "nwc_auth_player.h"
+#include "nwc_chat.h"
 #include "nwc_check.h"
 #include "nwc_chg_player.h"
 #include "nwc_game.h"
@@ -13,6 +14,9 @@
 #include "nwc_nick.h"
 #include "nwc_pakset_info.h"
 #include "nwc_ready.h"
+#include "nwc_scenario.h"
+#include "nwc_scenario_rules.h"
+#include "nwc_service.h"
 #include "nwc_sync.h"
 #include "nwc_tool.h"
 
@@ -110,6 +114,7 @@ network_command_t* make_command(uint16 id, bool& known)
 	switch (id) {
 		case network_command_t::NWC_GAMEINFO:    return new nwc_gameinfo_t();
 		case network_command_t::NWC_NICK:        return new nwc_nick_t();
+		case network_command_t::NWC_CHAT:        return new nwc_chat_t();
 		case network_command_t::NWC_JOIN:        return new nwc_join_t();
 		case network_command_t::NWC_SYNC:        return new nwc_sync_t();
 		case network_command_t::NWC_GAME:        return new nwc_game_t();
@@ -119,6 +124,9 @@ network_command_t* make_command(uint16 id, bool& known)
 		case network_command_t::NWC_CHECK:       return new nwc_check_t();
 		case network_command_t::NWC_AUTH_PLAYER: return new nwc_auth_player_t();
 		case network_command_t::NWC_CHG_PLAYER:  return new nwc_chg_player_t();
+		case network_command_t::NWC_SERVICE:     return new nwc_service_t();
+		case network_command_t::NWC_SCENARIO:    return new nwc_scenario_t();
+		case network_command_t::NWC_SCENARIO_RULES: return new nwc_scenario_rules_t();
 		default:                                 return nullptr;
 	}
 }

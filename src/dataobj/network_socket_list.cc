@@ -48,6 +48,8 @@ void socket_info_t::reset()
 	socket = INVALID_SOCKET;
 	player_unlocked = 0;
 	password_tries = 0;
+	admin_tries = 0;
+	scenario_requests = 0;
 }
 
 
@@ -158,6 +160,9 @@ void socket_list_t::add_client(SOCKET s, uint32 ip)
 	list[free_entry]->address.address = net_address_t(ip, 0);
 	list[free_entry]->connected_at = dr_time();
 	list[free_entry]->password_tries = 0;
+	list[free_entry]->admin_tries = 0;
+	list[free_entry]->scenario_requests = 0;
+	list[free_entry]->scenario_period_start = dr_time();
 	change_state(free_entry, socket_info_t::connected);
 }
 

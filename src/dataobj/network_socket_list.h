@@ -50,6 +50,9 @@ public:
 	uint16 player_unlocked = 0;          // bit n: player n (0 to 14) unlocked
 	uint32 connected_at = 0;             // when the connection came, in ms
 	uint8 password_tries = 0;            // wrong passwords of this connection
+	uint8 admin_tries = 0;               // wrong administrator passwords of this connection
+	uint32 scenario_requests = 0;        // scenario text requests in the present period
+	uint32 scenario_period_start = 0;    // when that period began, in ms
 
 	bool is_active() const { return state != inactive; }
 	bool is_player_unlocked(uint8 nr) const { return nr < 15 && (player_unlocked & (1u << nr)) != 0; }

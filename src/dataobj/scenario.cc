@@ -4,10 +4,137 @@
 #include "loadsave.h"
 #include "../kolworld.h"
 #include "../player/spieler.h"
+#include "../kolmenu_toolbar.h"
 #include "../script/dynamic_string.h"
+#include "../script/script_vm.h"
+#include "network.h"
+#include "nwc_scenario_rules.h"
+#include "scenario_forbidden.h"
+#include "umgebung.h"
 
 #include <cstdio>
 #include <cstdlib>
+
+
+scenario_t::scenario_t(karte_t* world) : world(world)
+{
+}
+
+
+scenario_t::~scenario_t()
+{
+	clear_rules();
+	delete script;
+}
+
+
+void scenario_t::set_script(uint16 scripted_kind, script_vm_t* host)
+{
+	if (host != script) {
+		delete script;
+		script = host;
+	}
+	kind = scripted_kind;
+}
+
+
+void scenario_t::change_forbid_rule(forbidden_t* rule, bool forbid)
+{
+	if (!umgebung_t::network_game || !network_is_server()) {
+		apply_forbid_rule(rule, forbid);
+		return;
+	}
+	nwc_scenario_rules_t* const cmd = new nwc_scenario_rules_t(world->get_sync_steps() + 1, world->get_map_counter());
+	cmd->set_rule(rule, forbid);
+	network_send_to_all_clients(cmd, false);
+}
+
+
+uint32 scenario_t::find_first_rule(forbidden_t const& probe) const
+{
+	uint32 const count = rules.get_count();
+	if (count == 0 || *rules[count - 1] < probe || probe < *rules[0]) {
+		return count;
+	}
+	if (!(*rules[0] < probe)) {
+		return 0;  // neither below nor above: the first has the key
+	}
+	uint32 lo = 0, hi = count - 1;
+	while (lo + 1 < hi) {
+		uint32 const mid = (lo + hi) / 2;
+		if (*rules[mid] < probe) {
+			lo = mid;
+		}
+		else {
+			hi = mid;
+		}
+	}
+	return probe < *rules[hi] ? count : hi;
+}
+
+
+void scenario_t::apply_forbid_rule(forbidden_t* rule, bool forbid)
+{
+	bool changed = false;
+	bool found = false;
+	for (uint32 i = find_first_rule(*rule); i < rules.get_count() && *rules[i] <= *rule; i++) {
+		if (*rules[i] == *rule) {
+			found = true;
+			if (!forbid) {
+				delete rules[i];
+				rules.remove_at(i);
+				changed = true;
+			}
+			break;
+		}
+	}
+	uint8 const type = rule->type;
+	if (found || !forbid) {
+		delete rule;
+	}
+	else {
+		rules.insert_ordered(rule, forbidden_t::compare);
+		changed = true;
+	}
+	if (changed && type == forbidden_t::tool_rule) {
+		refresh_toolbars(world);
+	}
+}
+
+
+void scenario_t::clear_rules()
+{
+	for (forbidden_t* rule : rules) {
+		delete rule;
+	}
+	rules.clear();
+}
+
+
+void scenario_t::mark_won_lost(uint16 won, uint16 lost)
+{
+	if (won) {
+		won_players = uint16(won_players | won);
+		lost = uint16(~won);
+	}
+	if (lost) {
+		lost_players = uint16(lost_players | lost);
+	}
+	spieler_t const* const active = world->get_active_player();
+	uint16 const bit = active ? uint16(1u << (active->get_player_nr() & 15)) : 0;
+	if ((won | lost) & bit) {
+		result_text.refresh(script, active, true);
+	}
+}
+
+
+void scenario_t::update_texts()
+{
+	spieler_t const* const active = world->get_active_player();
+	for (dynamic_string* const text : { &info_text, &goal_text, &rule_text, &result_text, &about_text, &short_description }) {
+		text->refresh(script, active, false);
+	}
+}
 
 
 void scenario_t::rdwr(loadsave_t* file)

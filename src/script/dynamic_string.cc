@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "../dataobj/network.h"
+#include "../dataobj/nwc_scenario.h"
 #include "../dataobj/scenario.h"
 #include "../dataobj/umgebung.h"
 #include "../kolworld.h"
@@ -139,6 +140,7 @@ char const* dynamic_string::fetch_result(char const* call, script_vm_t* script, 
 			// per text goes out in the cache's time.
 			cached_string_t* const waiting = new cached_string_t(nullptr, sint32(dr_time()), listener);
 			delete cache().table.set(call, waiting);
+			network_send_to_server(new nwc_scenario_t(nwc_scenario_t::CALL_SCRIPT_ANSWER, call));
 		}
 	}
 	cached_string_t const* const entry = cache().table.get(call);

@@ -285,13 +285,25 @@ bool save_final(karte_t* welt, char const* name)
 // In the server's child: serves the world until the month quit_month
 // begins (or SIGTERM), then saves it as "final.sve" and waits for SIGTERM
 // with its connections open, so that clients end at their own pace.
-int serve(uint16 port, bool traffic, int months, int clicks, char const* extra_object = nullptr, sint16 size = 16)
+// Objects only the server has: extra_object, or extra_count of them named
+// after it with a number.
+int serve(uint16 port, bool traffic, int months, int clicks, char const* extra_object = nullptr, sint16 size = 16,
+          int extra_count = 0)
 {
 	game_world_t w(traffic, size);
-	if (extra_object) {
+	static std::vector<std::string> extra_names;  // the table keeps the names, not copies
+	if (extra_object && extra_count == 0) {
+		extra_names.push_back(extra_object);
+	}
+	for (int i = 0; i < extra_count; i++) {
+		char number[16];
+		snprintf(number, sizeof number, "%02d", i);
+		extra_names.push_back(std::string(extra_object) + number);
+	}
+	for (std::string const& name : extra_names) {
 		checksum_t* const chk = new checksum_t();
-		chk->input(extra_object);
-		pakset_info_t::append(extra_object, chk);
+		chk->input(name.c_str());
+		pakset_info_t::append(name.c_str(), chk);
 	}
 	karte_t* const welt = w.world.get();
 	network_settings();
@@ -768,6 +780,47 @@ TEST(NetworkGame, ObjectDataComparedWithTheServer)
 	umgebung_t::listen.clear();
 	swap(kept_listen, umgebung_t::listen);
 	EXPECT_TRUE(server.logged("send info about OnlyOnTheServer"));
+	server.ask_to_end();
+	EXPECT_EQ(server.wait(20), 0) << server.log();
+	if (!HasFailure()) {
+		EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
+	}
+}
+
+
+// A wholly different set is compared no further than 11 differences: the
+// report says so and lists no objects as not on the server.
+TEST(NetworkGame, ObjectDataComparisonStopsAfterTenDifferences)
+{
+	std::string const dir = fresh_folder("pakset_many");
+	uint16 const port = (uint16)free_loopback_port();
+	copy_process_t server(dir, "server");
+	server.start([port] { return serve(port, false, 1000, 0, "ServerOnly", 16, 15); });
+	ASSERT_TRUE(server.wait_for_log("Added valid listen socket", 20)) << server.log();
+	game_world_t w(false);
+	vector_tpl<plainstring> kept_listen;
+	swap(kept_listen, umgebung_t::listen);
+	umgebung_t::listen.append(plainstring("127.0.0.1"));
+	std::string const address = "127.0.0.1:" + std::to_string(port);
+	cbuffer_t report;
+	network_compare_pakset_with_server(address.c_str(), report);
+	network_shutdown();
+	umgebung_t::listen.clear();
+	swap(kept_listen, umgebung_t::listen);
+	std::string const text = report.get_str();
+	std::string missing;
+	for (int i = 0; i <= 10; i++) {
+		char name[16];
+		snprintf(name, sizeof name, "ServerOnly%02d", i);
+		missing += std::string(name) + "<br>\n";
+	}
+	EXPECT_NE(text.find("Pak(s) missing on client:</h1><br>\n" + missing + "<br>\n<br>\n"
+	                    "Only first 11 differing paks reported. There are probably more.<br>\n"), std::string::npos)
+		<< text;
+	EXPECT_EQ(text.find("ServerOnly11"), std::string::npos) << text;
+	EXPECT_EQ(text.find("not on server"), std::string::npos) << text;
+	EXPECT_TRUE(server.logged("send info about ServerOnly10"));
+	EXPECT_FALSE(server.logged("send info about ServerOnly11"));
 	server.ask_to_end();
 	EXPECT_EQ(server.wait(20), 0) << server.log();
 	if (!HasFailure()) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "../besch/pak_test_support.h"
@@ -7,7 +8,6 @@
 #include "dataobj/umgebung.h"
 #include "http_test_server.h"
 #include "kolworld_announce.h"
-#include "platform/kolsys.h"
 #include "../tiny_world.h"
 #include "utils/cbuffer.h"
 
@@ -99,9 +99,9 @@ TEST(NetworkHttp, SlowAnswersEndAtTheTimeLimit)
 	for (auto const& c : cases) {
 		http_test_server_t server(c.answer);
 		cbuffer_t buf;
-		uint32 const start = dr_time();
+		auto const start = std::chrono::steady_clock::now();
 		EXPECT_STREQ(network_http_get(server.address().c_str(), "/list?format=csv", buf, 300), c.error);
-		EXPECT_LT(dr_time() - start, 1200u);
+		EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1200));
 	}
 }
 

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../besch/pak_test_support.h"
+#include "admin_link.h"
+#include "dataobj/nwc_chat.h"
+#include "dataobj/nwc_join.h"
+#include "dataobj/nwc_nick.h"
+#include "dataobj/nwc_tool.h"
+#include "dataobj/umgebung.h"
+#include "kolmesg.h"
+#include "player/spieler.h"
+
+namespace {
+
+message_t::node const* newest(karte_t* welt)
+{
+	return welt->get_message()->get_list().empty() ? nullptr : welt->get_message()->get_list().front();
+}
+
+} // namespace
+
+
+// The server relays what a client says under the name it knows for the
+// connection, and as no company unless the client has unlocked it.
+TEST(NetworkChat, TheServerStampsSenderAndCompany)
+{
+	server_with_clients_t s;
+	size_t const talker = s.connect(socket_info_t::playing, 0x0A000001, "alice");
+	size_t const listener = s.connect(socket_info_t::playing, 0x0A000002, "bob");
+	size_t const waiting = s.connect(socket_info_t::connected, 0x0A000003, "carol");
+	socket_list_t::get_client(s.ids[talker]).unlock_player(1);
+	struct {
+		sint8 claimed;
+		sint8 shown;
+		bool warned;
+	} const cases[] = { { 0, 15, true }, { 1, 1, false }, { 15, 15, false }, { -3, 15, false }, { 100, 15, false } };
+	for (auto const& c : cases) {
+		SCOPED_TRACE((int)c.claimed);
+		log_capture_t log;
+		nwc_chat_t said("hello", c.claimed, "Mallory", nullptr);
+		s.from(talker, said);
+		auto const heard = s.answer_as<nwc_chat_t>(listener);
+		ASSERT_NE(heard, nullptr);
+		EXPECT_STREQ(heard->get_clientname(), "alice");
+		EXPECT_EQ(heard->get_player_nr(), c.shown);
+		EXPECT_STREQ(heard->get_message(), "hello");
+		auto const echo = s.answer_as<nwc_chat_t>(talker);
+		ASSERT_NE(echo, nullptr) << "the talker sees what the others see";
+		EXPECT_STREQ(echo->get_clientname(), "alice");
+		EXPECT_EQ(s.answer(waiting), nullptr) << "only to those in the game";
+		EXPECT_EQ(log.contains("redirecting to PLAYER_UNOWNED"), c.warned);
+		message_t::node const* const shown = newest(s.w.get());
+		ASSERT_NE(shown, nullptr);
+		if (c.shown == 15) {
+			EXPECT_STREQ(shown->msg, "alice: hello");
+			EXPECT_EQ(shown->colour, 215);
+			EXPECT_TRUE(log.contains("__ChatLog__:\tchat," + std::to_string(s.ids[talker]) + ",10.0.0.1,alice,15,,hello"))
+				<< log.text();
+		}
+		else {
+			EXPECT_EQ(std::string(shown->msg), std::string("alice <") + s.w.player(1)->get_name() + ">: hello");
+			EXPECT_EQ(shown->colour, s.w.player(1)->get_player_color1());
+		}
+		EXPECT_EQ(shown->type, message_t::chat);
+	}
+
+	// Those not in the game do not talk; a message without text is nothing.
+	nwc_chat_t early("psst", 15, "carol", nullptr);
+	s.from(waiting, early);
+	EXPECT_EQ(s.answer(listener), nullptr);
+	log_capture_t log;
+	nwc_chat_t empty(nullptr, 15, "alice", nullptr);
+	s.from(talker, empty);
+	EXPECT_TRUE(log.contains("null message"));
+	EXPECT_EQ(s.answer(listener), nullptr);
+}
+
+
+// A private message reaches only the client of that name, not its sender;
+// one to nobody is logged and goes nowhere.
+TEST(NetworkChat, PrivateMessages)
+{
+	server_with_clients_t s;
+	size_t const talker = s.connect(socket_info_t::playing, 0x0A000001, "alice");
+	size_t const bob = s.connect(socket_info_t::playing, 0x0A000002, "bob");
+	size_t const other = s.connect(socket_info_t::playing, 0x0A000003, "carol");
+	log_capture_t log;
+	nwc_chat_t whisper("meet me", 15, "alice", "bob");
+	s.from(talker, whisper);
+	auto const heard = s.answer_as<nwc_chat_t>(bob);
+	ASSERT_NE(heard, nullptr);
+	EXPECT_STREQ(heard->get_destination(), "bob");
+	EXPECT_EQ(s.answer(talker), nullptr);
+	EXPECT_EQ(s.answer(other), nullptr);
+	EXPECT_TRUE(log.contains("__ChatLog__:\tprivate," + std::to_string(s.ids[talker]) + ",10.0.0.1,alice,15,,bob,meet me"));
+
+	nwc_chat_t lost("anyone?", 15, "alice", "nobody");
+	s.from(talker, lost);
+	for (size_t i : { talker, bob, other }) {
+		EXPECT_EQ(s.answer(i), nullptr);
+	}
+	EXPECT_TRUE(log.contains("private," + std::to_string(s.ids[talker]) + ",10.0.0.1,alice,15,,nobody,anyone?"));
+
+	// To the server's own player: shown on the server.
+	socket_list_t::get_client(0).address.nickname = "host";
+	nwc_chat_t to_host("hi host", 15, "alice", "host");
+	s.from(talker, to_host);
+	ASSERT_NE(newest(s.w.get()), nullptr);
+	EXPECT_STREQ(newest(s.w.get())->msg, "alice --> host: hi host");
+	EXPECT_EQ(newest(s.w.get())->type, message_t::chat | message_t::local_flag);
+}
+
+
+// A client shows what the server relays, in the four forms.
+TEST(NetworkChat, ClientsShowTheRelayedMessage)
+{
+	network_mode_t client(0);
+	tiny_world_t w(4, 4);
+	w.add_players();
+	std::string const company = w.player(0)->get_name();
+	struct {
+		sint8 player;
+		char const* destination;
+		std::string text;
+		uint16 type;
+	} const cases[] = {
+		{ 15, nullptr, "ann: hi", message_t::chat },
+		{ 0, nullptr, "ann <" + company + ">: hi", message_t::chat },
+		{ 15, "ben", "ann --> ben: hi", message_t::chat | message_t::local_flag },
+		{ 0, "ben", "ann <" + company + "> --> ben: hi", message_t::chat | message_t::local_flag },
+		{ 7, nullptr, "ann: hi", message_t::chat },  // a company this copy does not have
+	};
+	for (auto const& c : cases) {
+		command_link_t link;
+		nwc_chat_t relayed("hi", c.player, "ann", c.destination);
+		std::unique_ptr<network_command_t> const got(link.transmit(relayed));
+		ASSERT_NE(got, nullptr);
+		EXPECT_TRUE(got->execute(w.get()));
+		ASSERT_NE(newest(w.get()), nullptr);
+		EXPECT_EQ(std::string(newest(w.get())->msg), c.text);
+		EXPECT_EQ(newest(w.get())->type, c.type);
+		EXPECT_EQ(newest(w.get())->colour, c.player == 0 ? w.player(0)->get_player_color1() : 215);
+	}
+}
+
+
+// The server decides nicknames: a taken one, "Admin" and none are refused
+// (the client keeps its name, a joining one becomes "Client#<id>"); a
+// change is announced once, a change to the same name not at all.
+TEST(NetworkNick, ConflictsAndChanges)
+{
+	server_with_clients_t s;
+	socket_list_t::get_client(0).address.nickname = "host";
+	size_t const ann = s.connect(socket_info_t::playing, 0x0A000001, "ann");
+	size_t const ben = s.connect(socket_info_t::playing, 0x0A000002, "ben");
+	size_t const joining = s.connect(socket_info_t::connected, 0x0A000003, nullptr);
+	for (char const* refused : { "ann", "host", "Admin", "" }) {
+		SCOPED_TRACE(refused);
+		log_capture_t log;
+		nwc_nick_t wish(refused);
+		s.from(ben, wish);
+		EXPECT_STREQ(socket_list_t::get_client(s.ids[ben]).address.nickname.c_str(), "ben");
+		EXPECT_EQ(s.answer(ben), nullptr);
+		EXPECT_FALSE(log.contains("namechange"));
+		EXPECT_EQ(network_take_received_command(), nullptr);
+	}
+	{
+		log_capture_t log;
+		nwc_nick_t same("ben");
+		s.from(ben, same);
+		EXPECT_FALSE(log.contains("namechange"));
+		EXPECT_EQ(network_take_received_command(), nullptr);
+	}
+	log_capture_t log;
+	nwc_nick_t fresh("benjamin");
+	s.from(ben, fresh);
+	EXPECT_STREQ(socket_list_t::get_client(s.ids[ben]).address.nickname.c_str(), "benjamin");
+	auto const told = s.answer_as<nwc_nick_t>(ben);
+	ASSERT_NE(told, nullptr);
+	EXPECT_STREQ(told->get_nickname(), "benjamin");
+	EXPECT_TRUE(log.contains("__ChatLog__:\tnamechange," + std::to_string(s.ids[ben]) + ",10.0.0.2,ben,benjamin"));
+	std::unique_ptr<network_command_t> const news(network_take_received_command());
+	EXPECT_NE(dynamic_cast<nwc_tool_t*>(news.get()), nullptr) << "the news goes to every copy as a tool command";
+	EXPECT_EQ(s.answer(ann), nullptr);
+
+	// A connection that has not joined names nobody; a join asking for a
+	// taken name gets "Client#<id>".
+	nwc_nick_t early("zed");
+	s.from(joining, early);
+	EXPECT_EQ(socket_list_t::get_client(s.ids[joining]).address.nickname.c_str(), nullptr);
+	nwc_join_t join("ann");
+	s.from(joining, join);
+	auto const answer = s.answer_as<nwc_join_t>(joining);
+	ASSERT_NE(answer, nullptr);
+	EXPECT_EQ(std::string(answer->get_nickname()), "Client#" + std::to_string(s.ids[joining]));
+	nwc_join_t::pending_join_client = INVALID_SOCKET;
+}

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "../besch/pak_test_support.h"
+#include "admin_link.h"
+#include "dataobj/nwc_scenario.h"
+#include "dataobj/nwc_scenario_rules.h"
+#include "dataobj/scenario.h"
+#include "dataobj/scenario_forbidden.h"
+#include "script/cached_string.h"
+#include "script/dynamic_string.h"
+#include "script/script_vm.h"
+
+namespace {
+
+using rule_t = scenario_t::forbidden_t;
+
+rule_t* tool_rule(uint8 player, uint16 tool, sint16 waytype = -1)
+{
+	return new rule_t(rule_t::tool_rule, player, tool, waytype);
+}
+
+rule_t* region(uint8 player, uint16 tool, koord nw, koord se, char const* error = nullptr)
+{
+	rule_t* const r = new rule_t(player, tool, -1, nw, se, -128, 127);
+	r->error = error;
+	return r;
+}
+
+std::string keys(scenario_t const& sc)
+{
+	std::string out;
+	for (rule_t const* r : sc.get_rules()) {
+		out += std::to_string(r->type) + "/" + std::to_string(r->player_nr) + "/" + std::to_string(r->tool_id) + "/"
+		       + std::to_string(r->waytype) + (r->error.c_str() && *r->error.c_str() ? ":" + std::string(r->error.c_str()) : "")
+		       + " ";
+	}
+	return out;
+}
+
+// A scripted scenario whose script computes the texts from the player's number.
+script_vm_t* text_script()
+{
+	script_vm_t* const vm = new script_vm_t();
+	EXPECT_EQ(vm->run_string("calls <- 0\n"
+	                         "function get_goal_text(pl) { calls++; return \"goal of \" + pl + \" #\" + calls }\n"
+	                         "function get_result_text(pl) { return \"result of \" + pl }\n"), nullptr);
+	return vm;
+}
+
+} // namespace
+
+
+// The rules stay sorted by key; a rule equal to a listed one is not added
+// twice (the error text does not count) and allowing removes exactly it.
+TEST(ScenarioRules, ForbidAndAllowKeepTheListSorted)
+{
+	tiny_world_t w(4, 4);
+	scenario_t sc(w.get());
+	sc.apply_forbid_rule(tool_rule(3, 0x4005, 1), true);
+	sc.apply_forbid_rule(tool_rule(15, 0x4005), true);
+	sc.apply_forbid_rule(region(15, 0x4005, koord(2, 5), koord(10, 8), "not here"), true);
+	sc.apply_forbid_rule(region(15, 0x4005, koord(2, 5), koord(10, 8), "other text"), true);
+	sc.apply_forbid_rule(region(15, 0x4005, koord(0, 0), koord(1, 1)), true);
+	sc.apply_forbid_rule(tool_rule(15, 0x4005), true);
+	sc.apply_forbid_rule(tool_rule(2, 0x1000), true);
+	EXPECT_EQ(keys(sc), "1/2/4096/-1 1/3/16389/1 1/15/16389/-1 2/15/16389/-1:not here 2/15/16389/-1 ");
+
+	EXPECT_EQ(sc.find_first_rule(rule_t(rule_t::tool_rule, 15, 0x4005, -1)), 2u);
+	EXPECT_EQ(sc.find_first_rule(rule_t(rule_t::region_rule, 15, 0x4005, -1)), 3u);
+	EXPECT_EQ(sc.find_first_rule(rule_t(rule_t::tool_rule, 2, 0x1000, -1)), 0u);
+	EXPECT_EQ(sc.find_first_rule(rule_t(rule_t::tool_rule, 4, 0x1000, -1)), 5u);
+	EXPECT_EQ(sc.find_first_rule(rule_t(rule_t::tool_rule, 0, 0, -1)), 5u);
+
+	sc.apply_forbid_rule(tool_rule(15, 0x4005), false);
+	sc.apply_forbid_rule(region(15, 0x4005, koord(0, 0), koord(1, 1)), false);
+	sc.apply_forbid_rule(region(15, 0x4005, koord(0, 0), koord(3, 3)), false);  // not listed
+	EXPECT_EQ(keys(sc), "1/2/4096/-1 1/3/16389/1 2/15/16389/-1:not here ");
+}
+
+
+// A rule change is a world command: both copies apply it at one step, in
+// the order the server made them; the server reads none from a client.
+TEST(ScenarioRules, ChangesTravelAsWorldCommands)
+{
+	rule_t* const r = region(4, 0x4005, koord(-3, 2), koord(7, 9), "keep out");
+	r->waytype = 2;
+	r->hmin = -5;
+	r->hmax = 12;
+	nwc_scenario_rules_t cmd(17, 3);
+	cmd.set_rule(r, false);
+	std::string const bytes = command_link_t::wire_bytes(cmd);
+	{
+		network_mode_t client(0);
+		command_link_t link;
+		link.send_raw(bytes);
+		std::unique_ptr<network_command_t> const got(network_command_t::read_from_packet(link.receive()));
+		nwc_scenario_rules_t const* const read = dynamic_cast<nwc_scenario_rules_t const*>(got.get());
+		ASSERT_NE(read, nullptr);
+		EXPECT_EQ(read->get_sync_step(), 17u);
+		EXPECT_FALSE(read->is_forbid());
+		ASSERT_NE(read->get_rule(), nullptr);
+		EXPECT_TRUE(*read->get_rule() == *r);
+		EXPECT_STREQ(read->get_rule()->error.c_str(), "keep out");
+		EXPECT_EQ(read->get_rule()->waytype, 2);
+
+		// A damaged rule type fails the packet.
+		std::string damaged = bytes;
+		damaged[6 + 12] = 9;
+		link.send_raw(damaged);
+		EXPECT_EQ(network_command_t::read_from_packet(link.receive()), nullptr);
+	}
+	server_with_clients_t s;
+	size_t const p = s.connect(socket_info_t::playing, 0x0A000001, "p");
+	scenario_t* const sc = new scenario_t(s.w.get());
+	sc->set_script(scenario_t::SCENARIO_SCRIPTED, nullptr);
+	s.w->set_scenario(sc);
+	// From a client, the server takes none.
+	{
+		log_capture_t log;
+		s.links[p]->send_raw(bytes);
+		EXPECT_EQ(network_command_t::read_from_packet(s.links[p]->receive()), nullptr);
+	}
+	sc->change_forbid_rule(tool_rule(15, 0x4005), true);
+	sc->change_forbid_rule(tool_rule(15, 0x4005), false);
+	EXPECT_TRUE(sc->get_rules().empty()) << "not before the next step";
+	for (bool forbid : { true, false }) {
+		std::string const sent = s.raw_answer(p);
+		ASSERT_EQ(server_with_clients_t::id_of(sent), network_command_t::NWC_SCENARIO_RULES);
+		EXPECT_EQ(server_with_clients_t::long_at(sent, 10), s.w->get_sync_steps() + 1);
+		EXPECT_EQ(sent.back(), forbid ? 1 : 0);
+	}
+	// The server's own copies, run at their step: forbidden, then allowed.
+	while (network_command_t* const own = network_take_received_command()) {
+		EXPECT_FALSE(own->execute(s.w.get())) << "queued for its step";
+	}
+	s.w->fixed_ratio_frame();
+	s.w->do_queued_commands();
+	EXPECT_TRUE(sc->get_rules().empty());
+	sc->change_forbid_rule(tool_rule(15, 0x4005), true);
+	while (network_command_t* const own = network_take_received_command()) {
+		EXPECT_FALSE(own->execute(s.w.get()));
+	}
+	s.w->fixed_ratio_frame();
+	s.w->do_queued_commands();
+	EXPECT_EQ(keys(*sc), "1/15/16389/-1 ");
+}
+
+
+// The server computes the texts a client asks for, answers a request for a
+// cached text with the cached one, and answers nothing else: no other
+// function, no number beyond 15, and no more requests than its limit.
+TEST(ScenarioTexts, TheServerAnswersPermittedRequestsOnly)
+{
+	dynamic_string::clear_cache();
+	server_with_clients_t s;
+	size_t const p = s.connect(socket_info_t::playing, 0x0A000001, "p");
+	scenario_t* const sc = new scenario_t(s.w.get());
+	sc->set_script(scenario_t::SCENARIO_SCRIPTED, text_script());
+	s.w->set_scenario(sc);
+	auto ask = [&s, p](uint16 request, char const* call) {
+		nwc_scenario_t cmd(request, call);
+		s.from(p, cmd);
+		return s.answer_as<nwc_scenario_t>(p);
+	};
+	auto const fresh = ask(nwc_scenario_t::CALL_SCRIPT_ANSWER, "get_goal_text(3)");
+	ASSERT_NE(fresh, nullptr);
+	EXPECT_EQ(fresh->request, nwc_scenario_t::CALL_SCRIPT_ANSWER);
+	EXPECT_STREQ(fresh->function_call.c_str(), "get_goal_text(3)");
+	EXPECT_STREQ(fresh->result.c_str(), "goal of 3 #1");
+	auto const cached = ask(nwc_scenario_t::CALL_SCRIPT, "get_goal_text(3)");
+	ASSERT_NE(cached, nullptr);
+	EXPECT_EQ(cached->request, nwc_scenario_t::CALL_SCRIPT_ANSWER);
+	EXPECT_STREQ(cached->result.c_str(), "goal of 3 #1");
+	auto const forced = ask(nwc_scenario_t::CALL_SCRIPT_ANSWER, "get_goal_text(3)");
+	ASSERT_NE(forced, nullptr);
+	EXPECT_STREQ(forced->result.c_str(), "goal of 3 #2");
+
+	uint32 const entries = dynamic_string::count_cached_results();
+	for (char const* refused : { "start()", "get_goal_text(16)", "get_goal_text(3);start()", "get_goal_text(-1)",
+	                             "calls", "", "get_goal_text(003)" }) {
+		SCOPED_TRACE(refused);
+		log_capture_t log;
+		EXPECT_EQ(ask(nwc_scenario_t::CALL_SCRIPT_ANSWER, refused), nullptr);
+		EXPECT_TRUE(log.contains("refused"));
+	}
+	EXPECT_EQ(dynamic_string::count_cached_results(), entries);
+	EXPECT_EQ(ask(nwc_scenario_t::UPDATE_WON_LOST, "get_goal_text(3)"), nullptr) << "the server's own kind";
+
+	uint32 answered = 3;
+	while (answered < nwc_scenario_t::REQUESTS_PER_PERIOD) {
+		ASSERT_NE(ask(nwc_scenario_t::CALL_SCRIPT, "get_result_text(1)"), nullptr);
+		answered++;
+	}
+	{
+		log_capture_t log;
+		EXPECT_EQ(ask(nwc_scenario_t::CALL_SCRIPT, "get_result_text(1)"), nullptr);
+		EXPECT_TRUE(log.contains("asks for too many texts"));
+	}
+	tiny_world_t::advance_time(nwc_scenario_t::REQUEST_PERIOD_MS + 1);
+	EXPECT_NE(ask(nwc_scenario_t::CALL_SCRIPT, "get_result_text(1)"), nullptr);
+	dynamic_string::clear_cache();
+}
+
+
+// A client asks the server for a text it lacks, once per text, and takes
+// the answer into its cache; it learns who won and lost.
+TEST(ScenarioTexts, ClientsAskAndLearn)
+{
+	dynamic_string::clear_cache();
+	network_mode_t client(0);
+	command_link_t link;
+	socket_list_t::add_client(link.pair.b);  // entry 0: the connection to the server
+	socket_list_t::change_state(0, socket_info_t::playing);
+	tiny_world_t w(4, 4);
+	w.add_players();
+	scenario_t* const sc = new scenario_t(w.get());
+	sc->set_script(scenario_t::SCENARIO_SCRIPTED_REMOTE, nullptr);
+	w->set_scenario(sc);
+
+	sc->update_texts();
+	EXPECT_STREQ(sc->get_goal_text(), "Waiting for server response...");
+	network_flush_send_queues(0);
+	std::vector<std::string> asked;
+	for (int i = 0; i < 6; i++) {
+		std::unique_ptr<network_command_t> const got(network_command_t::read_from_packet(link.receive(link.pair.a)));
+		nwc_scenario_t const* const request = dynamic_cast<nwc_scenario_t const*>(got.get());
+		ASSERT_NE(request, nullptr);
+		EXPECT_EQ(request->request, nwc_scenario_t::CALL_SCRIPT_ANSWER);
+		asked.push_back(request->function_call.c_str());
+	}
+	EXPECT_NE(std::find(asked.begin(), asked.end(), "get_goal_text(0)"), asked.end());
+	sc->update_texts();
+	network_flush_send_queues(0);
+	usleep(50 * 1000);
+	EXPECT_EQ(loopback_pair_t::drain(link.pair.a), 0u) << "asked once per text";
+
+	nwc_scenario_t answer(nwc_scenario_t::CALL_SCRIPT_ANSWER, "get_goal_text(0)", "build a railway");
+	command_link_t from_server;
+	std::unique_ptr<network_command_t> const got(from_server.transmit(answer));
+	ASSERT_NE(got, nullptr);
+	EXPECT_TRUE(got->execute(w.get()));
+	EXPECT_STREQ(sc->get_goal_text(), "build a railway");
+
+	nwc_scenario_t won(nwc_scenario_t::UPDATE_WON_LOST, nullptr);
+	won.won_mask = 1;
+	std::unique_ptr<network_command_t> const got_won(from_server.transmit(won));
+	ASSERT_NE(got_won, nullptr);
+	got_won->execute(w.get());
+	EXPECT_EQ(sc->get_won_players(), 1u);
+	EXPECT_EQ(sc->get_lost_players(), 0xFFFEu);
+	EXPECT_EQ(sc->player_completion(0), 100);
+	EXPECT_EQ(sc->player_completion(1), -1);
+
+	// Without a scripted scenario, nothing happens.
+	w->set_scenario(new scenario_t(w.get()));
+	nwc_scenario_t late(nwc_scenario_t::CALL_SCRIPT_ANSWER, "get_goal_text(1)", "x");
+	std::unique_ptr<network_command_t> const got_late(from_server.transmit(late));
+	got_late->execute(w.get());
+	EXPECT_EQ(dynamic_string::get_cached_result("get_goal_text(1)", 100000), nullptr);
+	socket_list_t::get_client(0).socket = INVALID_SOCKET;
+	dynamic_string::clear_cache();
+}
