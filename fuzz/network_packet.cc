@@ -5,14 +5,16 @@
 //
 // Input: one mode byte (bit 0: this copy is a client, bit 1: the peer
 // cannot read, so what is sent to it waits in its queue, bit 2: the peer has
-// connected but not joined the game), two bytes of the
+// connected but not joined the game, bit 3: the world has a scripted
+// scenario), two bytes of the
 // companies the peer has unlocked, one byte of this copy's client id when a
 // client, then the bytes the peer sends.
 //
 // KOL_NETWORK_SEEDS=<folder>/ makes the target write inputs there at
 // start-up: packets of our own commands, as the seeds of the corpus.
 // KOL_NETWORK_LOG=1 writes the program's messages to standard error, to
-// follow what an input does.
+// follow what an input does. The server's administration password is
+// ADMIN_PASSWORD, so that inputs can reach the administration services.
 
 #include <cstdint>
 #include <cstdio>
@@ -22,9 +24,15 @@
 
 #include "dataobj/checklist.h"
 #include "dataobj/network.h"
+#include "dataobj/network_address_list.h"
 #include "dataobj/network_cmd.h"
 #include "dataobj/network_socket_list.h"
 #include "dataobj/nwc_auth_player.h"
+#include "dataobj/nwc_chat.h"
+#include "dataobj/nwc_nick.h"
+#include "dataobj/nwc_scenario.h"
+#include "dataobj/nwc_service.h"
+#include "dataobj/scenario.h"
 #include "dataobj/nwc_check.h"
 #include "dataobj/nwc_chg_player.h"
 #include "dataobj/nwc_tool.h"
@@ -42,6 +50,7 @@ namespace {
 constexpr uint16 fake_port = 13353;
 constexpr size_t header_size = 4;
 constexpr size_t max_sent = 60000;  // fits the connection's buffer at once
+char const* const ADMIN_PASSWORD = "fuzz-admin";
 
 // Forgets every entry, so that each input starts with the same list.
 void clear_socket_list()
@@ -61,8 +70,9 @@ struct network_t
 	int listen_pair[2] = { -1, -1 };  // entry 0 of a server: never connected to
 	int link[2] = { -1, -1 };         // ours, the peer's
 	uint32 client = 0;
+	uint8 own_id;
 
-	network_t(bool is_client, bool joined, uint16 unlocked, uint8 own_id)
+	network_t(bool is_client, bool joined, uint16 unlocked, uint8 own_id) : own_id(own_id)
 	{
 		clear_socket_list();
 		socketpair(AF_UNIX, SOCK_STREAM, 0, link);
@@ -96,6 +106,22 @@ struct network_t
 		close(link[1]);
 		network_server_port = 0;
 		umgebung_t::network_game = false;
+		network_ban_list().clear();
+		nwc_service_t::clear_tries();
+		umgebung_t::quit_program = false;
+		remove_reload_files();
+	}
+
+	// A synchronisation saves and reloads the world in the current folder.
+	void remove_reload_files() const
+	{
+		char name[64];
+		snprintf(name, sizeof name, "server%u-network.sve", (unsigned)fake_port);
+		remove(name);
+		snprintf(name, sizeof name, "server%u-pwdhash.sve", (unsigned)fake_port);
+		remove(name);
+		snprintf(name, sizeof name, "client%u-network.sve", (unsigned)own_id);
+		remove(name);
 	}
 
 	bool peer_connected() const
@@ -169,6 +195,35 @@ void write_seeds(std::string const& folder, karte_t* welt)
 	std::string stamped = depot;
 	stamped[18] = 1;  // from_server, behind the client id, the step and the map counter
 	write_seed(folder, "client_stamped_tool", client, stamped + news);
+
+	nwc_chat_t chat("hi", 0, "someone", nullptr);
+	nwc_chat_t whisper("psst", 15, "someone", "Server#0");
+	nwc_nick_t nick("newname");
+	write_seed(folder, "chat_and_nick", server, wire_bytes(chat) + wire_bytes(whisper) + wire_bytes(nick));
+	write_seed(folder, "client_chat", client, wire_bytes(chat) + wire_bytes(whisper) + wire_bytes(nick));
+
+	std::string const unjoined(std::string("\x04\x00\x00\x00", header_size));
+	nwc_service_t login(nwc_service_t::SRV_LOGIN_ADMIN, 0, ADMIN_PASSWORD);
+	std::string admin = wire_bytes(login);
+	for (uint32 service : { nwc_service_t::SRV_GET_CLIENT_LIST, nwc_service_t::SRV_GET_BLACK_LIST,
+	                        nwc_service_t::SRV_GET_COMPANY_LIST, nwc_service_t::SRV_UNLOCK_COMPANY,
+	                        nwc_service_t::SRV_ADMIN_MSG, nwc_service_t::SRV_KICK_CLIENT }) {
+		nwc_service_t cmd(service, 0, "text");
+		admin += wire_bytes(cmd);
+	}
+	nwc_service_t ban(nwc_service_t::SRV_BAN_IP, 0, "10.1.2.3");
+	nwc_service_t unban(nwc_service_t::SRV_UNBAN_IP, 0, "10.1.2.3");
+	write_seed(folder, "admin_services", unjoined, admin + wire_bytes(ban) + wire_bytes(unban));
+
+	std::string const scripted(std::string("\x08\x00\x03\x00", header_size));
+	nwc_scenario_t text(nwc_scenario_t::CALL_SCRIPT, "get_goal_text(0)");
+	nwc_scenario_t other(nwc_scenario_t::CALL_SCRIPT_ANSWER, "start()");
+	write_seed(folder, "scenario_texts", scripted, wire_bytes(text) + wire_bytes(other));
+	std::string const scripted_client(std::string("\x09\x00\x03\x02", header_size));
+	nwc_scenario_t answer_text(nwc_scenario_t::CALL_SCRIPT_ANSWER, "get_goal_text(0)", "goal");
+	nwc_scenario_t won(nwc_scenario_t::UPDATE_WON_LOST, nullptr);
+	won.won_mask = 2;
+	write_seed(folder, "client_scenario", scripted_client, wire_bytes(answer_text) + wire_bytes(won));
 }
 
 } // namespace
@@ -176,6 +231,7 @@ void write_seeds(std::string const& folder, karte_t* welt)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
 	umgebung_t::debug_level = 0;
+	umgebung_t::server_admin_pw = ADMIN_PASSWORD;
 	if (getenv("KOL_NETWORK_LOG")) {
 		init_logging("stderr", true, false, nullptr);
 		umgebung_t::debug_level = 3;
@@ -198,6 +254,11 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 	uint16 const unlocked = (uint16)(data[1] << 8 | data[2]);
 	tiny_world_t w(8, 8);
 	w.add_players();
+	if (data[0] & 8) {
+		scenario_t* const scenario = new scenario_t(w.get());
+		scenario->set_script(is_client ? scenario_t::SCENARIO_SCRIPTED_REMOTE : scenario_t::SCENARIO_SCRIPTED, nullptr);
+		w->set_scenario(scenario);
+	}
 	bool const joined = (data[0] & 4) == 0;
 	network_t net(is_client, joined, unlocked, data[3]);
 

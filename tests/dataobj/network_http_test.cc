@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "../besch/pak_test_support.h"
@@ -143,7 +145,33 @@ TEST(NetworkHttp, AnnouncementPostsTheForm)
 	// The form of the same moment, up to the fields that change with time.
 	EXPECT_EQ(request.substr(body, 40), std::string(form.get_str()).substr(0, 40));
 
+	// A body goes into the file named, when one is.
+	temp_folder_t dir;
+	http_test_server_t with_body({ { answer("200 OK", "Content-Length: 3", "ok\n") } });
+	std::string const file = dir.file("answer.txt");
+	EXPECT_EQ(network_http_post(with_body.address().c_str(), "/announce", "a=1", file.c_str()), nullptr);
+	std::ifstream in(file);
+	std::string const saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	EXPECT_EQ(saved, "ok\n");
+
 	http_test_server_t refusing({ { answer("500 Internal Server Error", "Content-Length: 0", "") } });
 	EXPECT_STREQ(network_http_post(refusing.address().c_str(), "/announce", "a=1", ""),
 	             "Error: server answered with status 500");
+}
+
+
+// A header line keeps its first 1023 characters; control characters such
+// as the CR before the line feed never reach it.
+TEST(NetworkHttp, LongHeaderLinesAreCut)
+{
+	loopback_only_t loopback;
+	std::string const long_value(2000, 'v');
+	http_test_server_t server({ { answer("200 OK", ("X-Long: " + long_value + "\r\nContent-Length: 2").c_str(), "ab") } });
+	log_capture_t log;
+	cbuffer_t buf;
+	EXPECT_EQ(network_http_get(server.address().c_str(), "/list?format=csv", buf), nullptr);
+	EXPECT_STREQ(buf.get_str(), "ab");
+	std::string const cut = "received header: X-Long: " + long_value.substr(0, 1023 - 8) + "\n";
+	EXPECT_TRUE(log.contains(cut)) << log.text().substr(0, 300);
+	EXPECT_TRUE(log.contains("received header: HTTP/1.1 200 OK\n"));
 }
