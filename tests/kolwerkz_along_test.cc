@@ -7,6 +7,7 @@
 #include "besch/way_obj_besch.h"
 #include "boden/grund.h"
 #include "dings/bruecke.h"
+#include "dings/leitung.h"
 #include "dings/signal.h"
 #include "dings/zeiger.h"
 #include "tool_world_fixture.h"
@@ -244,4 +245,56 @@ TEST(sign_tool, single_clicks_place_turn_and_refuse)
 	// Another player's signal is not turned.
 	EXPECT_STRNE(signals.work(w.world.get(), w.other(), w.at(3, 5)), nullptr);
 	EXPECT_EQ(s->get_dir(), ribi_t::east | ribi_t::west);
+}
+
+
+// ---- the remover's later steps ----
+
+// One thing per click in its order: a sign before its road, a wire before
+// its track, a power line, and bridges and tunnels whole from their ends.
+TEST(remover, signs_wires_lines_bridges_and_tunnels)
+{
+	valley_t w;
+	spieler_t* const sp = w.player();
+	wkz_remover_t remover;
+	remover.flags = werkzeug_t::WFL_LOCAL;
+
+	w.row(w.road, 11, 14, 12);
+	grund_t* const street = w.ground(12, 12);
+	roadsign_t* const sign =
+		new roadsign_t(w.world.get(), sp, street->get_pos(), ribi_t::east, roadsign_t::find_besch("OneWay"));
+	street->obj_add(sign);
+	sign->laden_abschliessen();
+	EXPECT_EQ(remover.work(w.world.get(), sp, street->get_pos()), nullptr);
+	EXPECT_EQ(street->find<roadsign_t>(), nullptr);
+	EXPECT_TRUE(street->hat_weg(road_wt));
+	EXPECT_EQ(remover.work(w.world.get(), sp, street->get_pos()), nullptr);
+	EXPECT_FALSE(street->hat_weg(road_wt));
+
+	w.row(w.rail, 11, 14, 14);
+	wayobj_t::extend_wayobj(w.world.get(), w.at(12, 14), sp, ribi_t::east | ribi_t::west, wayobj_t::find_besch("Catenary"));
+	grund_t* const track = w.ground(12, 14);
+	ASSERT_NE(track->find<wayobj_t>(), nullptr);
+	EXPECT_EQ(remover.work(w.world.get(), sp, track->get_pos()), nullptr);
+	EXPECT_EQ(track->find<wayobj_t>(), nullptr);
+	EXPECT_TRUE(track->hat_weg(track_wt));
+
+	grund_t* const field = w.ground(13, 2);
+	leitung_t* const line = new leitung_t(w.world.get(), field->get_pos(), sp);
+	field->obj_add(line);
+	line->laden_abschliessen();
+	EXPECT_EQ(remover.work(w.world.get(), sp, field->get_pos()), nullptr);
+	EXPECT_EQ(field->get_leitung(), nullptr);
+
+	ASSERT_EQ(brueckenbauer_t::baue(w.world.get(), sp, koord(4, 5), w.bridge), nullptr);
+	EXPECT_EQ(remover.work(w.world.get(), sp, w.at(9, 5)), nullptr);
+	EXPECT_FALSE(w.ground(4, 5)->ist_bruecke() || w.ground(9, 5)->ist_bruecke());
+	EXPECT_EQ(w->lookup(koord3d(6, 5, 0)), nullptr) << "the span is gone";
+
+	w.raise(12, 6, 14, 9);
+	ASSERT_EQ(tunnelbauer_t::baue(w.world.get(), sp, koord(11, 7), tunnelbauer_t::get_besch("Bore"), true), nullptr);
+	ASSERT_TRUE(w.ground(11, 7)->ist_tunnel());
+	EXPECT_EQ(remover.work(w.world.get(), sp, w.at(11, 7)), nullptr);
+	EXPECT_FALSE(w.ground(11, 7)->ist_tunnel());
+	EXPECT_FALSE(w.ground(15, 7)->ist_tunnel());
 }

@@ -2,6 +2,8 @@
 // precedence, labels, and forests.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "demoset/loaded_set.h"
 #include "bauer/tunnelbauer.h"
 #include "boden/brueckenboden.h"
@@ -10,7 +12,10 @@
 #include "dings/tunnel.h"
 #include "boden/wege/weg.h"
 #include "dings/baum.h"
+#include "dings/gebaeude.h"
 #include "dings/label.h"
+#include "dings/senke.h"
+#include "kolfab.h"
 #include "kolwerkz.h"
 #include "kolworld.h"
 #include "player/spieler.h"
@@ -161,4 +166,74 @@ TEST(remover, a_wayless_portal_and_a_bridgeless_end_come_down)
 	EXPECT_EQ(remover.work(w.get(), anna, end), nullptr);
 	EXPECT_EQ(w.ground(5, 5)->get_typ(), grund_t::boden);
 	EXPECT_EQ(w.ground(5, 5)->get_weg(road_wt), nullptr);
+}
+
+
+// The parameter "%i%i,%s" chooses the tree: its first digit 0 keeps to the
+// climate, its second 1 gives a random age; an unknown name or a full
+// square plants nothing.
+TEST(plant_tree, parameter_forms_and_full_squares)
+{
+	loaded_set_t set;
+	ASSERT_TRUE(obj_reader_t::load(demo_folder.c_str(), "Loading paks ..."));
+	ASSERT_TRUE(obj_reader_t::laden_abschliessen());
+	tiny_world_t w(16, 16, 0);
+	spieler_t* const anna = w.player(0);
+	wkz_plant_tree_t tool;
+	auto const trees_on = [&](sint16 x, sint16 y) {
+		grund_t const* const gr = w.ground(x, y);
+		int n = 0;
+		for (uint8 i = 0; i < gr->get_top(); i++) {
+			n += gr->obj_bei(i)->get_typ() == ding_t::baum ? 1 : 0;
+		}
+		return n;
+	};
+	struct case_t { char const* param; koord at; bool planted; };
+	case_t const cases[] = {
+		{ "00,Oak", koord(2, 2), true },       // the climate allows oaks
+		{ "00,Palm", koord(3, 2), false },     // but no palms
+		{ "10,Palm", koord(4, 2), true },      // unless the climate is not asked
+		{ "01,Oak", koord(5, 2), true },       // any age
+		{ "00,Baobab", koord(6, 2), false },   // no such tree
+		{ "", koord(7, 2), true },             // a tree of the climate
+	};
+	for (case_t const& c : cases) {
+		tool.set_default_param(c.param);
+		char const* const result = tool.work(w.get(), anna, w.ground(c.at.x, c.at.y)->get_pos());
+		EXPECT_EQ(result == nullptr, c.planted) << c.param;
+		EXPECT_EQ(trees_on(c.at.x, c.at.y), c.planted ? 1 : 0) << c.param;
+	}
+	tool.set_default_param("00,Oak");
+	uint8 const room = w->get_settings().get_max_no_of_trees_on_square();
+	for (uint8 i = 0; i < room + 2; i++) {
+		tool.work(w.get(), anna, w.ground(9, 9)->get_pos());
+	}
+	EXPECT_EQ(trees_on(9, 9), (int)room);
+	EXPECT_STREQ(tool.work(w.get(), anna, w.ground(9, 9)->get_pos()), "");
+}
+
+
+// A transformer goes on bare flat land beside a factory, once per factory.
+TEST(transformer, a_drain_beside_a_factory_only_once)
+{
+	tiny_world_t w;
+	spieler_t* const anna = w.player(0);
+	grund_t* const site = w.ground(3, 3);
+	auto factory = std::make_unique<fabrik_t>(w.get(), site->get_pos(), nullptr, nullptr, 0);
+	gebaeude_t* const building = new gebaeude_t(w.get(), site->get_pos(), nullptr, nullptr);
+	building->set_fab(factory.get());
+	site->obj_add(building);
+	w.lay_road({ koord(4, 3), koord(5, 3) });
+
+	wkz_transformer_t tool;
+	EXPECT_STREQ(tool.work(w.get(), anna, w.ground(6, 6)->get_pos()), "Transformer only next to factory!");
+	EXPECT_STREQ(tool.work(w.get(), anna, w.ground(4, 3)->get_pos()), "Transformer only on flat bare land!");
+	EXPECT_EQ(tool.work(w.get(), anna, w.ground(3, 4)->get_pos()), nullptr);
+	senke_t const* const drain = w.ground(3, 4)->find<senke_t>();
+	ASSERT_NE(drain, nullptr);
+	EXPECT_EQ(drain->get_factory(), factory.get());
+	EXPECT_TRUE(factory->is_transformer_connected());
+	EXPECT_STREQ(tool.work(w.get(), anna, w.ground(2, 3)->get_pos()), "Only one transformer per factory!");
+	// The drain refers to the factory: it goes with the map first.
+	w->destroy_map();
 }

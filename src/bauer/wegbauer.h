@@ -90,6 +90,8 @@ public:
 	koord3d_vector_t const& get_route() const { return route; }
 	uint32 get_count() const { return route.get_count(); }
 	vector_tpl<uint32> const& get_terraform_index() const { return terraform_index; }
+	// The nodes that the last route search took, both directions together.
+	uint32 get_search_steps() const { return search_steps; }
 
 	// ---- route searches (wegbauer_route.cc) ----
 	// Searches both ways and keeps the cheaper route (the reverse one on a
@@ -200,6 +202,7 @@ private:
 	uint32 maximum;                  // search cost limit; longest route built
 	koord3d_vector_t route;          // from the reached end back to the start, or start to end
 	vector_tpl<uint32> terraform_index;  // i: the step from route[i] to route[i + 1] is reshaped
+	uint32 search_steps = 0;
 };
 
 #endif

@@ -83,6 +83,7 @@ void wegbauer_t::calc_route(koord3d const start, koord3d const ziel)
 void wegbauer_t::calc_route(vector_tpl<koord3d> const& start, vector_tpl<koord3d> const& ziel)
 {
 	INT_CHECK("wegbauer 1");
+	search_steps = 0;
 	if (build_type == air && besch && besch->get_styp() == 1) {
 		kol_assert(start.get_count() == 1 && ziel.get_count() == 1);
 		intern_calc_runway_route(start[0], ziel[0]);
@@ -340,6 +341,7 @@ sint32 wegbauer_t::intern_calc_route(vector_tpl<koord3d> const& start, vector_tp
 	}
 	INT_CHECK("wegbauer 7");
 
+	search_steps += step;
 	bool const exhausted = step >= step_limit || pool_full;
 	if (!t || !holds(ziel, t->gr->get_pos()) || exhausted || !t->parent) {
 		route_t::RELEASE_NODE();

@@ -1,7 +1,12 @@
 // Taking down whole bridges and tunnels.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "dings/bruecke.h"
+#include "dings/leitung.h"
+#include "gui/werkzeug_waehler.h"
+#include "kolmenu.h"
 #include "dings/pillar.h"
 #include "dings/tunnel.h"
 #include "wegbauer_fixture.h"
@@ -168,4 +173,67 @@ TEST(tunnelbauer_remove, what_the_player_may_not_remove_keeps_the_tunnel)
 	ASSERT_EQ(tunnelbauer_t::baue(w.world.get(), w.player(), koord(5, 7), w.tunnel, false), nullptr);
 	EXPECT_STREQ(tunnelbauer_t::remove(w.world.get(), w.other(), w.at(5, 7), road_wt), "Der Tunnel ist nicht frei!\n");
 	EXPECT_TRUE(w.ground(5, 7)->ist_tunnel());
+}
+
+
+// A power-line bridge comes down to fresh lines of the former owners on
+// both heads, joined to the lines beyond them.
+TEST(brueckenbauer_remove, a_power_line_bridge_leaves_lines_on_its_heads)
+{
+	wegbauer_world_t w(16, { test_bridge_node("Span", powerline_wt, 200, 5) });
+	w.lower(6, 0, 7, 15);
+	w.lower(6, 0, 7, 15);
+	spieler_t* const sp = w.player();
+	for (sint16 x : { 3, 4, 9, 10 }) {
+		grund_t* const gr = w.ground(x, 5);
+		leitung_t* const line = new leitung_t(w.world.get(), gr->get_pos(), sp);
+		gr->obj_add(line);
+		line->laden_abschliessen();
+	}
+	ASSERT_EQ(brueckenbauer_t::baue(w.world.get(), sp, koord(4, 5), brueckenbauer_t::get_besch("Span")), nullptr);
+	ASSERT_TRUE(w.ground(4, 5)->ist_bruecke() && w.ground(9, 5)->ist_bruecke());
+	EXPECT_EQ(brueckenbauer_t::remove(w.world.get(), sp, koord3d(6, 5, w.ground(4, 5)->get_hoehe() + 1), powerline_wt),
+	          nullptr);
+	for (sint16 x : { 4, 9 }) {
+		grund_t const* const head = w.ground(x, 5);
+		EXPECT_EQ(head->get_typ(), grund_t::boden) << x;
+		leitung_t const* const line = static_cast<leitung_t const*>(head->get_leitung());
+		ASSERT_NE(line, nullptr) << x;
+		EXPECT_EQ(line->get_besitzer(), sp) << x;
+		ribi_t::ribi const outward = x == 4 ? ribi_t::west : ribi_t::east;
+		EXPECT_EQ(line->get_ribi() & outward, outward) << x;
+		EXPECT_EQ(line->get_net(), static_cast<leitung_t const*>(w.ground(x == 4 ? 3 : 10, 5)->get_leitung())->get_net());
+	}
+	for (sint16 x = 5; x <= 8; x++) {
+		EXPECT_EQ(w->access(x, 5)->get_boden_count(), 1) << x;
+	}
+}
+
+
+// The bridge palette lists the bridges of the way type slowest first; the
+// tunnel palette orders equally fast tunnels by date and then by name.
+TEST(builder_menus, bridges_by_speed_and_tunnels_by_speed_date_and_name)
+{
+	wegbauer_world_t w(16, { test_bridge_node("Express", road_wt, 100, 5, 0, 0, 120),
+	                         test_bridge_node("Slow", road_wt, 100, 5, 0, 0, 30),
+	                         test_bridge_node("Railway", track_wt, 100, 5),
+	                         test_tunnel_node("Adit", road_wt, 100, 2) });
+	auto const names = [](werkzeug_waehler_t const& palette) {
+		std::string all;
+		for (uint32 i = 0; i < palette.get_tool_count(); i++) {
+			all += std::string(i ? " " : "") + palette.get_tool(i)->get_default_param(nullptr);
+		}
+		return all;
+	};
+	auto* const bridges = new werkzeug_waehler_t(w.world.get(), "Bridges", "", 1, koord(32, 32), true);
+	brueckenbauer_t::fill_menu(bridges, road_wt, w.world.get());
+	ASSERT_EQ(bridges->get_tool_count(), 4u);
+	EXPECT_STREQ(bridges->get_tool(0)->get_default_param(nullptr), "Slow");
+	EXPECT_STREQ(bridges->get_tool(3)->get_default_param(nullptr), "Express");
+	auto* const tunnels = new werkzeug_waehler_t(w.world.get(), "Tunnels", "", 1, koord(32, 32), true);
+	tunnelbauer_t::fill_menu(tunnels, road_wt, w.world.get());
+	EXPECT_EQ(names(*tunnels), "Adit Tunnel");
+
+	delete bridges;
+	delete tunnels;
 }
