@@ -1,6 +1,6 @@
-// Every map tool of the land, marker, removal and tree kinds gives the same
-// world whether a copy runs it through the network tool command or works it
-// locally: the two saves are byte for byte the same.
+// Every map tool of the land, marker, removal, tree, way and sign kinds
+// gives the same world whether a copy runs it through the network tool
+// command or works it locally: the two saves are byte for byte the same.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -128,6 +128,9 @@ TEST(tool_command, each_tool_gives_the_same_world_by_command_and_locally)
 		{ "transformer", wkz_transformer_t::tool_id, nullptr, {}, koord3d(12, 2, 0), 0 },
 		{ "plant_tree", wkz_plant_tree_t::tool_id, nullptr, {}, koord3d(13, 9, 0), 0 },
 		{ "forest", wkz_forest_t::tool_id, nullptr, { koord3d(9, 11, 0) }, koord3d(13, 14, 0), 0 },
+		{ "way", wkz_wegebau_t::tool_id, "Road", { koord3d(2, 10, 0) }, koord3d(8, 10, 0), 0 },
+		{ "way_remover", wkz_wayremover_t::tool_id, "1", { koord3d(2, 5, 0) }, koord3d(4, 5, 0), 0 },
+		{ "sign", wkz_roadsign_t::tool_id, "OneWay", {}, koord3d(3, 5, 0), 0 },
 	};
 	for (tool_case_t const& c : cases) {
 		SCOPED_TRACE(c.name);
