@@ -45,7 +45,6 @@ struct goods_fixture_t
 	reader_scope_t scope;
 	base_set_scope_t base;
 	std::vector<std::unique_ptr<tiled_halt_t>> stops;
-	ware_besch_t const* replaced_passengers = nullptr;
 
 	explicit goods_fixture_t(int extra_kinds = 0, uint16 fare = 0)
 	{
@@ -79,7 +78,6 @@ struct goods_fixture_t
 		lorry.freight = "Coal";
 		nodes.push_back(vehicle_node("Lorry", lorry));
 		if (fare != 0) {
-			replaced_passengers = warenbauer_t::passenger_goods;
 			nodes.push_back(good_node("Passagiere", { .value = fare, .unit = "Passagiere" }));
 		}
 		EXPECT_TRUE(read_tree(root_node(nodes), "goods.pak"));
@@ -90,10 +88,6 @@ struct goods_fixture_t
 	{
 		halthandle_t::init(0);
 		hausbauer_t::clear_besch();
-		if (replaced_passengers) {
-			// The registry keeps a replaced descriptor allocated.
-			obj_reader_t::delete_unkept_tree(const_cast<ware_besch_t*>(replaced_passengers));
-		}
 	}
 
 	static ware_besch_t const* good(char const* name) { return warenbauer_t::get_info_by_name(name); }

@@ -12,6 +12,7 @@
 #include "hausbauer.h"
 
 stringhashtable_tpl<fabrik_besch_t const*> fabrikbauer_t::table;
+vector_tpl<fabrik_besch_t*> fabrikbauer_t::overlaid;
 
 namespace {
 
@@ -56,8 +57,9 @@ bool fabrikbauer_t::register_besch(fabrik_besch_t* besch)
 		program_log->warning("fabrikbauer_t::register_besch()", "factory %s has no productivity; 1 is taken", name);
 		besch->set_produktivitaet(1);
 	}
-	if (table.remove(name)) {
+	if (fabrik_besch_t const* const old = table.remove(name)) {
 		program_log->warning("fabrikbauer_t::register_besch()", "Object %s was overlaid by addon!", name);
+		overlaid.append(const_cast<fabrik_besch_t*>(old));
 	}
 	return table.put(name, besch);
 }
@@ -84,7 +86,15 @@ bool fabrikbauer_t::alles_geladen()
 		}
 		pakset_info_t::append_besch(besch);
 	}
+	free_overlaid();
 	return true;
+}
+
+void fabrikbauer_t::free_overlaid()
+{
+	while (!overlaid.empty()) {
+		free_besch(overlaid.pop_back());
+	}
 }
 
 int fabrikbauer_t::finde_anzahl_hersteller(ware_besch_t const* ware, uint16 time)
@@ -216,6 +226,7 @@ void fabrikbauer_t::free_besch(fabrik_besch_t* besch)
 
 void fabrikbauer_t::clear_besch()
 {
+	free_overlaid();
 	while (!table.empty()) {
 		free_besch(const_cast<fabrik_besch_t*>(table.remove_first()));
 	}

@@ -3,6 +3,7 @@
 
 #include "../besch/fabrik_besch.h"
 #include "../tpl/stringhashtable_tpl.h"
+#include "../tpl/vector_tpl.h"
 
 /**
  * The registry of factory kinds, kept by name. Static members only; the
@@ -48,6 +49,10 @@ private:
 	static bool chain_can_rotate(fabrik_besch_t const* besch, uint32 depth);
 
 	static stringhashtable_tpl<fabrik_besch_t const*> table;
+	// Kinds a later one of their name replaced, freed once their successors'
+	// checksums are keyed by the name.
+	static vector_tpl<fabrik_besch_t*> overlaid;
+	static void free_overlaid();
 };
 
 #endif

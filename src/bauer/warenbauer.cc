@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "../besch/reader/obj_reader.h"
 #include "../besch/spezial_obj_tpl.h"
 #include "../besch/ware_besch.h"
 #include "../dataobj/translator.h"
@@ -15,6 +16,7 @@ ware_besch_t const* warenbauer_t::none_goods = nullptr;
 uint8 warenbauer_t::max_catg_index = 0;
 stringhashtable_tpl<ware_besch_t const*> warenbauer_t::goods_by_name;
 vector_tpl<ware_besch_t*> warenbauer_t::goods_list;
+vector_tpl<ware_besch_t*> warenbauer_t::overlaid;
 
 namespace {
 
@@ -51,6 +53,7 @@ bool warenbauer_t::register_besch(ware_besch_t* besch)
 	if (ware_besch_t const* const old = goods_by_name.remove(name)) {
 		program_log->warning("warenbauer_t::register_besch()", "Object %s was overlaid by addon!", name);
 		goods_list.remove(const_cast<ware_besch_t*>(old));
+		overlaid.append(const_cast<ware_besch_t*>(old));
 	}
 	goods_by_name.put(name, besch);
 	if (besch == passenger_goods) {
@@ -71,6 +74,7 @@ bool warenbauer_t::register_besch(ware_besch_t* besch)
 bool warenbauer_t::alles_geladen()
 {
 	char const* const who = "warenbauer_t::alles_geladen()";
+	free_overlaid();
 	bool complete = true;
 	for (spezial_obj_tpl<ware_besch_t> const* entry = special_objects; entry->name; entry++) {
 		if (!*entry->besch) {
@@ -177,8 +181,16 @@ void warenbauer_t::set_price_factor(sint32 factor)
 	}
 }
 
+void warenbauer_t::free_overlaid()
+{
+	while (!overlaid.empty()) {
+		obj_reader_t::delete_replaced(overlaid.pop_back());
+	}
+}
+
 void warenbauer_t::clear()
 {
+	free_overlaid();
 	goods_by_name.clear();
 	goods_list.clear();
 	passenger_goods = mail_goods = none_goods = nullptr;

@@ -49,10 +49,16 @@ public:
 	// Value of every good = factor x base value / 1000 (1000 restores them).
 	static void set_price_factor(sint32 factor);
 
-	// Forgets every good (nothing is freed), for a new object-data set or a test.
+	// Forgets every good (only replaced ones are freed), for a new object-data set or a test.
 	static void clear();
 
 private:
+	// Goods a later one of their name replaced. They are freed once the set is
+	// complete: the name tables are keyed by their successors' names by then,
+	// and every reference leads to the successor.
+	static vector_tpl<ware_besch_t*> overlaid;
+	static void free_overlaid();
+
 	static stringhashtable_tpl<ware_besch_t const*> goods_by_name;
 	static vector_tpl<ware_besch_t*> goods_list;  // in goods-index order once complete
 	static uint8 max_catg_index;

@@ -5,6 +5,7 @@
 
 #include "../besch/baum_besch.h"
 #include "../besch/groundobj_besch.h"
+#include "../besch/reader/obj_reader.h"
 #include "../boden/grund.h"
 #include "../dataobj/freelist.h"
 #include "../dataobj/loadsave.h"
@@ -336,8 +337,9 @@ void baum_t::zeige_info()
 
 bool baum_t::register_besch(baum_besch_t const* besch)
 {
-	if (besch_names.remove(besch->get_name())) {
+	if (baum_besch_t const* const old = besch_names.remove(besch->get_name())) {
 		program_log->warning("baum_t::register_besch()", "Object %s was overlaid by addon!", besch->get_name());
+		obj_reader_t::delete_replaced(const_cast<baum_besch_t*>(old));
 	}
 	besch_names.put(besch->get_name(), besch);
 	return true;

@@ -4,6 +4,7 @@
 
 #include "../besch/bild_besch.h"
 #include "../besch/groundobj_besch.h"
+#include "../besch/reader/obj_reader.h"
 #include "../boden/grund.h"
 #include "../dataobj/freelist.h"
 #include "../dataobj/loadsave.h"
@@ -159,8 +160,9 @@ void groundobj_t::zeige_info()
 bool groundobj_t::register_besch(groundobj_besch_t* besch)
 {
 	kol_assert(besch->get_speed() == 0);
-	if (besch_names.remove(besch->get_name())) {
+	if (groundobj_besch_t* const old = besch_names.remove(besch->get_name())) {
 		program_log->warning("groundobj_t::register_besch()", "Object %s was overlaid by addon!", besch->get_name());
+		obj_reader_t::delete_replaced(old);
 	}
 	besch_names.put(besch->get_name(), besch);
 	return true;

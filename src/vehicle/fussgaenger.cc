@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "../besch/fussgaenger_besch.h"
+#include "../besch/reader/obj_reader.h"
 #include "../boden/grund.h"
 #include "../boden/wege/weg.h"
 #include "../dataobj/loadsave.h"
@@ -18,8 +19,9 @@ sint32 const fussgaenger_t::life_times[8] = { 6000, 11000, 15000, 20000, 25000, 
 
 bool fussgaenger_t::register_besch(fussgaenger_besch_t const* besch)
 {
-	if (table.remove(besch->get_name())) {
+	if (fussgaenger_besch_t const* const old = table.remove(besch->get_name())) {
 		program_log->warning("fussgaenger_besch_t::register_besch()", "Object %s was overlaid by addon!", besch->get_name());
+		obj_reader_t::delete_replaced(const_cast<fussgaenger_besch_t*>(old));
 	}
 	table.put(besch->get_name(), besch);
 	return true;

@@ -2,6 +2,7 @@
 
 #include "../besch/bild_besch.h"
 #include "../besch/groundobj_besch.h"
+#include "../besch/reader/obj_reader.h"
 #include "../boden/grund.h"
 #include "../boden/wege/weg.h"
 #include "../dataobj/freelist.h"
@@ -23,8 +24,9 @@ vector_tpl<groundobj_besch_t*> movingobj_t::movingobj_typen;
 
 bool movingobj_t::register_besch(groundobj_besch_t* besch)
 {
-	if (besch_names.remove(besch->get_name())) {
+	if (groundobj_besch_t* const old = besch_names.remove(besch->get_name())) {
 		program_log->warning("movingobj_t::register_besch()", "Object %s was overlaid by addon!", besch->get_name());
+		obj_reader_t::delete_replaced(old);
 	}
 	besch_names.put(besch->get_name(), besch);
 	return true;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "../besch/intro_dates.h"
+#include "../besch/reader/obj_reader.h"
 #include "../besch/roadsign_besch.h"
 #include "../besch/stadtauto_besch.h"
 #include "../boden/grund.h"
@@ -48,8 +49,9 @@ char const* const rdwr_tag = "stadtauto_t::rdwr()";
 
 bool stadtauto_t::register_besch(stadtauto_besch_t const* besch)
 {
-	if (car_types_by_name.remove(besch->get_name())) {
+	if (stadtauto_besch_t const* const old = car_types_by_name.remove(besch->get_name())) {
 		program_log->warning("stadtauto_besch_t::register_besch()", "Object %s was overlaid by addon!", besch->get_name());
+		obj_reader_t::delete_replaced(const_cast<stadtauto_besch_t*>(old));
 	}
 	car_types_by_name.put(besch->get_name(), besch);
 	return true;

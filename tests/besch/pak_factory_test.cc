@@ -236,3 +236,31 @@ TEST(pak_factory, a_factory_left_out_leaves_no_parent_pointing_to_it)
 	ASSERT_EQ(set.goods.registered.size(), 1u);
 	EXPECT_FALSE(set.goods.registered[0]->get_child<fabrik_besch_t>(3));
 }
+
+TEST(pak_factory, a_factory_read_again_frees_the_one_it_replaces)
+{
+	for (bool const completed : { true, false }) {
+		SCOPED_TRACE(completed ? "the set completed" : "forgotten before it is completed");
+		building_set_t set;
+		auto mill = [](uint16 productivity) {
+			pak_factory_t f;
+			f.produktivitaet = productivity;
+			pak_node_t const fields = field_group_node(3, 10, 12, 2, 6, { field_class_node("Wheat", 1, 50, 200, 600) });
+			return factory_node(f, factory_building("Mill"), nullptr, { supplier_node("Grain", 300, 2, 128) },
+			                    { product_node("Flour", 80, 512) }, &fields);
+		};
+		ASSERT_TRUE(set.read({ test_good_node("Grain"), test_good_node("Flour"), field_skin("Wheat"), mill(7) }));
+		ASSERT_TRUE(set.read({ mill(9) }));
+		EXPECT_TRUE(set.log.contains("Object Mill was overlaid by addon!"));
+		if (!completed) {
+			continue;
+		}
+		ASSERT_TRUE(obj_reader_t::resolve_xrefs());
+		ASSERT_TRUE(fabrikbauer_t::alles_geladen());
+		ASSERT_TRUE(set.factory("Mill"));
+		EXPECT_EQ(set.factory("Mill")->get_produktivitaet(), 9);
+		EXPECT_EQ(set.factory("Mill")->get_haus(), set.get("Mill"));
+		EXPECT_STREQ(set.factory("Mill")->get_lieferant(0)->get_ware()->get_name(), "Grain");
+		EXPECT_TRUE(pakset_info_t::get_info().get("Mill"));
+	}
+}

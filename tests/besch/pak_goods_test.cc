@@ -133,8 +133,6 @@ TEST(pak_goods, a_later_good_of_a_name_replaces_the_earlier)
 {
 	goods_fixture_t f;
 	f.load({ good_node("Coal", { .value = 5, .catg = 1 }) });
-	ware_besch_t const* const base_coal = warenbauer_t::get_info_by_name("Coal");
-	ware_besch_t const* const base_passengers = warenbauer_t::passenger_goods;
 	f.load({ good_node("Coal", { .value = 6, .catg = 1 }), good_node("Passagiere", { .value = 11 }) });
 	EXPECT_TRUE(f.log.contains("Object Coal was overlaid by addon!"));
 	EXPECT_TRUE(f.log.contains("Notice: obj Passagiere already defined"));
@@ -144,9 +142,7 @@ TEST(pak_goods, a_later_good_of_a_name_replaces_the_earlier)
 	EXPECT_EQ(warenbauer_t::get_info(3)->get_value(), 6);
 	EXPECT_EQ(warenbauer_t::get_info(0)->get_value(), 11);
 	EXPECT_EQ(warenbauer_t::get_info(0)->get_index(), 0);
-	// The registry keeps replaced descriptors allocated; the test frees them.
-	obj_reader_t::delete_unkept_tree(const_cast<ware_besch_t*>(base_coal));
-	obj_reader_t::delete_unkept_tree(const_cast<ware_besch_t*>(base_passengers));
+	// The replaced ones were freed as the set was completed (the sanitizer build checks).
 }
 
 TEST(pak_goods, completion_refuses_missing_special_goods)

@@ -128,8 +128,7 @@ TEST(pak_tree, registry_limits)
 	ASSERT_TRUE(f.finish());
 	EXPECT_TRUE(f.log.contains("Maximum tree count exceeded! (max 255 instead of 256)"));
 	EXPECT_EQ(baum_t::get_anzahl_besch(), 255u);
-	EXPECT_NE(baum_t::get_registry().get("Tree7"), first_tree7);
-	obj_reader_t::delete_unkept_tree(const_cast<baum_besch_t*>(first_tree7));
+	EXPECT_NE(baum_t::get_registry().get("Tree7"), first_tree7);  // freed with the overlay
 }
 
 TEST(pak_groundobj, versions_speed_and_registries)

@@ -71,7 +71,6 @@ TEST(pak_citycar, registry_and_timeline)
 	         citycar_node("A", { .gewichtung = 4, .speed = 800, .intro_date = 1950 * 12, .retire_date = 1970 * 12 }),
 	         citycar_node("Fast", { .gewichtung = 1, .speed = 1600, .intro_date = 1950 * 12, .retire_date = 1990 * 12 }),
 	         citycar_node("Early", { .gewichtung = 1, .speed = 1600, .intro_date = 1930 * 12, .retire_date = 1960 * 12 }) });
-	stadtauto_besch_t const* const old_b = stadtauto_t::get_besch("B");
 	f.load({ citycar_node("B", { .gewichtung = 3, .speed = 800, .intro_date = 1950 * 12, .retire_date = 1980 * 12 }) });
 	EXPECT_TRUE(f.log.contains("Object B was overlaid by addon!"));
 	ASSERT_TRUE(f.finish());
@@ -86,7 +85,6 @@ TEST(pak_citycar, registry_and_timeline)
 	EXPECT_EQ(usable_names().size(), 4u);
 	stadtauto_t::update_timeline_list(2100 * 12, true);
 	EXPECT_TRUE(stadtauto_t::list_empty());
-	obj_reader_t::delete_unkept_tree(const_cast<stadtauto_besch_t*>(old_b));
 }
 
 TEST(pak_pedestrian, weights_list_and_empty_registries)

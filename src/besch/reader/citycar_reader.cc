@@ -58,8 +58,10 @@ void citycar_reader_t::register_obj(obj_besch_t*& slot)
 	for (int i = 0; i < 8; i++) {
 		besch->direction_values[i] = values[i];
 	}
-	stadtauto_t::register_besch(besch);
+	// Checksummed first: the registry frees a descriptor that this one
+	// replaces, and with it the old name text keying the checksum.
 	pakset_info_t::append_besch(besch);
+	stadtauto_t::register_besch(besch);
 }
 
 bool citycar_reader_t::successfully_loaded() const

@@ -53,13 +53,15 @@ obj_besch_t* groundobj_reader_t::read_node(pak_cursor_t& data, obj_node_header_t
 void groundobj_reader_t::register_obj(obj_besch_t*& slot)
 {
 	groundobj_besch_t* const besch = static_cast<groundobj_besch_t*>(slot);
+	// Checksummed first: the registry frees a descriptor that this one
+	// replaces, and with it the old name text keying the checksum.
+	pakset_info_t::append_besch(besch);
 	if (besch->get_speed() != 0) {
 		movingobj_t::register_besch(besch);
 	}
 	else {
 		groundobj_t::register_besch(besch);
 	}
-	pakset_info_t::append_besch(besch);
 }
 
 bool groundobj_reader_t::successfully_loaded() const

@@ -27,8 +27,10 @@ obj_besch_t* pedestrian_reader_t::read_node(pak_cursor_t& data, obj_node_header_
 void pedestrian_reader_t::register_obj(obj_besch_t*& slot)
 {
 	fussgaenger_besch_t* const besch = static_cast<fussgaenger_besch_t*>(slot);
-	fussgaenger_t::register_besch(besch);
+	// Checksummed first: the registry frees a descriptor that this one
+	// replaces, and with it the old name text keying the checksum.
 	pakset_info_t::append_besch(besch);
+	fussgaenger_t::register_besch(besch);
 }
 
 bool pedestrian_reader_t::successfully_loaded() const

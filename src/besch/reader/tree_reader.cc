@@ -46,8 +46,10 @@ obj_besch_t* tree_reader_t::read_node(pak_cursor_t& data, obj_node_header_t cons
 void tree_reader_t::register_obj(obj_besch_t*& slot)
 {
 	baum_besch_t const* const besch = static_cast<baum_besch_t const*>(slot);
-	baum_t::register_besch(besch);
+	// Checksummed first: the registry frees a descriptor that this one
+	// replaces, and with it the old name text keying the checksum.
 	pakset_info_t::append_besch(besch);
+	baum_t::register_besch(besch);
 }
 
 bool tree_reader_t::successfully_loaded() const
