@@ -213,6 +213,7 @@ void read_toolbar_entry(char const* value, int t, int e)
 	bool const own = icon != 0xFFFF || key_text || param;
 
 	werkzeug_t* tool = nullptr;
+	bool placeholder_made = false;
 	int n;
 	if ((n = table_index(value, tool_len, "general_tool[")) >= 0) {
 		tool = entry_tool(werkzeug_t::general_tool, n, 37, "When parsing menuconf.tab: No general tool %i defined (max %i)!",
@@ -251,6 +252,7 @@ void read_toolbar_entry(char const* value, int t, int e)
 		placeholder->set_default_param(keep_text(value, strlen(value)));
 		placeholder->shortcut_key = 1;
 		tool = placeholder;
+		placeholder_made = true;
 	}
 	if (!tool) {
 		return;
@@ -264,7 +266,13 @@ void read_toolbar_entry(char const* value, int t, int e)
 	if (param && !(tool->get_id() & werkzeug_t::TOOLBAR_TOOL)) {
 		tool->set_default_param(param);
 	}
-	werkzeug_t::toolbar_tool[(uint32)t]->append(tool);
+	toolbar_t* const target = werkzeug_t::toolbar_tool[(uint32)t];
+	if (placeholder_made) {
+		target->append_own(tool);
+	}
+	else {
+		target->append(tool);
+	}
 }
 
 } // namespace

@@ -24,6 +24,17 @@ toolbar_t::toolbar_t(uint16 const id, char const* const title, char const* const
 }
 
 
+toolbar_t::~toolbar_t()
+{
+	tools.clear();
+	while (!own_tools.empty()) {
+		werkzeug_t* const tool = own_tools.remove_first();
+		shortcut_tools.remove(tool);
+		delete tool;
+	}
+}
+
+
 bool toolbar_t::must_close_for(spieler_t const* const sp) const
 {
 	return default_param && strcmp(default_param, "EDITTOOLS") == 0 && sp && sp->get_player_nr() != 1;

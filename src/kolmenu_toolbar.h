@@ -15,9 +15,18 @@ class toolbar_t : public werkzeug_t
 {
 public:
 	toolbar_t(uint16 id, char const* title, char const* helpfile, koord iconsize);
-	~toolbar_t() override { tools.clear(); }
+	// Frees its placeholders; every other entry belongs to a tool table or
+	// is a toolbar, and may be gone already.
+	~toolbar_t() override;
 
 	void append(werkzeug_t* tool) { tools.append(tool); }
+	// An entry that only this toolbar holds (a placeholder or separator of the
+	// menu configuration): freed with the toolbar.
+	void append_own(werkzeug_t* tool)
+	{
+		tools.append(tool);
+		own_tools.append(tool);
+	}
 	werkzeug_waehler_t* get_werkzeug_waehler() const { return werkzeug_waehler; }
 	slist_tpl<werkzeug_t*> const& get_tools() const { return tools; }
 	char const* get_helpfile() const { return helpfile; }
@@ -45,6 +54,7 @@ private:
 	char const* helpfile;
 	werkzeug_waehler_t* werkzeug_waehler = nullptr;
 	slist_tpl<werkzeug_t*> tools;
+	slist_tpl<werkzeug_t*> own_tools;
 };
 
 // Updates every toolbar for the world's active player, twice when a toolbar
