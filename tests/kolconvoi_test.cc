@@ -532,6 +532,42 @@ TEST(convoi, a_loading_convoy_whose_stop_vanished_tells_its_owner_and_drives_on)
 }
 
 
+TEST(convoi, the_owners_news_takes_a_translation_only_with_the_keys_parameters)
+{
+	std::string const root = std::string(testing::TempDir()) + "kol_cnv_news_" + std::to_string(getpid()) + "/";
+	for (std::string const& dir : { root, root + "text/", root + "pak/" }) {
+		mkdir(dir.c_str(), 0755);
+	}
+	std::ofstream(root + "text/en.tab", std::ios::binary) << "English\n";
+	std::ofstream(root + "text/de.tab", std::ios::binary) << "Deutsch\nVehicle %s has lost its stop!\n%s hat seinen Halt verloren!\n";
+	// A number where the key passes the name: never formatted with it.
+	std::ofstream(root + "text/fr.tab", std::ios::binary) << "Francais\nVehicle %s has lost its stop!\nVehicule %d perdu\n";
+	umgebung_t::program_dir.clear();
+	umgebung_t::program_dir.append(root.c_str());
+	ASSERT_TRUE(translator::load("pak/"));
+	struct { char const* lang; char const* form; } const rows[] = {
+		{ "de", "%s hat seinen Halt verloren!" },
+		{ "fr", "Vehicle %s has lost its stop!" },
+	};
+	for (auto const& r : rows) {
+		SCOPED_TRACE(r.lang);
+		translator::set_language(r.lang);
+		convoy_world_t w;
+		convoi_t* const cnv = w.convoy({ "Bus" }, koord(3, 3));
+		cnv->set_state(convoi_t::LOADING);
+		cnv->step();  // its stop is gone
+		char expected[256];
+		snprintf(expected, sizeof(expected), r.form, cnv->get_name());
+		ASSERT_FALSE(w.news().empty());
+		EXPECT_EQ(w.news().front(), expected);
+		cnv->destroy();
+	}
+	translator::reset();
+	umgebung_t::program_dir.clear();
+	EXPECT_EQ(system(("rm -rf '" + root + "'").c_str()), 0);
+}
+
+
 TEST(convoi, drives_every_vehicle_as_far_as_the_front_one)
 {
 	convoy_world_t w;

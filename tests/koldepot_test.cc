@@ -11,6 +11,8 @@
 #include "bahndepot.h"
 #include "bauer/vehikelbauer.h"
 #include "besch/vehikel_besch.h"
+#include "boden/wege/weg.h"
+#include "dataobj/route.h"
 #include "dataobj/zugfahrplan.h"
 #include "gui/news_sink.h"
 #include "kolconvoi.h"
@@ -292,6 +294,45 @@ TEST(depot, starts_convoys_with_a_schedule_power_and_a_route)
 	for (convoihandle_t c : { go, first, third }) {
 		c->destroy();
 	}
+}
+
+
+// A 100 km/h railcar leaves on the way round on fast track rather than the
+// shorter way over 10 km/h track: the search takes its top speed in km/h, for
+// which the slow track costs four times as much. In the units of the speed
+// limits of vehicles every track would be slower than the railcar.
+TEST(depot, a_convoy_leaves_on_the_route_best_for_its_top_speed)
+{
+	depot_world_t w(32, 8);
+	std::vector<koord> const row = w.track(5, 2, 28);
+	std::vector<koord> round = { koord(3, 5) };
+	for (sint16 x = 3; x <= 26; x++) {
+		round.push_back(koord(x, 4));
+	}
+	round.push_back(koord(26, 5));
+	w.lay(round, w.rail);
+	for (sint16 const x : { 3, 26 }) {
+		w.ground(x, 5)->weg_erweitern(track_wt, ribi_t::north);
+	}
+	for (sint16 x = 4; x <= 25; x++) {
+		w.ground(x, 5)->get_weg(track_wt)->set_max_speed(10);
+	}
+	bahndepot_t* const dep = w.depot(row[0]);
+	convoihandle_t const cnv = w.assemble(dep, { "Railcar" });
+	zugfahrplan_t* const fpl = new zugfahrplan_t();
+	ASSERT_TRUE(fpl->append(w.ground(28, 5)));
+	fpl->eingabe_abschliessen();
+	cnv->take_schedule(fpl);
+	ASSERT_TRUE(dep->start_convoi(cnv, true));
+	route_t const* const r = cnv->get_route();
+	ASSERT_FALSE(r->empty());
+	EXPECT_EQ(r->back(), w.ground(28, 5)->get_pos());
+	bool went_round = false;
+	for (uint32 i = 0; i < r->get_count(); i++) {
+		went_round |= r->position_bei((uint16)i).y == 4;
+	}
+	EXPECT_TRUE(went_round) << "the search took the railcar for a faster train";
+	cnv->destroy();
 }
 
 

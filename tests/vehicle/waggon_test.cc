@@ -531,6 +531,29 @@ TEST(rail_block, a_release_ends_where_the_reservation_ends_unless_forced)
 }
 
 
+// Entering a depot gives up what the train holds from its last vehicle to the
+// end of its reservation; tiles further along its route are not walked.
+TEST(rail_block, giving_up_the_route_frees_the_reservation_from_the_last_vehicle_on_and_no_further)
+{
+	rail_world_t w;
+	std::vector<koord> const path = rail_world_t::row(5, 1, 12);
+	w.lay(path, w.rail);
+	train_t t(w, path, 3, 2);
+	for (size_t i = 1; i <= 10; i++) {
+		w.track(path[i])->reserve(t.cnv.self, ribi_t::east);
+	}
+	t.cnv.set_next_reservation_index(6);
+	uint16 const from = t.cars.back()->get_route_index();
+	ASSERT_GE(from, 1);
+	ASSERT_LE(from, 6);
+	t.cnv.unreserve_route();
+	std::vector<koord> expected = squares(path, 1, from - 1);  // behind the train
+	std::vector<koord> const beyond = squares(path, 7, 10);
+	expected.insert(expected.end(), beyond.begin(), beyond.end());
+	EXPECT_EQ(w.held_by(t.cnv, path), expected);
+}
+
+
 TEST(rail_block, a_new_route_gives_up_the_whole_reservation_and_leaving_the_convoy_the_block_ahead)
 {
 	rail_world_t w;
