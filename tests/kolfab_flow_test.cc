@@ -210,3 +210,35 @@ TEST(fabrik_flow, a_citys_passengers_to_a_factory_are_booked_there)
 	EXPECT_EQ(mill->get_stat(0, FAB_STAT_PAX_ARRIVED), generated);
 	EXPECT_EQ(mill->get_pax_arrivals().get_aggregate_arrival(), (uint32)generated);
 }
+
+
+TEST(fabrik_flow, goods_that_will_not_arrive_leave_the_count)
+{
+	for (bool const stop_a_goes : { true, false }) {
+		SCOPED_TRACE(stop_a_goes ? "the stop holding the goods goes" : "the stop they go to goes");
+		grain_line_t g;
+		ware_besch_t const* const grain = warenbauer_t::get_info_by_name("Grain");
+		// The truck drives off loaded while more grain waits at A.
+		ASSERT_TRUE(g.run([&] {
+			return g.truck->get_state() == convoi_t::DRIVING && g.truck->get_vehikel(0)->get_fracht_menge() > 0 &&
+			       g.a->count_waiting(grain) > 0;
+		}, 240000));
+		sint32 const aboard = g.truck->get_vehikel(0)->get_fracht_menge();
+		ASSERT_EQ(g.grain_in().in_transit, g.grain_on_the_way());
+		if (stop_a_goes) {
+			haltestelle_t::destroy_halt(g.a);
+		}
+		else {
+			// Without B the grain at A has no route: rerouting drops it.
+			ASSERT_TRUE(haltestelle_t::remove(g.w.welt(), g.w.world->player(0), g.b->get_first_tile_pos3d()));
+			ASSERT_FALSE(g.b.is_bound());
+			do {
+				haltestelle_t::step_all_halts();
+			} while (haltestelle_t::get_rerouting_status() != 0);
+			EXPECT_EQ(g.a->count_waiting(grain), 0u);
+		}
+		EXPECT_EQ(g.grain_in().in_transit, aboard);
+		g.truck->get_vehikel(0)->discard_freight();
+		EXPECT_EQ(g.grain_in().in_transit, 0);
+	}
+}
