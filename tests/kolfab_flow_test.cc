@@ -242,3 +242,27 @@ TEST(fabrik_flow, goods_that_will_not_arrive_leave_the_count)
 		EXPECT_EQ(g.grain_in().in_transit, 0);
 	}
 }
+
+
+TEST(fabrik_flow, a_packet_found_without_route_when_loading_leaves_the_count)
+{
+	grain_line_t g;
+	ware_besch_t const* const grain = warenbauer_t::get_info_by_name("Grain");
+	ASSERT_TRUE(haltestelle_t::remove(g.w.welt(), g.w.world->player(0), g.b->get_first_tile_pos3d()));
+	g.w.truck_stop(koord(10, 6));  // the next stop the packet would be fetched for
+	ware_t w(grain);
+	w.amount = 12;
+	w.for_factory = 1;
+	w.set_zielpos(g.mill->get_pos().get_2d());
+	g.a->store_goods(w);
+	fabrik_t::count_in_transit(g.w.welt(), w, true);
+	ASSERT_EQ(g.grain_in().in_transit, 12);
+
+	autofahrplan_t fpl;
+	ASSERT_TRUE(fpl.sscanf_schedule(g.w.welt(), "0|1|4,6,0,0,0|10,6,0,0,0|"));
+	slist_tpl<ware_t> out;
+	g.a->take_goods(out, grain, 100, &fpl, g.w.world->player(0));
+	EXPECT_TRUE(out.empty());
+	EXPECT_EQ(g.a->count_waiting(grain), 0u);
+	EXPECT_EQ(g.grain_in().in_transit, 0);
+}
