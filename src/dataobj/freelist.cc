@@ -43,6 +43,9 @@ void* freelist_t::take_node(size_t size)
 	}
 	node_t* const node = head;
 	head = node->next;
+	// Nodes given back lie all over the heap: the next one is asked for now,
+	// so that taking it costs no wait.
+	__builtin_prefetch(head, 1);
 	return node;
 }
 
