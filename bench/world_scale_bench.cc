@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -159,7 +160,8 @@ void BM_world_scale(benchmark::State& state)
 		return;
 	}
 	double const squares = (double)k.side * k.side;
-	std::string const path = "/tmp/kol_world_scale_" + std::to_string(k.side) + ".sve";
+	// Of this process: runs of two builds side by side keep apart.
+	std::string const path = "/tmp/kol_world_scale_" + std::to_string(getpid()) + "_" + std::to_string(k.side) + ".sve";
 	std::string saved;
 	for (auto _ : state) {
 		settings_t s = program_settings();
