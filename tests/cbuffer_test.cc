@@ -99,7 +99,8 @@ TEST(cbuffer, growth_and_append)
 	EXPECT_EQ(std::string(copy.get_str()), std::string(buf.get_str()));
 	EXPECT_EQ(copy.get_capacity(), 512u);
 	copy = part;
-	copy = copy;
+	cbuffer_t const& same = copy;
+	copy = same;  // itself
 	EXPECT_STREQ(copy.get_str(), "abcab1,234.5");
 	copy.clear();
 	EXPECT_EQ(copy.len(), 0u);

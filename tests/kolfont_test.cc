@@ -48,7 +48,7 @@ TEST_F(kolfont, old_format_of_3072_bytes)
 	EXPECT_EQ(a[17], 0);
 	EXPECT_EQ(a[font_type::FIRST_ROW_BYTE], 2);
 	EXPECT_EQ(a[font_type::WIDTH_BYTE], 6);
-	EXPECT_EQ(font.screen_width['A'], 7);
+	EXPECT_EQ(font.screen_width[(uint8)'A'], 7);
 	EXPECT_EQ(glyph('B')[font_type::FIRST_ROW_BYTE], 10);  // empty
 	EXPECT_EQ(font.screen_width[32], 4);                    // the blank is fixed
 	EXPECT_EQ(glyph(32)[font_type::WIDTH_BYTE], 0);

@@ -44,7 +44,8 @@ TEST(plainstring, copies_are_independent)
 TEST(plainstring, self_assignment_keeps_text)
 {
 	plainstring a("self");
-	a = a;
+	plainstring const& same = a;
+	a = same;
 	EXPECT_TRUE(a == "self");
 	a = a.c_str();
 	EXPECT_TRUE(a == "self");

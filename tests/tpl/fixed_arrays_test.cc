@@ -106,7 +106,8 @@ TEST(array2d_tpl, assignment_copies_and_reports_size_changes)
 		array2d_tpl<int> empty(0, 0);
 		empty = source;  // nothing to report for an empty target
 		EXPECT_EQ(empty.at(3, 5), 8);
-		other = other;
+		array2d_tpl<int> const& same = other;
+		other = same;
 		program_log = saved;
 	}
 	std::ifstream in(path);
