@@ -146,7 +146,7 @@ char const* two_click_werkzeug_t::work(karte_t* const welt, spieler_t* const sp,
 	program_log->message("two_click_werkzeug_t::work", "Position %s valid=%d", pos.get_str(), rating);
 	if (rating == 0) {
 		flags = (uint8)(flags & ~(WFL_SHIFT | WFL_CTRL));
-		init(welt, sp);
+		two_click_werkzeug_t::init(welt, sp);
 		return error;
 	}
 	if (awaiting_start) {
@@ -164,7 +164,7 @@ char const* two_click_werkzeug_t::work(karte_t* const welt, spieler_t* const sp,
 		result = perform_work(welt, sp, start, pos);
 	}
 	flags = (uint8)(flags & ~(WFL_SHIFT | WFL_CTRL));
-	init(welt, sp);
+	two_click_werkzeug_t::init(welt, sp);
 	return result;
 }
 
@@ -176,7 +176,7 @@ char const* two_click_werkzeug_t::move(karte_t* const welt, spieler_t* const sp,
 		return "";
 	}
 	if (pos == start) {
-		init(welt, sp);
+		two_click_werkzeug_t::init(welt, sp);
 	}
 	char const* error = nullptr;
 	if (start == koord3d::invalid) {

@@ -25,8 +25,10 @@ public:
 	void rdwr_custom_data(uint8 player_nr, memory_rw_t* packet) override;
 	// A click that only sets the start runs in the clicking copy alone.
 	bool is_work_here_network_save(karte_t* welt, spieler_t* sp, koord3d pos) override;
+	// The reset of the protocol; the clicks reset with it alone, not with a
+	// tool's own selection work (which may open windows or choose again).
 	bool init(karte_t* welt, spieler_t* sp) override;
-	bool exit(karte_t* welt, spieler_t* sp) override { return init(welt, sp); }
+	bool exit(karte_t* welt, spieler_t* sp) override { return two_click_werkzeug_t::init(welt, sp); }
 	char const* work(karte_t* welt, spieler_t* sp, koord3d pos) override;
 	char const* move(karte_t* welt, spieler_t* sp, uint16 buttons, koord3d pos) override;
 

@@ -18,6 +18,7 @@
 #include "dings/signal.h"
 #include "dings/zeiger.h"
 #include "gui/kolwin.h"
+#include "gui/signal_spacing_frame.h"
 #include "kolgraph16_text.h"
 #include "kolworld.h"
 #include "player/spieler.h"
@@ -139,8 +140,9 @@ void wkz_roadsign_t::draw_icon_overlay(karte_t* const welt, koord const pos) con
 bool wkz_roadsign_t::init(karte_t* const welt, spieler_t* const sp)
 {
 	read_default_param(sp);
-	// With ctrl held a local selection opens the spacing window, which joins
-	// with the tool windows.
+	if (is_ctrl_pressed() && is_local_execution()) {
+		win_open(new signal_spacing_frame_t(sp, this), WIN_PLAIN, magic_of(this));
+	}
 	two_click_werkzeug_t::init(welt, sp);
 	return true;
 }
