@@ -104,7 +104,7 @@ TEST(city_rules, matching_in_four_rotations_and_at_the_edge)
 TEST(city_rules, the_savegame_block_round_trips_in_every_mode)
 {
 	rules_file_t file("renovation_percentage = 7\nres_near_ind = -3\n"
-	                  "house_1 = hHn uUt T.s\nhouse_1.chance = -2\nroad_1 = ... ... .s.\n");
+	                  "house_1 = hHn uUt T.s\nhouse_1.chance = -2\nroad_1 = ... ... .s.\nroad_2 = ... ... ...\n");
 	ASSERT_TRUE(stadt_t::cityrules_init(file.folder.c_str()));
 	for (auto const& m : loadsave_test::all_modes) {
 		std::string const first = loadsave_test::temp_path(std::string("rules_") + m.name + "_1");
@@ -126,6 +126,8 @@ TEST(city_rules, the_savegame_block_round_trips_in_every_mode)
 		ASSERT_EQ(stadt_t::rules().house_rules.get_count(), 1u) << m.name;
 		EXPECT_EQ(stadt_t::rules().house_rules[0]->chance, -2);
 		EXPECT_EQ(stadt_t::rules().house_rules[0]->entries.get_count(), 7u) << "neither the centre nor the dot";
+		ASSERT_EQ(stadt_t::rules().road_rules.get_count(), 2u) << m.name;
+		EXPECT_TRUE(stadt_t::rules().road_rules[1]->entries.empty()) << "a rule without conditions";
 		save(second);
 		EXPECT_EQ(loadsave_test::decompressed(first, m.mode), loadsave_test::decompressed(second, m.mode)) << m.name;
 	}

@@ -26,6 +26,8 @@
 #include "kolhalt.h"
 #include "kolmesg.h"
 #include "kolworld.h"
+#include "relative_distance_ordering.h"
+#include "besch/pak_test_support.h"
 #include "kolfab.h"
 #include "bauer/fabrikbauer.h"
 #include "kolwerkz.h"
@@ -633,7 +635,7 @@ TEST(city_world, the_map_number_gives_the_same_savegame)
 namespace {
 
 // The fields of a city record before its history, as our writer lays them.
-void write_record_head(loadsave_t* f, koord pos, sint32 citizens)
+void write_record_head(loadsave_t* f, koord pos, sint32 citizens, sint32 jobs = 0, sint32 homes = 0)
 {
 	plainstring name("Oldtown");
 	f->rdwr_str(name);
@@ -643,7 +645,7 @@ void write_record_head(loadsave_t* f, koord pos, sint32 citizens)
 	}
 	sint32 owner = 1;
 	f->rdwr_i32(owner);
-	for (sint32 v : { citizens, 0, 0 }) {
+	for (sint32 v : { citizens, jobs, homes }) {
 		f->rdwr_i32(v);
 	}
 }
@@ -964,4 +966,109 @@ TEST(city, factories_of_the_city_count_goods_and_workers)
 	EXPECT_GT(generated, 0);
 	EXPECT_EQ(generated, s->get_target_factories_for_pax().sent_this_month);
 	EXPECT_EQ(shop->get_stats()[0][FAB_STAT_PAX_DEPARTED], 0);
+}
+
+
+// ---- growth by the served passengers, mail and goods ----
+
+namespace {
+
+// A city of the current record version with the counters given and no
+// buildings, read back from our writer's bytes.
+stadt_t* city_of_record(karte_t* welt, sint32 citizens, sint32 jobs, sint32 homes)
+{
+	std::string const path = temp_path("counted_city");
+	write_stream(path, loadsave_t::binary, "0.112.4", [&](loadsave_t* f) {
+		write_record_head(f, koord(12, 12), citizens, jobs, homes);
+		sint64 zero = 0;
+		for (int i = 0; i < 2 * 12 * 11; i++) {
+			f->rdwr_i64(zero);
+		}
+		write_i32s(f, 3, 1);  // the curves
+		bool growth = true;
+		f->rdwr_bool(growth);
+		koord road = koord::invalid;
+		road.rdwr(f);
+		write_i32s(f, 0, 4);  // two empty factory sets
+	});
+	stadt_t* s = nullptr;
+	read_stream(path, [&](loadsave_t* f) {
+		s = new stadt_t(welt, f);
+		EXPECT_FALSE(f->is_error());
+	});
+	welt->insert_city(s);
+	return s;
+}
+
+}  // namespace
+
+
+TEST(city_growth, points_follow_what_was_served)
+{
+	demo_cities_t demo;
+	flat_world_t world;
+	settings_t const& set = world->get_settings();
+	stadt_t* const s = city_of_record(world.get(), 500, 0, 0);
+	s->add_growth_points();
+	EXPECT_EQ(s->get_growth_points(), 0) << "nothing transported";
+	// Everything generated was served: each ratio is at its multiplier x 64.
+	for (int column : { HIST_PAS_TRANSPORTED, HIST_MAIL_TRANSPORTED }) {
+		s->book_statistic(column, 99);
+		s->book_statistic(column + 1, 98);
+	}
+	s->book_statistic(HIST_GOODS_RECIEVED, 5);
+	s->book_statistic(HIST_GOODS_NEEDED, 5);
+	s->add_growth_points();
+	sint32 const expected =
+		64 * (set.get_passenger_multiplier() + set.get_mail_multiplier() + set.get_goods_multiplier()) / set.get_growthfactor_small();
+	EXPECT_EQ(s->get_growth_points(), expected);
+}
+
+
+TEST(city_growth, new_industry_at_doubling_multiples_and_no_building_when_housed)
+{
+	demo_cities_t demo;
+	flat_world_t world;
+	world->get_settings().set_industry_increase_every(1000);
+	struct row_t
+	{
+		sint32 citizens;
+		bool new_town;
+		bool adds;
+	} const rows[] = {
+		{ 1000, false, true }, { 2000, false, true }, { 3000, false, false }, { 4000, false, true },
+		{ 128000, false, true }, { 256000, false, false }, { 1500, false, false }, { 1000, true, false },
+	};
+	for (row_t const& r : rows) {
+		stadt_t* const s = city_of_record(world.get(), r.citizens, 0, 0);
+		log_capture_t log;
+		s->check_bau_factory(r.new_town);
+		EXPECT_EQ(log.contains("adding new industry at"), r.adds) << r.citizens;
+		world->rem_stadt(s);
+	}
+	world->get_settings().set_industry_increase_every(0);
+
+	// Homes and jobs enough for twice the citizens less 100: no attempt to build.
+	stadt_t* const housed = city_of_record(world.get(), 100, 0, 150);
+	housed->set_growth_points(16);
+	housed->grow();
+	EXPECT_EQ(housed->get_citizens(), 101);
+	EXPECT_EQ(housed->get_buildings(), 0u);
+}
+
+
+TEST(city, distances_order_positions_and_cities)
+{
+	demo_cities_t demo;
+	flat_world_t world;
+	RelativeDistanceOrdering const nearer(koord(10, 10));
+	EXPECT_TRUE(nearer(koord(12, 10), koord(10, 13)));
+	EXPECT_FALSE(nearer(koord(10, 13), koord(12, 10)));
+	EXPECT_FALSE(nearer(koord(9, 11), koord(11, 9)) || nearer(koord(11, 9), koord(9, 11))) << "equally far";
+	stadt_t* const a = city_of_record(world.get(), 10, 0, 0);  // at (12,12)
+	stadt_t* const b = found(world, koord(3, 3), 0);
+	EXPECT_TRUE(nearer(a, b));
+	// The inhabitants: (2 x 100 - 90 - 95) >> 1 without buildings.
+	stadt_t* const counted = city_of_record(world.get(), 100, 90, 95);
+	EXPECT_EQ(counted->get_einwohner(), 7);
 }

@@ -12,6 +12,7 @@
 #include "../besch/pak_test_support.h"
 #include "bauer/vehikelbauer.h"
 #include "bauer/warenbauer.h"
+#include "dataobj/loadsave.h"
 #include "besch/vehikel_besch.h"
 #include "koltools.h"
 #include "pakwriter/pak_goods.h"
@@ -211,5 +212,49 @@ TEST(vehikelbauer, speedbonus_tables_from_the_file)
 	}
 	EXPECT_EQ(vehikelbauer_t::get_speedbonus(0, track_wt), 80) << "no timeline: the default";
 	EXPECT_EQ(vehikelbauer_t::get_speedbonus(1960 * 12, road_wt), 50);
+	vehikelbauer_t::clear_speedbonus();
+}
+
+
+// Without records the bonus is the mean speed of the powered vehicles of the
+// time; the records go with the world's savegame.
+TEST(vehikelbauer, speedbonus_from_the_vehicles_and_through_a_savegame)
+{
+	descriptor_fixture_t f;
+	pak_vehicle_t slow = engine(500, 50);
+	slow.intro_date = 1930 * 12;
+	slow.retire_date = 2999 * 12;
+	pak_vehicle_t fast = slow;
+	fast.geschw = 71;
+	fast.intro_date = 1940 * 12;
+	f.load({ vehicle_node("Slow", slow), vehicle_node("Fast", fast), vehicle_node("Trailer", wagon("Passagiere", 20)) });
+	ASSERT_TRUE(f.finish());
+	vehikelbauer_t::clear_speedbonus();
+	EXPECT_EQ(vehikelbauer_t::get_speedbonus(1950 * 12, road_wt), 60) << "(50 + 71) / 2";
+	EXPECT_EQ(vehikelbauer_t::get_speedbonus(1935 * 12, road_wt), 50) << "the fast one comes later";
+	EXPECT_EQ(vehikelbauer_t::get_speedbonus(1920 * 12, road_wt), 60) << "none yet: the default";
+
+	temp_folder_t folder;
+	mkdir(folder.file("config").c_str(), 0700);
+	std::ofstream(folder.file("config/speedbonus.tab")) << "track=1900,80,1950,160\n";
+	ASSERT_TRUE(vehikelbauer_t::speedbonus_init(folder.get().c_str()));
+	std::string const path = folder.file("bonus.sve");
+	{
+		loadsave_t file;
+		ASSERT_TRUE(file.wr_open(path.c_str(), loadsave_t::binary, "pak/", "0.112.4"));
+		vehikelbauer_t::rdwr_speedbonus(&file);
+		ASSERT_EQ(file.close(), nullptr);
+	}
+	std::ofstream(folder.file("config/speedbonus.tab")) << "track=1900,200\n";  // another object-data set
+	ASSERT_TRUE(vehikelbauer_t::speedbonus_init(folder.get().c_str()));
+	{
+		loadsave_t file;
+		ASSERT_TRUE(file.rd_open(path.c_str()));
+		vehikelbauer_t::rdwr_speedbonus(&file);
+		EXPECT_FALSE(file.is_error());
+		file.close();
+	}
+	EXPECT_EQ(vehikelbauer_t::get_speedbonus(1925 * 12, track_wt), 120) << "the saved table";
+	EXPECT_EQ(vehikelbauer_t::get_speedbonus(1899 * 12 + 11, track_wt), 80);
 	vehikelbauer_t::clear_speedbonus();
 }

@@ -9,9 +9,14 @@
 #include "dings/bruecke.h"
 #include "dings/crossing.h"
 #include "dings/leitung.h"
+#include "dings/pillar.h"
 #include "dings/tunnel.h"
 #include "kolhalt.h"
+#include "strassendepot.h"
 #include "wegbauer_fixture.h"
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -572,3 +577,191 @@ TEST(wegbauer, a_road_over_a_dip_or_a_ridge_stays_joined_end_to_end)
 		}
 	}
 }
+
+
+// ---- the end search, the heads and the span, case by case ----
+
+namespace {
+
+// A bridge of at most one level's height and one with pillars under every
+// second span tile, besides the fixture's own.
+std::vector<pak_node_t> more_bridges()
+{
+	std::vector<pak_node_t> nodes;
+	nodes.push_back(test_bridge_node("Low", road_wt, 200, 20, 0, 0, 60, 1));
+	nodes.push_back(test_bridge_node("Trestle", road_wt, 200, 20, 0, 2));
+	return nodes;
+}
+
+} // namespace
+
+TEST(wegbauer_bridges, where_an_end_search_ends)
+{
+	wegbauer_world_t w(24, more_bridges());
+	river_across(w, 6);
+	spieler_t* const sp = w.player();
+	// Each row y starts at a road that ends at the river bank at (5, y).
+	for (sint16 y : { 2, 6, 8, 12, 14 }) {
+		w.build(5, y, w.road, ribi_t::west, sp);
+	}
+	w.build(7, 6, w.road, ribi_t::north | ribi_t::south, sp);  // crosses under
+	w.build(8, 6, w.road, ribi_t::east, sp);
+	w.build(7, 8, w.runway, ribi_t::north | ribi_t::south, sp);
+	for (sint16 x = 7; x <= 10; x++) {
+		w.make_water(x, 12);  // water from x = 6 to 10: land on the sixth tile
+		w.make_water(x, 14);
+	}
+	w.make_water(11, 14);  // land on the seventh tile
+	w->get_settings().way_max_bridge_len = 5;
+	bruecke_besch_t const* const low = brueckenbauer_t::get_besch("Low");
+	ASSERT_NE(low, nullptr);
+	struct row_t
+	{
+		char const* what;
+		sint16 y;
+		bruecke_besch_t const* besch;
+		bool route_mode;
+		uint32 min_length;
+		koord3d end;
+		char const* msg;
+	};
+	koord3d const none = koord3d::invalid;
+	row_t const rows[] = {
+		{ "a road under the bridge is passed", 6, w.bridge, false, 0, w.at(8, 6), nullptr },
+		{ "a runway stops it", 8, w.bridge, true, 1, none, "A bridge must start on a way!" },
+		{ "too deep for its type", 2, low, false, 0, none, "bridge is too high for its type!" },
+		{ "the sixth tile in route mode", 12, w.bridge, true, 1, w.at(11, 12), nullptr },
+		{ "the seventh is never reached", 14, w.bridge, true, 1, none, "A bridge must start on a way!" },
+	};
+	for (row_t const& r : rows) {
+		char const* msg = "untouched";
+		koord3d const end = brueckenbauer_t::finde_ende(w.world.get(), sp, w.at(5, r.y), koord(1, 0), r.besch, msg, r.route_mode,
+		                                                r.min_length);
+		EXPECT_EQ(end, r.end) << r.what;
+		if (r.msg) {
+			EXPECT_STREQ(msg, r.msg) << r.what;
+		}
+		else {
+			EXPECT_EQ(msg, nullptr) << r.what;
+		}
+	}
+}
+
+
+TEST(wegbauer_bridges, which_grounds_carry_a_head_and_which_starts_are_refused)
+{
+	wegbauer_world_t w(24);
+	spieler_t* const sp = w.player();
+	w.build(3, 3, w.road, ribi_t::east, sp);
+	w.build(4, 3, w.road, ribi_t::east, w.other());
+	w.build(5, 3, w.road, ribi_t::north | ribi_t::south, sp);
+	w.build(5, 3, w.rail, ribi_t::east | ribi_t::west, sp);  // a level crossing
+	w.build(6, 3, w.road, ribi_t::east | ribi_t::west, sp);
+	leitung_t* const line = new leitung_t(w.world.get(), w.ground(6, 3)->get_pos(), sp);
+	w.ground(6, 3)->obj_add(line);
+	line->set_besch(w.power);
+	w.build(7, 3, w.road, ribi_t::east | ribi_t::west, sp);
+	grund_t* const depot_ground = w.ground(8, 3);
+	w.build(8, 3, w.road, ribi_t::east, sp);
+	depot_ground->obj_add(new strassendepot_t(w.world.get(), depot_ground->get_pos(), sp, nullptr));
+	w.build(9, 3, w.road, ribi_t::east, sp);
+	halthandle_t const halt = haltestelle_t::create_halt(w.world.get(), koord(9, 3), sp);
+	ASSERT_TRUE(halt->add_grund(w.ground(9, 3)));
+	struct row_t
+	{
+		char const* what;
+		sint16 x;
+		bool ok;
+	} const rows[] = {
+		{ "open land", 2, true },
+		{ "an own road", 3, true },
+		{ "another player's road", 4, false },
+		{ "a level crossing", 5, false },
+		{ "a road under a power line", 6, false },
+		{ "a depot", 8, false },
+		{ "a stop", 9, false },
+	};
+	for (row_t const& r : rows) {
+		EXPECT_EQ(brueckenbauer_t::ist_ende_ok(sp, w.ground(r.x, 3)), r.ok) << r.what;
+	}
+	EXPECT_STREQ(brueckenbauer_t::baue(w.world.get(), sp, koord(7, 3), w.bridge), "A bridge must start on a way!")
+		<< "a road that goes on both ways";
+	EXPECT_STREQ(brueckenbauer_t::baue(w.world.get(), sp, koord(6, 3), w.bridge), "Tile not empty.") << "a power line";
+}
+
+
+TEST(wegbauer_bridges, heads_pillars_speed_and_who_pays)
+{
+	wegbauer_world_t w(24, more_bridges());
+	river_across(w, 12);
+	river_across(w, 13);
+	river_across(w, 14);
+	spieler_t* const sp = w.player();
+	bruecke_besch_t const* const trestle = brueckenbauer_t::get_besch("Trestle");
+	ASSERT_NE(trestle, nullptr);
+	// A fast road up to the bank, over the river and on.
+	for (sint16 y : { 4, 8 }) {
+		w.build(10, y, w.road, ribi_t::west | ribi_t::east, sp);
+		w.build(11, y, w.road, ribi_t::west, sp);
+		w.build(15, y, w.road, ribi_t::east, sp);
+	}
+	sint64 const before = sp->get_construction_total();
+	ASSERT_EQ(brueckenbauer_t::baue(w.world.get(), sp, koord(11, 4), trestle), nullptr);
+	EXPECT_EQ(sp->get_construction_total() - before, -5 * (sint64)trestle->get_preis()) << "two heads, three span tiles";
+	for (sint16 x = 11; x <= 15; x++) {
+		grund_t const* const gr = x == 11 || x == 15 ? w.ground(x, 4) : w->lookup(koord3d(x, 4, 1));
+		ASSERT_TRUE(gr && gr->hat_weg(road_wt)) << x;
+		EXPECT_EQ(gr->get_weg(road_wt)->get_max_speed(), (sint32)trestle->get_topspeed()) << x << ": no faster than the bridge";
+	}
+	EXPECT_EQ(w.ground(11, 4)->get_weg_hang(), hang_from_koord(koord(1, 0))) << "a flat head is a ramp";
+	// Pillars under every second coordinate along the bridge, one per level
+	// down to the water, offsets one tile height apart.
+	for (sint16 x = 12; x <= 14; x++) {
+		std::vector<int> offsets;
+		grund_t const* const water = w.ground(x, 4);
+		for (uint8 i = 0; i < water->get_top(); i++) {
+			if (water->obj_bei(i)->get_typ() == ding_t::pillar) {
+				offsets.push_back(-static_cast<pillar_t const*>(water->obj_bei(i))->get_yoff());  // upwards
+			}
+		}
+		std::vector<int> expected;
+		if (x % 2 == 0) {
+			for (int j = -water->get_hoehe(); j >= 0; j--) {
+				expected.push_back(umgebung_t::tile_height * j);
+			}
+		}
+		std::sort(offsets.begin(), offsets.end(), std::greater<int>());
+		EXPECT_EQ(offsets, expected) << x;
+	}
+	// The public player builds free.
+	spieler_t* const publik = w.publik();
+	sint64 const public_before = publik->get_construction_total();
+	ASSERT_EQ(brueckenbauer_t::baue(w.world.get(), publik, koord(11, 8), trestle), nullptr);
+	EXPECT_EQ(publik->get_construction_total(), public_before);
+}
+
+
+TEST(wegbauer_tunnels, portals_join_the_road_outside_and_drop_its_footpath)
+{
+	wegbauer_world_t w;
+	w.raise(6, 0, 15, 7);  // a hill up to the map's east edge, lower land south of it
+	w.raise(6, 10, 9, 15);  // a ridge with a far side
+	w.raise(7, 10, 8, 15);
+	spieler_t* const sp = w.player();
+	// A road with a footpath up to the foot of the ridge; the slope itself is bare.
+	w.build(5, 12, w.road, ribi_t::east, sp);
+	w.ground(5, 12)->get_weg(road_wt)->set_gehweg(true);
+	ASSERT_NE(w.ground(6, 12)->get_grund_hang(), 0);
+	EXPECT_EQ(tunnelbauer_t::baue(w.world.get(), sp, koord(6, 12), w.tunnel, true), nullptr);
+	grund_t const* const portal = w.ground(6, 12);
+	ASSERT_TRUE(portal->ist_tunnel() && portal->hat_weg(road_wt));
+	EXPECT_EQ(portal->get_weg_ribi_unmasked(road_wt) & ribi_t::west, ribi_t::west) << "joined to the road outside";
+	EXPECT_EQ(w.ground(5, 12)->get_weg_ribi_unmasked(road_wt) & ribi_t::east, ribi_t::east);
+	EXPECT_FALSE(portal->get_weg(road_wt)->hat_gehweg()) << "no footpath in a tunnel";
+
+	// Into the hill that reaches the map edge: no far portal.
+	ASSERT_NE(w.ground(5, 3)->get_grund_hang(), 0);
+	EXPECT_STREQ(tunnelbauer_t::baue(w.world.get(), sp, koord(5, 3), w.tunnel, true), "Tunnel must start on single way!");
+	EXPECT_FALSE(w.ground(5, 3)->ist_tunnel()) << "nothing changes on a refusal";
+}
+

@@ -14,7 +14,7 @@
 
 // A bridge node: back and front picture lists and the cursor named after it.
 inline pak_node_t test_bridge_node(char const* name, uint8 wtyp, uint32 price, uint32 maintenance, uint8 max_length = 0,
-                                   uint8 pillars = 0, uint32 topspeed = 60)
+                                   uint8 pillars = 0, uint32 topspeed = 60, uint8 max_height = 0)
 {
 	pak_bridge_t b;
 	b.wtyp = wtyp;
@@ -22,6 +22,7 @@ inline pak_node_t test_bridge_node(char const* name, uint8 wtyp, uint32 price, u
 	b.maintenance = maintenance;
 	b.max_length = max_length;
 	b.pillars = pillars;
+	b.max_height = max_height;
 	b.topspeed = topspeed;
 	return bridge_node(b, { text_node("ignored name"), text_node(""), marked_list_node(12, 100),
 	                        marked_list_node(12, 101), tool_cursor_node(name) });

@@ -82,6 +82,9 @@ TEST(wegbauer, step_costs_and_refusals)
 	w.build(10, 5, w.road, ribi_t::west, w.player());                 // a road's end
 	w.build(12, 5, w.road, ribi_t::north | ribi_t::east, w.player());  // a bend
 	w.make_water(9, 9);
+	w.build(7, 5, w.road, ribi_t::east | ribi_t::west, w.player());
+	w.build(7, 5, w.tram, ribi_t::east | ribi_t::west, w.player());  // a tram line in the street
+	w.raise(13, 12, 14, 13);  // (12, 12) rises to the east onto the plateau
 	struct step_case_t
 	{
 		char const* what;
@@ -101,6 +104,8 @@ TEST(wegbauer, step_costs_and_refusals)
 		{ "canal over dry land", wegbauer_t::water, w.canal, koord(3, 3), koord(4, 3), true, s.way_leaving_road },
 		{ "canal into water", wegbauer_t::water, w.canal, koord(9, 8), koord(9, 9), true, s.way_straight },
 		{ "river into water", wegbauer_t::river, w.brook, koord(9, 8), koord(9, 9), true, 1 },
+		{ "river uphill onto land", wegbauer_t::river, w.brook, koord(12, 12), koord(13, 12), false, 0 },
+		{ "road onto a street with a tram line", wegbauer_t::road, w.road, koord(6, 5), koord(7, 5), true, 4 },
 		{ "power line across a road", wegbauer_t::powerline, w.power, koord(5, 4), koord(5, 5), true,
 		  s.way_straight + s.way_double_curve + 8 },
 		{ "power line along a road", wegbauer_t::powerline, w.power, koord(4, 5), koord(5, 5), false, 0 },
