@@ -1072,3 +1072,20 @@ TEST(city, distances_order_positions_and_cities)
 	stadt_t* const counted = city_of_record(world.get(), 100, 90, 95);
 	EXPECT_EQ(counted->get_einwohner(), 7);
 }
+
+
+TEST(city_step, long_pauses_count_one_millisecond_and_no_buildings_wait_longest)
+{
+	demo_cities_t demo;
+	flat_world_t world;
+	stadt_t* const s = city_of_record(world.get(), 10, 0, 0);
+	s->set_growth_points(32);
+	s->step(20001);
+	s->step(20001);
+	EXPECT_EQ(s->get_citizens(), 10) << "two pauses of 20001 ms are 2 ms";
+	EXPECT_EQ(s->get_passenger_interval(), 2097152u) << "no buildings";
+	s->step(20000);
+	EXPECT_EQ(s->get_citizens(), 10);
+	s->step(999);
+	EXPECT_EQ(s->get_citizens(), 12) << "past 21000 ms the points turn into citizens";
+}
