@@ -53,20 +53,21 @@ void nwc_chat_t::add_message(karte_t* welt) const
 	spieler_t const* const company = company_of(welt, player_nr);
 	uint16 const colour = company ? company->get_player_color1() : 215;
 	char const* const name = text_or_empty(clientname);
+	char const* const said = text_or_empty(message);
 	char text[1024];
 	if (!has_text(destination)) {
 		if (company) {
-			snprintf(text, sizeof text, "%s <%s>: %s", name, company->get_name(), message.c_str());
+			snprintf(text, sizeof text, "%s <%s>: %s", name, company->get_name(), said);
 		}
 		else {
-			snprintf(text, sizeof text, "%s: %s", name, message.c_str());
+			snprintf(text, sizeof text, "%s: %s", name, said);
 		}
 	}
 	else if (company) {
-		snprintf(text, sizeof text, "%s <%s> --> %s: %s", name, company->get_name(), destination.c_str(), message.c_str());
+		snprintf(text, sizeof text, "%s <%s> --> %s: %s", name, company->get_name(), destination.c_str(), said);
 	}
 	else {
-		snprintf(text, sizeof text, "%s --> %s: %s", name, destination.c_str(), message.c_str());
+		snprintf(text, sizeof text, "%s --> %s: %s", name, destination.c_str(), said);
 	}
 	uint16 const type = (uint16)(message_t::chat | (has_text(destination) ? message_t::local_flag : 0));
 	welt->get_message()->add_msg(text, koord::invalid, type, colour, 0xFFFF);

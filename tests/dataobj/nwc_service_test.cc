@@ -308,6 +308,33 @@ TEST(NetworkService, ShutdownAndResynchronisation)
 }
 
 
+// A paused server that nobody plays on resynchronises at once: it saves and
+// reloads its world, which then has the new map counter and runs.
+TEST(NetworkService, APausedServerWithoutPlayersResynchronisesAtOnce)
+{
+	admin_password_t pw("secret");
+	temp_folder_t dir;
+	char kept_folder[4096];
+	ASSERT_NE(getcwd(kept_folder, sizeof kept_folder), nullptr);
+	char const* const kept_home = umgebung_t::home_dir;
+	umgebung_t::home_dir = dir.get().c_str();
+	{
+		server_with_clients_t s;
+		size_t const a = admin(s);
+		ASSERT_TRUE(s.w->is_paused());
+		uint32 const counter = s.w->get_map_counter();
+		tiny_world_t::advance_time(5);
+		ask(s, a, nwc_service_t::SRV_FORCE_SYNC);
+		EXPECT_NE(s.w->get_map_counter(), counter);
+		EXPECT_FALSE(s.w->is_paused());
+		EXPECT_EQ(access(dir.file("server" + std::to_string(network_server_port) + "-network.sve").c_str(), R_OK), 0);
+		EXPECT_TRUE(s.connected(a)) << "the administrator stays";
+	}
+	umgebung_t::home_dir = kept_home;
+	EXPECT_EQ(chdir(kept_folder), 0);
+}
+
+
 // The company texts: who founded, unlocked and played a company; a list
 // of all companies shortens long lists of players, a single company's text
 // shows them all; answers are cut to their limit.
