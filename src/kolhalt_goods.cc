@@ -143,6 +143,7 @@ uint32 haltestelle_t::liefere_an(ware_t w)
 	if (!w.get_ziel().is_bound() || !w.get_zwischenziel().is_bound()) {
 		program_log->warning("haltestelle_t::liefere_an()", "%u %s delivered to %s have no longer a route to their destination!",
 		                     amount, translator::translate(w.get_name()), get_name());
+		fabrik_t::count_in_transit(welt, w, false);  // dropped: its factory waits for it no more
 		return amount;
 	}
 	planquadrat_t const* const plan = welt->access(w.get_zielpos());

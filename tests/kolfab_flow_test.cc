@@ -244,12 +244,12 @@ TEST(fabrik_flow, goods_that_will_not_arrive_leave_the_count)
 }
 
 
-TEST(fabrik_flow, a_packet_found_without_route_when_loading_leaves_the_count)
+TEST(fabrik_flow, packets_left_without_a_route_leave_the_count)
 {
 	grain_line_t g;
 	ware_besch_t const* const grain = warenbauer_t::get_info_by_name("Grain");
 	ASSERT_TRUE(haltestelle_t::remove(g.w.welt(), g.w.world->player(0), g.b->get_first_tile_pos3d()));
-	g.w.truck_stop(koord(10, 6));  // the next stop the packet would be fetched for
+	halthandle_t const c = g.w.truck_stop(koord(10, 6));  // served by nothing
 	ware_t w(grain);
 	w.amount = 12;
 	w.for_factory = 1;
@@ -258,11 +258,25 @@ TEST(fabrik_flow, a_packet_found_without_route_when_loading_leaves_the_count)
 	fabrik_t::count_in_transit(g.w.welt(), w, true);
 	ASSERT_EQ(g.grain_in().in_transit, 12);
 
+	// A vehicle loading at A for C finds the packet without a route.
 	autofahrplan_t fpl;
 	ASSERT_TRUE(fpl.sscanf_schedule(g.w.welt(), "0|1|4,6,0,0,0|10,6,0,0,0|"));
 	slist_tpl<ware_t> out;
 	g.a->take_goods(out, grain, 100, &fpl, g.w.world->player(0));
 	EXPECT_TRUE(out.empty());
 	EXPECT_EQ(g.a->count_waiting(grain), 0u);
+	EXPECT_EQ(g.grain_in().in_transit, 0);
+
+	// A vehicle unloads a packet at C, from where nothing leads on.
+	w.set_ziel(c);
+	w.set_zwischenziel(c);
+	fabrik_t::count_in_transit(g.w.welt(), w, true);
+	EXPECT_EQ(c->liefere_an(w), 12u);
+	EXPECT_EQ(c->count_waiting(grain), 0u);
+	EXPECT_EQ(g.grain_in().in_transit, 0);
+	// One whose stops went on the way.
+	w.set_ziel(halthandle_t());
+	fabrik_t::count_in_transit(g.w.welt(), w, true);
+	EXPECT_EQ(c->liefere_an(w), 12u);
 	EXPECT_EQ(g.grain_in().in_transit, 0);
 }

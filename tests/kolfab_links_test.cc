@@ -204,3 +204,20 @@ TEST(fabrik_links, cities_link_the_factories_within_the_worker_radius)
 	w.world->erase_factory(w.shop);  // deletes it
 	w.shop = nullptr;
 }
+
+
+TEST(fabrik_links, loading_cross_connected_links_every_maker_of_a_consumed_good)
+{
+	factory_world_t w;
+	fabrik_t* const mill = w.place("Flour Mill", koord(12, 10));
+	fabrik_t* const west = w.place("Farm", koord(6, 10), -1, 0, false);
+	fabrik_t* const east = w.place("Farm", koord(18, 10), -1, 0, false);
+	w.place("Coal Mine", koord(12, 4));
+	w.welt()->get_settings().crossconnect_factories = true;
+	mill->laden_abschliessen();
+	// Equally far: in the world's list order, the newest factory first.
+	EXPECT_EQ(positions(mill->get_suppliers()), (std::vector<koord>{ east->get_pos().get_2d(), west->get_pos().get_2d() }));
+	EXPECT_EQ(positions(west->get_lieferziele()), std::vector<koord>{ mill->get_pos().get_2d() });
+	EXPECT_EQ(positions(east->get_lieferziele()), std::vector<koord>{ mill->get_pos().get_2d() });
+}
+
