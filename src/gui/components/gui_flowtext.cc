@@ -132,7 +132,7 @@ char const* gui_flowtext_t::parse_tag(char const* p, attributes& att, std::strin
 char const* gui_flowtext_t::parse_entity(char const* p, std::string& text)
 {
 	if (p[1] != 0 && p[2] == 't' && p[3] == ';') {
-		text = p[1] == 'l' ? "<" : ">";
+		text.assign(1, p[1] == 'l' ? '<' : '>');
 		return p + 4;
 	}
 	if (p[1] == '#' && p[2] >= '0' && p[2] <= '9') {
@@ -148,7 +148,7 @@ char const* gui_flowtext_t::parse_entity(char const* p, std::string& text)
 		}
 		return *q == ';' ? q + 1 : q;
 	}
-	text = "&";
+	text.assign(1, '&');
 	return p + 1;
 }
 
