@@ -5,6 +5,7 @@
 
 #include "dataobj/loadsave.h"
 #include "dataobj/network.h"
+#include "gui/news_sink.h"
 #include "gui/ticker.h"
 #include "kolworld.h"
 #include "player/spieler.h"
@@ -122,8 +123,23 @@ void message_t::add_msg(char const* text, koord pos, uint16 type, uint16 colour,
 		ticker_push(text, pos, drawing_colour(colour));
 	}
 	messages.insert(n);
-	// The news windows of the window and timed masks open here with the
-	// window manager.
+	open_window(*n, bit);
+}
+
+
+void message_t::open_window(node const& n, uint32 const bit) const
+{
+	if (((window_mask | timed_mask) & bit) == 0) {
+		return;
+	}
+	// News for another player opens no window, except company news.
+	if ((n.colour & PLAYER_COLOUR_FLAG) != 0 && (n.type & ~(sint32)local_flag) != company &&
+		(!welt || (n.colour & 0xFF) != welt->get_active_player_nr())) {
+		return;
+	}
+	if (news_sink_t* const sink = news_sink_t::get()) {
+		sink->message_news(welt, n.msg, n.pos, n.bild, drawing_colour(n.colour), (window_mask & bit) == 0);
+	}
 }
 
 

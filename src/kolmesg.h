@@ -57,6 +57,7 @@ private:
 	koord position_in_text(char const* text) const;
 	// A player's colour (bit 15 and the player's number) as that player's first colour.
 	uint16 drawing_colour(uint16 colour) const;
+	void open_window(node const& n, uint32 bit) const;
 
 	karte_t* welt;
 	uint32 ticker_mask;

@@ -18,8 +18,10 @@
 #include "../utils/cbuffer.h"
 #include "../utils/kolstring.h"
 #include "../utils/kolassert.h"
+#include "../utils/log.h"
 #include "gui_frame.h"
 #include "kolwin_state.h"
+#include "news_window.h"
 #include "ticker.h"
 #include "werkzeug_waehler.h"
 
@@ -343,7 +345,7 @@ int win_open_at(int x, int y, gui_frame_t* const gui, uint8 const type, sint32 c
 	}
 	if (win_stack.get_count() >= MAX_WINDOWS) {
 		for (kolwin_t const& w : win_stack) {
-			if (w.magic == -1 && w.timer >= 0) {
+			if (w.magic == -1 && dynamic_cast<news_window const*>(w.frame)) {
 				win_close(w.frame);
 				break;
 			}
@@ -796,6 +798,31 @@ void win_reset_state()
 }
 
 
+namespace {
+
+bool is_toolbar_id(uint32 const id)
+{
+	return id >= 262319 && id <= 262574;
+}
+
+// The window a save id names, filled for the world; null when it cannot be made.
+gui_frame_t* restorable_window(uint32 const id)
+{
+	if (!is_toolbar_id(id) || !attached_world) {
+		return nullptr;
+	}
+	uint32 const index = id - 262319;
+	if (index >= werkzeug_t::toolbar_tool.get_count()) {
+		return nullptr;
+	}
+	toolbar_t* const bar = werkzeug_t::toolbar_tool[index];
+	bar->update(attached_world, attached_world->get_active_player());
+	return bar->get_werkzeug_waehler();
+}
+
+} // namespace
+
+
 void rdwr_all_win(loadsave_t* file)
 {
 	if (file->get_version() <= 102003) {
@@ -819,10 +846,44 @@ void rdwr_all_win(loadsave_t* file)
 		file->rdwr_i32(end);
 		return;
 	}
-	uint32 id = 0;
-	file->rdwr_i32(id);
-	if (id != end_mark) {
-		// No window restores itself from a savegame yet: refused, never guessed.
-		file->set_error("rdwr_all_win()", "No idea how to restore magic $%Xlu", (unsigned)id);
+	// A damaged section could repeat a record without end; no game opens more.
+	for (int records = 0;; records++) {
+		if (records > 4 * MAX_WINDOWS) {
+			file->set_error("rdwr_all_win()", "more than %d windows", 4 * MAX_WINDOWS);
+			return;
+		}
+		uint32 id = 0;
+		file->rdwr_i32(id);
+		if (file->is_error() || id == end_mark) {
+			return;
+		}
+		gui_frame_t* const frame = restorable_window(id);
+		if (!frame && !is_toolbar_id(id)) {
+			// An unknown kind cannot be skipped: its data has no known length.
+			file->set_error("rdwr_all_win()", "No idea how to restore magic $%Xlu", (unsigned)id);
+			return;
+		}
+		koord position;
+		position.rdwr(file);
+		uint8 type = 0;
+		file->rdwr_i8(type);
+		bool pinned = false, rolled_up = false;
+		if (frame) {
+			win_open_at(position.x, position.y, frame, type, (sint32)id);
+		}
+		file->rdwr_bool(pinned);
+		file->rdwr_bool(rolled_up);
+		if (!frame) {
+			// A palette of a toolbar that is gone; palettes write no data of their own.
+			program_log->warning("rdwr_all_win()", "no toolbar for the window $%X", (unsigned)id);
+			continue;
+		}
+		uint32 const open = win_stack.get_count();
+		frame->rdwr(file);
+		if (win_stack.get_count() >= open && open > 0) {
+			kolwin_t& top = win_stack[win_stack.get_count() - 1];
+			top.pinned = pinned;
+			top.rolled_up = rolled_up;
+		}
 	}
 }

@@ -2,6 +2,7 @@
 
 #include "kolwin.h"
 #include "news_img.h"
+#include "news_loc.h"
 
 news_window_sink_t::~news_window_sink_t()
 {
@@ -20,4 +21,18 @@ void news_window_sink_t::timed_news(char const* const key)
 void news_window_sink_t::plain_news(char const* const key)
 {
 	win_open(new news_img(key), WIN_PLAIN, -1);
+}
+
+
+void news_window_sink_t::message_news(karte_t* const welt, char const* const text, koord const pos,
+                                      uint16 const image, uint16 const colour, bool const timed)
+{
+	gui_frame_t* const top = win_top_frame();
+	bool const typing = top && win_focus_component();
+	gui_frame_t* const news = welt && pos != koord::invalid ? (gui_frame_t*)new news_loc(welt, text, pos, colour)
+	                                                        : new news_img(text, image, colour);
+	win_open(news, timed ? WIN_TIMED : WIN_PLAIN, -1);
+	if (typing) {
+		win_raise(top, true);
+	}
 }

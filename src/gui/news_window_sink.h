@@ -13,6 +13,8 @@ public:
 
 	void timed_news(char const* key) override;
 	void plain_news(char const* key) override;
+	// Never takes the keyboard from a window being typed into.
+	void message_news(karte_t* welt, char const* text, koord pos, uint16 image, uint16 colour, bool timed) override;
 };
 
 #endif

@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include "dataobj/loadsave.h"
+#include "gui/components/location_view.h"
+#include "gui/components/gui_textinput.h"
+#include "gui/gui_frame.h"
+#include "gui/kolwin.h"
+#include "gui/kolwin_state.h"
+#include "gui/news_img.h"
+#include "gui/news_loc.h"
+#include "gui/news_window_sink.h"
+#include "gui/ticker.h"
+#include "gui/werkzeug_waehler.h"
+#include "kolgraph16.h"
+#include "kolmenu.h"
+#include "kolmenu_toolbar.h"
+#include "kolmesg.h"
+#include "kolworld.h"
+#include "gui_test_kit.h"
+
+namespace {
+
+kolwin_t* entry_of(gui_frame_t const* frame)
+{
+	for (kolwin_t& w : kolwin_state::win_stack) {
+		if (w.frame == frame) {
+			return &w;
+		}
+	}
+	return nullptr;
+}
+
+struct plain_frame_t : gui_frame_t
+{
+	plain_frame_t() : gui_frame_t("plain") { set_fenstergroesse(koord(60, 40)); }
+};
+
+using world_views = gui_world_test_t;
+
+TEST_F(world_views, the_offsets_run_back_to_front_row_by_row)
+{
+	sint16 const r = base_tile_raster_width;
+	location_view_t view(world->get(), koord3d(3, 3, 0), koord(r, (sint16)(r / 2)));
+	// half = r/2: 4 columns; rows_up = (1 + 5) & ~1 = 6: rows -6 .. 4, six each.
+	auto const& o = view.get_offsets();
+	ASSERT_EQ(o.get_count(), 36u);
+	koord const first[] = { koord(-4, -2), koord(-3, -3), koord(-2, -4), koord(-3, -2), koord(-2, -3), koord(-1, -4) };
+	for (uint32 i = 0; i < 6; i++) {
+		EXPECT_EQ(o[i], first[i]) << i;
+	}
+	EXPECT_EQ(o[35], koord(4, 1));
+	for (uint32 i = 1; i < o.get_count(); i++) {
+		// Screen rows never go up; within a row the columns go right.
+		int const row = o[i].x + o[i].y, prev = o[i - 1].x + o[i - 1].y;
+		EXPECT_GE(row, prev) << i;
+		if (row == prev) {
+			EXPECT_GT(o[i].x - o[i].y, o[i - 1].x - o[i - 1].y) << i;
+		}
+	}
+	view.set_groesse(koord((sint16)(2 * r), (sint16)(2 * r)));
+	EXPECT_EQ(view.get_offsets()[0], koord((sint16)((-8 - 2) / 2), (sint16)((-8 + 2) / 2)));  // rows_up 8
+}
+
+TEST_F(world_views, drawing_clicks_and_rotation)
+{
+	sint16 const r = base_tile_raster_width;
+	location_view_t view(world->get(), koord3d(2, 3, 0), koord(r, r));
+	view.set_pos(koord(10, 10));
+	clip_dimension const before = display_get_clip_wh();
+	{
+		gui_recorder_t rec;
+		view.zeichnen(koord(0, 0));
+		EXPECT_TRUE(rec.has("display_bevel_box_clip(10,10," + std::to_string(r) + "," + std::to_string(r) + ",229,233)"))
+			<< rec.log();
+	}
+	clip_dimension const after = display_get_clip_wh();
+	EXPECT_EQ(after.x, before.x);
+	EXPECT_EQ(after.w, before.w);
+	EXPECT_EQ(after.h, before.h);
+
+	// Off the map: nothing at all, the frame included.
+	location_view_t outside(world->get(), koord3d(50, 50, 0), koord(r, r));
+	{
+		gui_recorder_t rec;
+		outside.zeichnen(koord(0, 0));
+		EXPECT_TRUE(rec.calls.empty()) << rec.log();
+	}
+	event_t up(EVC_RELEASE);
+	up.event_code = MOUSE_LEFT;
+	koord const at = world->get()->get_world_position();
+	EXPECT_TRUE(outside.infowin_event(&up));
+	EXPECT_EQ(world->get()->get_world_position(), at);
+	event_t move(EVC_MOVE);
+	EXPECT_TRUE(view.infowin_event(&move));  // every event is taken
+
+	view.map_rotate90(8);
+	koord3d rotated(2, 3, 0);
+	rotated.rotate90(8);
+	EXPECT_EQ(view.get_location(), rotated);
+}
+
+class news_windows_of_messages : public gui_world_test_t
+{
+protected:
+	news_window_sink_t sink;
+};
+
+TEST_F(news_windows_of_messages, the_masks_decide_ticker_list_and_window)
+{
+	message_t news(world->get());
+	sint32 ticker, window, timed, ignore;
+	news.get_flags(&ticker, &window, &timed, &ignore);
+	EXPECT_EQ(ticker, 0xFF7F);
+	EXPECT_EQ(window, 0x108);
+	EXPECT_EQ(timed, 0x280);
+	EXPECT_EQ(ignore, 0);
+	message_t headless(nullptr);
+	headless.get_flags(&ticker, &window, &timed, &ignore);
+	EXPECT_EQ(window, 0);
+	EXPECT_EQ(timed, 0);
+
+	// Crowded: no ticker, a timed window.
+	uint32 const before = win_count();
+	news.add_msg("crowded", koord::invalid, message_t::full);
+	EXPECT_TRUE(ticker_is_empty());
+	ASSERT_EQ(win_count(), before + 1);
+	EXPECT_NE(dynamic_cast<news_img*>(win_top_frame()), nullptr);
+
+	// A problem with a place: a plain window with a view of it.
+	news.add_msg("stuck", koord(3, 4), message_t::problems);
+	EXPECT_FALSE(ticker_is_empty());
+	ASSERT_EQ(win_count(), before + 2);
+	news_loc* const loc = dynamic_cast<news_loc*>(win_top_frame());
+	ASSERT_NE(loc, nullptr);
+	EXPECT_EQ(loc->get_view().get_location().get_2d(), koord(3, 4));
+
+	// Another player's problem: listed and in the ticker, no window; company news opens one.
+	news.add_msg("theirs", koord::invalid, message_t::problems, message_t::PLAYER_COLOUR_FLAG | 2);
+	EXPECT_EQ(win_count(), before + 2);
+	EXPECT_STREQ(news.get_list().front()->msg, "theirs");
+	news.set_flags(0xFF7F, 0x10A, 0x280, 0);
+	news.add_msg("bought", koord::invalid, message_t::company, message_t::PLAYER_COLOUR_FLAG | 2);
+	EXPECT_EQ(win_count(), before + 3);
+
+	// Ignored: no trace anywhere.
+	news.set_flags(0xFF7F, 0x108, 0x280, 1 << message_t::warnings);
+	uint32 const listed = news.get_list().get_count();
+	news.add_msg("ignored", koord::invalid, message_t::warnings);
+	EXPECT_EQ(news.get_list().get_count(), listed);
+	EXPECT_EQ(win_count(), before + 3);
+	win_close_all(true);
+}
+
+TEST_F(news_windows_of_messages, a_news_window_leaves_the_keyboard_where_it_is)
+{
+	struct typing_frame_t : gui_frame_t
+	{
+		typing_frame_t() : gui_frame_t("typing")
+		{
+			set_fenstergroesse(koord(140, 60));
+			input.set_text(buffer, sizeof(buffer));
+			input.set_pos(koord(10, 10));
+			input.set_groesse(koord(100, 14));
+			add_komponente(&input);
+		}
+		char buffer[32] = "";
+		gui_textinput_t input;
+	};
+	typing_frame_t* const typing = new typing_frame_t();
+	win_open_at(100, 100, typing, WIN_PLAIN, -1);
+	click(100 + 15, 100 + GUI_TITLEBAR_HEIGHT + 15);
+	ASSERT_EQ(win_focus_component(), &typing->input);
+	message_t news(world->get());
+	news.add_msg("stuck", koord::invalid, message_t::problems);
+	EXPECT_EQ(win_count(), 2u);
+	EXPECT_EQ(win_top_frame(), typing);
+	key('a');
+	EXPECT_STREQ(typing->buffer, "a");
+	win_close_all(true);
+}
+
+TEST_F(news_windows_of_messages, a_full_stack_closes_the_lowest_news_window)
+{
+	win_open(new plain_frame_t(), WIN_PLAIN, -1);
+	gui_frame_t* const news = new news_img("old news");
+	win_open(news, WIN_PLAIN, -1);
+	while (win_count() < 64) {
+		win_open(new plain_frame_t(), WIN_PLAIN, -1);
+	}
+	win_open(new plain_frame_t(), WIN_PLAIN, -1);
+	EXPECT_EQ(win_count(), 64u);
+	EXPECT_EQ(win_pos_of(news), koord::invalid);
+	win_close_all(true);
+}
+
+// The tool tables and one toolbar with its palette, emptied again afterwards.
+struct one_toolbar_t
+{
+	one_toolbar_t(karte_t* welt)
+	{
+		create_tool_tables();
+		bar = new toolbar_t(0x8000, "", "", koord(32, 32));
+		werkzeug_t::toolbar_tool.append(bar);
+		bar->append(werkzeug_t::general_tool[0]);
+		werkzeug_t::general_tool[0]->set_icon(7);
+		refresh_toolbars(welt);
+	}
+	~one_toolbar_t()
+	{
+		win_close_all(true);
+		free_tool_tables();
+		for (toolbar_t* const b : werkzeug_t::toolbar_tool) {
+			delete b->get_werkzeug_waehler();
+			delete b;
+		}
+		werkzeug_t::toolbar_tool.clear();
+	}
+	toolbar_t* bar;
+};
+
+class window_section : public gui_world_test_t
+{
+protected:
+	std::string path(char const* name) const
+	{
+		return testing::TempDir() + "kol_windows_" + std::to_string(getpid()) + name;
+	}
+	void write(std::string const& file, loadsave_t::mode_t mode, uint32 extra_id = 0)
+	{
+		loadsave_t out;
+		ASSERT_TRUE(out.wr_open(file.c_str(), mode, "windows/", "0.112.4"));
+		if (extra_id) {
+			out.rdwr_i32(extra_id);
+			koord p(5, 50);
+			p.rdwr(&out);
+			uint8 t = WIN_KEEP_FRAME;
+			out.rdwr_i8(t);
+			bool f = false;
+			out.rdwr_bool(f);
+			out.rdwr_bool(f);
+		}
+		rdwr_all_win(&out);
+		EXPECT_EQ(out.close(), nullptr);
+	}
+	bool read(std::string const& file)
+	{
+		loadsave_t in;
+		EXPECT_TRUE(in.rd_open(file.c_str()));
+		rdwr_all_win(&in);
+		bool const ok = !in.is_error();
+		in.close();
+		return ok;
+	}
+};
+
+TEST_F(window_section, palettes_come_back_pinned_and_rolled_up_in_binary_and_xml)
+{
+	for (loadsave_t::mode_t mode : { loadsave_t::binary, loadsave_t::xml }) {
+		one_toolbar_t tools(world->get());
+		werkzeug_waehler_t* const palette = tools.bar->get_werkzeug_waehler();
+		ASSERT_NE(palette, nullptr);
+		win_open(new plain_frame_t(), WIN_PLAIN, -1);  // saves nothing
+		win_open_at(120, 80, palette, WIN_KEEP_FRAME, (sint32)palette->get_rdwr_id());
+		entry_of(palette)->pinned = true;
+		entry_of(palette)->rolled_up = true;
+		std::string const file = path(mode == loadsave_t::xml ? ".xml" : ".bin");
+		write(file, mode);
+
+		win_close_all(true);
+		ASSERT_EQ(win_count(), 0u);
+		EXPECT_TRUE(read(file)) << mode;
+		ASSERT_EQ(win_count(), 1u);
+		EXPECT_EQ(win_top_frame(), palette);
+		EXPECT_EQ(win_pos_of(palette), koord(120, 80));
+		ASSERT_NE(entry_of(palette), nullptr);
+		EXPECT_TRUE(entry_of(palette)->pinned);
+		EXPECT_TRUE(entry_of(palette)->rolled_up);
+		remove(file.c_str());
+	}
+}
+
+TEST_F(window_section, an_unknown_window_or_a_lost_toolbar)
+{
+	one_toolbar_t tools(world->get());
+	std::string const file = path(".bad");
+	write(file, loadsave_t::binary, 4711);
+	EXPECT_FALSE(read(file));  // refused, the program goes on
+	EXPECT_EQ(win_count(), 0u);
+
+	// A palette of a toolbar that is gone is dropped; the next record is read.
+	werkzeug_waehler_t* const palette = tools.bar->get_werkzeug_waehler();
+	win_open_at(40, 60, palette, WIN_KEEP_FRAME, (sint32)palette->get_rdwr_id());
+	write(file, loadsave_t::binary, 262319 + 9);
+	win_close_all(true);
+	EXPECT_TRUE(read(file));
+	EXPECT_EQ(win_count(), 1u);
+	EXPECT_EQ(win_pos_of(palette), koord(40, 60));
+	remove(file.c_str());
+}
+
+} // namespace
