@@ -14,6 +14,7 @@
 #include "gui/gui_frame.h"
 #include "gui/kolwin.h"
 #include "gui/news_sink.h"
+#include "gui/loadsave_frame.h"
 #include "gui/sprachengui.h"
 #include "kolgraph16.h"
 #include "koldings.h"
@@ -402,6 +403,18 @@ bool wkz_load_t::init(karte_t* const welt, spieler_t* const sp)
 {
 	win_close_all(true);
 	return wkz_dialog_t::init(welt, sp);
+}
+
+
+gui_frame_t* wkz_load_t::make_window(karte_t* const welt, spieler_t*)
+{
+	return new loadsave_frame_t(welt, true);
+}
+
+
+gui_frame_t* wkz_save_t::make_window(karte_t* const welt, spieler_t*)
+{
+	return new loadsave_frame_t(welt, false);
 }
 
 

@@ -1123,6 +1123,7 @@ public:
 	bool is_work_network_save() const override { return false; }
 	// Every window closes first, the pinned ones too.
 	bool init(karte_t* welt, spieler_t* sp) override;
+	gui_frame_t* make_window(karte_t* welt, spieler_t*) override;
 };
 
 class wkz_save_t : public wkz_dialog_t
@@ -1131,6 +1132,7 @@ public:
 	static constexpr uint16 tool_id = DIALOGE_TOOL | 13;
 	wkz_save_t() : wkz_dialog_t(13, "Speichern", 12, false) {}
 	bool is_work_network_save() const override { return false; }
+	gui_frame_t* make_window(karte_t* welt, spieler_t*) override;
 };
 
 class wkz_list_halt_t : public wkz_dialog_t

@@ -8,6 +8,7 @@
 #include "../kolversion.h"
 #include "../platform/kolsys.h"
 #include "kolwin.h"
+#include "loadsave_frame.h"
 #include "server_frame.h"
 
 namespace {
@@ -82,6 +83,9 @@ bool banner_t::action_triggered(gui_action_creator_t* const sender, value_t)
 		umgebung_t::quit_program = true;
 	}
 	win_close_all(true);
+	if (sender == &load_game_button) {
+		win_open(new loadsave_frame_t(welt, true), WIN_PLAIN, loadsave_frame_t::MAGIC_LOAD);
+	}
 	if (sender == &join_game_button) {
 		win_open(new server_frame_t(welt), WIN_PLAIN, server_frame_t::MAGIC);
 	}
