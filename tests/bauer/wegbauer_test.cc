@@ -2,6 +2,7 @@
 // routes, slopes, the cost estimate and building roads and other ways.
 #include <gtest/gtest.h>
 
+#include "bauer/fluss_fahrer.h"
 #include "boden/brueckenboden.h"
 #include "boden/tunnelboden.h"
 #include "dataobj/fahrer.h"
@@ -611,4 +612,23 @@ TEST(wegbauer, a_canal_down_to_the_sea_opens_into_it)
 	EXPECT_EQ(w.ground(5, 9)->get_weg(water_wt)->get_ribi_unmasked(), ribi_t::north | ribi_t::south)
 		<< "joined with the sea";
 	EXPECT_FALSE(w.ground(5, 10)->hat_wege()) << "water itself gets no canal";
+}
+
+
+TEST(wegbauer, equal_ways_go_by_name_and_the_river_driver_seeks_open_water)
+{
+	wegbauer_world_t w(16, { way_node("Cobbles", way_of(road_wt, 60, 0, 60, 4), way_images(44)) });
+	weg_besch_t const* const cobbles = wegbauer_t::get_besch("Cobbles");
+	ASSERT_NE(cobbles, nullptr);
+	EXPECT_TRUE(wegbauer_t::compare_ways(cobbles, w.gravel)) << "same speed and date: by name";
+	EXPECT_FALSE(wegbauer_t::compare_ways(w.gravel, cobbles));
+
+	w.make_water(3, 3);
+	w.build(5, 5, w.brook, ribi_t::north, nullptr);
+	fluss_fahrer_t const driver;
+	EXPECT_TRUE(driver.ist_ziel(w.ground(3, 3), nullptr));
+	EXPECT_FALSE(driver.ist_ziel(w.ground(5, 5), nullptr)) << "a river is no open water";
+	EXPECT_TRUE(driver.ist_befahrbar(w.ground(5, 5)));
+	EXPECT_FALSE(driver.ist_befahrbar(w.ground(6, 6)));
+	EXPECT_EQ(driver.get_ribi(w.ground(5, 5)), ribi_t::north);
 }
