@@ -35,7 +35,7 @@ char const* const underground_terraforming = "Terraforming not possible\nhere in
 
 settings_t const* world_settings()
 {
-	karte_t const* const welt = ding_t::get_welt();
+	karte_t const* const welt = grund_t::get_welt();
 	return welt ? &welt->get_settings() : nullptr;
 }
 

@@ -39,7 +39,7 @@ char const* const only_next_to_factory = "Transformer only next to factory!";
 
 char const* wkz_marker_t::get_tooltip(spieler_t const*) const
 {
-	karte_t const* const welt = ding_t::get_welt();
+	karte_t const* const welt = grund_t::get_welt();
 	return tooltip_with_price("Marker", welt ? welt->get_settings().cost_buy_land : 0);
 }
 
@@ -147,13 +147,13 @@ bool power_lines_available(karte_t const* welt)
 
 uint16 wkz_transformer_t::get_icon(spieler_t const*) const
 {
-	return power_lines_available(ding_t::get_welt()) ? icon : 0xFFFF;
+	return power_lines_available(grund_t::get_welt()) ? icon : 0xFFFF;
 }
 
 
 char const* wkz_transformer_t::get_tooltip(spieler_t const*) const
 {
-	karte_t const* const welt = ding_t::get_welt();
+	karte_t const* const welt = grund_t::get_welt();
 	if (!welt) {
 		return nullptr;
 	}

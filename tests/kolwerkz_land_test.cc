@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "boden/grund.h"
+#include "boden/tunnelboden.h"
+#include "kolplan.h"
 #include "dataobj/hang.h"
 #include "kolwerkz.h"
 #include "kolworld.h"
@@ -124,4 +126,37 @@ TEST(land_tools, land_turns_into_water_and_back)
 	EXPECT_EQ(setslope.work(w.get(), sp, koord3d(5, 4, -1)), nullptr);
 	EXPECT_EQ(w.ground(5, 4)->get_grund_hang(), hang_from_ribi(ribi_t::north));
 	EXPECT_EQ(w.ground(5, 4)->get_hoehe(), -1);
+}
+
+
+// In the underground views the land tools stay on what the view shows: raise
+// and lower up to the slice, set and restore slope only on tunnel grounds in
+// the full view.
+TEST(land_tools, positions_in_the_underground_views)
+{
+	tiny_world_t w(8, 8, 0);
+	spieler_t* const anna = w.player(0);
+	koord3d const surface = w.ground(3, 3)->get_pos();
+	wkz_raise_t raise;
+	wkz_lower_t lower;
+	wkz_setslope_t setslope;
+	wkz_restoreslope_t restoreslope;
+	char const* const refused = "Terraforming not possible\nhere in underground view";
+
+	grund_t::set_underground_mode(grund_t::ugm_level, 0);
+	EXPECT_STREQ(raise.validate_pos(w.get(), anna, surface), refused) << "raising reaches above the slice";
+	EXPECT_EQ(lower.validate_pos(w.get(), anna, surface), nullptr);
+	EXPECT_STREQ(raise.validate_pos(w.get(), anna, koord3d(40, 3, 0)), "") << "off the grid";
+
+	grund_t::set_underground_mode(grund_t::ugm_all, 0);
+	EXPECT_STREQ(setslope.validate_pos(w.get(), anna, surface), refused);
+	EXPECT_STREQ(restoreslope.validate_pos(w.get(), anna, surface), refused);
+	EXPECT_STREQ(setslope.validate_pos(w.get(), anna, surface - koord3d(0, 0, 2)), "") << "no ground";
+	grund_t* const tunnel = new tunnelboden_t(w.get(), surface - koord3d(0, 0, 1), 0);
+	w->access(3, 3)->boden_hinzufuegen(tunnel);
+	EXPECT_EQ(setslope.validate_pos(w.get(), anna, tunnel->get_pos()), nullptr);
+
+	grund_t::set_underground_mode(grund_t::ugm_none, 0);
+	EXPECT_EQ(raise.validate_pos(w.get(), anna, surface), nullptr);
+	EXPECT_EQ(setslope.validate_pos(w.get(), anna, surface), nullptr);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "demoset/loaded_set.h"
 #include "bauer/tunnelbauer.h"
@@ -16,7 +17,14 @@
 #include "dings/label.h"
 #include "dings/senke.h"
 #include "kolfab.h"
+#include "dataobj/umgebung.h"
+#include "gui/gui_frame.h"
+#include "gui/kolwin.h"
+#include "kolgraph16.h"
 #include "kolwerkz.h"
+#include "map_test_objects.h"
+#include "platform/headless_backend.h"
+#include "platform/kolsys.h"
 #include "kolworld.h"
 #include "player/spieler.h"
 #include "tiny_world.h"
@@ -236,4 +244,69 @@ TEST(transformer, a_drain_beside_a_factory_only_once)
 	EXPECT_STREQ(tool.work(w.get(), anna, w.ground(2, 3)->get_pos()), "Only one transformer per factory!");
 	// The drain refers to the factory: it goes with the map first.
 	w->destroy_map();
+}
+
+
+namespace {
+
+// An object that notes when it is asked for its window, and opens one when told to.
+struct asked_ding_t : test_ding_t
+{
+	asked_ding_t(karte_t* welt, typ t, koord3d pos, std::vector<int>& asked, int name) :
+		test_ding_t(welt, t, pos), asked(asked), name(name)
+	{
+	}
+	void zeige_info() override
+	{
+		asked.push_back(name);
+		if (opens) {
+			win_open(new gui_frame_t("info"), WIN_PLAIN, 700 + name);
+		}
+	}
+	std::vector<int>& asked;
+	int name;
+	bool opens = false;
+};
+
+} // namespace
+
+
+// With one window per query, the objects are asked from the top of the
+// square down (with ctrl from the bottom up) until one opens a window;
+// otherwise every object is asked, bottom first.
+TEST(query, single_info_asks_until_a_window_opens)
+{
+	dr_select_backend(dr_backend_kind::headless);
+	ASSERT_TRUE(dr_init(true, true));
+	kolgraph_init(640, 480, false);
+	bool const saved = umgebung_t::only_single_info;
+	{
+		tiny_world_t w;
+		spieler_t* const anna = w.player(0);
+		grund_t* const gr = w.ground(3, 3);
+		std::vector<int> asked;
+		for (ding_t::typ const t : { ding_t::baum, ding_t::groundobj, ding_t::raucher }) {
+			gr->obj_add(new asked_ding_t(w.get(), t, gr->get_pos(), asked, (int)t));
+		}
+		ASSERT_EQ(gr->get_top(), 3);
+		auto const at = [&](uint8 i) { return static_cast<asked_ding_t*>(gr->obj_bei(i)); };
+		at(1)->opens = true;
+		struct case_t { bool single, ctrl; std::vector<int> expected; };
+		case_t const cases[] = {
+			{ false, false, { at(0)->name, at(1)->name, at(2)->name } },
+			{ true, false, { at(2)->name, at(1)->name } },
+			{ true, true, { at(0)->name, at(1)->name } },
+		};
+		wkz_abfrage_t query;
+		for (case_t const& c : cases) {
+			umgebung_t::only_single_info = c.single;
+			query.flags = c.ctrl ? werkzeug_t::WFL_CTRL : 0;
+			asked.clear();
+			EXPECT_EQ(query.work(w.get(), anna, gr->get_pos()), nullptr);
+			EXPECT_EQ(asked, c.expected) << c.single << c.ctrl;
+			win_close_all(true);
+		}
+	}
+	umgebung_t::only_single_info = saved;
+	kolgraph_close();
 }
