@@ -2,6 +2,7 @@
 // renovation, attractions, monuments and new industry.
 #include "kolcity.h"
 
+#include "bauer/fabrikbauer.h"
 #include "bauer/hausbauer.h"
 #include "besch/fabrik_besch.h"
 #include "besch/fabrik_lieferant_besch.h"
@@ -424,7 +425,7 @@ void stadt_t::check_bau_factory(bool const new_town)
 	for (int i = 0; i < 8; i++) {
 		if (times == (1u << i)) {
 			program_log->message("stadt_t::check_bau_factory", "adding new industry at %i inhabitants.", get_einwohner());
-			// The factory builder adds industry here once it can.
+			fabrikbauer_t::increase_industry_density(welt, true);
 			return;
 		}
 	}

@@ -1,4 +1,5 @@
 #include "kolworld.h"
+#include "bauer/fabrikbauer.h"
 #include "kolmenu_two_click.h"
 
 #include <cstring>
@@ -317,8 +318,8 @@ bool karte_t::erase_factory(fabrik_t* fab)
 		other->remove_lieferziel(gone);
 		other->remove_supplier(gone);
 	}
-	// The factory-area map is rebuilt here with the factory builder.
 	delete fab;
+	fabrikbauer_t::neue_karte(this);
 	return true;
 }
 

@@ -244,6 +244,10 @@ public:
 	// A new world from settings and a height map (or none): land, rivers,
 	// cities, roads, trees, factories; left paused.
 	void init(settings_t* s, sint8 const* heights);
+	// The settings' number of factories, each chain complete as far as the
+	// land allows (the number reached goes into the settings), then the
+	// tourist attractions.
+	void populate_factories();
 	// Grows the map to the settings' size and makes the new land only.
 	void enlarge_map(settings_t const* s, sint8 const* heights);
 	// Smooths the new corners and gives every new square its ground.

@@ -1,5 +1,6 @@
 // Creating, enlarging and emptying the world.
 #include "kolworld.h"
+#include "bauer/fabrikbauer.h"
 #include "kolcity.h"
 
 #include <cstring>
@@ -130,7 +131,7 @@ void karte_t::init(settings_t* s, sint8 const* heights)
 	program_log->message("karte_t::init()", "built timeline");
 	nosave = nosave_warning = false;
 
-	// Factories and attractions are placed here once their builder exists.
+	populate_factories();
 	settings.factory_count = (sint32)fab_list.get_count();
 	finance_history_month[0][WORLD_FACTORIES] = finance_history_year[0][WORLD_FACTORIES] = fab_list.get_count();
 
@@ -151,6 +152,18 @@ void karte_t::init(settings_t* s, sint8 const* heights)
 	kolloops = 60;
 	reset_timer();
 	mute_sound(false);
+}
+
+
+void karte_t::populate_factories()
+{
+	program_log->message("karte_t::init()", "Creating factories ...");
+	int failures = 0;
+	while ((sint32)fab_list.get_count() < settings.get_factory_count() && failures < 4) {
+		failures = fabrikbauer_t::increase_industry_density(this, false) > 0 ? 0 : failures + 1;
+	}
+	settings.set_factory_count((sint32)fab_list.get_count());
+	fabrikbauer_t::distribute_attractions(this, settings.get_tourist_attractions());
 }
 
 
@@ -250,6 +263,7 @@ void karte_t::enlarge_map(settings_t const* s, sint8 const* heights)
 	marker.init(W, H);
 
 	distribute_groundobjs_cities(s->get_anzahl_staedte(), s->get_mittlere_einwohnerzahl(), w, h);
+	fabrikbauer_t::neue_karte(this);
 	increment_schedule_counter();
 	extend_catchment(w, h);
 	clear_random_mode(16);

@@ -1,6 +1,7 @@
 // Reading a whole world from a savegame, and the tear-down before it.
 
 #include "kolworld.h"
+#include "bauer/fabrikbauer.h"
 #include "kolmenu_toolbar.h"
 #include "kolcity.h"
 
@@ -450,6 +451,7 @@ bool karte_t::read_world(loadsave_t* file)
 		settings.set_factory_worker_minimum_towns(min_towns);
 		settings.set_factory_worker_maximum_towns(max_towns);
 	}
+	fabrikbauer_t::neue_karte(this);
 
 	finish_loaded_stops();
 	finish_loaded_convoys();

@@ -2,6 +2,7 @@
 
 #include "kolworld.h"
 
+#include "bauer/fabrikbauer.h"
 #include "dataobj/scenario.h"
 
 #include "boden/grund.h"
@@ -144,7 +145,7 @@ void karte_t::rotate90()
 	if (W != H) {
 		marker.init(size.x, size.y);
 	}
-	// The factory-area map is rebuilt with the factories.
+	fabrikbauer_t::neue_karte(this);
 	if (scenario) {
 		scenario->rotate90(new_max_x);
 	}

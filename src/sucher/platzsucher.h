@@ -29,6 +29,9 @@ public:
 	koord suche_platz(koord start, sint16 b, sint16 h, climate_bits cl, bool* rotate = nullptr);
 
 protected:
+	// Whether any corner within the radius of start on the map is accepted.
+	bool any_site(koord start, sint16 radius, sint16 w, sint16 h, climate_bits cl) const;
+
 	karte_t* welt;
 	sint16 b = 0;  // the unturned size under test, for the kinds' edge tests
 	sint16 h = 0;
