@@ -112,6 +112,9 @@ private:
 	static int complete_newest_chain(karte_t* welt, bool tell_me);
 	// 20 attempts at a chain around a drawn consumer; the factories built.
 	static int found_new_chain(karte_t* welt, bool tell_me, bool power_plant);
+	// The nearest cities, at least the minimum and within the radius up
+	// to the maximum, send their workers to the factory.
+	static void link_worker_cities(karte_t* welt, fabrik_t* fab);
 	static void rotate_to_savable(karte_t* welt, koord3d* pos, sint16 building_h);
 	static void rotate_back(karte_t* welt, uint8 rotation, koord3d* pos);
 

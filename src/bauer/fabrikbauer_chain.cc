@@ -257,7 +257,36 @@ fabrik_t* fabrikbauer_t::build_factory(karte_t* welt, koord3d const* parent, fab
 			}
 		}
 	}
+	if (besch->get_pax_level() > 0) {
+		link_worker_cities(welt, fab);
+	}
 	return fab;
+}
+
+
+void fabrikbauer_t::link_worker_cities(karte_t* welt, fabrik_t* fab)
+{
+	// Nearest first; cities at the same distance keep the world's order.
+	koord const at = fab->get_pos().get_2d();
+	vector_tpl<stadt_t*> by_distance;
+	for (stadt_t* const city : welt->get_staedte()) {
+		int const d = manhattan(city->get_pos(), at);
+		uint32 i = by_distance.get_count();
+		while (i > 0 && manhattan(by_distance[i - 1]->get_pos(), at) > d) {
+			i--;
+		}
+		by_distance.insert_at(i, city);
+	}
+	settings_t const& s = welt->get_settings();
+	for (stadt_t* const city : by_distance) {
+		sint32 const linked = (sint32)fab->get_target_cities().get_count();
+		if (linked >= s.get_factory_worker_maximum_towns()) {
+			break;
+		}
+		if (linked < s.get_factory_worker_minimum_towns() || manhattan(city->get_pos(), at) < s.get_factory_worker_radius()) {
+			fab->add_target_city(city);
+		}
+	}
 }
 
 

@@ -17,6 +17,7 @@
 #include "boden/grund.h"
 #include "dataobj/loadsave.h"
 #include "dings/gebaeude.h"
+#include "kolcity.h"
 #include "kolfab.h"
 #include "kolworld.h"
 #include "player/spieler.h"
@@ -37,6 +38,13 @@ struct demo_data_t
 		EXPECT_TRUE(obj_reader_t::load(demo_folder.c_str(), "Loading paks ..."));
 		EXPECT_TRUE(obj_reader_t::laden_abschliessen());
 	}
+};
+
+// The demo set's city rules, for one test.
+struct demo_rules_t
+{
+	demo_rules_t() { EXPECT_TRUE(stadt_t::cityrules_init(demo_folder.c_str())); }
+	~demo_rules_t() { stadt_t::rules().clear(); }
 };
 
 // The demo data and a flat world with its players and factory map.
@@ -176,6 +184,30 @@ TEST(supply_chain, an_existing_producer_with_spare_output_serves_from_seven_squa
 		EXPECT_EQ(built, c.linked ? 0 : 1) << "the one supplier wanted is found or built";
 		EXPECT_EQ(plant->get_suppliers().get_count(), 1u);
 	}
+}
+
+
+TEST(supply_chain, worker_cities_are_the_nearest_up_to_the_maximum)
+{
+	chain_world_t w(96, 96);
+	demo_rules_t rules;
+	koord const sites[] = { koord(12, 12), koord(80, 80), koord(50, 88) };
+	for (koord const k : sites) {
+		w.welt()->insert_city(new stadt_t(w.public_player(), k, 0));
+	}
+	w.welt()->get_settings().set_factory_worker_minimum_towns(2);
+	w.welt()->get_settings().set_factory_worker_maximum_towns(2);
+	fabrik_t const* const mill = w.build("Flour Mill", koord(20, 24));
+	ASSERT_EQ(mill->get_target_cities().get_count(), 2u) << "the two nearest, however far";
+	EXPECT_EQ(mill->get_target_cities()[0], w.welt()->get_staedte()[0]);
+	EXPECT_EQ(mill->get_target_cities()[1], w.welt()->get_staedte()[2]);
+	EXPECT_TRUE(w.build("Coal Mine", koord(40, 40))->get_target_cities().empty()) << "no workers wanted";
+
+	// A city factory stands on a free square beside the city's road.
+	koord3d pos(50, 50, 0);
+	EXPECT_GE(fabrikbauer_t::baue_hierarchie(nullptr, fabrikbauer_t::get_fabesch("Grocery"), -1, 0, &pos, w.public_player(), 0), 1);
+	EXPECT_LE(manhattan(pos.get_2d(), w.welt()->find_nearest_city(pos.get_2d())->get_pos()), 6);
+	EXPECT_STREQ(fabrik_t::get_fab(w.welt(), pos.get_2d())->get_besch()->get_name(), "Grocery");
 }
 
 
