@@ -76,6 +76,12 @@ public:
 	// building. The first tile built; null when no tile could be.
 	static gebaeude_t* baue(karte_t* welt, spieler_t* sp, koord3d pos, int layout, haus_besch_t const* besch,
 	                        void* extra = nullptr);
+	// The one tile of a stop building or depot at pos: station pieces of
+	// many layouts join their neighbours of the same orientation. halt is
+	// the stop (a halthandle_t*) a station building joins. The building,
+	// a depot for depots; null for a depot of a way type without depots.
+	static gebaeude_t* neues_gebaeude(karte_t* welt, spieler_t* sp, koord3d pos, int layout, haus_besch_t const* besch,
+	                                  void* halt);
 	// Removes the whole building gb belongs to (with its factory and stop
 	// tiles) for sp and gives the squares their natural ground back.
 	static void remove_building(karte_t* welt, spieler_t* sp, gebaeude_t* gb);

@@ -283,7 +283,6 @@ TEST(new_world, the_dialogs_factories_stand_in_complete_chains_the_same_for_the_
 		EXPECT_GE(welt->get_fab_list().get_count(), 4u);
 		EXPECT_LE((sint32)welt->get_fab_list().get_count(), wanted + 4);
 		EXPECT_EQ(welt->get_settings().get_factory_count(), (sint32)welt->get_fab_list().get_count());
-		sint32 const reach = 5 * fabrikbauer_t::max_factory_distance + 4;
 		for (fabrik_t const* const fab : welt->get_fab_list()) {
 			positions[run] += std::to_string(fab->get_pos().x) + "," + std::to_string(fab->get_pos().y) + " ";
 			for (int i = 0; i < fab->get_besch()->get_lieferanten(); i++) {
@@ -291,8 +290,7 @@ TEST(new_world, the_dialogs_factories_stand_in_complete_chains_the_same_for_the_
 				bool supplied = false;
 				for (koord const k : fab->get_suppliers()) {
 					fabrik_t const* const supplier = fabrik_t::get_fab(welt, k);
-					supplied = supplied || (supplier && makes(supplier, ware) && std::abs(k.x - fab->get_pos().x) <= reach &&
-					                        std::abs(k.y - fab->get_pos().y) <= reach);
+					supplied = supplied || (supplier && makes(supplier, ware) && manhattan(k, fab->get_pos().get_2d()) > 6);
 				}
 				EXPECT_TRUE(supplied) << fab->get_name() << " lacks " << ware->get_name();
 			}
