@@ -48,10 +48,17 @@ struct demo_world_data_t
 	loaded_set_t set;
 	sint32 const saved_road_length = umgebung_t::intercity_road_max_length;
 	uint32 const saved_wildlife = umgebung_t::random_wildlife_probability;
+	uint32 const saved_fps = umgebung_t::fps;
+	uint32 const saved_grounds = umgebung_t::random_grounds_probability;
 	demo_world_data_t()
 	{
 		umgebung_t::intercity_road_max_length = 200;
 		umgebung_t::random_wildlife_probability = 1000;
+		// The digest was taken with no frame rate set (the settings record
+		// keeps it) and no random ground objects; a test that reset the
+		// defaults before this one leaves 25 and 10.
+		umgebung_t::fps = 0;
+		umgebung_t::random_grounds_probability = 0;
 		EXPECT_TRUE(obj_reader_t::load(demo_folder.c_str(), "Loading paks ..."));
 		EXPECT_TRUE(obj_reader_t::laden_abschliessen());
 		EXPECT_TRUE(stadt_t::cityrules_init(demo_folder.c_str()));
@@ -61,6 +68,8 @@ struct demo_world_data_t
 		stadt_t::rules().clear();
 		umgebung_t::intercity_road_max_length = saved_road_length;
 		umgebung_t::random_wildlife_probability = saved_wildlife;
+		umgebung_t::fps = saved_fps;
+		umgebung_t::random_grounds_probability = saved_grounds;
 	}
 };
 
