@@ -173,7 +173,9 @@ void savegame_frame_t::add_header_row(char const* const folder)
 		snprintf(expanded, sizeof(expanded), "%s", folder);
 	}
 	else if (strlen(user) + strlen(folder) < sizeof(expanded)) {
-		snprintf(expanded, sizeof(expanded), "%s%s", user, folder);
+		size_t const n = strlen(user);
+		memcpy(expanded, user, n);
+		memcpy(expanded + n, folder, strlen(folder) + 1);
 	}
 	else {
 		snprintf(expanded, sizeof(expanded), "%s", "** ERROR ** Path too long");
