@@ -8,11 +8,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include <set>
 
+#include "besch/grund_besch.h"
+#include "besch/pak_test_support.h"
 #include "bmp_reader.h"
+#include "boden/grund.h"
+#include "gui/components/location_view.h"
 #include "demoset/loaded_set.h"
 #include "tiny_world.h"
 #include "bauer/wegbauer.h"
@@ -132,6 +137,19 @@ protected:
 		return shot.read(dir + "/Xvfb_screen0") ? shot.at((uint32_t)x, (uint32_t)y) : 0xFFFFFFFF;
 	}
 
+	// Reads the screenshot once per flush; shown_at takes a new one.
+	uint32_t shown_at_cached(int x, int y)
+	{
+		if (!cached) {
+			cached = std::make_unique<xwd_picture_t>();
+			if (!cached->read(dir + "/Xvfb_screen0")) {
+				return 0xFFFFFFFF;
+			}
+		}
+		return cached->at((uint32_t)x, (uint32_t)y);
+	}
+
+	std::unique_ptr<xwd_picture_t> cached;
 	pid_t server = -1;
 	std::string dir;
 	char old_cwd[4096];
@@ -307,6 +325,51 @@ TEST_F(xvfb_window, the_main_toolbar_shows_the_demo_sets_tool_icons)
 			}
 		}
 		EXPECT_EQ(differing, 0) << "the road cell shows the road builder's own icon";
+	}
+}
+
+// A world view in a real window: the ground around its place inside its
+// frame, and nothing at all for a place off the map.
+TEST_F(xvfb_window, a_world_view_shows_the_ground_inside_its_frame)
+{
+	reader_scope_t scope;
+	base_set_scope_t base(64);
+	tiny_world_t w(8, 8);
+	grund_besch_t::calc_water_level(w.get(), w->get_climate_table());
+	for (sint16 y = 0; y < 8; y++) {
+		for (sint16 x = 0; x < 8; x++) {
+			w.ground(x, y)->calc_bild();
+		}
+	}
+	ASSERT_TRUE(open_sdl());
+	kolgraph_init(704, 560, false);
+	uint8 const background = 0xD7;
+	display_fillbox_wh(0, 0, 704, 560, background, true);
+	// Reference patches of the frame's colours.
+	display_fillbox_wh(600, 500, 8, 8, 229, true);
+	display_fillbox_wh(620, 500, 8, 8, 233, true);
+	location_view_t view(w.get(), koord3d(4, 4, w.ground(4, 4)->get_hoehe()), koord(160, 120));
+	view.set_pos(koord(100, 100));
+	view.zeichnen(koord(0, 0));
+	location_view_t off_map(w.get(), koord3d(40, 40, 0), koord(160, 120));
+	off_map.set_pos(koord(400, 100));
+	off_map.zeichnen(koord(0, 0));
+	dr_flush();
+	uint32_t const bg = shown_at(50, 50);
+	ASSERT_NE(bg, 0xFFFFFFFFu);
+	EXPECT_EQ(shown_at(100, 100), shown_at(604, 504)) << "top-left frame";
+	EXPECT_EQ(shown_at(259, 219), shown_at(624, 504)) << "bottom-right frame";
+	int ground = 0;
+	for (int y = 102; y < 218; y += 4) {
+		for (int x = 102; x < 258; x += 4) {
+			ground += shown_at_cached(x, y) != bg;
+		}
+	}
+	EXPECT_GT(ground, 100) << "the ground fills much of the view";
+	for (int y = 100; y < 220; y += 10) {
+		for (int x = 400; x < 560; x += 10) {
+			EXPECT_EQ(shown_at_cached(x, y), bg) << x << "," << y;
+		}
 	}
 }
 

@@ -868,6 +868,9 @@ void rdwr_all_win(loadsave_t* file)
 		uint8 type = 0;
 		file->rdwr_i8(type);
 		bool pinned = false, rolled_up = false;
+		if (file->is_error()) {
+			return;  // cut short: nothing opens from what was not read
+		}
 		if (frame) {
 			win_open_at(position.x, position.y, frame, type, (sint32)id);
 		}

@@ -283,6 +283,13 @@ TEST_F(gui_chart, drawing_points_labels_lines_and_the_value_tooltip)
 		EXPECT_TRUE(rec.has("display_fillbox_wh_clip(298,150,5,5,140,1)")) << rec.log();
 	}
 	umgebung_t::left_to_right_graphs = false;
+
+	// One point has no gaps to divide by: the frame and the axes only.
+	chart.set_dimension(1, 0);
+	gui_recorder_t rec;
+	chart.zeichnen(koord(0, 0));
+	EXPECT_TRUE(rec.named("display_vline_wh_clip").empty());
+	EXPECT_TRUE(rec.has("display_bevel_box_clip(100,50,200,102,208,215)"));
 }
 
 class gui_flowtext : public gui_components3

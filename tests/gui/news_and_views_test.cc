@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include "dataobj/loadsave.h"
+#include "dings/zeiger.h"
+#include "gui/components/ding_view.h"
 #include "gui/components/location_view.h"
 #include "gui/components/gui_textinput.h"
 #include "gui/gui_frame.h"
@@ -101,6 +103,29 @@ TEST_F(world_views, drawing_clicks_and_rotation)
 	koord3d rotated(2, 3, 0);
 	rotated.rotate90(8);
 	EXPECT_EQ(view.get_location(), rotated);
+}
+
+TEST_F(world_views, an_object_view_follows_its_object)
+{
+	sint16 const r = base_tile_raster_width;
+	zeiger_t marker(world->get(), koord3d(2, 2, 0), nullptr);
+	zeiger_t other(world->get(), koord3d(5, 6, 0), nullptr);
+	ding_view_t view(&marker, koord(r, (sint16)(r / 2)));
+	EXPECT_EQ(view.get_offsets().get_count(), 36u);  // 5 extra rows, as a place's view
+	EXPECT_EQ(view.get_location(), koord3d(2, 2, 0));
+	view.set_ding(&other);
+	EXPECT_EQ(view.get_location(), koord3d(5, 6, 0));
+
+	// Far off its tile the object stays centred: drawn within the view, frame included.
+	other.set_yoff(40);
+	view.set_pos(koord(20, 20));
+	gui_recorder_t rec;
+	view.zeichnen(koord(0, 0));
+	EXPECT_TRUE(rec.has("display_bevel_box_clip(20,20," + std::to_string(r) + "," + std::to_string(r / 2) + ",229,233)"))
+		<< rec.log();
+
+	ding_view_t later(world->get(), koord(r, r));
+	EXPECT_EQ(later.get_ding(), nullptr);
 }
 
 class news_windows_of_messages : public gui_world_test_t
@@ -289,6 +314,17 @@ TEST_F(window_section, an_unknown_window_or_a_lost_toolbar)
 	std::string const file = path(".bad");
 	write(file, loadsave_t::binary, 4711);
 	EXPECT_FALSE(read(file));  // refused, the program goes on
+	EXPECT_EQ(win_count(), 0u);
+
+	// Cut short inside a record: refused, nothing opened.
+	{
+		loadsave_t out;
+		ASSERT_TRUE(out.wr_open(file.c_str(), loadsave_t::binary, "windows/", "0.112.4"));
+		uint32 id = tools.bar->get_werkzeug_waehler()->get_rdwr_id();
+		out.rdwr_i32(id);
+		EXPECT_EQ(out.close(), nullptr);
+	}
+	EXPECT_FALSE(read(file));
 	EXPECT_EQ(win_count(), 0u);
 
 	// A palette of a toolbar that is gone is dropped; the next record is read.
