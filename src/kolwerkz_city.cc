@@ -3,7 +3,6 @@
 #include "kolwerkz.h"
 
 #include "boden/grund.h"
-#include "boden/wege/weg.h"
 #include "dataobj/ribi.h"
 #include "dataobj/translator.h"
 #include "kolworld.h"
@@ -22,13 +21,9 @@ char const* wkz_add_citycar_t::work(karte_t* welt, spieler_t* sp, koord3d pos)
 		return "";
 	}
 	// Only a road the player may remove: an own, public or unowned one.
-	grund_t* const gr = welt->lookup(pos);
-	weg_t* const road = gr ? gr->get_weg(road_wt) : nullptr;
-	if (!road || road->ist_entfernbar(sp) != nullptr) {
-		return "";
-	}
+	grund_t* const gr = lookup_way_ground(sp, welt, pos, road_wt);
 	// A car needs a road on which it can go on both ways, and a free one.
-	if (!ribi_t::is_twoway(gr->get_weg_ribi_unmasked(road_wt)) || gr->find<stadtauto_t>()) {
+	if (!gr || !ribi_t::is_twoway(gr->get_weg_ribi_unmasked(road_wt)) || gr->find<stadtauto_t>()) {
 		return "";
 	}
 	stadtauto_t* const car = new stadtauto_t(welt, gr->get_pos());
