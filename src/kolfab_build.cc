@@ -237,9 +237,6 @@ bool fabrik_t::is_valid_site(karte_t const* welt, koord pos, koord size, bool wa
 	if (!water && !welt->is_area_free(pos, size.x, size.y, nullptr, climates)) {
 		return false;
 	}
-	if (has_factory_in_area(welt, pos - koord(5, 5), pos + size + koord(3, 3))) {
-		return false;
-	}
 	if (water) {
 		for (sint16 y = 0; y < size.y; y++) {
 			for (sint16 x = 0; x < size.x; x++) {
@@ -250,5 +247,6 @@ bool fabrik_t::is_valid_site(karte_t const* welt, koord pos, koord size, bool wa
 			}
 		}
 	}
-	return true;
+	// Last, as it looks at a wide rim: site searches try many squares.
+	return !has_factory_in_area(welt, pos - koord(5, 5), pos + size + koord(3, 3));
 }
