@@ -1,9 +1,7 @@
 #ifndef GUI_PAKSELECTOR_H
 #define GUI_PAKSELECTOR_H
 
-#include "../tpl/vector_tpl.h"
-#include "components/button.h"
-#include "gui_frame.h"
+#include "savegame_frame.h"
 
 /**
  * The choice of the object-data set when none is configured: one row per
@@ -11,30 +9,29 @@
  * "Load with addons" beside the sets that have an add-on folder in the
  * user folder. A single set without add-ons is chosen without asking.
  */
-class pakselector_t : public gui_frame_t, public action_listener_t
+class pakselector_t : public savegame_frame_t
 {
 public:
 	pakselector_t();
-	~pakselector_t() override;
 
+	// The rows, the add-on buttons and the choice made without asking.
 	void fill_list();
-	bool has_pak() const { return rows.get_count() > 0; }
+	bool has_pak() const { return !rows.empty(); }
+
+	bool accept_file(char const* full_path, char const* suffix) override;
+	char const* get_file_info(char const*) override { return ""; }
+	void file_action(char const* full_path) override;
+	// The "Load with addons" button: the set with its add-ons.
+	bool del_action(char const* full_path) override;
+	bool action_triggered(gui_action_creator_t* source, value_t value) override;
 
 	bool has_title() const override { return false; }
 	char const* get_hilfe_datei() const override { return ""; }
-	bool action_triggered(gui_action_creator_t* sender, value_t value) override;
+	void set_fenstergroesse(koord size) override;
 	void zeichnen(koord pos, koord size) override;
 
 private:
-	struct row_t
-	{
-		char* name;         // the set's folder name
-		button_t* choose;   // the set alone
-		button_t* addons;   // with its add-ons; hidden without an add-on folder
-	};
-	void choose(row_t const& row, bool with_addons);
-
-	vector_tpl<row_t> rows;
+	void choose(char const* full_path, bool with_addons);
 };
 
 #endif
