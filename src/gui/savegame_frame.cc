@@ -108,6 +108,10 @@ savegame_frame_t::~savegame_frame_t()
 
 void savegame_frame_t::add_folder(char const* const folder)
 {
+	// A folder cut to fit would be another folder.
+	if (strlen(folder) >= sizeof(first_folder)) {
+		return;
+	}
 	if (!first_folder_known) {
 		snprintf(first_folder, sizeof(first_folder), "%s", folder);
 		first_folder_known = true;

@@ -35,6 +35,7 @@ public:
 	void file_action(char const* full_path) override { chosen.push_back(full_path); }
 
 	std::map<std::string, std::string> infos;
+	uint32 folder_count() const { return folders.get_count(); }
 	std::vector<std::string>& chosen = chosen_paths();
 	std::string info_text;
 
@@ -265,6 +266,9 @@ TEST_F(file_dialog, a_name_too_long_for_the_path_is_refused)
 	key(13);
 	EXPECT_TRUE(test_frame_t::chosen_paths().empty());
 	EXPECT_TRUE(win_is_shown(deep));
+	// A folder longer than a path may be is not searched at all.
+	deep->add_folder((std::string(1100, 'g') + "/").c_str());
+	EXPECT_EQ(deep->folder_count(), 1u);
 }
 
 

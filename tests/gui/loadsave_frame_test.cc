@@ -236,3 +236,19 @@ TEST_F(loadsave_dialog, deleting_a_savegame_removes_its_file_and_row)
 	EXPECT_TRUE(win_is_shown(frame));
 }
 
+
+TEST_F(loadsave_dialog, the_rows_are_drawn_with_name_and_info)
+{
+	save_as("save/first.sve");
+	loadsave_frame_t* const frame = open_load();
+	gui_recorder_t recorder;
+	redraw();
+	std::string const info = info_of(*frame, "first");
+	bool name_drawn = false, info_drawn = false;
+	for (gui_recorder_t::call_t const& call : recorder.calls) {
+		name_drawn |= call.has_text && call.text == "first";
+		info_drawn |= call.has_text && call.text == info;
+	}
+	EXPECT_TRUE(name_drawn) << recorder.log();
+	EXPECT_TRUE(info_drawn);
+}
