@@ -28,6 +28,10 @@
 #include "kolworld.h"
 #include "player/spieler.h"
 #include "tiny_world.h"
+#include "factory_world_fixture.h"
+#include "dings/field.h"
+#include "kolcity.h"
+#include "strassendepot.h"
 
 namespace {
 
@@ -79,6 +83,86 @@ TEST(remover, removes_one_thing_per_click_in_order)
 	EXPECT_STREQ(remover.work(w.get(), anna, koord3d(4, 4, 3)), "");
 }
 
+
+
+// The later steps of a removal: a stop tile goes with its building for its
+// owner; a depot and a building refuse another company; a field goes while
+// the factory keeps its least number of fields; a town hall takes its
+// city with it, and refuses when no city can go.
+TEST(remover, stops_depots_fields_buildings_and_town_halls)
+{
+	factory_world_t w;
+	tiny_world_t& tw = *w.world;
+	spieler_t* const anna = tw.player(0);
+	spieler_t* const bert = tw.player(2);
+	char const* const not_owner = "Der Besitzer erlaubt das Entfernen nicht";
+	wkz_remover_t remover;
+
+	// A stop of anna's: bert's click passes the stop step and is refused by
+	// its building; anna's takes tile and building, leaving the road.
+	halthandle_t const stop = w.truck_stop(koord(20, 4));
+	koord3d const stop_at = tw.ground(20, 4)->get_pos();
+	EXPECT_STREQ(remover.work(w.welt(), bert, stop_at), not_owner);
+	EXPECT_TRUE(tw.ground(20, 4)->get_halt().is_bound());
+	EXPECT_EQ(remover.work(w.welt(), anna, stop_at), nullptr);
+	EXPECT_FALSE(tw.ground(20, 4)->get_halt().is_bound());
+	EXPECT_EQ(tw.ground(20, 4)->find<gebaeude_t>(), nullptr);
+	EXPECT_NE(tw.ground(20, 4)->get_weg(road_wt), nullptr);
+
+	// A depot on a road: refused for bert, removed for anna before the road.
+	tw.lay_road({ koord(22, 4), koord(23, 4) });
+	grund_t* const depot_ground = tw.ground(22, 4);
+	depot_ground->obj_add(new strassendepot_t(w.welt(), depot_ground->get_pos(), anna, nullptr));
+	char const* const depot_refusal = remover.work(w.welt(), bert, depot_ground->get_pos());
+	ASSERT_NE(depot_refusal, nullptr);
+	EXPECT_STRNE(depot_refusal, "");
+	EXPECT_NE(tw.ground(22, 4)->get_depot(), nullptr);
+	EXPECT_EQ(remover.work(w.welt(), anna, depot_ground->get_pos()), nullptr);
+	EXPECT_EQ(tw.ground(22, 4)->get_depot(), nullptr);
+	EXPECT_NE(tw.ground(22, 4)->get_weg(road_wt), nullptr);
+
+	// Fields: removable down to the farm's least number (2), each square
+	// plain ground again.
+	fabrik_t* const farm = w.place("Farm", koord(4, 4), 100);
+	while (farm->get_field_count() < 3) {
+		ASSERT_TRUE(farm->add_random_field(10000));
+	}
+	while (farm->get_field_count() > 2) {
+		koord const k = farm->get_fields().back().location;
+		uint32 const before = farm->get_field_count();
+		EXPECT_EQ(remover.work(w.welt(), bert, tw.ground(k.x, k.y)->get_pos()), nullptr);
+		EXPECT_EQ(tw.ground(k.x, k.y)->get_typ(), grund_t::boden);
+		EXPECT_EQ(tw.ground(k.x, k.y)->find<field_t>(), nullptr);
+		EXPECT_EQ(farm->get_field_count(), before - 1);
+	}
+	koord const last = farm->get_fields().back().location;
+	EXPECT_STREQ(remover.work(w.welt(), anna, tw.ground(last.x, last.y)->get_pos()), "Not enough fields would remain.");
+	EXPECT_NE(tw.ground(last.x, last.y)->find<field_t>(), nullptr);
+
+	// A house of anna's.
+	haus_besch_t const* const house = hausbauer_t::pick_residential(0, 0, 8);
+	ASSERT_NE(house, nullptr);
+	grund_t* const house_ground = tw.ground(20, 10);
+	house_ground->obj_add(new gebaeude_t(w.welt(), house_ground->get_pos(), anna, house->get_tile(0)));
+	EXPECT_STREQ(remover.work(w.welt(), bert, house_ground->get_pos()), not_owner);
+	EXPECT_NE(tw.ground(20, 10)->find<gebaeude_t>(), nullptr);
+	EXPECT_EQ(remover.work(w.welt(), anna, house_ground->get_pos()), nullptr);
+	EXPECT_EQ(tw.ground(20, 10)->find<gebaeude_t>(), nullptr);
+
+	// A town hall with no city to remove is refused with the square's text;
+	// with a city the nearest city goes.
+	vector_tpl<haus_besch_t const*> const* const halls = hausbauer_t::get_special_list(haus_besch_t::rathaus);
+	ASSERT_TRUE(halls && !halls->empty());
+	grund_t* const hall_ground = tw.ground(26, 16);
+	hall_ground->obj_add(new gebaeude_t(w.welt(), hall_ground->get_pos(), nullptr, (*halls)[0]->get_tile(0)));
+	ASSERT_TRUE(hall_ground->find<gebaeude_t>()->ist_rathaus());
+	EXPECT_STREQ(remover.work(w.welt(), anna, hall_ground->get_pos()), "Das Feld gehoert\neinem anderen Spieler\n");
+	EXPECT_NE(tw.ground(26, 16)->find<gebaeude_t>(), nullptr);
+	w.welt()->insert_city(new stadt_t(tw.player(1), koord(28, 20), 0));
+	ASSERT_EQ(w.welt()->get_staedte().get_count(), 1u);
+	EXPECT_EQ(remover.work(w.welt(), anna, hall_ground->get_pos()), nullptr);
+	EXPECT_TRUE(w.welt()->get_staedte().empty());
+}
 
 TEST(marker_tool, labels_go_where_the_player_may_build)
 {
