@@ -8,6 +8,12 @@
 #include "boden/grund.h"
 #include "dings/bruecke.h"
 #include "dings/leitung.h"
+#include "boden/tunnelboden.h"
+#include "dings/gebaeude.h"
+#include "dings/senke.h"
+#include "dings/tunnel.h"
+#include "kolfab.h"
+#include <memory>
 #include "dings/signal.h"
 #include "dings/zeiger.h"
 #include "tool_world_fixture.h"
@@ -297,4 +303,66 @@ TEST(remover, signs_wires_lines_bridges_and_tunnels)
 	EXPECT_EQ(remover.work(w.world.get(), sp, w.at(11, 7)), nullptr);
 	EXPECT_FALSE(w.ground(11, 7)->ist_tunnel());
 	EXPECT_FALSE(w.ground(15, 7)->ist_tunnel());
+}
+
+
+// Under a factory, one level down, the transformer digs a square of power
+// tunnel for itself: its maintenance but no price. Deeper, or with
+// underground transformers forbidden, or without a power tunnel, it is refused.
+TEST(transformer, underground_under_its_factory)
+{
+	char const* const no_underground = "Cannot built this station/building\nin underground mode here.";
+	struct case_t { bool allowed; bool with_tunnel; bool with_factory; sint8 depth; char const* refusal; };
+	case_t const cases[] = {
+		{ true, true, true, 1, nullptr },
+		{ true, true, true, 2, "Transformer only next to factory!" },
+		{ true, true, false, 1, "Transformer only next to factory!" },
+		{ false, true, true, 1, no_underground },
+		{ false, true, false, 1, no_underground },  // before any factory is looked for
+		{ true, false, true, 1, no_underground },
+	};
+	for (case_t const& c : cases) {
+		SCOPED_TRACE(testing::Message() << c.allowed << c.with_tunnel << c.with_factory << (int)c.depth);
+		std::vector<pak_node_t> more;
+		if (c.with_tunnel) {
+			more.push_back(test_tunnel_node("PowerTunnel", powerline_wt, 200, 7));
+		}
+		wegbauer_world_t w(16, std::move(more));
+		spieler_t* const sp = w.player();
+		w->get_settings().allow_underground_transformers = c.allowed;
+		grund_t* const site = w.ground(5, 5);
+		auto factory = std::make_unique<fabrik_t>(w.world.get(), site->get_pos(), nullptr, nullptr, 0);
+		if (c.with_factory) {
+			gebaeude_t* const building = new gebaeude_t(w.world.get(), site->get_pos(), nullptr, nullptr);
+			building->set_fab(factory.get());
+			site->obj_add(building);
+		}
+		koord3d const below = site->get_pos() - koord3d(0, 0, c.depth);
+		sint64 const maintenance = sp->get_maintenance();
+		wkz_transformer_t tool;
+		char const* const result = tool.work(w.world.get(), sp, below);
+		if (c.refusal) {
+			EXPECT_STREQ(result, c.refusal);
+			EXPECT_EQ(w->lookup(below), nullptr) << "nothing dug";
+			EXPECT_FALSE(factory->is_transformer_connected());
+		}
+		else {
+			EXPECT_EQ(result, nullptr);
+			grund_t* const gr = w->lookup(below);
+			ASSERT_NE(gr, nullptr);
+			EXPECT_EQ(gr->get_typ(), grund_t::tunnelboden);
+			EXPECT_EQ(gr->get_grund_hang(), 0);
+			tunnel_t const* const t = gr->find<tunnel_t>();
+			ASSERT_NE(t, nullptr);
+			EXPECT_EQ(t->get_besch(), tunnelbauer_t::get_besch("PowerTunnel"));
+			senke_t const* const drain = gr->find<senke_t>();
+			ASSERT_NE(drain, nullptr);
+			EXPECT_EQ(drain->get_factory(), factory.get());
+			EXPECT_TRUE(factory->is_transformer_connected());
+			EXPECT_GE(sp->get_maintenance() - maintenance, (sint64)t->get_besch()->get_wartung());
+			EXPECT_STREQ(tool.work(w.world.get(), sp, below), "Only one transformer per factory!");
+		}
+		// The drain refers to the factory: it goes with the map first.
+		w->destroy_map();
+	}
 }

@@ -16,6 +16,7 @@
 #include "dings/gebaeude.h"
 #include "dings/label.h"
 #include "dings/senke.h"
+#include "dings/pumpe.h"
 #include "kolfab.h"
 #include "dataobj/umgebung.h"
 #include "gui/gui_frame.h"
@@ -330,6 +331,26 @@ TEST(transformer, a_drain_beside_a_factory_only_once)
 	w->destroy_map();
 }
 
+
+
+// Beside a power plant the transformer is a feed, not a drain.
+TEST(transformer, a_feed_beside_a_power_plant)
+{
+	factory_world_t w;
+	spieler_t* const anna = w.world->player(0);
+	fabrik_t* const plant = w.place("Coal Power Plant", koord(4, 4), 40);
+	ASSERT_TRUE(plant->get_besch()->is_electricity_producer());
+	wkz_transformer_t tool;
+	koord3d const at = w.world->ground(3, 4)->get_pos();
+	ASSERT_EQ(fabrik_t::get_fab(w.welt(), koord(3, 4)), nullptr) << "beside the plant, not on it";
+	EXPECT_EQ(tool.work(w.welt(), anna, at), nullptr);
+	pumpe_t const* const feed = w.world->ground(3, 4)->find<pumpe_t>();
+	ASSERT_NE(feed, nullptr);
+	EXPECT_EQ(w.world->ground(3, 4)->find<senke_t>(), nullptr);
+	EXPECT_EQ(feed->get_factory(), plant);
+	EXPECT_TRUE(plant->is_transformer_connected());
+	EXPECT_STREQ(tool.work(w.welt(), anna, w.world->ground(4, 3)->get_pos()), "Only one transformer per factory!");
+}
 
 namespace {
 
