@@ -129,6 +129,63 @@ TEST(land_tools, land_turns_into_water_and_back)
 }
 
 
+
+// A plain ground is set no more than two levels from the surface of any of
+// its four neighbours, counting the top of a slope; a refusal changes and
+// books nothing.
+TEST(land_tools, set_slope_keeps_within_two_levels_of_the_neighbours)
+{
+	char const* const too_high = "Maximum tile height difference reached.";
+	{
+		tiny_world_t w(8, 8, 0);
+		spieler_t* const sp = w.player(0);
+		wkz_setslope_t setslope;
+		struct step_t { char const* code; char const* result; sint8 height; sint8 slope; };
+		step_t const steps[] = {
+			{ "16", nullptr, 1, 0 },
+			{ "16", nullptr, 2, 0 },
+			{ "3", too_high, 2, 0 },   // its top would be 3
+			{ "16", too_high, 2, 0 },
+			{ "17", nullptr, 1, 0 },
+			{ "3", nullptr, 1, 3 },    // its top is 2
+		};
+		for (step_t const& s : steps) {
+			SCOPED_TRACE(testing::Message() << s.code << " at " << (int)w.ground(4, 4)->get_hoehe());
+			sint64 const before = construction(sp);
+			setslope.set_default_param(s.code);
+			char const* const result = setslope.work(w.get(), sp, w.ground(4, 4)->get_pos());
+			if (s.result) {
+				EXPECT_STREQ(result, s.result);
+				EXPECT_EQ(construction(sp), before);
+			}
+			else {
+				EXPECT_EQ(result, nullptr);
+			}
+			EXPECT_EQ(w.ground(4, 4)->get_hoehe(), s.height);
+			EXPECT_EQ(w.ground(4, 4)->get_grund_hang(), s.slope);
+		}
+	}
+	// Each of the four neighbours counts, and from below as from above.
+	for (koord const d : { koord::west, koord::east, koord::north, koord::south }) {
+		SCOPED_TRACE(testing::Message() << d.x << "," << d.y);
+		tiny_world_t w(8, 8, 0);
+		spieler_t* const sp = w.player(0);
+		wkz_setslope_t setslope;
+		koord const m(4, 4), nb = m + d;
+		setslope.set_default_param("16");
+		for (int i = 0; i < 2; i++) {
+			ASSERT_EQ(setslope.work(w.get(), sp, w.ground(nb.x, nb.y)->get_pos()), nullptr);
+		}
+		ASSERT_EQ(w.ground(nb.x, nb.y)->get_hoehe(), 2);
+		setslope.set_default_param("17");
+		EXPECT_STREQ(setslope.work(w.get(), sp, w.ground(m.x, m.y)->get_pos()), too_high);
+		EXPECT_EQ(w.ground(m.x, m.y)->get_hoehe(), 0);
+		koord const far = m - d;  // the other side: no higher neighbour
+		EXPECT_EQ(setslope.work(w.get(), sp, w.ground(far.x, far.y)->get_pos()), nullptr);
+		EXPECT_EQ(w.ground(far.x, far.y)->get_hoehe(), -1);
+	}
+}
+
 // In the underground views the land tools stay on what the view shows: raise
 // and lower up to the slice, set and restore slope only on tunnel grounds in
 // the full view.
