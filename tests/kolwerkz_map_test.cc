@@ -136,6 +136,16 @@ TEST(remover, stops_depots_fields_buildings_and_town_halls)
 		EXPECT_EQ(tw.ground(k.x, k.y)->find<field_t>(), nullptr);
 		EXPECT_EQ(farm->get_field_count(), before - 1);
 	}
+	// A stop tile on the farm's own square is not the stop step's: the
+	// click reaches the farm's building, which is the public player's.
+	koord const farm_square = farm->get_pos().get_2d();
+	grund_t* const farm_ground = tw.ground(farm_square.x, farm_square.y);
+	halthandle_t const farm_stop = haltestelle_t::create_halt(w.welt(), farm_square, anna);
+	ASSERT_TRUE(farm_stop->add_grund(farm_ground));
+	EXPECT_STREQ(remover.work(w.welt(), anna, farm_ground->get_pos()), not_owner);
+	EXPECT_TRUE(farm_ground->get_halt().is_bound());
+	EXPECT_EQ(fabrik_t::get_fab(w.welt(), farm_square), farm);
+
 	koord const last = farm->get_fields().back().location;
 	EXPECT_STREQ(remover.work(w.welt(), anna, tw.ground(last.x, last.y)->get_pos()), "Not enough fields would remain.");
 	EXPECT_NE(tw.ground(last.x, last.y)->find<field_t>(), nullptr);
