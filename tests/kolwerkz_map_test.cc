@@ -157,6 +157,28 @@ TEST(remover, stops_depots_fields_buildings_and_town_halls)
 	house_ground->obj_add(new gebaeude_t(w.welt(), house_ground->get_pos(), anna, house->get_tile(0)));
 	EXPECT_STREQ(remover.work(w.welt(), bert, house_ground->get_pos()), not_owner);
 	EXPECT_NE(tw.ground(20, 10)->find<gebaeude_t>(), nullptr);
+	// In a rotation the world cannot be saved in, a building that cannot
+	// be turned stays; one that can goes.
+	haus_besch_t const* stiff = nullptr;
+	for (haus_besch_t::gtyp_t const t : { haus_besch_t::wohnung, haus_besch_t::gewerbe, haus_besch_t::industrie }) {
+		for (haus_besch_t const* const b : *hausbauer_t::get_city_buildings(t)) {
+			stiff = stiff ? stiff : b->can_rotate() ? nullptr : b;
+		}
+	}
+	for (haus_besch_t const* const b : hausbauer_t::get_station_list()) {
+		stiff = stiff ? stiff : b->can_rotate() ? nullptr : b;
+	}
+	for (auto const& entry : fabrikbauer_t::get_fabesch()) {
+		haus_besch_t const* const b = entry.value->get_haus();
+		stiff = stiff ? stiff : b->can_rotate() ? nullptr : b;
+	}
+	ASSERT_NE(stiff, nullptr) << "the demo data has a building that cannot be turned";
+	ASSERT_TRUE(house->can_rotate());
+	w.welt()->set_nosave();
+	grund_t* const stiff_ground = tw.ground(20, 12);
+	stiff_ground->obj_add(new gebaeude_t(w.welt(), stiff_ground->get_pos(), anna, stiff->get_tile(0)));
+	EXPECT_STREQ(remover.work(w.welt(), anna, stiff_ground->get_pos()), "Not possible in this rotation!");
+	EXPECT_NE(tw.ground(20, 12)->find<gebaeude_t>(), nullptr);
 	EXPECT_EQ(remover.work(w.welt(), anna, house_ground->get_pos()), nullptr);
 	EXPECT_EQ(tw.ground(20, 10)->find<gebaeude_t>(), nullptr);
 
