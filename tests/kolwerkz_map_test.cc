@@ -102,6 +102,7 @@ TEST(remover, stops_depots_fields_buildings_and_town_halls)
 	// A stop of anna's: bert's click passes the stop step and is refused by
 	// its building; anna's takes tile and building, leaving the road.
 	halthandle_t const stop = w.truck_stop(koord(20, 4));
+	ASSERT_TRUE(stop.is_bound());
 	koord3d const stop_at = tw.ground(20, 4)->get_pos();
 	EXPECT_STREQ(remover.work(w.welt(), bert, stop_at), not_owner);
 	EXPECT_TRUE(tw.ground(20, 4)->get_halt().is_bound());
