@@ -5,6 +5,7 @@
 #include "../platform/kolsys.h"
 #include "../tpl/vector_tpl.h"
 #include "../utils/log.h"
+#include "address_tries.h"
 #include "network.h"
 #include "network_socket_list.h"
 
@@ -13,38 +14,7 @@ namespace {
 // Company slots that can carry a password; the public player included.
 constexpr uint8 COMPANY_SLOTS = karte_t::MAX_PLAYER_COUNT - 1;
 
-// Wrong passwords of one address within a period; a new connection does not
-// start the count afresh.
-struct address_tries_t
-{
-	uint32 ip = 0;
-	uint32 since = 0;
-	uint32 tries = 0;
-};
-vector_tpl<address_tries_t> address_tries;
-
-address_tries_t& tries_of(uint32 ip)
-{
-	uint32 const now = dr_time();
-	for (address_tries_t& t : address_tries) {
-		if (t.ip == ip) {
-			if (now - t.since >= nwc_auth_player_t::ADDRESS_TRY_PERIOD_MS) {
-				t.since = now;
-				t.tries = 0;
-			}
-			return t;
-		}
-	}
-	// The table stays small: entries of quiet addresses are reused.
-	for (address_tries_t& t : address_tries) {
-		if (now - t.since >= nwc_auth_player_t::ADDRESS_TRY_PERIOD_MS) {
-			t = address_tries_t{ ip, now, 0 };
-			return t;
-		}
-	}
-	address_tries.append(address_tries_t{ ip, now, 0 });
-	return address_tries[address_tries.get_count() - 1];
-}
+address_tries_t address_tries(nwc_auth_player_t::ADDRESS_TRY_PERIOD_MS);
 
 spieler_t* company(karte_t* welt, uint8 nr)
 {
@@ -123,7 +93,7 @@ bool nwc_auth_player_t::may_try_password(uint32 client)
 	}
 	socket_info_t const& info = socket_list_t::get_client(client);
 	bool const allowed = info.password_tries < TRIES_PER_CONNECTION
-	                     && tries_of(info.address.address.get_ip()).tries < TRIES_PER_ADDRESS;
+	                     && address_tries.tries_of(info.address.address.get_ip()) < TRIES_PER_ADDRESS;
 	if (!allowed) {
 		// Answered like a wrong guess: the answer tells nothing more.
 		program_log->warning("nwc_auth_player_t::execute", "client %u tried too many passwords", (unsigned)client);
@@ -141,7 +111,7 @@ void nwc_auth_player_t::count_wrong_password(uint32 client)
 	if (info.password_tries < 255) {
 		info.password_tries++;
 	}
-	tries_of(info.address.address.get_ip()).tries++;
+	address_tries.tries_of(info.address.address.get_ip())++;
 }
 
 

@@ -17,42 +17,14 @@
 #include "nwc_chat.h"
 #include "nwc_chg_player.h"
 #include "nwc_sync.h"
+#include "address_tries.h"
 #include "umgebung.h"
 
 namespace {
 
 enum { PUBLIC_PLAYER = 1 };  // the sender company of administrator messages
 
-// Wrong logins of one address within a period; a new connection does not
-// start them afresh.
-struct address_tries_t
-{
-	uint32 ip = 0;
-	uint32 since = 0;
-	uint32 tries = 0;
-};
-vector_tpl<address_tries_t> address_tries;
-
-address_tries_t& tries_of(uint32 ip)
-{
-	uint32 const now = dr_time();
-	for (address_tries_t& t : address_tries) {
-		if (t.ip == ip) {
-			if (now - t.since > nwc_service_t::ADDRESS_TRY_PERIOD_MS) {
-				t = address_tries_t{ ip, now, 0 };
-			}
-			return t;
-		}
-	}
-	for (address_tries_t& t : address_tries) {
-		if (now - t.since > nwc_service_t::ADDRESS_TRY_PERIOD_MS) {
-			t = address_tries_t{ ip, now, 0 };
-			return t;
-		}
-	}
-	address_tries.append(address_tries_t{ ip, now, 0 });
-	return address_tries[address_tries.get_count() - 1];
-}
+address_tries_t address_tries(nwc_service_t::ADDRESS_TRY_PERIOD_MS);
 
 void digest_of(char const* text, unsigned (&words)[5])
 {
@@ -282,8 +254,8 @@ void nwc_service_t::login(uint32 client)
 		return;
 	}
 	socket_info_t& info = socket_list_t::get_client(client);
-	address_tries_t& by_address = tries_of(info.address.address.get_ip());
-	bool const may_try = info.admin_tries < TRIES_PER_CONNECTION && by_address.tries < TRIES_PER_ADDRESS;
+	uint32& by_address = address_tries.tries_of(info.address.address.get_ip());
+	bool const may_try = info.admin_tries < TRIES_PER_CONNECTION && by_address < TRIES_PER_ADDRESS;
 	bool const ok = may_try && is_admin_password(text.c_str());
 	if (!ok) {
 		if (!may_try) {
@@ -292,7 +264,7 @@ void nwc_service_t::login(uint32 client)
 		}
 		else if (umgebung_t::server_admin_pw.c_str() && *umgebung_t::server_admin_pw.c_str()) {
 			info.admin_tries++;
-			by_address.tries++;
+			by_address++;
 		}
 		answer(client, 0);
 		return;
