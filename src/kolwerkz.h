@@ -4,9 +4,11 @@
 #include "kolmenu.h"
 #include "kolmenu_two_click.h"
 #include "dataobj/koord3d_vector.h"
+#include "halthandle_t.h"
 
 class gui_frame_t;
 class grund_t;
+class haus_besch_t;
 class weg_t;
 class karte_t;
 
@@ -216,10 +218,19 @@ protected:
 extern char tool_text_buffer[1024];
 char const* tooltip_with_price(char const* name, sint64 price);
 char const* tooltip_with_price_maintenance(karte_t* welt, char const* name, sint64 price, sint64 maintenance);
+// The same with a stop's capacity (level x 32) and the goods classes of
+// enables (1 passengers, 2 mail, 4 freight).
+char const* tooltip_with_price_maintenance_capacity(karte_t* welt, char const* name, sint64 price, sint64 maintenance,
+                                                    uint32 level, uint8 enables);
 
 // The ground at pos on which the player may act on a way of wt (a power
 // line for 128, a tram track for 7); null for none.
 grund_t* lookup_way_ground(spieler_t* sp, karte_t* welt, koord3d pos, waytype_t wt);
+
+// The stop a new stop part of b x h squares from pos joins: the square's own
+// (the player's or public), else the player's stop along the way there, else
+// on the ring around the footprint; unbound for none.
+halthandle_t find_nearby_halt(spieler_t* sp, karte_t* welt, koord3d pos, sint16 b, sint16 h);
 
 class wegbauer_t;
 class weg_besch_t;
@@ -368,13 +379,36 @@ private:
 	waytype_t wt = invalid_wt;
 };
 
+// Builds stops: a stop tile on a way, an extension building beside a stop
+// or a dock on a coast slope. Parameter: the building's name, optionally a
+// comma and a layout number (none: the layout is chosen here).
 class wkz_station_t : public werkzeug_t
 {
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 19;
 	wkz_station_t() : werkzeug_t(tool_id) {}
-	// Until its work joins, selecting it changes nothing but this copy's choice.
+	uint16 get_icon(spieler_t const*) const override;
 	bool is_init_network_save() const override { return true; }
+	char const* get_tooltip(spieler_t const*) const override;
+	bool init(karte_t* welt, spieler_t* sp) override;
+	char const* validate_pos(karte_t* welt, spieler_t* sp, koord3d pos) override;
+	char const* work(karte_t* welt, spieler_t* sp, koord3d pos) override;
+	// A drag builds on every square it crosses.
+	char const* move(karte_t* welt, spieler_t* sp, uint16 buttons, koord3d pos) override;
+	waytype_t get_waytype() const override;
+
+	// The parameter's building; layout -1 when none (or no sound one) is given.
+	haus_besch_t const* get_besch_and_layout(sint8& layout) const;
+	// The layout part of a parameter: -1 for none, for anything but digits
+	// and for numbers that wrap below -1 in eight bits.
+	static sint8 parse_layout(char const* text);
+
+private:
+	char const* wkz_halt_aux(karte_t* welt, spieler_t* sp, koord3d pos, haus_besch_t const* besch, waytype_t wt,
+	                         sint64 price, char const* type_word);
+	char const* wkz_station_building_aux(karte_t* welt, spieler_t* sp, bool public_stop, koord3d pos,
+	                                     haus_besch_t const* besch, sint8 layout);
+	char const* wkz_dockbau(karte_t* welt, spieler_t* sp, koord3d pos, haus_besch_t const* besch);
 };
 
 // Places, turns and reverses signs and signals; with ctrl along a way at a
@@ -422,13 +456,24 @@ private:
 	static char param_buffer[300];
 };
 
+// Builds the depot of its parameter at the end of a way of the depot's way
+// type, facing the way (or on open water for ships).
 class wkz_depot_t : public werkzeug_t
 {
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 21;
 	wkz_depot_t() : werkzeug_t(tool_id) {}
-	// Until its work joins, selecting it changes nothing but this copy's choice.
+	uint16 get_icon(spieler_t const* sp) const override;
 	bool is_init_network_save() const override { return true; }
+	char const* get_tooltip(spieler_t const*) const override;
+	bool init(karte_t* welt, spieler_t* sp) override;
+	char const* work(karte_t* welt, spieler_t* sp, koord3d pos) override;
+	waytype_t get_waytype() const override;
+
+private:
+	haus_besch_t const* get_besch() const;
+	char const* wkz_depot_build(karte_t* welt, spieler_t* sp, koord3d pos, haus_besch_t const* besch, waytype_t wt,
+	                            sint64 price);
 };
 
 class wkz_headquarter_t : public werkzeug_t

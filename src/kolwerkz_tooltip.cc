@@ -16,6 +16,7 @@
 #include "besch/weg_besch.h"
 #include "boden/grund.h"
 #include "boden/wege/weg.h"
+#include "dataobj/settings.h"
 #include "dataobj/translator.h"
 #include "dings/roadsign.h"
 #include "dings/wayobj.h"
@@ -64,7 +65,8 @@ karte_t* current_world() { return grund_t::get_welt(); }
 char const* tooltip_with_price(char const* const name, sint64 const price)
 {
 	snprintf(tool_text_buffer, sizeof(tool_text_buffer), "%s, ", translator::translate(name));
-	append_money((double)price / -100.0);
+	// Plus zero: a price of 0 reads as 0, not as minus 0.
+	append_money((double)price / -100.0 + 0.0);
 	return tool_text_buffer;
 }
 
@@ -76,6 +78,32 @@ char const* tooltip_with_price_maintenance(karte_t* const welt, char const* cons
 	append(" (");
 	append_money((double)scaled_maintenance(welt, maintenance) / 100.0);
 	append(")");
+	return tool_text_buffer;
+}
+
+
+char const* tooltip_with_price_maintenance_capacity(karte_t* const welt, char const* const name, sint64 const price,
+                                                    sint64 const maintenance, uint32 const level, uint8 const enables)
+{
+	tooltip_with_price_maintenance(welt, name, price, maintenance);
+	char text[64];
+	if (enables & 7) {
+		snprintf(text, sizeof(text), ", %u", (unsigned)(level * 32));
+		append(text);
+		char const* const classes[3] = { "Passagiere", "Post", "Fracht" };
+		for (int i = 0; i < 3; i++) {
+			if (enables & (1 << i)) {
+				append(" ");
+				append(translator::translate(classes[i]));
+			}
+		}
+	}
+	else if (!welt || !welt->get_settings().is_seperate_halt_capacities()) {
+		append(", ");
+		append(translator::translate("Storage capacity"));
+		snprintf(text, sizeof(text), " %u", (unsigned)(level * 32));
+		append(text);
+	}
 	return tool_text_buffer;
 }
 

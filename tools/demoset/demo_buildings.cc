@@ -303,16 +303,23 @@ void warehouse(demo_canvas_t& c)
 	c.gable_roof(0.13f, 0.13f, 0.87f, 0.87f, 14, 6, roof_grey, true);
 }
 
-// A shed with a big door facing south.
-void depot(demo_canvas_t& c, demo_rgb_t wall, float lift = 0)
+// A shed with a big door towards its way: layout 0 south, 1 east, 2 north
+// and 3 west (the last two on walls the view does not show).
+void depot(demo_canvas_t& c, demo_rgb_t wall, float lift, int layout)
 {
 	yard(c, { 0.55f, 0.53f, 0.50f });
 	if (lift > 0) {
 		c.box(0.4f, 0.4f, 0.6f, 0.6f, 0, lift, { 0.65f, 0.64f, 0.62f });
 	}
 	c.box(0.15f, 0.15f, 0.85f, 0.85f, lift, lift + 16, wall);
-	c.window_south(0.85f, 0.3f, 0.7f, lift, lift + 12, { 0.25f, 0.25f, 0.27f });
-	c.gable_roof(0.13f, 0.13f, 0.87f, 0.87f, lift + 16, 9, roof_grey, false);
+	demo_rgb_t const door{ 0.25f, 0.25f, 0.27f };
+	if (layout == 0) {
+		c.window_south(0.85f, 0.3f, 0.7f, lift, lift + 12, door);
+	}
+	else if (layout == 1) {
+		c.window_east(0.85f, 0.3f, 0.7f, lift, lift + 12, door);
+	}
+	c.gable_roof(0.13f, 0.13f, 0.87f, 0.87f, lift + 16, 9, roof_grey, (layout & 1) != 0);
 }
 
 // ---- factories ----
@@ -596,7 +603,53 @@ std::vector<pak_node_t> demo_stations()
 		nodes.push_back(building(b, s.name, { [draw](demo_canvas_t& c) { draw(c, false); }, [draw](demo_canvas_t& c) { draw(c, true); } },
 		                         true));
 	}
-	nodes.push_back(building(kind(3, 34, 2, 16, 5), "Airport", { terminal }, true));
+	// A stop on a way has two layouts at least, here one picture for both.
+	pak_building_t airport = kind(3, 34, 2, 16, 5);
+	airport.layouts = 2;
+	nodes.push_back(building(airport, "Airport", { terminal, terminal }, true));
+
+	// Pieces of a platform join their neighbours: bit 0 of the layout is the
+	// orientation, bits 2 and 4 the open ends, bit 8 the look beside another
+	// platform (here the canopy's colour).
+	pak_building_t platform_kind = kind(3, 34, 1, 2, 3);
+	platform_kind.layouts = 16;
+	std::vector<draw_t> platform_tiles;
+	for (int l = 0; l < 16; l++) {
+		demo_rgb_t const roof = l & 8 ? demo_rgb_t{ 0.2f, 0.35f, 0.6f } : canopy_red;
+		float const lift = 0;
+		platform_tiles.push_back([=](demo_canvas_t& c) { platform(c, (l & 1) != 0, lift, roof); });
+	}
+	nodes.push_back(building(platform_kind, "Platform", platform_tiles, true));
+
+	// A road terminus facing the end of its road: south, east, north, west.
+	pak_building_t terminus = kind(3, 34, 2, 1, 1);
+	terminus.layouts = 4;
+	std::vector<draw_t> terminus_tiles;
+	for (int l = 0; l < 4; l++) {
+		terminus_tiles.push_back([=](demo_canvas_t& c) { bus_stop(c, (l & 1) != 0); });
+	}
+	nodes.push_back(building(terminus, "BusTerminal", terminus_tiles, true));
+
+	// A pier from the coast slope over one square of water, and a station
+	// hall of two squares beside platforms; four layouts each, the tiles of
+	// a layout row by row.
+	pak_building_t pier = kind(3, 11, 1, 3, 5);
+	pier.layouts = 4;
+	pier.x = 1;
+	pier.y = 2;
+	pak_building_t hall = kind(3, 35, 1, 2, 1);
+	hall.layouts = 4;
+	hall.x = 2;
+	hall.y = 1;
+	std::vector<draw_t> pier_tiles, hall_tiles;
+	for (int l = 0; l < 4; l++) {
+		for (int t = 0; t < 2; t++) {
+			pier_tiles.push_back([=](demo_canvas_t& c) { harbour(c, (l & 1) != 0); });
+			hall_tiles.push_back([=](demo_canvas_t& c) { platform(c, (l & 1) == 0, 0, { 0.55f, 0.4f, 0.3f }); });
+		}
+	}
+	nodes.push_back(building(pier, "Pier", pier_tiles, true));
+	nodes.push_back(building(hall, "StationHall", hall_tiles, true));
 	nodes.push_back(building(kind(3, 35, 1, 0, 2), "PostOffice", { post_office }, true));
 	nodes.push_back(building(kind(3, 35, 1, 0, 4), "Warehouse", { warehouse }, true));
 
@@ -616,7 +669,13 @@ std::vector<pak_node_t> demo_stations()
 	for (depot_t const& d : depots) {
 		demo_rgb_t const wall = d.wall;
 		float const lift = d.lift;
-		nodes.push_back(building(kind(3, 33, 1, d.waytype), d.name, { [=](demo_canvas_t& c) { depot(c, wall, lift); } }, true));
+		pak_building_t b = kind(3, 33, 1, d.waytype);
+		b.layouts = 4;
+		std::vector<draw_t> tiles;
+		for (int l = 0; l < 4; l++) {
+			tiles.push_back([=](demo_canvas_t& c) { depot(c, wall, lift, l); });
+		}
+		nodes.push_back(building(b, d.name, tiles, true));
 	}
 	return nodes;
 }

@@ -1,0 +1,398 @@
+// The stop, station building, dock and depot tools on the demo data, and
+// the tooltips they share.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bauer/hausbauer.h"
+#include "bauer/wegbauer.h"
+#include "besch/haus_besch.h"
+#include "besch/weg_besch.h"
+#include "boden/grund.h"
+#include "boden/wasser.h"
+#include "boden/wege/weg.h"
+#include "dataobj/settings.h"
+#include "dataobj/umgebung.h"
+#include "dings/gebaeude.h"
+#include "factory_world_fixture.h"
+#include "kolhalt.h"
+#include "kolplan.h"
+#include "kolwerkz.h"
+#include "kolworld.h"
+#include "player/spieler.h"
+#include "utils/kolstring.h"
+
+namespace {
+
+std::string money(double amount)
+{
+	char text[64];
+	money_to_string(text, amount, true);
+	return text;
+}
+
+// The demo data on a flat 24 x 16 world, with ways laid square by square.
+struct stop_world_t : factory_world_t
+{
+	stop_world_t() : factory_world_t(24, 16) {}
+
+	spieler_t* anna() const { return world->player(0); }
+	spieler_t* publik() const { return world->player(1); }
+	spieler_t* bert() const { return world->player(2); }
+	grund_t* ground(koord k) const { return world->ground(k.x, k.y); }
+	koord3d at(koord k) const { return ground(k)->get_pos(); }
+	sint64 construction(spieler_t const* sp) const { return sp->get_finance_history_month(0, spieler_t::COST_CONSTRUCTION); }
+
+	// A way of the named descriptor along path, each square joined to the next.
+	void way(char const* name, std::vector<koord> const& path, spieler_t* sp = nullptr) const
+	{
+		weg_besch_t const* const besch = wegbauer_t::get_besch(name);
+		ASSERT_NE(besch, nullptr) << name;
+		for (size_t i = 0; i < path.size(); i++) {
+			ribi_t::ribi r = ribi_t::none;
+			r |= i > 0 ? ribi_from_koord(path[i], path[i - 1]) : ribi_t::none;
+			r |= i + 1 < path.size() ? ribi_from_koord(path[i], path[i + 1]) : ribi_t::none;
+			grund_t* const gr = ground(path[i]);
+			if (weg_t* const w = gr->get_weg(besch->get_wtyp())) {
+				w->ribi_add(r);
+				continue;
+			}
+			weg_t* const w = weg_t::alloc(besch->get_wtyp());
+			w->set_besch(besch);
+			gr->neuen_weg_bauen(w, r, sp ? sp : anna());
+		}
+	}
+
+	void water(koord k) const
+	{
+		welt()->access(k)->kartenboden_setzen(new wasser_t(welt(), koord3d(k, welt()->get_grundwasser())));
+	}
+
+	char const* station(char const* param, koord k, spieler_t* sp, bool ctrl = false) const
+	{
+		wkz_station_t tool;
+		tool.set_default_param(param);
+		tool.flags = (uint8)(werkzeug_t::WFL_LOCAL | (ctrl ? werkzeug_t::WFL_CTRL : 0));
+		return tool.work(welt(), sp, at(k));
+	}
+
+	gebaeude_t* building(koord k) const { return ground(k)->find<gebaeude_t>(); }
+	char const* building_name(koord k) const
+	{
+		gebaeude_t const* const gb = building(k);
+		return gb ? gb->get_tile()->get_besch()->get_name() : "";
+	}
+	int layout(koord k) const
+	{
+		gebaeude_t const* gb = building(k);
+		gb = gb ? gb : static_cast<gebaeude_t const*>(ground(k)->get_depot());
+		return gb ? gb->get_tile()->get_layout() : -1;
+	}
+};
+
+} // namespace
+
+
+// The parameter names the building; a layout after the last comma is read
+// as a plain decimal number in eight bits, anything else is automatic.
+TEST(station_tool, parameter_gives_building_and_layout)
+{
+	stop_world_t w;
+	struct case_t { char const* param; char const* building; int layout; };
+	case_t const cases[] = {
+		{ "BusStop", "BusStop", -1 },
+		{ "BusStop,2", "BusStop", 2 },
+		{ "BusStop,1,2", nullptr, 2 },     // the name is all before the last comma
+		{ "BusStop,", "BusStop", -1 },
+		{ "BusStop,x", "BusStop", -1 },
+		{ "BusStop,-3", "BusStop", -1 },   // a sign is no digit
+		{ "BusStop,2a", "BusStop", -1 },
+		{ "BusStop,300", "BusStop", 44 },  // eight bits of 300
+		{ "BusStop,200", "BusStop", -1 },  // -56 in eight bits: below -1
+		{ "BusStop,255", "BusStop", -1 },
+		{ "NoSuchStop", nullptr, -1 },
+	};
+	for (case_t const& c : cases) {
+		wkz_station_t tool;
+		tool.set_default_param(c.param);
+		sint8 layout = 7;
+		haus_besch_t const* const besch = tool.get_besch_and_layout(layout);
+		EXPECT_EQ(layout, c.layout) << c.param;
+		EXPECT_EQ(besch, c.building ? hausbauer_t::get_besch(c.building) : nullptr) << c.param;
+	}
+}
+
+
+// Through stops take the way's axis, terminal stops the dead end's
+// direction; what does not fit is refused, and refusals book nothing.
+TEST(station_tool, stop_tiles_take_their_layout_from_the_way)
+{
+	stop_world_t w;
+	w.way("Road", { koord(2, 2), koord(2, 3), koord(2, 4) });
+	w.way("Road", { koord(4, 2), koord(5, 2), koord(6, 2) });
+	w.way("Road", { koord(8, 2), koord(9, 2) });
+	w.way("Road", { koord(11, 2), koord(12, 2), koord(12, 3) });
+	w.way("Road", { koord(14, 2), koord(15, 2), koord(16, 2) });
+	w.way("Road", { koord(18, 2), koord(19, 2) });
+	w.way("Road", { koord(21, 2), koord(21, 3) });
+	w.way("Road", { koord(2, 7), koord(3, 7) }, w.bert());
+	w.way("Taxiway", { koord(6, 7), koord(7, 7) });
+	w.way("Runway", { koord(9, 7), koord(10, 7) });
+	w.way("Track", { koord(12, 7), koord(13, 7) });
+
+	struct case_t { char const* param; koord k; char const* result; int layout; };
+	case_t const cases[] = {
+		{ "BusStop", koord(2, 3), nullptr, 0 },                                 // north to south
+		{ "BusStop", koord(5, 2), nullptr, 1 },                                 // east to west
+		{ "BusStop", koord(8, 2), nullptr, 1 },                                 // a dead end counts as straight
+		{ "BusStop", koord(12, 2), "No through station here!", -1 },            // a curve
+		{ "BusTerminal", koord(15, 2), "No terminal station here!", -1 },
+		{ "BusTerminal", koord(19, 2), nullptr, 3 },                            // the road leaves west
+		{ "BusTerminal", koord(21, 2), nullptr, 0 },                            // the road leaves south
+		{ "BusStop", koord(5, 5), "No suitable way on the ground!", -1 },       // no road
+		{ "BusStop", koord(2, 7), "No suitable way on the ground!", -1 },       // bert's road
+		{ "Airport", koord(6, 7), nullptr, 1 },
+		{ "Airport", koord(9, 7), "Flugzeughalt muss auf\nRunway liegen!\n", -1 },
+		{ "TrainStation", koord(13, 7), nullptr, 1 },
+	};
+	for (case_t const& c : cases) {
+		sint64 const before = w.construction(w.anna());
+		char const* const result = w.station(c.param, c.k, w.anna());
+		if (c.result) {
+			EXPECT_STREQ(result, c.result) << c.param << " at " << c.k.x << "," << c.k.y;
+			EXPECT_EQ(w.construction(w.anna()), before);
+			EXPECT_FALSE(w.ground(c.k)->is_halt());
+			continue;
+		}
+		EXPECT_EQ(result, nullptr) << c.param << " at " << c.k.x << "," << c.k.y;
+		EXPECT_STREQ(w.building_name(c.k), c.param);
+		EXPECT_EQ(w.layout(c.k), c.layout) << c.param << " at " << c.k.x << "," << c.k.y;
+		EXPECT_LT(w.construction(w.anna()), before);
+		EXPECT_TRUE(w.ground(c.k)->get_halt().is_bound());
+		EXPECT_STRNE(w.ground(c.k)->get_halt()->get_name(), "Unknown") << "a new stop is named";
+	}
+	// A depot on the square: no stop there.
+	w.way("Road", { koord(16, 7), koord(17, 7) });
+	wkz_depot_t depot;
+	depot.set_default_param("BusDepot");
+	ASSERT_EQ(depot.work(w.welt(), w.anna(), w.at(koord(17, 7))), nullptr);
+	EXPECT_STREQ(w.station("BusStop", koord(17, 7), w.anna()), "No suitable ground!");
+	// Another player's stop on the square.
+	EXPECT_STREQ(w.station("BusStop", koord(2, 3), w.bert()), "Das Feld gehoert\neinem anderen Spieler\n");
+}
+
+
+// A piece of a 16-layout platform takes bit 8 from the pieces around it:
+// the opposite of a parallel platform beside it, the same as a piece it
+// continues (the west one between two).
+TEST(station_tool, sixteen_layout_platforms_follow_their_neighbours)
+{
+	stop_world_t w;
+	std::vector<koord> row5, row6;
+	for (sint16 x = 2; x <= 8; x++) {
+		row5.push_back(koord(x, 5));
+		row6.push_back(koord(x, 6));
+	}
+	w.way("Track", row5);
+	w.way("Track", row6);
+	ASSERT_EQ(w.station("Platform", koord(3, 5), w.anna()), nullptr);
+	EXPECT_EQ(w.layout(koord(3, 5)) & 9, 1) << "east to west, plain";
+	ASSERT_EQ(w.station("Platform", koord(3, 6), w.anna()), nullptr);
+	EXPECT_EQ(w.layout(koord(3, 6)) & 9, 9) << "beside the plain one: the other look";
+	ASSERT_EQ(w.station("Platform", koord(5, 6), w.anna()), nullptr);
+	EXPECT_EQ(w.layout(koord(5, 6)) & 9, 1) << "alone: plain";
+	ASSERT_EQ(w.station("Platform", koord(4, 6), w.anna()), nullptr);
+	EXPECT_EQ(w.layout(koord(4, 6)), 9) << "between two: the west one's look, no open end";
+	EXPECT_EQ(w.ground(koord(3, 5))->get_halt(), w.ground(koord(3, 6))->get_halt()) << "joined across the ring";
+	EXPECT_NE(w.ground(koord(5, 6))->get_halt(), w.ground(koord(3, 6))->get_halt()) << "nothing of anna's around it";
+	EXPECT_EQ(w.ground(koord(4, 6))->get_halt(), w.ground(koord(5, 6))->get_halt()) << "along the way east before west";
+}
+
+
+// An upgrade gets half the old level's price back (truncated); a lower or
+// equal level needs ctrl; the same building again does nothing; building
+// onto a public stop costs 60 months of the tile's maintenance on top.
+TEST(station_tool, upgrades_refund_half_and_public_stops_cost_maintenance)
+{
+	stop_world_t w;
+	settings_t& s = w.welt()->get_settings();
+	s.cost_multiply_roadstop = -12345;
+	s.maintenance_building = 7;
+	spieler_t* const anna = w.anna();
+	w.way("Road", { koord(2, 2), koord(3, 2) });
+	koord const end(2, 2);
+
+	sint64 before = w.construction(anna);
+	ASSERT_EQ(w.station("BusStop", end, anna), nullptr);
+	EXPECT_EQ(w.construction(anna) - before, -12345);
+	halthandle_t const stop = w.ground(end)->get_halt();
+
+	before = w.construction(anna);
+	EXPECT_EQ(w.station("BusStop", end, anna), nullptr);
+	EXPECT_EQ(w.construction(anna), before) << "the same building: nothing";
+
+	ASSERT_EQ(w.station("BusTerminal", end, anna), nullptr);
+	EXPECT_EQ(w.construction(anna) - before, -2 * 12345 + 6172);
+	EXPECT_STREQ(w.building_name(end), "BusTerminal");
+	EXPECT_EQ(w.layout(end), 1);
+
+	before = w.construction(anna);
+	EXPECT_STREQ(w.station("TruckStop", end, anna), "Upgrade must have\na higher level");
+	EXPECT_STREQ(w.building_name(end), "BusTerminal");
+	EXPECT_EQ(w.construction(anna), before);
+	ASSERT_EQ(w.station("TruckStop", end, anna, true), nullptr);
+	EXPECT_STREQ(w.building_name(end), "TruckStop");
+	EXPECT_EQ(w.construction(anna) - before, -12345 + 12345) << "half of level 2 back";
+	EXPECT_EQ(w.ground(end)->get_halt(), stop);
+	EXPECT_EQ(stop->get_tiles().get_count(), 1u);
+
+	// The public player's stop: a tile beside it founds anna's own stop;
+	// replacing the public tile itself books the surcharge.
+	w.way("Road", { koord(2, 6), koord(3, 6), koord(4, 6), koord(5, 6) });
+	ASSERT_EQ(w.station("BusStop", koord(3, 6), w.publik()), nullptr);
+	halthandle_t const public_stop = w.ground(koord(3, 6))->get_halt();
+	ASSERT_EQ(public_stop->get_besitzer(), w.publik());
+	ASSERT_EQ(w.station("BusStop", koord(4, 6), anna), nullptr);
+	EXPECT_NE(w.ground(koord(4, 6))->get_halt(), public_stop);
+	EXPECT_EQ(w.ground(koord(4, 6))->get_halt()->get_besitzer(), anna);
+	before = w.construction(anna);
+	ASSERT_EQ(w.station("TruckStop", koord(3, 6), anna, true), nullptr);
+	EXPECT_EQ(w.construction(anna) - before, -12345 + 6172 - 7 * 60);
+	EXPECT_EQ(w.ground(koord(3, 6))->get_halt(), public_stop);
+	EXPECT_EQ(w.building(koord(3, 6))->get_besitzer(), w.publik()) << "the tile is the stop owner's";
+}
+
+
+// Depots stand at the end of a way of their kind, facing it; ships on open
+// water; tram depots on any track; air depots not on runways.
+TEST(depot_tool, layouts_on_each_ground)
+{
+	stop_world_t w;
+	w.way("Road", { koord(2, 2), koord(3, 2), koord(4, 2) });
+	w.way("Road", { koord(6, 2), koord(7, 2) });
+	w.way("Road", { koord(9, 2), koord(10, 2) });
+	w.way("Road", { koord(12, 2), koord(12, 3) });
+	w.way("Road", { koord(14, 2), koord(14, 3) });
+	w.way("Track", { koord(2, 5), koord(3, 5) });
+	w.way("Tramway", { koord(5, 5), koord(6, 5) });
+	w.way("Taxiway", { koord(8, 5), koord(9, 5) });
+	w.way("Runway", { koord(11, 5), koord(12, 5) });
+	w.way("Road", { koord(14, 5), koord(15, 5) }, w.bert());
+	w.way("Road", { koord(17, 5), koord(18, 5) });
+	w.way("Tramway", { koord(17, 5), koord(18, 5) });
+	w.water(koord(4, 9));
+	w.water(koord(5, 9));
+	w.way("Road", { koord(8, 9), koord(9, 9) });
+	ASSERT_EQ(w.station("BusStop", koord(8, 9), w.anna()), nullptr);
+
+	struct case_t { char const* depot; koord k; char const* result; int layout; };
+	case_t const cases[] = {
+		{ "BusDepot", koord(3, 2), "Cannot built depot here!", -1 },   // a straight road
+		{ "BusDepot", koord(7, 2), nullptr, 3 },                       // the road leaves west
+		{ "BusDepot", koord(9, 2), nullptr, 1 },                       // east
+		{ "BusDepot", koord(12, 3), nullptr, 2 },                      // north
+		{ "BusDepot", koord(14, 2), nullptr, 0 },                      // south
+		{ "TrainDepot", koord(2, 5), nullptr, 1 },
+		{ "TramDepot", koord(3, 5), nullptr, 3 },                      // a plain track will do
+		{ "TrainDepot", koord(6, 5), nullptr, 3 },                     // and a tram track for trains
+		{ "Hangar", koord(8, 5), nullptr, 1 },
+		{ "Hangar", koord(11, 5), "Cannot built depot here!", -1 },    // a runway
+		{ "BusDepot", koord(14, 5), "Cannot built depot here!", -1 },  // bert's road
+		{ "BusDepot", koord(17, 5), "Cannot built depot here!", -1 },  // two ways
+		{ "Shipyard", koord(4, 9), nullptr, 0 },                       // open water
+		{ "Shipyard", koord(6, 9), "Cannot built depot here!", -1 },   // land
+		{ "BusDepot", koord(8, 9), "Cannot built depot here!", -1 },   // a stop
+		{ "BusDepot", koord(7, 2), "Cannot built depot here!", -1 },   // a depot already
+	};
+	settings_t const& s = w.welt()->get_settings();
+	for (case_t const& c : cases) {
+		wkz_depot_t tool;
+		tool.set_default_param(c.depot);
+		ASSERT_TRUE(tool.init(w.welt(), w.anna()));
+		bool const had_depot = w.ground(c.k)->get_depot() != nullptr;
+		sint64 const before = w.construction(w.anna());
+		char const* const result = tool.work(w.welt(), w.anna(), w.at(c.k));
+		std::string const where = std::string(c.depot) + " at " + std::to_string(c.k.x) + "," + std::to_string(c.k.y);
+		if (c.result) {
+			EXPECT_STREQ(result, c.result) << where;
+			EXPECT_EQ(w.construction(w.anna()), before) << where;
+			EXPECT_EQ(w.ground(c.k)->get_depot() != nullptr, had_depot) << where;
+			continue;
+		}
+		EXPECT_EQ(result, nullptr) << where;
+		ASSERT_NE(w.ground(c.k)->get_depot(), nullptr) << where;
+		EXPECT_EQ(w.layout(c.k), c.layout) << where;
+		haus_besch_t const* const besch = hausbauer_t::get_besch(c.depot);
+		sint64 const price = besch->get_extra() == road_wt ? s.cost_depot_road
+		                   : besch->get_extra() == water_wt ? s.cost_depot_ship
+		                   : besch->get_extra() == air_wt ? s.cost_depot_air : s.cost_depot_rail;
+		EXPECT_EQ(w.construction(w.anna()) - before, price) << where;
+	}
+
+	// The public player neither takes the tool up nor builds with it.
+	wkz_depot_t tool;
+	tool.set_default_param("BusDepot");
+	EXPECT_FALSE(tool.init(w.welt(), w.publik()));
+	EXPECT_EQ(tool.get_icon(w.publik()), 0xFFFF);
+	w.way("Road", { koord(20, 9), koord(21, 9) });
+	EXPECT_EQ(tool.work(w.welt(), w.publik(), w.at(koord(20, 9))), nullptr);
+	EXPECT_EQ(w.ground(koord(20, 9))->get_depot(), nullptr);
+}
+
+
+// Prices read as the positive sum, maintenance follows the month length,
+// and stops show their capacity and goods classes.
+TEST(tool_tooltips, price_maintenance_and_capacity)
+{
+	stop_world_t w;
+	karte_t* const welt = w.welt();
+	EXPECT_EQ(std::string(tooltip_with_price("Thing", -12345)), "Thing, " + money(123.45));
+	EXPECT_EQ(money(123.45).find("123"), 0u) << money(123.45);
+	EXPECT_EQ(std::string(tooltip_with_price("Thing", 0)), "Thing, " + money(0));
+
+	struct shift_t { uint32 shift; double shown; };
+	for (shift_t const c : { shift_t{ 18, 10.03 }, shift_t{ 20, 40.12 }, shift_t{ 16, 2.50 } }) {
+		welt->set_ticks_per_world_month_shift(c.shift);
+		EXPECT_EQ(std::string(tooltip_with_price_maintenance(welt, "Thing", -100, 1003)),
+		          "Thing, " + money(1.0) + " (" + money(c.shown) + ")")
+		    << "shift " << c.shift;
+	}
+	welt->set_ticks_per_world_month_shift(18);
+
+	std::string const head = "Stop, " + money(1.0) + " (" + money(0.5) + ")";
+	EXPECT_EQ(std::string(tooltip_with_price_maintenance_capacity(welt, "Stop", -100, 50, 2, 3)), head + ", 64 Passagiere Post");
+	EXPECT_EQ(std::string(tooltip_with_price_maintenance_capacity(welt, "Stop", -100, 50, 1, 4 | 0x80)), head + ", 32 Fracht");
+	welt->get_settings().seperate_halt_capacities = false;
+	EXPECT_EQ(std::string(tooltip_with_price_maintenance_capacity(welt, "Stop", -100, 50, 2, 0)), head + ", Storage capacity 64");
+	welt->get_settings().seperate_halt_capacities = true;
+	EXPECT_EQ(std::string(tooltip_with_price_maintenance_capacity(welt, "Stop", -100, 50, 2, 0)), head);
+
+	// The tools' own tooltips: a stop's level, an extension's level times
+	// its squares, a depot's fixed text.
+	settings_t const& s = welt->get_settings();
+	wkz_station_t station;
+	station.set_default_param("Platform");
+	EXPECT_EQ(std::string(station.get_tooltip(w.anna())),
+	          tooltip_with_price_maintenance_capacity(welt, "Platform", s.cost_multiply_station, s.maintenance_building, 1, 3));
+	station.set_default_param("StationHall,1");
+	EXPECT_EQ(std::string(station.get_tooltip(w.anna())),
+	          tooltip_with_price_maintenance_capacity(welt, "StationHall", 2 * s.cost_multiply_post, 2 * s.maintenance_building, 2, 1));
+	station.set_default_param("BusDepot");
+	EXPECT_STREQ(station.get_tooltip(w.anna()), "Illegal description");
+	wkz_depot_t depot;
+	depot.set_default_param("Shipyard");
+	EXPECT_EQ(std::string(depot.get_tooltip(w.anna())),
+	          tooltip_with_price_maintenance(welt, "Build ship depot", s.cost_depot_ship, s.maintenance_building));
+}
+
+
+// The station names display steps through its values and back to none.
+TEST(show_name_tool, values_run_round)
+{
+	std::vector<sint32> seen{ 0 };
+	for (int i = 0; i < 9; i++) {
+		seen.push_back(wkz_show_name_t::next_show_names(seen.back()));
+	}
+	EXPECT_EQ(seen, (std::vector<sint32>{ 0, 1, 5, 9, 13, 2, 3, 7, 11, 0 }));
+}
