@@ -1049,7 +1049,9 @@ class wkz_change_city_t : public werkzeug_t
 public:
 	static constexpr uint16 tool_id = SIMPLE_TOOL | 30;
 	wkz_change_city_t() : werkzeug_t(tool_id) {}
-	bool init(karte_t*, spieler_t*) override { return false; }
+	// "g<x>,<y>,<0|1>" for the public player: the growth switch of the city
+	// whose building stands at x, y.
+	bool init(karte_t* welt, spieler_t* sp) override;
 };
 
 class wkz_rename_t : public werkzeug_t
@@ -1057,7 +1059,10 @@ class wkz_rename_t : public werkzeug_t
 public:
 	static constexpr uint16 tool_id = SIMPLE_TOOL | 31;
 	wkz_rename_t() : werkzeug_t(tool_id) {}
-	bool init(karte_t*, spieler_t*) override { return false; }
+	// The first letter names the kind: "h<stop id>,<name>", "f<x,y,z>,<name>"
+	// (factory), "m<x,y,z>,<text>" (marker), "t<city index>,<name>",
+	// "p<player>,<name>". Never stays selected.
+	bool init(karte_t* welt, spieler_t* sp) override;
 };
 
 class wkz_add_message_t : public werkzeug_t
@@ -1206,6 +1211,7 @@ class wkz_list_goods_t : public wkz_dialog_t
 public:
 	static constexpr uint16 tool_id = DIALOGE_TOOL | 17;
 	wkz_list_goods_t() : wkz_dialog_t(17, "gl_title", 159, false) {}
+	gui_frame_t* make_window(karte_t* welt, spieler_t*) override;
 };
 
 class wkz_list_factory_t : public wkz_dialog_t
@@ -1213,6 +1219,7 @@ class wkz_list_factory_t : public wkz_dialog_t
 public:
 	static constexpr uint16 tool_id = DIALOGE_TOOL | 18;
 	wkz_list_factory_t() : wkz_dialog_t(18, "fl_title", 158, false) {}
+	gui_frame_t* make_window(karte_t* welt, spieler_t*) override;
 };
 
 class wkz_list_curiosity_t : public wkz_dialog_t

@@ -485,6 +485,26 @@ gui_frame_t* win_find_magic(sint32 const magic)
 }
 
 
+bool win_set_magic(gui_frame_t* const gui, sint32 const magic)
+{
+	int const i = index_of(gui);
+	if (i < 0 || magic == 0 || (magic != -1 && win_find_magic(magic))) {
+		return false;
+	}
+	win_stack[(uint32)i].magic = magic;
+	return true;
+}
+
+
+sint32 win_magic_of(void const* const object)
+{
+	uint64 const address = (uint64)(uintptr_t)object;
+	uint32 const folded = (uint32)(address ^ (address >> 32));
+	// Fixed magics and the rdwr ids all lie below 0x40000; -1 means none.
+	return (folded < 0x40000u || folded == 0xFFFFFFFFu) ? (sint32)(folded | 0x40000000u) : (sint32)folded;
+}
+
+
 gui_frame_t* win_top_frame()
 {
 	return win_stack.get_count() ? win_stack.back().frame : nullptr;

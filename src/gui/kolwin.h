@@ -32,6 +32,12 @@ bool win_close_magic(sint32 magic);
 void win_close_all(bool also_pinned);
 bool win_raise(gui_frame_t* gui, bool keep_rolled_up);
 gui_frame_t* win_find_magic(sint32 magic);
+// Moves an open window to another magic; false (nothing changed) when a
+// window of that magic is open already or the window is not open.
+bool win_set_magic(gui_frame_t* gui, sint32 magic);
+// The magic of the window that shows an object: derived from its address,
+// never 0, -1 or one of the fixed small numbers below 0x40000.
+sint32 win_magic_of(void const* object);
 gui_frame_t* win_top_frame();
 gui_komponente_t* win_focus_component();
 bool win_is_topmost(gui_frame_t const* gui);

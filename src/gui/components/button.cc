@@ -284,6 +284,16 @@ void button_t::draw_roundbox(int const x, int const y, int const w, int const h)
 }
 
 
+void button_t::display_posbutton(int const x, int const y, bool const pressed)
+{
+	if (img(11) == 0xFFFF) {
+		display_text_in_bevel_box(x, y + 5, 14, 0, pressed ? 230 : 232, 240, ">", true);
+		return;
+	}
+	draw_skin(img(pressed ? 11 : 10), x, y);
+}
+
+
 void button_t::draw_arrow(int const x, int const y) const
 {
 	int normal = 10;

@@ -37,6 +37,9 @@ public:
 	static void clear_skin_images();
 	// The registered image of window skin image n, 0xFFFF when the skin has none.
 	static uint16 get_skin_image(int n);
+	// The position button's picture at a screen place, for lists that draw
+	// the buttons of their rows themselves.
+	static void display_posbutton(int x, int y, bool pressed);
 
 	bool is_focusable() override { return enabled && gui_komponente_t::is_focusable(); }
 	bool getroffen(int x, int y) override;

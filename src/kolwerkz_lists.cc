@@ -1,0 +1,10 @@
+// The windows of the list tools: cities, goods, factories and attractions.
+
+#include "kolwerkz.h"
+
+#include "gui/factorylist_frame.h"
+#include "gui/goods_frame.h"
+
+gui_frame_t* wkz_list_goods_t::make_window(karte_t* welt, spieler_t*) { return new goods_frame_t(welt); }
+
+gui_frame_t* wkz_list_factory_t::make_window(karte_t* welt, spieler_t*) { return new factorylist_frame_t(welt); }
