@@ -24,6 +24,7 @@
 #include "utils/cbuffer.h"
 #include "utils/kolstring.h"
 #include "utils/log.h"
+#include "gui/reliefkarte.h"
 
 namespace {
 
@@ -207,7 +208,7 @@ bool stadt_t::prepare_neighbour_roads(koord const k, uint8& streetdir, bool cons
 			weg->set_besch(city_road);
 		}
 		gr->calc_bild();
-		// The minimap recolours the square here once it exists.
+		reliefkarte_t::square_changed(gr->get_pos().get_2d());
 	}
 	return true;
 }
@@ -426,6 +427,7 @@ void stadt_t::check_bau_factory(bool const new_town)
 		if (times == (1u << i)) {
 			program_log->message("stadt_t::check_bau_factory", "adding new industry at %i inhabitants.", get_einwohner());
 			fabrikbauer_t::increase_industry_density(welt, true);
+			reliefkarte_t::map_changed();
 			return;
 		}
 	}

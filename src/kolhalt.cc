@@ -20,6 +20,7 @@
 #include "utils/kolassert.h"
 #include "utils/log.h"
 #include "vehicle/kolvehikel.h"
+#include "gui/reliefkarte.h"
 
 slist_tpl<halthandle_t> haltestelle_t::alle_haltestellen;
 slist_tpl<halthandle_t>::iterator haltestelle_t::all_halts_iter;
@@ -375,7 +376,8 @@ bool haltestelle_t::remove(karte_t* welt_, spieler_t* sp, koord3d pos)
 		destroy_halt(halt);
 	}
 	if (gr) {
-		gr->calc_bild();  // the minimap redraws its square once there is one
+		gr->calc_bild();
+		reliefkarte_t::square_changed(gr->get_pos().get_2d());
 	}
 	return true;
 }

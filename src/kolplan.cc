@@ -16,6 +16,7 @@
 #include "kolworld.h"
 #include "utils/kolassert.h"
 #include "utils/log.h"
+#include "gui/reliefkarte.h"
 
 planquadrat_t::planquadrat_t() : haltlist(nullptr), ground_size(0), haltlist_count(0), halt()
 {
@@ -88,7 +89,7 @@ void planquadrat_t::kartenboden_setzen(grund_t* bd)
 		bd->set_kartenboden(true);
 	}
 	bd->calc_bild();
-	// The minimap recomputes the square's colour here once it exists.
+	reliefkarte_t::square_changed(bd->get_pos().get_2d());
 }
 
 
@@ -159,7 +160,7 @@ void planquadrat_t::change_surface_kind(karte_t* welt, bool lowered)
 		kartenboden_setzen(new boden_t(welt, pos, slope));
 	}
 	else {
-		// The minimap recomputes the square's colour here once it exists.
+		reliefkarte_t::square_changed(pos.get_2d());
 		return;
 	}
 	// The water around recomputes its shores.
@@ -191,6 +192,7 @@ bool planquadrat_t::boden_hinzufuegen(grund_t* bd)
 			grounds[1] = bd;
 			data.some = grounds;
 			ground_size = 2;
+			reliefkarte_t::square_changed(bd->get_pos().get_2d());
 			return true;
 		}
 	}
@@ -212,7 +214,7 @@ bool planquadrat_t::boden_hinzufuegen(grund_t* bd)
 			delete[] data.some;
 			data.some = grounds;
 			ground_size++;
-			// The minimap recomputes the square's colour here once it exists.
+			reliefkarte_t::square_changed(bd->get_pos().get_2d());
 			return true;
 		}
 	}

@@ -25,6 +25,7 @@
 #include "kolworld.h"
 #include "player/spieler.h"
 #include "utils/log.h"
+#include "gui/reliefkarte.h"
 
 namespace {
 
@@ -340,7 +341,7 @@ void after_surface_change(karte_t* welt, spieler_t* sp, grund_t* gr, sint8 slope
 	sint8 const grid = gr->ist_wasser() ? (sint8)std::min<sint16>(water, welt->lookup_hgt(k))
 	                                    : (sint8)(gr->get_hoehe() + (gr->get_grund_hang() >= 8 ? 1 : 0));
 	welt->set_grid_hgt(k, grid);
-	// The minimap recomputes the square's colour once it exists.
+	reliefkarte_t::square_changed(k);
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "kolsound.h"
 #include "koltools.h"
 #include "utils/log.h"
+#include "gui/reliefkarte.h"
 
 plainstringhashtable_tpl<karte_t::missing_level_t> karte_t::missing_objects;
 
@@ -84,6 +85,7 @@ void karte_t::set_scenario(scenario_t* s)
 
 karte_t::~karte_t()
 {
+	reliefkarte_t::world_gone(this);
 	interrupt_release(this);
 	destroy_convoys();
 	clear_sync_lists();
@@ -107,6 +109,8 @@ karte_t::~karte_t()
 
 void karte_t::destroy_map()
 {
+	// The minimap reads the squares: it lets go of them first.
+	reliefkarte_t::world_gone(this);
 	// Convoys stand on the squares and stop at the stops: they go first,
 	// as in the world's tear-down.
 	destroy_convoys();
@@ -151,6 +155,7 @@ void karte_t::init_felder()
 	corner_heights = new sint8[corners];
 	memset(corner_heights, grundwasser, corners);
 	marker.init(w, h);
+	reliefkarte_t::get_karte()->set_welt(this);
 	// A loaded world starts from the tables a new one has: records, rings and
 	// statistics of the world before must not carry over.
 	reset_creation_tables();

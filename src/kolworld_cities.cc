@@ -5,6 +5,7 @@
 #include "kolfab.h"
 #include "kolworld.h"
 #include "utils/log.h"
+#include "gui/reliefkarte.h"
 
 namespace {
 
@@ -63,6 +64,10 @@ bool karte_t::rem_stadt(stadt_t* const s)
 		program_log->message(rem_who, "%s", s->get_name());
 	}
 	staedte.remove(s);
+	reliefkarte_t* const minimap = reliefkarte_t::get_karte_if_made();
+	if (minimap && minimap->get_city() == s) {
+		minimap->set_city(nullptr);
+	}
 	program_log->debug(rem_who, "reduce city to %i", (int)staedte.get_count());
 	settings.set_anzahl_staedte(settings.get_anzahl_staedte() - 1);
 	for (stadt_t* const city : staedte) {

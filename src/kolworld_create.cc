@@ -30,6 +30,7 @@
 #include "vehicle/movingobj.h"
 #include "utils/kolassert.h"
 #include "utils/log.h"
+#include "gui/reliefkarte.h"
 
 namespace {
 
@@ -267,6 +268,7 @@ void karte_t::enlarge_map(settings_t const* s, sint8 const* heights)
 	increment_schedule_counter();
 	extend_catchment(w, h);
 	clear_random_mode(16);
+	reliefkarte_t::get_karte()->set_welt(this);
 	if (w) {
 		mute_sound(false);
 		set_dirty();
@@ -397,6 +399,7 @@ void karte_t::destroy()
 {
 	mute_sound(true);
 	program_log->message(destroy_who, "destroying world");
+	reliefkarte_t::world_gone(this);
 	nosave_warning = false;
 	for (int turns = 0; turns < 4 && cannot_save() && plan; turns++) {
 		program_log->message(destroy_who, "rotating");

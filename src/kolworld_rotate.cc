@@ -14,6 +14,7 @@
 #include "kolmesg.h"
 #include "player/spieler.h"
 #include "utils/log.h"
+#include "gui/reliefkarte.h"
 
 namespace {
 
@@ -150,5 +151,11 @@ void karte_t::rotate90()
 		scenario->rotate90(new_max_x);
 	}
 	schedule_counter++;
+	if (W != H) {
+		reliefkarte_t::get_karte()->set_welt(this);
+	}
+	if (reliefkarte_t::is_visible()) {
+		reliefkarte_t::get_karte()->set_mode(reliefkarte_t::get_mode());
+	}
 	set_dirty();
 }

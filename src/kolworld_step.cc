@@ -29,6 +29,7 @@
 #include "player/spieler.h"
 #include "utils/log.h"
 #include "vehicle/stadtauto.h"
+#include "gui/reliefkarte.h"
 
 namespace {
 
@@ -254,7 +255,9 @@ void karte_t::neuer_monat()
 	for (weg_t* const w : weg_t::get_alle_wege()) {
 		w->neuer_monat();
 	}
-	// The minimap is marked for recomputation here with the minimap window.
+	if (reliefkarte_t* const minimap = reliefkarte_t::get_karte_if_made()) {
+		minimap->invalidate();
+	}
 	INT_CHECK("kolworld_step");
 	for (uint32 i = 0; i < convoy_list.get_count();) {
 		convoihandle_t const cnv = convoy_list[i];

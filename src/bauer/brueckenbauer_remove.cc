@@ -15,6 +15,7 @@
 #include "../kolworld.h"
 #include "../player/spieler.h"
 #include "../tpl/slist_tpl.h"
+#include "../gui/reliefkarte.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ void remove_span(karte_t* welt, spieler_t* sp, grund_t* gr, waytype_t wegtyp)
 			delete p;
 		}
 	}
-	// The minimap recomputes the square's colour once it exists.
+	reliefkarte_t::square_changed(k);
 }
 
 

@@ -17,6 +17,7 @@
 #include "../kolworld.h"
 #include "../player/spieler.h"
 #include "../utils/log.h"
+#include "../gui/reliefkarte.h"
 
 namespace {
 
@@ -160,6 +161,7 @@ gebaeude_t* hausbauer_t::baue(karte_t* welt, spieler_t* sp, koord3d pos, int lay
 				}
 			}
 			gr->calc_bild();
+			reliefkarte_t::square_changed(gr->get_pos().get_2d());
 		}
 	}
 	if (besch->get_utyp() == haus_besch_t::denkmal) {

@@ -13,6 +13,7 @@
 #include "../kolworld.h"
 #include "../player/spieler.h"
 #include "../tpl/slist_tpl.h"
+#include "../gui/reliefkarte.h"
 
 namespace {
 
@@ -81,9 +82,10 @@ void remove_inner(karte_t* welt, spieler_t* sp, grund_t* gr, waytype_t wegtyp)
 	gr->remove_way_with_objects(sp, wegtyp, ribi_t::none);
 	gr->obj_loesche_alle(sp);
 	gr->mark_image_dirty();
-	welt->access(gr->get_pos().get_2d())->boden_entfernen(gr);
+	koord const square = gr->get_pos().get_2d();
+	welt->access(square)->boden_entfernen(gr);
 	delete gr;
-	// The minimap recomputes the square's colour once it exists.
+	reliefkarte_t::square_changed(square);
 }
 
 

@@ -26,6 +26,7 @@
 #include "../utils/log.h"
 #include "brueckenbauer.h"
 #include "tunnelbauer.h"
+#include "../gui/reliefkarte.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -253,7 +254,7 @@ sint64 wegbauer_t::replace_way(grund_t* gr, weg_t* weg)
 void wegbauer_t::finish_tile(grund_t* gr, sint64 const cost)
 {
 	gr->calc_bild();
-	// The minimap recomputes the square's colour here once it exists.
+	reliefkarte_t::square_changed(gr->get_pos().get_2d());
 	spieler_t::book_unless_public(sp, cost, gr->get_pos().get_2d(), spieler_t::COST_CONSTRUCTION);
 }
 
@@ -426,7 +427,7 @@ void wegbauer_t::build_power_line()
 				lt->set_besch(besch);
 				spieler_t::book_unless_public(sp, -price_of(besch), route[i].get_2d(), spieler_t::COST_CONSTRUCTION);
 				lt->laden_abschliessen();
-				// The minimap recomputes the square's colour here once it exists.
+				reliefkarte_t::square_changed(route[i].get_2d());
 			}
 		}
 		if ((i & 3) == 0) {

@@ -20,6 +20,7 @@
 #include "../utils/log.h"
 #include "boden.h"
 #include "wege/weg.h"
+#include "../gui/reliefkarte.h"
 
 namespace {
 
@@ -193,6 +194,7 @@ sint32 grund_t::weg_entfernen(waytype_t wt, bool ribi_rem)
 		clear_flag(has_way1);
 	}
 	calc_bild();
+	reliefkarte_t::square_changed(pos.get_2d());
 	return price;
 }
 

@@ -25,6 +25,7 @@
 #include "../utils/cbuffer.h"
 #include "../utils/kolassert.h"
 #include "../utils/log.h"
+#include "../gui/reliefkarte.h"
 
 void vehikel_t::init_fields()
 {
@@ -289,13 +290,20 @@ void vehikel_t::calc_akt_speed(grund_t const* gr)
 
 grund_t* vehikel_t::betrete_feld()
 {
-	return vehikel_basis_t::betrete_feld();
+	grund_t* const gr = vehikel_basis_t::betrete_feld();
+	if (ist_erstes) {
+		reliefkarte_t::square_changed(get_pos().get_2d());
+	}
+	return gr;
 }
 
 
 void vehikel_t::verlasse_feld()
 {
 	vehikel_basis_t::verlasse_feld();
+	if (ist_letztes) {
+		reliefkarte_t::square_changed(get_pos().get_2d());
+	}
 }
 
 
