@@ -20,6 +20,7 @@
 #include "koldings.h"
 #include "kolworld.h"
 #include "player/spieler.h"
+#include "gui/map_frame.h"
 
 bool wkz_toggle_reservation_t::show_reservations = false;
 
@@ -390,6 +391,17 @@ bool wkz_lines_t::init(karte_t* const welt, spieler_t* const sp)
 {
 	// The line window joins with the line management's windows.
 	return sp && sp->get_player_nr() == 1 ? false : wkz_dialog_t::init(welt, sp);
+}
+
+
+gui_frame_t* wkz_minimap_t::make_window(karte_t* const welt, spieler_t*)
+{
+	// An open one comes to the top; a second would rebind the map.
+	if (gui_frame_t* const open = win_find_magic(5)) {
+		win_raise(open, false);
+		return nullptr;
+	}
+	return new map_frame_t(welt);
 }
 
 

@@ -1093,6 +1093,9 @@ class wkz_minimap_t : public wkz_dialog_t
 public:
 	static constexpr uint16 tool_id = DIALOGE_TOOL | 2;
 	wkz_minimap_t() : wkz_dialog_t(2, "Reliefkarte", 5, false) {}
+
+protected:
+	gui_frame_t* make_window(karte_t* welt, spieler_t*) override;
 };
 
 class wkz_lines_t : public wkz_dialog_t

@@ -24,6 +24,7 @@
 #include "news_window.h"
 #include "ticker.h"
 #include "werkzeug_waehler.h"
+#include "map_frame.h"
 
 using namespace kolwin_state;
 
@@ -828,6 +829,9 @@ bool is_toolbar_id(uint32 const id)
 // The window a save id names, filled for the world; null when it cannot be made.
 gui_frame_t* restorable_window(uint32 const id)
 {
+	if (id == 5 && attached_world) {
+		return new map_frame_t(attached_world);
+	}
 	if (!is_toolbar_id(id) || !attached_world) {
 		return nullptr;
 	}
