@@ -114,6 +114,11 @@ uint32 set_random_seed(uint32 seed, uint32 new_noise_seed)
 	return old_noise_seed;
 }
 
+void restore_noise_seed(uint32 const previous)
+{
+	noise_seed = previous;
+}
+
 void set_random_mode(uint16 bits)
 {
 	random_origin = (uint8)(random_origin | bits);

@@ -24,6 +24,8 @@ uint32 get_random_seed();
 // 0xFFFFFFFF; sets the noise seed to noise_seed * 15731 unless it is
 // 0xFFFFFFFF. Returns the previous noise seed.
 uint32 set_random_seed(uint32 seed, uint32 noise_seed);
+// Puts back a noise seed that set_random_seed returned, as it was.
+void restore_noise_seed(uint32 previous);
 
 void set_random_mode(uint16 bits);
 void clear_random_mode(uint16 bits);

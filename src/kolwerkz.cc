@@ -11,6 +11,8 @@
 #include "dataobj/translator.h"
 #include "dataobj/umgebung.h"
 #include "dings/baum.h"
+#include "gui/climate_gui.h"
+#include "gui/enlarge_map_frame.h"
 #include "gui/gui_frame.h"
 #include "gui/kolwin.h"
 #include "gui/news_sink.h"
@@ -461,6 +463,12 @@ bool wkz_enlarge_map_t::init(karte_t* const welt, spieler_t* const sp)
 }
 
 
+gui_frame_t* wkz_enlarge_map_t::make_window(karte_t* const welt, spieler_t* const sp)
+{
+	return new enlarge_map_frame_t(sp, welt);
+}
+
+
 uint16 wkz_climates_t::get_icon(spieler_t const*) const { return is_network_client() ? 0xFFFF : icon; }
 
 char const* wkz_climates_t::get_tooltip(spieler_t const*) const
@@ -471,6 +479,12 @@ char const* wkz_climates_t::get_tooltip(spieler_t const*) const
 bool wkz_climates_t::init(karte_t* const welt, spieler_t* const sp)
 {
 	return is_network_client() ? false : wkz_dialog_t::init(welt, sp);
+}
+
+
+gui_frame_t* wkz_climates_t::make_window(karte_t* const welt, spieler_t*)
+{
+	return new climate_gui_t(&welt->get_settings());
 }
 
 

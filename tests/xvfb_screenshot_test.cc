@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include <map>
 #include <set>
 
 #include "besch/grund_besch.h"
@@ -23,7 +24,10 @@
 #include "bauer/wegbauer.h"
 #include "besch/weg_besch.h"
 #include "gui/gui_frame.h"
+#include "gui/welt_gui.h"
 #include "gui/werkzeug_waehler.h"
+#include "gui/kolwin.h"
+#include "dataobj/settings.h"
 #include "kolmenu_toolbar.h"
 #include "kolworld.h"
 #include "player/spieler.h"
@@ -370,6 +374,78 @@ TEST_F(xvfb_window, a_world_view_shows_the_ground_inside_its_frame)
 		for (int x = 400; x < 560; x += 10) {
 			EXPECT_EQ(shown_at_cached(x, y), bg) << x << "," << y;
 		}
+	}
+}
+
+TEST_F(xvfb_window, the_new_world_dialog_shows_its_landscape_preview)
+{
+	// The world first: it selects the headless back end for its clock.
+	tiny_world_t w(8, 8);
+	ASSERT_TRUE(open_sdl());
+	kolgraph_init(704, 560, false);
+	testing::internal::CaptureStderr();
+	bool const loaded = display_load_font(KOL_SHIPPED_FONT);
+	testing::internal::GetCapturedStderr();
+	ASSERT_TRUE(loaded);
+	// A colour the dialog does not use.
+	uint8 const background = 100;
+	display_fillbox_wh(0, 0, 704, 560, background, true);
+	{
+		settings_t s = tiny_world_t::make_settings(256, 128);
+		s.set_anzahl_staedte(16);
+		welt_gui_t* const dialog = new welt_gui_t(w.get(), &s);
+		ASSERT_EQ(dialog->get_preview_size(), koord(64, 32));
+		koord const pos(100, 50);
+		ASSERT_GE(win_open_at(pos.x, pos.y, dialog, WIN_PLAIN, welt_gui_t::MAGIC), 0);
+		dialog->zeichnen(pos, dialog->get_fenstergroesse());
+		// A reference patch of every colour the preview uses, and of the frame's.
+		std::map<uint8, int> patch_x;
+		auto patch = [&](uint8 colour) {
+			if (!patch_x.count(colour)) {
+				int const x = 10 + 10 * (int)patch_x.size();
+				patch_x[colour] = x;
+				display_fillbox_wh(x, 540, 8, 8, colour, true);
+			}
+		};
+		patch(229);
+		patch(233);
+		for (sint16 j = 0; j < 32; j++) {
+			for (sint16 i = 0; i < 64; i++) {
+				patch(dialog->get_preview_pixel(i, j));
+			}
+		}
+		ASSERT_LT(patch_x.size(), 60u);
+		EXPECT_GT(patch_x.size(), 3u) << "a landscape, not one colour";
+		dr_flush();
+		ASSERT_NE(shown_at(5, 5), 0xFFFFFFFFu);
+		auto shown_colour = [&](uint8 colour) { return shown_at_cached(patch_x[colour] + 4, 544); };
+		int const left = pos.x + 183, top = pos.y + 16 + 8;
+		EXPECT_EQ(shown_at_cached(left, top), shown_colour(229)) << "top-left of the preview frame";
+		EXPECT_EQ(shown_at_cached(left + 65, top + 33), shown_colour(233)) << "bottom-right of the preview frame";
+		int wrong = 0;
+		for (sint16 j = 0; j < 32; j++) {
+			for (sint16 i = 0; i < 64; i++) {
+				wrong += shown_at_cached(left + 1 + i, top + 1 + j) != shown_colour(dialog->get_preview_pixel(i, j));
+			}
+		}
+		EXPECT_EQ(wrong, 0);
+		// The dialog itself covers its place, text and buttons included.
+		int covered = 0, inked = 0;
+		uint32_t const bg = shown_at_cached(5, 5);
+		uint32_t const face = shown_at_cached(pos.x + 150, pos.y + 16 + 200);
+		for (int y = pos.y + 16; y < pos.y + 278; y += 2) {
+			for (int x = pos.x; x < pos.x + 180; x += 2) {
+				covered += shown_at_cached(x, y) != bg;
+				inked += shown_at_cached(x, y) != face;
+			}
+		}
+		EXPECT_EQ(covered, 90 * 131);
+		EXPECT_GT(inked, 300) << "labels and buttons";
+		if (char const* keep = getenv("KOL_KEEP_SCREENSHOT")) {
+			std::string const cmd = "cp '" + dir + "/Xvfb_screen0' '" + keep + "'";
+			EXPECT_EQ(system(cmd.c_str()), 0);
+		}
+		win_reset_state();
 	}
 }
 

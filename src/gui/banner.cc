@@ -48,11 +48,15 @@ banner_t::banner_t(karte_t* const welt) : gui_frame_t(""), welt(welt), last_scro
 	sint16 const height = (sint16)(11 * font_line_height + 2 * GUI_BUTTON_HEIGHT + 139);
 	set_fenstergroesse(koord(width, height));
 	sint16 const row1 = (sint16)(height - 56), row2 = (sint16)(height - 37);
+	skin_besch_t const* const skin = skinverwaltung_t::symbol_logo;
+	logo.set_image(skin ? skin->get_bild_nr(0) : 0xFFFF);
+	logo.set_pos(koord((sint16)(width - 10 - logo.get_groesse().x), 40));
+	add_komponente(&logo);
 	struct { button_t* b; char const* text; sint16 x, y; bool on; } const buttons[] = {
 		{ &new_map_button, "Neue Karte", 10, row1, true },
-		// The load and scenario windows join with the file windows; until
-		// then their buttons cannot be chosen.
-		{ &load_game_button, "Load game", 106, row1, false },
+		{ &load_game_button, "Load game", 106, row1, true },
+		// The scenario chooser joins with the scenarios; until then its
+		// button cannot be chosen.
 		{ &load_scenario_button, "Load scenario", 106, row2, false },
 		{ &join_game_button, "join game", 202, row1, true },
 		{ &quit_button, "Beenden", 202, row2, true },
@@ -96,12 +100,6 @@ bool banner_t::action_triggered(gui_action_creator_t* const sender, value_t)
 void banner_t::zeichnen(koord const pos, koord const size)
 {
 	gui_frame_t::zeichnen(pos, size);
-	if (skinverwaltung_t::symbol_logo) {
-		uint16 const logo = skinverwaltung_t::symbol_logo->get_bild_nr(0);
-		if (logo != 0xFFFF) {
-			display_color_img(logo, pos.x + size.x - 10 - 32, pos.y + GUI_TITLEBAR_HEIGHT + 40, 0, false, true);
-		}
-	}
 	display_fillbox_wh(pos.x, pos.y + 16, size.x, 1, 15, false);
 
 	static info_line_t const lines[11] = {

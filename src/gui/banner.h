@@ -2,6 +2,7 @@
 #define GUI_BANNER_H
 
 #include "components/button.h"
+#include "components/gui_image.h"
 #include "gui_frame.h"
 
 class karte_t;
@@ -32,6 +33,7 @@ private:
 	button_t load_scenario_button;
 	button_t join_game_button;
 	button_t quit_button;
+	gui_image_t logo;
 	karte_t* welt;
 	uint32 last_scroll_ms;
 	sint32 scroll_step = 0;

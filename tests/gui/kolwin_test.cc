@@ -9,6 +9,7 @@
 #include "gui/components/gui_container.h"
 #include "gui/gui_frame.h"
 #include "gui/kolwin.h"
+#include "gui/loadsave_frame.h"
 #include "gui/welt_gui.h"
 #include "gui/werkzeug_waehler.h"
 #include "kolevent.h"
@@ -244,6 +245,21 @@ TEST_F(window_stack, modal_start_window_ends_by_its_buttons)
 	modal_dialogue(banner, -1, nullptr, modal_never_done);
 	EXPECT_FALSE(umgebung_t::quit_program);
 	EXPECT_EQ(win_count(), 0u);  // the start-up goes on to the new-world dialog
+
+	// "Load game" leaves exactly the load dialog open.
+	temp_folder_t folder;
+	char old_cwd[4096];
+	ASSERT_NE(getcwd(old_cwd, sizeof(old_cwd)), nullptr);
+	ASSERT_EQ(chdir(folder.get().c_str()), 0);
+	tiny_world_t world(8, 8);
+	banner = new banner_t(world.get());
+	push_click(origin.x + 106 + 5, origin.y + size.y - 56 + 5);
+	modal_dialogue(banner, -1, nullptr, modal_never_done);
+	EXPECT_FALSE(umgebung_t::quit_program);
+	EXPECT_EQ(win_count(), 1u);
+	EXPECT_NE(dynamic_cast<loadsave_frame_t*>(win_find_magic(loadsave_frame_t::MAGIC_LOAD)), nullptr);
+	win_reset_state();
+	ASSERT_EQ(chdir(old_cwd), 0);
 }
 
 
@@ -287,7 +303,10 @@ TEST_F(window_stack, palette_clicks_select_and_end_tools)
 
 TEST(new_world_dialog, estimates_preview_and_counts_that_keep_their_spacing)
 {
-	struct { sint32 x, y, towns; uint32 mb; } const memory[] = { { 256, 256, 16, 6 }, { 1024, 1024, 64, 83 }, { 64, 64, 0, 1 } };
+	struct { sint32 x, y, towns; uint32 mb; } const memory[] = {
+		{ 256, 256, 16, 6 }, { 1024, 1024, 64, 83 }, { 1024, 1024, 0, 83 }, { 64, 64, 0, 1 },
+		{ 32000, 32000, 999, 78203 },  // past 32 bits: reckoned in 64
+	};
 	for (auto const& m : memory) {
 		EXPECT_EQ(welt_gui_t::memory_estimate(m.x, m.y, m.towns), m.mb) << m.x;
 	}
@@ -299,6 +318,10 @@ TEST(new_world_dialog, estimates_preview_and_counts_that_keep_their_spacing)
 	welt_gui_t* dialog = new welt_gui_t(world.get(), &s);
 	EXPECT_EQ(dialog->get_preview_size(), koord(16, 64));
 	delete dialog;
+	s.set_groesse(2048, 64);
+	dialog = new welt_gui_t(world.get(), &s);
+	EXPECT_EQ(dialog->get_preview_size(), koord(64, 16));  // the minimum of 16, not 2
+	delete dialog;
 
 	s.set_groesse(256, 256);
 	dialog = new welt_gui_t(world.get(), &s);
@@ -307,6 +330,10 @@ TEST(new_world_dialog, estimates_preview_and_counts_that_keep_their_spacing)
 	EXPECT_EQ(s.get_anzahl_staedte(), 23);
 	EXPECT_EQ(s.get_tourist_attractions(), 0);  // no attractions stay none
 	EXPECT_EQ(dialog->get_preview_size(), koord(64, 32));
+	// The spacing set with the 16 towns stays: 512 x 512 gets 32.
+	dialog->action_triggered(&dialog->get_size_y_input(), value_t(512L));
+	EXPECT_EQ(s.get_anzahl_staedte(), 32);
+	EXPECT_EQ(dialog->get_towns_input().get_number(), 32);
 	delete dialog;
 }
 
