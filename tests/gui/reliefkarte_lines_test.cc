@@ -157,7 +157,7 @@ TEST_F(minimap_lines_drawn, each_way_has_its_style)
 			ends.insert({ l.args[2], l.args[3] });
 			below_the_chord |= (l.args[1] - 20) * 80 > (l.args[0] - 10) * 60 + 400;
 		}
-		for (std::pair<int, int> const e : { std::pair{ 10, 20 }, std::pair{ 90, 80 }, std::pair{ 11, 21 },
+		for (std::pair<int, int> const& e : { std::pair{ 10, 20 }, std::pair{ 90, 80 }, std::pair{ 11, 21 },
 		                                     std::pair{ 91, 81 } }) {
 			EXPECT_TRUE(ends.count(e)) << e.first << "," << e.second << "\n" << rec.log();
 		}
