@@ -9,6 +9,7 @@
 class gui_frame_t;
 class grund_t;
 class haus_besch_t;
+class schedule_t;
 class weg_t;
 class karte_t;
 
@@ -925,13 +926,37 @@ public:
 	char const* work(karte_t* welt, spieler_t* sp, koord3d pos) override;
 };
 
-class wkz_stop_moving_t : public werkzeug_t
+// Points the schedule entries of one stop (on rail-like ways of its whole
+// platform) at another: the first click names the old stop, the second the new.
+class wkz_stop_moving_t : public two_click_werkzeug_t
 {
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 31;
-	wkz_stop_moving_t() : werkzeug_t(tool_id) {}
-	// Until its work joins, selecting it changes nothing but this copy's choice.
+	wkz_stop_moving_t() : two_click_werkzeug_t(tool_id) {}
+	char const* get_tooltip(spieler_t const*) const override;
 	bool is_init_network_save() const override { return true; }
+
+protected:
+	void mark_tiles(karte_t*, spieler_t*, koord3d const&, koord3d const&) override {}
+	char const* perform_work(karte_t* welt, spieler_t* sp, koord3d const& start, koord3d const& end) override;
+	uint8 classify_pos(karte_t* welt, spieler_t* sp, koord3d const& pos, char const*& error,
+	                   koord3d const& start) override;
+	uint16 get_start_marker_image() const override { return cursor_image; }
+
+private:
+	// The start's way types and the stop there that sp may use.
+	void read_start(karte_t const* welt, spieler_t const* sp, koord3d const& start);
+	// Points the schedule's entries of the old stop or positions at end.
+	bool replace_entries(karte_t const* welt, schedule_t* fpl, spieler_t const* owner, bool by_stop,
+	                     vector_tpl<koord3d> const& old_positions, koord3d end) const;
+	void move_convoy_entries(karte_t* welt, spieler_t* sp, grund_t const* bd, bool by_stop,
+	                         vector_tpl<koord3d> const& old_positions, halthandle_t new_halt, koord3d end) const;
+	void move_line_entries(karte_t* welt, spieler_t* sp, grund_t const* bd, bool by_stop,
+	                       vector_tpl<koord3d> const& old_positions, koord3d end) const;
+
+	waytype_t first_wt = invalid_wt;
+	waytype_t second_wt = invalid_wt;
+	halthandle_t last_halt;
 };
 
 class wkz_make_stop_public_t : public werkzeug_t

@@ -12,11 +12,14 @@
 #include "boden/grund.h"
 #include "boden/wasser.h"
 #include "boden/wege/weg.h"
+#include "dataobj/schifffahrplan.h"
 #include "dataobj/settings.h"
 #include "dataobj/umgebung.h"
 #include "dings/gebaeude.h"
 #include "factory_world_fixture.h"
 #include "kolhalt.h"
+#include "kolline.h"
+#include "kollinemgmt.h"
 #include "kolplan.h"
 #include "kolwerkz.h"
 #include "kolworld.h"
@@ -395,4 +398,173 @@ TEST(show_name_tool, values_run_round)
 		seen.push_back(wkz_show_name_t::next_show_names(seen.back()));
 	}
 	EXPECT_EQ(seen, (std::vector<sint32>{ 0, 1, 5, 9, 13, 2, 3, 7, 11, 0 }));
+}
+
+
+// An extension building without a layout faces the side with the most stop
+// tiles of its way type, else the most stop tiles of any kind; the clicked
+// square is a corner of its footprint.
+TEST(station_building, faces_the_side_with_the_most_matching_stop_tiles)
+{
+	struct case_t
+	{
+		char const* what;
+		char const* stop;   // the stop building of the tiles beside
+		char const* way;
+		std::vector<koord> tiles;
+		koord click;
+		int layout;         // of the hall
+		koord origin;
+	};
+	case_t const cases[] = {
+		{ "platform to the north", "TrainStation", "Track", { koord(3, 5), koord(4, 5), koord(5, 5), koord(6, 5) }, koord(4, 6), 0, koord(4, 6) },
+		{ "platform to the south", "TrainStation", "Track", { koord(3, 7), koord(4, 7), koord(5, 7), koord(6, 7) }, koord(4, 6), 2, koord(4, 6) },
+		{ "platform to the east", "TrainStation", "Track", { koord(6, 3), koord(6, 4), koord(6, 5), koord(6, 6) }, koord(5, 4), 3, koord(5, 4) },
+		{ "bus stops to the west", "BusStop", "Road", { koord(3, 3), koord(3, 4), koord(3, 5) }, koord(4, 4), 1, koord(4, 3) },  // the first corner tried with three tiles
+	};
+	for (case_t const& c : cases) {
+		stop_world_t w;
+		w.way(c.way, c.tiles);
+		for (koord const k : c.tiles) {
+			ASSERT_EQ(w.station(c.stop, k, w.anna()), nullptr) << c.what;
+		}
+		halthandle_t const stop = w.ground(c.tiles[0])->get_halt();
+		sint64 const before = w.construction(w.anna());
+		ASSERT_EQ(w.station("StationHall", c.click, w.anna()), nullptr) << c.what;
+		EXPECT_STREQ(w.building_name(c.origin), "StationHall") << c.what;
+		EXPECT_EQ(w.layout(c.origin), c.layout) << c.what;
+		EXPECT_EQ(w.ground(c.origin)->get_halt(), stop) << c.what;
+		haus_besch_t const* const hall = hausbauer_t::get_besch("StationHall");
+		koord const second = c.origin + (hall->get_groesse(c.layout).x > 1 ? koord(1, 0) : koord(0, 1));
+		EXPECT_STREQ(w.building_name(second), "StationHall") << c.what;
+		EXPECT_EQ(w.construction(w.anna()) - before, 2 * w.welt()->get_settings().cost_multiply_post) << c.what;
+	}
+}
+
+
+// With a layout the clicked square is the footprint's first; beside no
+// stop of one's own the public player's stop is joined, for the public
+// player, at 60 months of maintenance more; refusals name their reason.
+TEST(station_building, given_layouts_public_stops_and_refusals)
+{
+	stop_world_t w;
+	settings_t& s = w.welt()->get_settings();
+	s.maintenance_building = 3;
+	w.way("Road", { koord(2, 3), koord(3, 3), koord(4, 3), koord(5, 3) });
+	ASSERT_EQ(w.station("BusStop", koord(3, 3), w.anna()), nullptr);
+	ASSERT_EQ(w.station("StationHall,1", koord(3, 4), w.anna()), nullptr);
+	EXPECT_EQ(w.layout(koord(3, 4)), 1);
+	EXPECT_STREQ(w.building_name(koord(3, 5)), "StationHall") << "layout 1 is one square wide, two long";
+	EXPECT_EQ(w.ground(koord(3, 5))->get_halt(), w.ground(koord(3, 3))->get_halt());
+
+	EXPECT_STREQ(w.station("StationHall", koord(4, 3), w.anna()), "Tile not empty.") << "on the road";
+	EXPECT_STREQ(w.station("StationHall", koord(12, 10), w.anna()), "Post muss neben\nHaltestelle\nliegen!\n");
+	EXPECT_STREQ(w.station("StationHall,0", koord(12, 10), w.anna()), "Post muss neben\nHaltestelle\nliegen!\n");
+	EXPECT_STREQ(w.station("StationHall", koord(3, 3), w.bert()), "Das Feld gehoert\neinem anderen Spieler\n");
+
+	w.way("Road", { koord(14, 3), koord(15, 3), koord(16, 3) });
+	ASSERT_EQ(w.station("BusStop", koord(15, 3), w.publik()), nullptr);
+	halthandle_t const public_stop = w.ground(koord(15, 3))->get_halt();
+	sint64 const before = w.construction(w.anna());
+	ASSERT_EQ(w.station("StationHall", koord(15, 4), w.anna()), nullptr);
+	gebaeude_t const* const hall = w.building(koord(15, 4));
+	ASSERT_NE(hall, nullptr);
+	EXPECT_EQ(hall->get_besitzer(), w.publik());
+	EXPECT_EQ(w.ground(koord(15, 4))->get_halt(), public_stop);
+	EXPECT_EQ(w.construction(w.anna()) - before, 2 * s.cost_multiply_post - 3 * 2 * 60);
+}
+
+
+// A dock reaches from a single slope over the water in front of it and
+// books its price once for each square; docks of 16 layouts side by side
+// join; refusals come before anything changes.
+TEST(dock_tool, piers_from_the_slope_into_the_water)
+{
+	stop_world_t w;
+	auto coast = [&](koord slope_at, sint8 slope, std::vector<koord> const& water) {
+		w.ground(slope_at)->set_grund_hang(slope);
+		for (koord const k : water) {
+			w.water(k);
+		}
+	};
+	coast(koord(5, 5), 12, { koord(5, 6), koord(5, 7) });
+	settings_t const& s = w.welt()->get_settings();
+	sint64 before = w.construction(w.anna());
+	ASSERT_EQ(w.station("Pier", koord(5, 5), w.anna()), nullptr);
+	EXPECT_EQ(w.construction(w.anna()) - before, 2 * s.cost_multiply_dock) << "one booking for each square";
+	EXPECT_STREQ(w.building_name(koord(5, 5)), "Pier");
+	EXPECT_EQ(w.layout(koord(5, 5)), 0);
+	EXPECT_STREQ(w.building_name(koord(5, 6)), "Pier") << "over the water";
+	halthandle_t const dock = w.ground(koord(5, 5))->get_halt();
+	ASSERT_TRUE(dock.is_bound());
+	EXPECT_TRUE(dock->get_station_type() & haltestelle_t::dock);
+	EXPECT_EQ(w.ground(koord(5, 6))->get_halt(), dock);
+
+	// Slope 3 faces north: layout 2, built from the water square.
+	coast(koord(9, 6), 3, { koord(9, 5) });
+	ASSERT_EQ(w.station("Pier", koord(9, 6), w.anna()), nullptr);
+	EXPECT_EQ(w.layout(koord(9, 5)), 2);
+
+	struct refusal_t { koord at; sint8 slope; std::vector<koord> water; char const* result; };
+	refusal_t const refusals[] = {
+		{ koord(12, 5), 0, { koord(12, 6) }, "Dock must be built on single slope!" },
+		{ koord(14, 5), 12, {}, "Tile not empty." },              // land in front
+		{ koord(16, 15), 12, {}, "Zu nah am Kartenrand" },        // the map ends in front
+	};
+	for (refusal_t const& r : refusals) {
+		coast(r.at, r.slope, r.water);
+		before = w.construction(w.anna());
+		EXPECT_STREQ(w.station("Pier", r.at, w.anna()), r.result);
+		EXPECT_FALSE(w.ground(r.at)->is_halt());
+		EXPECT_EQ(w.construction(w.anna()), before);
+	}
+	EXPECT_STREQ(w.station("Pier", koord(5, 5), w.bert()), "Das Feld gehoert\neinem anderen Spieler\n");
+
+	// Quays side by side: the new one lacks its end towards the old, which
+	// loses its end towards the new.
+	coast(koord(18, 5), 12, {});
+	coast(koord(19, 5), 12, {});
+	ASSERT_EQ(w.station("Quay", koord(18, 5), w.anna()), nullptr);
+	EXPECT_EQ(w.layout(koord(18, 5)), 15);
+	ASSERT_EQ(w.station("Quay", koord(19, 5), w.anna()), nullptr);
+	EXPECT_EQ(w.layout(koord(19, 5)), 11);
+	EXPECT_EQ(w.layout(koord(18, 5)), 13);
+	EXPECT_EQ(w.ground(koord(19, 5))->get_halt(), w.ground(koord(18, 5))->get_halt());
+}
+
+
+// Moving a dock moves every entry its stop serves, the water in its reach
+// included, not only those on the clicked square.
+TEST(stop_moving_tool, dock_entries_move_by_stop)
+{
+	stop_world_t w;
+	linehandle_t::init(16);
+	for (koord const k : { koord(5, 6), koord(5, 7), koord(5, 8), koord(14, 10), koord(14, 11), koord(20, 12) }) {
+		w.water(k);
+	}
+	w.ground(koord(5, 5))->set_grund_hang(12);
+	w.ground(koord(14, 9))->set_grund_hang(12);
+	ASSERT_EQ(w.station("Pier", koord(5, 5), w.anna()), nullptr);
+	ASSERT_EQ(w.station("Pier", koord(14, 9), w.anna()), nullptr);
+	halthandle_t const old_dock = w.ground(koord(5, 6))->get_halt();
+	ASSERT_EQ(haltestelle_t::lookup_halt_at(w.welt(), w.at(koord(5, 8)), w.anna()), old_dock) << "water in reach";
+
+	kollinemgmt_t& lines = w.anna()->get_line_management();
+	linehandle_t const line = lines.create_line(kolline_t::shipline, w.anna());
+	schifffahrplan_t* const f = new schifffahrplan_t();
+	for (koord const k : { koord(5, 8), koord(14, 11), koord(5, 6), koord(20, 12) }) {
+		ASSERT_TRUE(f->append(w.ground(k)));
+	}
+	f->eingabe_abschliessen();
+	line->set_schedule(f);
+
+	wkz_stop_moving_t tool;
+	tool.flags = werkzeug_t::WFL_LOCAL;
+	ASSERT_STREQ(tool.work(w.welt(), w.anna(), w.at(koord(5, 6))), "");
+	ASSERT_EQ(tool.work(w.welt(), w.anna(), w.at(koord(14, 10))), nullptr);
+	std::vector<koord> entries;
+	for (uint8 i = 0; i < line->get_schedule()->get_count(); i++) {
+		entries.push_back((*line->get_schedule())[i].pos.get_2d());
+	}
+	EXPECT_EQ(entries, (std::vector<koord>{ koord(14, 10), koord(14, 11), koord(14, 10), koord(20, 12) }));
 }

@@ -46,6 +46,13 @@ public:
 	uint8 get_count() const { return eintrag.get_count(); }
 	bool empty() const { return eintrag.empty(); }
 	linieneintrag_t const& operator[](uint8 i) const { return eintrag[i]; }
+	// Entry i now leads to pos; nothing for an index beyond the entries.
+	void set_entry_pos(uint8 i, koord3d pos)
+	{
+		if (i < eintrag.get_count()) {
+			eintrag[i].pos = pos;
+		}
+	}
 
 	uint8 get_aktuell() const { return aktuell; }
 	// The entry at the current index, or an entry at koord3d::invalid when

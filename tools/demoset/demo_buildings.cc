@@ -649,6 +649,15 @@ std::vector<pak_node_t> demo_stations()
 		}
 	}
 	nodes.push_back(building(pier, "Pier", pier_tiles, true));
+	// A quay on the slope square alone whose pieces join side by side: 16
+	// layouts, bits 2 and 4 the open ends.
+	pak_building_t quay = kind(3, 11, 1, 3, 5);
+	quay.layouts = 16;
+	std::vector<draw_t> quay_tiles;
+	for (int l = 0; l < 16; l++) {
+		quay_tiles.push_back([=](demo_canvas_t& c) { harbour(c, (l & 1) != 0); });
+	}
+	nodes.push_back(building(quay, "Quay", quay_tiles, true));
 	nodes.push_back(building(hall, "StationHall", hall_tiles, true));
 	nodes.push_back(building(kind(3, 35, 1, 0, 2), "PostOffice", { post_office }, true));
 	nodes.push_back(building(kind(3, 35, 1, 0, 4), "Warehouse", { warehouse }, true));
