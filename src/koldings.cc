@@ -7,6 +7,8 @@
 #include "dataobj/translator.h"
 #include "dataobj/umgebung.h"
 #include "dataobj/xml_tag.h"
+#include "gui/ding_infowin.h"
+#include "gui/win_open_for.h"
 #include "kolgraph16_draw.h"
 #include "kolgraph16_prims.h"
 #include "kolplan.h"
@@ -66,7 +68,7 @@ ding_t::ding_t(karte_t* welt_, loadsave_t* file)
 
 ding_t::~ding_t()
 {
-	// The information window closes with its object once windows exist.
+	win_close_magic(win_magic_of(this));  // no window outlives its object
 	if (get_flag(off_map) || !welt || !welt->is_within_limits(pos.get_2d())) {
 		return;
 	}
@@ -175,7 +177,7 @@ void ding_t::info(cbuffer_t& buf) const
 
 void ding_t::zeige_info()
 {
-	// The generic information window opens here once windows exist.
+	win_open_for(this, [this] { return new ding_infowin_t(this); });
 }
 
 

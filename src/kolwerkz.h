@@ -1066,7 +1066,9 @@ class wkz_change_traffic_light_t : public werkzeug_t
 public:
 	static constexpr uint16 tool_id = SIMPLE_TOOL | 29;
 	wkz_change_traffic_light_t() : werkzeug_t(tool_id) {}
-	bool init(karte_t*, spieler_t*) override { return false; }
+	// Sets a phase, the offset or permission bits of the sign at the
+	// parameter's position; never stays selected.
+	bool init(karte_t* welt, spieler_t* sp) override;
 };
 
 class wkz_change_city_t : public werkzeug_t
@@ -1315,6 +1317,7 @@ class wkz_list_label_t : public wkz_dialog_t
 public:
 	static constexpr uint16 tool_id = DIALOGE_TOOL | 25;
 	wkz_list_label_t() : wkz_dialog_t(25, "labellist_title", 169, false) {}
+	gui_frame_t* make_window(karte_t* welt, spieler_t*) override;
 };
 
 class wkz_climates_t : public wkz_dialog_t

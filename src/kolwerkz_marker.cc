@@ -16,6 +16,7 @@
 #include "dings/pumpe.h"
 #include "dings/senke.h"
 #include "dings/tunnel.h"
+#include "gui/labellist_frame.h"
 #include "kolconvoi.h"
 #include "kolfab.h"
 #include "kolworld.h"
@@ -265,4 +266,12 @@ char const* wkz_transformer_t::work(karte_t* const welt, spieler_t* const sp, ko
 		drain->laden_abschliessen();
 	}
 	return nullptr;
+}
+
+
+// ---- the marker list ----
+
+gui_frame_t* wkz_list_label_t::make_window(karte_t* const welt, spieler_t*)
+{
+	return new labellist_frame_t(welt);
 }

@@ -60,9 +60,9 @@ char const* wkz_abfrage_t::work(karte_t* const welt, spieler_t* const sp, koord3
 		return nullptr;
 	}
 	program_log->message("wkz_abfrage()", "checking map square %s", pos.get_str());
-	// The windows of grounds and stops join with those windows; the
-	// objects open theirs.
+	// The stops' windows join with those windows; grounds and objects open theirs.
 	if (!umgebung_t::only_single_info) {
+		gr->zeige_info();
 		for (uint8 i = 0; i < gr->get_top(); i++) {
 			ding_t* const d = gr->obj_bei(i);
 			if (d && !without_window(d)) {
@@ -100,6 +100,7 @@ char const* wkz_abfrage_t::work(karte_t* const welt, spieler_t* const sp, koord3
 		if (opened()) {
 			return nullptr;
 		}
+		gr->zeige_info();
 	}
 	if (ding_t* const depot = gr->get_depot()) {
 		if (depot->get_besitzer() == sp) {

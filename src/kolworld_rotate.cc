@@ -7,6 +7,7 @@
 
 #include "boden/grund.h"
 #include "dings/zeiger.h"
+#include "gui/kolwin.h"
 #include "kolcity.h"
 #include "kolconvoi.h"
 #include "kolfab.h"
@@ -141,7 +142,7 @@ void karte_t::rotate90()
 	}
 	world_position.rotate90(new_max_x);
 	message->rotate90(new_max_x);
-	// Open windows turn their world positions with the windows.
+	win_rotate_all(new_max_x);
 
 	if (W != H) {
 		marker.init(size.x, size.y);

@@ -14,7 +14,10 @@
 #include "../dataobj/hang.h"
 #include "../dataobj/loadsave.h"
 #include "../dataobj/translator.h"
+#include "../dataobj/umgebung.h"
 #include "../dataobj/xml_tag.h"
+#include "../gui/grund_info.h"
+#include "../gui/win_open_for.h"
 #include "../kolhalt.h"
 #include "../kolmem.h"
 #include "../kolworld.h"
@@ -108,7 +111,7 @@ grund_t::grund_t(karte_t* welt_, koord3d pos_) :
 
 grund_t::~grund_t()
 {
-	// The ground's information window closes with it once windows exist.
+	win_close_magic(win_magic_of(this));
 	if (halthandle_t const halt = get_halt(); halt.is_bound()) {
 		halt->rem_grund(this);
 	}
@@ -386,6 +389,14 @@ void grund_t::info(cbuffer_t& buf) const
 		}
 	}
 	buf.printf("%s\n%s", get_name(), translator::translate(grund_besch_t::get_climate_name(welt->get_climate(get_hoehe()))));
+}
+
+void grund_t::zeige_info()
+{
+	// A stop's own window opens first once stop windows exist.
+	if (umgebung_t::ground_info || hat_wege()) {
+		win_open_for(this, [this] { return new grund_info_t(this); });
+	}
 }
 
 // ---- the ground record ----

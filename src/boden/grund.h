@@ -57,6 +57,9 @@ public:
 	virtual char const* get_name() const = 0;
 	virtual typ get_typ() const = 0;
 	virtual void info(cbuffer_t& buf) const;
+	// The ground's window when it carries a way or the player asks for
+	// ground windows; a second call raises it.
+	void zeige_info();
 	virtual bool ist_natur() const { return false; }
 	virtual bool ist_wasser() const { return false; }
 	virtual void rdwr(loadsave_t* file);  // the ground record

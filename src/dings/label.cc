@@ -3,6 +3,8 @@
 #include "../besch/skin_besch.h"
 #include "../besch/skinverwaltung.h"
 #include "../boden/grund.h"
+#include "../gui/label_info.h"
+#include "../gui/win_open_for.h"
 #include "../kolhalt.h"
 #include "../kolworld.h"
 #include "../player/spieler.h"
@@ -66,5 +68,5 @@ void label_t::laden_abschliessen()
 
 void label_t::zeige_info()
 {
-	// The marker information window opens here once windows exist.
+	win_open_for(this, [this] { return new label_info_t(welt, this); });
 }

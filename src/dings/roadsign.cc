@@ -10,6 +10,9 @@
 #include "../dataobj/translator.h"
 #include "../dataobj/umgebung.h"
 #include "../dataobj/xml_tag.h"
+#include "../gui/privatesign_info.h"
+#include "../gui/trafficlight_info.h"
+#include "../gui/win_open_for.h"
 #include "../kolgraph16_draw.h"
 #include "../kolgraph16_images.h"
 #include "../kolwerkz.h"
@@ -565,8 +568,15 @@ void roadsign_t::info(cbuffer_t& buf) const
 
 void roadsign_t::zeige_info()
 {
-	// The private-way and traffic-light windows open here once windows exist.
-	ding_t::zeige_info();
+	win_open_for(this, [this]() -> gui_frame_t* {
+		if (besch && besch->is_private_way()) {
+			return new privatesign_info_t(this);
+		}
+		if (stepped) {
+			return new trafficlight_info_t(this);
+		}
+		return new ding_infowin_t(this);
+	});
 }
 
 

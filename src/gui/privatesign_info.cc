@@ -1,0 +1,63 @@
+#include "privatesign_info.h"
+
+#include "../dings/roadsign.h"
+#include "../kolgraph16_text.h"
+#include "../kolworld.h"
+#include "../player/spieler.h"
+#include "sign_change.h"
+
+privatesign_info_t::privatesign_info_t(roadsign_t* const sign) : ding_infowin_t(sign), roadsign(sign)
+{
+	// The sign's text keeps its last lines free for the check boxes.
+	koord const size = get_fenstergroesse();
+	karte_t const* const welt = sign->get_welt();
+	for (int i = 0; i < button_count; i++) {
+		button_t& b = buttons[i];
+		b.init(button_t::BT_CHECKBOX | button_t::BT_STATE, "",
+		       koord(4, (sint16)(size.y + (i - button_count) * font_line_height - 25)));
+		b.set_no_translate(true);
+		if (spieler_t const* const sp = welt->get_spieler((uint8)i)) {
+			b.set_text(sp->get_name());
+			b.add_listener(this);
+		}
+		else {
+			b.disable();
+		}
+		b.set_groesse(koord((sint16)(size.x - 18), 14));
+		add_komponente(&b);
+	}
+	update_data();
+}
+
+
+bool privatesign_info_t::action_triggered(gui_action_creator_t* const sender, value_t)
+{
+	karte_t const* const welt = roadsign->get_welt();
+	if (welt->get_active_player() != roadsign->get_besitzer()) {
+		return true;
+	}
+	for (int i = 0; i < button_count; i++) {
+		if (sender != &buttons[i]) {
+			continue;
+		}
+		uint16 const mask = (uint16)(roadsign->get_player_mask() ^ (1u << i));
+		if (i < 8) {
+			send_sign_change(roadsign, 1, mask & 255);
+		}
+		else {
+			send_sign_change(roadsign, 0, (mask >> 8) & 255);
+		}
+		buttons[i].pressed = (mask >> i) & 1;
+		break;
+	}
+	return true;
+}
+
+
+void privatesign_info_t::update_data()
+{
+	uint16 const mask = roadsign->get_player_mask();
+	for (int i = 0; i < button_count; i++) {
+		buttons[i].pressed = (mask >> i) & 1;
+	}
+}

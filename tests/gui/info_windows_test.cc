@@ -1,0 +1,604 @@
+// The information windows of map objects, signs, grounds and markers, and
+// the marker list: layout, refreshing, opening and closing with their
+// objects, and the commands they send.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "besch/roadsign_besch.h"
+#include "boden/boden.h"
+#include "boden/grund.h"
+#include "dataobj/translator.h"
+#include "dataobj/umgebung.h"
+#include "dings/label.h"
+#include "dings/roadsign.h"
+#include "gui/ding_infowin.h"
+#include "gui/grund_info.h"
+#include "gui/kolwin.h"
+#include "gui/label_info.h"
+#include "gui/labellist_frame.h"
+#include "gui/privatesign_info.h"
+#include "gui/trafficlight_info.h"
+#include "kolevent.h"
+#include "kolgraph16_images.h"
+#include "kolgraph16_text.h"
+#include "kolwerkz.h"
+#include "kolworld.h"
+#include "player/spieler.h"
+#include "utils/cbuffer.h"
+#include "../dings/dings_fixture.h"
+#include "gui_test_kit.h"
+
+namespace {
+
+// An object whose information text the test writes.
+struct text_ding_t : test_ding_t
+{
+	text_ding_t(karte_t* welt, koord3d pos) : test_ding_t(welt, ding_t::zeiger, pos) {}
+	void info(cbuffer_t& buf) const override { buf.append(text.c_str()); }
+	std::string text;
+};
+
+std::string lines(int n)
+{
+	std::string s;
+	for (int i = 0; i < n; i++) {
+		s += i ? "\nline" : "line";
+	}
+	return s;
+}
+
+// The tile raster of the loaded object data, for one test.
+struct raster_scope_t
+{
+	explicit raster_scope_t(sint16 r) : saved(base_tile_raster_width) { base_tile_raster_width = r; }
+	~raster_scope_t() { base_tile_raster_width = saved; }
+	sint16 const saved;
+};
+
+template<class T> struct flag_scope_t
+{
+	flag_scope_t(T& flag, T value) : flag(flag), saved(flag) { flag = value; }
+	~flag_scope_t() { flag = saved; }
+	T& flag;
+	T const saved;
+};
+
+event_t wheel(uint32 code)
+{
+	event_t ev(EVC_PRESS);
+	ev.event_code = code;
+	return ev;
+}
+
+event_t release_at(int x, int y, uint32 button = MOUSE_LEFT)
+{
+	event_t ev(EVC_RELEASE);
+	ev.event_code = button;
+	ev.pos_x = ev.press_x = x;
+	ev.pos_y = ev.press_y = y;
+	return ev;
+}
+
+// The texts drawn inside a window's rectangle.
+std::string texts_inside(gui_recorder_t const& rec, gui_frame_t* frame)
+{
+	koord const p = win_pos_of(frame), s = frame->get_fenstergroesse();
+	std::string out;
+	for (auto const& c : rec.named("display_text_proportional_len_clip")) {
+		if (c.args[0] >= p.x && c.args[0] < p.x + s.x && c.args[1] >= p.y && c.args[1] < p.y + s.y) {
+			out += c.text + "|";
+		}
+	}
+	return out;
+}
+
+using object_info_window = gui_world_test_t;
+
+TEST_F(object_info_window, the_view_and_the_window_follow_the_tile_raster)
+{
+	struct case_t { sint16 raster; koord view; } const cases[] = {
+		{ 32, koord(64, 56) }, { 64, koord(64, 56) }, { 96, koord(96, 84) }, { 128, koord(128, 112) },
+	};
+	for (auto const& c : cases) {
+		raster_scope_t raster(c.raster);
+		text_ding_t d(world->get(), koord3d(2, 2, 0));
+		ding_infowin_t w(&d);
+		koord const size = w.get_fenstergroesse();
+		EXPECT_EQ(ding_infowin_t::view_size(), c.view) << c.raster;
+		EXPECT_EQ(size, koord((sint16)(c.view.x + 190), (sint16)(c.view.y + 36))) << c.raster;  // no text
+		EXPECT_EQ(w.get_weltpos(false), koord3d(2, 2, 0));
+	}
+}
+
+TEST_F(object_info_window, the_height_follows_the_text_within_a_frame_and_the_width_stays)
+{
+	text_ding_t* const d = new text_ding_t(world->get(), koord3d(3, 3, 0));
+	world->ground(3, 3)->obj_add(d);
+	d->text = lines(20);
+	d->zeige_info();
+	auto* const w = dynamic_cast<ding_infowin_t*>(win_find_magic(win_magic_of(d)));
+	ASSERT_NE(w, nullptr);
+	sint16 const width = w->get_fenstergroesse().x;
+	EXPECT_EQ(w->get_fenstergroesse().y, 20 * font_line_height + 36);
+
+	d->text = "";
+	redraw();
+	EXPECT_EQ(w->get_fenstergroesse(), koord(width, (sint16)(ding_infowin_t::view_size().y + 36)));
+	d->text = lines(30);
+	redraw();
+	EXPECT_EQ(w->get_fenstergroesse(), koord(width, (sint16)(30 * font_line_height + 36)));
+
+	// A second request raises the open window; removing the object closes it.
+	d->zeige_info();
+	EXPECT_EQ(win_count(), 1u);
+	delete d;
+	EXPECT_EQ(win_count(), 0u);
+}
+
+TEST_F(object_info_window, the_go_to_gadget_is_pressed_while_the_view_shows_the_object)
+{
+	text_ding_t d(world->get(), koord3d(4, 5, 0));
+	ding_infowin_t w(&d);
+	karte_t* const welt = world->get();
+	welt->set_world_position(welt->calc_world_position(d.get_pos()), 0, 0);
+	EXPECT_TRUE(w.is_weltpos());
+	welt->set_world_position(welt->calc_world_position(d.get_pos()), 1, 0);
+	EXPECT_FALSE(w.is_weltpos());
+	welt->set_world_position(welt->calc_world_position(koord3d(1, 1, 0)), 0, 0);
+	EXPECT_FALSE(w.is_weltpos());
+}
+
+// ---- grounds ----
+
+using ground_info_window = gui_world_test_t;
+
+TEST_F(ground_info_window, a_query_opens_it_for_ways_or_when_ground_windows_are_asked_for)
+{
+	world->lay_road({ koord(2, 2), koord(2, 3) });
+	struct case_t { bool ground_info; koord at; bool opens; } const cases[] = {
+		{ false, koord(5, 5), false }, { false, koord(2, 2), true }, { true, koord(5, 5), true },
+	};
+	wkz_abfrage_t query;
+	for (bool single : { false, true }) {
+		flag_scope_t<bool> one(umgebung_t::only_single_info, single);
+		for (auto const& c : cases) {
+			flag_scope_t<bool> asked(umgebung_t::ground_info, c.ground_info);
+			grund_t* const gr = world->ground(c.at.x, c.at.y);
+			query.work(world->get(), world->player(0), gr->get_pos());
+			EXPECT_EQ(win_find_magic(win_magic_of(gr)) != nullptr, c.opens) << c.at.x << "," << c.at.y << " " << single;
+			query.work(world->get(), world->player(0), gr->get_pos());
+			EXPECT_EQ(win_count(), c.opens ? 1u : 0u);  // raised, not opened again
+			win_close_all(true);
+		}
+	}
+
+	// The ground's end closes its window.
+	flag_scope_t<bool> asked(umgebung_t::ground_info, true);
+	grund_t* const loose = new boden_t(world->get(), koord3d(6, 6, 0), 0);
+	loose->zeige_info();
+	EXPECT_EQ(win_count(), 1u);
+	delete loose;
+	EXPECT_EQ(win_count(), 0u);
+}
+
+TEST_F(ground_info_window, two_windows_keep_their_own_texts_and_follow_a_new_way)
+{
+	flag_scope_t<bool> asked(umgebung_t::ground_info, true);
+	world->lay_road({ koord(1, 1), koord(1, 2) });
+	grund_t* const with_road = world->ground(1, 1);
+	grund_t* const plain = world->ground(6, 6);
+	with_road->zeige_info();
+	plain->zeige_info();
+	gui_frame_t* const a = win_find_magic(win_magic_of(with_road));
+	gui_frame_t* const b = win_find_magic(win_magic_of(plain));
+	ASSERT_TRUE(a && b);
+	win_move_to(a, 0, 40);
+	win_move_to(b, 300, 40);
+	sint16 const plain_height = b->get_fenstergroesse().y;
+	EXPECT_GT(a->get_fenstergroesse().y, 0);
+
+	cbuffer_t road_text, plain_text;
+	with_road->info(road_text);
+	plain->info(plain_text);
+	std::string const road_first(road_text.get_str(), strcspn(road_text.get_str(), "\n"));
+	ASSERT_NE(road_first, std::string(plain_text.get_str(), strcspn(plain_text.get_str(), "\n")));
+	{
+		gui_recorder_t rec;
+		redraw();
+		EXPECT_NE(texts_inside(rec, a).find(road_first + "|"), std::string::npos) << texts_inside(rec, a);
+		EXPECT_EQ(texts_inside(rec, b).find(road_first + "|"), std::string::npos) << texts_inside(rec, b);
+	}
+
+	// A road built on the shown ground: text and height on the next frame.
+	world->lay_road({ koord(6, 6), koord(6, 7) });
+	redraw();
+	redraw();
+	EXPECT_GT(b->get_fenstergroesse().y, plain_height);
+	EXPECT_STREQ(b->get_name(), translator::translate(plain->get_name()));
+	gui_recorder_t rec;
+	redraw();
+	EXPECT_NE(texts_inside(rec, b).find(road_first + "|"), std::string::npos) << texts_inside(rec, b);
+
+	// A turned map keeps each view on its ground.
+	world->get()->rotate90();
+	auto const* const ga = dynamic_cast<grund_info_t*>(a);
+	ASSERT_NE(ga, nullptr);
+	EXPECT_EQ(const_cast<location_view_t&>(ga->get_view()).get_location(), with_road->get_pos());
+	EXPECT_EQ(a->get_weltpos(false), with_road->get_pos());
+}
+
+// ---- markers ----
+
+class marker_window : public gui_world_test_t
+{
+protected:
+	label_t* place(sint16 x, sint16 y, uint8 owner, char const* text)
+	{
+		grund_t* const gr = world->ground(x, y);
+		label_t* const l = new label_t(world->get(), gr->get_pos(), world->player(owner), text);
+		gr->obj_add(l);
+		return l;
+	}
+
+	// After the end of the text, which opens selected.
+	void type(char const* text)
+	{
+		key(279);
+		for (char const* p = text; *p; p++) {
+			key((uint32)(unsigned char)*p);
+		}
+	}
+};
+
+TEST_F(marker_window, only_the_owner_renames_a_marker)
+{
+	struct case_t { uint8 active; char const* typed; std::vector<std::string> sent; bool closes; } const cases[] = {
+		{ 0, "X\r", { "m2,3,0,StationX" }, true },
+		{ 1, "X\r", {}, false },       // another player types but changes nothing
+		{ 0, "X\b\r", {}, true },      // edited back to the old text
+		{ 0, "\r", {}, false },        // nothing edited: nothing reported
+	};
+	for (auto const& c : cases) {
+		label_t* const l = place(2, 3, 0, "Station");
+		world->get()->change_active_player(c.active, true);
+		l->zeige_info();
+		l->zeige_info();
+		ASSERT_EQ(win_count(), 1u);
+		tool_recorder_t tools;
+		type(c.typed);
+		std::vector<std::string> sent;
+		for (auto const& cmd : tools.commands) {
+			EXPECT_EQ(cmd.id, wkz_rename_t::tool_id);
+			EXPECT_EQ(cmd.player, 0);  // for the owner
+			sent.push_back(cmd.param);
+		}
+		EXPECT_EQ(sent, c.sent) << c.typed;
+		EXPECT_EQ(win_find_magic(win_magic_of(l)) == nullptr, c.closes) << c.typed;
+		delete l;
+		EXPECT_EQ(win_count(), 0u);
+	}
+
+	// Run for real, the owner's edit reaches the marker's ground.
+	world->get()->change_active_player(0, true);
+	label_t* const l = place(2, 3, 0, "Station");
+	l->zeige_info();
+	{
+		tool_recorder_t tools(true);
+		type(" North\r");
+	}
+	EXPECT_STREQ(world->ground(2, 3)->get_text(), "Station North");
+	delete l;
+}
+
+TEST_F(marker_window, a_long_owner_name_widens_it_and_a_long_text_is_cut)
+{
+	std::string const long_text(300, 'x');
+	label_t* const l = place(4, 4, 0, long_text.c_str());
+	label_info_t short_name(world->get(), l);
+	EXPECT_EQ(short_name.get_fenstergroesse(),
+	          koord(290, (sint16)(ding_infowin_t::view_size().y + 47)));
+	EXPECT_EQ(strlen(short_name.get_input().get_text()), 255u);
+
+	std::string const name(60, 'W');
+	world->player(0)->set_name(name.c_str());
+	label_info_t long_name(world->get(), l);
+	int const n = proportional_string_len_width(world->player(0)->get_name(), (size_t)-1);
+	ASSERT_GT(n + ding_infowin_t::view_size().x + 30, 290);
+	EXPECT_EQ(long_name.get_fenstergroesse().x, n + ding_infowin_t::view_size().x + 30);
+
+	world->get()->rotate90();
+	EXPECT_EQ(const_cast<location_view_t&>(short_name.get_view()).get_location(), koord3d(4, 4, 0));  // not opened: not turned
+	long_name.map_rotate90(7);
+	koord3d turned(4, 4, 0);
+	turned.rotate90(7);
+	EXPECT_EQ(const_cast<location_view_t&>(long_name.get_view()).get_location(), turned);
+	delete l;
+}
+
+class marker_list : public marker_window
+{
+protected:
+	void SetUp() override
+	{
+		marker_window::SetUp();
+		labellist_frame_t::set_sortierung(labellist::by_name);
+		labellist_frame_t::set_reverse(false);
+		labellist_frame_t::set_active_player_only(true);
+	}
+
+	static std::vector<koord> rows(labellist_stats_t const& s)
+	{
+		std::vector<koord> out;
+		for (koord const& k : s.get_labels()) {
+			out.push_back(k);
+		}
+		return out;
+	}
+};
+
+TEST_F(marker_list, sorted_by_position_and_again_after_a_rotation)
+{
+	place(5, 1, 0, "b");
+	place(1, 6, 0, "a");
+	place(1, 2, 0, "c");
+	labellist_stats_t stats(world->get(), labellist::by_koord, false, true);
+	EXPECT_EQ(rows(stats), (std::vector<koord>{ koord(1, 2), koord(1, 6), koord(5, 1) }));
+
+	// A new marker is listed at the next drawing.
+	place(3, 3, 0, "d");
+	stats.zeichnen(koord(0, 0));
+	EXPECT_EQ(rows(stats), (std::vector<koord>{ koord(1, 2), koord(1, 6), koord(3, 3), koord(5, 1) }));
+
+	// The list window sorts again when the map turns: (x,y) becomes (7-y,x).
+	labellist_frame_t::set_sortierung(labellist::by_koord);
+	wkz_list_label_t tool;
+	tool.init(world->get(), world->player(0));
+	auto* const frame = dynamic_cast<labellist_frame_t*>(win_find_magic(169));
+	ASSERT_NE(frame, nullptr);
+	EXPECT_TRUE(tool.is_selected(world->get()));
+	world->get()->rotate90();
+	EXPECT_EQ(rows(frame->get_stats()), (std::vector<koord>{ koord(1, 1), koord(4, 3), koord(5, 1), koord(6, 5) }));
+	tool.exit(world->get(), world->player(0));
+	EXPECT_EQ(win_count(), 0u);
+}
+
+TEST_F(marker_list, filter_owner_order_and_ties)
+{
+	world->player(2);
+	place(1, 1, 2, "m");
+	place(2, 2, 0, "z");
+	place(3, 3, 0, "a");
+	place(4, 4, 2, "a");
+	place(5, 5, 0, "a");
+	struct case_t { labellist::sort_mode_t mode; bool reverse, filter; std::vector<koord> want; } const cases[] = {
+		// Equal texts keep the world's order both ways.
+		{ labellist::by_name, false, true, { koord(3, 3), koord(5, 5), koord(2, 2) } },
+		{ labellist::by_name, true, true, { koord(2, 2), koord(3, 3), koord(5, 5) } },
+		{ labellist::by_name, false, false, { koord(3, 3), koord(4, 4), koord(5, 5), koord(1, 1), koord(2, 2) } },
+		// With the filter all markers are one owner's: by text alone.
+		{ labellist::by_player, false, true, { koord(3, 3), koord(5, 5), koord(2, 2) } },
+		{ labellist::by_player, false, false, { koord(3, 3), koord(5, 5), koord(2, 2), koord(4, 4), koord(1, 1) } },
+		{ labellist::by_player, true, false, { koord(1, 1), koord(4, 4), koord(2, 2), koord(3, 3), koord(5, 5) } },
+	};
+	for (auto const& c : cases) {
+		labellist_stats_t stats(world->get(), c.mode, c.reverse, c.filter);
+		EXPECT_EQ(rows(stats), c.want) << c.mode << " " << c.reverse << " " << c.filter;
+	}
+
+	// The buttons cycle the mode, flip the direction and the filter.
+	labellist_frame_t frame(world->get());
+	EXPECT_TRUE(frame.get_owner_filter_button().pressed);
+	EXPECT_STREQ(frame.get_sort_button().get_text(), "hl_btn_sort_name");
+	frame.action_triggered(&frame.get_owner_filter_button(), value_t());
+	EXPECT_FALSE(frame.get_owner_filter_button().pressed);
+	EXPECT_EQ(frame.get_stats().get_labels().get_count(), 5u);
+	frame.action_triggered(&frame.get_sort_button(), value_t());
+	EXPECT_STREQ(frame.get_sort_button().get_text(), "koord");
+	frame.action_triggered(&frame.get_order_button(), value_t());
+	EXPECT_STREQ(frame.get_order_button().get_text(), "hl_btn_sort_desc");
+	EXPECT_EQ(rows(frame.get_stats()).front(), koord(5, 5));
+	frame.action_triggered(&frame.get_sort_button(), value_t());
+	frame.action_triggered(&frame.get_sort_button(), value_t());
+	EXPECT_EQ(labellist_frame_t::get_sortierung(), labellist::by_name);
+	int const h = font_line_height;
+	EXPECT_EQ(frame.get_fenstergroesse(), koord(400, (sint16)(18 * h + 65)));
+	EXPECT_EQ(frame.get_scroll_pane().get_groesse(), koord(400, (sint16)(18 * h + 65 - 47)));
+}
+
+TEST_F(marker_list, the_arrow_moves_the_view_and_the_text_opens_the_marker)
+{
+	place(1, 1, 0, "a");
+	label_t* const second = place(6, 2, 0, "b");
+	labellist_stats_t stats(world->get(), labellist::by_name, false, true);
+	int const row = font_line_height + 1;
+
+	event_t held(EVC_DRAG);
+	held.buttons = MOUSE_LEFT;
+	held.pos_x = held.press_x = 5;
+	held.pos_y = held.press_y = row + 2;
+	stats.infowin_event(&held);
+	EXPECT_EQ(stats.get_line_selected(), 1);
+
+	koord const before = world->get()->get_world_position();
+	event_t up = release_at(5, row + 2);
+	stats.infowin_event(&up);
+	EXPECT_EQ(world->get()->get_world_position(), koord(6, 2));
+	EXPECT_EQ(stats.get_line_selected(), -1);
+	EXPECT_EQ(win_count(), 0u);
+	EXPECT_NE(before, koord(6, 2));
+
+	event_t right = release_at(40, 2, MOUSE_RIGHT);
+	stats.infowin_event(&right);
+	EXPECT_EQ(world->get()->get_world_position(), koord(1, 1));
+
+	event_t text = release_at(40, row + 2);
+	stats.infowin_event(&text);
+	EXPECT_NE(dynamic_cast<label_info_t*>(win_find_magic(win_magic_of(second))), nullptr);
+
+	// Below the last row nothing happens.
+	event_t below = release_at(40, 5 * row);
+	EXPECT_FALSE(stats.infowin_event(&below));
+	EXPECT_EQ(win_count(), 1u);
+}
+
+// ---- signs ----
+
+class sign_windows : public gui_world_test_t
+{
+protected:
+	void SetUp() override
+	{
+		gui_world_test_t::SetUp();
+		ASSERT_TRUE(data.read({ sign_node("light", 0, road_wt, 16), sign_node("private", roadsign_besch_t::PRIVATE_ROAD, road_wt, 4),
+		                        sign_node("oneway", roadsign_besch_t::ONE_WAY, road_wt, 4) }));
+	}
+
+	roadsign_t* place(char const* name, uint8 owner, sint16 x = 1, sint16 y = 1)
+	{
+		lay_way(*world, x, y, road_wt, ribi_t::north | ribi_t::south);
+		grund_t* const gr = world->ground(x, y);
+		roadsign_t* const s = new roadsign_t(world->get(), world->player(owner), gr->get_pos(), ribi_t::north,
+		                                     roadsign_t::find_besch(name));
+		gr->obj_add(s);
+		s->set_dir(ribi_t::north);
+		return s;
+	}
+
+	way_data_t data;
+};
+
+TEST_F(sign_windows, each_sign_opens_its_kind_of_window)
+{
+	roadsign_t* const light = place("light", 0, 1, 1);
+	roadsign_t* const priv = place("private", 0, 3, 3);
+	roadsign_t* const oneway = place("oneway", 0, 5, 5);
+	light->zeige_info();
+	priv->zeige_info();
+	oneway->zeige_info();
+	EXPECT_NE(dynamic_cast<trafficlight_info_t*>(win_find_magic(win_magic_of(light))), nullptr);
+	EXPECT_NE(dynamic_cast<privatesign_info_t*>(win_find_magic(win_magic_of(priv))), nullptr);
+	gui_frame_t* const plain = win_find_magic(win_magic_of(oneway));
+	ASSERT_NE(plain, nullptr);
+	EXPECT_EQ(dynamic_cast<trafficlight_info_t*>(plain), nullptr);
+	EXPECT_EQ(dynamic_cast<privatesign_info_t*>(plain), nullptr);
+	EXPECT_STREQ(win_find_magic(win_magic_of(light))->get_hilfe_datei(), "trafficlight_info.txt");
+	EXPECT_STREQ(win_find_magic(win_magic_of(priv))->get_hilfe_datei(), "privatesign_info.txt");
+}
+
+TEST_F(sign_windows, the_traffic_light_inputs_send_their_settings_within_their_ranges)
+{
+	roadsign_t* const light = place("light", 0, 4, 2);
+	light->set_ticks_ns(20);
+	light->set_ticks_ow(1);
+	light->set_ticks_offset(255);
+	trafficlight_info_t w(light);
+	sint16 const y = (sint16)(w.get_fenstergroesse().y - 40);
+	struct case_t { gui_numberinput_t* input; sint16 x; uint32 code; char const* sent; } const cases[] = {
+		{ &w.get_ns(), 10, MOUSE_WHEEL_UP, "4,2,0,1,21" },
+		{ &w.get_ns(), 10, MOUSE_WHEEL_DOWN, "4,2,0,1,20" },
+		{ &w.get_ow(), 66, MOUSE_WHEEL_UP, "4,2,0,0,2" },
+		{ &w.get_ow(), 66, MOUSE_WHEEL_DOWN, "4,2,0,0,1" },
+		{ &w.get_ow(), 66, MOUSE_WHEEL_DOWN, nullptr },       // not below 1, no wrapping
+		{ &w.get_offset(), 122, MOUSE_WHEEL_UP, nullptr },    // not above 255
+		{ &w.get_offset(), 122, MOUSE_WHEEL_DOWN, "4,2,0,2,254" },
+	};
+	for (auto const& c : cases) {
+		EXPECT_EQ(c.input->get_pos(), koord(c.x, y));
+		EXPECT_EQ(c.input->get_groesse(), koord(52, 12));
+		tool_recorder_t tools;
+		event_t ev = wheel(c.code);
+		c.input->infowin_event(&ev);
+		if (!c.sent) {
+			EXPECT_TRUE(tools.commands.empty()) << c.x;
+			continue;
+		}
+		ASSERT_EQ(tools.commands.size(), 1u) << c.sent;
+		EXPECT_EQ(tools.commands[0].id, wkz_change_traffic_light_t::tool_id);
+		EXPECT_EQ(tools.commands[0].param, c.sent);
+		EXPECT_EQ(tools.commands[0].player, 0);
+	}
+	EXPECT_EQ(light->get_ticks_ns(), 20);  // the window changes nothing itself
+
+	// The tool sets the light for the owner and refreshes the inputs.
+	werkzeug_t* const tool = create_tool(wkz_change_traffic_light_t::tool_id);
+	light->zeige_info();
+	auto* const open = dynamic_cast<trafficlight_info_t*>(win_find_magic(win_magic_of(light)));
+	ASSERT_NE(open, nullptr);
+	tool->set_default_param("4,2,0,1,30");
+	world->get()->set_werkzeug(tool, world->player(0));
+	EXPECT_EQ(light->get_ticks_ns(), 30);
+	EXPECT_EQ(open->get_ns().get_number(), 30);
+	tool->set_default_param("4,2,0,2,7");
+	world->get()->set_werkzeug(tool, world->player(2));  // not the owner's ally
+	EXPECT_EQ(light->get_ticks_offset(), 255);
+	tool->set_default_param(nullptr);
+	delete tool;
+}
+
+TEST_F(sign_windows, only_the_owner_toggles_a_private_sign_and_every_slot_shows_its_bit)
+{
+	struct case_t { uint8 active; uint16 mask; int button; char const* sent; bool pressed_after; } const cases[] = {
+		{ 0, 0x0009, 3, "1,1,0,1,1", false },
+		{ 0, 0x0001, 10, "1,1,0,0,4", true },
+		{ 0, 0x0000, 1, "1,1,0,1,2", true },
+		{ 2, 0x0009, 3, nullptr, true },  // not the owner: nothing sent, nothing changes
+	};
+	for (uint8 nr : { 2, 3, 10 }) {
+		world->player(nr);
+	}
+	for (auto const& c : cases) {
+		roadsign_t* const sign = place("private", 0);
+		sign->set_ticks_ns((uint8)(c.mask & 255));
+		sign->set_ticks_ow((uint8)(c.mask >> 8));
+		world->get()->change_active_player(c.active, true);
+		privatesign_info_t w(sign);
+		koord const size = w.get_fenstergroesse();
+		for (int i = 0; i < privatesign_info_t::button_count; i++) {
+			button_t& b = w.get_button(i);
+			bool const exists = world->get()->get_spieler((uint8)i) != nullptr;
+			EXPECT_EQ(b.get_pos(), koord(4, (sint16)(size.y + (i - 15) * font_line_height - 25))) << i;
+			EXPECT_EQ(b.get_groesse(), koord((sint16)(size.x - 18), 14));
+			EXPECT_EQ(b.is_enabled(), exists) << i;
+			EXPECT_EQ(b.pressed, ((c.mask >> i) & 1) != 0) << i;
+			if (!exists) {
+				EXPECT_STREQ(b.get_text(), "");
+			}
+		}
+		tool_recorder_t tools;
+		event_t up = release_at(2, 2);
+		w.get_button(c.button).infowin_event(&up);
+		if (c.sent) {
+			ASSERT_EQ(tools.commands.size(), 1u) << c.button;
+			EXPECT_EQ(tools.commands[0].param, c.sent);
+			EXPECT_EQ(tools.commands[0].id, wkz_change_traffic_light_t::tool_id);
+		}
+		else {
+			EXPECT_TRUE(tools.commands.empty());
+		}
+		EXPECT_EQ(w.get_button(c.button).pressed, c.pressed_after);
+		EXPECT_EQ(sign->get_player_mask(), c.mask);
+		delete sign;
+	}
+
+	// Run for real: the sign takes the new mask and its window shows it.
+	world->get()->change_active_player(0, true);
+	roadsign_t* const sign = place("private", 0);
+	sign->set_ticks_ns(0);
+	sign->set_ticks_ow(0);
+	sign->zeige_info();
+	auto* const open = dynamic_cast<privatesign_info_t*>(win_find_magic(win_magic_of(sign)));
+	ASSERT_NE(open, nullptr);
+	{
+		tool_recorder_t tools(true);
+		event_t up = release_at(2, 2);
+		open->get_button(0).infowin_event(&up);
+	}
+	EXPECT_EQ(sign->get_player_mask(), 0x0001);
+	sign->set_ticks_ns(0x04);
+	open->update_data();
+	EXPECT_FALSE(open->get_button(0).pressed);
+	EXPECT_TRUE(open->get_button(2).pressed);
+}
+
+} // namespace
