@@ -107,7 +107,8 @@ bool haltestelle_t::is_enabled(uint8 const catg_index) const
 
 bool haltestelle_t::is_enabled(ware_besch_t const* wtyp) const
 {
-	return is_enabled(wtyp->get_catg_index());
+	// Scripts may ask without a goods type.
+	return wtyp && is_enabled(wtyp->get_catg_index());
 }
 
 // ---- tiles and positions ----
