@@ -60,9 +60,12 @@ class square_x extends extend_get {
 	constructor(x_, y_) { x = x_; y = y_ }
 }
 
+// The program's constructor fills input and output with the production slots.
 class factory_x extends extend_get {
 	x = -1
 	y = -1
+	input = null
+	output = null
 }
 
 class factory_production_x extends extend_get {
@@ -70,6 +73,7 @@ class factory_production_x extends extend_get {
 	y = -1
 	good = null
 	index = -1
+	max_storage = 0
 	constructor(x_, y_, good_, index_) { x = x_; y = y_; good = good_; index = index_ }
 }
 

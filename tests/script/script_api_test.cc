@@ -64,25 +64,6 @@ void_t note_position(koord k)
 	return void_t();
 }
 
-// The machine of a scenario: constants, the base script, the exports.
-void prepare(script_vm_t& host, karte_t* welt)
-{
-	export_global_constants(host.get_vm());
-	ASSERT_EQ(host.run_file(KOL_TEST_DATA_DIR "/script/scenario_base.nut"), nullptr);
-	export_all_classes(host.get_vm(), welt);
-}
-
-// What a script expression gives, as a text.
-std::string eval(script_vm_t& host, char const* expression)
-{
-	std::string const source = std::string("function probe() { return ") + expression + " }";
-	host.set_error(nullptr);
-	EXPECT_EQ(host.run_string(source.c_str()), nullptr);
-	plainstring result("(not called)");
-	char const* const err = host.call_function("probe", result);
-	return err ? err : result.c_str() ? result.c_str() : "null";
-}
-
 } // namespace
 
 
@@ -416,7 +397,7 @@ TEST_F(script_test, traffic_level_through_the_tool)
 	struct row_t {
 		char const* level;
 		sint32 expected;
-	} const rows[] = { { "20", 16 }, { "-3", 0 }, { "7", 7 } };
+	} const rows[] = { { "20", 16 }, { "-3", 0 }, { "7", 7 }, { "25", 16 } };
 	for (row_t const& row : rows) {
 		std::string const call = std::string("(settings.set_traffic_level(") + row.level + "), \"\")";
 		EXPECT_EQ(eval(host, call.c_str()), "");

@@ -15,6 +15,7 @@
 #include "kolgraph16.h"
 #include "platform/headless_backend.h"
 #include "platform/kolsys.h"
+#include "script/api/api.h"
 #include "script/script_vm.h"
 
 /**
@@ -66,6 +67,26 @@ protected:
 	{
 		ASSERT_EQ(host.run_string(source), nullptr) << source;
 	}
+
+	// The machine of a scenario: constants, the base script, the exports.
+	static void prepare(script_vm_t& host, karte_t* welt)
+	{
+		script_api::export_global_constants(host.get_vm());
+		ASSERT_EQ(host.run_file(KOL_TEST_DATA_DIR "/script/scenario_base.nut"), nullptr);
+		export_all_classes(host.get_vm(), welt);
+	}
+
+	// What a script expression gives, as a text.
+	static std::string eval(script_vm_t& host, char const* expression)
+	{
+		std::string const source = std::string("function probe() { return ") + expression + " }";
+		host.set_error(nullptr);
+		EXPECT_EQ(host.run_string(source.c_str()), nullptr);
+		plainstring result("(not called)");
+		char const* const err = host.call_function("probe", result);
+		return err ? err : result.c_str() ? result.c_str() : "null";
+	}
+	static std::string eval(script_vm_t& host, std::string const& expression) { return eval(host, expression.c_str()); }
 
 	// The text of the topmost window when it is a help window.
 	static char const* top_help_text()

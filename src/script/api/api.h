@@ -20,6 +20,17 @@ void export_global_functions(HSQUIRRELVM vm);
 void export_gui(HSQUIRRELVM vm);
 void export_settings(HSQUIRRELVM vm);
 
+// The classes of the world's objects, each declared by the base script.
+void export_city(HSQUIRRELVM vm);
+void export_convoy(HSQUIRRELVM vm);
+void export_factory(HSQUIRRELVM vm);
+void export_goods_desc(HSQUIRRELVM vm);
+void export_halt(HSQUIRRELVM vm);
+void export_player(HSQUIRRELVM vm);
+void export_schedule(HSQUIRRELVM vm);
+void export_tiles(HSQUIRRELVM vm);
+void export_world(HSQUIRRELVM vm);
+
 // A new table {year, month} of a month count (years * 12 + month).
 SQInteger push_year_month_table(HSQUIRRELVM vm, uint32 months);
 

@@ -238,6 +238,27 @@ fabrik_t* param<fabrik_t*>::get(HSQUIRRELVM vm, SQInteger index)
 }
 
 
+// Inputs first, then outputs, under one index.
+ware_production_t const* param<ware_production_t const*>::get(HSQUIRRELVM vm, SQInteger index)
+{
+	fabrik_t const* const fab = param<fabrik_t*>::get(vm, index);
+	if (!fab) {
+		return nullptr;
+	}
+	sint16 const slot = get_slot<sint16>(vm, index, "index", -1);
+	uint32 const inputs = fab->get_eingang().get_count();
+	if (slot >= 0 && uint32(slot) < inputs) {
+		return &fab->get_eingang()[uint32(slot)];
+	}
+	sint32 const out = slot < 0 ? slot : sint32(slot) - sint32(inputs);
+	if (out >= 0 && uint32(out) < fab->get_ausgang().get_count()) {
+		return &fab->get_ausgang()[uint32(out)];
+	}
+	sq_throw_formatted(vm, "No production slot [%d] in factory at (%s)", int(out), fab->get_pos().get_str());
+	return nullptr;
+}
+
+
 planquadrat_t* param<planquadrat_t*>::get(HSQUIRRELVM vm, SQInteger index)
 {
 	koord const k = param<koord>::get(vm, index);

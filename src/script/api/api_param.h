@@ -27,6 +27,7 @@ class settings_t;
 class spieler_t;
 class stadt_t;
 class ware_besch_t;
+class ware_production_t;
 struct linieneintrag_t;
 
 /**
@@ -243,6 +244,7 @@ SCRIPT_API_OBJECT_PARAM(haltestelle_t*, "halt_x")
 SCRIPT_API_OBJECT_PARAM(spieler_t*, "player_x")
 SCRIPT_API_OBJECT_PARAM(stadt_t*, "city_x")
 SCRIPT_API_OBJECT_PARAM(fabrik_t*, "factory_x")
+SCRIPT_API_OBJECT_PARAM(ware_production_t const*, "factory_production_x")
 SCRIPT_API_OBJECT_PARAM(planquadrat_t*, "square_x")
 SCRIPT_API_OBJECT_PARAM(grund_t*, "tile_x")
 SCRIPT_API_OBJECT_PARAM(settings_t*, "settings")

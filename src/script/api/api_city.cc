@@ -1,0 +1,104 @@
+#include "api.h"
+
+#include <cstdio>
+
+#include "../../kolcity.h"
+#include "../../kolmenu.h"
+#include "../../kolwerkz.h"
+#include "../../kolworld.h"
+#include "api_function.h"
+
+namespace script_api {
+
+namespace {
+
+SQInteger city_list_nexti(HSQUIRRELVM vm)
+{
+	return list_next_index(vm, welt ? SQInteger(welt->get_staedte().get_count()) : 0);
+}
+
+// An index outside the list gives a city_x at the invalid position, which
+// names no city.
+SQInteger city_list_get(HSQUIRRELVM vm)
+{
+	sint32 const index = param<sint32>::get(vm, -1);
+	koord k = koord::invalid;
+	if (welt && index >= 0 && uint32(index) < welt->get_staedte().get_count()) {
+		k = welt->get_staedte()[uint32(index)]->get_pos();
+	}
+	koord const s = koord_to_script(k);
+	return push_instance(vm, "city_x", s.x, s.y);
+}
+
+vector_tpl<sint64> const& get_city_stat(stadt_t* city, bool monthly, sint32 index)
+{
+	static vector_tpl<sint64> result;
+	result.clear();
+	if (city && index >= 0 && index < MAX_CITY_HISTORY) {
+		for (int i = 0; i < 12; i++) {
+			result.append(monthly ? city->get_finance_history_month(i, index) : city->get_finance_history_year(i, index));
+		}
+	}
+	return result;
+}
+
+// Growth is switched by a tool, so in a network game every copy switches
+// it at the same step.
+void_t set_citygrowth_by_tool(stadt_t* city, bool allow)
+{
+	static char param_text[32];
+	uint32 const index = wkz_change_city_t::tool_id & werkzeug_t::ID_MASK;
+	if (!city || !welt || index >= werkzeug_t::simple_tool.get_count() || !werkzeug_t::simple_tool[index]) {
+		return void_t();
+	}
+	werkzeug_t* const tool = werkzeug_t::simple_tool[index];
+	snprintf(param_text, sizeof param_text, "g%hi,%hi,%hi", city->get_pos().x, city->get_pos().y, short(allow ? 1 : 0));
+	tool->set_default_param(param_text);
+	tool->flags |= werkzeug_t::WFL_SCRIPT;
+	welt->set_werkzeug(tool, welt->get_spieler(1));
+	tool->flags &= uint8(~werkzeug_t::WFL_SCRIPT);
+	return void_t();
+}
+
+char const* const city_stat_names[][2] = {
+	{ "get_citizens", "get_year_citizens" },
+	{ "get_growth", "get_year_growth" },
+	{ "get_buildings", "get_year_buildings" },
+	{ "get_citycars", "get_year_citycars" },
+	{ "get_transported_pax", "get_year_transported_pax" },
+	{ "get_generated_pax", "get_year_generated_pax" },
+	{ "get_transported_mail", "get_year_transported_mail" },
+	{ "get_generated_mail", "get_year_generated_mail" },
+};
+
+} // namespace
+
+
+void export_city(HSQUIRRELVM vm)
+{
+	if (SQ_SUCCEEDED(open_script_class(vm, "city_list_x"))) {
+		add_native_method(vm, &city_list_nexti, "_nexti", 2, "x o|i");
+		add_native_method(vm, &city_list_get, "_get", 2, "xi");
+		close_script_class(vm);
+	}
+	if (SQ_FAILED(open_script_class(vm, "city_x", "extend_get,coord"))) {
+		return;
+	}
+	register_method(vm, &stadt_t::get_name, "get_name");
+	register_method(vm, &stadt_t::get_citygrowth, "get_citygrowth_enabled");
+	register_method(vm, &stadt_t::get_pos, "get_pos");
+	register_method(vm, &stadt_t::get_linksoben, "get_pos_nw");
+	register_method(vm, &stadt_t::get_rechtsunten, "get_pos_se");
+	register_method(vm, &stadt_t::change_size, "change_size");
+	register_method(vm, &set_citygrowth_by_tool, "set_citygrowth_enabled", true);
+	register_method(vm, &stadt_t::set_name, "set_name");
+	for (int monthly = 1; monthly >= 0; monthly--) {
+		for (sint32 i = 0; i < sint32(sizeof city_stat_names / sizeof city_stat_names[0]); i++) {
+			register_method_fv(vm, &get_city_stat, city_stat_names[i][monthly ? 0 : 1],
+			                   freevariable2<bool, sint32>(monthly != 0, i), true);
+		}
+	}
+	close_script_class(vm);
+}
+
+} // namespace script_api
