@@ -5,14 +5,20 @@
 
 #include <string>
 
+#include "bauer/vehikelbauer.h"
 #include "boden/grund.h"
 #include "dataobj/scenario.h"
+#include "kolcity.h"
+#include "kolconvoi.h"
+#include "kolline.h"
 #include "kolfab.h"
 #include "kolhalt.h"
 #include "kolmenu.h"
 #include "kolplan.h"
+#include "kolwerkz.h"
 #include "kolworld.h"
 #include "player/spieler.h"
+#include "vehicle/kolvehikel.h"
 #include "../factory_world_fixture.h"
 #include "../stop_network.h"
 #include "../tiny_world.h"
@@ -315,4 +321,301 @@ TEST_F(script_test, goods_list_and_descriptors)
 	std::string const beyond = "good_desc_list_x()[" + std::to_string(warenbauer_t::get_waren_anzahl()) + "]";
 	EXPECT_EQ(eval(host, beyond + ".get_name()"), warenbauer_t::get_info_by_name("None") ? "None" : "Call function failed");
 	EXPECT_EQ(eval(host, "good_desc_x(\"Coal\").get_catg_index()"), std::to_string(goods_fixture_t::good("Coal")->get_catg_index()));
+}
+
+
+namespace {
+
+// The demo data, its city rules and a generated world of towns and
+// factories with the two players of a new game, a stop of player 0 on a
+// town road and a bus of player 0 in its stop; the last convoy has no
+// vehicles.
+struct town_world_t
+{
+	loaded_set_t set;
+	struct rules_t {
+		rules_t()
+		{
+			EXPECT_TRUE(obj_reader_t::load(KOL_TEST_DATA_DIR "/pak.demo/", "Loading paks ..."));
+			EXPECT_TRUE(obj_reader_t::laden_abschliessen());
+			EXPECT_TRUE(stadt_t::cityrules_init(KOL_TEST_DATA_DIR "/pak.demo/"));
+		}
+		~rules_t() { stadt_t::rules().clear(); }
+	} rules;
+	std::unique_ptr<tiny_world_t> world;
+	halthandle_t stop;
+	convoi_t* bus = nullptr;
+	convoi_t* empty = nullptr;
+
+	static constexpr sint16 size = 64;
+
+	static settings_t settings()
+	{
+		settings_t s = tiny_world_t::make_settings(size, size);
+		s.set_anzahl_staedte(2);
+		s.set_mittlere_einwohnerzahl(600);
+		s.set_factory_count(2);
+		s.set_tourist_attractions(0);
+		s.set_no_trees(true);
+		return s;
+	}
+
+	town_world_t()
+	{
+		halthandle_t::init(256);
+		convoihandle_t::init(64);
+		linehandle_t::init(64);
+		world = std::make_unique<tiny_world_t>(tiny_world_t::generated_t{}, settings());
+		karte_t* const welt = world->get();
+		EXPECT_GT(welt->get_staedte().get_count(), 0u);
+		EXPECT_GT(welt->get_fab_list().get_count(), 0u);
+		grund_t* const gr = first_road();
+		if (!gr) {
+			ADD_FAILURE() << "no road in the towns";
+			return;
+		}
+		spieler_t* const sp = welt->get_spieler(0);
+		gr->obj_add(new gebaeude_t(welt, gr->get_pos(), sp, hausbauer_t::get_besch("TruckStop")->get_tile(0)));
+		stop = haltestelle_t::create_halt(welt, gr->get_pos().get_2d(), sp);
+		EXPECT_TRUE(stop->add_grund(gr));
+		stop->rebuild_station_type();
+		bus = new convoi_t(sp);
+		vehikel_t* const v = vehikelbauer_t::baue(gr->get_pos(), sp, nullptr, vehikelbauer_t::get_info("Bus"));
+		v->set_flag(ding_t::off_map);
+		EXPECT_TRUE(bus->add_vehikel(v));
+		bus->set_home_depot(gr->get_pos());
+		empty = new convoi_t(sp);
+	}
+	~town_world_t()
+	{
+		haltestelle_t::destroy_all(world->get());
+		world.reset();
+	}
+
+	grund_t* first_road() const
+	{
+		for (sint16 y = 0; y < size; y++) {
+			for (sint16 x = 0; x < size; x++) {
+				grund_t* const gr = world->ground(x, y);
+				if (gr->get_weg(road_wt) && !gr->get_halt().is_bound() && !gr->find<gebaeude_t>()) {
+					return gr;
+				}
+			}
+		}
+		return nullptr;
+	}
+
+	void step_month() const
+	{
+		karte_t* const welt = world->get();
+		welt->set_paused(false);
+		welt->switch_fast_forward(true);
+		sint32 const month = welt->get_current_month();
+		while (welt->get_current_month() == month) {
+			welt->sync_step(100, true, false);
+			welt->step();
+		}
+	}
+};
+
+std::string to_text(koord k)
+{
+	return std::to_string(k.x) + "," + std::to_string(k.y);
+}
+
+std::string to_text(koord3d k)
+{
+	return to_text(k.get_2d()) + "," + std::to_string(k.z);
+}
+
+// The figures of every city, stop, convoy and factory, as the script below
+// prints them.
+std::string figures_in_cpp(karte_t const* welt)
+{
+	std::string s;
+	for (stadt_t const* const c : welt->get_staedte()) {
+		s += std::string("city ") + c->get_name() + " " + to_text(c->get_pos()) + " " + to_text(c->get_linksoben()) + " " +
+		     to_text(c->get_rechtsunten()) + " " + std::to_string(c->get_finance_history_month(0, 0)) + " " +
+		     std::to_string(c->get_finance_history_year(0, 2)) + " " + std::to_string(c->get_finance_history_month(1, 5)) +
+		     (c->get_citygrowth() ? " grows" : " stays") + "\n";
+	}
+	for (sint16 y = 0; y < welt->get_size().y; y++) {
+		for (sint16 x = 0; x < welt->get_size().x; x++) {
+			halthandle_t const h = welt->lookup(koord(x, y))->get_halt();
+			if (h.is_bound()) {
+				s += std::string("stop ") + h->get_name() + " " + std::to_string(h->get_besitzer()->get_player_nr()) + " " +
+				     std::to_string(h->get_finance_history(0, 2)) + " " + std::to_string(h->get_finance_history(0, 6)) + "\n";
+			}
+		}
+	}
+	for (convoihandle_t const cnv : welt->convoys()) {
+		s += std::string("convoy ") + cnv->get_name() + " " + std::to_string(cnv->get_besitzer()->get_player_nr()) + " " +
+		     std::to_string(cnv->get_finance_history(0, convoi_t::CONVOI_CAPACITY)) + " " +
+		     std::to_string(convert_money(cnv->get_finance_history(0, convoi_t::CONVOI_PROFIT))) + " " +
+		     std::to_string(cnv->front() ? int(cnv->front()->get_waytype()) : -1) + "\n";
+	}
+	for (fabrik_t const* const fab : welt->get_fab_list()) {
+		s += std::string("factory ") + fab->get_name() + " " + to_text(fab->get_pos().get_2d()) + " " +
+		     std::to_string(fab->get_stat_converted(0, FAB_STAT_PRODUCTION)) + " " +
+		     std::to_string(fab->get_stat_converted(1, FAB_STAT_POWER)) + " " + std::to_string(fab->get_lieferziele().get_count()) +
+		     " " + std::to_string(fab->get_suppliers().get_count()) + "\n";
+	}
+	return s;
+}
+
+char const* const walk_source =
+	"function walk() {\n"
+	"  local s = \"\"\n"
+	"  foreach (c in city_list_x()) {\n"
+	"    local p = c.get_pos(), nw = c.get_pos_nw(), se = c.get_pos_se()\n"
+	"    s += \"city \" + c.get_name() + \" \" + p.x + \",\" + p.y + \" \" + nw.x + \",\" + nw.y + \" \" + se.x + \",\" + se.y\n"
+	"    s += \" \" + c.get_citizens()[0] + \" \" + c.get_year_buildings()[0] + \" \" + c.get_generated_pax()[1]\n"
+	"    s += (c.get_citygrowth_enabled() ? \" grows\" : \" stays\") + \"\\n\"\n"
+	"  }\n"
+	"  for (local y = 0; y < 64; y++) {\n"
+	"    for (local x = 0; x < 64; x++) {\n"
+	"      local h = square_x(x, y).get_halt()\n"
+	"      if (h) s += \"stop \" + h.get_name() + \" \" + h.get_owner().nr + \" \" + h.get_waiting()[0] + \" \" + h.get_convoys()[0] + \"\\n\"\n"
+	"    }\n"
+	"  }\n"
+	"  foreach (v in convoy_list_x()) {\n"
+	"    s += \"convoy \" + v.get_name() + \" \" + v.get_owner().nr + \" \" + v.get_capacity()[0] + \" \" + v.get_profit()[0] + \" \" + v.get_waytype() + \"\\n\"\n"
+	"  }\n"
+	"  foreach (f in factory_list_x()) {\n"
+	"    s += \"factory \" + f.get_name() + \" \" + f.x + \",\" + f.y + \" \" + f.get_production()[0] + \" \" + f.get_power()[1]\n"
+	"    s += \" \" + f.get_consumers().len() + \" \" + f.get_suppliers().len() + \"\\n\"\n"
+	"  }\n"
+	"  print(s)\n"
+	"  return s\n"
+	"}\n";
+
+} // namespace
+
+
+// A script walks every city, stop, convoy and factory of a world that ran
+// a month and sees the figures the program keeps.
+TEST_F(script_test, a_script_walks_a_stepped_world)
+{
+	town_world_t w;
+	w.step_month();
+	script_vm_t host;
+	prepare(host, w.world->get());
+	run(host, walk_source);
+	plainstring seen;
+	ASSERT_EQ(host.call_function("walk", seen), nullptr);
+	std::string const expected = figures_in_cpp(w.world->get());
+	EXPECT_EQ(std::string(seen.c_str()), expected);
+	EXPECT_NE(expected.find("city "), std::string::npos);
+	EXPECT_NE(expected.find("stop "), std::string::npos);
+	EXPECT_NE(expected.find("convoy "), std::string::npos);
+	EXPECT_NE(expected.find("factory "), std::string::npos);
+	EXPECT_NE(read("script.log").find(expected), std::string::npos);
+}
+
+
+// Cities change directly (size, name) or through the city tool (growth);
+// lists give instances that name nothing outside their ends.
+TEST_F(script_test, cities_and_convoys)
+{
+	// The tools go after the world: its buildings' tools leave the tables first.
+	struct tools_t {
+		tools_t() { create_tool_tables(); }
+		~tools_t() { free_tool_tables(); }
+	} tools;
+	town_world_t w;
+	karte_t* const welt = w.world->get();
+	script_vm_t host;
+	prepare(host, welt);
+	stadt_t* const city = welt->get_staedte()[0];
+	std::string const c = "city_x(" + to_text(city->get_pos()) + ")";
+	std::string const count = std::to_string(welt->get_staedte().get_count());
+	sint32 const citizens = city->get_citizens();
+	EXPECT_EQ(eval(host, "(" + c + ".change_size(40), " + c + ".set_name(\"Newtown\"), " + c + ".get_name())"), "Newtown");
+	EXPECT_STREQ(city->get_name(), "Newtown");
+	EXPECT_EQ(city->get_citizens(), citizens + 40);
+	// No name: reported, and the name stays.
+	EXPECT_EQ(eval(host, "(" + c + ".set_name(null), " + c + ".get_name())"), "Newtown");
+	EXPECT_REPORTED("Supplied string parameter is null");
+	ASSERT_TRUE(city->get_citygrowth());
+	EXPECT_EQ(eval(host, "(" + c + ".set_citygrowth_enabled(false), " + c + ".get_citygrowth_enabled())"), "false");
+	EXPECT_FALSE(city->get_citygrowth());
+	EXPECT_EQ(eval(host, "(" + c + ".set_citygrowth_enabled(true), " + c + ".get_citygrowth_enabled())"), "true");
+	// The tool changes nothing for another player or with a short parameter.
+	werkzeug_t* const tool = werkzeug_t::simple_tool[wkz_change_city_t::tool_id & werkzeug_t::ID_MASK];
+	std::string const stop_growth = "g" + to_text(city->get_pos()) + ",0";
+	for (auto const& [text, nr] : { std::pair<std::string, uint8>{ stop_growth, 0 }, { "g" + to_text(city->get_pos()), 1 } }) {
+		tool->set_default_param(text.c_str());
+		welt->set_werkzeug(tool, welt->get_spieler(nr));
+		EXPECT_TRUE(city->get_citygrowth()) << text << " for " << int(nr);
+	}
+	EXPECT_EQ(eval(host, c + ".get_citizens().len() + \",\" + " + c + ".get_year_citizens().len()"), "12,12");
+	EXPECT_EQ(eval(host, "world.find_nearest_city(coord(" + to_text(city->get_pos()) + ")).get_name()"), "Newtown");
+	EXPECT_EQ(eval(host, "city_list_x()[" + count + "].get_name()"), "Call function failed");
+	EXPECT_EQ(eval(host, "city_list_x()[-1].x"), "-1");
+
+	std::string const bus = "convoy_x(" + std::to_string(w.bus->self.get_id()) + ")";
+	std::string const empty = "convoy_x(" + std::to_string(w.empty->self.get_id()) + ")";
+	koord3d const home = w.bus->get_pos();
+	struct row_t {
+		std::string expression;
+		std::string value;
+	} const rows[] = {
+		{ bus + ".get_waytype()", std::to_string(int(road_wt)) },
+		{ empty + ".get_waytype()", "-1" },
+		{ bus + ".get_pos().x + \",\" + " + bus + ".get_pos().y + \",\" + " + bus + ".get_pos().z", to_text(home) },
+		{ bus + ".get_owner().nr", "0" },
+		{ bus + ".needs_electrification()", "false" },
+		{ bus + ".get_goods_catg_index().len()", std::to_string(w.bus->get_goods_catg_index().get_count()) },
+		{ bus + ".get_capacity().len()", "12" },
+		{ "convoy_list_x()[99].id", "0" },
+	};
+	for (row_t const& row : rows) {
+		EXPECT_EQ(eval(host, row.expression), row.value) << row.expression;
+	}
+	EXPECT_EQ(eval(host, "convoy_list_x()[99].get_name()"), "Call function failed");
+	EXPECT_REPORTED("Invalid convoi id 0");
+}
+
+
+// Every method of the world's classes stands in the type table with its
+// signature as scripts call it.
+TEST_F(script_test, the_type_table_lists_the_world_classes)
+{
+	umgebung_t::debug_level = 2;
+	tiny_world_t world;
+	{
+		script_vm_t host;
+		prepare(host, world.get());
+	}
+	std::string const table = read("squirrel_types.awk");
+	char const* const lines[] = {
+		"\texport_types[\"world::get_citizens\"] = \"array<integer>()\"\n",
+		"\texport_types[\"world::get_year_transported_goods\"] = \"array<integer>()\"\n",
+		"\texport_types[\"world::is_coord_valid\"] = \"bool(coord)\"\n",
+		"\texport_types[\"world::find_nearest_city\"] = \"city_x(coord)\"\n",
+		"\texport_types[\"world::remove_player\"] = \"bool(player_x)\"\n",
+		"\texport_types[\"city_x::change_size\"] = \"void(integer)\"\n",
+		"\texport_types[\"city_x::get_name\"] = \"string()\"\n",
+		"\texport_types[\"city_x::set_citygrowth_enabled\"] = \"void(bool)\"\n",
+		"\texport_types[\"convoy_x::get_waytype\"] = \"way_types()\"\n",
+		"\texport_types[\"coord3d::get_halt\"] = \"halt_x(player_x)\"\n",
+		"\texport_types[\"tile_x::has_way\"] = \"bool(way_types)\"\n",
+		"\texport_types[\"square_x::get_tile_at_height\"] = \"tile_x(integer)\"\n",
+		"\texport_types[\"factory_x::get_consumers\"] = \"array<coord>()\"\n",
+		"\texport_types[\"factory_production_x::get_produced\"] = \"array<integer>()\"\n",
+		"\texport_types[\"halt_x::is_connected\"] = \"integer(halt_x, good_desc_x)\"\n",
+		"\texport_types[\"halt_x::accepts_good\"] = \"bool(good_desc_x)\"\n",
+		"\texport_types[\"player_x::book_cash\"] = \"void(integer)\"\n",
+		"\texport_types[\"player_x::is_active\"] = \"bool()\"\n",
+		"\texport_types[\"good_desc_x::get_catg_index\"] = \"integer()\"\n",
+		"\texport_types[\"obj_desc_x::get_name\"] = \"string()\"\n",
+	};
+	for (char const* const line : lines) {
+		EXPECT_NE(table.find(line), std::string::npos) << line;
+	}
+	size_t world_getters = 0;
+	for (size_t at = table.find("world::get_"); at != std::string::npos; at = table.find("world::get_", at + 1)) {
+		world_getters += table.compare(table.find("= ", at), 21, "= \"array<integer>()\"\n") == 0;
+	}
+	EXPECT_EQ(world_getters, 24u);
 }
