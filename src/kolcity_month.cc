@@ -228,8 +228,7 @@ void stadt_t::change_size(sint32 const delta)
 	char const* const who = "stadt_t::change_size()";
 	program_log->message(who, "%i + %i", citizens, delta);
 	if (delta > 0) {
-		// Sixteen points a citizen; a larger change would overflow the counter.
-		growth_points = (delta > INT32_MAX / 16 ? INT32_MAX / 16 : delta) * 16;
+		growth_points = delta * 16;
 		grow();
 	}
 	else if (delta < 0) {

@@ -60,6 +60,19 @@ void_t set_citygrowth_by_tool(stadt_t* city, bool allow)
 	return void_t();
 }
 
+// One call grows a city by at most this many citizens: growing takes time
+// for each of them, and a script's call must end.
+sint32 const max_growth_per_call = 10000;
+
+void_or_failed_t change_city_size(stadt_t* city, sint32 delta)
+{
+	if (!city) {
+		return { false };
+	}
+	city->change_size(delta > max_growth_per_call ? max_growth_per_call : delta);
+	return { true };
+}
+
 char const* const city_stat_names[][2] = {
 	{ "get_citizens", "get_year_citizens" },
 	{ "get_growth", "get_year_growth" },
@@ -89,7 +102,7 @@ void export_city(HSQUIRRELVM vm)
 	register_method(vm, &stadt_t::get_pos, "get_pos");
 	register_method(vm, &stadt_t::get_linksoben, "get_pos_nw");
 	register_method(vm, &stadt_t::get_rechtsunten, "get_pos_se");
-	register_method(vm, &stadt_t::change_size, "change_size");
+	register_method(vm, &change_city_size, "change_size", true);
 	register_method(vm, &set_citygrowth_by_tool, "set_citygrowth_enabled", true);
 	register_method(vm, &stadt_t::set_name, "set_name");
 	for (int monthly = 1; monthly >= 0; monthly--) {

@@ -49,6 +49,12 @@ struct void_t {};
 
 template<class T> struct param;
 
+// The result of natives that give the script nothing but may fail: a
+// failed call (false) raises no message of its own.
+struct void_or_failed_t {
+	bool done;
+};
+
 // Whole numbers read from any number, saturated to the type's range; a
 // value that is not a number reads as 0.
 sint32 get_integer(HSQUIRRELVM vm, SQInteger index, sint32 low, sint32 high);
@@ -82,6 +88,12 @@ template<> struct param<void_t> {
 	static char const* typemask() { return "."; }
 	static char const* squirrel_type() { return "void"; }
 	static SQInteger push(HSQUIRRELVM, void_t) { return 0; }
+};
+
+template<> struct param<void_or_failed_t> {
+	static char const* typemask() { return "."; }
+	static char const* squirrel_type() { return "void"; }
+	static SQInteger push(HSQUIRRELVM, void_or_failed_t r) { return r.done ? 0 : -1; }
 };
 
 template<> struct param<bool> {
