@@ -904,8 +904,8 @@ int kolmain(int argc, char** argv)
 				break;
 			}
 			if (!started && !umgebung_t::network_game) {
-				// Closed without a new world: back to the start window, which
-				// leads to a new map again or out of the game.
+				// Closed without a new world or the load dialog: back to the
+				// start window, which leads to a new map again or out of the game.
 				continue;
 			}
 		}

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../besch/pak_test_support.h"
+#include "dataobj/loadsave.h"
 #include "dataobj/settings.h"
 #include "dataobj/umgebung.h"
 #include "gui/climate_gui.h"
@@ -257,6 +258,27 @@ TEST_F(new_world_window, the_climate_button_opens_and_closes_the_climate_window_
 }
 
 
+TEST_F(new_world_window, rivers_first_numbered_in_the_climate_window_then_keep_their_spacing)
+{
+	settings.river_number = 0;
+	welt_gui_t* const dialog = open_dialog();
+	click(at_x(dialog->get_climate_button()), at_y(dialog->get_climate_button()));
+	climate_gui_t* const climate = dynamic_cast<climate_gui_t*>(win_find_magic(climate_gui_t::MAGIC));
+	ASSERT_NE(climate, nullptr);
+	redraw();  // no spacing yet: nothing to follow, nothing divided by it
+	EXPECT_EQ(settings.get_river_number(), 0);
+	climate->get_rivers_input().set_number(4);
+	climate->action_triggered(&climate->get_rivers_input(), value_t(4L));
+	redraw();
+	for (gui_numberinput_t* const side : { &dialog->get_size_x_input(), &dialog->get_size_y_input() }) {
+		side->set_number(512);
+		dialog->action_triggered(side, value_t(512L));
+	}
+	EXPECT_EQ(settings.get_river_number(), 8);
+	EXPECT_EQ(climate->get_rivers_input().get_number(), 8);
+}
+
+
 TEST_F(new_world_window, load_game_opens_the_load_dialog_above_it_and_the_missing_windows_cannot_be_chosen)
 {
 	bool started = false;
@@ -299,6 +321,33 @@ TEST_F(new_world_window, a_failed_write_of_the_default_settings_is_logged_and_th
 		EXPECT_FALSE(world->get()->is_paused());
 		EXPECT_TRUE(log.contains("cannot write default.sve")) << log.text();
 	}
+}
+
+
+TEST_F(new_world_window, a_loaded_height_map_starts_a_world_of_its_size)
+{
+	umgebung_t::default_settings = tiny_world_t::make_settings(64, 64);
+	umgebung_t::default_settings.set_anzahl_staedte(0);
+	umgebung_t::default_settings.set_factory_count(0);
+	umgebung_t::default_settings.set_tourist_attractions(0);
+	std::string const map = folder->file("valley.ppm");
+	write_height_map(map, 24, 10);
+	welt_gui_t* const dialog = new welt_gui_t(world->get(), &umgebung_t::default_settings);
+	win_open_at(0, 0, dialog, WIN_PLAIN, welt_gui_t::MAGIC);
+	umgebung_t::default_settings.set_heightfield(map.c_str());
+	redraw();
+	ASSERT_TRUE(dialog->is_height_map_loaded());
+	EXPECT_TRUE(click(at_x(dialog->get_start_button()), at_y(dialog->get_start_button())));
+	EXPECT_EQ(world->get()->get_size(), koord(24, 10));
+	EXPECT_EQ(win_count(), 0u);
+	// Only the settings: "default.sve" reads back into a record of the same size.
+	loadsave_t file;
+	ASSERT_TRUE(file.rd_open("default.sve"));
+	settings_t back;
+	back.rdwr(&file);
+	EXPECT_FALSE(file.is_error());
+	EXPECT_EQ(back.get_groesse_x(), 24);
+	EXPECT_EQ(back.get_groesse_y(), 10);
 }
 
 
