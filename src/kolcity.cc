@@ -1,5 +1,8 @@
 #include "kolcity.h"
 
+#include "gui/kolwin.h"
+#include "gui/stadt_info.h"
+
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -71,6 +74,11 @@ stadt_t::stadt_t(karte_t* const w, loadsave_t* const file) :
 
 stadt_t::~stadt_t()
 {
+	// Its window goes with it, without sending a name typed there.
+	if (stadt_info_t* const win = dynamic_cast<stadt_info_t*>(win_find_magic(win_magic_of(this)))) {
+		win->forget_city();
+		win_close(win);
+	}
 	if (welt->get_size().x <= 1) {
 		return;  // the world is being dismantled
 	}
@@ -118,13 +126,23 @@ void stadt_t::set_name(char const* const new_name)
 	if (grund_t* const gr = welt->lookup_kartenboden(pos)) {
 		gr->set_text(new_name);
 	}
-	// The city window, once it exists, refreshes here.
+	if (stadt_info_t* const win = dynamic_cast<stadt_info_t*>(win_find_magic(win_magic_of(this)))) {
+		win->update_data();
+	}
 }
 
 
 void stadt_t::zeige_info()
 {
-	// The city information window opens here once it exists.
+	sint32 const magic = win_magic_of(this);
+	if (gui_frame_t* const open = win_find_magic(magic)) {
+		win_raise(open, false);
+		return;
+	}
+	stadt_info_t* const win = new stadt_info_t(this);
+	if (win_open(win, WIN_PLAIN, magic) < 0) {
+		delete win;
+	}
 }
 
 

@@ -73,6 +73,15 @@ public:
 		factory_entry_t* enter_factory(fabrik_t* fab, sint32 demand);
 		void drop_factory(fabrik_t* fab);
 		factory_entry_t* entry_of(fabrik_t* fab);
+		factory_entry_t const* get_entry(fabrik_t const* fab) const
+		{
+			for (factory_entry_t const& e : entries) {
+				if (e.fab == fab) {
+					return &e;
+				}
+			}
+			return nullptr;
+		}
 		void start_month();
 		// The factories' share of this month's generation and the quotas,
 		// from the history column of the last three months.
@@ -217,6 +226,9 @@ public:
 			+ (sint32)city_history_month[2][HIST_GROWTH];
 	}
 	bool get_citygrowth() const { return citygrowth; }
+	// Which statistics the city window shows as curves, bit n for column n.
+	uint32 get_chart_curves() const { return chart_curves; }
+	void set_chart_curves(uint32 mask) { chart_curves = mask; }
 	void set_citygrowth_yesno(bool yesno) { citygrowth = yesno; }
 
 	sint64 const (*get_city_history_year() const)[MAX_CITY_HISTORY] { return city_history_year; }

@@ -74,6 +74,7 @@ void fabrik_t::init_runtime_state()
 
 fabrik_t::~fabrik_t()
 {
+	close_info_window();
 	while (!fields.empty()) {
 		koord const k = fields.back().location;
 		grund_t* const gr = welt->lookup_kartenboden(k);

@@ -251,9 +251,12 @@ public:
 	// base production.
 	void laden_abschliessen();
 
-	void zeige_info() {}  // the factory window opens here once windows exist
+	// Opens the factory's window, or raises it when it is open.
+	void zeige_info();
+	karte_t* get_welt() const { return welt; }
 
 private:
+	void close_info_window();  // without committing a name typed there
 	void init_runtime_state();
 	void recalc_storage_capacities();
 	void update_scaled_electric_amount();

@@ -1,6 +1,9 @@
 // The factory's name and the texts of its window.
 #include "kolfab.h"
 
+#include "gui/fabrik_info.h"
+#include "gui/kolwin.h"
+
 #include <cstring>
 
 #include "besch/fabrik_besch.h"
@@ -35,7 +38,9 @@ void fabrik_t::set_name(char const* text)
 	else {
 		name = text;
 	}
-	// An open factory window refreshes here once the factory window exists.
+	if (fabrik_info_t* const win = dynamic_cast<fabrik_info_t*>(win_find_magic(win_magic_of(this)))) {
+		win->update_info();
+	}
 }
 
 

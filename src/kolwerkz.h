@@ -1234,6 +1234,7 @@ class wkz_list_town_t : public wkz_dialog_t
 public:
 	static constexpr uint16 tool_id = DIALOGE_TOOL | 16;
 	wkz_list_town_t() : wkz_dialog_t(16, "tl_title", 26, false) {}
+	gui_frame_t* make_window(karte_t* welt, spieler_t*) override;
 };
 
 class wkz_list_goods_t : public wkz_dialog_t
@@ -1257,6 +1258,7 @@ class wkz_list_curiosity_t : public wkz_dialog_t
 public:
 	static constexpr uint16 tool_id = DIALOGE_TOOL | 19;
 	wkz_list_curiosity_t() : wkz_dialog_t(19, "curlist_title", 157, false) {}
+	gui_frame_t* make_window(karte_t* welt, spieler_t*) override;
 };
 
 class wkz_factorybuilder_t : public wkz_dialog_t

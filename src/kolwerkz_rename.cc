@@ -11,6 +11,7 @@
 #include "dings/gebaeude.h"
 #include "dings/label.h"
 #include "gui/kolwin.h"
+#include "gui/stadt_info.h"
 #include "kolcity.h"
 #include "kolfab.h"
 #include "kolhalt.h"
@@ -150,6 +151,8 @@ bool wkz_change_city_t::init(karte_t* welt, spieler_t* sp)
 		return false;
 	}
 	city->set_citygrowth_yesno(allow != 0);
-	// The city window follows once it exists.
+	if (stadt_info_t* const win = dynamic_cast<stadt_info_t*>(win_find_magic(win_magic_of(city)))) {
+		win->update_data();
+	}
 	return false;
 }

@@ -19,9 +19,11 @@
 #include "../utils/kolstring.h"
 #include "../utils/kolassert.h"
 #include "../utils/log.h"
+#include "fabrik_info.h"
 #include "gui_frame.h"
 #include "kolwin_state.h"
 #include "news_window.h"
+#include "stadt_info.h"
 #include "ticker.h"
 #include "werkzeug_waehler.h"
 #include "map_frame.h"
@@ -829,10 +831,16 @@ bool is_toolbar_id(uint32 const id)
 // The window a save id names, filled for the world; null when it cannot be made.
 gui_frame_t* restorable_window(uint32 const id)
 {
-	if (id == 5 && attached_world) {
-		return new map_frame_t(attached_world);
+	if (!attached_world) {
+		return nullptr;
 	}
-	if (!is_toolbar_id(id) || !attached_world) {
+	switch (id) {
+		case 5: return new map_frame_t(attached_world);
+		case stadt_info_t::rdwr_id: return new stadt_info_t(attached_world);
+		case fabrik_info_t::rdwr_id: return new fabrik_info_t(attached_world);
+		default: break;
+	}
+	if (!is_toolbar_id(id)) {
 		return nullptr;
 	}
 	uint32 const index = id - 262319;
@@ -906,8 +914,15 @@ void rdwr_all_win(loadsave_t* file)
 			continue;
 		}
 		uint32 const open = win_stack.get_count();
+		// A window whose object is gone closes itself while it reads; it is
+		// destroyed once its reading has ended.
+		gui_frame_t* const busy = win_busy_frame;
+		win_busy_frame = frame;
 		frame->rdwr(file);
-		if (win_stack.get_count() >= open && open > 0) {
+		win_busy_frame = busy;
+		bool const dropped = win_kill_list.get_count() > 0;
+		win_flush_kill_list();
+		if (!dropped && win_stack.get_count() >= open && open > 0) {
 			kolwin_t& top = win_stack[win_stack.get_count() - 1];
 			top.pinned = pinned;
 			top.rolled_up = rolled_up;

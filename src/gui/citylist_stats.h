@@ -1,0 +1,55 @@
+#ifndef GUI_CITYLIST_STATS_H
+#define GUI_CITYLIST_STATS_H
+
+#include "../koltypes.h"
+#include "../tpl/vector_tpl.h"
+#include "components/gui_komponente.h"
+
+class karte_t;
+class stadt_t;
+
+namespace citylist {
+enum sort_mode_t { by_name = 0, by_size, by_growth, SORT_MODES };
+}
+
+// The order of the city list: by name (byte order), inhabitants or growth.
+class compare_cities
+{
+public:
+	compare_cities(citylist::sort_mode_t sortby, bool reverse) : sortby(sortby), reverse(reverse) {}
+	bool operator()(stadt_t const* a, stadt_t const* b) const;
+
+private:
+	citylist::sort_mode_t sortby;
+	bool reverse;
+};
+
+/**
+ * The rows of the city list, all drawn by this one component: position
+ * button, name, inhabitants and growth; a city whose window is open is
+ * highlighted. Drawing the rows writes the totals line of the window.
+ */
+class citylist_stats_t : public gui_komponente_t
+{
+public:
+	citylist_stats_t(karte_t* welt, citylist::sort_mode_t sortby, bool reverse);
+
+	void sort(citylist::sort_mode_t sortby, bool reverse);
+	void recalc_size();
+	vector_tpl<stadt_t*> const& get_cities() const { return city_list; }
+	sint32 get_selected_line() const { return selected_line; }
+
+	bool infowin_event(event_t const* ev) override;
+	void zeichnen(koord offset) override;
+
+private:
+	static char const* total_label;
+
+	karte_t* welt;
+	vector_tpl<stadt_t*> city_list;
+	sint32 selected_line = -1;
+	citylist::sort_mode_t sortby;
+	bool sortreverse;
+};
+
+#endif

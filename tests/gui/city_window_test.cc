@@ -1,0 +1,222 @@
+// The city window: the two destination maps and their layout, the month
+// rollover, clicks on the maps, the statistics buttons, the growth switch
+// and the rename sent as tool commands.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "gui/kolwin.h"
+#include "gui/reliefkarte.h"
+#include "gui/stadt_info.h"
+#include "kolcity.h"
+#include "kolgraph16_text.h"
+#include "kolmenu.h"
+#include "kolwerkz.h"
+#include "gui_test_kit.h"
+#include "../factory_world_fixture.h"
+
+namespace {
+
+class city_window : public gui_test_t
+{
+protected:
+	void TearDown() override
+	{
+		reset_gui_state();
+		w.reset();
+		gui_test_t::TearDown();
+	}
+	// The demo object data in a world of the size, with a city at its middle.
+	stadt_t* make_world(sint16 width, sint16 height)
+	{
+		reset_gui_state();
+		w.reset();
+		w = std::make_unique<factory_world_t>(width, height);
+		win_attach_world(w->welt());
+		stadt_t* const city = new stadt_t(w->world->player(1), koord((sint16)(width / 2), (sint16)(height / 2)), 0);
+		w->welt()->insert_city(city);
+		return city;
+	}
+	stadt_info_t* open(stadt_t* city)
+	{
+		city->zeige_info();
+		return dynamic_cast<stadt_info_t*>(win_find_magic(win_magic_of(city)));
+	}
+
+	std::unique_ptr<factory_world_t> w;
+};
+
+} // namespace
+
+
+// Side by side when the world's shape fits the space, stacked when it is
+// much wider; never a side below 16 pixels.
+TEST_F(city_window, the_maps_stand_side_by_side_or_stacked)
+{
+	struct case_t { koord world, window, map, offset; };
+	case_t const cases[] = {
+		{ koord(64, 32), koord(403, 342), koord(128, 64), koord(132, 0) },  // twice as wide: side by side
+		{ koord(128, 8), koord(400, 256), koord(257, 16), koord(0, 20) },   // very wide: stacked, 16 high
+		{ koord(8, 128), koord(400, 256), koord(16, 0), koord(20, 0) },     // very high: 16 wide, as high as the space
+	};
+	for (case_t const& c : cases) {
+		stadt_t* const city = make_world(c.world.x, c.world.y);
+		stadt_info_t* const win = open(city);
+		ASSERT_NE(win, nullptr);
+		win->set_fenstergroesse(c.window);
+		win->resize_by(koord(0, 0));
+		// The space beside the text: at least the checkbox's line.
+		sint16 const space = (sint16)(8 * font_line_height + 14 + 6 + font_line_height - 4);
+		koord const map(c.map.x, c.map.y ? c.map.y : space);
+		EXPECT_EQ(win->get_map_size(), map) << c.world.x << "x" << c.world.y;
+		EXPECT_EQ(win->get_second_map_offset(), c.offset) << c.world.x << "x" << c.world.y;
+		EXPECT_EQ(win->get_old_map().get_width(), (uint32)c.map.x);
+		EXPECT_EQ(win->get_new_map().get_height(), (uint32)map.y);
+	}
+}
+
+
+// A destination cell paints a block of (size - 1) / 256 + 1 pixels; at the
+// first draw of a new month the second map moves to the first and the
+// second shows only the new month's marks.
+TEST_F(city_window, destinations_paint_blocks_and_roll_over_with_the_month)
+{
+	stadt_t* const city = make_world(64, 32);
+	stadt_info_t* const win = open(city);
+	win->set_fenstergroesse(koord(1200, 700));
+	win->resize_by(koord(0, 0));
+	koord const m = win->get_map_size();
+	ASSERT_GT(m.x, 512) << "blocks of three pixels";
+	uint8 const ground = win->get_new_map().at(0, 0);
+	koord const square(32, 16);
+	city->mark_destination(square, 145);
+	redraw();
+	uint32 const x0 = 128 * (uint32)m.x / 256, y0 = 128 * (uint32)m.y / 256;
+	uint32 const bw = (uint32)(m.x - 1) / 256 + 1;
+	EXPECT_EQ(bw, 3u);
+	for (uint32 dx = 0; dx < bw; dx++) {
+		EXPECT_EQ(win->get_new_map().at(x0 + dx, y0), 145) << dx;
+	}
+	EXPECT_NE(win->get_new_map().at(x0 + bw, y0), 145);
+	EXPECT_NE(win->get_old_map().at(x0, y0), 145) << "last month had no marks";
+
+	city->neuer_monat(false);
+	redraw();
+	city->mark_destination(koord(4, 4), 99);
+	redraw();
+	EXPECT_EQ(win->get_old_map().at(x0, y0), 145) << "the former second map";
+	EXPECT_NE(win->get_new_map().at(x0, y0), 145);
+	EXPECT_EQ(win->get_new_map().at(4 * 256 / 64 * (uint32)m.x / 256, 4 * 256 / 32 * (uint32)m.y / 256), 99);
+	EXPECT_EQ(win->get_new_map().at(0, 0), ground);
+
+	// At most 256 pixels: one pixel per cell.
+	win->set_fenstergroesse(koord(403, 342));
+	win->resize_by(koord(0, 0));
+	EXPECT_LE(win->get_map_size().x, 256);
+}
+
+
+// A left click or drag on either map moves the view there; the gap between
+// the maps and the space beside them do nothing.
+TEST_F(city_window, clicks_on_the_maps_move_the_view)
+{
+	stadt_t* const city = make_world(64, 32);
+	stadt_info_t* const win = open(city);
+	win_move_to(win, 0, 40);
+	ASSERT_EQ(win->get_map_size(), koord(128, 64));
+	koord const origin(0, 40);
+	struct case_t { int x, y; bool moves; koord square; };
+	case_t const cases[] = {
+		{ 138 + 64, 20 + 32, true, koord(32, 16) },             // the first map's middle
+		{ 138 + 132 + 64, 20 + 16, true, koord(32, 8) },        // the second map
+		{ 138 + 129, 20 + 10, false, koord(0, 0) },             // the gap
+		{ 100, 30, false, koord(0, 0) },                        // left of the maps
+		{ 138 + 10, 20 + 64 + 2, false, koord(0, 0) },          // below them
+	};
+	for (case_t const& c : cases) {
+		advance(1000);  // no double clicks
+		pump_once();
+		w->welt()->set_world_position(koord(1, 1), 0, 0);
+		click(origin.x + c.x, origin.y + c.y);
+		EXPECT_EQ(w->welt()->get_world_position(), c.moves ? c.square : koord(1, 1)) << c.x << "," << c.y;
+	}
+	advance(1000);
+	pump_once();
+	w->welt()->set_world_position(koord(1, 1), 0, 0);
+	press(origin.x + 140, origin.y + 22);
+	drag_to(origin.x + 138 + 100, origin.y + 20 + 40);
+	EXPECT_EQ(w->welt()->get_world_position(), koord(50, 20)) << "a drag moves it on";
+	release(origin.x + 138 + 100, origin.y + 20 + 40);
+}
+
+
+// Statistic buttons: four columns at the minimum width, one row of ten from
+// 962 on; a button shows its curve in both charts and the city keeps it.
+TEST_F(city_window, statistics_buttons_and_their_curves)
+{
+	stadt_t* const city = make_world(32, 24);
+	stadt_info_t* win = open(city);
+	win->set_fenstergroesse(koord(400, 256));
+	win->resize_by(koord(0, 0));
+	EXPECT_EQ(win->get_curve_button(4).get_pos(), koord(2, (sint16)(256 - 64 + 16 - 1)));
+	EXPECT_EQ(win->get_curve_button(9).get_pos(), koord(96 + 2, (sint16)(256 - 64 + 32 - 1)));
+	win->set_fenstergroesse(koord(962, 400));
+	win->resize_by(koord(0, 0));
+	EXPECT_EQ(win->get_curve_button(9).get_pos(), koord(9 * 96 + 2, (sint16)(400 - 32 - 1)));
+
+	uint32 const before = city->get_chart_curves();
+	win->action_triggered(&win->get_curve_button(5), value_t(0L));
+	EXPECT_EQ(city->get_chart_curves(), before | (1u << 5));
+	EXPECT_TRUE(win->get_curve_button(5).pressed);
+	win_close(win);
+	win = open(city);
+	EXPECT_TRUE(win->get_curve_button(5).pressed) << "the mask belongs to the city";
+	win->action_triggered(&win->get_curve_button(0), value_t(0L));
+	EXPECT_EQ(city->get_chart_curves() & 1u, before & 1u ? 0u : 1u);
+}
+
+
+// The growth switch and the rename go out as tools for the public player;
+// the window follows once they have run.
+TEST_F(city_window, growth_switch_and_rename_are_tool_commands)
+{
+	// The tables before the object data's builders join them.
+	create_tool_tables();
+	stadt_t* const city = make_world(32, 24);
+	std::string const old_name = city->get_name();
+	{
+		tool_recorder_t tools(true);
+		stadt_info_t* const win = open(city);
+		ASSERT_TRUE(win->get_allow_growth().pressed);
+		win->action_triggered(&win->get_allow_growth(), value_t(0L));
+		ASSERT_EQ(tools.commands.size(), 1u);
+		EXPECT_EQ(tools.commands[0].id, 0x201E);
+		EXPECT_EQ(tools.commands[0].param, "g16,12,0");
+		EXPECT_EQ(tools.commands[0].player, 1);
+		EXPECT_FALSE(city->get_citygrowth());
+		EXPECT_FALSE(win->get_allow_growth().pressed) << "updated by the tool";
+
+		strcpy(win->get_name_buffer(), "Neustadt");
+		EXPECT_STREQ(win->get_name(), "Neustadt") << "the title shows what is typed";
+		win_close(win);
+		ASSERT_EQ(tools.commands.size(), 2u);
+		EXPECT_EQ(tools.commands[1].id, 0x201F);
+		EXPECT_EQ(tools.commands[1].param, "t0,Neustadt");
+		EXPECT_STREQ(city->get_name(), "Neustadt");
+	}
+	{
+		tool_recorder_t tools;
+		stadt_info_t* const win = open(city);
+		win->get_name_buffer()[0] = 0;
+		win_close(win);
+		EXPECT_TRUE(tools.commands.empty()) << "a cleared field sends nothing";
+	}
+	// The city's removal closes its window.
+	ASSERT_NE(open(city), nullptr);
+	w->welt()->rem_stadt(city);
+	EXPECT_EQ(win_count(), 0u);
+	reset_gui_state();
+	w.reset();
+	free_tool_tables();
+}

@@ -1,0 +1,277 @@
+// The factory window and its statistics chart: layout, the chart's pages
+// and saved buttons, the rename sent when the window goes, the position
+// buttons, and the window following its factory.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unistd.h>
+
+#include "dataobj/loadsave.h"
+#include "gui/fabrik_info.h"
+#include "gui/factory_chart.h"
+#include "gui/kolwin.h"
+#include "kolcity.h"
+#include "kolgraph16_text.h"
+#include "kolmenu.h"
+#include "utils/cbuffer.h"
+#include "gui_factory_world.h"
+
+namespace {
+
+class factory_window : public gui_factory_world_test_t
+{
+protected:
+	// Opens the factory's window as the game does.
+	fabrik_info_t* open(fabrik_t* fab)
+	{
+		fab->zeige_info();
+		return dynamic_cast<fabrik_info_t*>(win_find_magic(win_magic_of(fab)));
+	}
+	std::string path(char const* name) const
+	{
+		return testing::TempDir() + "kol_fabwin_" + std::to_string(getpid()) + name;
+	}
+	// A factory of the kind whose input stores are made n stores of coal:
+	// goods pages of many rows without a set of their own.
+	fabrik_t* with_inputs(char const* kind, koord at, uint32 n)
+	{
+		fabrik_t* const fab = w->place(kind, at, -1, 0, false);
+		array_tpl<ware_production_t>& in = fab->access_eingang();
+		ware_besch_t const* const typ = in.empty() ? fab->get_ausgang()[0].get_typ() : in[0].get_typ();
+		in.resize(n);
+		for (uint32 i = 0; i < n; i++) {
+			in[i].set_typ(typ);
+		}
+		return fab;
+	}
+};
+
+} // namespace
+
+
+// 396 wide without inputs, 96 more with; 228 high up to six rows, and two
+// inputs with one output take seven rows: 246.
+TEST_F(factory_window, the_chart_is_sized_by_its_goods)
+{
+	struct case_t { char const* kind; uint32 inputs; koord size; uint16 buttons, labels; };
+	case_t const cases[] = {
+		{ "Coal Mine", 0, koord(396, 228), 3, 1 },
+		{ "Coal Power Plant", 1, koord(492, 228), 4, 1 },
+		{ "Flour Mill", 2, koord(492, 246), 11, 3 },
+	};
+	sint16 x = 2;
+	for (case_t const& c : cases) {
+		fabrik_t* const fab = c.inputs > 1 ? with_inputs(c.kind, koord(x, 2), c.inputs) : w->place(c.kind, koord(x, 2), -1, 0, false);
+		x = (sint16)(x + 5);
+		factory_chart_t chart(fab);
+		EXPECT_EQ(chart.get_groesse(), c.size) << c.kind;
+		EXPECT_EQ(chart.get_tabs().get_groesse(), c.size) << c.kind;
+		EXPECT_EQ(chart.get_goods_button_count(), c.buttons) << c.kind;
+		EXPECT_EQ(chart.get_goods_label_count(), c.labels) << c.kind;
+	}
+	// Rows 0 "Verbrauch", 1-4 the inputs, 5 "Produktion", 6 the output.
+	fabrik_t* const mill = with_inputs("Flour Mill", koord(20, 10), 2);
+	factory_chart_t chart(mill);
+	gui_label_t const* const labels = chart.get_goods_labels();
+	EXPECT_EQ(labels[0].get_pos(), koord(4, 103));
+	EXPECT_EQ(labels[1].get_pos(), koord(8, 18 + 103));
+	EXPECT_EQ(labels[2].get_pos(), koord(8, 3 * 18 + 103));
+	EXPECT_EQ(labels[3].get_pos(), koord(4, 5 * 18 + 103));
+	EXPECT_EQ(labels[4].get_pos(), koord(8, 6 * 18 + 103));
+	// Input buttons two by two, output buttons in one row.
+	EXPECT_EQ(chart.get_goods_buttons()[3].get_pos(), koord(2 * 96 + 10, 2 * 18 + 100));
+	EXPECT_EQ(chart.get_goods_buttons()[10].get_pos(), koord(3 * 96 + 10, 6 * 18 + 100));
+}
+
+
+// A power plant offers neither the electricity boost nor its lines; a type
+// without boosts hides them but keeps the lines of its demands.
+TEST_F(factory_window, production_buttons_only_for_what_the_type_has)
+{
+	fabrik_t* const plant = w->place("Coal Power Plant", koord(2, 2));
+	fabrik_t* const shop = w->place("Grocery", koord(8, 2));
+	factory_chart_t p(plant), g(shop);
+	EXPECT_FALSE(p.get_prod_button(2).is_enabled());
+	EXPECT_FALSE(p.get_ref_line_button(0).is_enabled());
+	EXPECT_FALSE(p.get_ref_line_button(3).is_enabled());
+	fabrik_besch_t const* const grocery = shop->get_besch();
+	EXPECT_EQ(g.get_prod_button(3).is_enabled(), grocery->get_pax_boost() > 0);
+	EXPECT_EQ(g.get_prod_button(4).is_enabled(), grocery->get_mail_boost() > 0);
+	EXPECT_EQ(g.get_ref_line_button(4).is_enabled(), grocery->get_pax_demand() > 0);
+	EXPECT_EQ(g.get_ref_line_value(1), grocery->get_pax_boost());
+	for (int m : { 0, 1, 5, 6, 7, 8, 9, 10 }) {
+		EXPECT_TRUE(p.get_prod_button(m).is_enabled()) << m;
+	}
+
+	// A button on the production page shows its curve; on the goods page the
+	// production buttons do nothing.
+	EXPECT_FALSE(g.action_triggered(&g.get_prod_button(0), value_t(0L)));
+	g.get_tabs().set_active_tab_index(1);
+	EXPECT_TRUE(g.action_triggered(&g.get_prod_button(0), value_t(0L)));
+	EXPECT_TRUE(g.get_prod_button(0).pressed);
+	EXPECT_TRUE(g.action_triggered(&g.get_ref_line_button(4), value_t(0L)));
+	EXPECT_TRUE(g.get_ref_line_button(4).pressed);
+}
+
+
+// Saved pressed buttons come back with their curves; a goods button from
+// the 33rd on comes back released.
+TEST_F(factory_window, the_chart_record_keeps_the_first_32_goods_buttons)
+{
+	fabrik_t* const mill = with_inputs("Flour Mill", koord(2, 2), 9);
+	std::string const file = path(".chart");
+	{
+		factory_chart_t chart(mill);
+		ASSERT_EQ(chart.get_goods_button_count(), 39);
+		for (int i : { 1, 31, 33 }) {
+			chart.action_triggered(&chart.get_goods_buttons()[i], value_t(0L));
+		}
+		chart.get_tabs().set_active_tab_index(1);
+		chart.action_triggered(&chart.get_prod_button(6), value_t(0L));
+		chart.action_triggered(&chart.get_ref_line_button(5), value_t(0L));
+		loadsave_t out;
+		ASSERT_TRUE(out.wr_open(file.c_str(), loadsave_t::binary, "windows/", "0.112.4"));
+		chart.rdwr(&out);
+		EXPECT_EQ(out.close(), nullptr);
+	}
+	factory_chart_t back(nullptr);
+	back.set_factory(mill);
+	loadsave_t in;
+	ASSERT_TRUE(in.rd_open(file.c_str()));
+	back.rdwr(&in);
+	in.close();
+	remove(file.c_str());
+	EXPECT_EQ(back.get_tabs().get_active_tab_index(), 1);
+	for (int i = 0; i < back.get_goods_button_count(); i++) {
+		EXPECT_EQ(back.get_goods_buttons()[i].pressed, i == 1 || i == 31) << i;
+	}
+	EXPECT_TRUE(back.get_prod_button(6).pressed);
+	EXPECT_TRUE(back.get_ref_line_button(5).pressed);
+	EXPECT_FALSE(back.get_prod_button(5).pressed);
+}
+
+
+// One window per factory, its title the name; "Chart" twice gives back the
+// first layout; a factory without links has no position buttons.
+TEST_F(factory_window, opens_once_and_the_chart_toggles_back)
+{
+	fabrik_t* const mine = w->place("Coal Mine", koord(4, 4), -1, 0, false);
+	fabrik_info_t* const win = open(mine);
+	ASSERT_NE(win, nullptr);
+	mine->zeige_info();
+	EXPECT_EQ(win_count(), 1u);
+	EXPECT_STREQ(win->get_name(), mine->get_name());
+	EXPECT_EQ(win->get_fenstergroesse().x, 400);
+	EXPECT_EQ(win->get_rdwr_id(), 176u);
+	EXPECT_EQ(win->get_consumer_buttons(), nullptr);
+	EXPECT_EQ(win->get_supplier_buttons(), nullptr);
+	EXPECT_EQ(win->get_city_buttons(), nullptr);
+	EXPECT_FALSE(win->has_details_button()) << "no details text is translated";
+
+	koord const size = win->get_fenstergroesse(), min = win->get_min_windowsize();
+	koord const chart_at = win->get_chart_button().get_pos(), scroll_at = win->get_scroll().get_pos();
+	win->action_triggered(&win->get_chart_button(), value_t(0L));
+	sint16 const h = win->get_chart().get_groesse().y;
+	EXPECT_TRUE(win->get_chart_button().pressed);
+	EXPECT_EQ(win->get_chart_button().get_pos(), chart_at + koord(0, (sint16)(h - 6)));
+	EXPECT_EQ(win->get_fenstergroesse(), size + koord(0, h));
+	win->action_triggered(&win->get_chart_button(), value_t(0L));
+	EXPECT_EQ(win->get_fenstergroesse(), size);
+	EXPECT_EQ(win->get_min_windowsize(), min);
+	EXPECT_EQ(win->get_chart_button().get_pos(), chart_at);
+	EXPECT_EQ(win->get_scroll().get_pos(), scroll_at);
+
+	// The factory's rename reaches the open window.
+	mine->set_name("Deep Pit");
+	EXPECT_STREQ(win->get_name(), "Deep Pit");
+	EXPECT_STREQ(win->get_name_buffer(), "Deep Pit");
+}
+
+
+// A name typed and not confirmed is sent as the window closes, for the
+// public player; the current name or an empty field sends nothing.
+TEST_F(factory_window, the_rename_is_committed_when_the_window_goes)
+{
+	fabrik_t* const mine = w->place("Coal Mine", koord(4, 4), -1, 0, false);
+	std::string const where = mine->get_pos().get_str();
+	struct case_t { char const* typed; bool sent; };
+	for (case_t const c : { case_t{ "Pit Nr. 2", true }, case_t{ "", false }, case_t{ nullptr, false } }) {
+		tool_recorder_t tools;
+		fabrik_info_t* const win = open(mine);
+		ASSERT_NE(win, nullptr);
+		strcpy(win->get_name_buffer(), c.typed ? c.typed : mine->get_name());
+		win_close(win);
+		ASSERT_EQ(tools.commands.size(), c.sent ? 1u : 0u) << (c.typed ? c.typed : "unchanged");
+		if (c.sent) {
+			EXPECT_EQ(tools.commands[0].id, 0x201F);
+			EXPECT_EQ(tools.commands[0].param, "f" + where + ",Pit Nr. 2");
+			EXPECT_EQ(tools.commands[0].player, 1);
+		}
+	}
+}
+
+
+// A consumer's button moves the view to the consumer at the highest corner
+// of its square; the go-to gadget's state follows the view.
+TEST_F(factory_window, position_buttons_move_the_view)
+{
+	fabrik_t* const mine = w->place("Coal Mine", koord(4, 4), -1, 0, false);
+	fabrik_t* const plant = w->place("Coal Power Plant", koord(20, 14));
+	mine->add_lieferziel(plant->get_pos().get_2d());
+	fabrik_info_t* const win = open(mine);
+	ASSERT_NE(win->get_consumer_buttons(), nullptr);
+	EXPECT_EQ(win->get_supplier_buttons(), nullptr);
+	button_t const& b = win->get_consumer_buttons()[0];
+	koord const target = plant->get_pos().get_2d();
+	EXPECT_EQ(b.get_targetpos(), target);
+	EXPECT_EQ(b.get_pos(), koord(10, (sint16)font_line_height)) << "on the line below the heading";
+	win->action_triggered(const_cast<button_t*>(&b), value_t(&target));
+	EXPECT_EQ(welt()->get_world_position(),
+	          welt()->calc_world_position(koord3d(target, welt()->highest_corner_hgt(target))));
+	EXPECT_FALSE(win->is_weltpos());
+	welt()->set_world_position_3d(win->get_weltpos(false));
+	EXPECT_TRUE(win->is_weltpos());
+	welt()->set_world_position(welt()->get_world_position(), 4, 0);
+	EXPECT_FALSE(win->is_weltpos()) << "scrolled by pixels";
+
+	fabrik_info_t* const other = open(plant);
+	ASSERT_NE(other->get_supplier_buttons(), nullptr);
+	EXPECT_EQ(other->get_supplier_buttons()[0].get_targetpos(), mine->get_pos().get_2d());
+}
+
+
+// A city listing the factory for passengers but not for mail: the panel
+// shows "-" for the missing figure (and warns) where it ended the program.
+TEST_F(factory_window, a_missing_city_entry_draws_a_dash)
+{
+	fabrik_t* const shop = w->place("Grocery", koord(4, 4));
+	stadt_t* const city = new stadt_t(w->world->player(1), koord(20, 12), 0);
+	welt()->insert_city(city);
+	shop->add_target_city(city);
+	ASSERT_NE(city->get_target_factories_for_pax().get_entry(shop), nullptr);
+	city->access_target_factories_for_mail().drop_factory(shop);
+	fabrik_info_t* const win = open(shop);
+	ASSERT_NE(win->get_city_buttons(), nullptr);
+	gui_recorder_t rec;
+	win->get_panel().zeichnen(koord(0, 0));
+	bool dash = false, name = false;
+	for (gui_recorder_t::call_t const& c : rec.named("display_text_proportional_len_clip")) {
+		dash |= c.text == "-";
+		name |= c.text == city->get_name();
+	}
+	EXPECT_TRUE(dash && name) << rec.log();
+}
+
+
+// The factory's removal closes its window (it was left drawing a freed factory).
+TEST_F(factory_window, goes_with_its_factory)
+{
+	fabrik_t* const mine = w->place("Coal Mine", koord(4, 4), -1, 0, false);
+	ASSERT_NE(open(mine), nullptr);
+	tool_recorder_t tools;
+	strcpy(dynamic_cast<fabrik_info_t*>(win_top_frame())->get_name_buffer(), "typed");
+	welt()->erase_factory(mine);  // deletes it
+	EXPECT_EQ(win_count(), 0u);
+	EXPECT_TRUE(tools.commands.empty()) << "nothing is renamed as the factory goes";
+	redraw();
+}
