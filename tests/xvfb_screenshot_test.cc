@@ -28,6 +28,10 @@
 #include "gui/werkzeug_waehler.h"
 #include "gui/kolwin.h"
 #include "dataobj/settings.h"
+#include "gui/fabrik_info.h"
+#include "gui/stadt_info.h"
+#include "kolcity.h"
+#include "factory_world_fixture.h"
 #include "kolmenu_toolbar.h"
 #include "kolworld.h"
 #include "player/spieler.h"
@@ -447,6 +451,108 @@ TEST_F(xvfb_window, the_new_world_dialog_shows_its_landscape_preview)
 		}
 		win_reset_state();
 	}
+}
+
+// The newest screenshot of the folder, read; false when there is none.
+bool newest_screenshot(bmp_picture_t& shot, char const* keep_env)
+{
+	glob_t found;
+	if (glob("screenshot/kolscr*.bmp", 0, nullptr, &found) != 0 || found.gl_pathc == 0) {
+		return false;
+	}
+	std::string const name = found.gl_pathv[found.gl_pathc - 1];
+	globfree(&found);
+	if (char const* keep = getenv(keep_env)) {
+		std::string const cmd = "cp '" + name + "' '" + keep + "'";
+		(void)!system(cmd.c_str());
+	}
+	return shot.read(name);
+}
+
+// A city window and a factory window in a real window: the city's two maps
+// with a destination mark in their colours beside its figures, and the
+// factory's picture frame, status bar and texts.
+TEST_F(xvfb_window, a_city_window_and_a_factory_window_show_their_maps_and_texts)
+{
+	// The world picks the headless back end: it comes before the window.
+	factory_world_t w;
+	fabrik_t* const mine = w.place("Coal Mine", koord(4, 4), -1, 0, false);
+	stadt_t* const city = new stadt_t(w.world->player(1), koord(20, 12), 0);
+	w.welt()->insert_city(city);
+	city->mark_destination(koord(16, 12), 145);
+	ASSERT_TRUE(open_sdl());
+	kolgraph_init(704, 560, false);
+	testing::internal::CaptureStderr();
+	ASSERT_TRUE(display_load_font(KOL_SHIPPED_FONT));
+	testing::internal::GetCapturedStderr();
+	win_attach_world(w.welt());
+	struct windows_t
+	{
+		~windows_t()
+		{
+			win_close_all(true);
+			win_attach_world(nullptr);
+		}
+	} windows;
+	uint8 const background = 0xD7;
+	int const ref_x = 600, ref_y = 500;
+
+	city->zeige_info();
+	stadt_info_t* const cw = dynamic_cast<stadt_info_t*>(win_find_magic(win_magic_of(city)));
+	ASSERT_NE(cw, nullptr);
+	win_move_to(cw, 10, 20);
+	display_fillbox_wh(0, 0, 704, 560, background, true);
+	win_draw_all();
+	uint8 const ground = cw->get_old_map().at(0, 0);
+	display_fillbox_wh(ref_x, ref_y, 8, 8, ground, true);
+	display_fillbox_wh(ref_x + 20, ref_y, 8, 8, 145, true);
+	dr_flush();
+	ASSERT_TRUE(display_snapshot(0, 0, 704, 560));
+	bmp_picture_t shot;
+	ASSERT_TRUE(newest_screenshot(shot, "KOL_KEEP_CITY_SCREENSHOT"));
+	koord const m = cw->get_map_size(), second = cw->get_second_map_offset();
+	int const map_x = 10 + 138, map_y = 20 + 20;
+	EXPECT_EQ(shot.at(map_x, map_y), shot.at(ref_x + 2, ref_y + 2)) << "the first map's ground";
+	EXPECT_EQ(shot.at(map_x + second.x + m.x - 1, map_y + second.y + m.y - 1), shot.at(ref_x + 2, ref_y + 2))
+		<< "the second map's far corner";
+	int const cell_x = 16 * 256 / 32 * m.x / 256, cell_y = 12 * 256 / 24 * m.y / 256;
+	EXPECT_EQ(shot.at(map_x + second.x + cell_x, map_y + second.y + cell_y), shot.at(ref_x + 22, ref_y + 2))
+		<< "this month's destination on the second map";
+	EXPECT_NE(shot.at(map_x + cell_x, map_y + cell_y), shot.at(ref_x + 22, ref_y + 2)) << "last month had none";
+	int inked = 0;
+	uint32_t const body = shot.at(10 + 4, 20 + 16 + 4);
+	for (int y = 20 + 16 + 14 + 6; y < 20 + 16 + 14 + 6 + 3 * 12; y++) {
+		for (int x = 18; x < 10 + 130; x++) {
+			inked += shot.at(x, y) != body;
+		}
+	}
+	EXPECT_GT(inked, 100) << "the city's figures beside the maps";
+	win_close(cw);
+
+	mine->zeige_info();
+	fabrik_info_t* const fw = dynamic_cast<fabrik_info_t*>(win_find_magic(win_magic_of(mine)));
+	ASSERT_NE(fw, nullptr);
+	win_move_to(fw, 20, 30);
+	display_fillbox_wh(0, 0, 704, 560, background, true);
+	win_draw_all();
+	uint8 const status = fabrik_t::status_colour(mine->get_status());
+	display_fillbox_wh(ref_x, ref_y, 8, 8, status, true);
+	display_fillbox_wh(ref_x + 20, ref_y, 8, 8, 229, true);
+	dr_flush();
+	ASSERT_TRUE(display_snapshot(0, 0, 704, 560));
+	ASSERT_TRUE(newest_screenshot(shot, "KOL_KEEP_FACTORY_SCREENSHOT"));
+	koord const vp = fw->get_view().get_pos(), vs = fw->get_view().get_groesse();
+	int const bar_x = 20 + vp.x, bar_y = 30 + 16 + vp.y + vs.y;
+	EXPECT_EQ(shot.at(bar_x + vs.x / 2, bar_y + 3), shot.at(ref_x + 2, ref_y + 2)) << "the status bar";
+	EXPECT_EQ(shot.at(bar_x, bar_y), shot.at(ref_x + 22, ref_y + 2)) << "its frame";
+	int text = 0;
+	uint32_t const fbody = shot.at(20 + 6, 30 + 16 + 40);
+	for (int y = 30 + 16 + 28; y < 30 + 16 + 28 + 12; y++) {
+		for (int x = 30; x < 20 + 200; x++) {
+			text += shot.at(x, y) != fbody;
+		}
+	}
+	EXPECT_GT(text, 60) << "the throughput line";
 }
 
 } // namespace

@@ -304,7 +304,10 @@ void stadt_info_t::map_rotate90(sint16)
 
 bool stadt_info_t::infowin_event(event_t const* const ev)
 {
-	// The minimap's passenger destinations of this city join with the minimap.
+	if (stadt && (ev->event_class == EVC_WINDOW || ev->event_code == 3)) {
+		// The minimap shows this city's passenger destinations.
+		reliefkarte_t::get_karte()->set_city(stadt);
+	}
 	uint16 my = (uint16)ev->pos_y;
 	if (my > map_size.y + 20 && stacked()) {
 		my = (uint16)(my - (map_size.y + 4));

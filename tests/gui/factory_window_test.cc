@@ -270,7 +270,7 @@ TEST_F(factory_window, goes_with_its_factory)
 	ASSERT_NE(open(mine), nullptr);
 	tool_recorder_t tools;
 	strcpy(dynamic_cast<fabrik_info_t*>(win_top_frame())->get_name_buffer(), "typed");
-	welt()->erase_factory(mine);  // deletes it
+	hausbauer_t::remove_building(welt(), nullptr, welt()->lookup_kartenboden(mine->get_pos().get_2d())->find<gebaeude_t>());
 	EXPECT_EQ(win_count(), 0u);
 	EXPECT_TRUE(tools.commands.empty()) << "nothing is renamed as the factory goes";
 	redraw();
