@@ -162,7 +162,9 @@ char const* wkz_depot_t::wkz_depot_build(karte_t* const welt, spieler_t* const s
 	if (sp) {
 		sp->book_at(price, k, spieler_t::COST_CONSTRUCTION);
 	}
-	if (is_local_execution() && sp && sp == welt->get_active_player() && !general_tool.empty()) {
+	// The player who built it looks at it next.
+	if (is_local_execution() && sp && sp == welt->get_active_player() && !general_tool.empty() &&
+	    general_tool[0]->get_id() == wkz_abfrage_t::tool_id) {
 		welt->set_werkzeug(general_tool[0], sp);
 	}
 	return nullptr;

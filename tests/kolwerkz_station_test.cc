@@ -10,12 +10,15 @@
 #include "besch/haus_besch.h"
 #include "besch/weg_besch.h"
 #include "boden/grund.h"
+#include "boden/monorailboden.h"
+#include "boden/tunnelboden.h"
 #include "boden/wasser.h"
 #include "boden/wege/weg.h"
 #include "dataobj/schifffahrplan.h"
 #include "dataobj/settings.h"
 #include "dataobj/umgebung.h"
 #include "dings/gebaeude.h"
+#include "besch/pak_building_fixture.h"
 #include "factory_world_fixture.h"
 #include "kolhalt.h"
 #include "kolline.h"
@@ -23,6 +26,7 @@
 #include "kolplan.h"
 #include "kolwerkz.h"
 #include "kolworld.h"
+#include "pakwriter/pak_buildings.h"
 #include "player/spieler.h"
 #include "utils/kolstring.h"
 
@@ -567,4 +571,186 @@ TEST(stop_moving_tool, dock_entries_move_by_stop)
 		entries.push_back((*line->get_schedule())[i].pos.get_2d());
 	}
 	EXPECT_EQ(entries, (std::vector<koord>{ koord(14, 10), koord(14, 11), koord(14, 10), koord(20, 12) }));
+}
+
+
+// What the view allows decides the icon and the position check; selecting
+// sets the pointer: the catchment area, or the footprint of a given layout.
+TEST(station_tool, icons_positions_and_pointer_by_view)
+{
+	stop_world_t w;
+	struct icon_case_t { char const* param; uint8 mode; bool shown; };
+	icon_case_t const icons[] = {
+		{ "BusStop", grund_t::ugm_none, true },        { "BusStop", grund_t::ugm_all, false },
+		{ "BusStop", grund_t::ugm_level, true },       { "Platform", grund_t::ugm_all, true },
+		{ "SubwayStation", grund_t::ugm_none, false }, { "SubwayStation", grund_t::ugm_all, true },
+		{ "SubwayStation", grund_t::ugm_level, true }, { "Airport", grund_t::ugm_all, false },
+		{ "StationHall", grund_t::ugm_all, false },    { "StationHall", grund_t::ugm_none, true },
+	};
+	for (icon_case_t const& c : icons) {
+		wkz_station_t tool;
+		tool.set_default_param(c.param);
+		tool.set_icon(77);
+		grund_t::underground_mode = c.mode;
+		EXPECT_EQ(tool.get_icon(w.anna()), c.shown ? 77 : 0xFFFF) << c.param << " in view " << (int)c.mode;
+	}
+	grund_t::underground_mode = grund_t::ugm_none;
+
+	koord3d const surface = w.at(koord(3, 3));
+	grund_t* const tunnel = new tunnelboden_t(w.welt(), surface - koord3d(0, 0, 1), 0);
+	w.welt()->access(3, 3)->boden_hinzufuegen(tunnel);
+	char const* const not_below = "Cannot built this station/building\nin underground mode here.";
+	struct pos_case_t { char const* param; koord3d pos; char const* result; };
+	pos_case_t const positions[] = {
+		{ "BusStop", tunnel->get_pos(), not_below },
+		{ "StationHall", tunnel->get_pos(), not_below },
+		{ "Airport", tunnel->get_pos(), not_below },
+		{ "Platform", tunnel->get_pos(), nullptr },
+		{ "SubwayStation", tunnel->get_pos(), nullptr },
+		{ "SubwayStation", surface, "This station/building\ncan only be built underground." },
+		{ "Platform", surface, nullptr },
+		{ "BusStop", surface - koord3d(0, 0, 3), "Missing ground (fatal!)" },
+	};
+	for (pos_case_t const& c : positions) {
+		wkz_station_t tool;
+		tool.set_default_param(c.param);
+		EXPECT_STREQ(tool.validate_pos(w.welt(), w.anna(), c.pos), c.result) << c.param << " at height " << (int)c.pos.z;
+	}
+	EXPECT_STREQ(w.station("SubwayStation", koord(3, 3), w.anna()), "This station/building\ncan only be built underground.");
+
+	sint16 const side = (sint16)(2 * w.welt()->get_settings().get_station_coverage() + 1);
+	struct pointer_case_t { char const* param; bool local; koord area; bool centred; };
+	pointer_case_t const pointers[] = {
+		{ "BusStop", true, koord(side, side), true },
+		{ "StationHall", true, koord(side, side), true },
+		{ "StationHall,1", true, koord(1, 2), false },
+		{ "StationHall,0", true, koord(2, 1), false },
+		{ "StationHall,1", false, koord(9, 9), false },  // another copy's: untouched
+	};
+	for (pointer_case_t const& c : pointers) {
+		wkz_station_t tool;
+		tool.set_default_param(c.param);
+		tool.cursor_area = koord(9, 9);
+		tool.flags = c.local ? (uint8)werkzeug_t::WFL_LOCAL : (uint8)0;
+		ASSERT_TRUE(tool.init(w.welt(), w.anna())) << c.param;
+		EXPECT_EQ(tool.cursor_area, c.area) << c.param;
+		EXPECT_EQ(tool.area_centered, c.centred) << c.param;
+		sint8 layout;
+		EXPECT_EQ(tool.cursor_image, tool.get_besch_and_layout(layout)->get_cursor()->get_bild_nr(0)) << c.param;
+		EXPECT_NE(tool.cursor_image, 0xFFFF) << c.param;
+	}
+	wkz_station_t unknown;
+	unknown.set_default_param("NoSuchStop");
+	EXPECT_FALSE(unknown.init(w.welt(), w.anna()));
+}
+
+
+// Dragging with the button held builds on every square crossed; without a
+// drag nothing is built; a player without funds is stopped.
+TEST(station_tool, a_drag_builds_on_each_square_it_crosses)
+{
+	stop_world_t w;
+	w.way("Road", { koord(2, 3), koord(3, 3), koord(4, 3), koord(5, 3), koord(6, 3), koord(7, 3) });
+	wkz_station_t tool;
+	tool.set_default_param("BusStop");
+	tool.flags = werkzeug_t::WFL_LOCAL;
+	for (sint16 x = 3; x <= 5; x++) {
+		EXPECT_EQ(tool.move(w.welt(), w.anna(), 1, w.at(koord(x, 3))), nullptr);
+	}
+	EXPECT_EQ(tool.move(w.welt(), w.anna(), 0, w.at(koord(6, 3))), nullptr);
+	for (sint16 x = 3; x <= 6; x++) {
+		EXPECT_EQ(w.ground(koord(x, 3))->is_halt(), x <= 5) << x;
+	}
+	EXPECT_EQ(w.ground(koord(3, 3))->get_halt(), w.ground(koord(5, 3))->get_halt());
+	EXPECT_STREQ(tool.move(w.welt(), w.bert(), 1, w.at(koord(4, 3))), "") << "anna's stop";
+
+	w.anna()->book(-(w.anna()->get_konto() + 100000000), spieler_t::COST_CONSTRUCTION);
+	EXPECT_STREQ(tool.move(w.welt(), w.anna(), 1, w.at(koord(7, 3))), "Out of funds");
+	EXPECT_STREQ(tool.move(w.welt(), w.anna(), 0, w.at(koord(7, 3))), "Out of funds");
+	EXPECT_FALSE(w.ground(koord(7, 3))->is_halt());
+	w.welt()->get_settings().set_freeplay(true);
+	EXPECT_EQ(tool.move(w.welt(), w.anna(), 1, w.at(koord(7, 3))), nullptr);
+	EXPECT_TRUE(w.ground(koord(7, 3))->is_halt());
+}
+
+
+// An elevated monorail depot one level over natural ground gets its
+// foundation; two levels up it does not.
+TEST(depot_tool, an_elevated_monorail_depot_stands_on_a_foundation)
+{
+	stop_world_t w;
+	ASSERT_NE(hausbauer_t::monorail_foundation, nullptr);
+	weg_besch_t const* const monorail = wegbauer_t::get_besch("Monorail");
+	ASSERT_NE(monorail, nullptr);
+	wkz_depot_t tool;
+	tool.set_default_param("MonorailDepot");
+	tool.flags = werkzeug_t::WFL_LOCAL;
+	for (sint8 const up : { 1, 2 }) {
+		koord const k(4 + 4 * up, 4);
+		koord3d const above = w.at(k) + koord3d(0, 0, up);
+		for (koord const d : { koord(0, 0), koord(1, 0) }) {
+			grund_t* const gr = new monorailboden_t(w.welt(), above + koord3d(d, 0), 0);
+			w.welt()->access(k + d)->boden_hinzufuegen(gr);
+			weg_t* const way = weg_t::alloc(monorail_wt);
+			way->set_besch(monorail);
+			gr->neuen_weg_bauen(way, d.x ? ribi_t::west : ribi_t::east, w.anna());
+		}
+		ASSERT_EQ(tool.work(w.welt(), w.anna(), above), nullptr) << up;
+		EXPECT_NE(w.welt()->lookup(above)->get_depot(), nullptr) << up;
+		gebaeude_t const* const base = w.building(k);
+		EXPECT_EQ(base && base->get_tile()->get_besch() == hausbauer_t::monorail_foundation, up == 1) << up;
+	}
+}
+
+
+// A stop whose layout count fits no way (broken object data) is refused
+// with a logged error; nothing is built and the game goes on.
+TEST(station_tool, a_stop_of_a_broken_layout_count_is_refused)
+{
+	building_set_t set;
+	pak_building_t b;
+	b.gtyp = 3;
+	b.utyp = haus_besch_t::generic_stop;
+	b.extra_data = road_wt;
+	b.layouts = 6;
+	ASSERT_TRUE(set.read({ building_node(b, "SixWays", simple_tiles(6)) }));
+	ASSERT_EQ(set.get("SixWays")->get_all_layouts(), 6);
+	tiny_world_t w;
+	w.add_players();
+	w.lay_road({ koord(2, 2), koord(3, 2), koord(4, 2) });
+	wkz_station_t tool;
+	tool.set_default_param("SixWays");
+	EXPECT_STREQ(tool.work(w.get(), w.player(0), w.ground(3, 2)->get_pos()), "Illegal station tool");
+	EXPECT_FALSE(w.ground(3, 2)->is_halt());
+	EXPECT_TRUE(set.log.contains("SixWays has wrong number of layouts (must be 2,4,8,16!)"));
+}
+
+
+// The stop a new part joins: the square's own if usable (else none at
+// all), then the own stops along the way, then the ring in its order.
+TEST(find_nearby_halt, the_square_then_the_way_then_the_ring)
+{
+	stop_world_t w;
+	auto stop_at = [&](koord k, spieler_t* sp) {
+		halthandle_t const h = haltestelle_t::create_halt(w.welt(), k, sp);
+		h->add_grund(w.ground(k));
+		return h;
+	};
+	koord3d const centre = w.at(koord(5, 5));
+	EXPECT_FALSE(find_nearby_halt(w.anna(), w.welt(), centre, 1, 1).is_bound());
+	halthandle_t const beside = stop_at(koord(6, 5), w.anna());
+	halthandle_t const corner = stop_at(koord(4, 4), w.anna());
+	stop_at(koord(5, 4), w.publik());
+	EXPECT_EQ(find_nearby_halt(w.anna(), w.welt(), centre, 1, 1), corner) << "(-1,-1) comes first in the ring";
+	EXPECT_EQ(find_nearby_halt(w.anna(), w.welt(), centre, 2, 1), corner);
+	EXPECT_EQ(find_nearby_halt(w.bert(), w.welt(), centre, 1, 1), halthandle_t()) << "a public stop beside is not joined";
+	w.way("Road", { koord(5, 5), koord(6, 5) });
+	EXPECT_EQ(find_nearby_halt(w.anna(), w.welt(), centre, 1, 1), beside) << "along the way before the ring";
+
+	halthandle_t const foreign = stop_at(koord(10, 10), w.bert());
+	stop_at(koord(11, 10), w.anna());
+	EXPECT_EQ(find_nearby_halt(w.anna(), w.welt(), w.at(koord(10, 10)), 1, 1), halthandle_t()) << "a foreign square ends it";
+	EXPECT_EQ(find_nearby_halt(w.bert(), w.welt(), w.at(koord(10, 10)), 1, 1), foreign);
+	halthandle_t const open = stop_at(koord(13, 10), w.publik());
+	EXPECT_EQ(find_nearby_halt(w.anna(), w.welt(), w.at(koord(13, 10)), 1, 1), open) << "a public square is joined";
 }

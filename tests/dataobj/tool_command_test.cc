@@ -1,4 +1,4 @@
-// Every map tool of the land, marker, removal, tree, way and sign kinds
+// Every map tool of the land, marker, removal, tree, way, sign, stop and depot kinds
 // gives the same world whether a copy runs it through the network tool
 // command or works it locally: the two saves are byte for byte the same.
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "dataobj/network_socket_list.h"
 #include "dataobj/nwc_tool.h"
 #include "dings/label.h"
+#include "kolhalt.h"
 #include "kolmenu.h"
 #include "kolwerkz.h"
 #include "kolworld.h"
@@ -56,6 +57,7 @@ std::string save_of(tiny_world_t& w, std::string const& name)
 
 std::string run(tool_case_t const& c, bool through_command)
 {
+	halthandle_t::init(64);
 	tiny_world_t w(16, 16, 0);
 	furnish(w);
 	spieler_t* const sp = w->get_spieler(0);
@@ -103,6 +105,8 @@ std::string run(tool_case_t const& c, bool through_command)
 	}
 	tool->flags = 0;
 	std::string const bytes = save_of(w, std::string(c.name) + (through_command ? "_command.sve" : "_local.sve"));
+	// The stops go while their handles still lead to them.
+	haltestelle_t::destroy_all(w.get());
 	return bytes;
 }
 
@@ -131,6 +135,8 @@ TEST(tool_command, each_tool_gives_the_same_world_by_command_and_locally)
 		{ "way", wkz_wegebau_t::tool_id, "Road", { koord3d(2, 10, 0) }, koord3d(8, 10, 0), 0 },
 		{ "way_remover", wkz_wayremover_t::tool_id, "1", { koord3d(2, 5, 0) }, koord3d(4, 5, 0), 0 },
 		{ "sign", wkz_roadsign_t::tool_id, "OneWay", {}, koord3d(3, 5, 0), 0 },
+		{ "stop", wkz_station_t::tool_id, "BusStop", {}, koord3d(3, 5, 0), 0 },
+		{ "depot", wkz_depot_t::tool_id, "BusDepot", {}, koord3d(2, 5, 0), 0 },
 	};
 	for (tool_case_t const& c : cases) {
 		SCOPED_TRACE(c.name);

@@ -613,6 +613,7 @@ std::vector<pak_node_t> demo_stations()
 	// platform (here the canopy's colour).
 	pak_building_t platform_kind = kind(3, 34, 1, 2, 3);
 	platform_kind.layouts = 16;
+	platform_kind.underground_mode = 2;  // above and below ground
 	std::vector<draw_t> platform_tiles;
 	for (int l = 0; l < 16; l++) {
 		demo_rgb_t const roof = l & 8 ? demo_rgb_t{ 0.2f, 0.35f, 0.6f } : canopy_red;
@@ -620,6 +621,14 @@ std::vector<pak_node_t> demo_stations()
 		platform_tiles.push_back([=](demo_canvas_t& c) { platform(c, (l & 1) != 0, lift, roof); });
 	}
 	nodes.push_back(building(platform_kind, "Platform", platform_tiles, true));
+
+	// A station only for tunnels.
+	pak_building_t subway = kind(3, 34, 1, 2, 1);
+	subway.layouts = 2;
+	subway.underground_mode = 1;
+	nodes.push_back(building(subway, "SubwayStation", { [=](demo_canvas_t& c) { platform(c, false, 0, canopy_red); },
+	                                                    [=](demo_canvas_t& c) { platform(c, true, 0, canopy_red); } },
+	                         true));
 
 	// A road terminus facing the end of its road: south, east, north, west.
 	pak_building_t terminus = kind(3, 34, 2, 1, 1);
