@@ -19,6 +19,8 @@
 #include "bmp_reader.h"
 #include "boden/grund.h"
 #include "gui/components/location_view.h"
+#include "gui/ding_infowin.h"
+#include "dings/zeiger.h"
 #include "demoset/loaded_set.h"
 #include "tiny_world.h"
 #include "bauer/wegbauer.h"
@@ -218,6 +220,52 @@ TEST_F(xvfb_window, text_in_the_shipped_font_reaches_the_screenshot)
 }
 
 
+
+// An object's information window in a real window: its view sits in the top
+// right corner inside its frame at 64 x 56 and, for a larger tile raster,
+// at 96 x 84, with the window's body around it.
+TEST_F(xvfb_window, an_object_window_shows_its_view_in_the_corner_for_each_raster)
+{
+	// The world first: it selects the headless back end for its clock.
+	reader_scope_t scope;
+	base_set_scope_t base(64);
+	tiny_world_t w(8, 8);
+	grund_besch_t::calc_water_level(w.get(), w->get_climate_table());
+	for (sint16 y = 0; y < 8; y++) {
+		for (sint16 x = 0; x < 8; x++) {
+			w.ground(x, y)->calc_bild();
+		}
+	}
+	zeiger_t marker(w.get(), koord3d(4, 4, w.ground(4, 4)->get_hoehe()), nullptr);
+	ASSERT_TRUE(open_sdl());
+	kolgraph_init(704, 560, false);
+	uint8 const background = 0xD7;
+	display_fillbox_wh(0, 0, 704, 560, background, true);
+	// Reference patches of the frame's and the body's colours.
+	display_fillbox_wh(600, 500, 8, 8, 229, true);
+	display_fillbox_wh(620, 500, 8, 8, 233, true);
+	display_fillbox_wh(640, 500, 8, 8, 230, true);
+	struct case_t { sint16 raster; koord view; koord at; } const cases[] = {
+		{ 64, koord(64, 56), koord(20, 20) }, { 96, koord(96, 84), koord(320, 20) },
+	};
+	sint16 const saved_raster = base_tile_raster_width;
+	for (auto const& c : cases) {
+		base_tile_raster_width = c.raster;
+		ding_infowin_t win(&marker);
+		koord const size = win.get_fenstergroesse();
+		ASSERT_EQ(size.x, c.view.x + 190) << c.raster;
+		win.zeichnen(c.at, size);
+		dr_flush();
+		int const vx = c.at.x + size.x - c.view.x - 10, vy = c.at.y + 16 + 10;
+		EXPECT_EQ(shown_at(vx, vy), shown_at(604, 504)) << c.raster << ": top-left of the view's frame";
+		EXPECT_EQ(shown_at(vx + c.view.x - 1, vy + c.view.y - 1), shown_at(624, 504)) << c.raster << ": bottom-right";
+		EXPECT_EQ(shown_at(vx - 1, vy), shown_at(644, 504)) << c.raster << ": body left of the view";
+		EXPECT_EQ(shown_at(vx + c.view.x, vy), shown_at(644, 504)) << c.raster << ": body right of the view";
+		EXPECT_EQ(shown_at(vx, vy + c.view.y), shown_at(644, 504)) << c.raster << ": body below the view";
+		EXPECT_EQ(shown_at(c.at.x + size.x + 2, vy), shown_at(50, 400)) << c.raster << ": outside the window";
+	}
+	base_tile_raster_width = saved_raster;
+}
 
 // A flush with no changed tile leaves the window as it is (a profile of
 // 600,000 such flushes took minutes when each copied the whole surface);

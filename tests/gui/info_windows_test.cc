@@ -442,6 +442,38 @@ TEST_F(marker_list, the_arrow_moves_the_view_and_the_text_opens_the_marker)
 	EXPECT_EQ(win_count(), 1u);
 }
 
+TEST_F(marker_list, a_long_text_widens_the_rows_and_a_vanished_marker_keeps_its_row_in_grey)
+{
+	std::string const long_text(120, 'W');
+	place(2, 2, 0, long_text.c_str());
+	label_t* const gone = place(3, 3, 0, "short");
+	labellist_frame_t frame(world->get());
+	win_open_at(0, 0, &frame, WIN_PLAIN | WIN_KEEP_FRAME, 169);
+	redraw();
+	labellist_stats_t const& stats = frame.get_stats();
+	EXPECT_GT(stats.get_groesse().x, frame.get_fenstergroesse().x);
+	gui_scrollpane_t& pane = frame.get_scroll_pane();
+	pane.set_scroll_offsets(stats.get_groesse().x, 0);
+	EXPECT_GT(pane.get_scroll_offset_x(), 0);
+
+	// The row stays until the world's count changes; drawn without its text.
+	grund_t* const gr = world->ground(3, 3);
+	gr->obj_remove(gone);
+	{
+		gui_recorder_t rec;
+		pane.set_scroll_offsets(0, 0);
+		redraw();
+		bool grey = false;
+		for (auto const& c : rec.named("display_text_proportional_len_clip")) {
+			grey = grey || (c.text == " (3,3)" && c.args[3] == 215);
+		}
+		EXPECT_TRUE(grey) << rec.log();
+	}
+	gr->obj_add(gone);
+	win_close(&frame);
+	delete gone;
+}
+
 // ---- signs ----
 
 class sign_windows : public gui_world_test_t
