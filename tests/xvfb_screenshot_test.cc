@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <map>
 #include <set>
@@ -18,6 +19,7 @@
 #include "besch/pak_test_support.h"
 #include "bmp_reader.h"
 #include "boden/grund.h"
+#include "boden/wasser.h"
 #include "gui/components/location_view.h"
 #include "gui/ding_infowin.h"
 #include "dings/zeiger.h"
@@ -26,6 +28,8 @@
 #include "bauer/wegbauer.h"
 #include "besch/weg_besch.h"
 #include "gui/gui_frame.h"
+#include "gui/map_frame.h"
+#include "gui/reliefkarte.h"
 #include "gui/welt_gui.h"
 #include "gui/werkzeug_waehler.h"
 #include "gui/kolwin.h"
@@ -601,6 +605,71 @@ TEST_F(xvfb_window, a_city_window_and_a_factory_window_show_their_maps_and_texts
 		}
 	}
 	EXPECT_GT(text, 60) << "the throughput line";
+}
+
+// The minimap window on a 256 x 256 world in a real window: the road and the
+// lake show in their minimap colours at their squares, inside the window.
+TEST_F(xvfb_window, the_minimap_window_shows_a_256_world)
+{
+	tiny_world_t w(256, 256);
+	w.add_players();
+	std::vector<koord> road;
+	for (sint16 x = 10; x < 200; x++) {
+		road.push_back(koord(x, 100));
+	}
+	w.lay_road(road);
+	for (sint16 y = 20; y < 60; y++) {
+		for (sint16 x = 30; x < 90; x++) {
+			w->access(x, y)->kartenboden_setzen(new wasser_t(w.get(), koord3d(x, y, -3)));
+			w->set_grid_hgt(koord(x, y), -3);  // water takes the colour of its grid height
+		}
+	}
+	ASSERT_TRUE(open_sdl());
+	kolgraph_init(704, 560, false);
+	testing::internal::CaptureStderr();
+	bool const loaded = display_load_font(KOL_SHIPPED_FONT);
+	testing::internal::GetCapturedStderr();
+	ASSERT_TRUE(loaded);
+	uint8 const background = 0xD7;
+	display_fillbox_wh(0, 0, 704, 560, background, true);
+	uint8 const water = reliefkarte_t::height_colour(-3, w->get_grundwasser());
+	uint8 const land = reliefkarte_t::height_colour(0, w->get_grundwasser());
+	display_fillbox_wh(660, 500, 8, 8, 208, true);
+	display_fillbox_wh(680, 500, 8, 8, water, true);
+	display_fillbox_wh(660, 520, 8, 8, land, true);
+
+	win_attach_world(w.get());
+	map_frame_t* const window = new map_frame_t(w.get());
+	int const wx = 40, wy = 30;
+	win_open_at(wx, wy, window, WIN_PLAIN, 5);
+	window->set_legend_shown(true);
+	window->set_scale_shown(true);
+	window->set_fenstergroesse(koord(420, 500));
+	window->resize_by(koord(0, 0));
+	win_draw_all();  // the first pass computes the picture for the pane
+	win_draw_all();
+	dr_flush();
+	ASSERT_TRUE(display_snapshot(wx, wy, 420, 500));
+	glob_t found;
+	ASSERT_EQ(glob("screenshot/kolscr*.bmp", 0, nullptr, &found), 0);
+	ASSERT_EQ(found.gl_pathc, 1u);
+	std::string const name = found.gl_pathv[0];
+	globfree(&found);
+	if (char const* keep = getenv("KOL_KEEP_SCREENSHOT")) {
+		std::string const cmd = "cp '" + name + "' '" + keep + "'";
+		EXPECT_EQ(system(cmd.c_str()), 0);
+	}
+
+	koord const map = window->get_scroll_pane().get_pos() + koord((sint16)wx, (sint16)(wy + 16));
+	EXPECT_EQ(shown_at(map.x + 50, map.y + 100), shown_at(664, 504)) << "road";
+	EXPECT_EQ(shown_at_cached(map.x + 199, map.y + 100), shown_at_cached(664, 504)) << "road end";
+	EXPECT_EQ(shown_at_cached(map.x + 60, map.y + 40), shown_at_cached(684, 504)) << "lake";
+	EXPECT_EQ(shown_at_cached(map.x + 150, map.y + 150), shown_at_cached(664, 524)) << "land";
+	EXPECT_NE(shown_at_cached(map.x + 150, map.y + 150), shown_at_cached(5, 5));
+	// The world beyond the window is untouched: the screen's own background.
+	EXPECT_EQ(shown_at_cached(wx + 430, wy + 100), shown_at_cached(5, 5));
+	win_close_all(true);
+	win_attach_world(nullptr);
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "reliefkarte.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "../dataobj/koord3d.h"
 #include "../dataobj/loadsave.h"
 #include "../kolcity.h"
@@ -140,7 +143,7 @@ void reliefkarte_t::karte_to_screen(koord& k) const
 		sint16 const y = (sint16)(k.x / 2 + k.y / 2);
 		k = koord(x, y);
 	}
-	if (zoom_factor == 1) {
+	if (zoom_factor == 1 && zoom_divisor != 1) {  // a division by 1 costs as much as a square
 		k.x = (sint16)(k.x / zoom_divisor);
 		k.y = (sint16)(k.y / zoom_divisor);
 	}
@@ -237,10 +240,20 @@ void reliefkarte_t::plot_square(koord pos, uint8 const colour)
 	pos -= view_offset;
 	if (!isometric) {
 		sint32 const bw = (sint32)bitmap->get_width(), bh = (sint32)bitmap->get_height();
-		for (sint32 y = pos.y < 0 ? 0 : pos.y; y < pos.y + zoom_factor && y < bh; y++) {
-			for (sint32 x = pos.x < 0 ? 0 : pos.x; x < pos.x + zoom_factor && x < bw; x++) {
-				bitmap->to_array()[(size_t)x + (size_t)y * (size_t)bw] = colour;
+		sint32 const x0 = pos.x < 0 ? 0 : pos.x, x1 = std::min<sint32>(pos.x + zoom_factor, bw);
+		sint32 const y0 = pos.y < 0 ? 0 : pos.y, y1 = std::min<sint32>(pos.y + zoom_factor, bh);
+		if (x1 <= x0) {
+			return;
+		}
+		uint8* const data = bitmap->to_array();
+		if (zoom_factor == 1) {
+			if (y0 < y1) {
+				data[(size_t)y0 * (size_t)bw + (size_t)x0] = colour;
 			}
+			return;
+		}
+		for (sint32 y = y0; y < y1; y++) {
+			std::memset(data + (size_t)y * (size_t)bw + (size_t)x0, colour, (size_t)(x1 - x0));
 		}
 		return;
 	}

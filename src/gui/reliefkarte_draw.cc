@@ -57,6 +57,7 @@ char const dock_pattern[] =
 	"X..XXXXX..X"
 	"XXXXXXXXXXX";
 
+// The pattern's top-left pixel goes to (x + 5, y0).
 void draw_pattern(char const* pattern, int x, int y0, uint8 colour)
 {
 	for (int j = 0; j < 11; j++) {
@@ -315,10 +316,10 @@ void reliefkarte_t::draw_stops(koord const offset)
 			}
 			else {
 				if (type & haltestelle_t::airstop) {
-					draw_pattern(air_pattern, p.x + d + 5, std::max(p.y + d - 11, 0), colour);
+					draw_pattern(air_pattern, p.x + d, std::max(p.y + d - 11, 0), colour);
 				}
 				if (type & haltestelle_t::dock) {
-					draw_pattern(dock_pattern, p.x + d + 5, std::max(p.y + d + 2, 0), colour);
+					draw_pattern(dock_pattern, p.x + d, std::max(p.y + d + 2, 0), colour);
 				}
 			}
 		}

@@ -1,0 +1,137 @@
+// The minimap's drawing pass: when the picture is computed again, how stops
+// are marked and named, and the frame of the main view.
+#include <gtest/gtest.h>
+
+#include "gui/reliefkarte.h"
+#include "gui_test_kit.h"
+#include "kolhalt.h"
+#include "kolworld.h"
+#include "tpl/array2d_tpl.h"
+#include "../line_world_fixture.h"
+
+namespace {
+
+class minimap_drawing : public gui_test_t
+{
+protected:
+	void SetUp() override
+	{
+		gui_test_t::SetUp();
+		w = std::make_unique<line_world_t>();
+		m = reliefkarte_t::get_karte();
+		m->isometric = false;
+		while (m->change_zoom(false)) {
+		}
+		while (m->change_zoom(true)) {
+			sint16 d, f;
+			m->get_zoom_factors(d, f);
+			if (d == 1) {
+				break;
+			}
+		}
+		m->set_mode(reliefkarte_t::MODE_TOWNS);
+		m->set_welt(w->world.get());
+		m->set_xy_offset_size(koord(0, 0), m->get_groesse());
+	}
+	void TearDown() override
+	{
+		m->set_welt(nullptr);
+		w.reset();
+		gui_test_t::TearDown();
+	}
+
+	std::unique_ptr<line_world_t> w;
+	reliefkarte_t* m = nullptr;
+};
+
+} // namespace
+
+// Overlay bits alone keep the picture, even right after set_mode; a square
+// bit computes it again.
+TEST_F(minimap_drawing, only_square_bits_compute_the_picture_again)
+{
+	m->zeichnen(koord(0, 0));
+	ASSERT_NE(m->get_bitmap(), nullptr);
+	uint8 const ground = m->get_bitmap()->at(5u, 5u);
+	m->plot_pixel(5, 5, 1);
+	for (uint32 overlay : { reliefkarte_t::MODE_TOWNS | reliefkarte_t::MODE_CITY_LIMIT,
+	                        (uint32)reliefkarte_t::MODE_DEPOTS, (uint32)reliefkarte_t::MODE_STATUS }) {
+		m->set_mode(overlay);
+		EXPECT_TRUE(m->get_needs_recalc());
+		m->zeichnen(koord(0, 0));
+		EXPECT_EQ(m->get_bitmap()->at(5u, 5u), 1) << overlay;
+	}
+	m->set_mode(reliefkarte_t::MODE_STATUS | reliefkarte_t::MODE_FOREST);
+	m->zeichnen(koord(0, 0));
+	EXPECT_EQ(m->get_bitmap()->at(5u, 5u), ground);
+	// A changed view computes it again as well.
+	m->plot_pixel(5, 5, 1);
+	m->set_xy_offset_size(koord(1, 0), m->get_groesse());
+	m->zeichnen(koord(0, 0));
+	EXPECT_EQ(m->get_bitmap()->at(4u, 5u), ground);
+}
+
+
+// With the status mode a small stop is a dot of radius 0 in its status
+// colour with an outline of 1, both one larger above 1:1; the stop nearest
+// the pointer gets its name in a box beside it.
+TEST_F(minimap_drawing, stops_are_marked_by_their_status_and_the_nearest_is_named)
+{
+	halthandle_t const a = w->stop(3);
+	halthandle_t const b = w->stop(4);
+	ASSERT_LT(a->get_capacity(0), 64u);
+	m->set_mode(reliefkarte_t::MODE_STATUS);
+	event_t move(EVC_MOVE);
+	move.pos_x = 6;
+	move.pos_y = 2;
+	m->infowin_event(&move);
+	{
+		gui_recorder_t rec;
+		m->zeichnen(koord(100, 50));
+		EXPECT_TRUE(rec.has("display_filled_circle(103,52,0," + std::to_string(a->get_status_farbe()) + ")"))
+			<< rec.log();
+		EXPECT_TRUE(rec.has("display_circle(103,52,1,240)"));
+		EXPECT_TRUE(rec.has("display_circle(104,52,1,240)"));
+		// Both lie within 2 of the pointer: the later one in the list is named.
+		std::vector<gui_recorder_t::call_t> const boxes = rec.named("display_text_in_bevel_box");
+		ASSERT_EQ(boxes.size(), 1u) << rec.log();
+		EXPECT_EQ(boxes[0].text, b->get_name());
+		EXPECT_EQ(boxes[0].args[0], 104 + 10);
+		EXPECT_EQ(boxes[0].args[1], 52 + 7);
+		EXPECT_EQ(boxes[0].args[5], 215);
+	}
+	m->change_zoom(true);
+	m->set_xy_offset_size(koord(0, 0), m->get_groesse());
+	{
+		gui_recorder_t rec;
+		m->zeichnen(koord(0, 0));
+		EXPECT_TRUE(rec.has("display_filled_circle(6,4,1," + std::to_string(a->get_status_farbe()) + ")"))
+			<< rec.log();
+		EXPECT_TRUE(rec.has("display_circle(6,4,1,240)"));
+	}
+	// A stop removed since the list was filled is left out.
+	haltestelle_t::destroy_halt(b);
+	gui_recorder_t rec;
+	m->zeichnen(koord(0, 0));
+	EXPECT_EQ(rec.named("display_filled_circle").size(), 1u);
+}
+
+
+// The main view's frame: four lines in 171 around its position.
+TEST_F(minimap_drawing, the_main_view_is_framed)
+{
+	gui_recorder_t rec;
+	m->zeichnen(koord(0, 0));
+	std::vector<gui_recorder_t::call_t> frame;
+	for (gui_recorder_t::call_t const& l : rec.named("display_line")) {
+		if (l.args[4] == 171) {
+			frame.push_back(l);
+		}
+	}
+	ASSERT_EQ(frame.size(), 4u) << rec.log();
+	for (size_t i = 0; i < 4; i++) {
+		gui_recorder_t::call_t const& next = frame[(i + 1) % 4];
+		EXPECT_EQ(frame[i].args[2], next.args[0]);
+		EXPECT_EQ(frame[i].args[3], next.args[1]);
+	}
+}
