@@ -19,6 +19,8 @@
 #include "dataobj/umgebung.h"
 #include "dings/gebaeude.h"
 #include "dings/zeiger.h"
+#include "gui/kolwin.h"
+#include "gui/station_building_select.h"
 #include "kolhalt.h"
 #include "kolplan.h"
 #include "kolworld.h"
@@ -262,12 +264,18 @@ bool wkz_station_t::init(karte_t* const welt, spieler_t*)
 	if (!is_local_execution()) {
 		return true;
 	}
-	// With ctrl and no layout the layout chooser window opens once it is
-	// built; until then the placement is automatic.
-	if (besch->get_utyp() == haus_besch_t::generic_extension && besch->get_all_layouts() > 1 && layout >= 0) {
-		cursor_area = koord(besch->get_b(layout), besch->get_h(layout));
-		area_centered = false;
-		return true;
+	if (besch->get_utyp() == haus_besch_t::generic_extension && besch->get_all_layouts() > 1) {
+		if (is_ctrl_pressed() && layout == -1) {
+			// The chooser selects its own stop tool with the layout chosen.
+			win_close_magic(station_building_select_t::MAGIC);
+			win_open(new station_building_select_t(welt, besch), WIN_PLAIN, station_building_select_t::MAGIC);
+			return false;
+		}
+		if (layout >= 0) {
+			cursor_area = koord(besch->get_b(layout), besch->get_h(layout));
+			area_centered = false;
+			return true;
+		}
 	}
 	sint16 const side = (sint16)(2 * welt->get_settings().get_station_coverage() + 1);
 	cursor_area = koord(side, side);

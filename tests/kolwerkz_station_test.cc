@@ -179,6 +179,14 @@ TEST(station_tool, stop_tiles_take_their_layout_from_the_way)
 		EXPECT_TRUE(w.ground(c.k)->get_halt().is_bound());
 		EXPECT_STRNE(w.ground(c.k)->get_halt()->get_name(), "Unknown") << "a new stop is named";
 	}
+	// A tunnel portal and a sloped road take no stop.
+	w.welt()->access(20, 7)->kartenboden_setzen(new tunnelboden_t(w.welt(), w.at(koord(20, 7)), 0));
+	w.ground(koord(22, 9))->set_grund_hang(3);
+	w.way("Road", { koord(20, 7), koord(20, 8) });
+	w.way("Road", { koord(22, 9), koord(22, 10) });
+	ASSERT_TRUE(w.ground(koord(20, 7))->ist_tunnel() && w.ground(koord(20, 7))->hat_weg(road_wt));
+	EXPECT_STREQ(w.station("BusStop", koord(20, 7), w.anna()), "No suitable way on the ground!");
+	EXPECT_STREQ(w.station("BusStop", koord(22, 9), w.anna()), "No suitable way on the ground!");
 	// A depot on the square: no stop there.
 	w.way("Road", { koord(16, 7), koord(17, 7) });
 	wkz_depot_t depot;
