@@ -163,6 +163,9 @@ public:
 	uint8 get_sortby() const { return sortby; }
 	void set_sortby(uint8 s) { sortby = s; freight_text_stale = true; }
 
+	// The stop's information window; a second request raises the open one.
+	void open_info_window();
+
 	// ---- names ----
 	// The text of the first tile's ground: "Unnamed" without tiles, "Unknown"
 	// when that ground carries no text. Not translated.

@@ -10,6 +10,7 @@
 #include "dataobj/translator.h"
 #include "dings/gebaeude.h"
 #include "gui/gui_frame.h"
+#include "gui/halt_info.h"
 #include "gui/kolwin.h"
 #include "kolcity.h"
 #include "kolfab.h"
@@ -283,4 +284,15 @@ char* haltestelle_t::generate_name_near_city(koord const pos, char const* typ, c
 		}
 	}
 	return copy_text("Unnamed");
+}
+
+
+void haltestelle_t::open_info_window()
+{
+	sint32 const magic = magic_halt_info + self.get_id();
+	if (gui_frame_t* const open = win_find_magic(magic)) {
+		win_raise(open, false);
+		return;
+	}
+	win_open(new halt_info_t(welt, self), WIN_PLAIN, magic);
 }

@@ -16,6 +16,7 @@
 #include "gui/gui_frame.h"
 #include "gui/kolwin.h"
 #include "gui/news_sink.h"
+#include "gui/halt_list_frame.h"
 #include "gui/loadsave_frame.h"
 #include "gui/sprachengui.h"
 #include "kolgraph16.h"
@@ -429,6 +430,12 @@ gui_frame_t* wkz_load_t::make_window(karte_t* const welt, spieler_t*)
 gui_frame_t* wkz_save_t::make_window(karte_t* const welt, spieler_t*)
 {
 	return new loadsave_frame_t(welt, false);
+}
+
+
+gui_frame_t* wkz_list_halt_t::make_window(karte_t*, spieler_t* const sp)
+{
+	return new halt_list_frame_t(sp);
 }
 
 

@@ -60,7 +60,8 @@ char const* wkz_abfrage_t::work(karte_t* const welt, spieler_t* const sp, koord3
 		return nullptr;
 	}
 	program_log->message("wkz_abfrage()", "checking map square %s", pos.get_str());
-	// The stops' windows join with those windows; grounds and objects open theirs.
+	// The ground's window opens its stop's first; the objects open theirs.
+	halthandle_t const halt = gr->get_halt();
 	if (!umgebung_t::only_single_info) {
 		gr->zeige_info();
 		for (uint8 i = 0; i < gr->get_top(); i++) {
@@ -87,9 +88,15 @@ char const* wkz_abfrage_t::work(karte_t* const welt, spieler_t* const sp, koord3
 			if (!opened() && label) {
 				label->zeige_info();
 			}
+			if (!opened() && halt.is_bound()) {
+				halt->open_info_window();
+			}
 		}
 		else {
-			if (label) {
+			if (halt.is_bound()) {
+				halt->open_info_window();
+			}
+			if (!opened() && label) {
 				label->zeige_info();
 			}
 			for (int i = gr->get_top() - 1; i >= 0 && !opened(); i--) {

@@ -393,7 +393,13 @@ void grund_t::info(cbuffer_t& buf) const
 
 void grund_t::zeige_info()
 {
-	// A stop's own window opens first once stop windows exist.
+	if (halthandle_t const halt = get_halt(); halt.is_bound()) {
+		uint32 const before = win_count();
+		halt->open_info_window();
+		if (umgebung_t::only_single_info && win_count() != before) {
+			return;
+		}
+	}
 	if (umgebung_t::ground_info || hat_wege()) {
 		win_open_for(this, [this] { return new grund_info_t(this); });
 	}

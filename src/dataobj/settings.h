@@ -180,6 +180,7 @@ public:
 	uint16 get_pak_diagonal_multiplier() const { return pak_diagonal_multiplier; }
 	void set_pak_diagonal_multiplier(uint16 n) { pak_diagonal_multiplier = n; }
 	bool is_seperate_halt_capacities() const { return seperate_halt_capacities; }
+	void set_seperate_halt_capacities(bool on) { seperate_halt_capacities = on; }
 	bool is_avoid_overcrowding() const { return avoid_overcrowding; }
 	void set_avoid_overcrowding(bool b) { avoid_overcrowding = b; }
 	bool is_no_routing_over_overcrowding() const { return no_routing_over_overcrowding; }

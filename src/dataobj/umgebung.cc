@@ -247,6 +247,9 @@ void umgebung_t::rdwr(loadsave_t* file)
 	file->rdwr_bool(townhall_info);
 	file->rdwr_bool(only_single_info);
 	file->rdwr_i8(freight_sort_mode);
+	if (loading && freight_sort_mode > 3) {
+		freight_sort_mode = 1;  // only four orders exist
+	}
 
 	if (v <= 111003) {
 		// Older files kept the mode as a bit number less one.

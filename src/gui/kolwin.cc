@@ -9,6 +9,7 @@
 #include "../dataobj/umgebung.h"
 #include "../dings/zeiger.h"
 #include "../kolevent.h"
+#include "../kolhalt.h"
 #include "../kolgraph16.h"
 #include "../kolmenu.h"
 #include "../kolmenu_toolbar.h"
@@ -21,6 +22,8 @@
 #include "../utils/log.h"
 #include "fabrik_info.h"
 #include "gui_frame.h"
+#include "halt_detail.h"
+#include "halt_info.h"
 #include "kolwin_state.h"
 #include "news_window.h"
 #include "stadt_info.h"
@@ -838,6 +841,9 @@ gui_frame_t* restorable_window(uint32 const id)
 		case 5: return new map_frame_t(attached_world);
 		case stadt_info_t::rdwr_id: return new stadt_info_t(attached_world);
 		case fabrik_info_t::rdwr_id: return new fabrik_info_t(attached_world);
+		// Placeholders: their records open the real windows.
+		case haltestelle_t::magic_halt_info: return new halt_info_t(attached_world);
+		case haltestelle_t::magic_halt_detail: return new halt_detail_t(attached_world);
 		default: break;
 	}
 	if (!is_toolbar_id(id)) {
