@@ -1220,6 +1220,7 @@ class wkz_list_halt_t : public wkz_dialog_t
 public:
 	static constexpr uint16 tool_id = DIALOGE_TOOL | 14;
 	wkz_list_halt_t() : wkz_dialog_t(14, "hl_title", 23, false) {}
+	gui_frame_t* make_window(karte_t*, spieler_t* sp) override;
 };
 
 class wkz_list_convoi_t : public wkz_dialog_t
