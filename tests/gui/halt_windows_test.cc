@@ -18,6 +18,7 @@
 #include "gui/kolwin.h"
 #include "gui_test_kit.h"
 #include "kolconvoi.h"
+#include "kolgraph16_text.h"
 #include "kolhalt.h"
 #include "kolline.h"
 #include "kollinemgmt.h"
@@ -811,4 +812,64 @@ TEST_F(halt_list, the_dialogs_boxes_edit_the_shared_filter)
 	dialog->resize_by(koord(0, 0));
 	EXPECT_EQ(dialog->get_name_input().get_groesse().x, 109);
 	EXPECT_LT(dialog->get_an_pane().get_pos().x, dialog->get_ab_pane().get_pos().x);
+}
+
+
+TEST_F(halt_windows_saved, the_settings_file_gives_an_unknown_sort_mode_as_the_default)
+{
+	umgebung_t::freight_sort_mode = 9;
+	{
+		loadsave_t out;
+		ASSERT_TRUE(out.wr_open(path().c_str(), loadsave_t::xml, "settings", "0.112.4"));
+		umgebung_t::rdwr(&out);
+		EXPECT_EQ(out.close(), nullptr);
+	}
+	umgebung_t::freight_sort_mode = 0;
+	loadsave_t in;
+	ASSERT_TRUE(in.rd_open(path().c_str()));
+	umgebung_t::rdwr(&in);
+	in.close();
+	EXPECT_EQ(umgebung_t::freight_sort_mode, 1);
+}
+
+
+TEST_F(halt_windows, the_query_tool_opens_the_stop_window_in_both_modes)
+{
+	bool const saved = umgebung_t::only_single_info;
+	for (bool const single : { false, true }) {
+		umgebung_t::only_single_info = single;
+		wkz_abfrage_t query;
+		query.work(welt(), w->sp, w->b->get_first_tile_pos3d());
+		ASSERT_NE(info_of(w->b), nullptr) << single;
+		EXPECT_STREQ(info_of(w->b)->get_name(), w->b->get_name());
+		win_close(info_of(w->b));
+	}
+	umgebung_t::only_single_info = saved;
+}
+
+
+TEST_F(halt_windows, the_window_draws_status_passengers_and_goods_every_frame)
+{
+	ware_t pax(warenbauer_t::passenger_goods);
+	pax.amount = 12;
+	pax.set_zielpos(w->b->get_first_tile_pos());
+	pax.set_ziel(w->b);
+	pax.set_zwischenziel(w->b);
+	w->a->store_goods(pax);
+	w->a->book_pax_happy(4);
+	halt_info_t* const win = open_info(w->a, 20, 30);
+	gui_recorder_t rec;
+	redraw();
+	EXPECT_TRUE(rec.has("display_fillbox_wh_clip(30,68,20,4," + std::to_string(w->a->get_status_farbe()) + ",1)"))
+	    << rec.log();
+	cbuffer_t passengers;
+	w->a->write_pax_info(passengers);
+	EXPECT_EQ(std::string(passengers.get_str()).rfind("Passengers 4 ", 0), 0u);
+	bool drawn = false;
+	for (gui_recorder_t::call_t const& call : rec.named("display_multiline_text")) {
+		drawn |= call.text == passengers.get_str() && call.args == std::vector<int>{ 30, 30 + font_line_height + 53, 240 };
+	}
+	EXPECT_TRUE(drawn) << rec.log();
+	EXPECT_GT(win->get_goods_text().len(), 0u);
+	EXPECT_TRUE(win->is_dirty());  // drawn again in the next frame
 }
