@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -872,4 +875,34 @@ TEST_F(halt_windows, the_window_draws_status_passengers_and_goods_every_frame)
 	EXPECT_TRUE(drawn) << rec.log();
 	EXPECT_GT(win->get_goods_text().len(), 0u);
 	EXPECT_TRUE(win->is_dirty());  // drawn again in the next frame
+}
+
+
+TEST_F(halt_list, a_row_draws_name_and_waiting_goods_and_nothing_once_its_stop_is_gone)
+{
+	halt_list_stats_t row(w->b);
+	EXPECT_EQ(row.get_groesse().y, 28);
+	row.set_pos(koord(0, 100));
+	{
+		gui_recorder_t rec;
+		row.zeichnen(koord(5, 0));
+		EXPECT_TRUE(rec.has("display_fillbox_wh_clip(9,106,26,4," + std::to_string(w->b->get_status_farbe()) + ",1)"))
+		    << rec.log();
+		std::vector<gui_recorder_t::call_t> const texts = rec.named("display_text_proportional_len_clip");
+		ASSERT_EQ(texts.size(), 2u) << rec.log();
+		EXPECT_EQ(texts[0].text, "Bravo");
+		EXPECT_EQ((std::vector<int>{ texts[0].args[0], texts[0].args[1] }), (std::vector<int>{ 39, 102 }));
+		cbuffer_t summary;
+		w->b->write_short_freight_info(summary);
+		EXPECT_EQ(texts[1].text, summary.get_str());
+		EXPECT_EQ((std::vector<int>{ texts[1].args[0], texts[1].args[1] }), (std::vector<int>{ 39, 114 }));
+	}
+	haltestelle_t::destroy_halt(w->b);
+	gui_recorder_t rec;
+	row.zeichnen(koord(5, 0));
+	EXPECT_TRUE(rec.calls.empty()) << rec.log();
+	event_t ev;
+	ev.event_class = EVC_RELEASE;
+	ev.event_code = MOUSE_LEFT;
+	EXPECT_FALSE(row.infowin_event(&ev));
 }
