@@ -14,6 +14,7 @@
 #include "../dataobj/translator.h"
 #include "../dataobj/umgebung.h"
 #include "../dataobj/xml_tag.h"
+#include "../gui/kolwin.h"
 #include "../utils/cbuffer.h"
 #include "../utils/kolassert.h"
 #include "../kolfab.h"
@@ -639,11 +640,22 @@ void gebaeude_t::info(cbuffer_t& buf) const
 
 void gebaeude_t::zeige_info()
 {
-	// Factory, finance and city windows open here once windows exist.
-	if (get_fabrik() || !tile || tile->get_besch()->ist_ohne_info()) {
+	if (fabrik_t* const fab = get_fabrik()) {
+		fab->zeige_info();
 		return;
 	}
-	if (!ist_firmensitz() && !ist_rathaus()) {
+	if (!tile) {
+		return;
+	}
+	uint32 const open = win_count();
+	bool const special = ist_firmensitz() || ist_rathaus();
+	// A headquarters opens its owner's finances window here once that window exists.
+	if (ist_rathaus()) {
+		if (stadt_t* const city = welt->find_nearest_city(get_pos().get_2d())) {
+			city->zeige_info();
+		}
+	}
+	if (!tile->get_besch()->ist_ohne_info() && (!special || (umgebung_t::townhall_info && win_count() == open))) {
 		get_first_tile()->ding_t::zeige_info();
 	}
 }

@@ -506,8 +506,11 @@ sint32 win_magic_of(void const* const object)
 {
 	uint64 const address = (uint64)(uintptr_t)object;
 	uint32 const folded = (uint32)(address ^ (address >> 32));
-	// Fixed magics and the rdwr ids all lie below 0x40000; -1 means none.
-	return (folded < 0x40000u || folded == 0xFFFFFFFFu) ? (sint32)(folded | 0x40000000u) : (sint32)folded;
+	// Fixed magics, stop windows and the rdwr ids all lie below 0x80000; -1 means none.
+	if (folded == 0xFFFFFFFFu) {
+		return (sint32)0xBFFFFFFFu;
+	}
+	return (sint32)(folded < 0x80000u ? folded | 0x40000000u : folded);
 }
 
 

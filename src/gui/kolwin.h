@@ -36,7 +36,7 @@ gui_frame_t* win_find_magic(sint32 magic);
 // window of that magic is open already or the window is not open.
 bool win_set_magic(gui_frame_t* gui, sint32 magic);
 // The magic of the window that shows an object: derived from its address,
-// never 0, -1 or one of the fixed small numbers below 0x40000.
+// never 0, -1 or one of the fixed numbers below 0x80000.
 sint32 win_magic_of(void const* object);
 gui_frame_t* win_top_frame();
 gui_komponente_t* win_focus_component();

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "boden/grund.h"
+#include "dings/gebaeude.h"
 #include "gui/kolwin.h"
 #include "gui/reliefkarte.h"
 #include "gui/stadt_info.h"
@@ -156,7 +158,10 @@ TEST_F(city_window, clicks_on_the_maps_move_the_view)
 TEST_F(city_window, statistics_buttons_and_their_curves)
 {
 	stadt_t* const city = make_world(32, 24);
-	stadt_info_t* win = open(city);
+	// The query of the town hall opens the city's window.
+	w->welt()->lookup_kartenboden(city->get_pos())->find<gebaeude_t>()->zeige_info();
+	stadt_info_t* win = dynamic_cast<stadt_info_t*>(win_find_magic(win_magic_of(city)));
+	ASSERT_NE(win, nullptr);
 	win->set_fenstergroesse(koord(400, 256));
 	win->resize_by(koord(0, 0));
 	EXPECT_EQ(win->get_curve_button(4).get_pos(), koord(2, (sint16)(256 - 64 + 16 - 1)));
@@ -184,7 +189,6 @@ TEST_F(city_window, growth_switch_and_rename_are_tool_commands)
 	// The tables before the object data's builders join them.
 	create_tool_tables();
 	stadt_t* const city = make_world(32, 24);
-	std::string const old_name = city->get_name();
 	{
 		tool_recorder_t tools(true);
 		stadt_info_t* const win = open(city);

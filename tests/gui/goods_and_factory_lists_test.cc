@@ -270,6 +270,20 @@ TEST_F(factory_list, ties_keep_the_world_order_in_both_directions)
 }
 
 
+// Production figures whose product leaves 32 bits still sort by size.
+TEST_F(factory_list, large_productions_compare_in_64_bits)
+{
+	fabrik_t* const big = w->place("Coal Mine", koord(2, 2), -1, 0, false);
+	fabrik_t* const small = w->place("Coal Mine", koord(8, 2), -1, 0, false);
+	big->set_base_production((1 << 23) + 1);
+	small->set_base_production(1000);
+	ASSERT_GT((sint64)big->get_base_production() * big->get_prodfactor(), (sint64)0x7FFFFFFF);
+	factorylist_frame_t::set_sortierung(factorylist::by_maxprod);
+	factorylist_frame_t f(welt());
+	EXPECT_EQ(rows(f), (std::vector<fabrik_t*>{ small, big }));
+}
+
+
 // The list is 210 wide and a row per factory high; a factory built while it
 // is open shows at the next drawing. A press and release on a row's button
 // column moves the view to the factory, a right click anywhere does too.
@@ -298,5 +312,9 @@ TEST_F(factory_list, follows_the_world_and_moves_the_view_from_its_rows)
 	click(200, row_y + font_line_height + 1, MOUSE_RIGHT);
 	EXPECT_EQ(welt()->get_world_position(), welt()->calc_world_position(second->get_pos()));
 	EXPECT_EQ(second, near);
+	// A press and release on the text opens the factory's window.
+	advance(1000);
+	click(200, row_y);
+	EXPECT_NE(win_find_magic(win_magic_of(first)), nullptr);
 	win_close(f);
 }

@@ -78,6 +78,31 @@ protected:
 } // namespace
 
 
+// An object's magic never falls on "none", 0 or the fixed magics of
+// windows and saved records; a taken magic is not given to a second window.
+TEST(window_magics, of_objects_stay_clear_of_the_fixed_numbers)
+{
+	for (uint64 const address : { 0x0ull, 0x1Aull, 0x201F0ull, 0x4000Full, 0xFFFFFFFFull, 0x100000005ull, 0x7FFF00001234ull }) {
+		sint32 const m = win_magic_of(reinterpret_cast<void const*>((uintptr_t)address));
+		EXPECT_TRUE(m != 0 && m != -1 && (m < 0 || m >= 0x80000)) << std::hex << address << " " << m;
+	}
+	EXPECT_NE(win_magic_of(reinterpret_cast<void const*>((uintptr_t)0x12345678)),
+	          win_magic_of(reinterpret_cast<void const*>((uintptr_t)0x12345679)));
+}
+
+
+TEST_F(info_window_records, a_magic_in_use_is_not_taken_twice)
+{
+	city->zeige_info();
+	mine->zeige_info();
+	gui_frame_t* const c = win_find_magic(win_magic_of(city));
+	EXPECT_FALSE(win_set_magic(c, win_magic_of(mine)));
+	EXPECT_EQ(win_find_magic(win_magic_of(city)), c);
+	EXPECT_TRUE(win_set_magic(c, 4711));
+	EXPECT_EQ(win_find_magic(4711), c);
+}
+
+
 // Both windows come back with their state in binary and XML, under their
 // objects again, so that renames and removals reach them.
 TEST_F(info_window_records, come_back_under_their_objects_in_binary_and_xml)
