@@ -1,0 +1,41 @@
+// What the world reports to the minimap: convoys entering and leaving squares.
+#include <gtest/gtest.h>
+
+#include "bauer/vehikelbauer.h"
+#include "gui/reliefkarte.h"
+#include "tpl/array2d_tpl.h"
+#include "../vehicle/convoy_vehicle_fixture.h"
+
+// The first vehicle of a convoy marks the square it enters, the last one
+// clears the square it leaves; the vehicles between report nothing.
+TEST(minimap_reports, convoys_entering_and_leaving_recolour_their_squares)
+{
+	convoy_vehicle_world_t w;
+	w.lay({ koord(2, 5), koord(3, 5) }, w.way("Road100"));
+	reliefkarte_t* const m = reliefkarte_t::get_karte();
+	m->isometric = false;
+	m->set_mode(reliefkarte_t::MODE_TOWNS);
+	m->set_welt(w.world.get());
+	m->set_xy_offset_size(koord(0, 0), m->get_groesse());
+	m->recalc_relief();
+	auto shown = [&](sint16 x, sint16 y) {
+		koord k(x, y);
+		m->karte_to_screen(k);
+		return m->get_bitmap()->at(k);
+	};
+	ASSERT_EQ(shown(2, 5), 208);
+	vehikel_t* const bus =
+		vehikelbauer_t::baue(w.ground(2, 5)->get_pos(), w.player(), nullptr, vehikelbauer_t::get_info("Bus"));
+	struct case_t { bool first, last; uint8 entered, left; };
+	for (case_t const c : { case_t{ true, true, 171, 208 }, case_t{ false, false, 208, 208 },
+	                        case_t{ true, false, 171, 171 }, case_t{ false, true, 171, 208 } }) {
+		bus->set_erstes(c.first);
+		bus->set_letztes(c.last);
+		bus->betrete_feld();
+		EXPECT_EQ(shown(2, 5), c.entered) << c.first << c.last;
+		bus->verlasse_feld();
+		EXPECT_EQ(shown(2, 5), c.left) << c.first << c.last;
+	}
+	delete bus;
+	m->set_welt(nullptr);
+}
