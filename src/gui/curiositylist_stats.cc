@@ -28,14 +28,6 @@ char const* translated_name(gebaeude_t const* gb)
 } // namespace
 
 
-bool compare_curiosities::operator()(gebaeude_t const* a, gebaeude_t const* b) const
-{
-	sint64 const c = mode == curiositylist::by_paxlevel ? (sint64)a->get_passagier_level() - b->get_passagier_level()
-	                                                    : (sint64)strcasecmp(translated_name(a), translated_name(b));
-	return reverse ? c > 0 : c < 0;
-}
-
-
 curiositylist_stats_t::curiositylist_stats_t(karte_t* const w, curiositylist::sort_mode_t const m, bool const r) :
 	world(w), sort_mode(m), reverse(r)
 {
