@@ -3,6 +3,7 @@
 // objects, and the commands they send.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "besch/roadsign_besch.h"
@@ -20,6 +21,8 @@
 #include "gui/privatesign_info.h"
 #include "gui/trafficlight_info.h"
 #include "kolevent.h"
+#include "kolhalt.h"
+#include "kolmenu.h"
 #include "kolgraph16_images.h"
 #include "kolgraph16_text.h"
 #include "kolwerkz.h"
@@ -27,6 +30,7 @@
 #include "player/spieler.h"
 #include "utils/cbuffer.h"
 #include "../dings/dings_fixture.h"
+#include "../goods_fixture.h"
 #include "gui_test_kit.h"
 
 namespace {
@@ -226,6 +230,47 @@ TEST_F(ground_info_window, two_windows_keep_their_own_texts_and_follow_a_new_way
 	ASSERT_NE(ga, nullptr);
 	EXPECT_EQ(const_cast<location_view_t&>(ga->get_view()).get_location(), with_road->get_pos());
 	EXPECT_EQ(a->get_weltpos(false), with_road->get_pos());
+}
+
+// A stop's square: the stop's window first, and with single windows only that.
+class ground_and_stop_windows : public gui_test_t
+{
+protected:
+	void SetUp() override
+	{
+		gui_test_t::SetUp();
+		goods = std::make_unique<goods_fixture_t>(0, 3);
+		world = std::make_unique<tiny_world_t>(8, 8);
+		world->add_players();
+		win_attach_world(world->get());
+		create_tool_tables();
+	}
+	void TearDown() override
+	{
+		reset_gui_state();
+		free_tool_tables();
+		world.reset();
+		goods.reset();
+		gui_test_t::TearDown();
+	}
+
+	std::unique_ptr<goods_fixture_t> goods;
+	std::unique_ptr<tiny_world_t> world;
+};
+
+TEST_F(ground_and_stop_windows, a_stop_square_opens_the_ground_window_only_without_single_windows)
+{
+	world->lay_road({ koord(2, 2), koord(2, 3) });
+	halthandle_t const stop = goods_stop(*world, koord(2, 2), world->player(0));
+	grund_t* const gr = world->ground(2, 2);
+	wkz_abfrage_t query;
+	for (bool single : { false, true }) {
+		flag_scope_t<bool> one(umgebung_t::only_single_info, single);
+		query.work(world->get(), world->player(0), gr->get_pos());
+		EXPECT_NE(win_find_magic(haltestelle_t::magic_halt_info + stop.get_id()), nullptr) << single;
+		EXPECT_EQ(win_find_magic(win_magic_of(gr)) != nullptr, !single) << single;
+		win_close_all(true);
+	}
 }
 
 // ---- markers ----
