@@ -27,6 +27,7 @@
 #include "kolwerkz.h"
 #include "kolworld.h"
 #include "pakwriter/pak_buildings.h"
+#include "pakwriter/pak_ways.h"
 #include "player/spieler.h"
 #include "utils/kolstring.h"
 
@@ -761,4 +762,46 @@ TEST(find_nearby_halt, the_square_then_the_way_then_the_ring)
 	EXPECT_EQ(find_nearby_halt(w.bert(), w.welt(), w.at(koord(10, 10)), 1, 1), foreign);
 	halthandle_t const open = stop_at(koord(13, 10), w.publik());
 	EXPECT_EQ(find_nearby_halt(w.anna(), w.welt(), w.at(koord(13, 10)), 1, 1), open) << "a public square is joined";
+}
+
+
+// With the timeline a depot shows its icon only between its introduction
+// and its retirement; without it always; never for the public player.
+TEST(depot_tool, icons_follow_the_timeline)
+{
+	building_set_t set;
+	struct kind_t { char const* name; uint16 intro, retire; bool now; };
+	kind_t const kinds[] = {
+		{ "Future", 2100 * 12, 2200 * 12, false },
+		{ "Retired", 1800 * 12, 1920 * 12, false },
+		{ "Current", 1900 * 12, 2999 * 12, true },
+	};
+	std::vector<pak_node_t> nodes;
+	for (kind_t const& k : kinds) {
+		pak_building_t b;
+		b.gtyp = 3;
+		b.utyp = haus_besch_t::depot;
+		b.extra_data = road_wt;
+		b.intro = k.intro;
+		b.retire = k.retire;
+		pak_node_t const cursor = tool_cursor_node(k.name, true);
+		nodes.push_back(building_node(b, k.name, simple_tiles(1), &cursor));
+	}
+	ASSERT_TRUE(set.read(std::move(nodes)));
+	tiny_world_t w;
+	w.add_players();
+	ASSERT_TRUE(w->use_timeline());
+	ASSERT_EQ(w->get_timeline_year_month(), 1930 * 12);
+	for (bool const timeline : { true, false }) {
+		w->get_settings().set_use_timeline(timeline ? 2 : 0);
+		for (kind_t const& k : kinds) {
+			wkz_depot_t tool;
+			tool.set_default_param(k.name);
+			uint16 const icon = set.get(k.name)->get_cursor()->get_bild_nr(1);
+			ASSERT_NE(icon, 0xFFFF) << k.name;
+			EXPECT_EQ(tool.get_icon(w.player(0)), !timeline || k.now ? icon : 0xFFFF) << k.name << " timeline " << timeline;
+			EXPECT_EQ(tool.get_icon(w.player(1)), 0xFFFF) << k.name;
+			EXPECT_EQ(tool.get_icon(nullptr), 0xFFFF) << k.name;
+		}
+	}
 }
