@@ -80,34 +80,21 @@ halt_detail_t::~halt_detail_t()
 
 void halt_detail_t::clear_content()
 {
-	for (slist_tpl<button_t*>* const list : { &place_buttons }) {
-		for (button_t* b : *list) {
+	for (slist_tpl<button_t*>* const list : { &place_buttons, &line_buttons, &convoy_buttons }) {
+		for (button_t* const b : *list) {
 			details_container.remove_komponente(b);
 			delete b;
 		}
 		list->clear();
 	}
-	for (gui_label_t* l : line_labels) {
-		details_container.remove_komponente(l);
-		delete l;
+	for (slist_tpl<gui_label_t*>* const list : { &line_labels, &convoy_labels }) {
+		for (gui_label_t* const l : *list) {
+			details_container.remove_komponente(l);
+			delete l;
+		}
+		list->clear();
 	}
-	line_labels.clear();
-	for (button_t* b : line_buttons) {
-		details_container.remove_komponente(b);
-		delete b;
-	}
-	line_buttons.clear();
-	for (gui_label_t* l : convoy_labels) {
-		details_container.remove_komponente(l);
-		delete l;
-	}
-	convoy_labels.clear();
-	for (button_t* b : convoy_buttons) {
-		details_container.remove_komponente(b);
-		delete b;
-	}
-	convoy_buttons.clear();
-	for (char* name : label_names) {
+	for (char* const name : label_names) {
 		delete[] name;
 	}
 	label_names.clear();

@@ -157,7 +157,9 @@ halt_info_t::halt_info_t(karte_t* const w) :
 
 halt_info_t::~halt_info_t()
 {
-	if (stop.is_bound() && name_buffer[0] != 0) {
+	// A stop being removed closes its window after giving up its tiles: a
+	// rename then would only travel to every copy and be dropped there.
+	if (stop.is_bound() && stop->has_tiles() && name_buffer[0] != 0) {
 		send_rename();
 	}
 }

@@ -278,6 +278,19 @@ TEST_F(halt_windows, the_name_field_renames_through_the_tool_by_its_three_rules)
 }
 
 
+TEST_F(halt_windows, a_stop_removed_with_its_name_changed_sends_no_rename)
+{
+	tool_recorder_t rec;
+	halt_info_t* const win = open_info(w->b);
+	gui_textinput_t& in = win->get_name_input();
+	click_on(in, koord(in.get_groesse().x - 2, 4));
+	key('Q');
+	haltestelle_t::destroy_halt(w->b);
+	EXPECT_EQ(win_count(), 0u);
+	EXPECT_TRUE(rec.commands.empty());
+}
+
+
 TEST_F(halt_windows, a_rename_runs_for_the_player_at_the_controls)
 {
 	tool_recorder_t rec(true);  // the tools run
