@@ -35,9 +35,11 @@
 #include "gui/kolwin.h"
 #include "dataobj/settings.h"
 #include "gui/fabrik_info.h"
+#include "gui/halt_info.h"
 #include "gui/stadt_info.h"
 #include "kolcity.h"
 #include "factory_world_fixture.h"
+#include "stop_world_fixture.h"
 #include "kolmenu_toolbar.h"
 #include "kolworld.h"
 #include "player/spieler.h"
@@ -670,6 +672,57 @@ TEST_F(xvfb_window, the_minimap_window_shows_a_256_world)
 	EXPECT_EQ(shown_at_cached(wx + 430, wy + 100), shown_at_cached(5, 5));
 	win_close_all(true);
 	win_attach_world(nullptr);
+}
+
+// A stop's information window in a real window: the status indicator in the
+// stop's colour, the capacity and passenger lines, and the framed view.
+TEST_F(xvfb_window, a_stop_window_shows_its_status_capacity_and_view)
+{
+	stop_world_t w;  // picks the headless back end: it comes before the window
+	ASSERT_TRUE(open_sdl());
+	kolgraph_init(704, 560, false);
+	testing::internal::CaptureStderr();
+	ASSERT_TRUE(display_load_font(KOL_SHIPPED_FONT));
+	testing::internal::GetCapturedStderr();
+	karte_t* const welt = w.world.get();
+	win_attach_world(welt);
+	struct windows_t
+	{
+		~windows_t()
+		{
+			win_close_all(true);
+			win_attach_world(nullptr);
+		}
+	} windows;
+	w.a->open_info_window();
+	halt_info_t* const win = dynamic_cast<halt_info_t*>(win_find_magic(haltestelle_t::magic_halt_info + w.a.get_id()));
+	ASSERT_NE(win, nullptr);
+	int const wx = 10, wy = 20;
+	win_move_to(win, wx, wy);
+	int const ref_x = 600, ref_y = 500;
+	display_fillbox_wh(0, 0, 704, 560, 0xD7, true);
+	win_draw_all();
+	display_fillbox_wh(ref_x, ref_y, 8, 8, w.a->get_status_farbe(), true);
+	display_fillbox_wh(ref_x + 20, ref_y, 8, 8, 229, true);
+	dr_flush();
+	ASSERT_TRUE(display_snapshot(0, 0, 704, 560));
+	bmp_picture_t shot;
+	ASSERT_TRUE(newest_screenshot(shot, "KOL_KEEP_STOP_SCREENSHOT"));
+	EXPECT_EQ(shot.at(wx + 10 + 10, wy + 38 + 2), shot.at(ref_x + 2, ref_y + 2)) << "the status indicator";
+	uint32_t const body = shot.at(wx + 4, wy + 16 + 30);
+	auto inked = [&](int y0, int height) {
+		int n = 0;
+		for (int y = y0; y < y0 + height; y++) {
+			for (int x = wx + 10; x < wx + 200; x++) {
+				n += shot.at(x, y) != body;
+			}
+		}
+		return n;
+	};
+	EXPECT_GT(inked(wy + 50, font_line_height), 40) << "the capacity line";
+	EXPECT_GT(inked(wy + font_line_height + 53, font_line_height), 40) << "the passenger line";
+	koord const view = koord((sint16)wx, (sint16)(wy + 16)) + koord(win->get_fenstergroesse().x - 64 - 10, 21);
+	EXPECT_EQ(shot.at(view.x, view.y), shot.at(ref_x + 22, ref_y + 2)) << "the view's frame";
 }
 
 } // namespace
