@@ -52,6 +52,10 @@ struct stop_world_t
 		b = goods_stop(world, koord(12, 4), sp);
 		c = goods_stop(world, koord(7, 2), sp);
 		d = goods_stop(world, koord(8, 4), other);
+		a->set_name("Alpha Square");
+		b->set_name("Bravo");
+		c->set_name("Charlie");
+		d->set_name("Delta");
 		grund_t* const gr = world.ground(1, 4);
 		depot = new strassendepot_t(world.get(), gr->get_pos(), sp, nullptr);
 		gr->obj_add(depot);

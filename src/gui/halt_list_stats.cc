@@ -81,7 +81,12 @@ void halt_list_stats_t::zeichnen(koord const offset)
 	cbuffer_t& buf = summary_buffer();
 	buf.clear();
 	halt->write_short_freight_info(buf);
-	display_text_proportional_len_clip(x + 34, y2, buf.get_str(), DT_DIRTY | DT_CLIP, 240, -1);
+	// One line: the summary's closing line break is not drawn as a glyph.
+	long len = (long)buf.len();
+	if (len > 0 && buf.get_str()[len - 1] == '\n') {
+		len--;
+	}
+	display_text_proportional_len_clip(x + 34, y2, buf.get_str(), DT_DIRTY | DT_CLIP, 240, len);
 }
 
 

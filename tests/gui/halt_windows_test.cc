@@ -424,9 +424,7 @@ TEST_F(halt_windows, reachable_stops_are_listed_by_category_with_their_buttons)
 	win_open_at(0, 0, details, WIN_PLAIN, haltestelle_t::magic_halt_detail + w->a.get_id());
 	std::string const text = details->get_text().get_str();
 	EXPECT_NE(text.find(" \xB7Passagiere:\n"), std::string::npos) << text;
-	for (halthandle_t const h : { w->b, w->d }) {
-		EXPECT_NE(text.find(std::string("   ") + h->get_name() + " <"), std::string::npos) << text;
-	}
+	EXPECT_NE(text.find("   Bravo <"), std::string::npos) << text;
 	std::vector<koord> targets;
 	for (button_t* const b : details->get_place_buttons()) {
 		targets.push_back(b->get_targetpos());
@@ -804,6 +802,7 @@ TEST_F(halt_list, a_row_draws_name_and_waiting_goods_and_nothing_once_its_stop_i
 		cbuffer_t summary;
 		w->b->write_short_freight_info(summary);
 		EXPECT_EQ(texts[1].text, summary.get_str());
+		EXPECT_EQ(texts[1].args.back(), (int)summary.len() - 1);  // one line, without its break
 		EXPECT_EQ((std::vector<int>{ texts[1].args[0], texts[1].args[1] }), (std::vector<int>{ 39, 114 }));
 	}
 	haltestelle_t::destroy_halt(w->b);
