@@ -18,6 +18,9 @@
 #include "gui/news_sink.h"
 #include "gui/halt_list_frame.h"
 #include "gui/loadsave_frame.h"
+#include "gui/farbengui.h"
+#include "gui/ki_kontroll.h"
+#include "gui/money_frame.h"
 #include "gui/sprachengui.h"
 #include "kolgraph16.h"
 #include "koldings.h"
@@ -411,6 +414,29 @@ gui_frame_t* wkz_minimap_t::make_window(karte_t* const welt, spieler_t*)
 gui_frame_t* wkz_language_t::make_window(karte_t*, spieler_t*)
 {
 	return new sprachengui_t();
+}
+
+
+gui_frame_t* wkz_finances_t::make_window(karte_t*, spieler_t* const sp)
+{
+	return sp ? new money_frame_t(sp) : nullptr;
+}
+
+
+bool wkz_players_t::init(karte_t* const welt, spieler_t*)
+{
+	gui_frame_t* const window = new ki_kontroll_t(welt);
+	if (win_open_at(272, 160, window, WIN_PLAIN, ki_kontroll_t::MAGIC) < 0) {
+		delete window;
+	}
+	return false;
+}
+
+
+gui_frame_t* wkz_playercolor_t::make_window(karte_t* const welt, spieler_t* const sp)
+{
+	spieler_t* const player = sp ? sp : welt->get_active_player();
+	return player ? new farbengui_t(player) : nullptr;
 }
 
 

@@ -1058,7 +1058,9 @@ class wkz_change_player_t : public werkzeug_t
 public:
 	static constexpr uint16 tool_id = SIMPLE_TOOL | 28;
 	wkz_change_player_t() : werkzeug_t(tool_id) {}
-	bool init(karte_t*, spieler_t*) override { return false; }
+	// "a,n,v" switches computer player n on (v not 0) or off; "c,n,c1,c2"
+	// gives the sender, player n, the colours c1 and c2.
+	bool init(karte_t* welt, spieler_t* sp) override;
 };
 
 class wkz_change_traffic_light_t : public werkzeug_t
@@ -1147,6 +1149,9 @@ class wkz_finances_t : public wkz_dialog_t
 public:
 	static constexpr uint16 tool_id = DIALOGE_TOOL | 5;
 	wkz_finances_t() : wkz_dialog_t(5, "Finanzen", 28, true) {}
+
+protected:
+	gui_frame_t* make_window(karte_t* welt, spieler_t* sp) override;
 };
 
 class wkz_players_t : public wkz_dialog_t
@@ -1154,6 +1159,8 @@ class wkz_players_t : public wkz_dialog_t
 public:
 	static constexpr uint16 tool_id = DIALOGE_TOOL | 6;
 	wkz_players_t() : wkz_dialog_t(6, "Spielerliste", 8, false) {}
+	// Opens at its own place.
+	bool init(karte_t* welt, spieler_t* sp) override;
 };
 
 class wkz_displayoptions_t : public wkz_dialog_t
@@ -1185,6 +1192,9 @@ class wkz_playercolor_t : public wkz_dialog_t
 public:
 	static constexpr uint16 tool_id = DIALOGE_TOOL | 10;
 	wkz_playercolor_t() : wkz_dialog_t(10, "Farbe", 6, false) {}
+
+protected:
+	gui_frame_t* make_window(karte_t* welt, spieler_t* sp) override;
 };
 
 class wkz_jump_t : public wkz_dialog_t

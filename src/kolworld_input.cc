@@ -8,6 +8,7 @@
 #include "dings/zeiger.h"
 #include "gui/gui_frame.h"
 #include "gui/kolwin.h"
+#include "gui/password_frame.h"
 #include "kolevent.h"
 #include "kolgraph16.h"
 #include "kolintr.h"
@@ -51,9 +52,11 @@ void karte_t::set_werkzeug(werkzeug_t* const tool, spieler_t* const sp)
 	bool const exempt = network_safe || tool->is_scripted() || tool->get_id() == (werkzeug_t::SIMPLE_TOOL | 0x1C)
 	                    || tool->get_id() == (werkzeug_t::SIMPLE_TOOL | 0x20) || !sp;
 	if (sp && sp->is_locked() && !exempt) {
-		// The password window comes with the player windows; until then a
-		// locked player cannot select a tool that changes the world.
-		program_log->message("karte_t::set_werkzeug()", "player %i is locked", sp->get_player_nr());
+		// The player must be unlocked first; the tool is not selected.
+		password_frame_t* const window = new password_frame_t(sp);
+		if (win_open_at(-1, -1, window, WIN_PLAIN, 140 + sp->get_player_nr()) < 0) {
+			delete window;
+		}
 		return;
 	}
 	tool->flags |= (uint8)(get_last_control_shift() & (werkzeug_t::WFL_SHIFT | werkzeug_t::WFL_CTRL));

@@ -10,6 +10,7 @@
 #include "dataobj/umgebung.h"
 #include "dataobj/network.h"
 #include "dataobj/nwc_chg_player.h"
+#include "gui/ki_kontroll.h"
 #include "gui/news_sink.h"
 #include "kolmesg.h"
 #include "player/spieler.h"
@@ -85,7 +86,7 @@ void karte_t::request_player_change(uint8 kind, uint8 nr, uint16 param, bool unl
 	}
 	bool const public_unlocked = (spieler[1] && !spieler[1]->is_locked()) || unlocked;
 	apply_player_change(kind, nr, param, public_unlocked, true);
-	// The player list window refreshes its rows here with the windows.
+	ki_kontroll_t::update_open_window();
 }
 
 

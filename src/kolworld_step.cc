@@ -16,6 +16,7 @@
 #include "boden/wege/weg.h"
 #include "dings/pumpe.h"
 #include "dings/senke.h"
+#include "gui/ki_kontroll.h"
 #include "dataobj/loadsave.h"
 #include "dataobj/powernet.h"
 #include "dataobj/umgebung.h"
@@ -286,6 +287,7 @@ void karte_t::neuer_monat()
 			dissolve_player(i);
 		}
 	}
+	ki_kontroll_t::update_open_window();
 	INT_CHECK("kolworld_step");
 	// The stops' monthly work, each with an interrupt check, and the depot
 	// windows' lists join here with the stops and the depots.

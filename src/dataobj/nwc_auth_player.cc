@@ -1,5 +1,6 @@
 #include "nwc_auth_player.h"
 
+#include "../gui/ki_kontroll.h"
 #include "../kolworld.h"
 #include "../player/spieler.h"
 #include "../platform/kolsys.h"
@@ -42,6 +43,7 @@ bool nwc_auth_player_t::execute(karte_t* welt)
 	uint32 const client = get_sending_client();
 	if (!network_is_server() || (client == 0 && player_nr == ANSWER)) {
 		apply_mask(welt, unlock);
+		ki_kontroll_t::update_open_window();
 		return true;
 	}
 	// Only those in the game, and the administrator, may give a password.
@@ -49,6 +51,7 @@ bool nwc_auth_player_t::execute(karte_t* welt)
 	    || (socket_list_t::is_valid_client_id(client) && socket_list_t::get_client(client).state == socket_info_t::admin)) {
 		check_password(welt, client);
 	}
+	ki_kontroll_t::update_open_window();
 	return true;
 }
 

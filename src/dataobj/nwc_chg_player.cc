@@ -1,5 +1,6 @@
 #include "nwc_chg_player.h"
 
+#include "../gui/ki_kontroll.h"
 #include "../kolworld.h"
 #include "../utils/kolstring.h"
 #include "../utils/log.h"
@@ -73,6 +74,7 @@ void nwc_chg_player_t::do_command(karte_t* welt)
 	if (action == karte_t::CHANGE_CREATE || action == karte_t::CHANGE_DELETE) {
 		socket_list_t::unlock_player_all(player_nr, true, 0xFFFFFFFFu);
 	}
+	ki_kontroll_t::update_open_window();
 }
 
 

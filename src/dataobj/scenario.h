@@ -57,6 +57,7 @@ public:
 	void update_texts();
 	dynamic_string const& get_result_text() const { return result_text; }
 	dynamic_string const& get_goal_text() const { return goal_text; }
+	dynamic_string& get_short_description() { return short_description; }
 
 	// Turns of the map by 90 degrees since the scenario began, modulo 4.
 	uint8 get_rotation() const { return rotation; }

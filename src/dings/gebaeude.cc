@@ -15,6 +15,7 @@
 #include "../dataobj/umgebung.h"
 #include "../dataobj/xml_tag.h"
 #include "../gui/kolwin.h"
+#include "../gui/money_frame.h"
 #include "../utils/cbuffer.h"
 #include "../utils/kolassert.h"
 #include "../kolfab.h"
@@ -649,7 +650,12 @@ void gebaeude_t::zeige_info()
 	}
 	uint32 const open = win_count();
 	bool const special = ist_firmensitz() || ist_rathaus();
-	// A headquarters opens its owner's finances window here once that window exists.
+	if (ist_firmensitz() && get_besitzer()) {
+		money_frame_t* const frame = new money_frame_t(get_besitzer());
+		if (win_open(frame, WIN_PLAIN, money_frame_t::FIRST_MAGIC + get_besitzer()->get_player_nr()) < 0) {
+			delete frame;
+		}
+	}
 	if (ist_rathaus()) {
 		if (stadt_t* const city = welt->find_nearest_city(get_pos().get_2d())) {
 			city->zeige_info();

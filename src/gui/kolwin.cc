@@ -24,7 +24,9 @@
 #include "gui_frame.h"
 #include "halt_detail.h"
 #include "halt_info.h"
+#include "ki_kontroll.h"
 #include "kolwin_state.h"
+#include "money_frame.h"
 #include "news_window.h"
 #include "stadt_info.h"
 #include "ticker.h"
@@ -834,6 +836,27 @@ bool is_toolbar_id(uint32 const id)
 	return id >= 262319 && id <= 262574;
 }
 
+bool is_finances_id(uint32 const id)
+{
+	return id >= money_frame_t::FIRST_MAGIC && id < money_frame_t::FIRST_MAGIC + karte_t::MAX_PLAYER_COUNT;
+}
+
+// The ids of the windows a savegame may hold.
+bool is_known_id(uint32 const id)
+{
+	switch (id) {
+		case 5:
+		case ki_kontroll_t::MAGIC:
+		case stadt_info_t::rdwr_id:
+		case fabrik_info_t::rdwr_id:
+		case haltestelle_t::magic_halt_info:
+		case haltestelle_t::magic_halt_detail:
+			return true;
+		default:
+			return is_finances_id(id) || is_toolbar_id(id);
+	}
+}
+
 // The window a save id names, filled for the world; null when it cannot be made.
 gui_frame_t* restorable_window(uint32 const id)
 {
@@ -842,12 +865,17 @@ gui_frame_t* restorable_window(uint32 const id)
 	}
 	switch (id) {
 		case 5: return new map_frame_t(attached_world);
+		case ki_kontroll_t::MAGIC: return new ki_kontroll_t(attached_world);
 		case stadt_info_t::rdwr_id: return new stadt_info_t(attached_world);
 		case fabrik_info_t::rdwr_id: return new fabrik_info_t(attached_world);
 		// Placeholders: their records open the real windows.
 		case haltestelle_t::magic_halt_info: return new halt_info_t(attached_world);
 		case haltestelle_t::magic_halt_detail: return new halt_detail_t(attached_world);
 		default: break;
+	}
+	if (is_finances_id(id)) {
+		spieler_t* const sp = attached_world->get_spieler((uint8)(id - money_frame_t::FIRST_MAGIC));
+		return sp ? new money_frame_t(sp) : nullptr;
 	}
 	if (!is_toolbar_id(id)) {
 		return nullptr;
@@ -898,8 +926,7 @@ void rdwr_all_win(loadsave_t* file)
 		if (file->is_error() || id == end_mark) {
 			return;
 		}
-		gui_frame_t* const frame = restorable_window(id);
-		if (!frame && !is_toolbar_id(id)) {
+		if (!is_known_id(id)) {
 			// An unknown kind cannot be skipped: its data has no known length.
 			file->set_error("rdwr_all_win()", "No idea how to restore magic $%Xlu", (unsigned)id);
 			return;
@@ -912,11 +939,16 @@ void rdwr_all_win(loadsave_t* file)
 		if (file->is_error()) {
 			return;  // cut short: nothing opens from what was not read
 		}
-		if (frame) {
-			win_open_at(position.x, position.y, frame, type, (sint32)id);
-		}
+		gui_frame_t* const frame = restorable_window(id);
+		bool const opened = frame && win_open_at(position.x, position.y, frame, type, (sint32)id) >= 0;
 		file->rdwr_bool(pinned);
 		file->rdwr_bool(rolled_up);
+		if (!frame && is_finances_id(id)) {
+			// The finances of a slot that has no player any more.
+			money_frame_t::skip_record(file);
+			program_log->warning("rdwr_all_win()", "no player for the finances window $%X", (unsigned)id);
+			continue;
+		}
 		if (!frame) {
 			// A palette of a toolbar that is gone; palettes write no data of their own.
 			program_log->warning("rdwr_all_win()", "no toolbar for the window $%X", (unsigned)id);
@@ -931,6 +963,11 @@ void rdwr_all_win(loadsave_t* file)
 		win_busy_frame = busy;
 		bool const dropped = win_kill_list.get_count() > 0;
 		win_flush_kill_list();
+		if (!opened && !is_toolbar_id(id)) {
+			// A second record of a window that is open already: read, then dropped.
+			delete frame;
+			continue;
+		}
 		if (!dropped && win_stack.get_count() >= open && open > 0) {
 			kolwin_t& top = win_stack[win_stack.get_count() - 1];
 			top.pinned = pinned;

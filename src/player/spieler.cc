@@ -272,6 +272,7 @@ void spieler_t::set_player_color(uint8 const col1, uint8 const col2)
 {
 	kennfarbe1 = col1;
 	kennfarbe2 = col2;
+	display_set_player_color_scheme(player_nr, col1, col2);
 }
 
 

@@ -3,6 +3,7 @@
 #include "dataobj/umgebung.h"
 #include "gui/components/button.h"
 #include "gui/kolwin.h"
+#include "gui/money_frame.h"
 #include "gui/ticker.h"
 #include "kolgraph16.h"
 #include "kolmenu.h"
@@ -14,6 +15,7 @@
 void reset_gui_state()
 {
 	win_reset_state();
+	money_frame_t::reset_chart_masks();
 	ticker_clear();
 	ticker_set_full_redraw(false);
 	button_t::clear_skin_images();

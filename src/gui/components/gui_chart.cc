@@ -262,3 +262,15 @@ void gui_chart_t::zeichnen(koord const offset)
 		}
 	}
 }
+
+
+bool gui_chart_t::is_curve_shown(unsigned const n) const
+{
+	unsigned i = 0;
+	for (curve_t const& c : curves) {
+		if (i++ == n) {
+			return c.show != 0;
+		}
+	}
+	return false;
+}

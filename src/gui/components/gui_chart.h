@@ -58,6 +58,7 @@ public:
 	void enable_line(unsigned n) { set_line_shown(n, true); }
 	void disable_line(unsigned n) { set_line_shown(n, false); }
 	void remove_curves() { curves.clear(); }
+	bool is_curve_shown(unsigned n) const;
 
 	bool infowin_event(event_t const* ev) override;
 	void zeichnen(koord offset) override;

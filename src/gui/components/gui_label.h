@@ -25,6 +25,7 @@ public:
 	void set_tooltip_pointer(char const* t) { tooltip = t; }
 	char const* get_tooltip_pointer() const { return tooltip; }
 	void set_color(uint8 c) { color = c; }
+	uint8 get_color() const { return color; }
 	void set_align(align_t a) { align = a; }
 
 	void zeichnen(koord offset) override;
