@@ -15,6 +15,15 @@
 #include <map>
 #include <set>
 
+#include "bauer/warenbauer.h"
+#include "dataobj/autofahrplan.h"
+#include "goods_fixture.h"
+#include "gui/money_frame.h"
+#include "kolconvoi.h"
+#include "kolhalt.h"
+#include "kolline.h"
+#include "kollinemgmt.h"
+#include "strassendepot.h"
 #include "besch/grund_besch.h"
 #include "besch/pak_test_support.h"
 #include "bmp_reader.h"
@@ -723,6 +732,113 @@ TEST_F(xvfb_window, a_stop_window_shows_its_status_capacity_and_view)
 	EXPECT_GT(inked(wy + font_line_height + 53, font_line_height), 40) << "the passenger line";
 	koord const view = koord((sint16)wx, (sint16)(wy + 16)) + koord(win->get_fenstergroesse().x - 64 - 10, 21);
 	EXPECT_EQ(shot.at(view.x, view.y), shot.at(ref_x + 22, ref_y + 2)) << "the view's frame";
+}
+
+
+// The finances window in a real window after a month in which a bus line
+// carried passengers: the revenue curve in its colour inside the chart, and
+// the table's texts.
+TEST_F(xvfb_window, the_finances_window_after_a_month_of_a_running_line)
+{
+	goods_fixture_t goods{ 0, 3 };
+	tiny_world_t w(32, 16);
+	convoihandle_t::init(64);
+	linehandle_t::init(64);
+	w.add_players();
+	spieler_t* const sp = w.player(0);
+	w->set_ticks_per_world_month_shift(18);
+	w->get_settings().set_pay_for_total_distance_mode(0);
+	std::vector<koord> road;
+	for (sint16 x = 3; x <= 24; x++) {
+		road.push_back(koord(x, 8));
+	}
+	w.lay_road(road);
+	halthandle_t const a = goods_stop(w, koord(5, 8), sp);
+	halthandle_t const b = goods_stop(w, koord(23, 8), sp);
+	grund_t* const gr = w.ground(3, 8);
+	strassendepot_t* const depot = new strassendepot_t(w.get(), gr->get_pos(), sp, nullptr);
+	gr->obj_add(depot);
+	autofahrplan_t* const fpl = new autofahrplan_t();
+	ASSERT_TRUE(fpl->sscanf_schedule(w.get(), "0|1|5,8,0,0,0|23,8,0,0,0|"));
+	fpl->eingabe_abschliessen();
+	linehandle_t const line = sp->get_line_management().create_line(kolline_t::truckline, sp);
+	line->set_schedule(fpl);
+	convoihandle_t cnv;
+	depot->append_vehicle(cnv, depot->buy_vehicle(vehikelbauer_t::get_info("Bus")), false, false);
+	ASSERT_TRUE(cnv.is_bound());
+	cnv->set_line(line);
+	ware_t pax(warenbauer_t::passenger_goods);
+	pax.amount = 40;
+	pax.set_ziel(b);
+	pax.set_zwischenziel(b);
+	pax.set_zielpos(koord(23, 9));
+	a->starte_mit_route(pax);
+	ASSERT_TRUE(depot->start_convoi(cnv, true));
+	sint32 const month = w->get_current_month();
+	for (uint32 frame = 0; frame < 12000 && w->get_current_month() == month; frame++) {
+		w->sync_step(250, true, false);
+		if (frame % 4 == 3) {
+			w->step();
+		}
+	}
+	ASSERT_NE(w->get_current_month(), month) << "a month has passed";
+	ASSERT_GT(sp->get_finance_history_year(0, spieler_t::COST_INCOME), 0) << "the line earned";
+
+	ASSERT_TRUE(open_sdl());
+	kolgraph_init(704, 560, false);
+	testing::internal::CaptureStderr();
+	bool const loaded = display_load_font(KOL_SHIPPED_FONT);
+	testing::internal::GetCapturedStderr();
+	ASSERT_TRUE(loaded);
+	uint8 const background = 60;  // a colour the window does not use
+	display_fillbox_wh(0, 0, 704, 560, background, true);
+	display_fillbox_wh(680, 540, 8, 8, 142, true);  // the revenue colour, for comparison
+	money_frame_t* const window = new money_frame_t(sp);
+	ASSERT_GE(win_open_at(20, 20, window, WIN_PLAIN, 28), 0);
+	window->action_triggered(&window->get_row_button(0), value_t(0L));  // the revenue curve
+	win_draw_all();
+	dr_flush();
+	ASSERT_TRUE(display_snapshot(0, 0, 704, 560));
+	glob_t found;
+	ASSERT_EQ(glob("screenshot/kolscr*.bmp", 0, nullptr, &found), 0);
+	ASSERT_GE(found.gl_pathc, 1u);
+	std::string const name = found.gl_pathv[found.gl_pathc - 1];
+	globfree(&found);
+	bmp_picture_t shot;
+	ASSERT_TRUE(shot.read(name));
+	if (char const* keep = getenv("KOL_KEEP_FINANCES_SCREENSHOT")) {
+		std::string const cmd = "cp '" + name + "' '" + keep + "'";
+		EXPECT_EQ(system(cmd.c_str()), 0);
+	}
+	uint32_t const revenue = shot.at(684, 544);
+	uint32_t const outside = shot.at(5, 5);
+	ASSERT_NE(revenue, outside);
+	// The chart's area: the revenue line and nothing of the desktop.
+	int const cx = 20 + 105, cy = 20 + GUI_TITLEBAR_HEIGHT + 181;
+	int curve = 0, desktop = 0;
+	for (int y = cy; y < cy + 120; y++) {
+		for (int x = cx; x < cx + 455; x++) {
+			curve += shot.at(x, y) == revenue;
+			desktop += shot.at(x, y) == outside;
+		}
+	}
+	EXPECT_GT(curve, 20) << "the revenue curve";
+	EXPECT_EQ(desktop, 0);
+	// This year's revenue stands left of x 207 in the table's first row.
+	int ink = 0;
+	uint32_t const body = shot.at(20 + 160, 20 + GUI_TITLEBAR_HEIGHT + 4);
+	for (int y = 20 + GUI_TITLEBAR_HEIGHT + 30; y < 20 + GUI_TITLEBAR_HEIGHT + 30 + font_line_height; y++) {
+		for (int x = 20 + 150; x < 20 + 230; x++) {
+			ink += shot.at(x, y) != body;
+		}
+	}
+	EXPECT_GT(ink, 20) << "the revenue figure";
+
+	win_close_all(true);
+	money_frame_t::reset_chart_masks();
+	cnv->destroy();
+	haltestelle_t::destroy_all(w.get());
+	convoihandle_t::init(0);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 class karte_t;
 class loadsave_t;
 class script_vm_t;
+class spieler_t;
 
 /**
  * The scenario of a world: none (kind 0), or a scripted one that runs here
@@ -50,6 +51,10 @@ public:
 	uint32 find_first_rule(forbidden_t const& probe) const;
 	void clear_rules();
 	vector_tpl<forbidden_t*> const& get_rules() const { return rules; }
+	// Whether the player (none: everybody) may use the tool for the way
+	// type (-1: any): always outside scripted scenarios; otherwise not when
+	// a rule forbids it, and, where the script runs here, as it answers.
+	bool is_tool_allowed(spieler_t const* sp, uint16 tool_id, sint16 waytype) const;
 
 	// Players who won and lost; when somebody wins, all others lose.
 	void mark_won_lost(uint16 won, uint16 lost);

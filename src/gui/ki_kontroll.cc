@@ -31,8 +31,10 @@ ki_kontroll_t::ki_kontroll_t(karte_t* const welt) :
 {
 	world = welt;
 	settings_t const& settings = world->get_settings();
-	// Whether the scenario lets players be switched; its tool rules join with the scenarios.
-	bool const may_switch = true;
+	// Whether the scenario lets players be switched.
+	scenario_t const* const scenario = world->get_scenario();
+	bool const may_switch = !scenario || !scenario->is_scripted()
+	                        || scenario->is_tool_allowed(nullptr, wkz_switch_player_t::tool_id, -1);
 	bool const may_change = (settings.get_allow_player_change() || !public_player_locked()) && may_switch;
 	for (int i = 0; i < SLOTS; i++) {
 		spieler_t* const sp = world->get_spieler((uint8)i);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "dataobj/scenario.h"
+#include "dataobj/scenario_forbidden.h"
 #include "dataobj/settings.h"
 #include "dataobj/umgebung.h"
 #include "gui/ki_kontroll.h"
@@ -173,4 +175,39 @@ TEST_F(player_list, a_computer_type_shows_the_switch_of_an_empty_slot)
 	EXPECT_FALSE(switch_drawn(7));
 	w->action_triggered(&w->get_type_choice(5), value_t(0L));
 	EXPECT_FALSE(switch_drawn(5));
+}
+
+// A scripted scenario that forbids switching players: no type choices, lock
+// boxes or arrows; the computer switches follow the players all the same.
+TEST_F(player_list, a_scenario_may_forbid_switching_players)
+{
+	scenario_t* const scenario = world->get()->get_scenario();
+	ASSERT_NE(scenario, nullptr);
+	scenario->set_script(scenario_t::SCENARIO_SCRIPTED_REMOTE, nullptr);
+	EXPECT_TRUE(scenario->is_tool_allowed(nullptr, wkz_switch_player_t::tool_id, -1));
+	scenario->apply_forbid_rule(new scenario_t::forbidden_t(scenario_t::forbidden_t::tool_rule, 15,
+		wkz_switch_player_t::tool_id, -1), true);
+	EXPECT_FALSE(scenario->is_tool_allowed(nullptr, wkz_switch_player_t::tool_id, -1));
+	EXPECT_FALSE(scenario->is_tool_allowed(world->player(0), wkz_switch_player_t::tool_id, 2)) << "every player, every way";
+	EXPECT_TRUE(scenario->is_tool_allowed(nullptr, wkz_change_player_t::tool_id, -1));
+
+	ki_kontroll_t* const w = open();
+	gui_recorder_t rec;
+	draw(w);
+	koord const origin = win_pos_of(w) + koord(0, GUI_TITLEBAR_HEIGHT);
+	auto const drawn_at = [&](char const* primitive, gui_komponente_t const& k) {
+		koord const p = origin + k.get_pos();
+		std::string const at = std::string(primitive) + "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ",";
+		for (gui_recorder_t::call_t const& c : rec.calls) {
+			if (c.str().rfind(at, 0) == 0) {
+				return true;
+			}
+		}
+		return false;
+	};
+	EXPECT_FALSE(drawn_at("display_bevel_box_clip", w->get_lock_button(0)));
+	EXPECT_FALSE(drawn_at("display_bevel_box_clip", w->get_type_choice(7)));
+	EXPECT_TRUE(drawn_at("display_fillbox_wh_clip", w->get_ai_button(6))) << "decided by the refresh";
+	scenario->clear_rules();
+	scenario->stop();
 }

@@ -7,6 +7,7 @@
 
 #include "boden/grund.h"
 #include "dataobj/loadsave.h"
+#include "dataobj/scenario.h"
 #include "gui/kolwin.h"
 #include "gui/money_frame.h"
 #include "kolworld.h"
@@ -215,4 +216,25 @@ TEST_F(money_frame, the_headquarters_button_and_view)
 	EXPECT_STREQ(b->get_headquarter_button().get_text(), "upgrade HQ");
 	draw(b);
 	EXPECT_FALSE(b->get_headquarter_button().is_enabled());
+}
+
+// A running scenario's result takes the status line, except for the public player.
+TEST_F(money_frame, a_scenario_shows_its_result)
+{
+	scenario_t* const scenario = world->get()->get_scenario();
+	ASSERT_NE(scenario, nullptr);
+	scenario->set_script(scenario_t::SCENARIO_SCRIPTED_REMOTE, nullptr);
+	spieler_t* const anna = world->player(0);
+	anna->book(-anna->get_konto() - 100, spieler_t::COST_CONSTRUCTION);
+	anna->calc_finance_history();
+	money_frame_t* const w = open(anna);
+	draw(w);
+	EXPECT_EQ(text(w->get_warning_label()), "Scenario complete: 0%") << "not bankruptcy";
+	EXPECT_EQ(w->get_warning_label().get_color(), 240);
+	spieler_t* const pub = world->player(1);
+	pub->book(-pub->get_konto() - 100, spieler_t::COST_CONSTRUCTION);
+	money_frame_t* const p = open(pub);
+	draw(p);
+	EXPECT_EQ(text(p->get_warning_label()), "Company bankrupt");
+	scenario->stop();
 }
