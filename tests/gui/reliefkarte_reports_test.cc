@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "bauer/vehikelbauer.h"
+#include "bauer/wegbauer.h"
 #include "gui/reliefkarte.h"
 #include "tpl/array2d_tpl.h"
+#include "../bauer/wegbauer_fixture.h"
 #include "../vehicle/convoy_vehicle_fixture.h"
 
 // The first vehicle of a convoy marks the square it enters, the last one
@@ -37,5 +39,39 @@ TEST(minimap_reports, convoys_entering_and_leaving_recolour_their_squares)
 		EXPECT_EQ(shown(2, 5), c.left) << c.first << c.last;
 	}
 	delete bus;
+	m->set_welt(nullptr);
+}
+
+
+// The way builder's squares take their colours as they are built: the
+// road, and the deck where it bridges another player's track.
+TEST(minimap_reports, built_ways_and_bridges_show_at_once)
+{
+	wegbauer_world_t w;
+	for (sint16 y = 0; y < 16; y++) {
+		w.build(8, y, w.rail, ribi_t::north | ribi_t::south, w.other());
+	}
+	reliefkarte_t* const m = reliefkarte_t::get_karte();
+	m->isometric = false;
+	m->set_mode(reliefkarte_t::MODE_TOWNS);
+	m->set_welt(w.world.get());
+	m->set_xy_offset_size(koord(0, 0), m->get_groesse());
+	m->recalc_relief();
+	auto shown = [&](sint16 x, sint16 y) {
+		koord k(x, y);
+		m->karte_to_screen(k);
+		return m->get_bitmap()->at(k);
+	};
+	uint8 const land = shown(4, 5);
+	ASSERT_EQ(shown(8, 5), 185);
+	wegbauer_t bauer(w.world.get(), w.player());
+	bauer.route_fuer(wegbauer_t::road, w.road, nullptr, w.bridge);
+	bauer.calc_route(w.at(3, 5), w.at(13, 5));
+	ASSERT_GT(bauer.get_count(), 1u);
+	bauer.baue();
+	EXPECT_NE(land, 208);
+	EXPECT_EQ(shown(4, 5), 208);
+	EXPECT_EQ(shown(12, 5), 208);
+	EXPECT_EQ(shown(8, 5), 232);  // the deck is the square's top ground
 	m->set_welt(nullptr);
 }

@@ -325,3 +325,39 @@ TEST(minimap, zoom_values_read_back_are_clamped)
 		EXPECT_GE(k.x, 0);
 	}
 }
+
+
+// Isometric squares: a 2-pixel dash at 1:1, a flat diamond from 3:1 on;
+// the picture starts as background and every square of the world is drawn.
+TEST(minimap, isometric_squares_are_dashes_and_flat_diamonds)
+{
+	tiny_world_t w(8, 6);
+	reliefkarte_t* const m = fresh_minimap(w.get());
+	m->isometric = true;
+	m->update_groesse();
+	show_all(m);
+	uint8 const land = reliefkarte_t::height_colour(0, w->get_grundwasser());
+	koord k(3, 2);
+	m->karte_to_screen(k);  // (6, 2)
+	array2d_tpl<uint8> const& b = *m->get_bitmap();
+	EXPECT_EQ(b.at(k), land);
+	EXPECT_EQ(b.at(k + koord(1, 0)), land);
+	EXPECT_EQ(b.at(koord(0, 0)), 240);  // outside the turned map
+	m->change_zoom(true);
+	m->change_zoom(true);  // 3:1: w 6, h 1
+	show_all(m);
+	m->plot_square(koord(3, 2), 7);
+	koord p(3, 2);
+	m->karte_to_screen(p);
+	array2d_tpl<uint8> const& d = *m->get_bitmap();
+	for (int x = 0; x < 6; x++) {
+		EXPECT_EQ(d.at(p + koord((sint16)x, 1)), 7) << x;
+	}
+	for (int x = 2; x < 5; x++) {
+		EXPECT_EQ(d.at(p + koord((sint16)x, 0)), 7) << x;
+		EXPECT_EQ(d.at(p + koord((sint16)x, 2)), 7) << x;
+	}
+	EXPECT_NE(d.at(p + koord(1, 0)), 7);
+	EXPECT_NE(d.at(p + koord(5, 2)), 7);
+	m->isometric = false;
+}
