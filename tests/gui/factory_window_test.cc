@@ -3,10 +3,15 @@
 // buttons, and the window following its factory.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "dataobj/loadsave.h"
+#include "dataobj/translator.h"
+#include "dataobj/umgebung.h"
+#include "gui/help_frame.h"
 #include "gui/fabrik_info.h"
 #include "gui/factory_chart.h"
 #include "gui/kolwin.h"
@@ -274,4 +279,53 @@ TEST_F(factory_window, goes_with_its_factory)
 	EXPECT_EQ(win_count(), 0u);
 	EXPECT_TRUE(tools.commands.empty()) << "nothing is renamed as the factory goes";
 	redraw();
+}
+
+
+namespace {
+
+// A language whose only text is the details text of the coal mine.
+struct details_language_t
+{
+	std::string const root = std::string(testing::TempDir()) + "kol_fabdetails_" + std::to_string(getpid()) + "/";
+	details_language_t()
+	{
+		for (std::string const& d : { root, root + "text/", root + "pak/", root + "pak/text/" }) {
+			mkdir(d.c_str(), 0755);
+		}
+		std::ofstream(root + "text/xx.tab", std::ios::binary)
+		    << "\xC2\xA7" "Test\nfactory_Coal Mine_details\nCoal comes from deep below.\n";
+		umgebung_t::program_dir.clear();
+		umgebung_t::program_dir.append(root.c_str());
+		EXPECT_TRUE(translator::load("pak/"));
+		translator::set_language(0);
+	}
+	~details_language_t()
+	{
+		translator::reset();
+		umgebung_t::program_dir.clear();
+		std::string const cmd = "rm -rf '" + root + "'";
+		EXPECT_EQ(system(cmd.c_str()), 0);
+	}
+};
+
+} // namespace
+
+
+// A type with a translated details text offers "Details" beside "Chart",
+// which opens the text in a help window of its own.
+TEST_F(factory_window, details_open_the_types_text)
+{
+	details_language_t language;
+	fabrik_t* const mine = w->place("Coal Mine", koord(4, 4), -1, 0, false);
+	fabrik_t* const plant = w->place("Coal Power Plant", koord(12, 4));
+	fabrik_info_t* const win = open(mine);
+	ASSERT_TRUE(win->has_details_button());
+	EXPECT_EQ(win->get_details_button().get_pos(), koord(3 * 96 + 10, win->get_chart_button().get_pos().y));
+	win->action_triggered(&win->get_details_button(), value_t(0L));
+	help_frame_t* const help = dynamic_cast<help_frame_t*>(win_find_magic(win_magic_of(win)));
+	ASSERT_NE(help, nullptr);
+	EXPECT_STREQ(help->get_text(), "Coal comes from deep below.");
+	EXPECT_FALSE(open(plant)->has_details_button()) << "its type has none";
+	win_close_all(true);
 }
