@@ -814,3 +814,49 @@ TEST_F(halt_list, a_row_draws_name_and_waiting_goods_and_nothing_once_its_stop_i
 	ev.event_code = MOUSE_LEFT;
 	EXPECT_FALSE(row.infowin_event(&ev));
 }
+
+
+TEST_F(halt_list, many_stops_scroll_and_a_click_finds_the_row_under_the_knob)
+{
+	std::vector<halthandle_t> more;
+	for (sint16 x = 0; x < 14; x++) {
+		halthandle_t const h = goods_stop(w->world, koord(x, 6), w->sp);
+		char name[16];
+		snprintf(name, sizeof(name), "Stop %02d", x);
+		h->set_name(name);
+		more.push_back(h);
+	}
+	halt_list_frame_t* const list = open_list();
+	ASSERT_NE(list, nullptr);
+	redraw();
+	ASSERT_EQ(list->get_visible_count(), 17);
+	EXPECT_TRUE(list->has_scrollbar());
+	// Three wheel steps down: the first row shown is the fourth in order.
+	int const x = 100, y = halt_list_frame_t::ROWS_TOP + 10;
+	for (int i = 0; i < 3; i++) {
+		press(x, y, MOUSE_WHEEL_DOWN);
+	}
+	redraw();
+	EXPECT_TRUE(click(x, y));
+	halthandle_t const fourth = list->get_rows()[3].get_halt();
+	EXPECT_NE(info_of(fourth), nullptr) << fourth->get_name();
+}
+
+
+TEST_F(halt_list, a_goods_box_toggles_on_any_left_release_that_reaches_it)
+{
+	halt_list_frame_t* const list = open_list();
+	ASSERT_NE(list, nullptr);
+	click_on(list->get_filter_settings());
+	halt_list_filter_frame_t* const dialog = list->get_filter_dialog();
+	ASSERT_NE(dialog, nullptr);
+	win_move_to(dialog, 0, 0);
+	// Components hear a release where its press was: the press on the third
+	// box (Coal), the release over the first. A plain button would not fire.
+	halt_list_filter_frame_t::ware_item_t const* const first_an = dialog->get_an_items().front();
+	koord const at = dialog->get_an_pane().get_pos() + first_an->get_pos() + koord(3, GUI_TITLEBAR_HEIGHT + 3);
+	press(at.x, at.y + 2 * 14);
+	release(at.x, at.y);
+	EXPECT_TRUE(halt_list_frame_t::get_ware_filter_an(goods_fixture_t::good("Coal")));
+	EXPECT_FALSE(halt_list_frame_t::get_ware_filter_an(warenbauer_t::passenger_goods));
+}
