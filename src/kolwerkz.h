@@ -1041,7 +1041,8 @@ class wkz_change_line_t : public werkzeug_t
 public:
 	static constexpr uint16 tool_id = SIMPLE_TOOL | 25;
 	wkz_change_line_t() : werkzeug_t(tool_id) {}
-	bool init(karte_t*, spieler_t*) override { return false; }
+	// Carries out the line command of the parameter for the player; never stays selected.
+	bool init(karte_t* welt, spieler_t* sp) override;
 };
 
 class wkz_change_depot_t : public werkzeug_t
@@ -1099,7 +1100,8 @@ class wkz_add_message_t : public werkzeug_t
 public:
 	static constexpr uint16 tool_id = SIMPLE_TOOL | 32;
 	wkz_add_message_t() : werkzeug_t(tool_id) {}
-	bool init(karte_t*, spieler_t*) override { return false; }
+	// The parameter as a news message of this copy; never stays selected.
+	bool init(karte_t* welt, spieler_t* sp) override;
 };
 
 // The dialog tools by table index.

@@ -86,6 +86,12 @@ bool change_line(convoihandle_t cnv, char const* text)
 	if (read < 2) {
 		index = line_fpl ? line_fpl->get_aktuell() : 0;
 	}
+	// An entry the line's schedule does not have is refused, not wrapped round.
+	uint8 const count = line_fpl ? line_fpl->get_count() : 0;
+	if (index < 0 || (count > 0 && index >= count) || (count == 0 && index > 0)) {
+		program_log->warning("wkz_change_convoi_t::init", "line %u has no entry %d", (unsigned)line.get_id(), index);
+		return false;
+	}
 	cnv->set_line(line);
 	if (schedule_t* const own = cnv->get_schedule()) {
 		own->set_aktuell((uint8)index);
@@ -220,8 +226,8 @@ bool wkz_change_convoi_t::init(karte_t* const welt, spieler_t* const sp)
 		program_log->warning(who, "no convoy with id=%d found", id);
 		return false;
 	}
-	// The acting player must be allowed to use the owner's things, in every game.
-	if (!spieler_t::permits_access(sp, cnv->get_besitzer())) {
+	// Only the owner, or the public player, changes a convoy, in every game.
+	if (!spieler_t::permits_access(cnv->get_besitzer(), sp)) {
 		program_log->warning(who, "convoy %d belongs to another player", id);
 		return false;
 	}

@@ -1,15 +1,20 @@
-// The tools the information windows send: renaming stops, factories,
-// markers, cities and players, and a city's growth switch. Windows never
+// The tools the information windows send: renaming convoys, stops, lines,
+// factories, markers, cities and players, a city's growth switch, and the
+// server's news. Windows never
 // change these themselves, so that every copy of a network game does it.
 
 #include "kolwerkz.h"
 
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 
 #include "boden/grund.h"
 #include "dings/gebaeude.h"
 #include "dings/label.h"
+#include "dataobj/umgebung.h"
+#include "kolconvoi.h"
+#include "kolline.h"
+#include "kolmesg.h"
 #include "gui/kolwin.h"
 #include "gui/stadt_info.h"
 #include "kolcity.h"
@@ -21,94 +26,109 @@
 
 namespace {
 
-// The text after the first comma at or after from; null without one.
-char const* after_comma(char const* text, char const* from)
+char const* const who = "wkz_rename_t::init";
+
+// The text behind the next comma; the end of the text without one.
+char const* past_comma(char const* p)
 {
-	char const* const comma = strchr(from, ',');
-	return comma && comma >= text ? comma + 1 : nullptr;
+	while (*p && *p != ',') {
+		p++;
+	}
+	return *p ? p + 1 : p;
 }
 
 // "x,y,z,rest": the position and the rest; false without three numbers.
 bool parse_position(char const* text, koord3d& pos, char const*& rest)
 {
-	int x = 0, y = 0, z = 0, used = 0;
-	if (sscanf(text, "%d,%d,%d,%n", &x, &y, &z, &used) < 3 || used == 0) {
+	sint16 x = 0, y = 0, z = 0;
+	if (sscanf(text, "%hi,%hi,%hi", &x, &y, &z) != 3) {
 		return false;
 	}
-	pos = koord3d((sint16)x, (sint16)y, (sint8)z);
-	rest = text + used;
+	pos = koord3d(x, y, (sint8)z);
+	rest = past_comma(past_comma(past_comma(text)));
 	return true;
 }
 
 bool is_public(spieler_t const* sp) { return sp && sp->get_player_nr() == 1; }
 
-void rename_stop(char const* param, spieler_t* sp)
+// A network command may come from any company: the commanding player must
+// be the owner or the public player. Alone at the keyboard anyone may.
+bool may_rename(spieler_t const* owner, spieler_t const* sp)
 {
-	unsigned id = 0;
-	char const* const name = after_comma(param, param + 1);
-	if (sscanf(param + 1, "%u", &id) != 1 || !name || id > 0xFFFF) {
-		return;
+	return !umgebung_t::network_game || (sp != nullptr && spieler_t::permits_access(owner, sp));
+}
+
+void could_not(char const* param) { program_log->warning(who, "could not perform (%s)", param); }
+
+void rename_convoy(uint16 id, char const* name, spieler_t* sp)
+{
+	convoihandle_t cnv;
+	cnv.set_id(id);
+	if (cnv.is_bound() && may_rename(cnv->get_besitzer(), sp)) {
+		cnv->set_name(name, false);
 	}
-	halthandle_t const halt = haltestelle_t::get_halt_by_id((uint16)id);
-	if (halt.is_bound() && spieler_t::permits_access(halt->get_besitzer(), sp)) {
+}
+
+void rename_stop(uint16 id, char const* name, spieler_t* sp)
+{
+	halthandle_t const halt = haltestelle_t::get_halt_by_id(id);
+	if (halt.is_bound() && may_rename(halt->get_besitzer(), sp)) {
 		halt->set_name(name);
 	}
 }
 
-void rename_factory(karte_t* welt, char const* param, spieler_t* sp)
+void rename_line(uint16 id, char const* name, spieler_t* sp)
 {
-	koord3d pos;
-	char const* name = nullptr;
-	if (!parse_position(param + 1, pos, name)) {
-		program_log->warning("wkz_rename_t::init()", "no position given for marker/factory! (%s)", param);
-		return;
-	}
-	grund_t* const gr = is_public(sp) ? welt->lookup(pos) : nullptr;
-	gebaeude_t* const gb = gr ? gr->find<gebaeude_t>() : nullptr;
-	fabrik_t* const fab = gb ? gb->get_fabrik() : nullptr;
-	if (!fab) {
-		program_log->warning("wkz_rename_t::init()", "could not perform (%s)", param);
-		return;
-	}
-	fab->set_name(name);
-}
-
-void rename_marker(karte_t* welt, char const* param, spieler_t* sp)
-{
-	koord3d pos;
-	char const* text = nullptr;
-	if (!parse_position(param + 1, pos, text)) {
-		program_log->warning("wkz_rename_t::init()", "no position given for marker/factory! (%s)", param);
-		return;
-	}
-	grund_t* const gr = welt->lookup(pos);
-	label_t* const label = gr ? gr->find<label_t>() : nullptr;
-	if (label && spieler_t::permits_access(label->get_besitzer(), sp)) {
-		gr->set_text(text);
+	linehandle_t line;
+	line.set_id(id);
+	if (line.is_bound() && may_rename(line->get_besitzer(), sp)) {
+		line->set_name(name);
+		// The line list window follows once it exists.
 	}
 }
 
-void rename_city(karte_t* welt, char const* param, spieler_t* sp)
+void rename_player(karte_t* welt, uint16 nr, char const* name, spieler_t* sp, char const* param)
 {
-	unsigned index = 0;
-	char const* const name = after_comma(param, param + 1);
+	spieler_t* const target = welt->get_spieler((uint8)nr);
+	if (target == nullptr || target != sp) {
+		could_not(param);
+		return;
+	}
+	target->set_name(name);
+}
+
+void rename_city(karte_t* welt, uint16 index, char const* name, spieler_t* sp, char const* param)
+{
 	weighted_vector_tpl<stadt_t*> const& cities = welt->get_staedte();
-	if (!is_public(sp) || sscanf(param + 1, "%u", &index) != 1 || !name || index >= cities.get_count()) {
-		program_log->warning("wkz_rename_t::init()", "could not perform (%s)", param);
+	if (!is_public(sp) || index >= cities.get_count()) {
+		could_not(param);
 		return;
 	}
 	cities[index]->set_name(name);
 }
 
-void rename_player(karte_t* welt, char const* param, spieler_t* sp)
+void rename_factory(karte_t* welt, koord3d pos, char const* name, spieler_t* sp, char const* param)
 {
-	unsigned nr = 0;
-	char const* const name = after_comma(param, param + 1);
-	if (sscanf(param + 1, "%u", &nr) != 1 || !name || nr >= karte_t::MAX_PLAYER_COUNT || !sp) {
+	grund_t* const gr = is_public(sp) ? welt->lookup(pos) : nullptr;
+	gebaeude_t* const gb = gr ? gr->find<gebaeude_t>() : nullptr;
+	fabrik_t* const fab = gb ? gb->get_fabrik() : nullptr;
+	if (!fab) {
+		could_not(param);
 		return;
 	}
-	if (welt->get_spieler((uint8)nr) == sp) {
-		sp->set_name(name);
+	fab->set_name(name);
+}
+
+void rename_marker(karte_t* welt, koord3d pos, char const* text, spieler_t* sp, char const* param)
+{
+	grund_t* const gr = welt->lookup(pos);
+	if (gr == nullptr) {
+		could_not(param);
+		return;
+	}
+	label_t* const label = gr->find<label_t>();
+	if (label && may_rename(label->get_besitzer(), sp)) {
+		gr->set_text(text);
 	}
 }
 
@@ -121,17 +141,53 @@ bool wkz_rename_t::init(karte_t* welt, spieler_t* sp)
 	if (!param || !*param) {
 		return false;
 	}
-	switch (param[0]) {
-		case 'h': rename_stop(param, sp); break;
-		case 'f': rename_factory(welt, param, sp); break;
-		case 'm': rename_marker(welt, param, sp); break;
-		case 't': rename_city(welt, param, sp); break;
-		case 'p': rename_player(welt, param, sp); break;
-		default:
-			if (param[0] < 'c' || param[0] > 't') {
-				program_log->warning("wkz_rename_t::init()", "illegal request! (%s)", param);
+	char const letter = param[0];
+	char const* const rest = param + 1;
+	switch (letter) {
+		case 'c':
+		case 'h':
+		case 'l':
+		case 'p':
+		case 't': {
+			uint16 const id = (uint16)atoi(rest);
+			char const* const name = past_comma(rest);
+			switch (letter) {
+				case 'c': rename_convoy(id, name, sp); break;
+				case 'h': rename_stop(id, name, sp); break;
+				case 'l': rename_line(id, name, sp); break;
+				case 'p': rename_player(welt, id, name, sp, param); break;
+				default: rename_city(welt, id, name, sp, param); break;
 			}
 			break;
+		}
+		case 'f':
+		case 'm': {
+			koord3d pos;
+			char const* name = nullptr;
+			if (!parse_position(rest, pos, name)) {
+				program_log->error(who, "no position given for marker/factory! (%s)", param);
+				break;
+			}
+			if (letter == 'f') {
+				rename_factory(welt, pos, name, sp, param);
+			}
+			else {
+				rename_marker(welt, pos, name, sp, param);
+			}
+			break;
+		}
+		default:
+			program_log->error(who, "illegal request! (%s)", param);
+			break;
+	}
+	return false;
+}
+
+
+bool wkz_add_message_t::init(karte_t* welt, spieler_t*)
+{
+	if (default_param && *default_param && welt->get_message()) {
+		welt->get_message()->add_msg(default_param, koord::invalid, message_t::local_flag, 240, 0xFFFF);
 	}
 	return false;
 }

@@ -7,10 +7,14 @@
 #include "bahndepot.h"
 #include "bauer/vehikelbauer.h"
 #include "besch/vehikel_besch.h"
+#include "dataobj/umgebung.h"
 #include "dataobj/zugfahrplan.h"
 #include "kolconvoi.h"
 #include "kolline.h"
 #include "kollinemgmt.h"
+#include "kolhalt.h"
+#include "kolmesg.h"
+#include "kolworld.h"
 #include "dataobj/schedule.h"
 #include "kolwerkz.h"
 #include "player/spieler.h"
@@ -253,4 +257,231 @@ TEST(convoy_command, joins_lines_of_its_type_and_the_depot_makes_new_ones)
 	EXPECT_EQ(cnv->get_schedule()->get_aktuell(), 1);
 	EXPECT_TRUE(cnv->get_schedule()->ist_abgeschlossen());
 	command_world_t::close(dep);
+}
+
+
+namespace {
+
+// A rail from (2,5) to (9,5) with a depot at its start.
+struct line_world_t : command_world_t
+{
+	bahndepot_t* dep = nullptr;
+
+	line_world_t()
+	{
+		std::vector<koord> path;
+		for (sint16 x = 2; x <= 9; x++) {
+			path.push_back(koord(x, 5));
+		}
+		lay(path, rail);
+		dep = depot(path[0]);
+	}
+	~line_world_t() { close(dep); }
+
+	convoihandle_t railcar(char const* schedule)
+	{
+		dep->run_change_tool('a', convoihandle_t(), "Railcar");
+		convoihandle_t const cnv = dep->get_convoi(dep->convoi_count() - 1);
+		cbuffer_t buf;
+		cnv->format_command(buf, 'g', schedule);
+		run<wkz_change_convoi_t>(cnv->get_besitzer(), buf.get_str());
+		return cnv;
+	}
+
+	static std::string line_command(char letter, linehandle_t line, char const* arg = "")
+	{
+		return std::string(1, letter) + "," + std::to_string(line.get_id()) + "," + arg;
+	}
+};
+
+struct network_game_t
+{
+	network_game_t() { umgebung_t::network_game = true; }
+	~network_game_t() { umgebung_t::network_game = false; }
+};
+
+}  // namespace
+
+
+TEST(line_command, creates_changes_withdraws_and_deletes_lines)
+{
+	line_world_t w;
+	kollinemgmt_t& lines = w.player()->get_line_management();
+	w.run<wkz_change_line_t>(w.player(), "c,0,2,1234,0|2|5,5,0,0,0|9,5,0,0,0|");
+	ASSERT_EQ(lines.get_line_count(), 1u);
+	linehandle_t const line = lines.get_line_list()[0];
+	EXPECT_EQ(line->get_schedule()->get_type(), 2);
+	EXPECT_EQ(line->get_schedule()->get_count(), 2);
+	w.run<wkz_change_line_t>(w.player(), "c,0,1,0,garbage");  // made all the same, empty
+	EXPECT_EQ(lines.get_line_count(), 2u);
+	w.run<wkz_change_line_t>(w.player(), "c,0,99,0,0|99|");  // no such line type
+	EXPECT_EQ(lines.get_line_count(), 2u);
+
+	w.run<wkz_change_line_t>(w.player(), "d");
+	EXPECT_TRUE(w.data.log.contains("too short command \"d\""));
+
+	// A new schedule that parses is taken and finished; one that does not changes nothing.
+	w.run<wkz_change_line_t>(w.player(), w.line_command('g', line, "1|2|9,5,0,0,0|"));
+	EXPECT_EQ(line->get_schedule()->get_count(), 1);
+	EXPECT_TRUE(line->get_schedule()->ist_abgeschlossen());
+	for (char const* bad : { "0|1|9,5,0,0,0|", "0|2|99,5,0,0,0|", "junk" }) {
+		w.run<wkz_change_line_t>(w.player(), w.line_command('g', line, bad));
+		EXPECT_EQ(line->get_schedule()->get_count(), 1) << bad;
+	}
+
+	// A line with a convoy stays; without, it goes from its owner's list.
+	convoihandle_t const cnv = w.railcar("0|2|9,5,0,0,0|");
+	cnv->set_line(line);
+	w.run<wkz_change_line_t>(w.player(), w.line_command('w', line, "1"));
+	EXPECT_TRUE(line->get_withdraw());
+	w.run<wkz_change_line_t>(w.player(), w.line_command('w', line, "0"));
+	EXPECT_FALSE(line->get_withdraw());
+	w.run<wkz_change_line_t>(w.player(), w.line_command('d', line));
+	EXPECT_TRUE(line.is_bound());
+	cnv->unset_line();
+	{
+		// In a network game another company may not; the public player may,
+		// and the line leaves its owner's list, not the public player's.
+		// (Run as every copy runs a network command.)
+		network_game_t net;
+		auto as_copy = [&](spieler_t* sp, std::string const& command) {
+			wkz_change_line_t tool;
+			tool.set_default_param(command.c_str());
+			EXPECT_FALSE(tool.init(w.world.get(), sp));
+		};
+		as_copy(w.other(), w.line_command('d', line));
+		EXPECT_TRUE(line.is_bound());
+		as_copy(w.other(), w.line_command('g', line, "0|2|5,5,0,0,0|9,5,0,0,0|"));
+		EXPECT_EQ(line->get_schedule()->get_count(), 1);
+		as_copy(w.world->get_spieler(1), w.line_command('d', line));
+	}
+	EXPECT_FALSE(line.is_bound());
+	EXPECT_EQ(lines.get_line_count(), 1u);
+}
+
+
+TEST(line_command, joins_own_convoys_of_equal_schedules_into_lines)
+{
+	line_world_t w;
+	convoihandle_t const a = w.railcar("0|2|5,5,0,0,0|9,5,0,0,0|");
+	convoihandle_t const b = w.railcar("0|2|9,5,0,0,0|");
+	convoihandle_t const c = w.railcar("1|2|5,5,0,0,0|9,5,0,0,0|");  // only the current entry differs
+	convoihandle_t const lined = w.railcar("0|2|5,5,0,0,0|9,5,0,0,0|");
+	linehandle_t const old = w.player()->get_line_management().create_line(2, w.player());
+	lined->set_line(old);
+	convoihandle_t const foreign = w.railcar("0|2|5,5,0,0,0|9,5,0,0,0|");
+	foreign->set_besitzer(w.other());
+
+	w.run<wkz_change_line_t>(w.player(), "u,0,");
+	ASSERT_EQ(w.player()->get_line_management().get_line_count(), 2u);
+	linehandle_t const made = a->get_line();
+	ASSERT_TRUE(made.is_bound());
+	EXPECT_NE(made, old);
+	EXPECT_EQ(c->get_line(), made);
+	EXPECT_EQ(made->count_convoys(), 2u);
+	EXPECT_EQ(made->get_schedule()->get_count(), 2);
+	EXPECT_FALSE(b->get_line().is_bound());
+	EXPECT_EQ(lined->get_line(), old);
+	EXPECT_FALSE(foreign->get_line().is_bound());
+	EXPECT_EQ(w.other()->get_line_management().get_line_count(), 0u);
+	foreign->set_besitzer(w.player());  // sold with the others
+}
+
+
+TEST(convoy_command, joins_a_line_only_at_an_entry_it_has)
+{
+	line_world_t w;
+	convoihandle_t const cnv = w.railcar("0|2|9,5,0,0,0|");
+	w.run<wkz_change_line_t>(w.player(), "c,0,2,0,0|2|5,5,0,0,0|9,5,0,0,0|");
+	linehandle_t const line = w.player()->get_line_management().get_line_list()[0];
+	std::string const id = std::to_string(line.get_id());
+	for (std::string const& bad : { id + ",2", id + ",-1", id + ",300" }) {
+		cnv->run_change_tool('l', bad.c_str());
+		EXPECT_FALSE(cnv->get_line().is_bound()) << bad;
+	}
+	EXPECT_TRUE(w.data.log.contains("has no entry"));
+	cnv->run_change_tool('l', (id + ",1").c_str());
+	EXPECT_EQ(cnv->get_line(), line);
+	EXPECT_EQ(cnv->get_schedule()->get_aktuell(), 1);
+
+	// The public player may change another company's convoy; that company not the public one's.
+	w.run<wkz_change_convoi_t>(w.world->get_spieler(1), std::string("n,") + std::to_string(cnv.get_id()));
+	EXPECT_TRUE(cnv->get_no_load());
+}
+
+
+// Names come from any copy of a network game: there only the owner or the
+// public player renames; at home anyone may.
+TEST(rename_tool, convoys_lines_and_stops_by_owner_or_public_player_in_network_games)
+{
+	line_world_t w;
+	convoihandle_t const cnv = w.railcar("0|2|9,5,0,0,0|");
+	linehandle_t const line = w.player()->get_line_management().create_line(2, w.player());
+	halthandle_t const halt = haltestelle_t::create_halt(w.world.get(), koord(9, 5), w.player());
+	ASSERT_TRUE(halt->add_grund(w.ground(9, 5)));
+	auto rename = [&](spieler_t* sp, std::string const& command) {
+		wkz_rename_t tool;
+		tool.set_default_param(command.c_str());
+		EXPECT_FALSE(tool.init(w.world.get(), sp));
+	};
+	std::string const c = "c" + std::to_string(cnv.get_id());
+	std::string const l = "l" + std::to_string(line.get_id());
+	std::string const h = "h" + std::to_string(halt.get_id());
+	{
+		network_game_t net;
+		rename(w.other(), c + ",Stolen");
+		rename(w.other(), l + ",Stolen");
+		rename(w.other(), h + ",Stolen");
+		EXPECT_STRNE(cnv->get_name(), "Stolen");
+		EXPECT_STRNE(line->get_name(), "Stolen");
+		EXPECT_STRNE(halt->get_name(), "Stolen");
+		rename(w.player(), c + ",Express");
+		rename(w.world->get_spieler(1), l + ",Main line");
+		rename(w.player(), h + ",Central");
+		EXPECT_STREQ(cnv->get_name(), "Express");
+		EXPECT_STREQ(line->get_name(), "Main line");
+		EXPECT_STREQ(halt->get_name(), "Central");
+	}
+	rename(w.other(), c + ",Local");
+	EXPECT_STREQ(cnv->get_name(), "Local");
+
+	struct
+	{
+		char const* command;
+		char const* logged;
+	} const refused[] = {
+		{ "d1,x", "illegal request! (d1,x)" },
+		{ "u1,x", "illegal request! (u1,x)" },
+		{ "m4,4,x", "no position given for marker/factory! (m4,4,x)" },
+		{ "p2,Me", "could not perform (p2,Me)" },  // another company's name
+		{ "t0,Town", "could not perform (t0,Town)" },  // no city at that index
+	};
+	for (auto const& r : refused) {
+		rename(w.player(), r.command);
+		EXPECT_TRUE(w.data.log.contains(r.logged)) << r.command;
+	}
+	std::string const before = w.data.log.text();
+	rename(w.player(), "m3,3,0,Here");  // ground without a marker: nothing, not logged
+	EXPECT_EQ(w.data.log.text(), before);
+	haltestelle_t::destroy_halt(halt);
+}
+
+
+TEST(message_tool, adds_a_local_news_of_its_text)
+{
+	line_world_t w;
+	ASSERT_NE(w.world->get_message(), nullptr);
+	wkz_add_message_t tool;
+	uint32 const before = w.world->get_message()->get_list().get_count();
+	EXPECT_FALSE(tool.init(w.world.get(), nullptr));
+	tool.set_default_param("");
+	EXPECT_FALSE(tool.init(w.world.get(), nullptr));
+	EXPECT_EQ(w.world->get_message()->get_list().get_count(), before);
+	tool.set_default_param("Now 2 clients connected.");
+	EXPECT_FALSE(tool.init(w.world.get(), nullptr));
+	ASSERT_EQ(w.world->get_message()->get_list().get_count(), before + 1);
+	message_t::node const* const n = w.world->get_message()->get_list().front();
+	EXPECT_STREQ(n->msg, "Now 2 clients connected.");
+	EXPECT_EQ(n->type, (uint16)message_t::local_flag);
+	EXPECT_EQ(n->colour, 240);
 }

@@ -194,6 +194,12 @@ network_broadcast_world_command_t* nwc_tool_t::clone(karte_t* welt)
 			program_log->warning("nwc_tool_t::clone", "client %d sent the local tool %d: refused", (int)sender, tool_id);
 			return nullptr;
 		}
+		// News go to every company's screen as the server's word: only the
+		// server posts them (clients talk through the chat).
+		if (tool_id == wkz_add_message_t::tool_id) {
+			program_log->warning("nwc_tool_t::clone", "client %d sent a news message: refused", (int)sender);
+			return nullptr;
+		}
 	}
 	bool const scripted = (flags & werkzeug_t::WFL_SCRIPT) != 0;
 	// A client acts only as a company it has unlocked. A tool without a

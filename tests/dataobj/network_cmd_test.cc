@@ -386,9 +386,6 @@ TEST(NetworkCommand, ServerJudgesToolCommandsByTheirConnection)
 		log_capture_t log;
 		EXPECT_EQ(s.from_client(wkz_change_convoi_t::tool_id, nobody, 0, "x,1", true), nullptr);
 		EXPECT_TRUE(log.contains("not allowed to act as player " + std::to_string(nobody)));
-		auto const nobodys_news = s.from_client(wkz_add_message_t::tool_id, nobody);
-		ASSERT_NE(nobodys_news, nullptr);
-		EXPECT_EQ(nobodys_news->get_player_nr(), karte_t::PLAYER_UNOWNED_SLOT);
 	}
 	// The script flag is the server's own: from a client it is dropped, and
 	// the rights count again.
@@ -400,10 +397,12 @@ TEST(NetworkCommand, ServerJudgesToolCommandsByTheirConnection)
 	EXPECT_EQ(public_one->get_sync_step(), s.w->get_sync_steps() + 1);
 	EXPECT_FALSE(public_one->is_from_initiator());
 
-	// A news message for a company the client has not unlocked is nobody's.
-	auto const news = s.from_client(wkz_add_message_t::tool_id, 3);
-	ASSERT_NE(news, nullptr);
-	EXPECT_EQ(news->get_player_nr(), karte_t::PLAYER_UNOWNED_SLOT);
+	// News are the server's word: a client's, for any company or none, is refused.
+	for (uint8 const nr : { (uint8)0, (uint8)1, (uint8)3, (uint8)karte_t::PLAYER_UNOWNED_SLOT }) {
+		log_capture_t log;
+		EXPECT_EQ(s.from_client(wkz_add_message_t::tool_id, nr), nullptr);
+		EXPECT_TRUE(log.contains("sent a news message: refused")) << log.text();
+	}
 
 	// Building a factory is the public player's work, whoever asks.
 	auto const factory = s.from_client(0x1019, 4);
@@ -424,6 +423,13 @@ TEST(NetworkCommand, ServerJudgesToolCommandsByTheirConnection)
 	ASSERT_NE(own_stamped, nullptr);
 	EXPECT_EQ(own_stamped->get_flags(), werkzeug_t::WFL_SCRIPT);
 	EXPECT_EQ(own_stamped->get_initiator_id(), 0u);
+
+	// The server's own news (a client came, say) go out, for no company.
+	werkzeug_t news_tool(wkz_add_message_t::tool_id);
+	news_tool.set_default_param("Now 2 clients connected.");
+	nwc_tool_t server_news(s.w.get(), nullptr, &news_tool, koord3d::invalid, 0, s.w->get_map_counter(), true);
+	EXPECT_TRUE(server_news.execute(s.w.get()));
+	EXPECT_NE(s.stamped(), nullptr);
 
 	// Another world's command is refused.
 	nwc_tool_t old(s.w.get(), s.w->get_spieler(0), &tool, koord3d(1, 1, 0), 0, s.w->get_map_counter() + 1, false);
