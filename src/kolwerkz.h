@@ -821,22 +821,47 @@ public:
 	bool is_init_network_save() const override { return true; }
 };
 
-class wkz_fahrplan_add_t : public werkzeug_t
+// The schedule editor's stop pickers: a click adds the stop to the editor's
+// working copy of a schedule. They act on this copy only and never travel
+// over the network; the schedule is held here, typed, never in the text.
+class wkz_fahrplan_tool_t : public werkzeug_t
+{
+public:
+	explicit wkz_fahrplan_tool_t(uint16 id) : werkzeug_t(id) {}
+	// The editor's schedule, which must outlive the selection; null: none.
+	void set_schedule(schedule_t* fpl) { schedule = fpl; }
+	schedule_t* get_schedule() const { return schedule; }
+	bool is_init_network_save() const override { return true; }
+	bool is_work_network_save() const override { return true; }
+
+private:
+	schedule_t* schedule = nullptr;
+};
+
+// Null, or a refusal: the schedule kind's own text or another's property.
+// A full schedule tells the player itself and gives null.
+char const* wkz_fahrplan_insert_aux(karte_t* welt, spieler_t* sp, koord3d pos, schedule_t* fpl, bool append);
+
+class wkz_fahrplan_add_t : public wkz_fahrplan_tool_t
 {
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 12;
-	wkz_fahrplan_add_t() : werkzeug_t(tool_id) {}
-	// Until its work joins, selecting it changes nothing but this copy's choice.
-	bool is_init_network_save() const override { return true; }
+	wkz_fahrplan_add_t() : wkz_fahrplan_tool_t(tool_id) {}
+	char const* work(karte_t* welt, spieler_t* sp, koord3d pos) override
+	{
+		return wkz_fahrplan_insert_aux(welt, sp, pos, get_schedule(), true);
+	}
 };
 
-class wkz_fahrplan_ins_t : public werkzeug_t
+class wkz_fahrplan_ins_t : public wkz_fahrplan_tool_t
 {
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 13;
-	wkz_fahrplan_ins_t() : werkzeug_t(tool_id) {}
-	// Until its work joins, selecting it changes nothing but this copy's choice.
-	bool is_init_network_save() const override { return true; }
+	wkz_fahrplan_ins_t() : wkz_fahrplan_tool_t(tool_id) {}
+	char const* work(karte_t* welt, spieler_t* sp, koord3d pos) override
+	{
+		return wkz_fahrplan_insert_aux(welt, sp, pos, get_schedule(), false);
+	}
 };
 
 // Removes the ways of one way type along the connected way between two clicks.

@@ -6,9 +6,11 @@
 #include "airdepot.h"
 #include "bahndepot.h"
 #include "bauer/vehikelbauer.h"
+#include "boden/wege/weg.h"
 #include "besch/vehikel_besch.h"
 #include "dataobj/umgebung.h"
 #include "dataobj/zugfahrplan.h"
+#include "gui/news_sink.h"
 #include "kolconvoi.h"
 #include "kolline.h"
 #include "kollinemgmt.h"
@@ -484,4 +486,79 @@ TEST(message_tool, adds_a_local_news_of_its_text)
 	EXPECT_STREQ(n->msg, "Now 2 clients connected.");
 	EXPECT_EQ(n->type, (uint16)message_t::local_flag);
 	EXPECT_EQ(n->colour, 240);
+}
+
+
+namespace {
+
+struct recording_news_t : news_sink_t
+{
+	std::vector<std::string> shown;
+	recording_news_t() { news_sink_t::set(this); }
+	~recording_news_t() override { news_sink_t::set(nullptr); }
+	void timed_news(char const* key) override { shown.push_back(key); }
+};
+
+}  // namespace
+
+
+// The editor's pickers work on its schedule, held in the tool, on this copy only.
+TEST(schedule_tools, add_and_insert_stops_the_player_may_use)
+{
+	line_world_t w;
+	recording_news_t news;
+	char const* const not_yours = "Das Feld gehoert\neinem anderen Spieler\n";
+	zugfahrplan_t fpl;
+	wkz_fahrplan_add_t add;
+	wkz_fahrplan_ins_t ins;
+	EXPECT_TRUE(add.is_init_network_save() && add.is_work_network_save());
+	EXPECT_TRUE(ins.is_init_network_save() && ins.is_work_network_save());
+	karte_t* const welt = w.world.get();
+	auto at = [&](sint16 x) { return w.ground(x, 5)->get_pos(); };
+
+	EXPECT_EQ(add.work(welt, w.player(), at(5)), nullptr);
+	EXPECT_TRUE(w.data.log.contains("Schedule is (null), doing nothing"));
+	add.set_schedule(&fpl);
+	ins.set_schedule(&fpl);
+	for (sint16 x : { 3, 5, 7 }) {
+		EXPECT_EQ(add.work(welt, w.player(), at(x)), nullptr);
+	}
+	EXPECT_EQ(add.work(welt, w.player(), at(9)), nullptr);
+	ASSERT_EQ(fpl.get_count(), 4);
+	EXPECT_EQ(fpl[3].pos, at(9));
+	fpl.set_aktuell(1);
+	EXPECT_EQ(ins.work(welt, w.player(), at(8)), nullptr);
+	ASSERT_EQ(fpl.get_count(), 5);
+	EXPECT_EQ(fpl[1].pos, at(8));
+	EXPECT_EQ(fpl[2].pos, at(5));
+	EXPECT_EQ(add.work(welt, w.player(), koord3d(5, 5, 9)), nullptr);  // no ground at that height
+	EXPECT_STREQ(add.work(welt, w.player(), w.ground(12, 12)->get_pos()), fpl.fehlermeldung());
+	EXPECT_EQ(fpl.get_count(), 5);
+
+	// Another company's stop or track is refused; the public player may use
+	// every way, but stops only public ones.
+	halthandle_t const theirs = haltestelle_t::create_halt(welt, koord(6, 5), w.other());
+	ASSERT_TRUE(theirs->add_grund(w.ground(6, 5)));
+	EXPECT_STREQ(add.work(welt, w.player(), at(6)), not_yours);
+	EXPECT_STREQ(add.work(welt, w.world->get_spieler(1), at(6)), not_yours);
+	w.ground(4, 5)->get_weg(track_wt)->set_besitzer(w.other());
+	EXPECT_STREQ(add.work(welt, w.player(), at(4)), not_yours);
+	EXPECT_EQ(add.work(welt, w.world->get_spieler(1), at(4)), nullptr);
+	EXPECT_EQ(fpl.get_count(), 6);
+	haltestelle_t::destroy_halt(theirs);
+	halthandle_t const pub = haltestelle_t::create_halt(welt, koord(6, 5), w.world->get_spieler(1));
+	ASSERT_TRUE(pub->add_grund(w.ground(6, 5)));
+	EXPECT_EQ(add.work(welt, w.player(), at(6)), nullptr);
+	EXPECT_EQ(fpl.get_count(), 7);
+	haltestelle_t::destroy_halt(pub);
+
+	// A full schedule says so itself; the tool adds nothing more.
+	while (fpl.get_count() < schedule_t::max_entries) {
+		ASSERT_EQ(add.work(welt, w.player(), at(3)), nullptr);
+	}
+	news.shown.clear();
+	EXPECT_EQ(add.work(welt, w.player(), at(3)), nullptr);
+	EXPECT_EQ(ins.work(welt, w.player(), at(3)), nullptr);
+	EXPECT_EQ(fpl.get_count(), 254);
+	EXPECT_EQ(news.shown, (std::vector<std::string>{ "Maximum 254 stops\nin a schedule!\n", "Maximum 254 stops\nin a schedule!\n" }));
 }
