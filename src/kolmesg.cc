@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dataobj/loadsave.h"
+#include "dataobj/umgebung.h"
 #include "dataobj/network.h"
 #include "gui/news_sink.h"
 #include "gui/ticker.h"
@@ -154,13 +155,15 @@ void message_t::rotate90(sint16 size_y)
 void message_t::rdwr(loadsave_t* file)
 {
 	if (file->is_saving()) {
-		bool const server = network_server_port != 0;
+		// Local news are this copy's own: no copy of a network game saves
+		// them, so that every copy's world reads alike.
+		bool const leave_local = network_server_port != 0 || umgebung_t::network_game;
 		uint16 count = 0;
 		for (node const* n : messages) {
 			if (count >= 2000) {
 				break;
 			}
-			if (!server || (n->type & local_flag) == 0) {
+			if (!leave_local || (n->type & local_flag) == 0) {
 				count++;
 			}
 		}
@@ -170,7 +173,7 @@ void message_t::rdwr(loadsave_t* file)
 			if (written == count) {
 				break;
 			}
-			if (server && (n->type & local_flag) != 0) {
+			if (leave_local && (n->type & local_flag) != 0) {
 				continue;
 			}
 			file->rdwr_str(n->msg, sizeof(n->msg));

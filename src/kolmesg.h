@@ -19,7 +19,7 @@ public:
 	enum msg_typ {
 		general = 0, company = 1, city = 2, problems = 3, industry = 4, chat = 5, new_vehicle = 6,
 		full = 7, warnings = 8, traffic_jams = 9, scenario = 10,
-		local_flag = 0x8000  // not saved by a network server
+		local_flag = 0x8000  // not saved in a network game
 	};
 	enum { PLAYER_COLOUR_FLAG = 0x8000 };
 
@@ -43,7 +43,7 @@ public:
 	void clear_all();
 	void rotate90(sint16 size_y);
 
-	// The newest 2000 messages; a network server leaves out local ones.
+	// The newest 2000 messages; in a network game without the local ones.
 	// Loading replaces the list.
 	void rdwr(loadsave_t* file);
 

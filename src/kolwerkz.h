@@ -931,12 +931,17 @@ public:
 	bool is_init_network_save() const override { return true; }
 };
 
+// Forbids changing the player for the rest of the game: only outside
+// network games, and only with a public player protected by a password.
 class wkz_lock_game_t : public werkzeug_t
 {
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 28;
 	wkz_lock_game_t() : werkzeug_t(tool_id) {}
-	// Until its work joins, selecting it changes nothing but this copy's choice.
+	bool init(karte_t* welt, spieler_t* sp) override;
+	uint16 get_icon(spieler_t const*) const override;
+	char const* get_tooltip(spieler_t const*) const override;
+	char const* work(karte_t* welt, spieler_t* sp, koord3d pos) override;
 	bool is_init_network_save() const override { return true; }
 };
 
@@ -984,12 +989,18 @@ private:
 	halthandle_t last_halt;
 };
 
+// Hands a stop, or a way with its wires, to the public player; the giver
+// pays sixty months of maintenance. Pointing shows the estimate.
 class wkz_make_stop_public_t : public werkzeug_t
 {
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 32;
 	wkz_make_stop_public_t() : werkzeug_t(tool_id) {}
-	// Until its work joins, selecting it changes nothing but this copy's choice.
+	bool init(karte_t* welt, spieler_t* sp) override;
+	bool exit(karte_t* welt, spieler_t* sp) override { return init(welt, sp); }
+	char const* get_tooltip(spieler_t const*) const override;
+	char const* move(karte_t* welt, spieler_t* sp, uint16 buttons, koord3d pos) override;
+	char const* work(karte_t* welt, spieler_t* sp, koord3d pos) override;
 	bool is_init_network_save() const override { return true; }
 };
 

@@ -70,6 +70,7 @@ sint16 win_get_toolbar_height();
 
 // Text shown near the pointer while a tool previews its work; null clears it.
 void win_set_fixed_tooltip(char const* text);
+char const* win_get_fixed_tooltip();
 
 // Components register their tooltip while they draw, at every redraw, in
 // screen coordinates; only the window under the pointer is heard. Owner and

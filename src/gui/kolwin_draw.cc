@@ -211,6 +211,9 @@ void win_set_fixed_tooltip(char const* const text)
 }
 
 
+char const* win_get_fixed_tooltip() { return tip.fixed; }
+
+
 void win_register_tooltip(int const x, int const y, char const* const text, void const* const owner, void const* const group)
 {
 	if (win_busy_frame != win_tip_frame) {
