@@ -477,12 +477,17 @@ private:
 	                            sint64 price);
 };
 
-class wkz_headquarter_t : public werkzeug_t
+// Builds the player's next headquarters stage, in place or at the click.
+class wkz_headquarter_t : public kartenboden_werkzeug_t
 {
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 27;
-	wkz_headquarter_t() : werkzeug_t(tool_id) {}
-	// Until its work joins, selecting it changes nothing but this copy's choice.
+	wkz_headquarter_t() : kartenboden_werkzeug_t(tool_id) {}
+	// The next stage available now; null after the last or before its time.
+	static haus_besch_t const* next_stage(karte_t const* welt, spieler_t const* sp);
+	bool init(karte_t* welt, spieler_t* sp) override;
+	char const* get_tooltip(spieler_t const* sp) const override;
+	char const* work(karte_t* welt, spieler_t* sp, koord3d pos) override;
 	bool is_init_network_save() const override { return true; }
 };
 
@@ -669,8 +674,15 @@ class wkz_show_underground_t : public werkzeug_t
 public:
 	static constexpr uint16 tool_id = SIMPLE_TOOL | 15;
 	wkz_show_underground_t() : werkzeug_t(tool_id) {}
-	bool init(karte_t*, spieler_t*) override { return false; }
+	// The parameter's letter: C choose a slice by clicking, K slice at the
+	// cursor, D and I lower and raise the slice, U underground view on or off.
+	bool init(karte_t* welt, spieler_t* sp) override;
 	bool exit(karte_t*, spieler_t*) override { return false; }
+	char const* work(karte_t* welt, spieler_t* sp, koord3d pos) override;
+	bool is_selected(karte_t const* welt) const override;
+	char const* get_tooltip(spieler_t const*) const override;
+	// The slice the view goes back to when the underground view ends.
+	static sint8 save_underground_level;
 	bool is_init_network_save() const override { return true; }
 	bool is_work_network_save() const override { return true; }
 };
@@ -803,21 +815,26 @@ private:
 
 // ---- general tools whose work on the map is still the base's ----
 
-class wkz_add_city_t : public werkzeug_t
+// Founds a city of the public player on flat natural land; the founder pays.
+class wkz_add_city_t : public kartenboden_werkzeug_t
 {
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 9;
-	wkz_add_city_t() : werkzeug_t(tool_id) {}
-	// Until its work joins, selecting it changes nothing but this copy's choice.
+	wkz_add_city_t() : kartenboden_werkzeug_t(tool_id) {}
+	char const* get_tooltip(spieler_t const*) const override;
+	char const* work(karte_t* welt, spieler_t* sp, koord3d pos) override;
 	bool is_init_network_save() const override { return true; }
 };
 
+// Grows (parameter above 0) or shrinks the nearest city by the parameter's citizens.
 class wkz_change_city_size_t : public werkzeug_t
 {
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 10;
 	wkz_change_city_size_t() : werkzeug_t(tool_id) {}
-	// Until its work joins, selecting it changes nothing but this copy's choice.
+	bool init(karte_t* welt, spieler_t* sp) override;
+	char const* get_tooltip(spieler_t const*) const override;
+	char const* work(karte_t* welt, spieler_t* sp, koord3d pos) override;
 	bool is_init_network_save() const override { return true; }
 };
 
@@ -886,49 +903,70 @@ private:
 	char const* last_error = nullptr;
 };
 
-class wkz_build_haus_t : public werkzeug_t
+// One building named in the parameter, or a random attraction.
+class wkz_build_haus_t : public kartenboden_werkzeug_t
 {
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 22;
-	wkz_build_haus_t() : werkzeug_t(tool_id) {}
-	// Until its work joins, selecting it changes nothing but this copy's choice.
+	wkz_build_haus_t() : kartenboden_werkzeug_t(tool_id) {}
+	bool init(karte_t* welt, spieler_t* sp) override;
+	char const* get_tooltip(spieler_t const*) const override;
+	char const* work(karte_t* welt, spieler_t* sp, koord3d pos) override;
 	bool is_init_network_save() const override { return true; }
 };
 
-class wkz_build_industries_land_t : public werkzeug_t
+// A factory with its whole chain of suppliers at the click.
+class wkz_build_industries_land_t : public kartenboden_werkzeug_t
 {
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 23;
-	wkz_build_industries_land_t() : werkzeug_t(tool_id) {}
-	// Until its work joins, selecting it changes nothing but this copy's choice.
+	wkz_build_industries_land_t() : kartenboden_werkzeug_t(tool_id) {}
+	bool init(karte_t* welt, spieler_t* sp) override;
+	char const* get_tooltip(spieler_t const*) const override;
+	char const* work(karte_t* welt, spieler_t* sp, koord3d pos) override;
 	bool is_init_network_save() const override { return true; }
 };
 
-class wkz_build_industries_city_t : public werkzeug_t
+// A factory with its chain; a city factory finds its site near the city.
+class wkz_build_industries_city_t : public kartenboden_werkzeug_t
 {
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 24;
-	wkz_build_industries_city_t() : werkzeug_t(tool_id) {}
-	// Until its work joins, selecting it changes nothing but this copy's choice.
+	wkz_build_industries_city_t() : kartenboden_werkzeug_t(tool_id) {}
+	bool init(karte_t* welt, spieler_t* sp) override;
+	char const* get_tooltip(spieler_t const*) const override;
+	char const* work(karte_t* welt, spieler_t* sp, koord3d pos) override;
 	bool is_init_network_save() const override { return true; }
 };
 
-class wkz_build_factory_t : public werkzeug_t
+// One factory without suppliers.
+class wkz_build_factory_t : public kartenboden_werkzeug_t
 {
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 25;
-	wkz_build_factory_t() : werkzeug_t(tool_id) {}
-	// Until its work joins, selecting it changes nothing but this copy's choice.
+	wkz_build_factory_t() : kartenboden_werkzeug_t(tool_id) {}
+	bool init(karte_t* welt, spieler_t* sp) override;
+	char const* get_tooltip(spieler_t const*) const override;
+	char const* work(karte_t* welt, spieler_t* sp, koord3d pos) override;
 	bool is_init_network_save() const override { return true; }
 };
 
-class wkz_link_factory_t : public werkzeug_t
+// Two factories clicked in turn: the one that makes what the other
+// consumes supplies it; with ctrl they are unlinked both ways.
+class wkz_link_factory_t : public two_click_werkzeug_t
 {
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 26;
-	wkz_link_factory_t() : werkzeug_t(tool_id) {}
-	// Until its work joins, selecting it changes nothing but this copy's choice.
+	wkz_link_factory_t() : two_click_werkzeug_t(tool_id) {}
+	char const* get_tooltip(spieler_t const*) const override;
 	bool is_init_network_save() const override { return true; }
+
+protected:
+	void mark_tiles(karte_t*, spieler_t*, koord3d const&, koord3d const&) override {}
+	char const* perform_work(karte_t* welt, spieler_t* sp, koord3d const& start, koord3d const& end) override;
+	uint8 classify_pos(karte_t* welt, spieler_t* sp, koord3d const& pos, char const*& error,
+	                   koord3d const& start) override;
+	uint16 get_start_marker_image() const override { return cursor_image; }
 };
 
 // Forbids changing the player for the rest of the game: only outside
@@ -1004,23 +1042,27 @@ public:
 	bool is_init_network_save() const override { return true; }
 };
 
-class wkz_buy_house_t : public werkzeug_t
+// Buys a city building: its tiles from the clicked square on become the
+// player's, who pays and maintains them.
+class wkz_buy_house_t : public kartenboden_werkzeug_t
 {
 public:
 	static constexpr uint16 tool_id = GENERAL_TOOL | 35;
-	wkz_buy_house_t() : werkzeug_t(tool_id) {}
-	// Until its work joins, selecting it changes nothing but this copy's choice.
+	wkz_buy_house_t() : kartenboden_werkzeug_t(tool_id) {}
+	char const* get_tooltip(spieler_t const*) const override;
+	char const* work(karte_t* welt, spieler_t* sp, koord3d pos) override;
 	bool is_init_network_save() const override { return true; }
 };
 
-// ---- simple tools whose action is still the base's ----
+// ---- simple tools of world actions ----
 
 class wkz_increase_industry_t : public werkzeug_t
 {
 public:
 	static constexpr uint16 tool_id = SIMPLE_TOOL | 3;
 	wkz_increase_industry_t() : werkzeug_t(tool_id) {}
-	bool init(karte_t*, spieler_t*) override { return false; }
+	char const* get_tooltip(spieler_t const*) const override;
+	bool init(karte_t* welt, spieler_t* sp) override;
 };
 
 class wkz_undo_t : public werkzeug_t
@@ -1028,7 +1070,8 @@ class wkz_undo_t : public werkzeug_t
 public:
 	static constexpr uint16 tool_id = SIMPLE_TOOL | 4;
 	wkz_undo_t() : werkzeug_t(tool_id) {}
-	bool init(karte_t*, spieler_t*) override { return false; }
+	char const* get_tooltip(spieler_t const*) const override;
+	bool init(karte_t* welt, spieler_t* sp) override;
 };
 
 class wkz_change_game_speed_t : public werkzeug_t
@@ -1036,7 +1079,8 @@ class wkz_change_game_speed_t : public werkzeug_t
 public:
 	static constexpr uint16 tool_id = SIMPLE_TOOL | 7;
 	wkz_change_game_speed_t() : werkzeug_t(tool_id) {}
-	bool init(karte_t*, spieler_t*) override { return false; }
+	char const* get_tooltip(spieler_t const*) const override;
+	bool init(karte_t* welt, spieler_t* sp) override;
 };
 
 class wkz_fill_trees_t : public werkzeug_t
@@ -1044,7 +1088,9 @@ class wkz_fill_trees_t : public werkzeug_t
 public:
 	static constexpr uint16 tool_id = SIMPLE_TOOL | 18;
 	wkz_fill_trees_t() : werkzeug_t(tool_id) {}
-	bool init(karte_t*, spieler_t*) override { return false; }
+	char const* get_tooltip(spieler_t const*) const override;
+	uint16 get_icon(spieler_t const*) const override;
+	bool init(karte_t* welt, spieler_t* sp) override;
 };
 
 class wkz_toggle_pax_station_t : public werkzeug_t
@@ -1052,7 +1098,10 @@ class wkz_toggle_pax_station_t : public werkzeug_t
 public:
 	static constexpr uint16 tool_id = SIMPLE_TOOL | 21;
 	wkz_toggle_pax_station_t() : werkzeug_t(tool_id) {}
-	bool init(karte_t*, spieler_t*) override { return false; }
+	char const* get_tooltip(spieler_t const*) const override;
+	bool is_selected(karte_t const* welt) const override;
+	bool exit(karte_t* welt, spieler_t* sp) override { return init(welt, sp); }
+	bool init(karte_t* welt, spieler_t* sp) override;
 };
 
 class wkz_toggle_pedestrians_t : public werkzeug_t
@@ -1060,7 +1109,10 @@ class wkz_toggle_pedestrians_t : public werkzeug_t
 public:
 	static constexpr uint16 tool_id = SIMPLE_TOOL | 22;
 	wkz_toggle_pedestrians_t() : werkzeug_t(tool_id) {}
-	bool init(karte_t*, spieler_t*) override { return false; }
+	char const* get_tooltip(spieler_t const*) const override;
+	bool is_selected(karte_t const* welt) const override;
+	bool exit(karte_t* welt, spieler_t* sp) override { return init(welt, sp); }
+	bool init(karte_t* welt, spieler_t* sp) override;
 };
 
 class wkz_change_convoi_t : public werkzeug_t

@@ -562,3 +562,50 @@ TEST(schedule_tools, add_and_insert_stops_the_player_may_use)
 	EXPECT_EQ(fpl.get_count(), 254);
 	EXPECT_EQ(news.shown, (std::vector<std::string>{ "Maximum 254 stops\nin a schedule!\n", "Maximum 254 stops\nin a schedule!\n" }));
 }
+
+
+// The letters not seen above, each with its effect, and another company's
+// command refused for each.
+TEST(convoy_command, withdraw_schedule_editing_start_and_take_apart)
+{
+	line_world_t w;
+	convoihandle_t const cnv = w.railcar("0|2|9,5,0,0,0|");
+	std::string const id = std::to_string(cnv.get_id());
+	w.run<wkz_change_convoi_t>(w.other(), "w," + id);
+	w.run<wkz_change_convoi_t>(w.other(), "f," + id);
+	EXPECT_FALSE(cnv->get_withdraw());
+	EXPECT_TRUE(cnv->get_schedule()->ist_abgeschlossen());
+	w.run<wkz_change_convoi_t>(w.player(), "f," + id);
+	EXPECT_FALSE(cnv->get_schedule()->ist_abgeschlossen()) << "being edited";
+	w.run<wkz_change_convoi_t>(w.player(), "g," + id + ",0|2|9,5,0,0,0|");
+	EXPECT_TRUE(cnv->get_schedule()->ist_abgeschlossen());
+
+	// Depot letters b, B and d: the other company is refused every time.
+	convoihandle_t const second = w.railcar("0|2|9,5,0,0,0|");
+	for (char const letter : { 'b', 'B', 'd' }) {
+		w.run<wkz_change_depot_t>(w.other(), w.depot_command(w.dep, letter, cnv));
+	}
+	EXPECT_EQ(w.dep->convoi_count(), 2u);
+	w.run<wkz_change_depot_t>(w.player(), w.depot_command(w.dep, 'd', second));
+	EXPECT_FALSE(second.is_bound());
+	EXPECT_EQ(w.dep->get_vehicle_list().get_count(), 1u) << "its vehicle stays in the depot";
+	w.run<wkz_change_depot_t>(w.player(), w.depot_command(w.dep, 'b', cnv));
+	EXPECT_EQ(w.dep->convoi_count(), 0u);
+	EXPECT_TRUE(cnv.is_bound());
+	EXPECT_NE(cnv->get_state(), convoi_t::INITIAL);
+	w.dep->run_change_tool('a', convoihandle_t(), "Railcar");
+	convoihandle_t const third = w.dep->get_convoi(0);
+	w.run<wkz_change_convoi_t>(w.player(), "g," + std::to_string(third.get_id()) + ",0|2|9,5,0,0,0|");
+	w.run<wkz_change_depot_t>(w.player(), w.depot_command(w.dep, 'B', convoihandle_t()));
+	EXPECT_EQ(w.dep->convoi_count(), 0u);
+
+	// Withdrawing an empty convoy on its way: no load, and it takes itself apart.
+	w.run<wkz_change_convoi_t>(w.player(), "w," + id);
+	EXPECT_TRUE(cnv->get_withdraw());
+	EXPECT_TRUE(cnv->get_no_load());
+	EXPECT_EQ(cnv->get_state(), convoi_t::SELF_DESTRUCT);
+	w.run<wkz_change_convoi_t>(w.player(), "x," + std::to_string(third.get_id()));
+	EXPECT_EQ(third->get_state(), convoi_t::SELF_DESTRUCT) << "away from the depot it is not sold";
+	cnv->destroy();
+	third->destroy();
+}
