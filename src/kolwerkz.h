@@ -681,6 +681,8 @@ public:
 	char const* work(karte_t* welt, spieler_t* sp, koord3d pos) override;
 	bool is_selected(karte_t const* welt) const override;
 	char const* get_tooltip(spieler_t const*) const override;
+	// Selected in the sliced view, the slice's height over the icon.
+	void draw_icon_overlay(karte_t* welt, koord pos) const override;
 	// The slice the view goes back to when the underground view ends.
 	static sint8 save_underground_level;
 	bool is_init_network_save() const override { return true; }

@@ -14,6 +14,7 @@
 #include "dings/baum.h"
 #include "dings/zeiger.h"
 #include "gui/news_sink.h"
+#include "kolgraph16_text.h"
 #include "kolmenu_toolbar.h"
 #include "kolworld.h"
 #include "player/spieler.h"
@@ -253,4 +254,18 @@ char const* wkz_show_underground_t::work(karte_t* welt, spieler_t* sp, koord3d p
 		welt->set_werkzeug(werkzeug_t::general_tool[0], sp);
 	}
 	return nullptr;
+}
+
+
+void wkz_show_underground_t::draw_icon_overlay(karte_t* welt, koord pos) const
+{
+	if (icon == 0xFFFF || !is_selected(welt)) {
+		return;
+	}
+	werkzeug_t::draw_icon_overlay(welt, pos);
+	if (get_default_param() && grund_t::underground_mode == 2) {
+		char text[16];
+		snprintf(text, sizeof(text), "%i", (int)grund_t::underground_level);
+		display_text_proportional_len_clip(pos.x + 4, pos.y + 4, text, 4, 171, -1);
+	}
 }

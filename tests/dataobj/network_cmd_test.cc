@@ -404,6 +404,14 @@ TEST(NetworkCommand, ServerJudgesToolCommandsByTheirConnection)
 		EXPECT_TRUE(log.contains("sent a news message: refused")) << log.text();
 	}
 
+	// The company tool skips the password at home, never on the server: a
+	// client acts through it only for a company it has unlocked.
+	{
+		log_capture_t log;
+		EXPECT_EQ(s.from_client(wkz_change_player_t::tool_id, 3, 0, "c,3,8,16", true), nullptr);
+		EXPECT_TRUE(log.contains("not allowed to act as player 3"));
+	}
+
 	// Building a factory is the public player's work, whoever asks.
 	auto const factory = s.from_client(0x1019, 4);
 	ASSERT_NE(factory, nullptr);
