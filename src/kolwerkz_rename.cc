@@ -11,7 +11,6 @@
 #include "boden/grund.h"
 #include "dings/gebaeude.h"
 #include "dings/label.h"
-#include "dataobj/umgebung.h"
 #include "kolconvoi.h"
 #include "kolline.h"
 #include "kolmesg.h"
@@ -51,12 +50,9 @@ bool parse_position(char const* text, koord3d& pos, char const*& rest)
 
 bool is_public(spieler_t const* sp) { return sp && sp->get_player_nr() == 1; }
 
-// A network command may come from any company: the commanding player must
-// be the owner or the public player. Alone at the keyboard anyone may.
-bool may_rename(spieler_t const* owner, spieler_t const* sp)
-{
-	return !umgebung_t::network_game || (sp != nullptr && spieler_t::permits_access(owner, sp));
-}
+// The command may come from any company (in a network game from any
+// machine): the commanding player must be the owner or the public player.
+bool may_rename(spieler_t const* owner, spieler_t const* sp) { return spieler_t::permits_access(owner, sp); }
 
 void could_not(char const* param) { program_log->warning(who, "could not perform (%s)", param); }
 

@@ -412,8 +412,8 @@ TEST(convoy_command, joins_a_line_only_at_an_entry_it_has)
 }
 
 
-// Names come from any copy of a network game: there only the owner or the
-// public player renames; at home anyone may.
+// Names come from any copy of a network game: only the owner or the public
+// player renames.
 TEST(rename_tool, convoys_lines_and_stops_by_owner_or_public_player_in_network_games)
 {
 	line_world_t w;
@@ -445,7 +445,7 @@ TEST(rename_tool, convoys_lines_and_stops_by_owner_or_public_player_in_network_g
 		EXPECT_STREQ(halt->get_name(), "Central");
 	}
 	rename(w.other(), c + ",Local");
-	EXPECT_STREQ(cnv->get_name(), "Local");
+	EXPECT_STREQ(cnv->get_name(), "Express") << "at home just as well";
 
 	struct
 	{
