@@ -12,6 +12,7 @@
 #include "kolmesg.h"
 #include "boden/grund.h"
 #include "boden/wege/weg.h"
+#include "player/ai_goods.h"
 #include "player/spieler.h"
 #include "besch/haus_besch.h"
 #include "besch/ware_besch.h"
@@ -262,6 +263,10 @@ char const* karte_t::create_player(uint8 const nr, uint8 const type)
 			spieler[nr] = new spieler_t(this, nr);
 			settings.set_player_type(nr, 1);
 			return nullptr;
+		case 2:
+			spieler[nr] = new ai_goods_t(this, nr);
+			settings.set_player_type(nr, 2);
+			return nullptr;
 		default:
 			return "Unknow AI type!";
 	}
@@ -297,6 +302,12 @@ bool karte_t::erase_factory(fabrik_t* fab)
 {
 	if (!fab_list.remove(fab)) {
 		return false;
+	}
+	// Computer players plan with plain pointers to factories: they let go first.
+	for (spieler_t* const sp : spieler) {
+		if (sp) {
+			sp->notify_factory(spieler_t::notify_delete, fab);
+		}
 	}
 	used_goods_cache.clear();
 	if (planquadrat_t* const pl = access(fab->get_pos().get_2d())) {

@@ -33,6 +33,7 @@
 #include "koltools.h"
 #include "old_blockmanager.h"
 #include "platform/kolsys.h"
+#include "player/ai_goods.h"
 #include "player/spieler.h"
 #include "utils/cbuffer.h"
 #include "utils/log.h"
@@ -244,8 +245,12 @@ bool karte_t::read_world(loadsave_t* file)
 		if (type == 0) {
 			continue;
 		}
+		if (type == 2) {
+			spieler[i] = new ai_goods_t(this, i);
+			continue;
+		}
 		if (type != 1) {
-			// Computer players read themselves here with the computer players.
+			// The passenger computer player cannot read itself yet.
 			file->set_error(load_who, "player %i of type %i cannot be read yet", i, type);
 			return false;
 		}

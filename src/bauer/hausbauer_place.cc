@@ -190,11 +190,6 @@ void hausbauer_t::remove_building(karte_t* welt, spieler_t* sp, gebaeude_t* gb)
 				unlink_covering_stops(welt, fab, origin.get_2d() + koord(x, y));
 			}
 		}
-		for (uint8 i = 0; i < karte_t::MAX_PLAYER_COUNT; i++) {
-			if (spieler_t* const player = welt->get_spieler(i)) {
-				player->notify_factory(spieler_t::notify_delete, fab);
-			}
-		}
 		remove_transformers(welt, fab, origin, size);
 		welt->erase_factory(fab);
 	}
