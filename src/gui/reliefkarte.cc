@@ -57,12 +57,14 @@ reliefkarte_t* reliefkarte_t::get_karte()
 
 void reliefkarte_t::set_welt(karte_t* const w)
 {
+	if (w != welt) {
+		city = nullptr;  // a city of another world
+	}
 	welt = w;
 	delete bitmap;
 	bitmap = nullptr;
 	needs_recalc = true;
 	visible = false;
-	city = nullptr;
 	if (!w) {
 		segments.clear();
 		stops_shown.clear();

@@ -119,7 +119,8 @@ void reliefkarte_t::zeichnen(koord const offset)
 	}
 	if (mode != drawn_mode) {
 		uint32 const changed = mode ^ drawn_mode;
-		needs_recalc = (changed & MODE_SQUARE_MASK) != 0;
+		// Overlay bits alone keep the picture, but one that is gone must come back.
+		needs_recalc = (changed & MODE_SQUARE_MASK) != 0 || !bitmap;
 		if (!(mode & MODE_LINES) || (changed & MODE_STOP_MASK)) {
 			stops_shown.clear();
 		}

@@ -69,6 +69,9 @@ TEST_F(minimap_cities, destinations_and_town_names)
 		}
 	}
 	EXPECT_TRUE(named) << rec.log();
+	// Bound again to the same world (as after a rotation) it keeps the city.
+	m->set_welt(w.welt());
+	EXPECT_EQ(m->get_city(), city);
 	// The world removing the city lets the minimap forget it.
 	w.welt()->rem_stadt(city);
 	EXPECT_EQ(m->get_city(), nullptr);

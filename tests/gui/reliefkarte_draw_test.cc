@@ -69,6 +69,12 @@ TEST_F(minimap_drawing, only_square_bits_compute_the_picture_again)
 	m->set_xy_offset_size(koord(1, 0), m->get_groesse());
 	m->zeichnen(koord(0, 0));
 	EXPECT_EQ(m->get_bitmap()->at(4u, 5u), ground);
+	// Bound anew, the picture is gone: an overlay change of the same view brings it back.
+	m->set_welt(w->world.get());
+	m->set_mode(reliefkarte_t::MODE_STATUS | reliefkarte_t::MODE_FOREST | reliefkarte_t::MODE_TOWNS);
+	m->zeichnen(koord(0, 0));
+	ASSERT_NE(m->get_bitmap(), nullptr);
+	EXPECT_EQ(m->get_bitmap()->at(4u, 5u), ground);
 }
 
 
