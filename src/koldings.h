@@ -163,6 +163,10 @@ private:
 	sint8 xoff;
 	sint8 yoff;
 	uint8 owner_flags;  // owner << 4 | flags
+	// Set by the object list that took it in: counted among its trees. Kept
+	// on the object, since the list cannot ask a half-destroyed one its type.
+	bool counted_tree = false;
+	friend class dingliste_t;
 };
 
 /**

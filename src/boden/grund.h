@@ -124,6 +124,7 @@ public:
 	uint8 obj_count() const { return (uint8)(objlist.get_top() - get_way_places()); }
 	ding_t* first_obj() const { return objlist.bei(get_way_places()); }
 	ding_t* suche_obj(ding_t::typ t) const { return objlist.find_by_type(t, 0); }
+	bool has_tree() const { return objlist.holds_tree(); }
 	bool obj_loesche_alle(spieler_t* sp) { return objlist.delete_all(sp, get_way_places()); }
 	char const* kann_alle_obj_entfernen(spieler_t const* sp) const { return objlist.check_removal(sp, get_way_places()); }
 	ding_t* get_leitung() const { return objlist.find_power_object(); }

@@ -111,7 +111,7 @@ void dingliste_t::free_array(ding_t** array, uint8 size)
 }
 
 
-dingliste_t::dingliste_t() : capacity(0), top(0)
+dingliste_t::dingliste_t() : capacity(0), top(0), trees(0)
 {
 	obj.one = nullptr;
 }
@@ -125,6 +125,7 @@ dingliste_t::~dingliste_t()
 	obj.one = nullptr;
 	capacity = 0;
 	top = 0;
+	trees = 0;
 }
 
 
@@ -139,6 +140,7 @@ void dingliste_t::set_capacity(uint16 new_cap)
 		}
 		obj.one = nullptr;
 		top = 0;
+		trees = 0;
 	}
 	else if (new_cap == 1) {
 		if (capacity > 1) {
@@ -218,6 +220,9 @@ bool dingliste_t::contains(ding_t const* d) const
 
 ding_t* dingliste_t::find_by_type(ding_t::typ t, uint8 start) const
 {
+	if (t == ding_t::baum && trees == 0) {
+		return nullptr;  // the common case of the animals' moves: no object touched
+	}
 	if (capacity == 1) {
 		return top && obj.one->get_typ() == t ? obj.one : nullptr;
 	}
@@ -339,6 +344,17 @@ bool dingliste_t::intern_add_moving(ding_t* d)
 
 bool dingliste_t::add(ding_t* d)
 {
+	if (!intern_add(d)) {
+		return false;
+	}
+	d->counted_tree = d->get_typ() == ding_t::baum;
+	trees = (uint8)(trees + (d->counted_tree ? 1 : 0));
+	return true;
+}
+
+
+bool dingliste_t::intern_add(ding_t* d)
+{
 	if (capacity == 0) {
 		obj.one = d;
 		top = 1;
@@ -398,6 +414,7 @@ bool dingliste_t::remove(ding_t const* d)
 		obj.one = nullptr;
 		capacity = 0;
 		top = 0;
+		trees = 0;
 		return true;
 	}
 	for (uint8 i = 0; i < top; i++) {
@@ -407,6 +424,7 @@ bool dingliste_t::remove(ding_t const* d)
 			}
 			top--;
 			obj.some[top] = nullptr;
+			trees = (uint8)(trees - (d->counted_tree ? 1 : 0));
 			return true;
 		}
 	}
@@ -424,11 +442,13 @@ ding_t* dingliste_t::remove_top()
 		obj.one = nullptr;
 		capacity = 0;
 		top = 0;
+		trees = 0;
 		return d;
 	}
 	top--;
 	ding_t* const d = obj.some[top];
 	obj.some[top] = nullptr;
+	trees = (uint8)(trees - (d->counted_tree ? 1 : 0));
 	return d;
 }
 

@@ -34,6 +34,8 @@ public:
 	ding_t* bei(uint8 n) const;  // null at or past top
 	bool contains(ding_t const* d) const;
 	ding_t* find_by_type(ding_t::typ t, uint8 start) const;
+	// Whether a tree is among the objects, without touching any of them.
+	bool holds_tree() const { return trees != 0; }
 	ding_t* find_power_object() const;   // a power line, feed or consumer
 	ding_t* find_convoy_vehicle() const; // a vehicle that belongs to a convoy
 
@@ -85,6 +87,7 @@ private:
 	void shrink_capacity(uint8 new_top);
 	void intern_insert_at(ding_t* d, uint8 pos);
 	bool intern_add_moving(ding_t* d);
+	bool intern_add(ding_t* d);  // add() without the tree count
 	void delete_object(ding_t* d, spieler_t* sp);
 	void save(loadsave_t* file, koord3d pos);
 	void load(karte_t* welt, loadsave_t* file, koord3d pos);
@@ -98,6 +101,7 @@ private:
 	} obj;
 	uint8 capacity;  // 0 empty, 1 single object, else the array size
 	uint8 top;
+	uint8 trees;  // how many of the objects are trees
 };
 
 #endif

@@ -216,7 +216,7 @@ bool movingobj_t::ist_befahrbar(grund_t const* gr) const
 		default:
 			return true;
 	}
-	return besch->can_built_trees_here() || gr->suche_obj(ding_t::baum) == nullptr;
+	return besch->can_built_trees_here() || !gr->has_tree();
 }
 
 

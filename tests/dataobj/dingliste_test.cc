@@ -322,3 +322,54 @@ TEST_F(list_fixture, dump_tells_each_object_and_nothing_of_an_empty_list)
 	list.dump();
 	EXPECT_EQ(log.text().size(), before);
 }
+
+// The tree count answers for the tree search without touching the objects:
+// it must follow every way in and out of a list, a destructor's among them.
+TEST(dingliste, tree_count_follows_every_way_in_and_out)
+{
+	tiny_world_t world(2, 2);
+	grund_t* const gr = world.ground(0, 0);
+	koord3d const pos = gr->get_pos();
+	dingliste_t& list = const_cast<dingliste_t&>(gr->get_objlist());
+	auto const agrees = [&] { return list.holds_tree() == (list.find_by_type(ding_t::baum, 0) != nullptr) && gr->has_tree() == list.holds_tree(); };
+
+	// Single mode: one tree in, out again.
+	test_ding_t* const lone = new test_ding_t(world.get(), ding_t::baum, pos);
+	ASSERT_TRUE(gr->obj_add(lone));
+	EXPECT_TRUE(gr->has_tree());
+	EXPECT_TRUE(gr->obj_remove(lone));
+	EXPECT_FALSE(gr->has_tree());
+
+	// Array mode: two trees among a building and a label.
+	test_ding_t* const building = new test_ding_t(world.get(), ding_t::gebaeude, pos);
+	test_ding_t* const label = new test_ding_t(world.get(), ding_t::label, pos);
+	test_ding_t* const tree = new test_ding_t(world.get(), ding_t::baum, pos);
+	for (ding_t* d : std::initializer_list<ding_t*>{ building, lone, label, tree }) {
+		ASSERT_TRUE(gr->obj_add(d));
+		EXPECT_TRUE(agrees());
+	}
+	EXPECT_TRUE(gr->obj_remove(lone));
+	EXPECT_TRUE(gr->has_tree());
+	EXPECT_TRUE(agrees());
+	delete tree;  // leaves the list from the base destructor
+	EXPECT_FALSE(gr->has_tree());
+	EXPECT_TRUE(agrees());
+
+	// A tree taken off the top of an array list, put back, and removed with everything.
+	for (ding_t* d : std::initializer_list<ding_t*>{ building, label }) {
+		ASSERT_TRUE(gr->obj_remove(d));
+		d->set_flag(ding_t::off_map);
+		delete d;
+	}
+	ASSERT_TRUE(gr->obj_add(lone));
+	ASSERT_EQ(list.get_top(), 1);
+	ASSERT_EQ(list.remove_top(), lone);
+	EXPECT_TRUE(agrees());
+	ASSERT_TRUE(gr->obj_add(lone));
+	ASSERT_TRUE(gr->obj_add(new test_ding_t(world.get(), ding_t::label, pos)));
+	EXPECT_TRUE(gr->has_tree());
+	gr->obj_loesche_alle(nullptr);
+	EXPECT_EQ(gr->get_top(), 0);
+	EXPECT_FALSE(gr->has_tree());
+	EXPECT_TRUE(agrees());
+}
