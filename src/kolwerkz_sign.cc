@@ -97,8 +97,9 @@ void wkz_roadsign_t::read_default_param(spieler_t const* sp)
 		int values[3];
 		int const n = sscanf(default_param + len, ",%d,%d,%d", &values[0], &values[1], &values[2]);
 		signal_info& o = info[sp->get_player_nr() & 15];
+		// The parameter may come from another machine: keep the dialog's range.
 		if (n >= 1) {
-			o.spacing = (uint8)values[0];
+			o.spacing = (uint8)(values[0] < 1 ? 1 : values[0] > 50 ? 50 : values[0]);
 		}
 		if (n >= 2) {
 			o.remove_intermediate = values[1] != 0;

@@ -1,6 +1,7 @@
 // The stop tool: its parameter, icon, tooltip and checks, the stop tiles on
 // ways, and the search for the stop a new stop part joins.
 
+#include <algorithm>
 #include "kolwerkz.h"
 
 #include <cstdlib>
@@ -183,7 +184,14 @@ haus_besch_t const* wkz_station_t::get_besch_and_layout(sint8& layout) const
 		name.resize(comma);
 	}
 	haus_tile_besch_t const* const tile = hausbauer_t::get_tile_by_name(name.c_str(), 0);
-	return tile ? tile->get_besch() : nullptr;
+	haus_besch_t const* const besch = tile ? tile->get_besch() : nullptr;
+	// A layout the extension building lacks, or one the chooser never offers
+	// (it offers four), may come from another machine: the tool then picks one.
+	bool const extension = besch && (besch->get_utyp() == haus_besch_t::generic_extension || besch->get_utyp() == 19);
+	if (extension && layout >= std::min<int>(besch->get_all_layouts(), 4)) {
+		layout = -1;
+	}
+	return besch;
 }
 
 

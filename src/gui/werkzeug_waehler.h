@@ -26,6 +26,7 @@ public:
 	werkzeug_t* get_tool(uint32 i) const { return tools[i]; }
 	uint16 get_columns() const { return columns; }
 	uint16 get_rows() const { return rows; }
+	uint16 get_first_shown() const { return first_shown; }
 	void set_welt(karte_t* w) { welt = w; }
 
 	uint32 get_rdwr_id() override { return 262319 + toolbar_index; }

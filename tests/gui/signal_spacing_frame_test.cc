@@ -78,3 +78,21 @@ TEST(signal_spacing_frame, opens_with_ctrl_and_closes_with_the_tool)
 	}
 	kolgraph_close();
 }
+
+
+// The options in a tool command's parameter may come from another machine:
+// the spacing is held to the dialog's range.
+TEST(signal_spacing_frame, a_spacing_from_the_parameter_stays_in_range)
+{
+	tiny_world_t w;
+	spieler_t* const anna = w.player(0);
+	struct case_t { char const* param; uint8 spacing; };
+	for (case_t const c : { case_t{ "Semaphore,0,1,1", 1 }, case_t{ "Semaphore,51,1,1", 50 },
+	                        case_t{ "Semaphore,300,1,1", 50 }, case_t{ "Semaphore,-4,1,1", 1 },
+	                        case_t{ "Semaphore,12,1,1", 12 } }) {
+		wkz_roadsign_t tool;
+		tool.set_default_param(c.param);
+		tool.init(w.get(), anna);
+		EXPECT_EQ(tool.get_signal_options(anna).spacing, c.spacing) << c.param;
+	}
+}

@@ -100,6 +100,18 @@ TEST(station_building_select, ctrl_opens_it_and_a_direction_selects_the_layout)
 
 	tool.set_default_param("StationHall,2");
 	EXPECT_TRUE(tool.init(welt, anna)) << "a layout given: no chooser";
+	// A layout an extension building lacks, or past the chooser's four, counts
+	// as none; other stops keep theirs.
+	struct layout_case_t { char const* param; sint8 layout; };
+	for (layout_case_t const c : { layout_case_t{ "StationHall,3", 3 }, layout_case_t{ "StationHall,4", -1 },
+	                               layout_case_t{ "StationHall,255", -1 }, layout_case_t{ "BusStop,7", 7 },
+	                               layout_case_t{ "StationHall,0", 0 } }) {
+		wkz_station_t probe;
+		probe.set_default_param(c.param);
+		sint8 layout = 0;
+		EXPECT_NE(probe.get_besch_and_layout(layout), nullptr) << c.param;
+		EXPECT_EQ(layout, c.layout) << c.param;
+	}
 	tool.set_default_param("BusStop");
 	EXPECT_TRUE(tool.init(welt, anna)) << "not an extension building";
 
