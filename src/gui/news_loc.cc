@@ -1,5 +1,7 @@
 #include "news_loc.h"
 
+#include <algorithm>
+
 #include "../boden/grund.h"
 #include "../kolgraph16.h"
 #include "../kolworld.h"
@@ -15,7 +17,7 @@ koord3d surface_of(karte_t* welt, koord pos)
 koord view_size()
 {
 	sint16 const r = base_tile_raster_width;
-	return koord((sint16)(r + 2), (sint16)(r * 3 / 4 + 2));
+	return koord(std::max<sint16>(64, r), std::max<sint16>(56, (sint16)(r * 7 / 8)));
 }
 
 } // namespace

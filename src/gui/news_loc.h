@@ -13,6 +13,11 @@ public:
 
 	location_view_t& get_view() { return view; }
 
+	// The title bar offers a jump to the place.
+	koord3d get_weltpos(bool) override { return view.get_location(); }
+	// Keeps pointing at the same ground after the map turned.
+	void map_rotate90(sint16 new_ysize) override { view.map_rotate90(new_ysize); }
+
 private:
 	location_view_t view;
 };

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
 
+#include "boden/grund.h"
 #include "dataobj/loadsave.h"
 #include "dings/zeiger.h"
 #include "gui/components/ding_view.h"
@@ -339,3 +341,25 @@ TEST_F(window_section, an_unknown_window_or_a_lost_toolbar)
 }
 
 } // namespace
+
+
+// A place's news window offers the jump to its ground, keeps it after the map
+// turned, and sizes its view from the tile width with its least size.
+TEST_F(news_windows_of_messages, a_place_window_follows_its_ground_through_a_rotation)
+{
+	karte_t* const welt = world->get();
+	grund_t* const ground = welt->lookup_kartenboden(koord(2, 5));
+	ASSERT_NE(ground, nullptr);
+	news_loc* const window = new news_loc(welt, "Stau", koord(2, 5), 147);
+	sint16 const r = base_tile_raster_width;
+	EXPECT_EQ(window->get_view().get_groesse(), koord(std::max<sint16>(64, r), std::max<sint16>(56, (sint16)(r * 7 / 8))));
+	EXPECT_EQ(window->get_weltpos(false), ground->get_pos());
+	EXPECT_FALSE(window->is_weltpos());
+	win_open(window, WIN_PLAIN, -1);
+	welt->rotate90();
+	EXPECT_EQ(welt->lookup_kartenboden(window->get_weltpos(false).get_2d()), ground);
+	welt->rotate90();
+	welt->rotate90();
+	welt->rotate90();
+	EXPECT_EQ(window->get_weltpos(false), ground->get_pos());
+}

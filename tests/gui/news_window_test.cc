@@ -93,6 +93,21 @@ TEST_F(news_windows, a_news_window_sizes_itself_around_its_text_and_image)
 	news_img with_image("aaa", n, 147);
 	EXPECT_EQ(with_image.get_fenstergroesse(), koord(210, 30 + 36));
 	EXPECT_EQ(with_image.get_titelcolor(), 147);
+
+	// An empty text has no lines.
+	news_img empty("", 0xFFFF, 154);
+	EXPECT_EQ(empty.get_fenstergroesse(), koord(190, 36));
+	// Widened as the fatal-error window of a 704-pixel screen: 170 + 352 + 10.
+	news_img fatal("aaa", 0xFFFF, 154);
+	fatal.place_component(nullptr, koord(704 / 2, 120), koord(0, 0));
+	EXPECT_EQ(fatal.get_fenstergroesse().x, 532 + 20);
+	// A text taller than the image gives the height.
+	std::string tall = "aaa";
+	for (int i = 1; i < 8; i++) {
+		tall += "\naaa";
+	}
+	news_img tall_text(tall.c_str(), n, 154);
+	EXPECT_EQ(tall_text.get_fenstergroesse().y, 8 * font_line_height + 36);
 }
 
 
