@@ -51,6 +51,8 @@ public:
 	void set_flags(sint32 ticker, sint32 window, sint32 timed, sint32 ignore);
 
 	slist_tpl<node*> const& get_list() const { return messages; }
+	// The colour a message is drawn in: a player's colour as that player's first.
+	uint16 get_text_color(node const& n) const { return drawing_colour(n.colour); }
 
 private:
 	bool is_repeated_jam(char const* text, koord pos) const;

@@ -11,6 +11,7 @@
 #include "dataobj/translator.h"
 #include "dataobj/umgebung.h"
 #include "dings/baum.h"
+#include "gui/message_frame.h"
 #include "gui/climate_gui.h"
 #include "gui/enlarge_map_frame.h"
 #include "gui/gui_frame.h"
@@ -397,6 +398,12 @@ bool wkz_lines_t::init(karte_t* const welt, spieler_t* const sp)
 {
 	// The line window joins with the line management's windows.
 	return sp && sp->get_player_nr() == 1 ? false : wkz_dialog_t::init(welt, sp);
+}
+
+
+gui_frame_t* wkz_messages_t::make_window(karte_t* const welt, spieler_t*)
+{
+	return new message_frame_t(welt);
 }
 
 

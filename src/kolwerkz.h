@@ -1234,6 +1234,9 @@ class wkz_messages_t : public wkz_dialog_t
 public:
 	static constexpr uint16 tool_id = DIALOGE_TOOL | 4;
 	wkz_messages_t() : wkz_dialog_t(4, "Mailbox", 160, false) {}
+
+protected:
+	gui_frame_t* make_window(karte_t* welt, spieler_t*) override;
 };
 
 class wkz_finances_t : public wkz_dialog_t

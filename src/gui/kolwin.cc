@@ -26,6 +26,8 @@
 #include "halt_info.h"
 #include "ki_kontroll.h"
 #include "kolwin_state.h"
+#include "message_frame.h"
+#include "message_option.h"
 #include "money_frame.h"
 #include "news_window.h"
 #include "stadt_info.h"
@@ -847,6 +849,8 @@ bool is_known_id(uint32 const id)
 	switch (id) {
 		case 5:
 		case ki_kontroll_t::MAGIC:
+		case message_frame_t::MAGIC:
+		case message_option_t::MAGIC:
 		case stadt_info_t::rdwr_id:
 		case fabrik_info_t::rdwr_id:
 		case haltestelle_t::magic_halt_info:
@@ -866,6 +870,8 @@ gui_frame_t* restorable_window(uint32 const id)
 	switch (id) {
 		case 5: return new map_frame_t(attached_world);
 		case ki_kontroll_t::MAGIC: return new ki_kontroll_t(attached_world);
+		case message_frame_t::MAGIC: return new message_frame_t(attached_world);
+		case message_option_t::MAGIC: return new message_option_t(attached_world);
 		case stadt_info_t::rdwr_id: return new stadt_info_t(attached_world);
 		case fabrik_info_t::rdwr_id: return new fabrik_info_t(attached_world);
 		// Placeholders: their records open the real windows.
