@@ -12,16 +12,6 @@ char citylist_frame_t::total_text[total_text_size] = "";
 
 namespace {
 
-void show_curve(gui_chart_t& chart, unsigned n, bool on)
-{
-	if (on) {
-		chart.enable_curve(n);
-	}
-	else {
-		chart.disable_curve(n);
-	}
-}
-
 struct statistic_t
 {
 	char const* key;
@@ -148,8 +138,8 @@ bool citylist_frame_t::action_triggered(gui_action_creator_t* const sender, valu
 		if (sender == &curve_buttons[s]) {
 			button_t& b = curve_buttons[s];
 			b.pressed = !b.pressed;
-			show_curve(year_chart, (unsigned)s, b.pressed);
-			show_curve(month_chart, (unsigned)s, b.pressed);
+			year_chart.set_curve_shown((unsigned)s, b.pressed);
+			month_chart.set_curve_shown((unsigned)s, b.pressed);
 			return true;
 		}
 	}

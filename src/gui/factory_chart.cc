@@ -9,26 +9,6 @@
 
 namespace {
 
-void show_curve(gui_chart_t& chart, unsigned n, bool on)
-{
-	if (on) {
-		chart.enable_curve(n);
-	}
-	else {
-		chart.disable_curve(n);
-	}
-}
-
-void show_line(gui_chart_t& chart, unsigned n, bool on)
-{
-	if (on) {
-		chart.enable_line(n);
-	}
-	else {
-		chart.disable_line(n);
-	}
-}
-
 sint64 convert_amount(sint64 v) { return (v + 512) >> 10; }  // 1/1024 units, rounded
 sint64 convert_power(sint64 v) { return v >> 12; }           // 1/4096 MW
 sint64 convert_percent(sint64 v) { return (v * 100 + 128) >> 8; }  // 1/256 factors, rounded
@@ -275,17 +255,17 @@ void factory_chart_t::rdwr(loadsave_t* const file)
 	for (uint16 i = 0; i < goods_button_count; i++) {
 		bool const on = i < 32 && (goods_bits & (1u << i)) != 0;
 		goods_buttons[i].pressed = on;
-		show_curve(goods_chart, i, on);
+		goods_chart.set_curve_shown(i, on);
 	}
 	for (int m = 0; m < PROD_CURVES; m++) {
 		bool const on = (prod_bits & (1u << m)) != 0;
 		prod_buttons[m].pressed = on;
-		show_curve(prod_chart, (unsigned)m, on);
+		prod_chart.set_curve_shown((unsigned)m, on);
 	}
 	for (int c = 0; c < REF_LINES; c++) {
 		bool const on = (ref_bits & (1u << c)) != 0;
 		ref_line_buttons[c].pressed = on;
-		show_line(prod_chart, (unsigned)c, on);
+		prod_chart.set_line_shown((unsigned)c, on);
 	}
 }
 
@@ -307,14 +287,14 @@ bool factory_chart_t::action_triggered(gui_action_creator_t* const source, value
 		for (int m = 0; m < PROD_CURVES; m++) {
 			if (source == &prod_buttons[m]) {
 				prod_buttons[m].pressed = !prod_buttons[m].pressed;
-				show_curve(prod_chart, (unsigned)m, prod_buttons[m].pressed);
+				prod_chart.set_curve_shown((unsigned)m, prod_buttons[m].pressed);
 				return true;
 			}
 		}
 		for (int c = 0; c < REF_LINES; c++) {
 			if (source == &ref_line_buttons[c]) {
 				ref_line_buttons[c].pressed = !ref_line_buttons[c].pressed;
-				show_line(prod_chart, (unsigned)c, ref_line_buttons[c].pressed);
+				prod_chart.set_line_shown((unsigned)c, ref_line_buttons[c].pressed);
 				return true;
 			}
 		}
@@ -323,7 +303,7 @@ bool factory_chart_t::action_triggered(gui_action_creator_t* const source, value
 	for (uint16 i = 0; i < goods_button_count; i++) {
 		if (source == &goods_buttons[i]) {
 			goods_buttons[i].pressed = !goods_buttons[i].pressed;
-			show_curve(goods_chart, i, goods_buttons[i].pressed);
+			goods_chart.set_curve_shown(i, goods_buttons[i].pressed);
 			return true;
 		}
 	}

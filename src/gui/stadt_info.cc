@@ -19,16 +19,6 @@
 
 namespace {
 
-void show_curve(gui_chart_t& chart, unsigned n, bool on)
-{
-	if (on) {
-		chart.enable_curve(n);
-	}
-	else {
-		chart.disable_curve(n);
-	}
-}
-
 struct statistic_t
 {
 	char const* key;
@@ -356,8 +346,8 @@ bool stadt_info_t::action_triggered(gui_action_creator_t* const sender, value_t)
 		b.pressed = !b.pressed;
 		uint32 const bit = 1u << i;
 		stadt->set_chart_curves(b.pressed ? stadt->get_chart_curves() | bit : stadt->get_chart_curves() & ~bit);
-		show_curve(year_chart, (unsigned)i, b.pressed);
-		show_curve(month_chart, (unsigned)i, b.pressed);
+		year_chart.set_curve_shown((unsigned)i, b.pressed);
+		month_chart.set_curve_shown((unsigned)i, b.pressed);
 		return true;
 	}
 	return false;
@@ -448,8 +438,8 @@ void stadt_info_t::rdwr(loadsave_t* const file)
 	for (int j = 0; j < BUTTONS; j++) {
 		bool const on = (flags & (1u << j)) != 0;
 		curve_buttons[j].pressed = on;
-		show_curve(year_chart, (unsigned)j, on);
-		show_curve(month_chart, (unsigned)j, on);
+		year_chart.set_curve_shown((unsigned)j, on);
+		month_chart.set_curve_shown((unsigned)j, on);
 	}
 	period_tabs.set_active_tab_index(tab < 0 ? 0 : tab);
 	allow_growth.pressed = stadt->get_citygrowth();

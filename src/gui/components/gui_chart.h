@@ -53,6 +53,8 @@ public:
 	                convert_proc convert = nullptr);
 
 	// An index beyond the list is ignored.
+	void set_curve_shown(unsigned n, bool show);
+	void set_line_shown(unsigned n, bool show);
 	void enable_curve(unsigned n) { set_curve_shown(n, true); }
 	void disable_curve(unsigned n) { set_curve_shown(n, false); }
 	void enable_line(unsigned n) { set_line_shown(n, true); }
@@ -71,8 +73,6 @@ public:
 private:
 	struct frame_t;
 
-	void set_curve_shown(unsigned n, bool show);
-	void set_line_shown(unsigned n, bool show);
 	int point_x(frame_t const& f, int i) const;
 	void draw_point(frame_t const& f, int i, sint64 value, int color, int precision) const;
 	void draw_value_label(frame_t const& f, sint64 value, int color, int precision) const;
