@@ -3,6 +3,11 @@
 
 #include "spieler.h"
 
+#include "../halthandle_t.h"
+
+class vehikel_besch_t;
+class ware_besch_t;
+
 /**
  * What both computer players share: the transport kinds they may build and
  * their construction speed. They act on the world only as a player would.
@@ -29,12 +34,39 @@ public:
 	bool has_air_transport() const { return air_transport; }
 	sint32 get_construction_speed() const { return construction_speed; }
 
+	// ---- acting as a player would ----
+	// Runs the general tool at the surface of k (the invalid position off
+	// the map) with param as its parameter for the call; failures are logged.
+	bool call_general_tool(int tool, koord k, char const* param);
+	bool call_general_tool_init(int tool, char const* param);
+	// The stop at k this player may use, unbound for none.
+	halthandle_t halt_at(koord k) const;
+	// Whether goods can already travel from the stops covering start to target.
+	bool has_goods_connection(koord start, koord target, ware_besch_t const* ware) const;
+	// Whether a straight station from pos along dir fits; then extent
+	// becomes dir times its length. The second direction is not tried.
+	bool test_station_site(koord pos, koord& extent, koord dir, koord other_dir) const;
+	// The station site near the object at start of the size that lies
+	// nearest the target: start and extent become it.
+	bool suche_platz(koord& start, koord& extent, koord target, koord size) const;
+	// The last land square met on the straight line from from to to.
+	koord last_land_on_line(koord from, koord to) const;
+	// Markers on the surface of every square from corner to corner + extent inclusive.
+	void place_markers(koord corner, koord extent);
+	void remove_markers(koord corner, koord extent);
+	// The vehicle builder's search for this month, obsolete ones only where allowed.
+	vehikel_besch_t const* search_vehicle(waytype_t wt, uint32 weight, sint32 speed, ware_besch_t const* ware,
+	                                      bool electric) const;
+
 protected:
 	bool road_transport = false;
 	bool rail_transport = false;
 	bool ship_transport = false;
 	bool air_transport = false;
 	sint32 construction_speed = 8000;
+
+private:
+	werkzeug_t* general_tool_at(int tool) const;
 };
 
 #endif

@@ -65,6 +65,15 @@ public:
 	void forbid_connection(fabrik_t const* fab1, fabrik_t const* fab2, ware_besch_t const* ware);
 	bool is_forbidden(fabrik_t const* fab1, fabrik_t const* fab2, ware_besch_t const* ware) const;
 
+	// Links missing in the supply tree below fab; -1 when some input of it
+	// (or below it) cannot be supplied at all.
+	sint32 count_missing_links(fabrik_t const* fab) const;
+	// A link to build below fab: sets start, ziel and freight.
+	bool find_missing_link(fabrik_t* fab);
+	// A consumer with missing links as root, the fewer the likelier; root
+	// stays none when there is none.
+	void pick_root();
+
 protected:
 	zustand state = NR_PICK_ROOT;
 	fabrik_t* root = nullptr;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bauer/warenbauer.h"
+#include "besch/fabrik_lieferant_besch.h"
 #include "dataobj/loadsave.h"
 #include "player/ai_goods.h"
 #include "../factory_world_fixture.h"
@@ -340,4 +341,76 @@ TEST(ai_goods, a_world_game_keeps_its_freight_player)
 	EXPECT_TRUE(back->is_active());
 	ai_goods_t const* const loaded = static_cast<ai_goods_t const*>(back);
 	EXPECT_TRUE(loaded->is_forbidden(fabrik_t::get_fab(w.welt(), mill_pos), fabrik_t::get_fab(w.welt(), shop_pos), w.ware));
+}
+
+namespace {
+
+// Farm -> mill -> grocery, none of it connected.
+struct chain_t : goods_world_t
+{
+	fabrik_t* farm = place("Farm", koord(10, 14));
+	chain_t()
+	{
+		shop->add_supplier(mill->get_pos().get_2d());
+		mill->add_lieferziel(shop->get_pos().get_2d());
+		mill->add_supplier(farm->get_pos().get_2d());
+		farm->add_lieferziel(mill->get_pos().get_2d());
+	}
+	ware_besch_t const* flour() const { return shop->get_besch()->get_lieferant(0)->get_ware(); }
+	ware_besch_t const* grain() const { return mill->get_besch()->get_lieferant(0)->get_ware(); }
+};
+
+} // namespace
+
+TEST(ai_goods, missing_links_below_a_consumer)
+{
+	chain_t w;
+	probe_t ai(w.welt(), 3);
+	EXPECT_EQ(ai.count_missing_links(w.shop), 2) << "mill to shop and farm to mill";
+	EXPECT_EQ(ai.count_missing_links(w.mill), 1);
+	EXPECT_EQ(ai.count_missing_links(w.farm), 0) << "a producer needs nothing";
+	EXPECT_EQ(ai.count_missing_links(w.other), -1) << "a grocery without supplier cannot be served";
+	ai.forbid_connection(w.farm, w.mill, w.grain());
+	EXPECT_EQ(ai.count_missing_links(w.shop), -1) << "its only farm is given up";
+
+	probe_t picker(w.welt(), 4);
+	picker.pick_root();
+	EXPECT_EQ(picker.root, w.shop) << "the only consumer that can be served";
+	probe_t none(w.welt(), 5);
+	none.forbid_connection(w.mill, w.shop, w.flour());
+	none.pick_root();
+	EXPECT_EQ(none.root, nullptr);
+}
+
+// The link to build: the deepest one when the supplier has nothing to give.
+TEST(ai_goods, the_missing_link_to_build)
+{
+	chain_t w;
+	ware_production_t& mill_out = w.mill->access_ausgang()[0];
+	ware_production_t& shop_in = w.shop->access_eingang()[0];
+	struct row { sint32 mill_out, shop_in; bool found; fabrik_t* start; };
+	sint32 const out_edge = mill_out.max_amount / 8 + 1;
+	sint32 const in_edge = shop_in.max_amount / 4;
+	for (row const r : { row{ 0, 0, true, w.farm }, row{ out_edge - 1, in_edge, true, w.farm },
+	                     row{ out_edge, 0, true, w.mill }, row{ 0, in_edge + 1, false, nullptr } }) {
+		mill_out.amount = r.mill_out;
+		shop_in.amount = r.shop_in;
+		probe_t ai(w.welt(), 3);
+		ASSERT_EQ(ai.find_missing_link(w.shop), r.found) << r.mill_out << " " << r.shop_in;
+		EXPECT_EQ(ai.start, r.start) << r.mill_out << " " << r.shop_in;
+		if (r.start == w.farm) {
+			EXPECT_EQ(ai.ziel, w.mill);
+			EXPECT_EQ(ai.freight, w.grain());
+		}
+		if (r.start == w.mill) {
+			EXPECT_EQ(ai.ziel, w.shop);
+			EXPECT_EQ(ai.freight, w.flour());
+		}
+	}
+	mill_out.amount = 0;
+	shop_in.amount = 0;
+	probe_t ai(w.welt(), 3);
+	ai.forbid_connection(w.farm, w.mill, w.grain());
+	ASSERT_TRUE(ai.find_missing_link(w.shop));
+	EXPECT_EQ(ai.start, w.mill) << "the given-up link below is passed over";
 }
