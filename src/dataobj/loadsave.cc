@@ -692,6 +692,12 @@ bool loadsave_t::is_eof()
 
 bool loadsave_t::read_value(void* bytes, size_t length)
 {
+	// Nearly every value lies whole in the buffer: taken from it straight.
+	if (buffer && !saving && !error && buffer_len - buffer_pos >= length) {
+		memcpy(bytes, buffer + buffer_pos, length);
+		buffer_pos += (uint32)length;
+		return true;
+	}
 	if (!error && read(bytes, length) == length) {
 		return true;
 	}

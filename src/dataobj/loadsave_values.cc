@@ -257,6 +257,10 @@ void loadsave_t::rdwr_i8(sint8& value)
 		lsputc((uint8)value);
 		return;
 	}
+	if (buffer && !error && buffer_pos < buffer_len) {
+		value = (sint8)buffer[buffer_pos++];
+		return;
+	}
 	int const c = error ? -1 : lsgetc();
 	if (c < 0) {
 		set_error("loadsave_t::read()", "unexpected end of data");
