@@ -1,5 +1,7 @@
 #include "message_frame.h"
 
+#include <algorithm>
+
 #include "../dataobj/loadsave.h"
 #include "../dataobj/network.h"
 #include "../dataobj/nwc_chat.h"
@@ -130,7 +132,9 @@ void message_frame_t::rdwr(loadsave_t* const file)
 		stats.set_filter(tab_masks[(uint32)tab]);
 	}
 	chat_input.set_text(chat_text, sizeof(chat_text));
-	set_fenstergroesse(size);
+	// A damaged record gives no window smaller than its least size.
+	koord const least = get_min_windowsize();
+	set_fenstergroesse(koord(std::max(size.x, least.x), std::max(size.y, least.y)));
 	resize_by(koord(0, 0));
 	scroll_pane.set_scroll_offsets(x, y);
 }

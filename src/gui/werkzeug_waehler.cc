@@ -7,6 +7,7 @@
 #include "../kolmenu.h"
 #include "../kolworld.h"
 #include "../utils/log.h"
+#include "kolwin.h"
 
 werkzeug_waehler_t::werkzeug_waehler_t(karte_t* const welt, char const* const titel, char const* const helpfile,
                                        uint32 const toolbar_index, koord const icon_size, bool const may_wrap)
@@ -188,5 +189,26 @@ void werkzeug_waehler_t::zeichnen(koord const pos, koord const)
 			tool->draw_icon_overlay(welt, koord((sint16)px, (sint16)py));
 		}
 	}
+	register_tooltip(pos, sp);
 	needs_redraw = false;
+}
+
+
+void werkzeug_waehler_t::register_tooltip(koord const pos, spieler_t* const sp) const
+{
+	int const mx = get_mouse_x(), my = get_mouse_y();
+	if (columns == 0 || mx < pos.x || my < pos.y + GUI_TITLEBAR_HEIGHT) {
+		return;
+	}
+	int const c = (mx - pos.x) / icon_size.x, r = (my - pos.y - GUI_TITLEBAR_HEIGHT) / icon_size.y;
+	if (c >= columns) {
+		return;
+	}
+	uint32 const index = (uint32)(c + columns * r + first_shown);
+	if (index >= end_shown || index >= tools.get_count()) {
+		return;
+	}
+	werkzeug_t const* const tool = tools[index];
+	// Neighbouring icons share a group: the next tooltip follows quickly.
+	win_register_tooltip(mx + 16, pos.y + GUI_TITLEBAR_HEIGHT + (r + 1) * icon_size.y + 12, tool->get_tooltip(sp), tool, this);
 }

@@ -39,6 +39,7 @@ public:
 
 private:
 	void set_layout_size();
+	void register_tooltip(koord pos, spieler_t* sp) const;
 	spieler_t* active_player() const;
 
 	koord icon_size;

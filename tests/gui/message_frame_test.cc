@@ -261,9 +261,11 @@ TEST_F(mailbox, both_windows_come_back_and_a_lost_tab_leaves_all)
 	}
 	win_close_all(true);
 	std::string const file = path(".sve");
-	struct case_t { sint16 saved_tab; sint32 filter; };
-	// Tab 4 is "Town_msg"; 12 and -3 are tabs of no game.
-	for (case_t const c : { case_t{ 4, 0x14 }, case_t{ 12, -1 }, case_t{ -3, -1 } }) {
+	struct case_t { sint16 saved_tab; sint32 filter; koord size; };
+	// Tab 4 is "Town_msg"; 12 and -3 are tabs of no game; a size below the least is raised to it.
+	koord const least = message_frame_t(world->get()).get_min_windowsize();
+	for (case_t const c : { case_t{ 4, 0x14, koord(300, 200) }, case_t{ 12, -1, koord(300, 200) },
+	                        case_t{ -3, -1, koord(-5, 20) } }) {
 		SCOPED_TRACE(c.saved_tab);
 		{
 			loadsave_t out;
@@ -277,7 +279,7 @@ TEST_F(mailbox, both_windows_come_back_and_a_lost_tab_leaves_all)
 			bool f = false;
 			out.rdwr_bool(f);
 			out.rdwr_bool(f);
-			koord size(300, 200);
+			koord size = c.size;
 			size.rdwr(&out);
 			char chat[256] = "half a line";
 			out.rdwr_str(chat, sizeof(chat));
@@ -306,7 +308,7 @@ TEST_F(mailbox, both_windows_come_back_and_a_lost_tab_leaves_all)
 		EXPECT_NE(dynamic_cast<message_option_t*>(win_find_magic(message_option_t::MAGIC)), nullptr);
 		EXPECT_EQ(box->get_stats().get_filter(), c.filter);
 		EXPECT_EQ(box->get_tab_panel().get_active_tab_index(), c.filter == -1 ? 0 : c.saved_tab);
-		EXPECT_EQ(box->get_fenstergroesse(), koord(300, 200));
+		EXPECT_EQ(box->get_fenstergroesse(), c.size.x < 0 ? least : c.size);
 		EXPECT_STREQ(box->get_chat_text(), "half a line");
 		EXPECT_EQ(box->get_scroll_pane().get_scroll_offset_y(), 12);
 		win_close_all(true);

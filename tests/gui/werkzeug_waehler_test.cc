@@ -7,6 +7,7 @@
 #include "dataobj/umgebung.h"
 #include "gui_test_kit.h"
 #include "kolevent.h"
+#include "gui/kolwin.h"
 #include "gui/werkzeug_waehler.h"
 #include "kolgraph16_images.h"
 #include "kolmenu.h"
@@ -193,4 +194,51 @@ TEST_F(palette_layout, empty_cells_let_clicks_through_but_a_release_in_the_grid_
 	event_t outside = window_event(EVC_RELEASE, MOUSE_LEFT, 4 * 32 + 5, 16 + 5);
 	EXPECT_FALSE(p.infowin_event(&outside));
 	EXPECT_EQ(recorder.commands.size(), 1u);
+}
+
+
+namespace {
+
+class palette_tooltips : public gui_test_t
+{
+protected:
+	bool shows(char const* text)
+	{
+		gui_recorder_t rec;
+		redraw();
+		for (auto const& c : rec.named("display_text_in_bevel_box")) {
+			if (c.text == text) {
+				return true;
+			}
+		}
+		return false;
+	}
+};
+
+} // namespace
+
+
+TEST_F(palette_tooltips, the_icon_under_the_pointer_tells_its_tool)
+{
+	wkz_messages_t mailbox;
+	mailbox.set_icon(1);
+	wkz_dummy_t other;
+	other.set_icon(1);
+	umgebung_t::toolbar_max_width = 4;
+	werkzeug_waehler_t* const palette = new werkzeug_waehler_t(nullptr, "", "", 1, koord(32, 32), true);
+	palette->add_tool(&other);
+	palette->add_tool(&mailbox);
+	win_open_at(100, 100, palette, WIN_PLAIN | WIN_KEEP_FRAME, 262320);
+	move_to(100 + 32 + 5, 100 + 16 + 5);
+	shows("Mailbox");
+	advance(600);
+	EXPECT_TRUE(shows("Mailbox"));
+	// Over the title bar no icon speaks.
+	move_to(100 + 32 + 5, 100 + 5);
+	shows("Mailbox");
+	advance(600);
+	EXPECT_FALSE(shows("Mailbox"));
+	win_close(palette);
+	delete palette;
+	umgebung_t::toolbar_max_width = 0;
 }
