@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "bauer/fabrikbauer.h"
 #include "boden/grund.h"
+#include "demoset/loaded_set.h"
+#include "dings/baum.h"
+#include "gui/gui_test_kit.h"
 #include "dataobj/umgebung.h"
 #include "gui/news_sink.h"
 #include "kolwerkz.h"
@@ -30,6 +34,29 @@ struct view_reset_t
 		wkz_show_underground_t::save_underground_level = -128;
 	}
 };
+
+// The demo object data, loaded for one test.
+struct demo_data_t
+{
+	loaded_set_t set;
+	demo_data_t()
+	{
+		EXPECT_TRUE(obj_reader_t::load(KOL_TEST_DATA_DIR "/pak.demo/", "Loading paks ..."));
+		EXPECT_TRUE(obj_reader_t::laden_abschliessen());
+	}
+};
+
+uint32 squares_with_objects(tiny_world_t const& w)
+{
+	uint32 n = 0;
+	koord const size = w.get()->get_size();
+	for (sint16 y = 0; y < size.y; y++) {
+		for (sint16 x = 0; x < size.x; x++) {
+			n += w.ground(x, y)->get_top() ? 1 : 0;
+		}
+	}
+	return n;
+}
 
 bool run(werkzeug_t& tool, karte_t* welt, char const* param, spieler_t* sp = nullptr)
 {
@@ -132,4 +159,89 @@ TEST(simple_tools, world_switches_time_speed_and_undo)
 	undo.flags = werkzeug_t::WFL_LOCAL;
 	undo.init(welt, sp);
 	EXPECT_EQ(news.shown, std::vector<std::string>{ "UNDO failed!" });
+}
+
+
+TEST(simple_tools, fill_trees_only_with_tree_kinds)
+{
+	wkz_fill_trees_t tool;
+	tool.set_icon(7);
+	{
+		tiny_world_t w(16, 16);
+		EXPECT_EQ(tool.get_icon(nullptr), 0xFFFF) << "no tree kinds, no icon";
+		EXPECT_FALSE(run(tool, w.get(), "100"));
+		EXPECT_EQ(squares_with_objects(w), 0u);
+	}
+	demo_data_t data;
+	tiny_world_t w(16, 16);
+	EXPECT_EQ(tool.get_icon(nullptr), 7);
+	EXPECT_FALSE(run(tool, w.get(), nullptr));
+	EXPECT_EQ(squares_with_objects(w), 0u) << "no density, no trees";
+	EXPECT_FALSE(run(tool, w.get(), "100"));
+	EXPECT_GT(squares_with_objects(w), 0u);
+	for (sint16 y = 0; y < 16; y++) {
+		for (sint16 x = 0; x < 16; x++) {
+			if (w.ground(x, y)->get_top()) {
+				EXPECT_NE(w.ground(x, y)->suche_obj(ding_t::baum), nullptr) << x << "," << y;
+			}
+		}
+	}
+}
+
+
+TEST(simple_tools, increase_industry_builds_through_the_factory_builder)
+{
+	wkz_increase_industry_t tool;
+	EXPECT_STREQ(tool.get_tooltip(nullptr), "Increase Industry density");
+	{
+		tiny_world_t w(16, 16);
+		EXPECT_FALSE(tool.init(w.get(), w.player(0)));
+		EXPECT_TRUE(w.get()->get_fab_list().empty()) << "no factory kinds: harmless";
+	}
+	demo_data_t data;
+	tiny_world_t w(160, 160);
+	w.add_players();
+	fabrikbauer_t::neue_karte(w.get());
+	EXPECT_FALSE(tool.init(w.get(), w.player(0)));
+	EXPECT_FALSE(w.get()->get_fab_list().empty());
+}
+
+
+class underground_overlay_test : public gui_world_test_t
+{
+};
+
+TEST_F(underground_overlay_test, the_slice_height_over_the_selected_icon)
+{
+	view_reset_t reset;
+	karte_t* const welt = world->get();
+	wkz_show_underground_t tool;
+	tool.set_icon(3);
+	tool.set_default_param("C");
+	gui_recorder_t rec;
+	auto overlay = [&] {
+		rec.clear();
+		tool.draw_icon_overlay(welt, koord(40, 60));
+		return rec.log();
+	};
+
+	std::string const highlight = "display_base_img_blend(3,40,60,0,18672,0,1)";
+	EXPECT_EQ(overlay(), "") << "not selected";
+	grund_t::set_underground_mode(1, 127);
+	EXPECT_EQ(overlay(), "") << "the underground view is not the slice tool's";
+
+	grund_t::set_underground_mode(2, -3);
+	std::string const sliced = overlay();
+	EXPECT_TRUE(rec.has(highlight)) << sliced;
+	EXPECT_TRUE(rec.has("display_text_proportional_len_clip(44,64,4,171,-1) \"-3\"")) << sliced;
+
+	// Without a parameter the tool is the underground switch: the highlight, no number.
+	tool.set_default_param(nullptr);
+	EXPECT_EQ(overlay(), "") << "not the sliced view's";
+	grund_t::set_underground_mode(1, 127);
+	std::string const underground = overlay();
+	EXPECT_TRUE(rec.has(highlight)) << underground;
+	EXPECT_EQ(underground.find("display_text_proportional_len_clip"), std::string::npos) << underground;
+	tool.set_icon(0xFFFF);
+	EXPECT_EQ(overlay(), "") << "no icon";
 }
