@@ -3,12 +3,17 @@
 
 #include <string>
 
+#include "besch/way_obj_besch.h"
 #include "besch/weg_besch.h"
 #include "boden/wege/weg.h"
 #include "dataobj/umgebung.h"
 #include "gui/kolwin.h"
 #include "kolwerkz.h"
+#include "bauer/tunnelbauer.h"
+#include "dings/tunnel.h"
+#include "dings/wayobj.h"
 #include "factory_world_fixture.h"
+#include "tool_world_fixture.h"
 
 namespace {
 
@@ -141,4 +146,37 @@ TEST(lock_game, needs_a_protected_public_player_and_keeps_player_zero)
 	w.welt()->change_active_player(1, true);
 	EXPECT_EQ(w.welt()->get_active_player_nr(), 0);
 	EXPECT_STREQ(lock.work(w.welt(), w.pub(), koord3d::invalid), "Only public player can lock games!");
+}
+
+
+// In a tunnel the tunnel goes along with its road; on a track the overhead
+// wires go along, and each former owner pays for what it hands over.
+TEST(make_stop_public, tunnels_and_overhead_wires_go_with_the_way)
+{
+	tool_world_t w;
+	wkz_make_stop_public_t tool;
+	spieler_t* const sp = w.player();
+	karte_t* const welt = w.world.get();
+
+	w.raise(12, 6, 14, 9);
+	ASSERT_EQ(tunnelbauer_t::baue(welt, sp, koord(11, 7), tunnelbauer_t::get_besch("Bore"), true), nullptr);
+	grund_t* const inside = welt->lookup(koord3d(12, 7, w.ground(11, 7)->get_pos().z));
+	ASSERT_NE(inside, nullptr);
+	ASSERT_TRUE(inside->ist_tunnel());
+	EXPECT_EQ(tool.work(welt, sp, inside->get_pos()), nullptr);
+	EXPECT_EQ(inside->get_weg(road_wt)->get_besitzer(), w.publik());
+	ASSERT_NE(inside->find<tunnel_t>(), nullptr);
+	EXPECT_EQ(inside->find<tunnel_t>()->get_besitzer(), w.publik());
+	EXPECT_EQ(w.ground(11, 7)->get_weg(road_wt)->get_besitzer(), sp) << "only the square clicked";
+
+	w.row(w.rail, 11, 14, 14);
+	wayobj_t::extend_wayobj(welt, w.at(12, 14), sp, ribi_t::east | ribi_t::west, wayobj_t::find_besch("Catenary"));
+	grund_t* const track = w.ground(12, 14);
+	ASSERT_NE(track->find<wayobj_t>(), nullptr);
+	sint64 const maintenance = sp->get_maintenance();
+	sint64 const upkeep = track->get_weg(track_wt)->get_besch()->get_wartung() + track->find<wayobj_t>()->get_besch()->get_wartung();
+	EXPECT_EQ(tool.work(welt, sp, track->get_pos()), nullptr);
+	EXPECT_EQ(track->get_weg(track_wt)->get_besitzer(), w.publik());
+	EXPECT_EQ(track->find<wayobj_t>()->get_besitzer(), w.publik());
+	EXPECT_EQ(sp->get_maintenance(), maintenance - upkeep);
 }
