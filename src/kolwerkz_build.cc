@@ -16,6 +16,7 @@
 #include "boden/grund.h"
 #include "dataobj/translator.h"
 #include "dings/gebaeude.h"
+#include "gui/reliefkarte.h"
 #include "kolcity.h"
 #include "kolfab.h"
 #include "koltools.h"
@@ -142,6 +143,8 @@ char const* build_factory_work(karte_t* welt, spieler_t* sp, koord3d pos, char c
 			fab->link_all_suppliers();
 		}
 	}
+	// A chain places buildings and roads far from the click: colour the whole map anew.
+	reliefkarte_t::map_changed();
 	return nullptr;
 }
 
