@@ -89,7 +89,6 @@ fabrik_t::~fabrik_t()
 		welt->access(k)->boden_ersetzen(gr, land);
 		land->calc_bild();
 	}
-	// The factory window closes here once it exists.
 }
 
 

@@ -786,8 +786,8 @@ public:
 // ---- dialog tools ----
 
 // A dialog tool opens its window and is never selected: selected while its
-// window is open, its exit closes the window. The windows join as they are
-// built; until then init opens nothing.
+// window is open, its exit closes the window. A tool whose window is not
+// built yet opens nothing.
 class wkz_dialog_t : public werkzeug_t
 {
 public:

@@ -1,5 +1,7 @@
 #include "halt_info.h"
 
+#include "halt_list_stats.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -53,7 +55,7 @@ sint16 scrollbar_thickness()
 	return scrollbar_t::bar_thickness;
 }
 
-// Image 0 of a symbol skin; returns whether there was one.
+// Image 0 of a symbol skin, where the skin has one.
 void draw_symbol(skin_besch_t const* skin, int x, int y)
 {
 	uint16 const img = skin_besch_t::bild_nr_of(skin, 0);
@@ -267,28 +269,7 @@ void halt_info_t::draw_symbols(koord const pos) const
 		}
 	}
 	x -= 20;
-	struct
-	{
-		uint32 bit;
-		skin_besch_t const* skin;
-	} const kinds[] = {
-		{ haltestelle_t::railstation, skinverwaltung_t::optional_train_stop },
-		{ haltestelle_t::loadingbay, skinverwaltung_t::optional_car_stop },
-		{ haltestelle_t::busstop, skinverwaltung_t::optional_bus_stop },
-		{ haltestelle_t::dock, skinverwaltung_t::optional_ship_stop },
-		{ haltestelle_t::airstop, skinverwaltung_t::optional_air_stop },
-		{ haltestelle_t::monorailstop, skinverwaltung_t::optional_monorail_stop },
-		{ haltestelle_t::tramstop, skinverwaltung_t::optional_tram_stop },
-		{ haltestelle_t::maglevstop, skinverwaltung_t::optional_maglev_stop },
-		{ haltestelle_t::narrowgaugestop, skinverwaltung_t::optional_narrowgauge_stop },
-	};
-	uint32 const types = stop->get_station_type();
-	for (auto const& k : kinds) {
-		if (types & k.bit) {
-			draw_symbol(k.skin, pos.x + x, pos.y - 8);
-			x += 23;
-		}
-	}
+	halt_list_stats_t::draw_station_kinds(stop->get_station_type(), pos.x + x, pos.y - 8, false);
 }
 
 

@@ -40,30 +40,7 @@ void halt_list_stats_t::zeichnen(koord const offset)
 	display_fillbox_wh_clip(x + 4, y + 6, 26, 4, halt->get_status_farbe(), true);
 	int const w = display_text_proportional_len_clip(x + 34, y + 2, translator::translate(halt->get_name()),
 	                                                 DT_DIRTY | DT_CLIP, 240, -1);
-	struct
-	{
-		uint32 bit;
-		skin_besch_t const* skin;
-	} const kinds[] = {
-		{ haltestelle_t::railstation, skinverwaltung_t::optional_train_stop },
-		{ haltestelle_t::loadingbay, skinverwaltung_t::optional_car_stop },
-		{ haltestelle_t::busstop, skinverwaltung_t::optional_bus_stop },
-		{ haltestelle_t::dock, skinverwaltung_t::optional_ship_stop },
-		{ haltestelle_t::airstop, skinverwaltung_t::optional_air_stop },
-		{ haltestelle_t::monorailstop, skinverwaltung_t::optional_monorail_stop },
-		{ haltestelle_t::tramstop, skinverwaltung_t::optional_tram_stop },
-		{ haltestelle_t::maglevstop, skinverwaltung_t::optional_maglev_stop },
-		{ haltestelle_t::narrowgaugestop, skinverwaltung_t::optional_narrowgauge_stop },
-	};
-	int xi = x + 34 + w;
-	int const yi = y - 41;
-	uint32 const types = halt->get_station_type();
-	for (auto const& k : kinds) {
-		if (types & k.bit) {
-			draw_symbol(k.skin, xi, yi);
-			xi += 23;
-		}
-	}
+	draw_station_kinds(halt->get_station_type(), x + 34 + w, y - 41, true);
 
 	int const y2 = y + 14;
 	int x2 = x + 2;
@@ -108,4 +85,33 @@ bool halt_list_stats_t::infowin_event(event_t const* const ev)
 		return true;
 	}
 	return false;
+}
+
+int halt_list_stats_t::draw_station_kinds(uint32 const types, int x, int const y, bool const dirty)
+{
+	struct
+	{
+		uint32 bit;
+		skin_besch_t const* skin;
+	} const kinds[] = {
+		{ haltestelle_t::railstation, skinverwaltung_t::optional_train_stop },
+		{ haltestelle_t::loadingbay, skinverwaltung_t::optional_car_stop },
+		{ haltestelle_t::busstop, skinverwaltung_t::optional_bus_stop },
+		{ haltestelle_t::dock, skinverwaltung_t::optional_ship_stop },
+		{ haltestelle_t::airstop, skinverwaltung_t::optional_air_stop },
+		{ haltestelle_t::monorailstop, skinverwaltung_t::optional_monorail_stop },
+		{ haltestelle_t::tramstop, skinverwaltung_t::optional_tram_stop },
+		{ haltestelle_t::maglevstop, skinverwaltung_t::optional_maglev_stop },
+		{ haltestelle_t::narrowgaugestop, skinverwaltung_t::optional_narrowgauge_stop },
+	};
+	for (auto const& k : kinds) {
+		if (types & k.bit) {
+			uint16 const img = skin_besch_t::bild_nr_of(k.skin, 0);
+			if (img != 0xFFFF) {
+				display_color_img(img, x, y, 0, false, dirty);
+			}
+			x += 23;
+		}
+	}
+	return x;
 }

@@ -22,6 +22,10 @@ public:
 	bool infowin_event(event_t const* ev) override;
 	void zeichnen(koord offset) override;
 
+	// The icons of the stop kinds in `types`, 23 pixels apart from x;
+	// returns the x after the last.
+	static int draw_station_kinds(uint32 types, int x, int y, bool dirty);
+
 private:
 	halthandle_t halt;
 };
