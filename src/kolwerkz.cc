@@ -23,6 +23,7 @@
 #include "gui/ki_kontroll.h"
 #include "gui/money_frame.h"
 #include "gui/sprachengui.h"
+#include "gui/settings_frame.h"
 #include "kolgraph16.h"
 #include "koldings.h"
 #include "kolworld.h"
@@ -538,4 +539,10 @@ char const* wkz_settings_t::get_tooltip(spieler_t const*) const
 bool wkz_settings_t::init(karte_t* const welt, spieler_t* const sp)
 {
 	return is_network_client() ? false : wkz_dialog_t::init(welt, sp);
+}
+
+
+gui_frame_t* wkz_settings_t::make_window(karte_t* const welt, spieler_t*)
+{
+	return new settings_frame_t(&welt->get_settings());
 }

@@ -1455,6 +1455,9 @@ public:
 	bool init(karte_t* welt, spieler_t* sp) override;
 	bool is_init_network_save() const override { return false; }
 	bool is_work_network_save() const override { return false; }
+
+protected:
+	gui_frame_t* make_window(karte_t* welt, spieler_t* sp) override;
 };
 
 class wkz_server_t : public wkz_dialog_t

@@ -27,10 +27,11 @@
 #include "loadsave_frame.h"
 #include "news_img.h"
 #include "reliefkarte.h"
+#include "settings_frame.h"
 
 namespace {
 
-constexpr sint32 SETTINGS_MAGIC = 1;
+constexpr sint32 SETTINGS_MAGIC = settings_frame_t::MAGIC;
 constexpr sint32 MAX_AREA = 16777216;
 constexpr sint32 MAX_SIDE = 32000;
 char const* const default_sve = "default.sve";
@@ -156,9 +157,6 @@ welt_gui_t::welt_gui_t(karte_t* const welt, settings_t* const settings, bool* co
 	y += 22;
 	place_button(settings_button, "Setting", 10, y, 80);
 	settings_button.pressed = win_find_magic(SETTINGS_MAGIC) != nullptr;
-	// The settings window joins with its pages; until then the button
-	// cannot be chosen.
-	settings_button.disable();
 	place_button(climate_button, "Climate Control", 100, y, 150);
 	climate_button.pressed = win_find_magic(climate_gui_t::MAGIC) != nullptr;
 	y += 22;
@@ -400,6 +398,13 @@ bool welt_gui_t::action_triggered(gui_action_creator_t* const sender, value_t co
 		if (win_find_magic(SETTINGS_MAGIC)) {
 			win_close_magic(SETTINGS_MAGIC);
 			settings_button.pressed = false;
+		}
+		else {
+			settings_frame_t* const frame = new settings_frame_t(settings);
+			if (win_open_at(10, 40, frame, WIN_PLAIN, SETTINGS_MAGIC) < 0) {
+				delete frame;
+			}
+			settings_button.pressed = win_find_magic(SETTINGS_MAGIC) != nullptr;
 		}
 	}
 	else if (sender == &climate_button) {

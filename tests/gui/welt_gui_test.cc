@@ -288,7 +288,7 @@ TEST_F(new_world_window, load_game_opens_the_load_dialog_above_it_and_the_missin
 	EXPECT_NE(dynamic_cast<loadsave_frame_t*>(win_find_magic(loadsave_frame_t::MAGIC_LOAD)), nullptr);
 	EXPECT_TRUE(win_is_shown(dialog));
 	EXPECT_TRUE(started);
-	EXPECT_FALSE(dialog->get_settings_button().is_enabled());
+	EXPECT_TRUE(dialog->get_settings_button().is_enabled());
 	EXPECT_FALSE(dialog->get_load_scenario_button().is_enabled());
 	win_close_magic(loadsave_frame_t::MAGIC_LOAD);
 
