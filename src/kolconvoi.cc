@@ -9,6 +9,9 @@
 #include "bauer/warenbauer.h"
 #include "dataobj/schedule.h"
 #include "dataobj/translator.h"
+#include "gui/convoi_detail.h"
+#include "gui/convoi_info.h"
+#include "gui/kolwin.h"
 #include "boden/wege/schiene.h"
 #include "koldepot.h"
 #include "kolline.h"
@@ -118,6 +121,16 @@ void convoi_t::set_name(char const* const n, bool const with_new_id)
 		snprintf(buf, sizeof(buf), "%s", n);
 	}
 	name = buf;
+	// Open windows show the name anew (the convoy's text may have moved).
+	if (self.is_bound()) {
+		if (convoi_info_t* const info = dynamic_cast<convoi_info_t*>(win_find_magic(convoi_info_t::magic_of(self)))) {
+			info->update_data();
+		}
+		gui_frame_t* const frame = win_find_magic(convoi_detail_t::magic_of(self));
+		if (convoi_detail_t* const details = dynamic_cast<convoi_detail_t*>(frame)) {
+			details->update_data();
+		}
+	}
 }
 
 

@@ -65,6 +65,7 @@ public:
 	char const* get_internal_name() const { return name.c_str() + name_offset; }
 
 	spieler_t* get_besitzer() const { return besitzer; }
+	karte_t* get_welt() const { return welt(); }
 	void set_besitzer(spieler_t* sp) { besitzer = sp; }
 
 	// ---- vehicles ----

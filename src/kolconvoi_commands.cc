@@ -6,7 +6,10 @@
 #include "besch/vehikel_besch.h"
 #include "besch/ware_besch.h"
 #include "dataobj/translator.h"
+#include "boden/grund.h"
 #include "freight_list_sorter.h"
+#include "gui/convoi_info.h"
+#include "gui/kolwin.h"
 #include "kolintr.h"
 #include "kolline.h"
 #include "kolmenu.h"
@@ -159,9 +162,24 @@ void convoi_t::dump() const
 
 void convoi_t::open_info_window()
 {
-	// Showing the depot or the convoy's information window joins with the
-	// windows; until then the debug dump is what there is to show.
-	dump();
+	karte_t* const w = welt();
+	if (in_depot() && besitzer != nullptr && w != nullptr && besitzer == w->get_active_player()) {
+		grund_t const* const gr = w->lookup(home_depot);
+		if (ding_t* const dep = gr ? gr->get_depot() : nullptr) {
+			// The depot window selecting this convoy joins with that window.
+			dep->zeige_info();
+			return;
+		}
+	}
+	sint32 const magic = convoi_info_t::magic_of(self);
+	if (gui_frame_t* const open = win_find_magic(magic)) {
+		win_raise(open, false);
+		return;
+	}
+	gui_frame_t* const info = new convoi_info_t(self);
+	if (win_open(info, WIN_PLAIN, magic) < 0) {
+		delete info;
+	}
 }
 
 

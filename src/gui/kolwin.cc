@@ -34,6 +34,8 @@
 #include "ticker.h"
 #include "werkzeug_waehler.h"
 #include "map_frame.h"
+#include "convoi_detail.h"
+#include "convoi_info.h"
 
 using namespace kolwin_state;
 
@@ -877,6 +879,8 @@ gui_frame_t* restorable_window(uint32 const id)
 		// Placeholders: their records open the real windows.
 		case haltestelle_t::magic_halt_info: return new halt_info_t(attached_world);
 		case haltestelle_t::magic_halt_detail: return new halt_detail_t(attached_world);
+		case convoi_info_t::MAGIC: return new convoi_info_t(attached_world);
+		case convoi_detail_t::MAGIC: return new convoi_detail_t(attached_world);
 		default: break;
 	}
 	if (is_finances_id(id)) {
