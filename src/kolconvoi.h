@@ -279,6 +279,7 @@ public:
 	sint64 get_converted_stat(int month, int cost_type) const;
 	sint64 get_jahresgewinn() const { return jahresgewinn; }
 	void reset_jahresgewinn() { jahresgewinn = 0; }
+	void set_jahresgewinn(sint64 profit) { jahresgewinn = profit; }  // tests and tools
 
 	// ---- commands and texts (kolconvoi_commands.cc) ----
 	// The convoy-change command "letter,id[,text]" (no text when empty).

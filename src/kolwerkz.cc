@@ -17,6 +17,7 @@
 #include "gui/gui_frame.h"
 #include "gui/kolwin.h"
 #include "gui/news_sink.h"
+#include "gui/convoi_frame.h"
 #include "gui/halt_list_frame.h"
 #include "gui/loadsave_frame.h"
 #include "gui/farbengui.h"
@@ -470,6 +471,17 @@ gui_frame_t* wkz_save_t::make_window(karte_t* const welt, spieler_t*)
 gui_frame_t* wkz_list_halt_t::make_window(karte_t*, spieler_t* const sp)
 {
 	return new halt_list_frame_t(sp);
+}
+
+
+gui_frame_t* wkz_list_convoi_t::make_window(karte_t*, spieler_t* const sp)
+{
+	// An open list comes to the top with its filter window as it is.
+	if (gui_frame_t* const open = win_find_magic(get_window_id(sp))) {
+		win_raise(open, false);
+		return nullptr;
+	}
+	return sp ? new convoi_frame_t(sp) : nullptr;
 }
 
 

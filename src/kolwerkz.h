@@ -1333,6 +1333,7 @@ class wkz_list_convoi_t : public wkz_dialog_t
 public:
 	static constexpr uint16 tool_id = DIALOGE_TOOL | 15;
 	wkz_list_convoi_t() : wkz_dialog_t(15, "cl_title", 44, true) {}
+	gui_frame_t* make_window(karte_t*, spieler_t* sp) override;
 };
 
 class wkz_list_town_t : public wkz_dialog_t

@@ -286,6 +286,7 @@ void karte_t::register_convoi(convoihandle_t cnv)
 {
 	kol_assert(cnv.is_bound());
 	convoy_list.append_unique(cnv);
+	convoy_list_changes++;
 }
 
 

@@ -465,7 +465,14 @@ public:
 	// ---- lists of the world ----
 	vector_tpl<convoihandle_t> const& convoys() const { return convoy_list; }
 	void register_convoi(convoihandle_t cnv);
-	void unregister_convoi(convoihandle_t cnv) { convoy_list.remove(cnv); }
+	void unregister_convoi(convoihandle_t cnv)
+	{
+		convoy_list.remove(cnv);
+		convoy_list_changes++;
+	}
+	// Counts every convoy registered and unregistered: lists of convoys see
+	// a convoy replaced by another, which leaves the count as it was.
+	uint32 get_convoy_list_changes() const { return convoy_list_changes; }
 	slist_tpl<fabrik_t*> const& get_fab_list() const { return fab_list; }
 	fabrik_t* get_fab(uint32 index) const { return index < fab_list.get_count() ? fab_list.at(index) : nullptr; }
 	bool insert_factory(fabrik_t* fab);
@@ -676,6 +683,7 @@ private:
 	bool building_list_busy = false;
 
 	vector_tpl<convoihandle_t> convoy_list;
+	uint32 convoy_list_changes = 0;
 	slist_tpl<fabrik_t*> fab_list;
 	vector_tpl<ware_besch_t const*> used_goods_cache;
 	weighted_vector_tpl<gebaeude_t*> ausflugsziele;
