@@ -1,5 +1,6 @@
 // Creating, enlarging and emptying the world.
 #include "kolworld.h"
+#include "dataobj/scenario.h"
 #include "bauer/fabrikbauer.h"
 #include "kolcity.h"
 
@@ -71,6 +72,8 @@ void karte_t::init(settings_t* s, sint8 const* heights)
 	if (plan) {
 		destroy();
 	}
+	// A new world starts without a scenario.
+	set_scenario(new scenario_t(this));
 	set_world_position(koord(0, 0), 0, 0);
 
 	settings = *s;

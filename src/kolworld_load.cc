@@ -138,6 +138,8 @@ bool karte_t::laden(loadsave_t* file)
 	clear_random_mode(0xFFFF & ~LOAD_RANDOM);
 	set_random_mode(LOAD_RANDOM);
 	destroy();
+	// A loaded world brings its own scenario, or none.
+	set_scenario(new scenario_t(this));
 
 	settings_t const before = settings;
 	bool const ok = read_world(file);

@@ -1,6 +1,7 @@
 // The world's slow step, its monthly and yearly work and its speed records.
 
 #include "kolworld.h"
+#include "dataobj/scenario.h"
 #include "kolmenu_toolbar.h"
 #include "kolcity.h"
 
@@ -172,8 +173,10 @@ void karte_t::step()
 	if (recalc_snowline()) {
 		season_passes_pending++;
 	}
-	// The server's housekeeping and the scenario's step join here with
-	// network play and the scenarios.
+	// The server's housekeeping joins here with network play.
+	if (scenario->is_scripted()) {
+		scenario->step();
+	}
 	program_log->debug("karte_t::step", "end");
 }
 

@@ -10,6 +10,7 @@
 #include "../utils/kolstring.h"
 #include "../utils/log.h"
 #include "network.h"
+#include "scenario.h"
 #include "network_socket_list.h"
 #include "nwc_chg_player.h"
 
@@ -217,6 +218,25 @@ network_broadcast_world_command_t* nwc_tool_t::clone(karte_t* welt)
 	}
 	if (!scripted && player_nr < COMPANY_SLOTS) {
 		nwc_chg_player_t::company_played_by_add(player_nr, socket_list_t::get_client(sender).address);
+	}
+	scenario_t* const scenario = welt->get_scenario();
+	if (!scripted && scenario && scenario->is_scripted()) {
+		spieler_t* const sp = welt->get_spieler(player_nr);
+		if (!scenario->is_tool_allowed(sp, tool_id, waytype)) {
+			program_log->warning("nwc_tool_t::clone", "wkz=%d  wt=%d tool not allowed", tool_id, waytype);
+			return nullptr;
+		}
+		char const* const refusal = init ? nullptr : scenario->is_work_allowed_here(sp, tool_id, waytype, pos);
+		if (refusal) {
+			// Every copy shows the refusal in place of the work.
+			nwc_tool_t* const copy = new nwc_tool_t(*this, welt, sender);
+			copy->tool_id = wkz_error_message_t::tool_id;
+			delete[] copy->default_param;
+			copy->default_param = plainstring::copy_string(refusal);
+			program_log->warning("nwc_tool_t::clone", "send sync_steps=%d  wkz=%d  error=%s", get_sync_step(), tool_id,
+				refusal);
+			return copy;
+		}
 	}
 	program_log->warning("nwc_tool_t::clone", "send sync_steps=%d  wkz=%d %s", get_sync_step(), tool_id,
 		init_text(init));

@@ -1,30 +1,57 @@
 #include "scenario.h"
 
-#include "koord.h"
-#include "loadsave.h"
-#include "../kolworld.h"
-#include "../player/spieler.h"
-#include "../kolmenu_toolbar.h"
-#include "../script/dynamic_string.h"
-#include "../script/script_vm.h"
-#include "network.h"
-#include "nwc_scenario_rules.h"
-#include "scenario_forbidden.h"
-#include "umgebung.h"
-
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#include "../gui/kolwin.h"
+#include "../kolmesg.h"
+#include "../kolworld.h"
+#include "../player/spieler.h"
+#include "../script/api/api.h"
+#include "../script/dynamic_string.h"
+#include "../script/script_vm.h"
+#include "../utils/cbuffer.h"
+#include "../utils/log.h"
+#include "loadsave.h"
+#include "network.h"
+#include "network_socket_list.h"
+#include "nwc_scenario.h"
+#include "scenario_forbidden.h"
+#include "translator.h"
+#include "umgebung.h"
+
+namespace {
+
+enum { INFO_WINDOW_MAGIC = 163 };
+
+bool is_network_server()
+{
+	return umgebung_t::network_game && network_is_server();
+}
+
+bool is_network_client()
+{
+	return umgebung_t::network_game && !network_is_server();
+}
+
+} // namespace
 
 
 scenario_t::scenario_t(karte_t* world) : world(world)
 {
+	clear_language_files();
 }
 
 
 scenario_t::~scenario_t()
 {
-	clear_rules();
+	for (forbidden_t* rule : rules) {
+		delete rule;
+	}
+	rules.clear();
 	delete script;
+	clear_language_files();
 }
 
 
@@ -38,76 +65,178 @@ void scenario_t::set_script(uint16 scripted_kind, script_vm_t* host)
 }
 
 
-void scenario_t::change_forbid_rule(forbidden_t* rule, bool forbid)
+char const* scenario_t::get_script_error() const
 {
-	if (!umgebung_t::network_game || !network_is_server()) {
-		apply_forbid_rule(rule, forbid);
-		return;
+	if (!script) {
+		return nullptr;
 	}
-	nwc_scenario_rules_t* const cmd = new nwc_scenario_rules_t(world->get_sync_steps() + 1, world->get_map_counter());
-	cmd->set_rule(rule, forbid);
-	network_send_to_all_clients(cmd, false);
+	char const* const error = script->get_error();
+	return error && *error ? error : nullptr;
 }
 
 
-uint32 scenario_t::find_first_rule(forbidden_t const& probe) const
+bool scenario_t::is_valid_name(char const* name)
 {
-	uint32 const count = rules.get_count();
-	if (count == 0 || *rules[count - 1] < probe || probe < *rules[0]) {
-		return count;
-	}
-	if (!(*rules[0] < probe)) {
-		return 0;  // neither below nor above: the first has the key
-	}
-	uint32 lo = 0, hi = count - 1;
-	while (lo + 1 < hi) {
-		uint32 const mid = (lo + hi) / 2;
-		if (*rules[mid] < probe) {
-			lo = mid;
-		}
-		else {
-			hi = mid;
-		}
-	}
-	return probe < *rules[hi] ? count : hi;
+	return name && *name && !strchr(name, '/') && !strchr(name, '\\') && strcmp(name, ".") != 0
+	       && strcmp(name, "..") != 0;
 }
 
 
-void scenario_t::apply_forbid_rule(forbidden_t* rule, bool forbid)
+plainstring scenario_t::scenarios_folder(bool addons)
 {
-	bool changed = false;
-	bool found = false;
-	for (uint32 i = find_first_rule(*rule); i < rules.get_count() && *rules[i] <= *rule; i++) {
-		if (*rules[i] == *rule) {
-			found = true;
-			if (!forbid) {
-				delete rules[i];
-				rules.remove_at(i);
-				changed = true;
-			}
-			break;
-		}
-	}
-	uint8 const type = rule->type;
-	if (found || !forbid) {
-		delete rule;
+	char const* const pak = umgebung_t::pak_file_path.c_str() ? umgebung_t::pak_file_path.c_str() : "";
+	cbuffer_t folder;
+	if (addons) {
+		folder.printf("addons/%sscenario/", pak);
 	}
 	else {
-		rules.insert_ordered(rule, forbidden_t::compare);
-		changed = true;
+		folder.printf("%s%sscenario/", umgebung_t::program_dir.get_str(), pak);
 	}
-	if (changed && type == forbidden_t::tool_rule) {
-		refresh_toolbars(world);
-	}
+	return plainstring(folder.get_str());
 }
 
 
-void scenario_t::clear_rules()
+bool scenario_t::load_script(char const* filename)
 {
-	for (forbidden_t* rule : rules) {
-		delete rule;
+	script_vm_t* const host = new script_vm_t();
+	delete script;
+	script = host;
+	script_api::export_global_constants(host->get_vm());
+	cbuffer_t base;
+	base.printf("%sscript/scenario_base.nut", umgebung_t::program_dir.get_str());
+	if (char const* const err = host->run_file(base.get_str())) {
+		program_log->error("scenario_t::load_script", "error [%s] calling %s", err, base.get_str());
+		return false;
 	}
-	rules.clear();
+	export_all_classes(host->get_vm(), world);
+	if (char const* const err = host->run_file(filename)) {
+		program_log->error("scenario_t::load_script", "error [%s] calling %s", err, filename);
+		return false;
+	}
+	return true;
+}
+
+
+char const* scenario_t::init(char const* scenarios_folder, char const* name, karte_t* w)
+{
+	world = w;
+	scenario_name = name;
+	cbuffer_t path;
+	path.printf("%s%s/", scenarios_folder, name);
+	scenario_path = path.get_str();
+
+	cbuffer_t script_file;
+	script_file.printf("%sscenario.nut", scenario_path.c_str());
+	if (!load_script(script_file.get_str())) {
+		program_log->warning("scenario_t::init", "could not load script file %s", script_file.get_str());
+		return "Loading scenario script failed";
+	}
+	plainstring map_file;
+	if (char const* const err = script->call_function("get_map_file", map_file)) {
+		program_log->warning("scenario_t::init", "error [%s] calling get_map_file", err);
+		return "No scenario map specified";
+	}
+	// The map is a file of the scenario's folder, never one elsewhere.
+	if (!map_file.c_str() || !is_valid_name(map_file.c_str())) {
+		program_log->warning("scenario_t::init", "error [%s] calling get_map_file", "not a file of the folder");
+		return "No scenario map specified";
+	}
+	cbuffer_t map_path;
+	map_path.printf("%s%s", scenario_path.c_str(), map_file.c_str());
+	if (!world->laden(map_path.get_str())) {
+		program_log->warning("scenario_t::init", "error loading savegame %s", map_path.get_str());
+		return "Could not load scenario map!";
+	}
+	cbuffer_t savename;
+	savename.printf("%s.sve", name);
+	world->get_settings().set_filename(savename.get_str());
+
+	translator::load_files_from_folder(scenario_path.c_str(), "scenario");
+	clear_language_files();
+
+	kind = SCENARIO_SCRIPTED;
+	rotation = 0;
+	world->set_scenario(this);
+	world->get_message()->clear_all();
+	sint32 const month = world->get_current_month();
+	world->get_settings().set_starting_year(sint16(month / 12));
+	world->get_settings().set_starting_month(sint16(month % 12));
+
+	if (char const* const err = script->call_function("start")) {
+		program_log->warning("scenario_t::init", "error [%s] calling start", err);
+	}
+	return nullptr;
+}
+
+
+char const* scenario_t::start(karte_t* w, char const* name)
+{
+	if (!is_valid_name(name)) {
+		program_log->warning("scenario_t::start", "not a scenario folder name");
+		return "Loading scenario script failed";
+	}
+	// The user's add-ons first, as with every other kind of data.
+	plainstring folder = scenarios_folder(true);
+	cbuffer_t probe;
+	probe.printf("%s%s/scenario.nut", folder.c_str(), name);
+	if (FILE* const f = fopen(probe.get_str(), "rb")) {
+		fclose(f);
+	}
+	else {
+		folder = scenarios_folder(false);
+	}
+	scenario_t* const scenario = new scenario_t(w);
+	char const* const err = scenario->init(folder.c_str(), name, w);
+	if (err) {
+		if (w->get_scenario() != scenario) {
+			delete scenario;
+		}
+		return err;
+	}
+	return nullptr;
+}
+
+
+void scenario_t::step()
+{
+	if (!script) {
+		if (is_network_client() && win_find_magic(INFO_WINDOW_MAGIC)) {
+			update_texts();
+		}
+		return;
+	}
+	uint16 won = 0;
+	uint16 lost = 0;
+	for (uint8 n = 0; n < 15; n++) {
+		uint16 const bit = uint16(1u << n);
+		if (!world->get_spieler(n) || ((won_players | lost_players) & bit)) {
+			continue;
+		}
+		sint32 percent = 0;
+		if (script->call_function("is_scenario_completed", percent, n) != nullptr) {
+			percent = 0;
+		}
+		if (spieler_t* const sp = world->get_spieler(n)) {
+			sp->store_scenario_progress(percent);
+		}
+		if (percent >= 100) {
+			won = uint16(won | bit);
+		}
+		else if (percent < 0) {
+			lost = uint16(lost | bit);
+		}
+	}
+	mark_won_lost(won, lost);
+	if (is_network_server() && (won || lost)) {
+		nwc_scenario_t* const cmd = new nwc_scenario_t();
+		cmd->request = nwc_scenario_t::UPDATE_WON_LOST;
+		cmd->won_mask = won;
+		cmd->lost_mask = lost;
+		network_send_to_all_clients(cmd, true);
+	}
+	if (win_find_magic(INFO_WINDOW_MAGIC)) {
+		update_texts();
+	}
 }
 
 
@@ -124,7 +253,16 @@ void scenario_t::mark_won_lost(uint16 won, uint16 lost)
 	uint16 const bit = active ? uint16(1u << (active->get_player_nr() & 15)) : 0;
 	if ((won | lost) & bit) {
 		result_text.refresh(script, active, true);
+		open_info_win();
 	}
+}
+
+
+bool scenario_t::open_info_win()
+{
+	// The scenario information window opens here on its result page once it
+	// exists; until then the result reaches the player through the finances.
+	return true;
 }
 
 
@@ -133,70 +271,6 @@ void scenario_t::update_texts()
 	spieler_t const* const active = world->get_active_player();
 	for (dynamic_string* const text : { &info_text, &goal_text, &rule_text, &result_text, &about_text, &short_description }) {
 		text->refresh(script, active, false);
-	}
-}
-
-
-void scenario_t::rdwr(loadsave_t* file)
-{
-	file->rdwr_i16(kind);
-	if (file->get_version() <= 111004) {
-		uint32 old32 = 0;
-		uint64 old64 = 0;
-		koord old_pos(0, 0);
-		file->rdwr_i32(old32);
-		file->rdwr_i64(old64);
-		old_pos.rdwr(file);
-	}
-	if (!is_scripted()) {
-		if (file->is_loading()) {
-			kind = SCENARIO_NONE;
-		}
-		return;
-	}
-	// The rotation, players, name, persistent data and rules of a running
-	// scenario are read with the script host.
-	file->set_error("scenario_t::rdwr", "a scripted scenario (kind %u) cannot be read yet", kind);
-	rdwr_failed = true;
-}
-
-
-void scenario_t::rotate90(sint16)
-{
-	rotation = uint8((rotation + 1) & 3);
-}
-
-
-// With (X, Y) the map's present size, a turn r maps the world position
-// (x, y) to (y, Y - x - 1) per quarter turn.
-void scenario_t::koord_w2sq(koord& k) const
-{
-	if (rotation == 0) {
-		return;
-	}
-	koord const size = world->get_size();
-	sint16 const x = k.x, y = k.y;
-	switch (rotation) {
-		case 1: k = koord(y, sint16(size.y - x - 1)); break;
-		case 2: k = koord(sint16(size.x - x - 1), sint16(size.y - y - 1)); break;
-		case 3: k = koord(sint16(size.x - y - 1), x); break;
-		default: break;
-	}
-}
-
-
-void scenario_t::koord_sq2w(koord& k) const
-{
-	if (rotation == 0) {
-		return;
-	}
-	koord const size = world->get_size();
-	sint16 const x = k.x, y = k.y;
-	switch (rotation) {
-		case 1: k = koord(sint16(size.y - y - 1), x); break;
-		case 2: k = koord(sint16(size.x - x - 1), sint16(size.y - y - 1)); break;
-		case 3: k = koord(y, sint16(size.x - x - 1)); break;
-		default: break;
 	}
 }
 
@@ -223,6 +297,129 @@ sint32 scenario_t::player_completion(sint32 player_nr) const
 		snprintf(call, sizeof call, "is_scenario_completed(%d)", int(player_nr));
 		char const* const text = dynamic_string::fetch_result(call, nullptr, nullptr, false);
 		value = text ? sint32(strtol(text, nullptr, 10)) : 0;
+		if (sp && text) {
+			sp->store_scenario_progress(value);
+		}
 	}
 	return value < 100 ? value : 100;
+}
+
+
+void scenario_t::rdwr(loadsave_t* file)
+{
+	file->rdwr_i16(kind);
+	if (file->get_version() <= 111004) {
+		uint32 old32 = 0;
+		uint64 old64 = 0;
+		koord old_pos(0, 0);
+		file->rdwr_i32(old32);
+		file->rdwr_i64(old64);
+		old_pos.rdwr(file);
+	}
+	if (!is_scripted()) {
+		if (file->is_loading()) {
+			kind = SCENARIO_NONE;
+		}
+		return;
+	}
+	file->rdwr_i8(rotation);
+	file->rdwr_i16(won_players);
+	file->rdwr_i16(lost_players);
+	file->rdwr_str(scenario_name);
+
+	if (kind == SCENARIO_SCRIPTED) {
+		plainstring persistent;
+		if (!file->is_loading()) {
+			if (!script || script->call_function("save", persistent) != nullptr || !persistent.c_str()) {
+				persistent = "";
+			}
+			program_log->warning("scenario_t::rdwr", "write persistent scenario data: %s", persistent.c_str());
+		}
+		file->rdwr_str(persistent);
+		if (file->is_loading()) {
+			rotation &= 3;
+			program_log->warning("scenario_t::rdwr", "loaded persistent scenario data: %s", persistent.c_str());
+			if (is_network_client()) {
+				kind = SCENARIO_SCRIPTED_REMOTE;
+				delete script;
+				script = nullptr;
+			}
+			else {
+				load_script_of_savegame(persistent.c_str());
+			}
+		}
+	}
+
+	uint32 count = rules.get_count();
+	if (file->is_loading()) {
+		for (forbidden_t* rule : rules) {
+			delete rule;
+		}
+		rules.clear();
+	}
+	file->rdwr_i32(count);
+	if (file->is_loading()) {
+		// Every rule takes at least 14 bytes: a larger count is damage.
+		if (count > 0xFFFFu) {
+			file->set_error("scenario_t::rdwr", "%u rules", unsigned(count));
+			return;
+		}
+		for (uint32 i = 0; i < count && !file->is_error(); i++) {
+			forbidden_t* const rule = new forbidden_t(forbidden_t::tool_rule, 255, 0, -1);
+			rule->rdwr(file);
+			if (file->is_error()) {
+				delete rule;
+				break;
+			}
+			rules.append(rule);
+		}
+	}
+	else {
+		for (forbidden_t* rule : rules) {
+			rule->rdwr(file);
+		}
+	}
+
+	if (file->is_loading() && kind == SCENARIO_SCRIPTED && !rdwr_failed && !file->is_error()) {
+		if (char const* const err = script->call_function("resume_game")) {
+			program_log->warning("scenario_t::rdwr", "error [%s] calling resume_game", err);
+			rdwr_failed = true;
+		}
+	}
+}
+
+
+void scenario_t::load_script_of_savegame(char const* persistent)
+{
+	if (!is_valid_name(scenario_name.c_str())) {
+		// A savegame names its scenario; it never points elsewhere.
+		program_log->warning("scenario_t::rdwr", "could not load script file %s", "(not a scenario name)");
+		rdwr_failed = true;
+		delete script;
+		script = nullptr;
+		return;
+	}
+	cbuffer_t file_name;
+	bool loaded = false;
+	for (bool const addons : { true, false }) {
+		cbuffer_t path;
+		path.printf("%s%s/", scenarios_folder(addons).c_str(), scenario_name.c_str());
+		scenario_path = path.get_str();
+		file_name.clear();
+		file_name.printf("%sscenario.nut", scenario_path.c_str());
+		if (load_script(file_name.get_str())) {
+			loaded = true;
+			break;
+		}
+	}
+	if (!loaded) {
+		program_log->warning("scenario_t::rdwr", "could not load script file %s", file_name.get_str());
+		rdwr_failed = true;
+		return;
+	}
+	if (char const* const err = script->run_string(persistent)) {
+		program_log->warning("scenario_t::rdwr", "error [%s] evaluating persistent scenario data", err);
+		rdwr_failed = true;
+	}
+	translator::load_files_from_folder(scenario_path.c_str(), "scenario");
 }

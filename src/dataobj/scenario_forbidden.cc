@@ -1,6 +1,17 @@
 #include "scenario_forbidden.h"
 
+#include "loadsave.h"
 #include "network_packet.h"
+
+namespace {
+
+bool known_type(uint8 t)
+{
+	return t == scenario_t::forbidden_t::clear_all || t == scenario_t::forbidden_t::tool_rule
+	       || t == scenario_t::forbidden_t::region_rule;
+}
+
+} // namespace
 
 
 bool scenario_t::forbidden_t::operator<(forbidden_t const& other) const
@@ -43,10 +54,47 @@ void scenario_t::forbidden_t::rdwr(packet_t* p)
 	p->rdwr_byte(hmax);
 	p->rdwr_str(error);
 	if (p->is_loading()) {
-		if (t != tool_rule && t != region_rule) {
+		if (!known_type(t)) {
 			p->failed();
 			return;
 		}
 		type = (forbid_type)t;
 	}
+}
+
+
+void scenario_t::forbidden_t::rdwr(loadsave_t* file)
+{
+	uint8 t = type;
+	file->rdwr_i8(t);
+	file->rdwr_i8(player_nr);
+	file->rdwr_i16(tool_id);
+	file->rdwr_i16(waytype);
+	file->rdwr_i16(pos_nw.x);
+	file->rdwr_i16(pos_nw.y);
+	file->rdwr_i16(pos_se.x);
+	file->rdwr_i16(pos_se.y);
+	file->rdwr_i8(hmin);
+	file->rdwr_i8(hmax);
+	file->rdwr_str(error);
+	if (file->is_loading()) {
+		if (t != tool_rule && t != region_rule) {
+			file->set_error("scenario_t::forbidden_t::rdwr", "unknown rule type %u", unsigned(t));
+			return;
+		}
+		type = (forbid_type)t;
+	}
+}
+
+
+void scenario_t::forbidden_t::rotate90(sint16 y_size)
+{
+	if (type != region_rule) {
+		return;
+	}
+	pos_nw.rotate90(y_size);
+	pos_se.rotate90(y_size);
+	sint16 const x = pos_nw.x;
+	pos_nw.x = pos_se.x;
+	pos_se.x = x;
 }

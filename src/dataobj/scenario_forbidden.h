@@ -6,6 +6,7 @@
 #include "koord.h"
 #include "scenario.h"
 
+class loadsave_t;
 class packet_t;
 
 /**
@@ -17,7 +18,9 @@ class packet_t;
 class scenario_t::forbidden_t
 {
 public:
-	enum forbid_type : uint8 { tool_rule = 1, region_rule = 2 };
+	// clear_all is never listed: a network command carries it to clear
+	// every rule at one step.
+	enum forbid_type : uint8 { clear_all = 0, tool_rule = 1, region_rule = 2 };
 	enum : uint8 { PLAYER_ALL = 15 };
 
 	forbidden_t(forbid_type type, uint8 player_nr, uint16 tool_id, sint16 waytype) :
@@ -33,8 +36,12 @@ public:
 	bool operator==(forbidden_t const& other) const;
 	static bool compare(forbidden_t const* a, forbidden_t const* b) { return *a < *b; }
 
-	// The packet form; a type other than the two fails the packet.
+	// The packet form; an unknown type fails the packet.
 	void rdwr(packet_t* p);
+	// The savegame form; an unknown type fails the stream.
+	void rdwr(loadsave_t* file);
+	// Turns a region's box with the map; the corners stay north-west and south-east.
+	void rotate90(sint16 y_size);
 
 	forbid_type type;
 	uint8 player_nr;

@@ -146,6 +146,22 @@ TEST(ScenarioRules, ChangesTravelAsWorldCommands)
 	s.w->fixed_ratio_frame();
 	s.w->do_queued_commands();
 	EXPECT_EQ(keys(*sc), "1/15/16389/-1 ");
+
+	// Clearing travels the same way: the rules stay until the step, then
+	// every copy has none.
+	s.raw_answer(p);  // the forbid above
+	sc->clear_rules();
+	EXPECT_EQ(keys(*sc), "1/15/16389/-1 ") << "not before the next step";
+	std::string const clearing = s.raw_answer(p);
+	ASSERT_EQ(server_with_clients_t::id_of(clearing), network_command_t::NWC_SCENARIO_RULES);
+	ASSERT_GT(clearing.size(), 18u);
+	EXPECT_EQ(clearing[6 + 12], rule_t::clear_all) << "the rule of the clearing kind";
+	while (network_command_t* const own = network_take_received_command()) {
+		EXPECT_FALSE(own->execute(s.w.get()));
+	}
+	s.w->fixed_ratio_frame();
+	s.w->do_queued_commands();
+	EXPECT_EQ(keys(*sc), "");
 }
 
 

@@ -192,7 +192,8 @@ TEST_F(script_test, invalid_position_under_every_rotation)
 	register_method(vm, &note_position, "note");
 	sq_poptop(vm);
 	sint16 const X = world->get_size().x, Y = world->get_size().y;
-	koord const seen[4] = { koord(-1, -1), koord(-1, Y), koord(X, Y), koord(X, -1) };
+	// One turn is undone with the present width, three with the present height.
+	koord const seen[4] = { koord(-1, -1), koord(-1, X), koord(X, Y), koord(Y, -1) };
 	for (int r = 0; r < 4; r++) {
 		scenario_t* const scenario = new scenario_t(world.get());
 		for (int i = 0; i < r; i++) {

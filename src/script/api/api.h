@@ -15,6 +15,8 @@ void export_global_constants(HSQUIRRELVM vm);
 
 // The global functions of the root table, which is on top of the stack.
 void export_global_functions(HSQUIRRELVM vm);
+// The table rules, declared by the base script.
+void export_rules(HSQUIRRELVM vm);
 
 // The tables gui and settings, declared by the base script.
 void export_gui(HSQUIRRELVM vm);

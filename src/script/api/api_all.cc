@@ -16,6 +16,7 @@ void export_all_classes(HSQUIRRELVM vm, karte_t* welt)
 	script_api::export_halt(vm);
 	script_api::export_player(vm);
 	script_api::export_global_functions(vm);
+	script_api::export_rules(vm);
 	script_api::export_schedule(vm);
 	script_api::export_settings(vm);
 	script_api::export_tiles(vm);

@@ -1,5 +1,6 @@
 #include "api.h"
 
+#include "../../dataobj/scenario.h"
 #include "../../kolmesg.h"
 #include "../../kolworld.h"
 #include "api_function.h"
@@ -27,6 +28,7 @@ void export_gui(HSQUIRRELVM vm)
 	if (SQ_FAILED(open_script_class(vm, "gui"))) {
 		return;
 	}
+	register_method(vm, &scenario_t::open_info_win, "open_info_win");
 	register_method(vm, &add_message_at, "add_message_at");
 	register_method_fv(vm, &add_message_at, "add_message", freevariable<koord>(koord::invalid));
 	close_script_class(vm);

@@ -1,0 +1,330 @@
+// Scenarios with their scripts: starting one, its goals, its rules as the
+// script sets them, its texts, and a running scenario saved and loaded.
+#include "scenario_fixture.h"
+
+#include <string>
+
+#include "dataobj/loadsave.h"
+#include "dataobj/scenario.h"
+#include "dataobj/scenario_forbidden.h"
+#include "kolmesg.h"
+#include "kolworld.h"
+#include "player/spieler.h"
+#include "../besch/pak_test_support.h"
+#include "../recording_news.h"
+#include "../tiny_world.h"
+
+namespace {
+
+using rule_t = scenario_t::forbidden_t;
+
+// Player 0 wins when the script's goal variable says so; the state shows
+// what start, save and resume_game saw.
+char const* const goal_script =
+	"goal <- 0\n"
+	"state <- { started = 0, restored = \"\", resumed = \"\" }\n"
+	"function get_map_file() { return \"map.sve\" }\n"
+	"function start() { state.started++; rules.forbid_tool(player_all, tool_remover) }\n"
+	"function is_scenario_completed(pl) { return pl == 0 ? goal : 10 }\n"
+	"function get_result_text(pl) { return \"result of \" + pl }\n"
+	"function save() { return \"state.restored = \\\"started \" + state.started + \"\\\"; goal = \" + goal }\n"
+	"function resume_game() { state.resumed = state.restored }\n";
+
+std::string keys(scenario_t const& sc)
+{
+	std::string out;
+	for (rule_t const* r : sc.get_rules()) {
+		out += std::to_string(r->type) + "/" + std::to_string(r->player_nr) + "/" + std::to_string(r->tool_id) + "/"
+		       + std::to_string(r->waytype) + (r->type == rule_t::region_rule ? " " + std::string(r->pos_nw.get_str()) + "-" + std::string(r->pos_se.get_str()) : "")
+		       + " ";
+	}
+	return out;
+}
+
+} // namespace
+
+
+// A world of two human players whose map is the scenario's map.
+class scenario_world_test : public scenario_test
+{
+protected:
+	void SetUp() override
+	{
+		scenario_test::SetUp();
+		world.add_players();
+	}
+
+	// A scenario folder whose map is the world as it is now.
+	void add_with_map(char const* name, char const* script)
+	{
+		add_scenario(name, script);
+		ASSERT_TRUE(world->speichern((scenario_folder(name) + "map.sve").c_str(), loadsave_t::binary, "0.112.4", true));
+	}
+
+	scenario_t* scenario() const { return world->get_scenario(); }
+	std::string eval_here(char const* expression) { return eval(*scenario()->get_script(), expression); }
+
+	tiny_world_t world{ 12, 8 };
+};
+
+
+// Starting: script, map, rules and start; each refusal leaves the world's
+// scenario as it was.
+TEST_F(scenario_world_test, starting_by_folder_name_and_its_refusals)
+{
+	add_with_map("goal", goal_script);
+	add_scenario("no_map", "function start() {}\n");
+	add_scenario("outside", "function get_map_file() { return \"../goal/map.sve\" }\n");
+	add_scenario("missing_map", "function get_map_file() { return \"none.sve\" }\n");
+	add_scenario("broken", "function get_map_file( {\n");
+	struct { char const* name; char const* refusal; } const cases[] = {
+		{ "nowhere", "Loading scenario script failed" }, { "broken", "Loading scenario script failed" },
+		{ "../pak/scenario/goal", "Loading scenario script failed" }, { "", "Loading scenario script failed" },
+		{ "no_map", "No scenario map specified" }, { "outside", "No scenario map specified" },
+		{ "missing_map", "Could not load scenario map!" },
+	};
+	for (auto const& c : cases) {
+		SCOPED_TRACE(c.name);
+		scenario_t const* const before = scenario();
+		EXPECT_STREQ(scenario_t::start(world.get(), c.name), c.refusal);
+		if (strcmp(c.name, "missing_map") != 0) {
+			EXPECT_EQ(scenario(), before);
+		}
+		EXPECT_FALSE(scenario()->active());
+		win_close_all(true);
+	}
+
+	world->get_message()->add_msg("old news", koord::invalid, 0, 0, 0);
+	ASSERT_EQ(scenario_t::start(world.get(), "goal"), nullptr);
+	scenario_t* const sc = scenario();
+	EXPECT_EQ(sc->get_kind(), scenario_t::SCENARIO_SCRIPTED);
+	EXPECT_STREQ(sc->get_scenario_name(), "goal");
+	EXPECT_EQ(std::string(sc->get_scenario_path()), folder + "/pak/scenario/goal/");
+	EXPECT_EQ(eval_here("state.started"), "1");
+	EXPECT_EQ(keys(*sc), "1/15/4097/-1 ");
+	EXPECT_EQ(world->get_message()->get_list().get_count(), 0u) << "the news start afresh";
+	EXPECT_STREQ(world->get_settings().get_filename(), "goal.sve");
+	EXPECT_EQ(world->get_settings().get_starting_year(), world->get_current_month() / 12);
+}
+
+
+// The goal check: a win makes every other player lose in the same step; a
+// negative value loses for that player only; decided players are not asked.
+TEST_F(scenario_world_test, won_and_lost_players)
+{
+	add_with_map("goal", goal_script);
+	ASSERT_EQ(scenario_t::start(world.get(), "goal"), nullptr);
+	scenario_t* const sc = scenario();
+	sc->step();
+	EXPECT_EQ(sc->player_completion(0), 0);
+	EXPECT_EQ(sc->player_completion(1), 10);
+	EXPECT_EQ(world->get_spieler(1)->get_scenario_completion(), 10);
+	EXPECT_EQ(sc->get_won_players(), 0);
+
+	// Player 1 alone loses.
+	scenario()->get_script()->run_string("function is_scenario_completed(pl) { return pl == 0 ? goal : -1 }");
+	sc->step();
+	EXPECT_EQ(sc->get_won_players(), 0);
+	EXPECT_EQ(sc->get_lost_players(), 2);
+	EXPECT_EQ(sc->player_completion(1), -1);
+
+	// Player 0 wins: the result text for the active player is fresh.
+	scenario()->get_script()->run_string("goal = 150");
+	world->step();  // the world's slow step runs the check
+	EXPECT_EQ(sc->get_won_players(), 1);
+	EXPECT_EQ(sc->get_lost_players(), 0xFFFE);
+	EXPECT_EQ(sc->player_completion(0), 100);
+	EXPECT_EQ(sc->player_completion(15), 0);
+	EXPECT_STREQ(sc->get_result_text(), "result of 0");
+	scenario()->get_script()->run_string("goal = -5");
+	sc->step();
+	EXPECT_EQ(sc->player_completion(0), 100) << "a won player is not asked again";
+}
+
+
+// What the script forbids through its rules table, in script positions.
+TEST_F(scenario_world_test, rules_bound_for_scripts)
+{
+	add_with_map("goal", goal_script);
+	ASSERT_EQ(scenario_t::start(world.get(), "goal"), nullptr);
+	scenario_t* const sc = scenario();
+	struct { char const* call; char const* rules; } const steps[] = {
+		{ "rules.clear()", "" },
+		{ "rules.forbid_way_tool_rect(2, tool_build_way, wt_road, {x = 5, y = 9}, {x = 2, y = 3}, \"no\")",
+		  "2/2/4110/1 2,3-5,9 " },
+		{ "rules.allow_way_tool_rect(2, tool_build_way, wt_road, {x = 2, y = 3}, {x = 5, y = 9})", "" },
+		{ "rules.forbid_way_tool_rect(2, tool_build_way, wt_road, {x = 5, y = 9}, {x = 2, y = 3}, 17)",
+		  "2/2/4110/1 2,3-5,9 " },
+		{ "rules.allow_way_tool_cube(2, tool_build_way, wt_road, {x = 2, y = 3, z = -128}, {x = 5, y = 9, z = 127})", "" },
+		{ "rules.forbid_tool(4, tool_build_station)", "1/4/4115/-1 " },
+		{ "rules.allow_way_tool(4, tool_build_station, wt_road)", "1/4/4115/-1 " },
+		{ "rules.allow_way_tool(4, tool_build_station, wt_all)", "" },
+		{ "rules.forbid_way_tool_cube(1, 7, wt_rail, {x = 1, y = 1, z = 3}, {x = 0, y = 2, z = -1}, null)",
+		  "2/1/7/2 0,1-1,2 " },
+	};
+	for (auto const& step : steps) {
+		SCOPED_TRACE(step.call);
+		EXPECT_EQ(eval_here((std::string(step.call) + ", \"ok\"").c_str()), "ok");
+		EXPECT_EQ(keys(*sc), step.rules);
+	}
+	EXPECT_EQ(sc->get_rules()[0]->hmin, -1);
+	EXPECT_EQ(sc->get_rules()[0]->hmax, 3);
+	EXPECT_EQ(eval_here("rules.forbid_tool(0, 1, 1)"), "Call function failed");
+	EXPECT_EQ(eval_here("rules.forbid_way_tool(0, 1)"), "Call function failed");
+	win_close_all(true);
+
+	// Scripts see the map as it was when the scenario began.
+	world->rotate90();
+	EXPECT_EQ(eval_here("(rules.clear(), rules.forbid_way_tool_rect(0, 1, wt_all, {x = 1, y = 2}, {x = 3, y = 2}, \"\"), \"ok\")"), "ok");
+	rule_t const& box = *sc->get_rules()[0];
+	koord nw = box.pos_nw, se = box.pos_se;
+	sc->koord_w2sq(nw);
+	sc->koord_w2sq(se);
+	EXPECT_EQ(std::min(nw.x, se.x), 1);
+	EXPECT_EQ(std::max(nw.x, se.x), 3);
+	EXPECT_EQ(nw.y, 2);
+	EXPECT_TRUE(sc->is_work_allowed_here(world->get_spieler(0), 1, -1, koord3d(box.pos_nw, 0)) != nullptr);
+
+	// The script's own checks come after the rules and may refuse with a text.
+	sc->get_script()->run_string("function is_work_allowed_here(pl, tool, pos) { return pos.x == 7 ? \"not at seven\" : null }\n"
+	                             "function is_tool_allowed(pl, tool, wt) { return tool != 99 }\n"
+	                             "function is_schedule_allowed(pl, s) { return \"no schedules\" }\n");
+	koord seven(7, 1);
+	sc->koord_sq2w(seven);
+	EXPECT_STREQ(sc->is_work_allowed_here(world->get_spieler(0), 5, -1, koord3d(seven, 0)), "not at seven");
+	EXPECT_EQ(sc->is_work_allowed_here(world->get_spieler(0), 5, -1, koord3d(seven + koord(0, 1), 0)), nullptr);
+	EXPECT_FALSE(sc->is_tool_allowed(world->get_spieler(0), 99, -1));
+	EXPECT_TRUE(sc->is_tool_allowed(world->get_spieler(0), 98, -1));
+	sc->get_script()->run_string("function is_tool_allowed(pl, tool, wt) { while (true) {} }");
+	EXPECT_TRUE(sc->is_tool_allowed(world->get_spieler(0), 99, -1)) << "a failing check allows";
+	win_close_all(true);
+}
+
+
+// Number texts in the default format, month names of any number, and the
+// scenario's text files, which only plain names reach.
+TEST_F(scenario_world_test, texts_numbers_and_language_files)
+{
+	add_with_map("goal", goal_script);
+	ASSERT_EQ(scenario_t::start(world.get(), "goal"), nullptr);
+	struct { char const* expression; char const* text; } const cases[] = {
+		{ "integer_to_string(1234567)", "1,234,567" }, { "integer_to_string(-1234)", "-1,234" },
+		{ "integer_to_string(123)", "123" }, { "double_to_string(1234.5, 1)", "1,234.5" },
+		{ "money_to_string(1234)", "1,234.00$" }, { "double_to_string(1234.25, -3)", "1,234" },
+		{ "get_month_name(-1)", "January" }, { "get_month_name(9)", "Oktober" },
+		{ "get_month_name(12)", "January" }, { "get_month_name(23)", "December" },
+		{ "translate(\"\")", "" },
+	};
+	for (auto const& c : cases) {
+		EXPECT_EQ(eval_here(c.expression), c.text) << c.expression;
+	}
+	// The largest float with a huge count of decimals stays a bounded text.
+	std::string const huge = eval_here("double_to_string(3.4e38, 100000)");
+	EXPECT_LT(huge.size(), 80u);
+	EXPECT_EQ(huge.size() - huge.find('.'), 10u) << huge;
+
+	std::string const base = scenario_folder("goal");
+	make_folder(base + "en");
+	write((base + "en/intro.txt").c_str(), "hello");
+	write((base + "plain.txt").c_str(), "");
+	write((base + "other.txt").c_str(), std::string("top\0hidden", 10).c_str());
+	write("secret.txt", "secret");
+	EXPECT_EQ(eval_here("load_language_file(\"intro.txt\")"), "hello");
+	write((base + "en/intro.txt").c_str(), "changed");
+	EXPECT_EQ(eval_here("load_language_file(\"intro.txt\")"), "hello") << "read once";
+	EXPECT_EQ(eval_here("load_language_file(\"plain.txt\")"), "");
+	EXPECT_EQ(eval_here("load_language_file(\"other.txt\")"), "top");
+	for (char const* refused : { "../../../secret.txt", "en/intro.txt", "/etc/hostname", "en\\\\intro.txt", "..", "" }) {
+		std::string const call = std::string("load_language_file(\"") + refused + "\")";
+		EXPECT_EQ(eval_here(call.c_str()), "") << refused;
+	}
+	// A new start reads the files again.
+	scenario_t::clear_language_files();
+	EXPECT_EQ(eval_here("load_language_file(\"intro.txt\")"), "changed");
+}
+
+
+// A running scenario saved and loaded: rotation, players, name and rules
+// come back, and the script's saved text runs before resume_game.
+TEST_F(scenario_world_test, saved_and_loaded_with_its_script_data)
+{
+	add_with_map("goal", goal_script);
+	ASSERT_EQ(scenario_t::start(world.get(), "goal"), nullptr);
+	scenario()->get_script()->run_string("goal = 7; state.started = 5");
+	scenario()->forbid_way_tool_rect(0, 0x100E, road_wt, koord(1, 1), koord(3, 2), plainstring("keep out"));
+	world->rotate90();
+	scenario()->mark_won_lost(0, 2);
+	std::string const before = keys(*scenario());
+	std::string const game = folder + "/game.sve";
+	log_capture_t log;
+	ASSERT_TRUE(world->speichern(game.c_str(), loadsave_t::binary, "0.112.4", true));
+
+	scenario_t const* const old = scenario();
+	ASSERT_TRUE(world->laden(game.c_str()));
+	scenario_t* const sc = scenario();
+	EXPECT_NE(sc, old);
+	EXPECT_TRUE(sc->rdwr_ok());
+	EXPECT_EQ(sc->get_kind(), scenario_t::SCENARIO_SCRIPTED);
+	EXPECT_STREQ(sc->get_scenario_name(), "goal");
+	EXPECT_EQ(sc->get_rotation(), 1);
+	EXPECT_EQ(sc->get_lost_players(), 2);
+	EXPECT_EQ(keys(*sc), before);
+	EXPECT_STREQ(sc->get_rules()[1]->error.c_str(), "keep out");
+	EXPECT_EQ(eval_here("state.resumed"), "started 5");
+	EXPECT_EQ(eval_here("goal"), "7");
+	EXPECT_EQ(eval_here("state.started"), "0") << "a fresh machine";
+	EXPECT_TRUE(log.contains("write persistent scenario data: state.restored = \"started 5\"; goal = 7"));
+	EXPECT_TRUE(log.contains("loaded persistent scenario data: state.restored"));
+}
+
+
+// Loading a scenario game whose folder is gone, or whose name is not a
+// folder name, loads the world without its scenario and says so.
+TEST_F(scenario_world_test, missing_scenario_folder_refuses_the_scenario_cleanly)
+{
+	add_with_map("goal", goal_script);
+	ASSERT_EQ(scenario_t::start(world.get(), "goal"), nullptr);
+	std::string const game = folder + "/game.sve";
+	ASSERT_TRUE(world->speichern(game.c_str(), loadsave_t::binary, "0.112.4", true));
+	ASSERT_EQ(remove((scenario_folder("goal") + "scenario.nut").c_str()), 0);
+	{
+		recording_news_t news;
+		log_capture_t log;
+		ASSERT_TRUE(world->laden(game.c_str()));
+		EXPECT_FALSE(scenario()->active());
+		EXPECT_TRUE(scenario()->get_rules().empty());
+		EXPECT_TRUE(log.contains("could not load script file " + folder + "/pak/scenario/goal/scenario.nut")) << log.text();
+		EXPECT_FALSE(news.shown.empty());
+		EXPECT_EQ(world->get_size(), koord(12, 8)) << "the world itself loaded";
+	}
+	win_close_all(true);
+
+	// A savegame naming a folder outside the scenarios never reaches it.
+	loadsave_t file;
+	std::string const record = folder + "/record.sve";
+	ASSERT_TRUE(file.wr_open(record.c_str(), loadsave_t::binary, "pak/", "0.112.4"));
+	uint16 kind = scenario_t::SCENARIO_SCRIPTED;
+	uint8 rotation = 0;
+	uint16 masks = 0;
+	add_scenario("other", goal_script);  // what the name would reach
+	plainstring name("../scenario/other"), persistent("");
+	uint32 count = 0;
+	file.rdwr_i16(kind);
+	file.rdwr_i8(rotation);
+	file.rdwr_i16(masks);
+	file.rdwr_i16(masks);
+	file.rdwr_str(name);
+	file.rdwr_str(persistent);
+	file.rdwr_i32(count);
+	ASSERT_EQ(file.close(), nullptr);
+	loadsave_t in;
+	ASSERT_TRUE(in.rd_open(record.c_str()));
+	scenario_t sc(world.get());
+	log_capture_t log;
+	sc.rdwr(&in);
+	EXPECT_FALSE(sc.rdwr_ok());
+	EXPECT_EQ(sc.get_script(), nullptr);
+	EXPECT_FALSE(in.is_error()) << "the stream stays in step";
+	EXPECT_TRUE(log.contains("not a scenario name"));
+	in.close();
+}
