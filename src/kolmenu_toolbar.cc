@@ -10,6 +10,7 @@
 #include "dings/roadsign.h"
 #include "dings/wayobj.h"
 
+#include "dataobj/scenario.h"
 #include "dataobj/translator.h"
 #include "gui/kolwin.h"
 #include "gui/werkzeug_waehler.h"
@@ -160,6 +161,11 @@ void toolbar_t::update(karte_t* const welt, spieler_t* const sp)
 		if (created) {
 			char const* const param = tool->get_default_param(nullptr);
 			program_log->message("toolbar_t::update()", "add tool %i (param=%s)", tool->get_id(), param ? param : "");
+		}
+		scenario_t const* const scenario = welt ? welt->get_scenario() : nullptr;
+		if (scenario && scenario->is_scripted()
+		    && !scenario->is_tool_allowed(sp, tool->get_id(), sint16(tool->get_waytype()))) {
+			continue;
 		}
 		werkzeug_waehler->add_tool(tool);
 	}

@@ -244,8 +244,9 @@ class fahrer_t;
 
 // A driver for the route searches of the way tools: an electron along power
 // lines for 128, else a vehicle of the way type that never enters the map.
-// The caller deletes it; null for a number that is no way type.
-fahrer_t* make_tool_driver(karte_t* welt, spieler_t* sp, koord3d start, waytype_t wt);
+// In a scripted scenario it leaves out the squares where the tool may not
+// work. The caller deletes it; null for a number that is no way type.
+fahrer_t* make_tool_driver(karte_t* welt, spieler_t* sp, koord3d start, waytype_t wt, uint16 tool_id);
 // The positions of a found route, for their directions.
 koord3d_vector_t route_positions(route_t const& route);
 
@@ -856,6 +857,10 @@ public:
 private:
 	schedule_t* schedule = nullptr;
 };
+
+// Whether a scripted scenario lets the player give the schedule; a refusal
+// with a text is shown when the tool runs in this copy.
+bool scenario_check_schedule(karte_t* welt, spieler_t* sp, schedule_t* fpl, bool local);
 
 // Null, or a refusal: the schedule kind's own text or another's property.
 // A full schedule tells the player itself and gives null.

@@ -6,6 +6,7 @@
 #include "bauer/vehikelbauer.h"
 #include "besch/vehikel_besch.h"
 #include "boden/grund.h"
+#include "dataobj/scenario.h"
 #include "dataobj/schedule.h"
 #include "gui/news_sink.h"
 #include "kolconvoi.h"
@@ -47,7 +48,7 @@ char const* after_commas(char const* p, int n)
 	return p;
 }
 
-void change_schedule(karte_t* welt, convoihandle_t cnv, char const* text)
+void change_schedule(karte_t* welt, spieler_t* sp, convoihandle_t cnv, char const* text, bool local)
 {
 	schedule_t* const fpl = cnv->get_or_create_schedule();
 	if (fpl == nullptr) {
@@ -56,7 +57,7 @@ void change_schedule(karte_t* welt, convoihandle_t cnv, char const* text)
 	schedule_t* const copy = fpl->copy();
 	copy->eingabe_abschliessen();
 	// The text passes the schedule's own checks of kind, form, count and map.
-	if (!copy->sscanf_schedule(welt, text) || !cnv->set_schedule(copy)) {
+	if (!copy->sscanf_schedule(welt, text) || !scenario_check_schedule(welt, sp, copy, local) || !cnv->set_schedule(copy)) {
 		delete copy;
 	}
 }
@@ -209,6 +210,23 @@ void new_line(karte_t* welt, depot_t* dep, char const* text)
 }  // namespace
 
 
+bool scenario_check_schedule(karte_t* welt, spieler_t* sp, schedule_t* fpl, bool local)
+{
+	scenario_t* const scenario = welt->get_scenario();
+	if (!scenario || !scenario->is_scripted()) {
+		return true;
+	}
+	char const* const refusal = scenario->is_schedule_allowed(sp, fpl);
+	if (!refusal) {
+		return true;
+	}
+	if (*refusal && local) {
+		news_sink_t::show_timed(refusal);
+	}
+	return false;
+}
+
+
 bool wkz_change_convoi_t::init(karte_t* const welt, spieler_t* const sp)
 {
 	char const* const who = "wkz_change_convoi_t::init";
@@ -236,7 +254,7 @@ bool wkz_change_convoi_t::init(karte_t* const welt, spieler_t* const sp)
 			cnv->open_schedule_window(is_local_execution());
 			break;
 		case 'g':
-			change_schedule(welt, cnv, arg);
+			change_schedule(welt, sp, cnv, arg, is_local_execution());
 			break;
 		case 'l':
 			if (!change_line(cnv, arg)) {

@@ -66,13 +66,13 @@ void delete_line(linehandle_t line)
 	line->get_besitzer()->get_line_management().destroy_line(line);
 }
 
-void change_schedule(karte_t* welt, linehandle_t line, char const* text)
+void change_schedule(karte_t* welt, spieler_t* sp, linehandle_t line, char const* text, bool local)
 {
 	if (!line.is_bound() || line->get_schedule() == nullptr || line->get_besitzer() == nullptr) {
 		return;
 	}
 	schedule_t* const copy = line->get_schedule()->copy();
-	if (!copy->sscanf_schedule(welt, text)) {
+	if (!copy->sscanf_schedule(welt, text) || !scenario_check_schedule(welt, sp, copy, local)) {
 		delete copy;
 		return;
 	}
@@ -160,7 +160,7 @@ bool wkz_change_line_t::init(karte_t* const welt, spieler_t* const sp)
 			delete_line(line);
 			break;
 		case 'g':
-			change_schedule(welt, line, arg);
+			change_schedule(welt, sp, line, arg, is_local_execution());
 			break;
 		case 'u':
 			lines_from_shared_schedules(welt, sp);

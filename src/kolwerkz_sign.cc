@@ -304,7 +304,7 @@ bool wkz_roadsign_t::calc_route(karte_t* const welt, route_t& route, spieler_t* 
 		route.append(start);
 		return true;
 	}
-	fahrer_t* const driver = make_tool_driver(welt, sp, start, besch->get_wtyp());
+	fahrer_t* const driver = make_tool_driver(welt, sp, start, besch->get_wtyp(), get_id());
 	if (!driver) {
 		return false;
 	}

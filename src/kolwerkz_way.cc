@@ -3,6 +3,7 @@
 // ground lookup and route drivers that the way tools share.
 
 #include "kolwerkz.h"
+#include "scenario_checker.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -92,9 +93,10 @@ private:
 } // namespace
 
 
-fahrer_t* make_tool_driver(karte_t*, spieler_t* sp, koord3d const start, waytype_t const wt)
+namespace {
+
+fahrer_t* plain_tool_driver(spieler_t* sp, koord3d const start, waytype_t const wt)
 {
-	// The scenario's forbidden squares join the drivers with the scenarios.
 	switch (wt) {
 		case powerline_wt: return new electron_t();
 		case road_wt:
@@ -107,6 +109,14 @@ fahrer_t* make_tool_driver(karte_t*, spieler_t* sp, koord3d const start, waytype
 		case air_wt: return new test_driver_t(start, sp, wt);
 		default: return nullptr;  // a parameter names no way type
 	}
+}
+
+} // namespace
+
+
+fahrer_t* make_tool_driver(karte_t* welt, spieler_t* sp, koord3d const start, waytype_t const wt, uint16 const tool_id)
+{
+	return scenario_checker_t::apply(plain_tool_driver(sp, start, wt), sp, welt ? welt->get_scenario() : nullptr, tool_id);
 }
 
 

@@ -95,7 +95,7 @@ bool wkz_wayobj_t::calc_route(karte_t* const welt, route_t& route, spieler_t* co
 		route.append(start);
 		return true;
 	}
-	fahrer_t* const driver = make_tool_driver(welt, sp, start, wt);
+	fahrer_t* const driver = make_tool_driver(welt, sp, start, wt, get_id());
 	if (!driver) {
 		return false;
 	}

@@ -2,6 +2,7 @@
 // two clicks, with what belongs to them, and whole bridges on the route.
 
 #include "kolwerkz.h"
+#include "dataobj/scenario.h"
 
 #include <cstdlib>
 
@@ -96,7 +97,14 @@ uint8 wkz_wayremover_t::classify_pos(karte_t* const welt, spieler_t* const sp, k
 		error = "No suitable ground!";
 		return 0;
 	}
-	// A scripted scenario's forbidden squares join with the scenarios.
+	scenario_t* const scenario = welt->get_scenario();
+	if (scenario->is_scripted()) {
+		if (char const* const refusal = scenario->is_work_allowed_here(sp, get_id(), sint16(w), pos)) {
+			program_log->warning("wkz_wayremover_t::is_within_limits()", "%s", refusal);
+			error = refusal;
+			return 0;
+		}
+	}
 	error = nullptr;
 	return RATE_PAIR;
 }
@@ -113,7 +121,7 @@ bool wkz_wayremover_t::calc_route(karte_t* const welt, route_t& route, spieler_t
 			route.append(start);
 		}
 	}
-	else if (fahrer_t* const driver = make_tool_driver(welt, sp, start, w)) {
+	else if (fahrer_t* const driver = make_tool_driver(welt, sp, start, w, get_id())) {
 		route.calc_route(welt, start, end, driver, 0, 0);
 		delete driver;
 	}

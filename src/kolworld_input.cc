@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "boden/grund.h"
+#include "dataobj/scenario.h"
 #include "dataobj/umgebung.h"
 #include "dings/zeiger.h"
 #include "gui/gui_frame.h"
@@ -17,6 +18,7 @@
 #include "koltools.h"
 #include "kolview.h"
 #include "kolworld.h"
+#include "dataobj/scenario.h"
 #include "besch/sound_besch.h"
 #include "dataobj/network.h"
 #include "dataobj/nwc_tool.h"
@@ -35,6 +37,13 @@ sint32 floor_div(sint32 a, sint32 b)
 	return (sint32)std::floor((double)a / (double)b);
 }
 
+// Whether a scripted scenario lets the tool work at the position.
+bool scenario_allows_work(scenario_t* scenario, werkzeug_t const* tool, spieler_t const* sp, koord3d pos)
+{
+	return !scenario->is_scripted()
+	       || scenario->is_work_allowed_here(sp, tool->get_id(), sint16(tool->get_waytype()), pos) == nullptr;
+}
+
 } // namespace
 
 
@@ -47,7 +56,12 @@ void karte_t::set_werkzeug(werkzeug_t* const tool, spieler_t* const sp)
 		program_log->warning("karte_t::set_werkzeug()", "Ignored tool %i during loading.", tool->get_id());
 		return;
 	}
-	// A scripted scenario's tool rules join with the scenarios.
+	// A scenario's forbidden tool is dropped without a word; the server
+	// judges tools that travel as commands again.
+	if (!tool->is_scripted() && scenario->is_scripted()
+	    && !scenario->is_tool_allowed(sp, tool->get_id(), sint16(tool->get_waytype()))) {
+		return;
+	}
 	bool const network_safe = tool->is_init_network_save() && tool->is_work_network_save();
 	bool const exempt = network_safe || tool->is_scripted() || tool->get_id() == (werkzeug_t::SIMPLE_TOOL | 0x1C)
 	                    || tool->get_id() == (werkzeug_t::SIMPLE_TOOL | 0x20) || !sp;
@@ -209,14 +223,13 @@ void karte_t::move_cursor(event_t const& ev)
 		tool->flags = (uint8)((get_last_control_shift() & 3) | werkzeug_t::WFL_LOCAL);
 		spieler_t* const sp = get_active_player();
 		if (tool->validate_pos(this, sp, pos) == nullptr) {
-			// The scenario's rights of work at a place join with the scenarios.
 			if (ev.buttons == 0) {
 				drag_permitted = false;
 			}
 			else if (ev.event_class == EVC_DRAG && !drag_permitted) {
-				drag_permitted = tool->validate_pos(this, sp, previous) == nullptr;
+				drag_permitted = tool->validate_pos(this, sp, previous) == nullptr && scenario_allows_work(scenario, tool, sp, previous);
 			}
-			if (drag_permitted) {
+			if (drag_permitted && scenario_allows_work(scenario, tool, sp, pos)) {
 				tool->move(this, sp, 1, pos);
 			}
 		}
@@ -336,8 +349,14 @@ void karte_t::use_tool_at_cursor()
 			return;
 		}
 		tool->flags |= werkzeug_t::WFL_LOCAL;
-		// The scenario's rights check joins with the scenarios.
-		result = tool->work(this, sp, pos);
+		if (scenario->is_scripted()) {
+			uint16 const id = tool->get_id();
+			sint16 const wt = sint16(tool->get_waytype());
+			result = scenario->is_tool_allowed(sp, id, wt) ? scenario->is_work_allowed_here(sp, id, wt, pos) : "";
+		}
+		if (!result) {
+			result = tool->work(this, sp, pos);
+		}
 	}
 	if (sp) {
 		sp->tell_tool_result(tool, pos, result, true);

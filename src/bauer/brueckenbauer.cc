@@ -1,4 +1,5 @@
 #include "brueckenbauer.h"
+#include "../dataobj/scenario.h"
 
 #include "../besch/besch_registry.h"
 #include "../besch/bruecke_besch.h"
@@ -40,7 +41,9 @@ void brueckenbauer_t::clear_besch()
 
 void brueckenbauer_t::fill_menu(werkzeug_waehler_t* const palette, waytype_t const wt, karte_t* const welt)
 {
-	// The scenario's tool rules join with the scenarios.
+	if (!welt->get_scenario()->is_tool_allowed(welt->get_active_player(), 0x100F, sint16(wt))) {
+		return;
+	}
 	fill_palette(palette, bridge_table(), welt->get_timeline_year_month(),
 	             [=](bruecke_besch_t const* b) { return b->get_waytype() == wt; },
 	             [](bruecke_besch_t const* a, bruecke_besch_t const* b) { return a->get_topspeed() < b->get_topspeed(); });

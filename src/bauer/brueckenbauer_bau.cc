@@ -1,5 +1,6 @@
 // Where a bridge may start and end, and building it: heads, span, pillars.
 #include "brueckenbauer.h"
+#include "../dataobj/scenario.h"
 
 #include <cstdlib>
 
@@ -104,7 +105,7 @@ bool brueckenbauer_t::ist_ende_ok(spieler_t* sp, grund_t const* gr)
 }
 
 
-koord3d brueckenbauer_t::finde_ende(karte_t* welt, spieler_t* /*sp*/, koord3d pos, koord const zv,
+koord3d brueckenbauer_t::finde_ende(karte_t* welt, spieler_t* sp, koord3d pos, koord const zv,
                                     bruecke_besch_t const* besch, char const*& msg, bool const route_mode,
                                     uint32 const min_length)
 {
@@ -116,6 +117,10 @@ koord3d brueckenbauer_t::finde_ende(karte_t* welt, spieler_t* /*sp*/, koord3d po
 	msg = nullptr;
 	for (uint16 i = 1; i != 0; i++) {
 		pos = pos + zv;
+		msg = welt->get_scenario()->is_work_allowed_here(sp, 0x100F, sint16(wt), pos);
+		if (msg) {
+			return koord3d::invalid;
+		}
 		if ((besch->get_max_length() > 0 && i > besch->get_max_length()) || !welt->is_within_limits(pos.get_2d())) {
 			msg = "Bridge is too long for this type!\n";
 			return koord3d::invalid;

@@ -1,4 +1,5 @@
 #include "hausbauer.h"
+#include "../dataobj/scenario.h"
 
 #include <cstring>
 
@@ -405,7 +406,13 @@ haus_besch_t const* hausbauer_t::pick_station_building(haus_besch_t::utyp_t utyp
 void hausbauer_t::fill_menu(werkzeug_waehler_t* const palette, haus_besch_t::utyp_t const utyp, waytype_t const wt,
                             karte_t* const welt)
 {
-	// The scenario's tool rules join with the scenarios.
+	// Stations and depots are the scenario's to allow.
+	bool const station = utyp == haus_besch_t::hafen || utyp == haus_besch_t::generic_stop
+	                     || utyp == haus_besch_t::generic_extension;
+	uint16 const asked_tool = station ? uint16(0x1013) : utyp == haus_besch_t::depot ? uint16(0x1015) : uint16(0);
+	if (asked_tool && !welt->get_scenario()->is_tool_allowed(welt->get_active_player(), asked_tool, sint16(wt))) {
+		return;
+	}
 	program_log->message("hausbauer_t::fill_menu()", "maximum %i", (int)station_list.get_count());
 	uint16 const time = welt->get_timeline_year_month();
 	for (haus_besch_t const* const besch : station_list) {

@@ -1,4 +1,5 @@
 #include "tunnelbauer.h"
+#include "../dataobj/scenario.h"
 
 #include "../besch/besch_registry.h"
 #include "../besch/tunnel_besch.h"
@@ -54,7 +55,9 @@ bool tunnelbauer_t::compare_tunnels(tunnel_besch_t const* const a, tunnel_besch_
 
 void tunnelbauer_t::fill_menu(werkzeug_waehler_t* const palette, waytype_t const wt, karte_t* const welt)
 {
-	// The scenario's tool rules join with the scenarios.
+	if (!welt->get_scenario()->is_tool_allowed(welt->get_active_player(), 0x1010, sint16(wt))) {
+		return;
+	}
 	fill_palette(palette, tunnel_table(), welt->get_timeline_year_month(),
 	             [=](tunnel_besch_t const* b) { return b->get_waytype() == wt; }, compare_tunnels);
 }

@@ -1,6 +1,7 @@
 // Finding a tunnel's far portal and building a tunnel: portals and the
 // level tiles inside the hill.
 #include "tunnelbauer.h"
+#include "../dataobj/scenario.h"
 
 #include "../besch/tunnel_besch.h"
 #include "../besch/weg_besch.h"
@@ -36,8 +37,8 @@ sint32 maintenance_of(weg_besch_t const* besch)
 
 } // namespace
 
-koord3d tunnelbauer_t::finde_ende(karte_t* welt, spieler_t* /*sp*/, koord3d pos, koord const zv, waytype_t const wegtyp,
-                                  char const** /*msg*/)
+koord3d tunnelbauer_t::finde_ende(karte_t* welt, spieler_t* sp, koord3d pos, koord const zv, waytype_t const wegtyp,
+                                  char const** msg)
 {
 	bool const power = wegtyp == powerline_wt;
 	ribi_t::ribi const d = ribi_from_koord(zv);
@@ -49,6 +50,12 @@ koord3d tunnelbauer_t::finde_ende(karte_t* welt, spieler_t* /*sp*/, koord3d pos,
 		}
 		if (welt->lookup_kartenboden(pos.get_2d())->get_hoehe() < z) {
 			return koord3d::invalid;  // the tunnel would leave the hill
+		}
+		if (char const* const refusal = welt->get_scenario()->is_work_allowed_here(sp, 0x1010, sint16(wegtyp), pos)) {
+			if (*refusal && msg) {
+				*msg = refusal;
+			}
+			return koord3d::invalid;
 		}
 		grund_t const* const gr = welt->lookup(pos);
 		if (gr) {

@@ -1,4 +1,5 @@
 #include "wegbauer.h"
+#include "../dataobj/scenario.h"
 
 #include "../besch/besch_registry.h"
 #include "../besch/weg_besch.h"
@@ -210,7 +211,11 @@ void wegbauer_t::clear_besch()
 
 void wegbauer_t::fill_menu(werkzeug_waehler_t* const palette, waytype_t const wt, uint8 const styp, karte_t* const welt)
 {
-	// The scenario's tool rules join with the scenarios.
+	// Trams are asked for as a way type of their own.
+	sint16 const asked = (wt == track_wt && styp == 7) ? sint16(tram_wt) : sint16(wt);
+	if (!welt->get_scenario()->is_tool_allowed(welt->get_active_player(), 0x100E, asked)) {
+		return;
+	}
 	fill_palette(palette, way_table(), welt->get_timeline_year_month(),
 	             [=](weg_besch_t const* b) { return b->get_wtyp() == wt && b->get_styp() == styp; }, compare_ways);
 }

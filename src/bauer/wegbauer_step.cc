@@ -1,6 +1,7 @@
 // The way builder's step test: whether its way may go from one ground onto
 // the next, and what that step costs the route search.
 #include "wegbauer.h"
+#include "../dataobj/scenario.h"
 
 #include "../besch/haus_besch.h"
 #include "../besch/haus_tile_besch.h"
@@ -239,6 +240,11 @@ bool wegbauer_t::is_allowed_step(grund_t const* from, grund_t const* to, sint32*
 			return false;
 		}
 		to_becomes_flat = new_to == 0;
+	}
+
+	uint16 const tool_id = (build_type & underground_flag) ? 0x1010 : 0x100E;
+	if (welt->get_scenario()->is_work_allowed_here(sp, tool_id, sint16(kind), to->get_pos())) {
+		return false;
 	}
 
 	if ((build_type & elevated_flag) && !lift_for_elevated(from, to, r)) {

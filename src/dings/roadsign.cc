@@ -1,4 +1,5 @@
 #include "roadsign.h"
+#include "../dataobj/scenario.h"
 
 #include <cstring>
 
@@ -641,7 +642,9 @@ void roadsign_t::clear_besch()
 
 void roadsign_t::fill_menu(werkzeug_waehler_t* const palette, waytype_t const wt, karte_t* const welt)
 {
-	// The scenario's tool rules join with the scenarios.
+	if (!welt->get_scenario()->is_tool_allowed(welt->get_active_player(), 0x1014, sint16(wt))) {
+		return;
+	}
 	fill_palette(palette, sign_table(), welt->get_timeline_year_month(),
 	             [=](roadsign_besch_t const* b) { return b->get_wtyp() == wt; }, compare_signs);
 }

@@ -1,4 +1,5 @@
 #include "wayobj.h"
+#include "../dataobj/scenario.h"
 
 #include <cstring>
 
@@ -436,7 +437,9 @@ void wayobj_t::extend_wayobj(karte_t* welt, koord3d pos, spieler_t* sp, ribi_t::
 
 void wayobj_t::fill_menu(werkzeug_waehler_t* const palette, waytype_t const wt, karte_t* const welt)
 {
-	// The scenario's tool rules join with the scenarios.
+	if (!welt->get_scenario()->is_tool_allowed(welt->get_active_player(), 0x1012, sint16(wt))) {
+		return;
+	}
 	auto const fits = [=](way_obj_besch_t const* b) {
 		program_log->message("wayobj_t::fill_menu()", "try to add %s(%p)", b->get_name(), (void const*)b);
 		return b->get_wtyp() == wt;
