@@ -1,9 +1,18 @@
 #include "ai.h"
 
 #include "../dataobj/loadsave.h"
+#include "../dings/zeiger.h"
 
 ai_t::ai_t(karte_t* welt, uint8 nr) : spieler_t(welt, nr)
 {
+}
+
+
+ai_t::~ai_t()
+{
+	while (!markers.empty()) {
+		delete markers.remove_first();  // off the map already when the map went first
+	}
 }
 
 

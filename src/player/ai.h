@@ -5,8 +5,12 @@
 
 #include "../halthandle_t.h"
 
+class haus_besch_t;
 class vehikel_besch_t;
 class ware_besch_t;
+class wegbauer_t;
+class zeiger_t;
+class weg_besch_t;
 
 /**
  * What both computer players share: the transport kinds they may build and
@@ -16,7 +20,7 @@ class ai_t : public spieler_t
 {
 public:
 	ai_t(karte_t* welt, uint8 nr);
-	~ai_t() override = default;
+	~ai_t() override;  // deletes the markers still standing
 
 	// After the player's record: the speed and the transport kinds.
 	void rdwr(loadsave_t* file) override;
@@ -49,11 +53,19 @@ public:
 	// The station site near the object at start of the size that lies
 	// nearest the target: start and extent become it.
 	bool suche_platz(koord& start, koord& extent, koord target, koord size) const;
+	// A harbour site on the coast between the object at start and the
+	// target: start and extent become it.
+	bool suche_hafenplatz(koord& start, koord& extent, koord target) const;
 	// The last land square met on the straight line from from to to.
 	koord last_land_on_line(koord from, koord to) const;
 	// Markers on the surface of every square from corner to corner + extent inclusive.
 	void place_markers(koord corner, koord extent);
 	void remove_markers(koord corner, koord extent);
+	// A road between the two station sites unless one short enough exists;
+	// the reshaping route only when clearly shorter and affordable.
+	bool create_simple_road_transport(koord p1, koord e1, koord p2, koord e2, weg_besch_t const* road);
+	// Builds or upgrades the headquarters when the money allows it.
+	bool built_update_headquarter();
 	// The vehicle builder's search for this month, obsolete ones only where allowed.
 	vehikel_besch_t const* search_vehicle(waytype_t wt, uint32 weight, sint32 speed, ware_besch_t const* ware,
 	                                      bool electric) const;
@@ -66,7 +78,15 @@ protected:
 	sint32 construction_speed = 8000;
 
 private:
+	// The markers this player placed: grounds never delete markers, so
+	// the player does, also those that a build or the map's end took off.
+	slist_tpl<zeiger_t*> markers;
+	void forget_lost_markers();
+
 	werkzeug_t* general_tool_at(int tool) const;
+	bool already_connected_by_road(koord3d from, koord3d to, koord p1, koord p2);
+	void setup_road_builder(wegbauer_t& bauer, weg_besch_t const* road, uint32 flags) const;
+	koord headquarter_site(haus_besch_t const* besch) const;
 };
 
 #endif

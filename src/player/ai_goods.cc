@@ -8,8 +8,10 @@
 #include "../besch/weg_besch.h"
 #include "../dataobj/loadsave.h"
 #include "../dataobj/xml_tag.h"
+#include "../kolconvoi.h"
 #include "../kolfab.h"
 #include "../kolworld.h"
+#include "../utils/log.h"
 #include "../utils/plainstring.h"
 
 ai_goods_t::ai_goods_t(karte_t* welt, uint8 nr) : ai_t(welt, nr), next_work_step(welt->get_steps() + 50)
@@ -247,4 +249,18 @@ void ai_goods_t::rdwr(loadsave_t* file)
 	if (v > 110000) {
 		harbour_pos.rdwr(file);
 	}
+}
+
+
+void ai_goods_t::bescheid_vehikel_problem(convoihandle_t const cnv, koord3d const pos) const
+{
+	// Decided on the player's switch, which every copy of a game shares,
+	// and not on which player this copy's user plays.
+	if (cnv.is_bound() && cnv->get_state() == convoi_t::NO_ROUTE && is_active()) {
+		program_log->message("ai_passenger_t::bescheid_vehikel_problem", "Vehicle %s can't find a route to (%i,%i)!",
+		                     cnv->get_name(), pos.x, pos.y);
+		cnv->begin_self_destruct();
+		return;
+	}
+	ai_t::bescheid_vehikel_problem(cnv, pos);
 }

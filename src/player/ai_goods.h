@@ -1,12 +1,18 @@
 #ifndef PLAYER_AI_GOODS_H
 #define PLAYER_AI_GOODS_H
 
+#include <initializer_list>
+
 #include "ai.h"
+#include "../convoihandle_t.h"
+#include "../linehandle_t.h"
+#include "../tpl/vector_tpl.h"
 
 class fabrik_t;
 class vehikel_besch_t;
 class ware_besch_t;
 class weg_besch_t;
+class werkzeug_t;
 
 /**
  * The freight computer player: completes the supply chains of consumer
@@ -29,7 +35,8 @@ public:
 		bool operator==(fabconnection_t const& o) const { return fab1 == o.fab1 && fab2 == o.fab2 && ware == o.ware; }
 	};
 
-	enum zustand {
+	// Fixed width: a loaded value outside the machine is still a value, reported by the step.
+	enum zustand : sint32 {
 		NR_PICK_ROOT = 0, NR_FIND_LINK = 1, NR_PLAN_LINK = 2, NR_BUILD_RAIL = 3, NR_BUILD_ROAD = 4,
 		NR_BUILD_SHIP = 5, NR_UNDO_LINK = 6, NR_RAIL_OPENED = 7, NR_ROAD_OPENED = 8, NR_RESERVED = 9,
 		NR_CHECK_CONVOYS = 10
@@ -44,6 +51,11 @@ public:
 	void rdwr(loadsave_t* file) override;
 	void rotate90(sint16 y_size) override;
 	void notify_factory(notification_factory_t flag, fabrik_t const* fab) override;
+	// One planning state per call, once the waiting time is over.
+	void step() override;
+	// A convoy of this player that finds no route while the player plans
+	// on its own dismantles itself.
+	void bescheid_vehikel_problem(convoihandle_t cnv, koord3d pos) const override;
 	// Air transport stays off whatever is asked.
 	void set_air_transport(bool) override {}
 
@@ -70,11 +82,27 @@ public:
 	sint32 count_missing_links(fabrik_t const* fab) const;
 	// A link to build below fab: sets start, ziel and freight.
 	bool find_missing_link(fabrik_t* fab);
+	// Appends every square within d of each square listed at the call.
+	static void grow_square_list(vector_tpl<koord>& list, uint32 d);
+	// The two station sites of a connection: road stops for length 0, else a
+	// rail station of that many squares. Marks them.
+	bool suche_platz1_platz2(fabrik_t* qfab, fabrik_t* zfab, int length);
+	// Levels the sites and builds the station tracks and the track between.
+	bool create_simple_rail_transport();
+	// Station tiles along the track leaving pos; how many wagons fit.
+	sint32 build_station_platform(koord pos, sint32 count);
+	void create_rail_transport_vehikel(koord p1, koord p2, sint32 count, sint32 load);
+	void create_road_transport_vehikel(fabrik_t const* fab, sint32 count);
+	bool create_ship_transport_vehikel(fabrik_t const* fab, sint32 count);
+	// Ships for a water leg: enough for prod units over dist, at most 20.
+	static uint32 ship_count(uint32 dist, uint32 prod, uint32 capacity, uint32 speed);
 	// A consumer with missing links as root, the fewer the likelier; root
 	// stays none when there is none.
 	void pick_root();
 
 protected:
+	friend struct ai_goods_test_t;  // the tests' view of the plan
+
 	zustand state = NR_PICK_ROOT;
 	fabrik_t* root = nullptr;
 	fabrik_t* start = nullptr;
@@ -96,6 +124,34 @@ protected:
 	koord size2 = koord(0, 0);
 	koord harbour_pos = koord(0, 0);
 	slist_tpl<fabconnection_t*> forbidden_connections;
+
+	// The states' work, open to tests through derived classes.
+	static sint32 output_index(fabrik_t const* fab, ware_besch_t const* ware);
+	static zustand state_after_vanished(zustand s);
+	// Goods start can give ziel a month; may be 0 or less.
+	sint32 expected_production(bool shifted) const;
+	bool lacks_planning_objects() const;
+	void forget_vanished_objects();
+	void do_find_link();
+	void do_plan_link();
+	void do_build();
+	void do_undo_link();
+	void announce_opening();
+	void build_rail_connection();
+	void build_road_connection();
+	void build_water_leg();
+	void collect_stop_sites(fabrik_t const* fab, vector_tpl<koord3d>& sites) const;
+	void setup_rail_builder(wegbauer_t& bauer, uint32 flags) const;
+	bool level_station(koord platz, koord size, sint8 z);
+	void take_back_station_track(koord platz, koord size);
+	void start_line_convoy(linehandle_t line, koord3d pos, vehikel_besch_t const* first, vehikel_besch_t const* second);
+	// init, a work per click, exit; the last work's answer.
+	char const* run_two_click(werkzeug_t& tool, char const* param, std::initializer_list<koord3d> clicks);
+	bool should_retire(convoihandle_t cnv) const;
+	convoihandle_t find_convoy_to_retire() const;
+	void retire_one_convoy();
+	void remove_dock_of(halthandle_t h, koord3d p0);
+	void remove_line_convoys(linehandle_t line);
 
 private:
 	void clear_forbidden(uint32 count);

@@ -129,8 +129,24 @@ koord ai_t::last_land_on_line(koord from, koord to) const
 }
 
 
+void ai_t::forget_lost_markers()
+{
+	slist_tpl<zeiger_t*> kept;
+	while (!markers.empty()) {
+		zeiger_t* const z = markers.remove_first();
+		if (z->get_flag(ding_t::off_map)) {
+			delete z;
+			continue;
+		}
+		kept.append(z);
+	}
+	markers.append_list(kept);
+}
+
+
 void ai_t::place_markers(koord corner, koord extent)
 {
+	forget_lost_markers();
 	normalise(corner, extent);
 	uint16 const bild = skin_besch_t::bild_nr_of(skinverwaltung_t::cursor_marked, 0);
 	karte_t* const welt = get_welt();
@@ -143,6 +159,7 @@ void ai_t::place_markers(koord corner, koord extent)
 			zeiger_t* const z = new zeiger_t(welt, gr->get_pos(), this);
 			z->set_bild(bild);
 			gr->obj_add(z);
+			markers.append(z);
 		}
 	}
 }
@@ -150,15 +167,22 @@ void ai_t::place_markers(koord corner, koord extent)
 
 void ai_t::remove_markers(koord corner, koord extent)
 {
+	forget_lost_markers();
 	normalise(corner, extent);
 	karte_t* const welt = get_welt();
 	for (sint16 y = corner.y; y <= corner.y + extent.y; y++) {
 		for (sint16 x = corner.x; x <= corner.x + extent.x; x++) {
 			grund_t* const gr = welt->lookup_kartenboden(koord(x, y));
-			ding_t* const z = gr ? gr->suche_obj(ding_t::zeiger) : nullptr;
-			if (z) {
-				gr->obj_remove(z);
-				delete z;
+			if (!gr) {
+				continue;
+			}
+			// The first of this player's markers there: another's belongs to its tool.
+			for (zeiger_t* const z : markers) {
+				if (z->get_pos() == gr->get_pos()) {
+					markers.remove(z);
+					delete z;  // leaves its ground on the way
+					break;
+				}
 			}
 		}
 	}

@@ -175,7 +175,7 @@ public:
 
 	// Tells the player of a convoy in trouble, by the convoy's state: no
 	// route (at pos) or stuck get a news, other states only the log.
-	void bescheid_vehikel_problem(convoihandle_t cnv, koord3d pos) const;
+	virtual void bescheid_vehikel_problem(convoihandle_t cnv, koord3d pos) const;
 
 	kollinemgmt_t& get_line_management() { return linemgmt; }
 	kollinemgmt_t const& get_line_management() const { return linemgmt; }

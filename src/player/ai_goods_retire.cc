@@ -1,0 +1,121 @@
+#include "ai_goods.h"
+
+#include <cstdio>
+
+#include "../besch/vehikel_besch.h"
+#include "../dataobj/schedule.h"
+#include "../kolconvoi.h"
+#include "../kolhalt.h"
+#include "../kolline.h"
+#include "../kolwerkz.h"
+#include "../kolworld.h"
+#include "../utils/log.h"
+#include "../vehicle/kolvehikel.h"
+
+bool ai_goods_t::should_retire(convoihandle_t cnv) const
+{
+	sint64 profit = 0;
+	for (int m = 0; m < 12; m++) {
+		profit += cnv->get_finance_history(m, convoi_t::CONVOI_PROFIT);
+	}
+	if (get_konto_ueberzogen() > 0 && profit < -cnv->calc_current_value()) {
+		return true;
+	}
+	uint32 const age = (uint32)get_welt()->get_current_month() - (uint32)cnv->front()->get_insta_zeit();
+	if (age <= 6 || profit > 0) {
+		return false;
+	}
+	sint64 carried = 0;
+	for (int m = 0; m < 6; m++) {
+		carried += cnv->get_finance_history(m, convoi_t::CONVOI_TRANSPORTED);
+	}
+	return carried == 0;
+}
+
+
+convoihandle_t ai_goods_t::find_convoy_to_retire() const
+{
+	vector_tpl<convoihandle_t> const& list = get_welt()->convoys();
+	for (uint32 i = list.get_count(); i-- > 0;) {
+		convoihandle_t const cnv = list[i];
+		if (!cnv.is_bound() || cnv->get_besitzer() != this || !cnv->front() ||
+		    cnv->front()->get_besch()->get_waytype() == water_wt) {
+			continue;
+		}
+		if (should_retire(cnv)) {
+			return cnv;
+		}
+	}
+	return convoihandle_t();
+}
+
+
+void ai_goods_t::retire_one_convoy()
+{
+	convoihandle_t const cnv = find_convoy_to_retire();
+	if (!cnv.is_bound()) {
+		return;
+	}
+	karte_t* const welt = get_welt();
+	waytype_t const wt = cnv->front()->get_besch()->get_waytype();
+	linehandle_t const line = cnv->get_line();
+	program_log->message("ai_goods_t::do_ki()", "%s retires convoi %s!", get_name(), cnv->get_name());
+	koord3d p0 = koord3d::invalid, p1 = koord3d::invalid;
+	schedule_t const* const fpl = cnv->get_schedule();
+	if (fpl && fpl->get_count() >= 2) {
+		p0 = (*fpl)[0].pos;
+		p1 = (*fpl)[1].pos;
+	}
+	cnv->begin_self_destruct();
+	if (cnv.is_bound()) {
+		cnv->step();
+	}
+
+	if (!line.is_bound() || line->count_convoys() == 0) {
+		halthandle_t const h = haltestelle_t::lookup_halt_at(welt, p0, this);
+		if (h.is_bound() && (h->get_station_type() & haltestelle_t::dock) != 0) {
+			remove_dock_of(h, p0);
+		}
+	}
+	if (wt == track_wt) {
+		wkz_wayremover_t remover;
+		run_two_click(remover, "2", { p0, p1 });
+		return;
+	}
+	if (line.is_bound() && line->count_convoys() == 0) {
+		get_line_management().destroy_line(line);
+		char param[16];
+		snprintf(param, sizeof(param), "%d", (int)wt);
+		wkz_wayremover_t remover;
+		remover.set_default_param(param);
+		remover.init(welt, this);
+		remover.work(welt, this, p0);
+		if (remover.work(welt, this, p1) != nullptr) {
+			remover.work(welt, this, p0);
+			remover.work(welt, this, p0);
+			remover.work(welt, this, p1);
+			remover.work(welt, this, p1);
+		}
+		remover.exit(welt, this);
+	}
+}
+
+
+void ai_goods_t::remove_dock_of(halthandle_t h, koord3d p0)
+{
+	karte_t* const welt = get_welt();
+	koord dockpos = koord::invalid;
+	vector_tpl<linehandle_t> lines;
+	get_line_management().fill_line_list(kolline_t::shipline, lines);
+	for (linehandle_t const line : lines) {
+		schedule_t const* const fpl = line->get_schedule();
+		if (!fpl || fpl->get_count() < 2 || haltestelle_t::lookup_halt_at(welt, (*fpl)[0].pos, this) != h) {
+			continue;
+		}
+		koord3d const e = (*fpl)[0].pos;
+		dockpos = koord((sint16)((p0.x + e.x) / 2), (sint16)((p0.y + e.y) / 2));
+		remove_line_convoys(line);
+		get_line_management().destroy_line(line);
+	}
+	call_general_tool(1, dockpos, nullptr);
+}

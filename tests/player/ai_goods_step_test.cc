@@ -1,0 +1,563 @@
+// The freight computer player at work: its planning step, estimate, road
+// building, retirement and what it leaves in a savegame.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "bauer/vehikelbauer.h"
+#include "bauer/warenbauer.h"
+#include "bauer/wegbauer.h"
+#include "dataobj/loadsave.h"
+#include "dings/zeiger.h"
+#include "kolconvoi.h"
+#include "kolline.h"
+#include "kolmenu.h"
+#include "kolmesg.h"
+#include "koltools.h"
+#include "player/ai_goods.h"
+#include "vehicle/kolvehikel.h"
+#include "../factory_world_fixture.h"
+
+namespace {
+
+} // namespace
+
+// The plan of a freight player of the world, open to the tests.
+struct ai_goods_test_t
+{
+	ai_goods_t& ai;
+	ai_goods_t::zustand& state;
+	fabrik_t*& root;
+	fabrik_t*& start;
+	fabrik_t*& ziel;
+	ware_besch_t const*& freight;
+	vehikel_besch_t const*& rail_vehicle;
+	vehikel_besch_t const*& road_vehicle;
+	vehikel_besch_t const*& ship_vehicle;
+	weg_besch_t const*& road_weg;
+	sint32& count_rail;
+	sint32& count_road;
+	sint32& next_work_step;
+	koord& platz1;
+	koord& size1;
+	koord& platz2;
+	koord& size2;
+	koord& harbour_pos;
+
+	ai_goods_t* operator->() const { return &ai; }
+
+	explicit ai_goods_test_t(ai_goods_t* a) :
+		ai(*a), state(a->state), root(a->root), start(a->start), ziel(a->ziel), freight(a->freight),
+		rail_vehicle(a->rail_vehicle), road_vehicle(a->road_vehicle), ship_vehicle(a->ship_vehicle),
+		road_weg(a->road_weg), count_rail(a->count_rail), count_road(a->count_road),
+		next_work_step(a->next_work_step), platz1(a->platz1), size1(a->size1), platz2(a->platz2),
+		size2(a->size2), harbour_pos(a->harbour_pos)
+	{
+	}
+	void plan_link() { ai.do_plan_link(); }
+	void retire_one_convoy() { ai.retire_one_convoy(); }
+	void create_road_transport_vehikel(fabrik_t const* fab, sint32 count) { ai.create_road_transport_vehikel(fab, count); }
+};
+
+namespace {
+
+// The tool tables as the program makes them, before the object data (whose
+// builder tools follow the general tools), and room for convoys and lines.
+struct tool_tables_t
+{
+	tool_tables_t()
+	{
+		create_tool_tables();
+		convoihandle_t::init(64);
+		linehandle_t::init(64);  // kept: the players delete their lines with the world
+	}
+	~tool_tables_t() { free_tool_tables(); }
+};
+
+// A coal mine and a power plant 30 squares apart on a flat 48 x 24 map,
+// the mine listing the plant as its consumer.
+struct coal_world_t : tool_tables_t, factory_world_t
+{
+	fabrik_t* mine = place("Coal Mine", koord(4, 10));
+	fabrik_t* plant = place("Coal Power Plant", koord(34, 10));
+	ware_besch_t const* coal = warenbauer_t::get_info_by_name("Coal");
+
+	coal_world_t() : factory_world_t(48, 24)
+	{
+		mine->add_lieferziel(plant->get_pos().get_2d());
+		plant->add_supplier(mine->get_pos().get_2d());
+		welt()->set_paused(false);
+	}
+	~coal_world_t()
+	{
+		while (!welt()->convoys().empty()) {
+			welt()->convoys().back()->destroy();
+		}
+	}
+
+	// A freight player in the next free slot from 4 on, switched on, with no waiting time.
+	ai_goods_test_t planner()
+	{
+		uint8 nr = 4;
+		while (welt()->get_spieler(nr)) {
+			nr++;
+		}
+		ai_goods_test_t t(freight_player(nr));
+		t.next_work_step = 0;
+		return t;
+	}
+
+	// The freight player of a slot as the player-change tool makes it.
+	ai_goods_t* freight_player(uint8 nr = 3)
+	{
+		EXPECT_EQ(welt()->create_player(nr, 2), nullptr);
+		ai_goods_t* const ai = static_cast<ai_goods_t*>(welt()->get_spieler(nr));
+		ai->set_active(true);
+		return ai;
+	}
+
+	// Steps as the fast-forward loop takes them, until done or max steps.
+	template <class F> void run_until(F done, sint32 max_steps)
+	{
+		for (sint32 i = 0; i < max_steps && !done(); i++) {
+			welt()->sync_step(100, true, false);
+			welt()->step();
+		}
+	}
+	void step_months(int n)
+	{
+		for (int m = 0; m < n; m++) {
+			sint32 const month = welt()->get_current_month();
+			run_until([&] { return welt()->get_current_month() != month; }, 1 << 20);
+		}
+	}
+
+	uint32 convoys_of(spieler_t const* sp) const
+	{
+		uint32 n = 0;
+		for (convoihandle_t const& c : welt()->convoys()) {
+			n += c->get_besitzer() == sp;
+		}
+		return n;
+	}
+	sint64 coal_received() const
+	{
+		sint64 sum = 0;
+		for (int m = 0; m < 12; m++) {
+			sum += plant->get_eingang()[0].get_stat(m, FAB_GOODS_STAT_FLOW);
+		}
+		return sum;
+	}
+	bool news_starts_with(std::string const& text) const
+	{
+		for (message_t::node const* n : welt()->get_message()->get_list()) {
+			if (std::string(n->msg).rfind(text, 0) == 0) {
+				return true;
+			}
+		}
+		return false;
+	}
+	bool marked(koord k) const
+	{
+		grund_t const* const gr = world->ground(k.x, k.y);
+		return gr && gr->suche_obj(ding_t::zeiger) != nullptr;
+	}
+	std::string save_bytes(std::string const& name)
+	{
+		std::string const path = save(loadsave_t::binary, name);
+		std::string const bytes = loadsave_test::decompressed(path, loadsave_t::binary);
+		std::remove(path.c_str());
+		return bytes;
+	}
+};
+
+} // namespace
+
+TEST(ai_goods_step, it_connects_a_mine_to_a_power_plant_and_its_trucks_carry_coal)
+{
+	coal_world_t w;
+	ai_goods_t* const ai = w.freight_player(3);
+	w.step_months(3);
+	EXPECT_EQ(w.convoys_of(ai), 2u) << "the estimate asks for two trucks";
+	EXPECT_GT(w.coal_received(), 0) << "coal reaches the plant within three months";
+	char expected[200];
+	snprintf(expected, sizeof(expected), "%s\nnow operates\n2 trucks between\nCoal Mine at (4,10)\nand Coal Power Plant at (34,10).",
+	         ai->get_name());
+	EXPECT_TRUE(w.news_starts_with(expected));
+	for (message_t::node const* n : w.welt()->get_message()->get_list()) {
+		if (std::string(n->msg) == expected) {
+			EXPECT_EQ(n->type, message_t::company);
+			EXPECT_EQ(n->colour, 0x8000 | 3) << "in the player's colour";
+			EXPECT_EQ(n->pos, koord(4, 10)) << "at the supplier";
+		}
+	}
+	EXPECT_EQ(ai->get_line_management().get_line_count(), 1u);
+	EXPECT_TRUE(ai->halt_at(ai->get_platz1()).is_bound());
+	EXPECT_TRUE(ai->halt_at(ai->get_platz2()).is_bound());
+	EXPECT_FALSE(w.marked(ai->get_platz1())) << "the stops replaced the markers";
+	// Connected now: a second cycle finds no missing link and builds nothing.
+	w.step_months(2);
+	EXPECT_EQ(w.convoys_of(ai), 2u);
+	EXPECT_TRUE(ai->get_forbidden_connections().empty());
+}
+
+TEST(ai_goods_step, an_existing_connection_is_not_built_again)
+{
+	coal_world_t w;
+	ai_goods_t* const builder = w.freight_player(3);
+	w.step_months(1);
+	ASSERT_EQ(w.convoys_of(builder), 2u);
+	ai_goods_test_t ai = w.planner();
+	ai->set_active(true);
+	ai.next_work_step = 0;
+	ai.start = w.mine;
+	ai.ziel = w.plant;
+	ai.freight = w.coal;
+	for (auto const s : { ai_goods_t::NR_BUILD_ROAD, ai_goods_t::NR_BUILD_RAIL, ai_goods_t::NR_BUILD_SHIP }) {
+		ai.state = s;
+		ai->step();
+		EXPECT_EQ(ai.state, ai_goods_t::NR_CHECK_CONVOYS) << s;
+	}
+	ai.ship_vehicle = vehikelbauer_t::get_info("CoalShip");
+	ai.state = ai_goods_t::NR_BUILD_ROAD;
+	ai->step();
+	EXPECT_EQ(ai.state, ai_goods_t::NR_UNDO_LINK) << "a planned water leg is taken down";
+	EXPECT_EQ(w.convoys_of(&ai.ai), 0u);
+	EXPECT_EQ(ai->get_line_management().get_line_count(), 0u);
+}
+
+TEST(ai_goods_step, guards_before_every_state)
+{
+	coal_world_t w;
+	w.welt()->get_settings().starting_money = 8000;
+	struct row {
+		bool active;
+		sint32 wait;        // steps until next_work_step
+		sint64 wealth;      // net wealth this month
+		ai_goods_t::zustand after;
+		bool news;
+	};
+	for (row const r : {
+		     row{ false, 0, 8000, ai_goods_t::NR_ROAD_OPENED, false },
+		     row{ true, 1, 8000, ai_goods_t::NR_ROAD_OPENED, false },
+		     row{ true, 0, 1000, ai_goods_t::NR_CHECK_CONVOYS, true },
+		     row{ true, 0, 999, ai_goods_t::NR_PICK_ROOT, false },  // only waits and retires
+	     }) {
+		w.welt()->get_message()->clear_all();
+		ai_goods_test_t ai = w.planner();
+		ai->set_active(r.active);
+		ai->book_at(r.wealth - 8000, koord(1, 1), spieler_t::COST_CONSTRUCTION);
+		ai->calc_finance_history();
+		ASSERT_EQ(ai->get_finance_history_month(0, spieler_t::COST_NETWEALTH), r.wealth);
+		ai.state = ai_goods_t::NR_ROAD_OPENED;
+		ai.start = w.mine;
+		ai.ziel = w.plant;
+		ai.next_work_step = w.welt()->get_steps() + r.wait;
+		ai->step();
+		EXPECT_EQ(ai.state, r.after) << r.active << " " << r.wait << " " << r.wealth;
+		EXPECT_EQ(!w.welt()->get_message()->get_list().empty(), r.news) << r.wealth;
+	}
+}
+
+TEST(ai_goods_step, states_without_their_objects_and_illegal_states)
+{
+	coal_world_t w;
+	struct row {
+		int state;
+		bool with_root, with_start, with_ziel;
+		char const* goods;
+		int after;
+	};
+	for (row const r : {
+		     row{ ai_goods_t::NR_FIND_LINK, false, true, true, "Coal", ai_goods_t::NR_PICK_ROOT },
+		     row{ ai_goods_t::NR_PLAN_LINK, true, false, true, "Coal", ai_goods_t::NR_PICK_ROOT },
+		     row{ ai_goods_t::NR_PLAN_LINK, true, true, true, "Grain", ai_goods_t::NR_PICK_ROOT },  // not made there
+		     row{ ai_goods_t::NR_BUILD_ROAD, true, true, false, "Coal", ai_goods_t::NR_UNDO_LINK },
+		     row{ ai_goods_t::NR_BUILD_SHIP, true, true, true, nullptr, ai_goods_t::NR_UNDO_LINK },
+		     row{ ai_goods_t::NR_ROAD_OPENED, true, false, true, "Coal", ai_goods_t::NR_CHECK_CONVOYS },
+		     row{ ai_goods_t::NR_RESERVED, true, true, true, "Coal", ai_goods_t::NR_PICK_ROOT },
+		     row{ 42, true, true, true, "Coal", ai_goods_t::NR_PICK_ROOT },
+	     }) {
+		ai_goods_test_t ai = w.planner();
+		ai->set_active(true);
+		ai.next_work_step = 0;
+		ai.state = (ai_goods_t::zustand)r.state;
+		ai.root = r.with_root ? w.plant : nullptr;
+		ai.start = r.with_start ? w.mine : nullptr;
+		ai.ziel = r.with_ziel ? w.plant : nullptr;
+		ai.freight = r.goods ? warenbauer_t::get_info_by_name(r.goods) : nullptr;
+		ai->step();
+		EXPECT_EQ((int)ai.state, r.after) << r.state;
+		if (r.state < ai_goods_t::NR_RESERVED) {
+			EXPECT_EQ(ai.root, nullptr) << r.state;
+			EXPECT_EQ(ai.start, nullptr) << r.state;
+		}
+		EXPECT_TRUE(ai->get_forbidden_connections().empty()) << r.state;
+	}
+}
+
+TEST(ai_goods_step, giving_a_connection_up_forbids_it_and_clears_the_sites)
+{
+	coal_world_t w;
+	ai_goods_test_t ai = w.planner();
+	ai->set_active(true);
+	ai.next_work_step = 0;
+	ai.start = w.mine;
+	ai.ziel = w.plant;
+	ai.freight = w.coal;
+	ai.platz1 = koord(7, 10);
+	ai.size1 = koord(0, 0);
+	ai.platz2 = koord(32, 10);
+	ai.size2 = koord(0, 0);
+	ai.harbour_pos = koord(3, 3);
+	ai->place_markers(ai.platz1, ai.size1);
+	ai->place_markers(ai.platz2, ai.size2);
+	ai.state = ai_goods_t::NR_UNDO_LINK;
+	ai->step();
+	EXPECT_EQ(ai.state, ai_goods_t::NR_CHECK_CONVOYS);
+	EXPECT_TRUE(ai->is_forbidden(w.mine, w.plant, w.coal));
+	EXPECT_EQ(ai.ziel, nullptr);
+	EXPECT_EQ(ai.harbour_pos, koord::invalid);
+	EXPECT_FALSE(w.marked(koord(7, 10)));
+	EXPECT_FALSE(w.marked(koord(32, 10)));
+
+	// The consumer goes while the road is being built: nothing is forbidden.
+	ai_goods_test_t other = w.planner();
+	other->set_active(true);
+	other.next_work_step = 0;
+	other.start = w.mine;
+	other.ziel = w.plant;
+	other.freight = w.coal;
+	other.state = ai_goods_t::NR_BUILD_ROAD;
+	other->notify_factory(spieler_t::notify_delete, w.plant);
+	EXPECT_EQ(other.state, ai_goods_t::NR_UNDO_LINK);
+	other->step();
+	EXPECT_EQ(other.state, ai_goods_t::NR_CHECK_CONVOYS);
+	EXPECT_TRUE(other->get_forbidden_connections().empty());
+}
+
+TEST(ai_goods_step, the_waiting_time_is_bounded_by_the_construction_speed)
+{
+	coal_world_t w;
+	for (int speed : { 1, 0, 400 }) {
+		ai_goods_test_t ai = w.planner();
+		ai->set_active(true);
+		ai->set_construction_speed(speed);
+		ai.next_work_step = 0;
+		ai.state = ai_goods_t::NR_CHECK_CONVOYS;
+		sint32 const now = w.welt()->get_steps();
+		ai->step();
+		EXPECT_EQ(ai.state, ai_goods_t::NR_PICK_ROOT);
+		EXPECT_GE(ai.next_work_step, now + 25) << speed;
+		EXPECT_LT(ai.next_work_step, now + 25 + std::max(speed, 1)) << speed;
+	}
+}
+
+TEST(ai_goods_step, the_estimate_chooses_trucks_and_marks_the_stop_sites)
+{
+	coal_world_t w;
+	for (uint8 nr : { 3, 7 }) {  // slot 7 builds no roads
+		ai_goods_test_t ai(w.freight_player(nr));
+		ai.start = w.mine;
+		ai.ziel = w.plant;
+		ai.freight = w.coal;
+		ai.state = ai_goods_t::NR_PLAN_LINK;
+		ai.next_work_step = 100;
+		ai.plan_link();
+		EXPECT_EQ(ai.rail_vehicle, nullptr) << "no wagon of the set runs behind any vehicle";
+		if (nr == 7) {
+			EXPECT_EQ(ai.state, ai_goods_t::NR_CHECK_CONVOYS);
+			EXPECT_TRUE(ai->is_forbidden(w.mine, w.plant, w.coal));
+			EXPECT_EQ(ai.ziel, nullptr);
+			continue;
+		}
+		ASSERT_EQ(ai.state, ai_goods_t::NR_BUILD_ROAD);
+		EXPECT_EQ(ai.next_work_step, 110);
+		EXPECT_EQ(ai.count_rail, 255);
+		// 30 squares at truck speed: max(30 x 15 / 60, 2) = 7 bounds the first guess of 2.
+		EXPECT_EQ(ai.count_road, 2);
+		ASSERT_NE(ai.road_vehicle, nullptr);
+		EXPECT_NE(ai.road_weg, nullptr);
+		// Road stops: ends of a buildable route, inside each factory's catchment.
+		EXPECT_EQ(ai.size1, koord(0, 0));
+		EXPECT_LE(koord_distance(ai.platz1, koord(5, 11)), 6u);
+		EXPECT_LE(koord_distance(ai.platz2, koord(35, 11)), 6u);
+		EXPECT_TRUE(w.marked(ai.platz1));
+		EXPECT_TRUE(w.marked(ai.platz2));
+		ai->remove_markers(ai.platz1, ai.size1);
+		ai->remove_markers(ai.platz2, ai.size2);
+	}
+}
+
+TEST(ai_goods_step, nothing_to_carry_is_no_connection)
+{
+	coal_world_t w;
+	// Last month the mine handed out more than it makes.
+	ware_production_t& out = const_cast<ware_production_t&>(w.mine->get_ausgang()[0]);
+	out.statistics[1][FAB_GOODS_STAT_FLOW] = 100000;
+	ai_goods_test_t ai = w.planner();
+	ai.start = w.mine;
+	ai.ziel = w.plant;
+	ai.freight = w.coal;
+	ai.state = ai_goods_t::NR_PLAN_LINK;
+	ai.plan_link();
+	EXPECT_EQ(ai.state, ai_goods_t::NR_CHECK_CONVOYS);
+	EXPECT_TRUE(ai->is_forbidden(w.mine, w.plant, w.coal));
+	EXPECT_EQ(ai.count_road, 255);
+}
+
+TEST(ai_goods_step, ship_counts_are_shifted_guarded_and_capped)
+{
+	struct row { uint32 dist, prod, capacity, speed, ships; };
+	for (row const r : {
+		     row{ 40, 200, 100, 15, 5 },       // 8000 / (100 x 20) + 1
+		     row{ 40, 200, 100, 40, 3 },
+		     row{ 40, 200, 0, 40, 20 },        // a capacity of 0 counts as 1, then the cap
+		     row{ 40, 200 * 256, 100, 15, 20 }, // an unshifted amount would ask for 1025
+		     row{ 0, 200, 100, 15, 1 },
+	     }) {
+		EXPECT_EQ(ai_goods_t::ship_count(r.dist, r.prod, r.capacity, r.speed), std::min<uint32>(r.ships, 20))
+			<< r.dist << " " << r.prod << " " << r.capacity << " " << r.speed;
+	}
+}
+
+TEST(ai_goods_step, growing_a_square_list)
+{
+	vector_tpl<koord> list;
+	list.append(koord(5, 5));
+	list.append(koord(6, 5));
+	ai_goods_t::grow_square_list(list, 1);
+	ASSERT_EQ(list.get_count(), 12u) << "a 4 x 3 block, none twice";
+	EXPECT_EQ(list[0], koord(5, 5));
+	EXPECT_EQ(list[1], koord(6, 5));
+	EXPECT_EQ(list[2], koord(4, 4)) << "dx outer, dy inner";
+	EXPECT_EQ(list[3], koord(4, 5));
+	EXPECT_EQ(list[4], koord(4, 6));
+	EXPECT_EQ(list[5], koord(5, 4));
+	EXPECT_EQ(list.back(), koord(7, 6));
+	ai_goods_t::grow_square_list(list, 0);
+	EXPECT_EQ(list.get_count(), 12u);
+}
+
+TEST(ai_goods_step, a_convoy_without_a_route_dismantles_itself_whoever_plays)
+{
+	coal_world_t w;
+	ai_goods_t* const ai = w.freight_player(3);
+	for (bool active : { true, false }) {
+		ai->set_active(active);
+		convoi_t* const cnv = new convoi_t(ai);
+		vehikel_t* const v = vehikelbauer_t::baue(w.world->ground(2, 2)->get_pos(), ai, nullptr,
+		                                          vehikelbauer_t::get_info("CoalTruck"));
+		v->set_flag(ding_t::off_map);
+		cnv->add_vehikel(v);
+		cnv->set_state(convoi_t::NO_ROUTE);
+		for (uint8 playing : { 0, 3 }) {  // the copy's own user plays another slot, or this one
+			w.welt()->change_active_player(playing, true);
+			ai->bescheid_vehikel_problem(cnv->self, koord3d(9, 9, 0));
+			EXPECT_EQ(cnv->get_state(), active ? convoi_t::SELF_DESTRUCT : convoi_t::NO_ROUTE)
+				<< active << " " << (int)playing;
+		}
+		w.welt()->change_active_player(0, true);
+		cnv->destroy();
+	}
+}
+
+TEST(ai_goods_step, idle_trucks_retire_after_six_months_and_take_their_road)
+{
+	coal_world_t w;
+	ai_goods_test_t ai = w.planner();
+	ai->set_active(false);  // plans nothing of its own meanwhile
+	// Two trucks between two stops that serve no factory: they carry nothing.
+	ai.platz1 = koord(10, 20);
+	ai.platz2 = koord(20, 20);
+	ai.road_weg = wegbauer_t::weg_search(road_wt, 50, (uint16)w.welt()->get_current_month(), 0);
+	ai.road_vehicle = vehikelbauer_t::get_info("CoalTruck");
+	ASSERT_TRUE(ai->create_simple_road_transport(ai.platz1, koord(0, 0), ai.platz2, koord(0, 0), ai.road_weg));
+	ai.create_road_transport_vehikel(w.plant, 2);
+	ASSERT_EQ(w.convoys_of(&ai.ai), 2u);
+	convoihandle_t const first = w.welt()->convoys()[0];
+	convoihandle_t const second = w.welt()->convoys()[1];
+	w.step_months(6);
+	ai.retire_one_convoy();
+	EXPECT_EQ(w.convoys_of(&ai.ai), 2u) << "six months old is not old enough";
+	w.step_months(1);
+	ai.retire_one_convoy();
+	EXPECT_TRUE(first.is_bound());
+	EXPECT_FALSE(second.is_bound()) << "the later one in the world's list goes first";
+	EXPECT_EQ(ai->get_line_management().get_line_count(), 1u) << "the line keeps its other truck";
+	EXPECT_TRUE(w.world->ground(15, 20)->get_weg(road_wt));
+	ai.retire_one_convoy();
+	EXPECT_FALSE(first.is_bound());
+	EXPECT_EQ(ai->get_line_management().get_line_count(), 0u) << "the last truck takes its line";
+	EXPECT_EQ(w.world->ground(15, 20)->get_weg(road_wt), nullptr) << "and the road between its stops";
+}
+
+TEST(ai_goods_step, saved_mid_plan_it_goes_on_from_the_same_state)
+{
+	coal_world_t w;
+	ai_goods_t* ai = w.freight_player(3);
+	w.run_until([&] { return ai->get_state() == ai_goods_t::NR_BUILD_ROAD; }, 200);
+	ASSERT_EQ(ai->get_state(), ai_goods_t::NR_BUILD_ROAD);
+	sint32 const wait = ai->get_next_work_step() - w.welt()->get_steps();
+	koord const p1 = ai->get_platz1();
+	koord3d const mine = w.mine->get_pos();
+	std::string const path = w.save(loadsave_t::binary, "mid_plan.sve");
+	ASSERT_TRUE(w.welt()->laden(path.c_str()));
+	std::remove(path.c_str());
+	w.welt()->set_paused(false);
+	ai = static_cast<ai_goods_t*>(w.welt()->get_spieler(3));
+	ASSERT_EQ(ai->get_ai_id(), 2);
+	EXPECT_EQ(ai->get_state(), ai_goods_t::NR_BUILD_ROAD);
+	EXPECT_EQ(ai->get_next_work_step() - w.welt()->get_steps(), wait);
+	EXPECT_EQ(ai->get_platz1(), p1);
+	ASSERT_NE(ai->get_start(), nullptr);
+	EXPECT_EQ(ai->get_start()->get_pos(), mine);
+	w.run_until([&] { return ai->get_state() == ai_goods_t::NR_CHECK_CONVOYS; }, 200);
+	EXPECT_EQ(w.convoys_of(ai), 2u) << "the loaded plan is built";
+}
+
+TEST(ai_goods_step, two_copies_of_one_save_stay_byte_identical)
+{
+	coal_world_t w;
+	w.freight_player(3);
+	std::string const path = w.save(loadsave_t::binary, "copies.sve");
+	std::string bytes[2];
+	for (std::string& b : bytes) {
+		// As a fresh copy of the program: the handle tables start empty.
+		w.welt()->destroy();
+		halthandle_t::init(256);
+		convoihandle_t::init(64);
+		linehandle_t::init(64);
+		ASSERT_TRUE(w.welt()->laden(path.c_str()));
+		set_random_seed(tiny_world_t::seed, 0);
+		w.welt()->set_paused(false);
+		w.step_months(6);
+		b = w.save_bytes("copy.sve");
+	}
+	std::remove(path.c_str());
+	EXPECT_GT(w.convoys_of(w.welt()->get_spieler(3)), 0u);
+	size_t i = 0;
+	while (i < bytes[0].size() && i < bytes[1].size() && bytes[0][i] == bytes[1][i]) {
+		i++;
+	}
+	EXPECT_TRUE(bytes[0] == bytes[1]) << bytes[0].size() << " and " << bytes[1].size() << " bytes, first difference at " << i;
+}
+
+TEST(ai_goods_step, a_factory_removed_during_the_plan_leaves_no_reference)
+{
+	coal_world_t w;
+	ai_goods_t* const ai = w.freight_player(3);
+	w.run_until([&] { return ai->get_state() == ai_goods_t::NR_BUILD_ROAD; }, 200);
+	ASSERT_EQ(ai->get_state(), ai_goods_t::NR_BUILD_ROAD);
+	koord const p1 = ai->get_platz1();
+	ASSERT_TRUE(w.marked(p1));
+	grund_t* const gr = w.welt()->lookup_kartenboden(w.plant->get_pos().get_2d());
+	hausbauer_t::remove_building(w.welt(), nullptr, gr->find<gebaeude_t>());
+	w.plant = nullptr;
+	EXPECT_EQ(ai->get_ziel(), nullptr);
+	EXPECT_EQ(ai->get_state(), ai_goods_t::NR_UNDO_LINK);
+	w.step_months(2);  // under ASan a use of the freed plant would stop here
+	EXPECT_FALSE(w.marked(p1));
+	EXPECT_EQ(w.convoys_of(ai), 0u);
+}
