@@ -9,7 +9,9 @@
 #include "boden/grund.h"
 #include "freight_list_sorter.h"
 #include "gui/convoi_info.h"
+#include "gui/depot_frame.h"
 #include "gui/kolwin.h"
+#include "koldepot.h"
 #include "kolintr.h"
 #include "kolline.h"
 #include "kolmenu.h"
@@ -165,9 +167,11 @@ void convoi_t::open_info_window()
 	karte_t* const w = welt();
 	if (in_depot() && besitzer != nullptr && w != nullptr && besitzer == w->get_active_player()) {
 		grund_t const* const gr = w->lookup(home_depot);
-		if (ding_t* const dep = gr ? gr->get_depot() : nullptr) {
-			// The depot window selecting this convoy joins with that window.
+		if (depot_t* const dep = gr ? dynamic_cast<depot_t*>(gr->get_depot()) : nullptr) {
 			dep->zeige_info();
+			if (depot_frame_t* const win = dep->get_window()) {
+				win->select_convoi(self);
+			}
 			return;
 		}
 	}

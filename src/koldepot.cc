@@ -3,6 +3,8 @@
 #include "besch/vehikel_besch.h"
 #include "dataobj/loadsave.h"
 #include "dataobj/schedule.h"
+#include "gui/depot_frame.h"
+#include "gui/kolwin.h"
 #include "kolconvoi.h"
 #include "kolworld.h"
 #include "utils/log.h"
@@ -27,6 +29,8 @@ depot_t::depot_t(karte_t* const welt_, loadsave_t* const file) : gebaeude_t(welt
 
 depot_t::~depot_t()
 {
+	// The window shows this depot only.
+	win_close_magic(win_magic_of(this));
 	all_depots.remove(this);
 	while (!vehicles.empty()) {
 		vehikel_t* const v = vehicles.remove_first();
@@ -120,6 +124,9 @@ void depot_t::convoi_arrived(convoihandle_t const cnv, bool const fpl_adjust)
 		cnv->set_schedule(fpl);  // the convoy knows its stops anew
 	}
 	convois.append(cnv);
+	if (depot_frame_t* const win = get_window()) {
+		win->action_triggered(nullptr, value_t());
+	}
 	cnv->set_home_depot(get_pos());
 	program_log->message("depot_t::convoi_arrived()", "convoi %d, %p entered depot", cnv.get_id(), (void*)cnv.get_rep());
 }

@@ -6,6 +6,7 @@
 #include "linehandle_t.h"
 #include "tpl/slist_tpl.h"
 
+class depot_frame_t;
 class vehikel_besch_t;
 class vehikel_t;
 
@@ -105,9 +106,15 @@ public:
 	void format_command(cbuffer_t& buf, char cmd, convoihandle_t cnv, char const* text) const;
 	// Runs the depot-change tool with the command for the owner.
 	void run_change_tool(char cmd, convoihandle_t cnv, char const* text);
-	// The depot window's vehicle lists anew; the depot window joins with the windows.
-	void rebuild_window_lists() {}
+	// The open depot window's vehicle lists anew; nothing without one.
+	void rebuild_window_lists();
 	static void rebuild_all_window_lists();
+	// The depot's open window, null when none is open.
+	depot_frame_t* get_window() const;
+
+	// The depot window's goods filter: 0 all, 1 relevant, 2 on a goods
+	// type of the world's used goods; kept with the depot for its windows.
+	sint32 filter_choice = 0;
 
 	// The next depot of the type and owner after start (before it, unless
 	// forward) in the order of x + 8192 y, then z; null when none.

@@ -1,5 +1,7 @@
 #include "koldepot.h"
 
+#include "gui/depot_frame.h"
+#include "gui/kolwin.h"
 #include "kolconvoi.h"
 #include "kolmenu.h"
 #include "kolwerkz.h"
@@ -26,8 +28,30 @@ char const* depot_t::ist_entfernbar(spieler_t const* const sp)
 
 void depot_t::zeige_info()
 {
-	// The depot window joins with the windows; until then the building's information.
-	gebaeude_t::zeige_info();
+	sint32 const magic = win_magic_of(this);
+	if (gui_frame_t* const open = win_find_magic(magic)) {
+		win_raise(open, false);
+		return;
+	}
+	depot_frame_t* const win = new depot_frame_t(this);
+	if (win_open(win, WIN_PLAIN, magic) < 0) {
+		delete win;
+	}
+}
+
+
+depot_frame_t* depot_t::get_window() const
+{
+	gui_frame_t* const win = win_find_magic(win_magic_of(this));
+	return win && win_is_shown(win) ? dynamic_cast<depot_frame_t*>(win) : nullptr;
+}
+
+
+void depot_t::rebuild_window_lists()
+{
+	if (depot_frame_t* const win = get_window()) {
+		win->build_vehicle_lists();
+	}
 }
 
 

@@ -1,11 +1,14 @@
 #include "koldepot.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "bauer/vehikelbauer.h"
 #include "besch/vehikel_besch.h"
 #include "dataobj/schedule.h"
 #include "dataobj/translator.h"
+#include "gui/depot_frame.h"
+#include "gui/kolwin.h"
 #include "gui/news_sink.h"
 #include "kolconvoi.h"
 #include "kolline.h"
@@ -16,10 +19,12 @@
 
 convoihandle_t depot_t::add_convoi(bool const local)
 {
-	(void)local;  // selecting the new convoy in the depot window joins with the windows
 	convoi_t* const cnv = new convoi_t(get_besitzer());
 	cnv->set_home_depot(get_pos());
 	convois.append(cnv->self);
+	if (depot_frame_t* const win = local ? get_window() : nullptr) {
+		win->select_convoi(cnv->self);
+	}
 	return cnv->self;
 }
 
@@ -74,8 +79,18 @@ bool depot_t::break_up_convoi(convoihandle_t const cnv, bool const sell)
 
 void depot_t::remove_convoi(convoihandle_t const cnv)
 {
-	// Moving the depot window's selection joins with the windows.
+	depot_frame_t* const win = get_window();
+	sint32 const index = convois.index_of(cnv);
 	convois.remove(cnv);
+	// The window keeps its convoy; when that one left, the one now at its
+	// place (or the last) is selected.
+	if (win && index >= 0 && win->get_icnv() == index) {
+		sint32 const count = (sint32)convois.get_count();
+		win->select_convoi(count == 0 ? convoihandle_t() : convois.at((uint32)std::min(index, count - 1)));
+	}
+	else if (win && index >= 0 && win->get_icnv() > index) {
+		win->select_convoi(convois.at((uint32)(win->get_icnv() - 1)));
+	}
 }
 
 
@@ -104,6 +119,14 @@ convoihandle_t depot_t::copy_convoi(convoihandle_t const old, bool const local)
 	}
 	else if (old->get_schedule() != nullptr) {
 		cnv->set_schedule(old->get_schedule()->copy());
+	}
+	if (depot_frame_t* const win = get_window()) {
+		if (local) {
+			win->select_convoi(cnv);
+		}
+		else {
+			win->action_triggered(nullptr, value_t());
+		}
 	}
 	return cnv;
 }
@@ -143,7 +166,9 @@ bool depot_t::start_convoi(convoihandle_t const cnv, bool const local)
 {
 	char const* const who = "depot_t::start_convoi()";
 	schedule_t* const fpl = cnv.is_bound() ? cnv->get_schedule() : nullptr;
-	// Closing the unfinished schedule's editor joins with the windows.
+	if (fpl != nullptr && !fpl->ist_abgeschlossen()) {
+		win_close_magic(win_magic_of(fpl));  // the schedule's editor
+	}
 	if (!cnv.is_bound() || !convois.is_contained(cnv)) {
 		return false;
 	}

@@ -8,6 +8,7 @@
 #include "boden/grund.h"
 #include "dataobj/scenario.h"
 #include "dataobj/schedule.h"
+#include "gui/depot_frame.h"
 #include "gui/news_sink.h"
 #include "kolconvoi.h"
 #include "koldepot.h"
@@ -194,7 +195,7 @@ bool add_chain(depot_t* dep, convoihandle_t cnv, vector_tpl<vehikel_besch_t cons
 	return true;
 }
 
-void new_line(karte_t* welt, depot_t* dep, char const* text)
+void new_line(karte_t* welt, depot_t* dep, char const* text, bool local)
 {
 	spieler_t* const owner = dep->get_besitzer();
 	if (owner == nullptr) {
@@ -203,7 +204,15 @@ void new_line(karte_t* welt, depot_t* dep, char const* text)
 	linehandle_t const line = owner->get_line_management().create_line(dep->get_line_type(), owner);
 	// Created even when the text does not parse; the window shows it empty.
 	line->get_schedule()->sscanf_schedule(welt, text);
-	// The line windows and the depot window's choice join with the windows.
+	// Opening the line editor for the new line and telling the owner's line
+	// list join with the line windows.
+	if (depot_frame_t* const win = dep->get_window()) {
+		if (local) {
+			win->set_selected_line(line);
+			win->apply_line();
+		}
+		win->update_data();
+	}
 	program_log->message("depot_frame_t::new_line()", "id=%d", line.get_id());
 }
 
@@ -295,7 +304,13 @@ bool wkz_change_convoi_t::init(karte_t* const welt, spieler_t* const sp)
 		default:
 			break;
 	}
-	// Refreshing the depot window after g and l joins with the windows.
+	if ((letter == 'g' || letter == 'l') && cnv->in_depot()) {
+		grund_t* const gr = welt->lookup(cnv->get_home_depot());
+		depot_t* const dep = gr ? dynamic_cast<depot_t*>(gr->get_depot()) : nullptr;
+		if (depot_frame_t* const win = dep ? dep->get_window() : nullptr) {
+			win->update_data();
+		}
+	}
 	return false;
 }
 
@@ -362,7 +377,7 @@ bool wkz_change_depot_t::init(karte_t* const welt, spieler_t* const sp)
 			dep->break_up_convoi(cnv, true);
 			break;
 		case 'l':
-			new_line(welt, dep, arg);
+			new_line(welt, dep, arg, local);
 			break;
 		case 'r':
 		case 'R':
@@ -375,6 +390,10 @@ bool wkz_change_depot_t::init(karte_t* const welt, spieler_t* const sp)
 		case 'i':
 		case 's': {
 			vehikel_besch_t const* const besch = vehikelbauer_t::get_info(arg);
+			if (letter != 's') {
+				// Refused or not, the window that asked waits no longer.
+				dep->clear_command_pending();
+			}
 			if (besch != nullptr) {
 				vector_tpl<vehikel_besch_t const*> const list = coupled_chain(besch, letter);
 				if (letter == 's') {

@@ -24,6 +24,7 @@
 #include "kolconvoi.h"
 #include "kolfab.h"
 #include "kolhalt.h"
+#include "koldepot.h"
 #include "kolintr.h"
 #include "kolmesg.h"
 #include "kolsound.h"
@@ -292,9 +293,10 @@ void karte_t::neuer_monat()
 	}
 	ki_kontroll_t::update_open_window();
 	INT_CHECK("kolworld_step");
-	// The stops' monthly work, each with an interrupt check, and the depot
-	// windows' lists join here with the stops and the depots.
+	// The stops' monthly work, each with an interrupt check, joins here with the stops.
 	INT_CHECK("kolworld_step");
+	// Vehicles introduced this month appear in open depot windows.
+	depot_t::rebuild_all_window_lists();
 
 	if (last_month == 0) {
 		new_year();

@@ -45,6 +45,10 @@
 #include "dataobj/settings.h"
 #include "gui/fabrik_info.h"
 #include "gui/halt_info.h"
+#include "gui/depot_frame.h"
+#include "bahndepot.h"
+#include "bauer/vehikelbauer.h"
+#include "vehicle/kolvehikel.h"
 #include "gui/stadt_info.h"
 #include "kolcity.h"
 #include "factory_world_fixture.h"
@@ -838,6 +842,94 @@ TEST_F(xvfb_window, the_finances_window_after_a_month_of_a_running_line)
 	money_frame_t::reset_chart_masks();
 	cnv->destroy();
 	haltestelle_t::destroy_all(w.get());
+	convoihandle_t::init(0);
+}
+
+// The depot window in a real window with the demo set's trains: the convoy
+// row shows its vehicles' pictures with their fit marks, the engine tab
+// shows the offered engines, and the figures stand below the row.
+TEST_F(xvfb_window, the_depot_window_shows_the_demo_sets_vehicles)
+{
+	// The world picks the headless back end: it comes before the window.
+	tiny_world_t w(16, 16);
+	w.add_players();
+	convoihandle_t::init(64);
+	linehandle_t::init(64);
+	ASSERT_TRUE(open_sdl());
+	kolgraph_init(704, 560, false);
+	testing::internal::CaptureStderr();
+	bool const font = display_load_font(KOL_SHIPPED_FONT);
+	testing::internal::GetCapturedStderr();
+	ASSERT_TRUE(font);
+	win_attach_world(w.get());
+	{
+		loaded_set_t set;
+		std::string const demo = KOL_TEST_DATA_DIR "/pak.demo/";
+		ASSERT_TRUE(obj_reader_t::load(demo.c_str(), "Loading paks ..."));
+		ASSERT_TRUE(obj_reader_t::laden_abschliessen());
+		spieler_t* const sp = w->get_active_player();
+		grund_t* const gr = w.ground(4, 4);
+		bahndepot_t* const depot = new bahndepot_t(w.get(), gr->get_pos(), sp, nullptr);
+		gr->obj_add(depot);
+		convoihandle_t cnv;
+		for (char const* kind : { "SteamLoco", "Coach", "CoalWagon" }) {
+			vehikel_besch_t const* const besch = vehikelbauer_t::get_info(kind);
+			ASSERT_NE(besch, nullptr) << kind;
+			depot->append_vehicle(cnv, depot->buy_vehicle(besch), false, false);
+		}
+		uint8 const background = 60;
+		display_fillbox_wh(0, 0, 704, 560, background, true);
+		depot->zeige_info();
+		depot_frame_t* const win = depot->get_window();
+		ASSERT_NE(win, nullptr);
+		win_move_to(win, 20, 20);
+		win->select_convoi(cnv);
+		win_draw_all();
+		display_fillbox_wh(680, 540, 8, 8, 140, true);  // the fit colour, for comparison
+		dr_flush();
+		ASSERT_TRUE(display_snapshot(0, 0, 704, 560));
+		bmp_picture_t shot;
+		ASSERT_TRUE(newest_screenshot(shot, "KOL_KEEP_DEPOT_SCREENSHOT"));
+		uint32_t const fits = shot.at(682, 542);
+		uint32_t const body = shot.at(20 + 5, 20 + GUI_TITLEBAR_HEIGHT + 60);
+		gui_image_list_t const& row = win->get_convoy_pictures();
+		koord const row_at = koord(20, 20 + GUI_TITLEBAR_HEIGHT) + row.get_pos();
+		int marked = 0, pictured = 0;
+		for (int y = row_at.y; y < row_at.y + row.get_groesse().y; y++) {
+			for (int x = row_at.x; x < row_at.x + row.get_groesse().x; x++) {
+				marked += shot.at(x, y) == fits;
+				pictured += shot.at(x, y) != body && shot.at(x, y) != fits;
+			}
+		}
+		EXPECT_GT(marked, 30) << "the fit marks under the three vehicles";
+		EXPECT_GT(pictured, 300) << "the vehicles' pictures";
+		// The offered vehicles in the active tab below the row.
+		gui_tab_panel_t const& tabs = win->get_tabs();
+		koord const tabs_at = koord(20, 20 + GUI_TITLEBAR_HEIGHT) + tabs.get_pos();
+		int listed = 0;
+		for (int y = tabs_at.y + 20; y < tabs_at.y + tabs.get_groesse().y; y++) {
+			for (int x = tabs_at.x + 4; x < tabs_at.x + tabs.get_groesse().x - 12; x++) {
+				listed += shot.at(x, y) != body;
+			}
+		}
+		EXPECT_GT(listed, 300) << "pictures in the vehicle lists";
+		EXPECT_STREQ(win->get_counter_text(), "convoi 1 of 1");
+		// The figures' lines hold ink.
+		int ink = 0;
+		int const info_y = 20 + GUI_TITLEBAR_HEIGHT + row.get_pos().y + row.get_groesse().y;
+		for (int y = info_y; y < info_y + 3 * font_line_height; y++) {
+			for (int x = 30; x < 200; x++) {
+				ink += shot.at(x, y) != body;
+			}
+		}
+		EXPECT_GT(ink, 100) << "station tiles, cost and power";
+		win_close_all(true);
+		while (depot->convoi_count() > 0) {
+			depot->break_up_convoi(depot->get_convoi(0), true);
+		}
+		delete depot;
+	}
+	win_attach_world(nullptr);
 	convoihandle_t::init(0);
 }
 
