@@ -31,11 +31,12 @@ void draw_line(int x, int y, char const* text)
 
 
 convoi_detail_t::convoi_detail_t(convoihandle_t const c) :
-	gui_frame_t(c->get_name(), c->get_besitzer()),
+	gui_frame_t("", c->get_besitzer()),
 	vehicle_pane(&vehicle_rows),
 	vehicle_rows(c),
 	cnv(c)
 {
+	update_data();
 	int const lh = font_line_height;
 	sell_button.init(button_t::BT_ROUNDBOX, "Verkauf", koord(298, 0), koord(GUI_BUTTON_WIDTH, GUI_BUTTON_HEIGHT));
 	sell_button.set_tooltip_text("Remove vehicle from map. Use with care!");
@@ -64,13 +65,15 @@ convoi_detail_t::convoi_detail_t(karte_t*) :
 	vehicle_pane(&vehicle_rows),
 	vehicle_rows(convoihandle_t())
 {
+	title[0] = 0;
 }
 
 
 void convoi_detail_t::update_data()
 {
 	if (cnv.is_bound()) {
-		set_name(cnv->get_name());  // the old text is gone
+		snprintf(title, sizeof(title), "%s", cnv->get_name());
+		set_name(title);
 	}
 	set_dirty();
 }
@@ -89,7 +92,6 @@ void convoi_detail_t::zeichnen(koord const pos, koord const size)
 		win_close(this);
 		return;
 	}
-	set_name(cnv->get_name());  // the convoy's text may have moved
 	karte_t const* const welt = cnv->get_welt();
 	bool const own = welt && cnv->get_besitzer() != nullptr && cnv->get_besitzer() == welt->get_active_player();
 	if (own) {

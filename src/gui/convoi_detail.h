@@ -51,6 +51,7 @@ private:
 	convoihandle_t cnv;
 	button_t sell_button;
 	button_t withdraw_button;
+	char title[256];  // the frame's title: a copy, the convoy's text may go before the window
 };
 
 #endif

@@ -85,7 +85,7 @@ int draw_text(int x, int y, char const* text, bool client_clip, uint8 colour = 2
 
 
 convoi_info_t::convoi_info_t(convoihandle_t const c) :
-	gui_frame_t(c->get_name(), c->get_besitzer()),
+	gui_frame_t("", c->get_besitzer()),
 	freight_pane(&freight_area),
 	freight_area(&freight_text),
 	view(c->get_welt(), koord(view_width(), view_height())),
@@ -94,6 +94,7 @@ convoi_info_t::convoi_info_t(convoihandle_t const c) :
 {
 	sint16 const vw = view_width(), vh = view_height(), width = window_width();
 	int const lh = font_line_height;
+	take_title();
 	view.set_ding(cnv->front());
 	smoothed_speed = quarter_kmh(cnv->get_akt_speed());
 	max_speed = quarter_kmh(cnv->get_min_top_speed());
@@ -205,6 +206,7 @@ convoi_info_t::convoi_info_t(karte_t* const w) :
 {
 	name_buffer[0] = 0;
 	last_name[0] = 0;
+	title[0] = 0;
 }
 
 
@@ -243,7 +245,14 @@ void convoi_info_t::reset_convoy_name()
 	snprintf(last_name, sizeof(last_name), "%s", cnv->get_name());
 	snprintf(name_buffer, sizeof(name_buffer), "%s", cnv->get_name());
 	name_input.set_text(name_buffer, sizeof(name_buffer));
-	set_name(cnv->get_name());  // the convoy's text may have moved
+	take_title();
+}
+
+
+void convoi_info_t::take_title()
+{
+	snprintf(title, sizeof(title), "%s", cnv->get_name());
+	set_name(title);
 }
 
 
@@ -369,7 +378,6 @@ void convoi_info_t::zeichnen(koord const pos, koord const size)
 		win_close(this);
 		return;
 	}
-	set_name(cnv->get_name());
 	update_buttons();
 	view.set_ding(cnv->front());
 	view.set_visible(cnv->front() != nullptr);

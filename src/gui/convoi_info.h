@@ -81,6 +81,7 @@ private:
 	void update_buttons();
 	void draw_lines(koord pos);
 	bool is_own() const;
+	void take_title();
 	karte_t* welt() const;
 
 	cbuffer_t freight_text;
@@ -105,6 +106,7 @@ private:
 	sint32 loading_limit = 0;
 	char name_buffer[256];
 	char last_name[256];
+	char title[256];  // the frame's title: a copy, the convoy's text may go before the window
 
 	static bool depot_search;
 	static char const* const sort_names[SORT_MODES];

@@ -857,6 +857,8 @@ bool is_known_id(uint32 const id)
 		case fabrik_info_t::rdwr_id:
 		case haltestelle_t::magic_halt_info:
 		case haltestelle_t::magic_halt_detail:
+		case convoi_info_t::MAGIC:
+		case convoi_detail_t::MAGIC:
 			return true;
 		default:
 			return is_finances_id(id) || is_toolbar_id(id);

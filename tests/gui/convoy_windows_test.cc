@@ -154,6 +154,12 @@ TEST_F(convoy_windows, the_owner_alone_gets_the_command_buttons_and_the_name_fie
 		EXPECT_EQ(win->get_go_home_button().is_enabled(), c.own);
 		EXPECT_EQ(win->get_no_load_button().is_enabled(), c.own);
 		EXPECT_EQ(win->get_name_input().is_focusable(), c.own);
+		std::string const name = win->get_name_buffer();
+		gui_textinput_t& in = win->get_name_input();
+		click_on(in, koord(in.get_groesse().x - 4, 0));
+		key('x');
+		EXPECT_EQ(win->get_name_buffer() == name + "x", c.own) << win->get_name_buffer();
+		strcpy(win->get_name_buffer(), name.c_str());
 		// Both have a line: its button only for the owner, its name for both.
 		EXPECT_EQ(win->is_line_button_shown(), c.own);
 		EXPECT_TRUE(drew(rec, "Serves Line:"));
@@ -354,4 +360,168 @@ TEST_F(convoy_windows, go_home_is_disabled_while_the_convoy_heads_for_a_depot)
 	fpl->set_aktuell(0);
 	redraw();
 	EXPECT_TRUE(win->get_go_home_button().is_enabled());
+}
+
+
+class convoy_windows_saved : public convoy_windows
+{
+protected:
+	std::string path() const { return testing::TempDir() + "kol_convoy_windows_" + std::to_string(getpid()); }
+	void write()
+	{
+		loadsave_t out;
+		ASSERT_TRUE(out.wr_open(path().c_str(), loadsave_t::binary, "windows/", "0.112.4"));
+		rdwr_all_win(&out);
+		EXPECT_EQ(out.close(), nullptr);
+	}
+	bool read()
+	{
+		loadsave_t in;
+		EXPECT_TRUE(in.rd_open(path().c_str()));
+		rdwr_all_win(&in);
+		bool const ok = !in.is_error();
+		in.close();
+		return ok;
+	}
+	void TearDown() override
+	{
+		unlink(path().c_str());
+		convoy_windows::TearDown();
+	}
+};
+
+
+TEST_F(convoy_windows_saved, both_windows_come_back_with_size_statistics_curves_and_order)
+{
+	convoi_info_t* const win = open_info(running, 30, 40);
+	click_on(win->get_chart_button(), koord(30, 40));
+	win->set_fenstergroesse(win->get_fenstergroesse() + koord(20, 10));
+	click_on(win->get_curve_button(1), koord(30, 40));
+	click_on(win->get_curve_button(6), koord(30, 40));
+	koord const size = win->get_fenstergroesse();
+	convoi_detail_t* const details = open_details(parked, 200, 100);
+	details->set_fenstergroesse(koord(420, 150));
+	redraw();
+	umgebung_t::freight_sort_mode = 2;
+	write();
+	win_close_all(true);
+	umgebung_t::freight_sort_mode = 0;
+
+	ASSERT_TRUE(read());
+	ASSERT_EQ(win_count(), 2u);
+	convoi_info_t* const back = info_of(running);
+	ASSERT_NE(back, nullptr);
+	EXPECT_EQ(win_pos_of(back), koord(30, 40));
+	EXPECT_EQ(back->get_fenstergroesse(), size);
+	EXPECT_TRUE(back->get_chart_button().pressed);
+	EXPECT_TRUE(back->get_chart().is_visible());
+	for (int i = 0; i < convoi_info_t::CURVES; i++) {
+		EXPECT_EQ(back->get_curve_button(i).pressed, i == 1 || i == 6) << i;
+		EXPECT_EQ(back->get_chart().is_curve_shown((unsigned)i), i == 1 || i == 6) << i;
+	}
+	EXPECT_EQ(umgebung_t::freight_sort_mode, 2);
+	EXPECT_EQ(running->get_sortby(), 2);
+	EXPECT_STREQ(back->get_sort_button().get_text(), "via Menge");
+	convoi_detail_t* const details_back = details_of(parked);
+	ASSERT_NE(details_back, nullptr);
+	EXPECT_EQ(win_pos_of(details_back), koord(200, 100));
+	EXPECT_EQ(details_back->get_fenstergroesse(), koord(420, 150));
+	// Hiding the statistics again gives the window its size without them.
+	click_on(back->get_chart_button(), koord(30, 40));
+	EXPECT_EQ(back->get_fenstergroesse(), size - koord(0, 155 + font_line_height));
+}
+
+
+TEST_F(convoy_windows_saved, a_details_window_keeps_its_scroll_position)
+{
+	// Enough vehicles for the pane to scroll.
+	for (int i = 0; i < 3; i++) {
+		vehikel_t* const v = vehikelbauer_t::baue(w->depot->get_pos(), w->sp, nullptr, vehikelbauer_t::get_info("Bus"));
+		v->set_flag(ding_t::off_map);
+		ASSERT_TRUE(parked->add_vehikel(v));
+	}
+	convoi_detail_t* const details = open_details(parked);
+	details->set_fenstergroesse(details->get_min_windowsize());
+	redraw();
+	details->get_pane().set_scroll_offsets(0, 40);
+	sint32 const scrolled = details->get_pane().get_scroll_offset_y();
+	ASSERT_GT(scrolled, 0);
+	write();
+	win_close_all(true);
+	ASSERT_TRUE(read());
+	ASSERT_NE(details_of(parked), nullptr);
+	EXPECT_EQ(details_of(parked)->get_pane().get_scroll_offset_y(), scrolled);
+}
+
+
+TEST_F(convoy_windows_saved, windows_of_a_convoy_gone_are_dropped_and_the_rest_read)
+{
+	convoihandle_t const doomed = parked_convoy("Lorry");
+	open_info(doomed, 10, 10);
+	open_details(doomed, 100, 10);
+	open_info(running, 50, 60);
+	write();
+	win_close_all(true);
+	w->convoys.back()->destroy();
+	w->convoys.pop_back();
+
+	ASSERT_TRUE(read());
+	EXPECT_EQ(win_count(), 1u);
+	EXPECT_NE(info_of(running), nullptr);
+}
+
+
+TEST_F(convoy_windows, a_window_closes_once_its_convoy_is_gone)
+{
+	convoihandle_t const doomed = parked_convoy("Bus");
+	open_info(doomed);
+	redraw();
+	EXPECT_EQ(win_count(), 1u);
+	w->convoys.back()->destroy();
+	w->convoys.pop_back();
+	redraw();
+	redraw();
+	EXPECT_EQ(win_count(), 0u);
+}
+
+
+TEST_F(convoy_windows, details_and_follow_buttons_show_their_state)
+{
+	convoi_info_t* const win = open_info(running);
+	click_on(win->get_details_button());
+	ASSERT_NE(details_of(running), nullptr);
+	EXPECT_EQ(win_pos_of(details_of(running)), koord(20, 20));
+	uint32 const count = win_count();
+	win_raise(win, false);
+	click_on(win->get_details_button());
+	EXPECT_EQ(win_count(), count);  // raised, not opened again
+	redraw();
+	EXPECT_TRUE(win->get_details_button().pressed);
+	win_raise(win, false);
+	click_on(win->get_follow_button());
+	EXPECT_EQ(welt()->get_follow_convoi(), running);
+	redraw();
+	EXPECT_TRUE(win->get_follow_button().pressed);
+	EXPECT_TRUE(win->is_weltpos());
+	// The map's own goto gadget toggles it as the button does.
+	EXPECT_EQ(win->get_weltpos(true), koord3d::invalid);
+	EXPECT_FALSE(welt()->get_follow_convoi().is_bound());
+	EXPECT_EQ(win->get_weltpos(false), running->get_pos());
+}
+
+
+TEST_F(convoy_windows, a_rename_runs_for_the_player_at_the_controls)
+{
+	tool_recorder_t rec;
+	convoi_info_t* const win = open_info(running);
+	strcpy(win->get_name_buffer(), "Express");
+	// Another company takes the controls before the window closes: the
+	// command is that company's, and every copy refuses it for this convoy.
+	welt()->change_active_player(2, true);
+	redraw();
+	EXPECT_FALSE(win->get_name_input().is_focusable());
+	win_close(win);
+	ASSERT_EQ(rec.commands.size(), 1u);
+	EXPECT_EQ(rec.commands[0].player, 2);
+	welt()->change_active_player(0, true);
 }
