@@ -8,9 +8,12 @@
 #include "dataobj/loadsave.h"
 #include "dataobj/schedule.h"
 #include "dataobj/xml_tag.h"
+#include "gui/kolwin.h"
+#include "gui/schedule_list.h"
 #include "kolconvoi.h"
 #include "kolline.h"
 #include "kolworld.h"
+#include "player/spieler.h"
 #include "utils/log.h"
 
 karte_t* kollinemgmt_t::welt = nullptr;
@@ -235,4 +238,25 @@ bool kollinemgmt_t::read_lines(loadsave_t* const file, spieler_t* const sp)
 		line_list.append(line_with_id_zero);
 	}
 	return !file->is_error();
+}
+
+
+void kollinemgmt_t::show_line_in_window(spieler_t* const sp, linehandle_t const line) const
+{
+	if (sp == nullptr) {
+		return;
+	}
+	sint32 const magic = LINE_WINDOW_MAGIC + sp->get_player_nr();
+	auto* window = dynamic_cast<schedule_list_gui_t*>(win_find_magic(magic));
+	if (window) {
+		win_raise(window, false);
+	}
+	else {
+		window = new schedule_list_gui_t(sp);
+		if (win_open(window, WIN_PLAIN, magic) < 0) {
+			delete window;
+			return;
+		}
+	}
+	window->select_line(line);
 }

@@ -36,6 +36,9 @@ public:
 	// The line's schedule was changed: its convoys take it over.
 	void apply_line_change(linehandle_t line);
 
+	// Opens (or raises) the player's line management window showing the line.
+	void show_line_in_window(spieler_t* sp, linehandle_t line) const;
+
 	void sort_lines_by_name();
 	// Lines whose name sorts before b's, then by id; exposed for the windows' lists.
 	static bool line_before(linehandle_t a, linehandle_t b);

@@ -23,6 +23,7 @@
 #include "gui/farbengui.h"
 #include "gui/ki_kontroll.h"
 #include "gui/money_frame.h"
+#include "gui/schedule_list.h"
 #include "gui/sprachengui.h"
 #include "gui/settings_frame.h"
 #include "kolgraph16.h"
@@ -398,8 +399,18 @@ uint16 wkz_lines_t::get_icon(spieler_t const* const sp) const
 
 bool wkz_lines_t::init(karte_t* const welt, spieler_t* const sp)
 {
-	// The line window joins with the line management's windows.
 	return sp && sp->get_player_nr() == 1 ? false : wkz_dialog_t::init(welt, sp);
+}
+
+
+gui_frame_t* wkz_lines_t::make_window(karte_t*, spieler_t* const sp)
+{
+	// An open window comes to the top as it is: a second one would reset what it remembers.
+	if (gui_frame_t* const open = win_find_magic(get_window_id(sp))) {
+		win_raise(open, false);
+		return nullptr;
+	}
+	return sp ? new schedule_list_gui_t(sp) : nullptr;
 }
 
 

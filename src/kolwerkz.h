@@ -1232,6 +1232,9 @@ public:
 	// The public player runs no lines.
 	uint16 get_icon(spieler_t const* sp) const override;
 	bool init(karte_t* welt, spieler_t* sp) override;
+
+protected:
+	gui_frame_t* make_window(karte_t*, spieler_t* sp) override;
 };
 
 class wkz_messages_t : public wkz_dialog_t

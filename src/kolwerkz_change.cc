@@ -10,6 +10,8 @@
 #include "dataobj/schedule.h"
 #include "gui/depot_frame.h"
 #include "gui/news_sink.h"
+#include "gui/kolwin.h"
+#include "gui/schedule_list.h"
 #include "kolconvoi.h"
 #include "koldepot.h"
 #include "kolline.h"
@@ -214,6 +216,10 @@ void new_line(karte_t* welt, depot_t* dep, char const* text, bool local)
 		win->update_data();
 	}
 	program_log->message("depot_frame_t::new_line()", "id=%d", line.get_id());
+	if (auto* const lines = dynamic_cast<schedule_list_gui_t*>(
+	        win_find_magic(kollinemgmt_t::LINE_WINDOW_MAGIC + owner->get_player_nr()))) {
+		lines->update_data(line);
+	}
 }
 
 }  // namespace

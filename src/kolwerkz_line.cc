@@ -11,6 +11,7 @@
 #include "dataobj/schedule.h"
 #include "dataobj/umgebung.h"
 #include "gui/kolwin.h"
+#include "gui/schedule_list.h"
 #include "kolconvoi.h"
 #include "kolline.h"
 #include "kollinemgmt.h"
@@ -37,7 +38,7 @@ char const* past_comma(char const* p)
 	return *p ? p + 1 : p;
 }
 
-void create_line(karte_t* welt, spieler_t* sp, char const* arg)
+void create_line(karte_t* welt, spieler_t* sp, char const* arg, bool const local)
 {
 	int const type = atoi(arg);
 	if (!kolline_t::is_valid_type(type)) {
@@ -51,7 +52,14 @@ void create_line(karte_t* welt, spieler_t* sp, char const* arg)
 	linehandle_t const line = sp->get_line_management().create_line(type, sp);
 	// Created even when the text does not parse; the line windows show it empty.
 	line->get_schedule()->sscanf_schedule(welt, p);
-	// The schedule editor's line choice and the line windows join with the windows.
+	// The schedule editor's line choice and its line editor join with those windows.
+	if (!local) {
+		return;
+	}
+	if (auto* const window = dynamic_cast<schedule_list_gui_t*>(
+	        win_find_magic(kollinemgmt_t::LINE_WINDOW_MAGIC + sp->get_player_nr()))) {
+		window->select_line(line);
+	}
 }
 
 // Removed from its owner's manager, which lists it, whoever sent the command.
@@ -154,7 +162,7 @@ bool wkz_change_line_t::init(karte_t* const welt, spieler_t* const sp)
 	}
 	switch (letter) {
 		case 'c':
-			create_line(welt, sp, arg);
+			create_line(welt, sp, arg, is_local_execution());
 			break;
 		case 'd':
 			delete_line(line);

@@ -15,6 +15,8 @@
 #include "kolline.h"
 #include "kolmesg.h"
 #include "gui/kolwin.h"
+#include "gui/schedule_list.h"
+#include "kollinemgmt.h"
 #include "gui/stadt_info.h"
 #include "kolcity.h"
 #include "kolfab.h"
@@ -79,7 +81,10 @@ void rename_line(uint16 id, char const* name, spieler_t* sp)
 	line.set_id(id);
 	if (line.is_bound() && may_rename(line->get_besitzer(), sp)) {
 		line->set_name(name);
-		// The line list window follows once it exists.
+		if (auto* const window = dynamic_cast<schedule_list_gui_t*>(
+		        win_find_magic(kollinemgmt_t::LINE_WINDOW_MAGIC + line->get_besitzer()->get_player_nr()))) {
+			window->update_data(line);
+		}
 	}
 }
 

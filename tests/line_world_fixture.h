@@ -2,6 +2,7 @@
 #define TESTS_LINE_WORLD_FIXTURE_H
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boden/grund.h"
@@ -23,7 +24,8 @@
  */
 struct line_world_t : convoy_vehicle_world_t
 {
-	line_world_t()
+	// extra: further descriptors, read with those of the convoy vehicle world.
+	explicit line_world_t(std::vector<pak_node_t> extra = {}) : convoy_vehicle_world_t(16, std::move(extra))
 	{
 		linehandle_t::init(64);
 		std::vector<koord> row;

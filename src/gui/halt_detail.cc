@@ -13,6 +13,7 @@
 #include "../kolgraph16.h"
 #include "../kolhalt.h"
 #include "../kolline.h"
+#include "../kollinemgmt.h"
 #include "../kolworld.h"
 #include "../player/spieler.h"
 #include "../tpl/vector_tpl.h"
@@ -346,7 +347,8 @@ bool halt_detail_t::action_triggered(gui_action_creator_t*, value_t const value)
 		vector_tpl<linehandle_t> const& lines = stop->get_serving_lines();
 		if (target.y >= 0 && (uint32)target.y < lines.get_count() && lines[(uint32)target.y].is_bound()
 		    && lines[(uint32)target.y]->get_besitzer() == welt->get_active_player()) {
-			// The line window joins with the line management's windows.
+			spieler_t* const owner = lines[(uint32)target.y]->get_besitzer();
+			owner->get_line_management().show_line_in_window(owner, lines[(uint32)target.y]);
 			welt->set_dirty();
 		}
 	}

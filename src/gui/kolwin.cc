@@ -29,6 +29,7 @@
 #include "message_frame.h"
 #include "message_option.h"
 #include "money_frame.h"
+#include "schedule_list.h"
 #include "news_window.h"
 #include "stadt_info.h"
 #include "ticker.h"
@@ -845,6 +846,11 @@ bool is_finances_id(uint32 const id)
 	return id >= money_frame_t::FIRST_MAGIC && id < money_frame_t::FIRST_MAGIC + karte_t::MAX_PLAYER_COUNT;
 }
 
+bool is_line_management_id(uint32 const id)
+{
+	return id >= schedule_list_gui_t::MAGIC && id < schedule_list_gui_t::MAGIC + karte_t::MAX_PLAYER_COUNT;
+}
+
 // The ids of the windows a savegame may hold.
 bool is_known_id(uint32 const id)
 {
@@ -861,7 +867,7 @@ bool is_known_id(uint32 const id)
 		case convoi_detail_t::MAGIC:
 			return true;
 		default:
-			return is_finances_id(id) || is_toolbar_id(id);
+			return is_finances_id(id) || is_toolbar_id(id) || is_line_management_id(id);
 	}
 }
 
@@ -888,6 +894,10 @@ gui_frame_t* restorable_window(uint32 const id)
 	if (is_finances_id(id)) {
 		spieler_t* const sp = attached_world->get_spieler((uint8)(id - money_frame_t::FIRST_MAGIC));
 		return sp ? new money_frame_t(sp) : nullptr;
+	}
+	if (is_line_management_id(id)) {
+		spieler_t* const sp = attached_world->get_spieler((uint8)(id - schedule_list_gui_t::MAGIC));
+		return sp ? new schedule_list_gui_t(sp) : nullptr;
 	}
 	if (!is_toolbar_id(id)) {
 		return nullptr;
@@ -959,6 +969,11 @@ void rdwr_all_win(loadsave_t* file)
 			// The finances of a slot that has no player any more.
 			money_frame_t::skip_record(file);
 			program_log->warning("rdwr_all_win()", "no player for the finances window $%X", (unsigned)id);
+			continue;
+		}
+		if (!frame && is_line_management_id(id)) {
+			schedule_list_gui_t::skip_record(file);
+			program_log->warning("rdwr_all_win()", "no player for the line management window $%X", (unsigned)id);
 			continue;
 		}
 		if (!frame) {
