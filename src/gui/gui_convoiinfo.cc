@@ -40,8 +40,7 @@ bool gui_convoiinfo_t::infowin_event(event_t const* const ev)
 		return true;
 	}
 	if (ev->event_code == MOUSE_RIGHT) {
-		spieler_t* const owner = convoy->get_besitzer();
-		if (karte_t* const welt = owner ? owner->get_welt() : nullptr) {
+		if (karte_t* const welt = convoy->get_welt()) {
 			welt->set_world_position_3d(convoy->get_pos());
 		}
 		return true;

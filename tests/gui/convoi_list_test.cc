@@ -242,6 +242,12 @@ TEST_F(convoi_list, five_rows_fit_the_default_height_and_a_sixth_brings_the_scro
 	EXPECT_TRUE(click(100, y, MOUSE_RIGHT));
 	EXPECT_EQ(welt()->get_world_position(), welt()->calc_world_position(w->ground(7, 2)->get_pos()));
 
+	// A left click opens the information window of a convoy on its way.
+	second->set_state(convoi_t::DRIVING);
+	EXPECT_TRUE(click(100, y));
+	EXPECT_NE(win_find_magic(175 + second.get_id()), nullptr);
+	win_raise(list, false);
+
 	// At the least height two rows count as visible.
 	list->set_fenstergroesse(koord(400, 128));
 	list->resize_by(koord(0, 0));
