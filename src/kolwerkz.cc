@@ -26,6 +26,9 @@
 #include "gui/schedule_list.h"
 #include "gui/sprachengui.h"
 #include "gui/settings_frame.h"
+#include "gui/optionen_gui.h"
+#include "gui/color_gui.h"
+#include "gui/sound_frame.h"
 #include "kolgraph16.h"
 #include "koldings.h"
 #include "kolworld.h"
@@ -434,6 +437,28 @@ gui_frame_t* wkz_minimap_t::make_window(karte_t* const welt, spieler_t*)
 gui_frame_t* wkz_language_t::make_window(karte_t*, spieler_t*)
 {
 	return new sprachengui_t();
+}
+
+
+bool wkz_optionen_t::init(karte_t* const welt, spieler_t*)
+{
+	gui_frame_t* const window = new optionen_gui_t(welt);
+	if (win_open_at(240, 120, window, WIN_PLAIN, optionen_gui_t::MAGIC) < 0) {
+		delete window;
+	}
+	return false;
+}
+
+
+gui_frame_t* wkz_displayoptions_t::make_window(karte_t* const welt, spieler_t*)
+{
+	return new color_gui_t(welt);
+}
+
+
+gui_frame_t* wkz_sound_t::make_window(karte_t*, spieler_t*)
+{
+	return new sound_frame_t();
 }
 
 

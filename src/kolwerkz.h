@@ -1155,7 +1155,9 @@ public:
 	static constexpr uint16 tool_id = SIMPLE_TOOL | 28;
 	wkz_change_player_t() : werkzeug_t(tool_id) {}
 	// "a,n,v" switches computer player n on (v not 0) or off; "c,n,c1,c2"
-	// gives the sender, player n, the colours c1 and c2.
+	// gives the sender, player n, the colours c1 and c2; "s,n,speed" sets
+	// computer player n's construction speed, "t,n,kind,v" switches its
+	// transport kind (0 road, 1 rail, 2 water, 3 air) on or off.
 	bool init(karte_t* welt, spieler_t* sp) override;
 };
 
@@ -1212,6 +1214,8 @@ class wkz_optionen_t : public wkz_dialog_t
 public:
 	static constexpr uint16 tool_id = DIALOGE_TOOL | 1;
 	wkz_optionen_t() : wkz_dialog_t(1, "Einstellungen aendern", 9, false) {}
+	// Opens at its own place.
+	bool init(karte_t* welt, spieler_t* sp) override;
 };
 
 class wkz_minimap_t : public wkz_dialog_t
@@ -1271,6 +1275,9 @@ class wkz_displayoptions_t : public wkz_dialog_t
 public:
 	static constexpr uint16 tool_id = DIALOGE_TOOL | 7;
 	wkz_displayoptions_t() : wkz_dialog_t(7, "Helligk.", 7, false) {}
+
+protected:
+	gui_frame_t* make_window(karte_t* welt, spieler_t*) override;
 };
 
 class wkz_sound_t : public wkz_dialog_t
@@ -1278,6 +1285,9 @@ class wkz_sound_t : public wkz_dialog_t
 public:
 	static constexpr uint16 tool_id = DIALOGE_TOOL | 8;
 	wkz_sound_t() : wkz_dialog_t(8, "Sound", 10, false) {}
+
+protected:
+	gui_frame_t* make_window(karte_t*, spieler_t*) override;
 };
 
 class wkz_language_t : public wkz_dialog_t

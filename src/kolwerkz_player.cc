@@ -4,8 +4,10 @@
 
 #include "dataobj/settings.h"
 #include "dataobj/umgebung.h"
+#include "gui/ai_option.h"
 #include "gui/ki_kontroll.h"
 #include "kolworld.h"
+#include "player/ai.h"
 #include "player/spieler.h"
 #include "utils/log.h"
 
@@ -35,6 +37,40 @@ void switch_computer_player(karte_t* welt, spieler_t* sp, spieler_t* target, int
 	welt->get_settings().set_player_active(target->get_player_nr(), target->is_active());
 }
 
+// Only a computer player, only where its commander may command it, only
+// values it can hold.
+ai_t* commanded_computer_player(spieler_t* sp, spieler_t* target)
+{
+	if (target == nullptr || target->get_ai_id() == 1) {
+		return nullptr;
+	}
+	bool const commander_public = sp != nullptr && sp->get_player_nr() == 1;
+	if (!commander_public && umgebung_t::network_game) {
+		return nullptr;
+	}
+	return dynamic_cast<ai_t*>(target);
+}
+
+void set_construction_speed(spieler_t* sp, spieler_t* target, int speed)
+{
+	ai_t* const ai = commanded_computer_player(sp, target);
+	if (ai && speed >= 25 && speed <= 1000000) {
+		ai->set_construction_speed(speed);
+	}
+}
+
+void set_transport_kind(spieler_t* sp, spieler_t* target, char const* p)
+{
+	char letter = 0;
+	int nr = 0, kind = -1, on = 0;
+	if (sscanf(p, "%c,%i,%i,%i", &letter, &nr, &kind, &on) != 4 || kind < 0 || kind >= ai_option_t::KIND_COUNT) {
+		return;
+	}
+	if (ai_t* const ai = commanded_computer_player(sp, target)) {
+		ai_option_t::set_kind(ai, kind, on != 0);
+	}
+}
+
 }  // namespace
 
 
@@ -62,6 +98,12 @@ bool wkz_change_player_t::init(karte_t* const welt, spieler_t* const sp)
 					target->set_player_color((uint8)col1, (uint8)col2);
 				}
 			}
+			break;
+		case 's':
+			set_construction_speed(sp, target, value);
+			break;
+		case 't':
+			set_transport_kind(sp, target, p);
 			break;
 		case 'f':
 		case 'n':

@@ -13,9 +13,11 @@
 #include "../kolmenu.h"
 #include "../kolwerkz.h"
 #include "../kolworld.h"
+#include "../player/ai.h"
 #include "../player/spieler.h"
 #include "../utils/cbuffer.h"
 #include "../utils/kolstring.h"
+#include "ai_option.h"
 #include "kolwin.h"
 
 uint32 money_frame_t::chart_mask[16] = {};
@@ -477,7 +479,12 @@ bool money_frame_t::action_triggered(gui_action_creator_t* const sender, value_t
 				owner->get_welt()->set_werkzeug(tool, owner);
 			}
 		}
-		// The computer players' settings window joins with the setup windows.
+		else if (ai_t* const ai = dynamic_cast<ai_t*>(owner)) {
+			ai_option_t* const window = new ai_option_t(ai);
+			if (win_open(window, WIN_PLAIN, ai_option_t::MAGIC_BASE + owner->get_player_nr()) < 0) {
+				delete window;
+			}
+		}
 		return true;
 	}
 	for (int i = 0; i < ROWS; i++) {

@@ -3,32 +3,74 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "../besch/skin_besch.h"
+#include "../besch/skinverwaltung.h"
 #include "../dataobj/translator.h"
 #include "../dataobj/umgebung.h"
 #include "../kolfont.h"
 #include "../kolgraph16.h"
-#include "../utils/cbuffer.h"
 #include "../utils/log.h"
 
 namespace {
 
 char const* const who = "sprachengui_t::sprachengui_t()";
+constexpr sint16 WIDTH = 220;
 
 void change_to(char const* folder)
 {
-	if (folder && chdir(folder) != 0) {
+	if (folder && *folder && chdir(folder) != 0) {
 		program_log->warning("sprachengui_t", "cannot change to %s", folder);
 	}
+}
+
+// Whether the language's own font loads; the font is freed again at once.
+bool has_usable_font(int const index)
+{
+	translator::lang_info const& lang = translator::get_lang_infos()[index];
+	char const* const font_name = translator::translate("PROP_FONT_FILE", index);
+	if (!font_name || !*font_name) {
+		program_log->warning(who, "no font found for %s", lang.name ? lang.name : "");
+		return false;
+	}
+	cbuffer_t path;
+	path.printf("font/%s", font_name);
+	font_type font;
+	if (!load_font(&font, path.get_str())) {
+		program_log->warning(who, "no font found for %s", lang.name ? lang.name : "");
+		return false;
+	}
+	if (lang.utf_encoded && font.num_chars <= 256) {
+		program_log->warning(who, "Unicode language %s needs BDF fonts with most likely more than 256 characters!", lang.name);
+	}
+	font.free_glyphs();
+	return true;
 }
 
 } // namespace
 
 
-sprachengui_t::sprachengui_t() : gui_frame_t(translator::translate("Sprachen")), buttons((uint32)translator::get_language_count())
+sprachengui_t::sprachengui_t() :
+	gui_frame_t(translator::translate("Sprachen")),
+	text(&explanation),
+	flags(skin_besch_t::bild_nr_of(skinverwaltung_t::symbol_flags, 0)),
+	buttons((uint32)translator::get_language_count())
 {
-	explanation = translator::translate("LANG_CHOOSE\n");
-	// The flag picture and the divider are drawn by zeichnen.
-	int const y0 = 37 + 4;
+	explanation.append(translator::translate("LANG_CHOOSE\n"));
+	text.set_pos(koord(GUI_MARGIN_LEFT, GUI_MARGIN_TOP));
+	text.recalc_size();
+	add_komponente(&text);
+
+	sint16 const flag_width = flags.get_groesse().x;
+	flags.set_pos(koord((sint16)(WIDTH - GUI_MARGIN_RIGHT - flag_width), -3));
+	add_komponente(&flags);
+	divider.init(koord(GUI_MARGIN_LEFT, 37), (sint16)(WIDTH - GUI_MARGIN_LEFT - flag_width - GUI_MARGIN_RIGHT - 4));
+	add_komponente(&divider);
+	// The rows start below the divider's line and the picture.
+	sint16 const divider_bottom = divider.get_pos().y;
+	sint16 const flag_bottom = (sint16)(flags.get_pos().y + flags.get_groesse().y);
+	sint16 const y0 = (sint16)((divider_bottom > flag_bottom ? divider_bottom : flag_bottom) + 4);
+
+	// The fonts are tried where the program keeps them.
 	change_to(umgebung_t::program_dir.get_str());
 	translator::lang_info const* const infos = translator::get_lang_infos();
 	for (int i = 0; i < translator::get_language_count(); i++) {
@@ -36,43 +78,33 @@ sprachengui_t::sprachengui_t() : gui_frame_t(translator::translate("Sprachen")),
 		button_t* const b = new button_t();
 		b->set_no_translate(true);
 		b->init(button_t::BT_CHECKBOX | button_t::BT_STATE, lang.name ? lang.name : lang.iso, koord(0, 0));
-		char const* const font_name = translator::translate("PROP_FONT_FILE", i);
-		cbuffer_t path;
-		path.printf("font/%s", font_name);
-		font_type font;
-		if (font_name && *font_name && load_font(&font, path.get_str())) {
-			if (lang.utf_encoded && font.num_chars <= 256) {
-				program_log->warning(who, "Unicode language %s needs BDF fonts with most likely more than 256 characters!", lang.name);
-			}
-			font.free_glyphs();
+		if (has_usable_font(i)) {
 			b->add_listener(this);
 		}
 		else {
-			program_log->warning(who, "no font found for %s", lang.name ? lang.name : "");
 			b->disable();
 		}
 		int const id = translator::find_language(lang.iso);
 		b->pressed = id == translator::get_language();
-		language_button_t const entry{ b, id };
 		uint32 at = 0;
 		while (at < buttons.get_count() && strcmp(buttons[at].button->get_text(), b->get_text()) <= 0) {
 			at++;
 		}
-		buttons.insert_at(at, entry);
+		buttons.insert_at(at, language_button_t{ b, id });
 	}
 	uint32 const n = buttons.get_count();
 	for (uint32 j = 0; j < n; j++) {
 		button_t* const b = buttons[j].button;
 		if (2 * j < n) {
-			b->set_pos(koord(10, (sint16)(y0 + 14 * j)));
+			b->set_pos(koord(GUI_MARGIN_LEFT, (sint16)(y0 + 14 * j)));
 		}
 		else {
-			b->set_pos(koord(10 + 110, (sint16)(y0 + 14 * (j - (n + 1) / 2))));
+			b->set_pos(koord(GUI_MARGIN_LEFT + 110, (sint16)(y0 + 14 * (j - (n + 1) / 2))));
 		}
 		add_komponente(b);
 	}
 	change_to(umgebung_t::home_dir);
-	set_fenstergroesse(koord(220, (sint16)(10 + y0 + 14 * ((n + 1) / 2 + 1))));
+	set_fenstergroesse(koord(WIDTH, (sint16)(10 + y0 + 14 * ((n + 1) / 2 + 1))));
 }
 
 
@@ -97,15 +129,6 @@ bool sprachengui_t::action_triggered(gui_action_creator_t* const sender, value_t
 		}
 	}
 	return true;
-}
-
-
-void sprachengui_t::zeichnen(koord const pos, koord const size)
-{
-	gui_frame_t::zeichnen(pos, size);
-	int const top = pos.y + GUI_TITLEBAR_HEIGHT;
-	display_multiline_text(pos.x + 10, top + 10, explanation, 240);
-	display_bevel_box_clip(pos.x + 10, top + 37, 220 - 20 - 4, 0, 229, 233);
 }
 
 

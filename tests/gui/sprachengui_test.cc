@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "dataobj/settings.h"
+#include "dataobj/translator.h"
+#include "dataobj/umgebung.h"
+#include "gui/kolwin.h"
+#include "gui/sprachengui.h"
+#include "gui_test_kit.h"
+#include "utils/kolstring.h"
+#include "utils/log.h"
+
+namespace {
+
+// Languages of the test's own in a program folder that holds the shipped font.
+class language_window : public gui_test_t
+{
+protected:
+	void SetUp() override
+	{
+		gui_test_t::SetUp();
+		root = std::string(testing::TempDir()) + "kol_lang_" + std::to_string(getpid()) + "/";
+		program = root + "program/";
+		for (std::string const& dir : { root, program, program + "text/", program + "font/", program + "pak/" }) {
+			mkdir(dir.c_str(), 0755);
+		}
+		std::ifstream font(KOL_SHIPPED_FONT, std::ios::binary);
+		std::ofstream(program + "font/prop.fnt", std::ios::binary) << font.rdbuf();
+		umgebung_t::program_dir.clear();
+		umgebung_t::program_dir.append(program.c_str());
+		ASSERT_NE(getcwd(old_cwd, sizeof(old_cwd)), nullptr);
+		log_path = root + "test.log";
+		kept_log = program_log;
+		kept_level = umgebung_t::debug_level;
+		umgebung_t::debug_level = 3;
+		log = new log_t(log_path.c_str(), true, false, false, nullptr);
+		program_log = log;
+	}
+	void TearDown() override
+	{
+		gui_test_t::TearDown();
+		program_log = kept_log;
+		delete log;
+		umgebung_t::debug_level = kept_level;
+		translator::reset();
+		umgebung_t::program_dir.clear();
+		umgebung_t::language_iso = "en";
+		umgebung_t::default_settings = settings_t();
+		set_thousand_separator(',');
+		set_thousand_separator_exponent(3);
+		set_decimal_separator('.');
+		set_large_number("M", 1e99);
+		EXPECT_EQ(chdir(old_cwd), 0);
+		EXPECT_EQ(system(("rm -rf '" + root + "'").c_str()), 0);
+	}
+	void language(std::string const& iso, std::string const& name, std::string const& pairs)
+	{
+		std::ofstream(program + "text/" + iso + ".tab", std::ios::binary) << name << "\n" << pairs;
+	}
+	std::string log_text()
+	{
+		std::ifstream in(log_path);
+		std::stringstream s;
+		s << in.rdbuf();
+		return s.str();
+	}
+
+	std::string root, program, log_path;
+	char old_cwd[4096];
+	log_t* log = nullptr;
+	log_t* kept_log = nullptr;
+	uint8 kept_level = 0;
+};
+
+std::string const font = "PROP_FONT_FILE\nprop.fnt\n";
+
+
+TEST_F(language_window, two_columns_sorted_by_bytes_and_fontless_languages_disabled)
+{
+	language("aa", "beta", font);
+	language("bb", "Alpha", font);
+	language("cc", "Gamma", font);
+	language("dd", "Delta", "");  // no font named
+	language("ee", "epsilon", font);
+	ASSERT_TRUE(translator::load("pak/"));
+	sprachengui_t* const window = new sprachengui_t();
+	ASSERT_GE(win_open_at(0, 0, window, WIN_PLAIN, sprachengui_t::MAGIC), 0);
+	auto const& buttons = window->get_buttons();
+	ASSERT_EQ(buttons.get_count(), 5u);
+	char const* const order[] = { "Alpha", "Delta", "Gamma", "beta", "epsilon" };
+	int const y0 = 37 + 4;  // no flag picture without a skin
+	for (uint32 j = 0; j < 5; j++) {
+		EXPECT_STREQ(buttons[j].button->get_text(), order[j]) << j;
+		koord const expected = j < 3 ? koord(10, (sint16)(y0 + 14 * j)) : koord(120, (sint16)(y0 + 14 * (j - 3)));
+		EXPECT_EQ(buttons[j].button->get_pos(), expected) << j;
+		EXPECT_EQ(buttons[j].button->is_enabled(), j != 1) << j;
+	}
+	EXPECT_EQ(window->get_fenstergroesse(), koord(220, (sint16)(10 + y0 + 14 * 4)));
+	EXPECT_NE(log_text().find("no font found for Delta"), std::string::npos);
+}
+
+
+TEST_F(language_window, choosing_applies_the_number_formats_and_presses_only_that_button)
+{
+	language("aa", "Alpha", font + "SEP_THOUSAND\n.\nSEP_FRACTION\n,\nSEP_THOUSAND_EXPONENT\n4\n");
+	ASSERT_TRUE(translator::load("pak/"));
+	sprachengui_t* window = new sprachengui_t();
+	ASSERT_GE(win_open_at(0, 0, window, WIN_PLAIN, sprachengui_t::MAGIC), 0);
+	EXPECT_EQ(window->get_fenstergroesse().y, 10 + 41 + 28);  // one language
+	button_t* const alpha = window->get_buttons()[0].button;
+	EXPECT_FALSE(alpha->pressed);
+	koord const at = alpha->get_pos() + koord(4, GUI_TITLEBAR_HEIGHT + 4);
+	EXPECT_TRUE(click(at.x, at.y));
+	EXPECT_TRUE(alpha->pressed);
+	EXPECT_EQ(translator::get_language(), 0);
+	char text[32];
+	number_to_string(text, 12345678.0, 0);
+	EXPECT_STREQ(text, "1234.5678");
+	// Choosing it again keeps it pressed.
+	EXPECT_TRUE(click(at.x, at.y));
+	EXPECT_TRUE(alpha->pressed);
+	win_close(window);
+	// A new window shows the current language pressed.
+	window = new sprachengui_t();
+	EXPECT_TRUE(window->get_buttons()[0].button->pressed);
+	delete window;
+}
+
+} // namespace
