@@ -7,6 +7,8 @@
 #include "besch/pak_test_support.h"
 #include "besch/skin_besch.h"
 #include "besch/skinverwaltung.h"
+#include "dataobj/scenario.h"
+#include "dataobj/scenario_forbidden.h"
 #include "demoset/loaded_set.h"
 #include "gui/werkzeug_waehler.h"
 #include "kolmenu.h"
@@ -226,5 +228,18 @@ TEST(toolbars, palettes_follow_the_icons_of_their_entries)
 	EXPECT_FALSE(inner->is_selected(world.get()));
 	EXPECT_FALSE(edit->init(world.get(), world.player(0)));
 	EXPECT_FALSE(edit->is_selected(world.get()));
+
+	// A scripted scenario's tool rule leaves the tool out at once, and
+	// lifting the rule brings it back.
+	scenario_t* const sc = new scenario_t(world.get());
+	sc->set_script(scenario_t::SCENARIO_SCRIPTED, nullptr);
+	world->set_scenario(sc);
+	using rule_t = scenario_t::forbidden_t;
+	uint16 const first = werkzeug_t::general_tool[0]->get_id();
+	sc->apply_forbid_rule(new rule_t(rule_t::tool_rule, 15, first, -1), true);
+	ASSERT_EQ(bar->get_tool_count(), 1u);
+	EXPECT_EQ(bar->get_tool(0), inner);
+	sc->apply_forbid_rule(new rule_t(rule_t::tool_rule, 15, first, -1), false);
+	EXPECT_EQ(bar->get_tool_count(), 2u);
 	delete separator;
 }

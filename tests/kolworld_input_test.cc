@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "dataobj/command_link.h"
+#include "dataobj/scenario.h"
+#include "dataobj/scenario_forbidden.h"
 #include "dataobj/nwc_tool.h"
 #include "dataobj/umgebung.h"
 #include "dings/zeiger.h"
@@ -252,4 +254,49 @@ TEST_F(world_input, the_quit_key_ends_the_main_loop_and_the_program)
 	EXPECT_TRUE(world->interactive(2147483647u));
 	EXPECT_TRUE(umgebung_t::quit_program);
 	EXPECT_EQ(win_count(), 0u);
+}
+
+
+// A scripted scenario keeps its forbidden tools from being selected, and
+// its forbidden places from clicks and drags; the refusal text is shown.
+TEST_F(world_input, a_scenario_keeps_tools_from_its_rules)
+{
+	recording_news_t news;
+	scenario_t* const sc = new scenario_t(world.get());
+	sc->set_script(scenario_t::SCENARIO_SCRIPTED, nullptr);
+	world->set_scenario(sc);
+	using rule_t = scenario_t::forbidden_t;
+	probe_tool_t forbidden(true, werkzeug_t::GENERAL_TOOL | 2), tool(true);
+	sc->apply_forbid_rule(new rule_t(rule_t::tool_rule, 0, forbidden.get_id(), -1), true);
+	world->set_werkzeug(&forbidden, world.player(0));
+	EXPECT_EQ(forbidden.inits, 0);
+	EXPECT_NE(world->get_werkzeug(0), &forbidden);
+	forbidden.flags = werkzeug_t::WFL_SCRIPT;  // a script's own tool is not judged
+	world->set_werkzeug(&forbidden, world.player(0));
+	EXPECT_EQ(forbidden.inits, 1);
+
+	rule_t* const box = new rule_t(15, tool.get_id(), -1, koord(2, 3), koord(3, 3), -128, 127);
+	box->error = "Not here.";
+	sc->apply_forbid_rule(box, true);
+	world->set_werkzeug(&tool, world.player(0));
+	event_t release = pointer_over(koord(2, 3), EVC_RELEASE);
+	release.event_code = MOUSE_LEFT;
+	world->move_cursor(pointer_over(koord(2, 3)));
+	world->interactive_event(release);
+	EXPECT_TRUE(tool.worked.empty());
+	EXPECT_EQ(news.shown, std::vector<std::string>{ "Not here." });
+	world->move_cursor(pointer_over(koord(2, 4)));
+	release = pointer_over(koord(2, 4), EVC_RELEASE);
+	release.event_code = MOUSE_LEFT;
+	world->interactive_event(release);
+	ASSERT_EQ(tool.worked.size(), 1u);
+
+	// A drag passes over the box without moving there.
+	for (koord const k : { koord(1, 3), koord(2, 3), koord(3, 3), koord(4, 3) }) {
+		event_t drag = pointer_over(k, EVC_DRAG);
+		drag.event_code = drag.buttons = MOUSE_LEFT;
+		world->move_cursor(drag);
+	}
+	std::vector<koord3d> const moved_outside = { koord3d(1, 3, 0), koord3d(4, 3, 0) };
+	EXPECT_EQ(tool.moved, moved_outside);
 }

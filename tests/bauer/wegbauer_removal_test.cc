@@ -4,6 +4,8 @@
 #include <string>
 
 #include "dings/bruecke.h"
+#include "dataobj/scenario.h"
+#include "dataobj/scenario_forbidden.h"
 #include "dings/leitung.h"
 #include "gui/werkzeug_waehler.h"
 #include "kolmenu.h"
@@ -235,5 +237,32 @@ TEST(builder_menus, bridges_by_speed_and_tunnels_by_speed_date_and_name)
 	EXPECT_EQ(names(*tunnels), "Adit Tunnel");
 
 	delete bridges;
+	delete tunnels;
+}
+
+
+// A scripted scenario that forbids the bridge tool for roads leaves the
+// road bridges out of the palette; rail bridges stay.
+TEST(builder_menus, a_scenario_leaves_out_forbidden_builders)
+{
+	wegbauer_world_t w(16, { test_bridge_node("Slow", road_wt, 100, 5, 0, 0, 30),
+	                         test_bridge_node("Railway", track_wt, 100, 5), test_tunnel_node("Adit", road_wt, 100, 2) });
+	scenario_t* const sc = new scenario_t(w.world.get());
+	sc->set_script(scenario_t::SCENARIO_SCRIPTED, nullptr);
+	w.world->set_scenario(sc);
+	using rule_t = scenario_t::forbidden_t;
+	sc->apply_forbid_rule(new rule_t(rule_t::tool_rule, 15, 0x100F, road_wt), true);
+	sc->apply_forbid_rule(new rule_t(rule_t::tool_rule, 15, 0x1010, -1), true);
+	auto* const road_bridges = new werkzeug_waehler_t(w.world.get(), "Bridges", "", 1, koord(32, 32), true);
+	brueckenbauer_t::fill_menu(road_bridges, road_wt, w.world.get());
+	EXPECT_EQ(road_bridges->get_tool_count(), 0u);
+	auto* const rail_bridges = new werkzeug_waehler_t(w.world.get(), "Bridges", "", 1, koord(32, 32), true);
+	brueckenbauer_t::fill_menu(rail_bridges, track_wt, w.world.get());
+	EXPECT_GT(rail_bridges->get_tool_count(), 0u);
+	auto* const tunnels = new werkzeug_waehler_t(w.world.get(), "Tunnels", "", 1, koord(32, 32), true);
+	tunnelbauer_t::fill_menu(tunnels, road_wt, w.world.get());
+	EXPECT_EQ(tunnels->get_tool_count(), 0u);
+	delete road_bridges;
+	delete rail_bridges;
 	delete tunnels;
 }

@@ -8,6 +8,8 @@
 #include "dataobj/fahrer.h"
 #include "dataobj/hang.h"
 #include "dataobj/route.h"
+#include "dataobj/scenario.h"
+#include "dataobj/scenario_forbidden.h"
 #include "dings/bruecke.h"
 #include "dings/leitung.h"
 #include "dings/tunnel.h"
@@ -631,4 +633,34 @@ TEST(wegbauer, equal_ways_go_by_name_and_the_river_driver_seeks_open_water)
 	EXPECT_TRUE(driver.ist_befahrbar(w.ground(5, 5)));
 	EXPECT_FALSE(driver.ist_befahrbar(w.ground(6, 6)));
 	EXPECT_EQ(driver.get_ribi(w.ground(5, 5)), ribi_t::north);
+}
+
+
+// A scripted scenario's forbidden box is a wall for the route search of
+// the way tool: the road goes around it, and a box across the map stops it.
+TEST(wegbauer, routes_keep_out_of_the_scenarios_boxes)
+{
+	wegbauer_world_t w;
+	scenario_t* const sc = new scenario_t(w.world.get());
+	sc->set_script(scenario_t::SCENARIO_SCRIPTED, nullptr);
+	w.world->set_scenario(sc);
+	using rule_t = scenario_t::forbidden_t;
+	sc->apply_forbid_rule(new rule_t(15, 0x100E, road_wt, koord(6, 0), koord(6, 8), -128, 127), true);
+	wegbauer_t bauer(w.world.get(), w.player());
+	bauer.route_fuer(wegbauer_t::road, w.road);
+	bauer.calc_route(w.at(2, 4), w.at(10, 4));
+	ASSERT_GT(bauer.get_count(), 1u);
+	bool passes_south = false;
+	for (koord3d const& k : bauer.get_route()) {
+		EXPECT_FALSE(k.x == 6 && k.y <= 8) << k.get_str();
+		passes_south |= k.x == 6 && k.y > 8;
+	}
+	EXPECT_TRUE(passes_south);
+	sc->apply_forbid_rule(new rule_t(15, 0x100E, -1, koord(6, 9), koord(6, 15), -128, 127), true);
+	bauer.calc_route(w.at(2, 4), w.at(10, 4));
+	EXPECT_EQ(bauer.get_count(), 0u);
+	// The road box leaves rails through: they go straight.
+	bauer.route_fuer(wegbauer_t::track, w.rail);
+	bauer.calc_route(w.at(2, 4), w.at(10, 4));
+	EXPECT_EQ(bauer.get_count(), 9u);
 }

@@ -6,6 +6,8 @@
 #include "../besch/pak_test_support.h"
 #include "command_link.h"
 #include "dataobj/network_cmd.h"
+#include "dataobj/scenario.h"
+#include "dataobj/scenario_forbidden.h"
 #include "dataobj/nwc_auth_player.h"
 #include "dataobj/nwc_check.h"
 #include "dataobj/nwc_chg_player.h"
@@ -865,4 +867,41 @@ TEST(NetworkCommand, AServersOwnCompaniesFromItsFirstFrame)
 	EXPECT_TRUE(socket_list_t::get_client(0).is_player_unlocked(0));
 	EXPECT_TRUE(socket_list_t::get_client(0).is_player_unlocked(1));
 	EXPECT_FALSE(socket_list_t::get_client(0).is_player_unlocked(2));
+}
+
+
+// A scripted scenario judges what clients send: a forbidden tool is
+// refused, work at a forbidden place becomes the error-message tool with
+// the refusal in every copy.
+TEST(NetworkCommand, TheServerAsksTheScenario)
+{
+	server_with_client_t s;
+	scenario_t* const sc = new scenario_t(s.w.get());
+	sc->set_script(scenario_t::SCENARIO_SCRIPTED, nullptr);
+	s.w->set_scenario(sc);
+	using rule_t = scenario_t::forbidden_t;
+	sc->apply_forbid_rule(new rule_t(rule_t::tool_rule, 15, wkz_station_t::tool_id, -1), true);
+	rule_t* const park = new rule_t(1, wkz_wegebau_t::tool_id, -1, koord(0, 0), koord(2, 2), -128, 127);
+	park->error = "Not in the park.";
+	sc->apply_forbid_rule(park, true);
+	{
+		log_capture_t log;
+		EXPECT_EQ(s.from_client(wkz_station_t::tool_id, 1), nullptr);
+		EXPECT_TRUE(log.contains("wkz=" + std::to_string(wkz_station_t::tool_id) + "  wt=-1 tool not allowed"));
+	}
+	auto const refused = s.from_client(wkz_wegebau_t::tool_id, 1, 0, "Road");
+	ASSERT_NE(refused, nullptr);
+	EXPECT_EQ(refused->get_tool_id(), wkz_error_message_t::tool_id);
+	EXPECT_STREQ(refused->get_default_param(), "Not in the park.");
+	// Another player's box does not count.
+	sc->apply_forbid_rule(new rule_t(3, wkz_wayremover_t::tool_id, -1, koord(0, 0), koord(2, 2), -128, 127), true);
+	auto const passed = s.from_client(wkz_wayremover_t::tool_id, 1, 0, "1");
+	ASSERT_NE(passed, nullptr);
+	EXPECT_EQ(passed->get_tool_id(), wkz_wayremover_t::tool_id);
+	// The server's own scripted commands pass.
+	werkzeug_t tool(wkz_station_t::tool_id);
+	tool.flags = werkzeug_t::WFL_SCRIPT;
+	nwc_tool_t own(s.w.get(), s.w->get_spieler(1), &tool, koord3d(1, 1, 0), 0, s.w->get_map_counter(), false);
+	EXPECT_TRUE(own.execute(s.w.get()));
+	EXPECT_NE(s.stamped(), nullptr);
 }

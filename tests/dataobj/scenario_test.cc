@@ -244,3 +244,40 @@ TEST(ScenarioRules, ScheduleChecks)
 	autofahrplan_t empty;
 	EXPECT_EQ(s.sc->is_schedule_allowed(s.w->get_spieler(0), &empty), nullptr);
 }
+
+
+// A damaged rule list fails the stream: a count beyond any real list, a
+// rule of an unknown type.
+TEST(ScenarioRecord, DamagedRulesFailTheStream)
+{
+	struct { uint32 count; uint8 type; } const cases[] = { { 70000, 1 }, { 1, 5 }, { 1, 0 } };
+	for (auto const& c : cases) {
+		SCOPED_TRACE(std::to_string(c.count) + " rules of type " + std::to_string(c.type));
+		std::string const path = temp_path("damaged_rules.sve");
+		{
+			loadsave_t file;
+			ASSERT_TRUE(file.wr_open(path.c_str(), loadsave_t::binary, "pak/", "0.112.4"));
+			uint16 kind = scenario_t::SCENARIO_SCRIPTED_REMOTE, masks = 0;
+			uint8 rotation = 0;
+			plainstring name("bus_link");
+			uint32 count = c.count;
+			file.rdwr_i16(kind);
+			file.rdwr_i8(rotation);
+			file.rdwr_i16(masks);
+			file.rdwr_i16(masks);
+			file.rdwr_str(name);
+			file.rdwr_i32(count);
+			rule_t rule(rule_t::tool_rule, 0, 1, -1);
+			rule.type = (rule_t::forbid_type)c.type;
+			rule.rdwr(&file);
+			ASSERT_EQ(file.close(), nullptr);
+		}
+		loadsave_t file;
+		ASSERT_TRUE(file.rd_open(path.c_str()));
+		scenario_t scenario(nullptr);
+		scenario.rdwr(&file);
+		EXPECT_TRUE(file.is_error());
+		EXPECT_TRUE(scenario.get_rules().empty());
+		file.close();
+	}
+}

@@ -5,12 +5,19 @@
 #include <string>
 
 #include "dataobj/loadsave.h"
+#include "dataobj/autofahrplan.h"
+#include "kolline.h"
+#include "kollinemgmt.h"
+#include "kolwerkz.h"
+#include "linehandle_t.h"
+#include "utils/cbuffer.h"
 #include "dataobj/scenario.h"
 #include "dataobj/scenario_forbidden.h"
 #include "kolmesg.h"
 #include "kolworld.h"
 #include "player/spieler.h"
 #include "../besch/pak_test_support.h"
+#include "../dataobj/command_link.h"
 #include "../recording_news.h"
 #include "../tiny_world.h"
 
@@ -275,6 +282,24 @@ TEST_F(scenario_world_test, saved_and_loaded_with_its_script_data)
 	EXPECT_EQ(eval_here("state.started"), "0") << "a fresh machine";
 	EXPECT_TRUE(log.contains("write persistent scenario data: state.restored = \"started 5\"; goal = 7"));
 	EXPECT_TRUE(log.contains("loaded persistent scenario data: state.restored"));
+
+	// A network client takes the record without a script: the server runs it.
+	std::string const record = folder + "/record.sve";
+	loadsave_t out;
+	ASSERT_TRUE(out.wr_open(record.c_str(), loadsave_t::binary, "pak/", "0.112.4"));
+	sc->rdwr(&out);
+	ASSERT_EQ(out.close(), nullptr);
+	network_mode_t client(0);
+	loadsave_t in;
+	ASSERT_TRUE(in.rd_open(record.c_str()));
+	scenario_t remote(world.get());
+	remote.rdwr(&in);
+	in.close();
+	EXPECT_EQ(remote.get_kind(), scenario_t::SCENARIO_SCRIPTED_REMOTE);
+	EXPECT_EQ(remote.get_script(), nullptr);
+	EXPECT_TRUE(remote.rdwr_ok());
+	EXPECT_EQ(keys(remote), before);
+	EXPECT_EQ(remote.get_rotation(), 1);
 }
 
 
@@ -327,4 +352,46 @@ TEST_F(scenario_world_test, missing_scenario_folder_refuses_the_scenario_cleanly
 	EXPECT_FALSE(in.is_error()) << "the stream stays in step";
 	EXPECT_TRUE(log.contains("not a scenario name"));
 	in.close();
+}
+
+
+// The schedule tools ask the script; a refusal with a text is shown where
+// the command was given, and the schedule stays as it was.
+TEST_F(scenario_world_test, schedule_tools_ask_the_script)
+{
+	add_with_map("goal", goal_script);
+	ASSERT_EQ(scenario_t::start(world.get(), "goal"), nullptr);
+	scenario()->get_script()->run_string("refusal <- \"One stop only.\"\n"
+	                                     "function is_schedule_allowed(pl, s) { return s.entries.len() > 1 ? refusal : null }");
+	if (linehandle_t::get_size() == 0) {
+		linehandle_t::init(16);
+	}
+	world.lay_road({ koord(1, 2), koord(1, 3), koord(1, 4), koord(2, 4), koord(3, 4) });
+	spieler_t* const sp = world->get_spieler(0);
+	linehandle_t const line = sp->get_line_management().create_line(1, sp);
+	auto text_of = [&](std::initializer_list<koord> stops) {
+		autofahrplan_t schedule;
+		for (koord const k : stops) {
+			EXPECT_TRUE(schedule.append(world.ground(k.x, k.y)));
+		}
+		cbuffer_t buf;
+		schedule.sprintf_schedule(buf);
+		return "g," + std::to_string(line.get_id()) + "," + buf.get_str();
+	};
+	auto change = [&](std::string const& command) {
+		wkz_change_line_t tool;
+		tool.set_default_param(command.c_str());
+		world->set_werkzeug(&tool, sp);
+	};
+	recording_news_t news;
+	change(text_of({ koord(1, 2), koord(3, 4) }));
+	EXPECT_EQ(line->get_schedule()->get_count(), 0u);
+	EXPECT_EQ(news.shown, std::vector<std::string>{ "One stop only." });
+	change(text_of({ koord(3, 4) }));
+	EXPECT_EQ(line->get_schedule()->get_count(), 1u);
+	scenario()->get_script()->run_string("refusal = \"\"");
+	change(text_of({ koord(1, 2), koord(3, 4) }));
+	EXPECT_EQ(line->get_schedule()->get_count(), 1u);
+	EXPECT_EQ(news.shown.size(), 1u) << "an empty refusal says nothing";
+	sp->get_line_management().destroy_line(line);
 }
