@@ -1,6 +1,7 @@
 # The build folder is the program folder: the program itself, the shipped
 # data/ copied next to it, the generated font (tools/fontconv) and the demo
-# object data (tools/demoset). Nothing is generated into the source tree.
+# object data (tools/demoset) with its scenarios (tools/scenario). Nothing is
+# generated into the source tree.
 set(KOL_PROGRAM_DIR ${CMAKE_BINARY_DIR})
 
 include(${CMAKE_CURRENT_LIST_DIR}/ShippedFiles.cmake)
@@ -20,7 +21,7 @@ add_custom_target(kolvarion_shipped_data ALL DEPENDS ${KOL_SHIPPED_OUTPUTS})
 # Everything the program folder holds; the program and the tests need it.
 add_custom_target(kolvarion_program_folder ALL)
 add_dependencies(kolvarion_program_folder kolvarion_shipped_data)
-foreach(part kolvarion_font kolvarion_demo_set)
+foreach(part kolvarion_font kolvarion_demo_set kolvarion_scenarios)
   if(TARGET ${part})
     add_dependencies(kolvarion_program_folder ${part})
   endif()
