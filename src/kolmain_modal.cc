@@ -6,6 +6,7 @@
 #include "dataobj/translator.h"
 #include "dataobj/umgebung.h"
 #include "gui/gui_frame.h"
+#include "gui/help_frame.h"
 #include "gui/kolwin.h"
 #include "gui/pakselector.h"
 #include "gui/sprachengui.h"
@@ -68,7 +69,7 @@ event_t run_with_world(gui_frame_t* const gui, karte_t* const welt, bool (*stop)
 			keep_below_menu_bar(ev);
 			gui_frame_t* const top = win_top_frame();
 			if (ev.event_class == EVC_KEY && ev.event_code == 256 && top && top->get_hilfe_datei()) {
-				// The help window comes with the help texts.
+				help_frame_t::open_help(top->get_hilfe_datei());
 				continue;
 			}
 			program_log->debug("zeige_banner", "calling check_pos_win");

@@ -8,6 +8,7 @@
 #include "dataobj/umgebung.h"
 #include "dings/zeiger.h"
 #include "gui/gui_frame.h"
+#include "gui/help_frame.h"
 #include "gui/kolwin.h"
 #include "gui/password_frame.h"
 #include "kolevent.h"
@@ -293,9 +294,10 @@ void karte_t::handle_key(event_t const& ev)
 		case 0:
 			return;
 		case 256:
-			// The help window comes with the help texts; until then F1 selects
-			// the help tool as it does without a window.
-			if (werkzeug_t::dialog_tool.get_count() > 0 && werkzeug_t::dialog_tool[0]) {
+			if (gui_frame_t* const top = win_top_frame(); top && top->get_hilfe_datei()) {
+				help_frame_t::open_help(top->get_hilfe_datei());
+			}
+			else if (werkzeug_t::dialog_tool.get_count() > 0 && werkzeug_t::dialog_tool[0]) {
 				set_werkzeug(werkzeug_t::dialog_tool[0], get_active_player());
 			}
 			return;
@@ -320,8 +322,8 @@ void karte_t::handle_key(event_t const& ev)
 			return;
 		}
 	}
-	// The keyboard help ("keys.txt") opens with the help window.
 	program_log->message("karte_t::interactive_event()", "no tool for key %d", (int)code);
+	help_frame_t::open_help("keys.txt");
 }
 
 

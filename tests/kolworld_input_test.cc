@@ -203,9 +203,12 @@ TEST_F(world_input, keys_select_tools_close_windows_and_move_the_view)
 	werkzeug_t::shortcut_tools.append(&tool);
 	world->set_werkzeug(&other, world.player(0));
 
-	// '5' and '0' are shortcut keys too: without a tool nothing changes.
+	// '5' and '0' are shortcut keys too: without a tool the tool stays and
+	// the keyboard help opens.
 	world->interactive_event(key('5'));
 	EXPECT_EQ(world->get_werkzeug(0), &other);
+	EXPECT_NE(win_find_magic(27), nullptr);
+	win_close_magic(27);
 	world->interactive_event(key('k'));
 	EXPECT_EQ(world->get_werkzeug(0), &tool);
 
@@ -219,9 +222,44 @@ TEST_F(world_input, keys_select_tools_close_windows_and_move_the_view)
 	event_t ctrl_backspace = key(8);
 	ctrl_backspace.modifiers = 2;
 	world->interactive_event(ctrl_backspace);
-	EXPECT_EQ(win_count(), 1u);
+	EXPECT_EQ(win_count(), 2u) << "no tool has ctrl-backspace: the keyboard help opens";
+	EXPECT_NE(win_find_magic(27), nullptr);
 	world->interactive_event(key(8));
 	EXPECT_EQ(win_count(), 0u);
+}
+
+
+// F1 shows the top window's help; without one it selects the help tool.
+TEST_F(world_input, f1_opens_the_help_of_the_top_window)
+{
+	struct helped_t : gui_frame_t
+	{
+		helped_t() : gui_frame_t("helped") {}
+		char const* get_hilfe_datei() const override { return "jump_frame.txt"; }
+	};
+	win_open(new helped_t(), WIN_PLAIN, -1);
+	world->interactive_event(key(256));
+	gui_frame_t* const help = win_find_magic(27);
+	ASSERT_NE(help, nullptr);
+	EXPECT_TRUE(win_is_topmost(help));
+	win_close_all(true);
+
+	probe_tool_t help_tool(false, werkzeug_t::DIALOGE_TOOL | 0);
+	werkzeug_t* const saved = werkzeug_t::dialog_tool.empty() ? nullptr : werkzeug_t::dialog_tool[0];
+	if (saved) {
+		werkzeug_t::dialog_tool[0] = &help_tool;
+	}
+	else {
+		werkzeug_t::dialog_tool.append(&help_tool);
+	}
+	world->interactive_event(key(256));
+	EXPECT_EQ(help_tool.inits, 1);
+	if (saved) {
+		werkzeug_t::dialog_tool[0] = saved;
+	}
+	else {
+		werkzeug_t::dialog_tool.clear();
+	}
 }
 
 

@@ -24,6 +24,7 @@
 #include "gui_frame.h"
 #include "halt_detail.h"
 #include "halt_info.h"
+#include "help_frame.h"
 #include "ki_kontroll.h"
 #include "kolwin_state.h"
 #include "message_frame.h"
@@ -326,7 +327,9 @@ void title_bar_event(int const index, event_t* const ev, int const x)
 			}
 			break;
 		case GADGET_HELP:
-			// The help window comes with the help texts.
+			if (left_click) {
+				help_frame_t::open_help(w.frame->get_hilfe_datei());
+			}
 			break;
 		default:
 			if (ev->event_class == EVC_DRAG && ev->event_code == MOUSE_LEFT) {

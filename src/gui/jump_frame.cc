@@ -1,0 +1,44 @@
+#include "jump_frame.h"
+
+#include <cstdio>
+
+#include "../dataobj/koord3d.h"
+#include "../dataobj/translator.h"
+#include "../kolworld.h"
+
+jump_frame_t::jump_frame_t(karte_t* const welt) :
+	gui_frame_t(translator::translate("Jump to")),
+	welt(welt)
+{
+	koord const at = welt->get_world_position();
+	snprintf(buf, sizeof(buf), "%i,%i", at.x, at.y);
+	input.set_text(buf, 62);
+	input.set_pos(koord(GUI_MARGIN_LEFT, 4));
+	input.set_groesse(koord(GUI_BUTTON_WIDTH, GUI_BUTTON_HEIGHT));
+	input.add_listener(this);
+	add_komponente(&input);
+
+	divider.init(koord(GUI_MARGIN_LEFT, 24), GUI_BUTTON_WIDTH);
+	add_komponente(&divider);
+
+	jump_button.init(button_t::BT_ROUNDBOX, "Jump to", koord(GUI_MARGIN_LEFT, 28), koord(GUI_BUTTON_WIDTH, GUI_BUTTON_HEIGHT));
+	jump_button.add_listener(this);
+	add_komponente(&jump_button);
+
+	set_focus(&input);
+	set_fenstergroesse(koord(GUI_BUTTON_WIDTH + GUI_MARGIN_LEFT + GUI_MARGIN_RIGHT, 62));
+}
+
+
+bool jump_frame_t::action_triggered(gui_action_creator_t* const sender, value_t)
+{
+	if (sender != &input && sender != &jump_button) {
+		return true;
+	}
+	koord pos(0, 0);
+	sscanf(buf, "%hd,%hd", &pos.x, &pos.y);
+	if (welt->is_within_limits(pos)) {
+		welt->set_world_position_3d(koord3d(pos, welt->lowest_corner_hgt(pos)));
+	}
+	return true;
+}
