@@ -17,8 +17,14 @@
 #include "gui/gui_frame.h"
 #include "gui/kolwin.h"
 #include "gui/news_sink.h"
+#include "gui/baum_edit_frame.h"
+#include "gui/citybuilding_edit_frame.h"
+#include "gui/curiosity_edit_frame.h"
+#include "gui/factory_edit_frame.h"
 #include "gui/convoi_frame.h"
 #include "gui/halt_list_frame.h"
+#include "gui/help_frame.h"
+#include "gui/jump_frame.h"
 #include "gui/loadsave_frame.h"
 #include "gui/farbengui.h"
 #include "gui/ki_kontroll.h"
@@ -414,6 +420,43 @@ gui_frame_t* wkz_lines_t::make_window(karte_t*, spieler_t* const sp)
 		return nullptr;
 	}
 	return sp ? new schedule_list_gui_t(sp) : nullptr;
+}
+
+
+bool wkz_help_t::init(karte_t*, spieler_t*)
+{
+	help_frame_t::open_help("general.txt");
+	return false;
+}
+
+
+gui_frame_t* wkz_jump_t::make_window(karte_t* const welt, spieler_t*)
+{
+	return new jump_frame_t(welt);
+}
+
+
+gui_frame_t* wkz_factorybuilder_t::make_window(karte_t* const welt, spieler_t* const sp)
+{
+	return sp ? new factory_edit_frame_t(sp, welt) : nullptr;
+}
+
+
+gui_frame_t* wkz_attractionbuilder_t::make_window(karte_t* const welt, spieler_t* const sp)
+{
+	return sp ? new curiosity_edit_frame_t(sp, welt) : nullptr;
+}
+
+
+gui_frame_t* wkz_housebuilder_t::make_window(karte_t* const welt, spieler_t* const sp)
+{
+	return sp ? new citybuilding_edit_frame_t(sp, welt) : nullptr;
+}
+
+
+gui_frame_t* wkz_treebuilder_t::make_window(karte_t* const welt, spieler_t* const sp)
+{
+	return sp ? new baum_edit_frame_t(sp, welt) : nullptr;
 }
 
 

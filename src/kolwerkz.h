@@ -1207,6 +1207,8 @@ class wkz_help_t : public wkz_dialog_t
 public:
 	static constexpr uint16 tool_id = DIALOGE_TOOL | 0;
 	wkz_help_t() : wkz_dialog_t(0, "Help", 27, false) {}
+	// The help window on "general.txt", or raised with it.
+	bool init(karte_t* welt, spieler_t* sp) override;
 };
 
 class wkz_optionen_t : public wkz_dialog_t
@@ -1315,6 +1317,9 @@ class wkz_jump_t : public wkz_dialog_t
 public:
 	static constexpr uint16 tool_id = DIALOGE_TOOL | 11;
 	wkz_jump_t() : wkz_dialog_t(11, "Jump to", 156, false) {}
+
+protected:
+	gui_frame_t* make_window(karte_t* welt, spieler_t*) override;
 };
 
 class wkz_load_t : public wkz_dialog_t
@@ -1393,6 +1398,9 @@ public:
 	wkz_factorybuilder_t() : wkz_dialog_t(20, "factorybuilder", 164, false) {}
 	// An open editor stays as it is.
 	bool init(karte_t* welt, spieler_t* sp) override { return is_selected(welt) ? false : wkz_dialog_t::init(welt, sp); }
+
+protected:
+	gui_frame_t* make_window(karte_t* welt, spieler_t* sp) override;
 };
 
 class wkz_attractionbuilder_t : public wkz_dialog_t
@@ -1402,6 +1410,9 @@ public:
 	wkz_attractionbuilder_t() : wkz_dialog_t(21, "curiosity builder", 165, false) {}
 	// An open editor stays as it is.
 	bool init(karte_t* welt, spieler_t* sp) override { return is_selected(welt) ? false : wkz_dialog_t::init(welt, sp); }
+
+protected:
+	gui_frame_t* make_window(karte_t* welt, spieler_t* sp) override;
 };
 
 class wkz_housebuilder_t : public wkz_dialog_t
@@ -1411,6 +1422,9 @@ public:
 	wkz_housebuilder_t() : wkz_dialog_t(22, "citybuilding builder", 166, false) {}
 	// An open editor stays as it is.
 	bool init(karte_t* welt, spieler_t* sp) override { return is_selected(welt) ? false : wkz_dialog_t::init(welt, sp); }
+
+protected:
+	gui_frame_t* make_window(karte_t* welt, spieler_t* sp) override;
 };
 
 class wkz_treebuilder_t : public wkz_dialog_t
@@ -1421,6 +1435,9 @@ public:
 	// Nothing to plant without tree descriptors.
 	uint16 get_icon(spieler_t const*) const override;
 	bool init(karte_t* welt, spieler_t* sp) override;
+
+protected:
+	gui_frame_t* make_window(karte_t* welt, spieler_t* sp) override;
 };
 
 class wkz_enlarge_map_t : public wkz_dialog_t
