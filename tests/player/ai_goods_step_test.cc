@@ -9,6 +9,7 @@
 #include "bauer/warenbauer.h"
 #include "bauer/wegbauer.h"
 #include "dataobj/loadsave.h"
+#include "dataobj/schedule.h"
 #include "dings/zeiger.h"
 #include "kolconvoi.h"
 #include "kolline.h"
@@ -33,6 +34,8 @@ struct ai_goods_test_t
 	fabrik_t*& ziel;
 	ware_besch_t const*& freight;
 	vehikel_besch_t const*& rail_vehicle;
+	vehikel_besch_t const*& rail_engine;
+	weg_besch_t const*& rail_weg;
 	vehikel_besch_t const*& road_vehicle;
 	vehikel_besch_t const*& ship_vehicle;
 	weg_besch_t const*& road_weg;
@@ -49,7 +52,7 @@ struct ai_goods_test_t
 
 	explicit ai_goods_test_t(ai_goods_t* a) :
 		ai(*a), state(a->state), root(a->root), start(a->start), ziel(a->ziel), freight(a->freight),
-		rail_vehicle(a->rail_vehicle), road_vehicle(a->road_vehicle), ship_vehicle(a->ship_vehicle),
+		rail_vehicle(a->rail_vehicle), rail_engine(a->rail_engine), rail_weg(a->rail_weg), road_vehicle(a->road_vehicle), ship_vehicle(a->ship_vehicle),
 		road_weg(a->road_weg), count_rail(a->count_rail), count_road(a->count_road),
 		next_work_step(a->next_work_step), platz1(a->platz1), size1(a->size1), platz2(a->platz2),
 		size2(a->size2), harbour_pos(a->harbour_pos)
@@ -57,6 +60,8 @@ struct ai_goods_test_t
 	}
 	void plan_link() { ai.do_plan_link(); }
 	void retire_one_convoy() { ai.retire_one_convoy(); }
+	void build_rail_connection() { ai.build_rail_connection(); }
+	sint32 build_station_platform(koord pos, sint32 count) { return ai.build_station_platform(pos, count); }
 	void create_road_transport_vehikel(fabrik_t const* fab, sint32 count) { ai.create_road_transport_vehikel(fab, count); }
 };
 
@@ -560,4 +565,150 @@ TEST(ai_goods_step, a_factory_removed_during_the_plan_leaves_no_reference)
 	w.step_months(2);  // under ASan a use of the freed plant would stop here
 	EXPECT_FALSE(w.marked(p1));
 	EXPECT_EQ(w.convoys_of(ai), 0u);
+}
+
+TEST(ai_goods_rail, a_train_connection_from_station_tracks_to_the_first_train)
+{
+	coal_world_t w;
+	ai_goods_test_t ai = w.planner();
+	ai->set_active(false);  // only what the test asks
+	ai.start = w.mine;
+	ai.ziel = w.plant;
+	ai.freight = w.coal;
+	ai.rail_vehicle = vehikelbauer_t::get_info("CoalWagon");
+	ai.rail_engine = vehikelbauer_t::get_info("SteamLoco");
+	ai.rail_weg = wegbauer_t::weg_search(track_wt, 90, (uint16)w.welt()->get_current_month(), 0);
+	ASSERT_NE(ai.rail_weg, nullptr);
+	ai.count_rail = 5;
+	ai.count_road = 255;
+	ai.platz1 = koord(7, 13);
+	ai.size1 = koord(4, 0);
+	ai.platz2 = koord(28, 13);
+	ai.size2 = koord(4, 0);
+	ai.state = ai_goods_t::NR_BUILD_RAIL;
+	ai.build_rail_connection();
+	ASSERT_EQ(ai.state, ai_goods_t::NR_RAIL_OPENED);
+	for (sint16 x = 7; x <= 31; x++) {
+		EXPECT_NE(w.world->ground(x, 13)->get_weg(track_wt), nullptr) << x;
+	}
+	// The route leaves the far station at its west end: that end becomes its start.
+	EXPECT_EQ(ai.platz1, koord(7, 13));
+	EXPECT_EQ(ai.size1, koord(4, 0));
+	EXPECT_EQ(ai.platz2, koord(31, 13));
+	EXPECT_EQ(ai.size2, koord(-4, 0));
+	// Platforms for 5 wagons of length 8 behind an engine of 8: 3 squares each.
+	for (sint16 x : { 7, 8, 9, 29, 30, 31 }) {
+		EXPECT_TRUE(ai->halt_at(koord(x, 13)).is_bound()) << x;
+	}
+	ASSERT_EQ(w.convoys_of(&ai.ai), 1u);
+	convoihandle_t const train = w.welt()->convoys().back();
+	EXPECT_EQ(train->get_vehikel_anzahl(), 6u) << "the engine and five wagons";
+	EXPECT_EQ(train->get_schedule()->get_count(), 2u);
+	EXPECT_FALSE(train->get_line().is_bound()) << "trains run without a line";
+	ai.state = ai_goods_t::NR_RAIL_OPENED;
+	ai.next_work_step = 0;
+	ai->set_active(true);
+	ai->step();
+	char expected[200];
+	snprintf(expected, sizeof(expected), "%s\nopened a new railway\nbetween Coal Mine\nat (4,10) and\nCoal Power Plant at (34,10).",
+	         ai->get_name());
+	EXPECT_TRUE(w.news_starts_with(expected));
+}
+
+TEST(ai_goods_rail, platform_lengths)
+{
+	coal_world_t w;
+	ai_goods_test_t ai = w.planner();
+	ai->set_active(false);
+	ai.rail_vehicle = vehikelbauer_t::get_info("CoalWagon");
+	ai.rail_engine = vehikelbauer_t::get_info("SteamLoco");
+	weg_besch_t const* const track = wegbauer_t::weg_search(track_wt, 90, (uint16)w.welt()->get_current_month(), 0);
+	auto lay_track = [&](sint16 y, sint16 x0, sint16 x1) {
+		wegbauer_t bauer(w.welt(), &ai.ai);
+		bauer.route_fuer(wegbauer_t::track, track);
+		bauer.calc_straight_route(w.world->ground(x0, y)->get_pos(), w.world->ground(x1, y)->get_pos());
+		bauer.baue();
+	};
+	struct row { sint16 y; sint16 length; bool crossing; sint32 count, fits; };
+	for (row const r : {
+		     row{ 2, 4, false, 5, 5 },  // 3 squares: min(5, (48 - 8) / 8)
+		     row{ 8, 4, true, 5, 0 },   // a road crossing the second square leaves one usable
+	     }) {
+		lay_track(r.y, 20, (sint16)(20 + r.length - 1));
+		if (r.crossing) {
+			w.world->lay_road({ koord(21, (sint16)(r.y - 1)), koord(21, r.y), koord(21, (sint16)(r.y + 1)) });
+		}
+		EXPECT_EQ(ai.build_station_platform(koord(20, r.y), r.count), r.fits) << r.y;
+	}
+}
+
+TEST(ai_goods_rail, a_track_beyond_the_means_is_taken_back_and_road_tried)
+{
+	coal_world_t w;
+	w.welt()->get_settings().starting_money = 1;  // a hundredth: no route is affordable
+	for (sint32 road : { 2, 255 }) {
+		ai_goods_test_t ai = w.planner();
+		ai->set_active(false);
+		ai.start = w.mine;
+		ai.ziel = w.plant;
+		ai.freight = w.coal;
+		ai.rail_vehicle = vehikelbauer_t::get_info("CoalWagon");
+		ai.rail_engine = vehikelbauer_t::get_info("SteamLoco");
+		ai.rail_weg = wegbauer_t::weg_search(track_wt, 90, (uint16)w.welt()->get_current_month(), 0);
+		ai.road_vehicle = vehikelbauer_t::get_info("CoalTruck");
+		ai.road_weg = wegbauer_t::weg_search(road_wt, 60, (uint16)w.welt()->get_current_month(), 0);
+		ai.count_rail = 5;
+		ai.count_road = road;
+		ai.platz1 = koord(7, 13);
+		ai.size1 = koord(4, 0);
+		ai.platz2 = koord(28, 13);
+		ai.size2 = koord(4, 0);
+		ai.state = ai_goods_t::NR_BUILD_RAIL;
+		ai.build_rail_connection();
+		EXPECT_EQ(ai.state, road == 2 ? ai_goods_t::NR_BUILD_ROAD : ai_goods_t::NR_UNDO_LINK) << road;
+		for (sint16 x : { 7, 10, 20, 28, 31 }) {
+			EXPECT_EQ(w.world->ground(x, 13)->get_weg(track_wt), nullptr) << "the station tracks went again, " << x;
+		}
+		if (road == 2) {
+			EXPECT_EQ(ai.size1, koord(0, 0)) << "road stop sites";
+			ai->remove_markers(ai.platz1, ai.size1);
+			ai->remove_markers(ai.platz2, ai.size2);
+		}
+	}
+}
+
+TEST(ai_build, a_simple_road_is_built_only_where_none_short_enough_exists)
+{
+	coal_world_t w;
+	ai_goods_test_t ai = w.planner();
+	ai->set_active(false);
+	weg_besch_t const* const road = wegbauer_t::weg_search(road_wt, 60, (uint16)w.welt()->get_current_month(), 0);
+	std::vector<koord> row;
+	for (sint16 x = 10; x <= 20; x++) {
+		row.push_back(koord(x, 5));
+	}
+	w.world->lay_road(row);
+	sint64 const before = ai->get_konto();
+	EXPECT_TRUE(ai->create_simple_road_transport(koord(10, 5), koord(0, 0), koord(20, 5), koord(0, 0), road));
+	EXPECT_EQ(ai->get_konto(), before) << "the road there is short enough: nothing built";
+
+	EXPECT_FALSE(ai->create_simple_road_transport(koord(10, 8), koord(0, 0), koord(11, 8), koord(0, 0), road))
+		<< "two squares are no route to build";
+	EXPECT_EQ(w.world->ground(10, 8)->get_weg(road_wt), nullptr);
+	EXPECT_FALSE(ai->create_simple_road_transport(koord(10, 8), koord(0, 0), koord(20, 8), koord(0, 0), nullptr));
+
+	EXPECT_TRUE(ai->create_simple_road_transport(koord(10, 9), koord(0, 0), koord(20, 9), koord(0, 0), road));
+	EXPECT_NE(w.world->ground(15, 9)->get_weg(road_wt), nullptr);
+	EXPECT_LT(ai->get_konto(), before) << "built at the player's cost";
+}
+
+TEST(ai_build, no_headquarters_without_money_or_a_site)
+{
+	coal_world_t w;
+	ai_goods_test_t ai = w.planner();
+	ai->set_active(false);
+	EXPECT_FALSE(ai->built_update_headquarter()) << "the price would take the cash below the starting money";
+	ai->book_at(100000000, koord(1, 1), spieler_t::COST_CONSTRUCTION);
+	EXPECT_FALSE(ai->built_update_headquarter()) << "no stop of its own, so no town to build near";
+	EXPECT_EQ(ai->get_headquarter_level(), 0);
 }
