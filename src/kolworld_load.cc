@@ -236,14 +236,16 @@ bool karte_t::read_world(loadsave_t* file)
 	set_locality_factor_of(last_year);
 
 	program_log->message(load_who, "init player");
-	if (version < 101000) {
-		// Old games fill slots 0 to 7 with computer players, which come
-		// with the computer players.
-		file->set_error(load_who, "savegames before 0.101.0 hold computer players that cannot be read yet");
-		return false;
-	}
-	for (uint8 i = 0; i < MAX_PLAYER_COUNT; i++) {
-		uint8 const type = settings.get_player_type(i);
+	// Old games hold a record for each of slots 0 to 7: an empty slot gets
+	// a computer player, the passenger player in slot 3.
+	bool const old_slots = version < 101000;
+	uint8 const slots = old_slots ? 8 : MAX_PLAYER_COUNT;
+	for (uint8 i = 0; i < slots; i++) {
+		uint8 type = settings.get_player_type(i);
+		if (type == 0 && old_slots) {
+			type = i == 3 ? 3 : 2;
+			settings.set_player_type(i, type);
+		}
 		if (type == 0) {
 			continue;
 		}

@@ -213,10 +213,9 @@ void karte_t::speichern(loadsave_t* file, bool silent)
 		}
 	}
 	else {
-		// The reader of these versions fills slots 0 to 7 with computer
-		// players, which come with the computer players: until then such a
-		// savegame could not be loaded again, so none is written.
-		file->set_error(save_who, "savegames before 0.101.0 hold computer players that cannot be written yet");
+		// Slots 0 to 7, each with a record: at these versions every kind
+		// of player writes only the player's own record, so an empty slot
+		// writes that of a new player.
 		for (uint8 i = 0; i < 8; i++) {
 			if (spieler[i]) {
 				spieler[i]->rdwr(file);

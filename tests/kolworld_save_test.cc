@@ -463,15 +463,14 @@ TEST(WorldSave, OldVersionsRoundTrip)
 		EXPECT_TRUE(second == third) << "the re-saved world differs";
 	}
 
-	// Older versions would be read back with computer players in slots 0 to
-	// 7: the save is refused and an earlier file stays.
+	// Older versions hold a record for each of slots 0 to 7; read back,
+	// the empty slots get computer players, and slot 3's passenger player
+	// cannot read itself yet.
 	way_world_t w;
 	furnish(w);
 	std::string const path = temp_path("v0.100.0.sve");
-	ASSERT_TRUE(w->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
-	std::string const before = read_file(path);
-	EXPECT_FALSE(w->speichern(path.c_str(), loadsave_t::binary, "0.100.0", true));
-	EXPECT_EQ(read_file(path), before);
+	ASSERT_TRUE(w->speichern(path.c_str(), loadsave_t::binary, "0.100.0", true));
+	EXPECT_FALSE(w->laden(path.c_str()));
 }
 
 
