@@ -206,8 +206,7 @@ void new_line(karte_t* welt, depot_t* dep, char const* text, bool local)
 	linehandle_t const line = owner->get_line_management().create_line(dep->get_line_type(), owner);
 	// Created even when the text does not parse; the window shows it empty.
 	line->get_schedule()->sscanf_schedule(welt, text);
-	// Opening the line editor for the new line and telling the owner's line
-	// list join with the line windows.
+	// Opening the line schedule editor for the new line joins with that editor.
 	if (depot_frame_t* const win = dep->get_window()) {
 		if (local) {
 			win->set_selected_line(line);

@@ -12,8 +12,10 @@
 #include "dings/gebaeude.h"
 #include "dings/label.h"
 #include "kolconvoi.h"
+#include "koldepot.h"
 #include "kolline.h"
 #include "kolmesg.h"
+#include "gui/depot_frame.h"
 #include "gui/kolwin.h"
 #include "gui/schedule_list.h"
 #include "kollinemgmt.h"
@@ -58,12 +60,24 @@ bool may_rename(spieler_t const* owner, spieler_t const* sp) { return spieler_t:
 
 void could_not(char const* param) { program_log->warning(who, "could not perform (%s)", param); }
 
+// The convoy selector of the depot window where the convoy stands shows its new name.
+void refresh_depot_window_of(convoihandle_t cnv)
+{
+	karte_t* const welt = cnv->get_besitzer() ? cnv->get_besitzer()->get_welt() : nullptr;
+	grund_t* const gr = welt && cnv->in_depot() ? welt->lookup(cnv->get_home_depot()) : nullptr;
+	depot_t* const dep = gr ? dynamic_cast<depot_t*>(gr->get_depot()) : nullptr;
+	if (depot_frame_t* const win = dep ? dep->get_window() : nullptr) {
+		win->update_data();
+	}
+}
+
 void rename_convoy(uint16 id, char const* name, spieler_t* sp)
 {
 	convoihandle_t cnv;
 	cnv.set_id(id);
 	if (cnv.is_bound() && may_rename(cnv->get_besitzer(), sp)) {
 		cnv->set_name(name, false);
+		refresh_depot_window_of(cnv);
 	}
 }
 

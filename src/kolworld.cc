@@ -8,6 +8,7 @@
 #include "kolcity.h"
 #include "kolfab.h"
 #include "kolhalt.h"
+#include "koldepot.h"
 #include "kolintr.h"
 #include "kolmesg.h"
 #include "boden/grund.h"
@@ -295,6 +296,8 @@ bool karte_t::insert_factory(fabrik_t* fab)
 	kol_assert(fab != NULL);
 	fab_list.insert(fab);
 	used_goods_cache.clear();
+	// The depot windows' goods filters follow the goods in use.
+	depot_t::rebuild_all_window_lists();
 	return true;
 }
 
@@ -346,7 +349,6 @@ vector_tpl<ware_besch_t const*> const& karte_t::get_used_goods_list()
 	if (!used_goods_cache.empty()) {
 		return used_goods_cache;
 	}
-	// The depots' vehicle lists follow the goods in use here with the depots.
 	vector_tpl<ware_besch_t const*> goods;
 	for (fabrik_t const* const fab : fab_list) {
 		goods.clear();

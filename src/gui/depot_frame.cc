@@ -199,6 +199,15 @@ koord3d depot_frame_t::get_weltpos(bool)
 }
 
 
+// Whether the view stands at the depot (the gadget shows pressed).
+bool depot_frame_t::is_weltpos()
+{
+	karte_t* const welt = get_welt();
+	return welt && welt->get_x_off() == 0 && welt->get_y_off() == 0
+	       && welt->get_world_position() == welt->calc_world_position(depot->get_pos());
+}
+
+
 void depot_frame_t::set_fenstergroesse(koord const size)
 {
 	koord const s = layout(size);

@@ -53,6 +53,7 @@ public:
 	bool has_min_sizer() const override { return true; }
 	bool has_next() const override { return true; }
 	koord3d get_weltpos(bool) override;
+	bool is_weltpos() override;
 	bool infowin_event(event_t const* ev) override;
 	void zeichnen(koord pos, koord size) override;
 	bool action_triggered(gui_action_creator_t* sender, value_t value) override;

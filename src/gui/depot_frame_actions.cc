@@ -11,6 +11,7 @@
 #include "../koldepot.h"
 #include "../kolevent.h"
 #include "../kolline.h"
+#include "../kollinemgmt.h"
 #include "../kolworld.h"
 #include "../platform/kolsys.h"
 #include "../player/spieler.h"
@@ -231,10 +232,13 @@ bool depot_frame_t::action_triggered(gui_action_creator_t* const sender, value_t
 		return true;
 	}
 	else if (sender == &line_button) {
-		// The owner's line window opens at the convoy's line here once the
-		// line management window exists.
-		if (karte_t* const welt = get_welt()) {
-			welt->set_dirty();
+		convoihandle_t const cnv = selected_convoy();
+		spieler_t* const owner = depot->get_besitzer();
+		if (cnv.is_bound() && owner) {
+			owner->get_line_management().show_line_in_window(owner, cnv->get_line());
+			if (karte_t* const welt = get_welt()) {
+				welt->set_dirty();
+			}
 		}
 	}
 	else if (sender == &bt_sell) {

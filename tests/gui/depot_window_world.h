@@ -24,8 +24,8 @@
  * behind the Steamer, so never first), "Banker" (300 kW, only a Hopper
  * behind it, so never last), "Hopper" (10 units of coal, 20 t), "Old"
  * (retired in month 2), "Future" (introduced in year 5000), "Sparky" (electric),
- * "Kite" (100 kW, half a tonne) and the permanently coupled "Head" ->
- * "Middle" -> "Tail".
+ * "Kite" (100 kW, half a tonne), the electric tram "Trolley", and the
+ * permanently coupled "Head" -> "Middle" -> "Tail".
  */
 struct depot_window_world_t : convoy_vehicle_world_t
 {
@@ -76,6 +76,10 @@ struct depot_window_world_t : convoy_vehicle_world_t
 		pak_vehicle_t kite = track_vehicle(11);
 		kite.leistung = 100;
 		kite.gewicht = 500;
+		pak_vehicle_t trolley = track_vehicle(12);
+		trolley.wt = tram_wt;
+		trolley.leistung = 200;
+		trolley.engine_type = 2;
 		pak_vehicle_t head = track_vehicle(8);
 		head.leistung = 500;
 		head.trailers = { "Middle" };
@@ -87,7 +91,8 @@ struct depot_window_world_t : convoy_vehicle_world_t
 		return { vehicle_node("Steamer", steamer), vehicle_node("Tender", tender), vehicle_node("Banker", banker),
 		         vehicle_node("Hopper", hopper),   vehicle_node("Old", old),       vehicle_node("Future", future),
 		         vehicle_node("Sparky", sparky),   vehicle_node("Head", head),     vehicle_node("Middle", middle),
-		         vehicle_node("Tail", tail),       vehicle_node("Kite", kite) };
+		         vehicle_node("Tail", tail),       vehicle_node("Kite", kite),
+		         vehicle_node("Trolley", trolley) };
 	}
 
 	depot_window_world_t() : convoy_vehicle_world_t(16, extra())
@@ -113,10 +118,10 @@ struct depot_window_world_t : convoy_vehicle_world_t
 
 	static vehikel_besch_t const* type(char const* name) { return vehikelbauer_t::get_info(name); }
 
-	bahndepot_t* depot(koord at, spieler_t* sp = nullptr)
+	template<class D = bahndepot_t> D* depot(koord at, spieler_t* sp = nullptr)
 	{
 		grund_t* const gr = ground(at.x, at.y);
-		bahndepot_t* const dep = new bahndepot_t(world.get(), gr->get_pos(), sp ? sp : player(), nullptr);
+		D* const dep = new D(world.get(), gr->get_pos(), sp ? sp : player(), nullptr);
 		gr->obj_add(dep);
 		depots.push_back(dep);
 		return dep;

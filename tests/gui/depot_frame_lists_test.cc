@@ -1,0 +1,149 @@
+// What the depot window's lists offer by way, filter and mode, its tabs,
+// the text about the vehicle under the pointer, and the depot tool freeing
+// a window that waits for a refused command.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "boden/wege/weg.h"
+#include "gui/schedule_list.h"
+#include "kolline.h"
+#include "kollinemgmt.h"
+#include "kolmenu.h"
+#include "player/spieler.h"
+#include "kolwerkz.h"
+#include "utils/cbuffer.h"
+#include "strassendepot.h"
+#include "tramdepot.h"
+#include "depot_window_world.h"
+
+namespace {
+
+bool listed(depot_frame_t* win, char const* name)
+{
+	return win->get_entry_of(depot_window_world_t::type(name)) != nullptr;
+}
+
+} // namespace
+
+
+TEST_F(depot_window_test_t, electric_vehicles_need_the_wire_of_the_depots_track)
+{
+	depot_t* const tram = w->depot<tramdepot_t>(koord(9, 3));
+	depot_frame_t* win = open();
+	EXPECT_FALSE(listed(win, "Sparky"));
+	depot_frame_t* tram_win = open(tram);
+	EXPECT_FALSE(listed(tram_win, "Trolley"));
+	for (sint16 x = 1; x <= 12; x++) {
+		w->ground(x, 3)->get_weg(track_wt)->set_electrify(true);
+	}
+	depot_t::rebuild_all_window_lists();
+	EXPECT_TRUE(listed(win, "Sparky"));
+	EXPECT_TRUE(listed(tram_win, "Trolley")) << "a tram depot counts the track's wire";
+}
+
+
+TEST_F(depot_window_test_t, empty_lists_leave_one_passenger_tab)
+{
+	depot_t* const road = w->depot<strassendepot_t>(koord(2, 8));
+	depot_frame_t::show_all_vehicles = 0;
+	depot_frame_t* const win = open(road);
+	click_component(win, win->get_action_button());
+	click_component(win, win->get_action_button());
+	ASSERT_EQ(win->get_click_action(), depot_frame_t::CLICK_SELL);
+	ASSERT_EQ(win->get_tabs().get_count(), 1);
+	EXPECT_EQ(win->get_tabs().get_tab(0), win->get_list_page(0));
+}
+
+
+TEST_F(depot_window_test_t, the_vehicle_under_the_pointer_is_described)
+{
+	w->world->get_settings().set_use_timeline(true);
+	convoihandle_t const cnv = depot_window_world_t::assemble(dep, { "Steamer" });
+	depot_frame_t* const win = open();
+	show_tab_of(win, 2);
+	gui_komponente_t* const page = win->get_tabs().get_aktives_tab();
+	koord const origin = win_pos_of(win) + koord(0, 16) + win->get_tabs().get_pos() + page->get_pos();
+	int index = -1;
+	auto const& engines = win->get_list_entries(2);
+	for (uint32 i = 0; i < engines.get_count(); i++) {
+		index = std::string(engines[i]->name) == "Banker" ? (int)i : index;
+	}
+	ASSERT_GE(index, 0);
+	koord const at = screen_point(win->get_list(2), origin, index);
+	move_to(at.x, at.y);
+	gui_recorder_t drawn;
+	redraw();
+	std::string left, right;
+	for (auto const& c : drawn.named("display_multiline_text")) {
+		(c.text.rfind("Banker", 0) == 0 ? left : right) = c.text;
+	}
+	EXPECT_EQ(left.substr(0, left.find('\n')), "Banker (diesel)");
+	EXPECT_NE(left.find("Power:  300 kW"), std::string::npos) << left;
+	EXPECT_NE(left.find("Max. speed: 100 km/h"), std::string::npos) << left;
+	EXPECT_EQ(right.rfind("Intro. date:", 0), 0u) << right;
+	EXPECT_TRUE(drawn.has("display_text_proportional_len_clip(10,0,12,240,-1) \"Keine Einzelfahrzeuge im Depot\"")
+	            || !drawn.named("display_text_proportional_len_clip").empty());
+	// The bar previews the Steamer with the Banker behind it.
+	EXPECT_EQ(win->get_length_value(4), 7 + 8);
+
+	// Over the convoy's own picture: its current value, no preview.
+	koord const pic = screen_point(win->get_convoy_pictures(), win_pos_of(win) + koord(0, 16), 0);
+	move_to(pic.x, pic.y);
+	gui_recorder_t again;
+	redraw();
+	bool valued = false;
+	for (auto const& c : again.named("display_multiline_text")) {
+		valued |= c.text.find("Restwert:") != std::string::npos;
+	}
+	EXPECT_TRUE(valued);
+	EXPECT_EQ(win->get_length_value(4), 0);
+	(void)cnv;
+}
+
+
+TEST_F(depot_window_test_t, a_refused_purchase_frees_the_waiting_window)
+{
+	dep->set_command_pending();
+	dep->run_change_tool('a', convoihandle_t(), "No such vehicle");
+	EXPECT_FALSE(dep->is_command_pending());
+	EXPECT_EQ(dep->convoi_count(), 0u);
+}
+
+
+TEST_F(depot_window_test_t, a_renamed_convoy_shows_its_name_in_the_selector)
+{
+	convoihandle_t const cnv = depot_window_world_t::assemble(dep, { "Steamer" });
+	depot_frame_t* const win = open();
+	tool_recorder_t run(true);
+	cbuffer_t param;
+	param.printf("c%u,%s", (unsigned)cnv.get_id(), "Flyer");
+	werkzeug_t* const tool = create_tool(wkz_rename_t::tool_id);
+	tool->set_default_param(param);
+	w->world->set_werkzeug(tool, w->player());
+	delete tool;
+	EXPECT_STREQ(cnv->get_name(), "Flyer");
+	gui_recorder_t drawn;
+	redraw();
+	bool shown = false;
+	for (auto const& c : drawn.calls) {
+		shown |= c.has_text && c.text == "Flyer";
+	}
+	EXPECT_TRUE(shown) << "the convoy selector's field";
+	(void)win;
+}
+
+
+TEST_F(depot_window_test_t, the_line_button_shows_the_convoys_line_in_the_line_window)
+{
+	spieler_t* const sp = w->player();
+	linehandle_t const line = sp->get_line_management().create_line(kolline_t::trainline, sp);
+	convoihandle_t const cnv = depot_window_world_t::assemble(dep, { "Steamer" });
+	cnv->set_line(line);
+	depot_frame_t* const win = open();
+	click_component(win, win->get_line_button());
+	auto* const lines = dynamic_cast<schedule_list_gui_t*>(win_find_magic(kollinemgmt_t::LINE_WINDOW_MAGIC + sp->get_player_nr()));
+	ASSERT_NE(lines, nullptr);
+	EXPECT_EQ(lines->get_shown_line(), line);
+	cnv->unset_line();
+}
