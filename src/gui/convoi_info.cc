@@ -523,7 +523,8 @@ bool convoi_info_t::action_triggered(gui_action_creator_t* const sender, value_t
 		return true;
 	}
 	if (sender == &line_button) {
-		// Showing the line in the owner's line management window joins with that window.
+		spieler_t* const owner = cnv->get_besitzer();
+		owner->get_line_management().show_line_in_window(owner, cnv->get_line());
 		w->set_dirty();
 	}
 	if (sender == &name_input) {

@@ -14,6 +14,8 @@
 #include "dataobj/umgebung.h"
 #include "gui/convoi_detail.h"
 #include "gui/convoi_info.h"
+#include "gui/depot_frame.h"
+#include "gui/schedule_list.h"
 #include "gui/kolwin.h"
 #include "gui_test_kit.h"
 #include "kolconvoi.h"
@@ -130,9 +132,18 @@ TEST_F(convoy_windows, a_vehicle_opens_its_convoys_window_once)
 	EXPECT_STREQ(win->get_name(), running->get_name());
 	running->front()->zeige_info();
 	EXPECT_EQ(win_count(), 1u);
-	// The player's own convoy in its home depot shows the depot instead.
-	parked->open_info_window();
-	EXPECT_EQ(info_of(parked), nullptr);
+	// The player's own convoy in its home depot shows the depot instead, with the convoy chosen.
+	w->depot->add_convoi(false);
+	convoihandle_t const standing = w->depot->add_convoi(false);
+	standing->open_info_window();
+	EXPECT_EQ(info_of(standing), nullptr);
+	depot_frame_t* const depot = w->depot->get_window();
+	ASSERT_NE(depot, nullptr);
+	EXPECT_EQ(depot->get_icnv(), 1);
+	win_close(depot);
+	while (w->depot->convoi_count() > 0) {
+		w->depot->break_up_convoi(w->depot->get_convoi(0), true);
+	}
 	// Another company's convoy in the depot shows its information window.
 	others->open_info_window();
 	EXPECT_NE(info_of(others), nullptr);
@@ -524,4 +535,16 @@ TEST_F(convoy_windows, a_rename_runs_for_the_player_at_the_controls)
 	ASSERT_EQ(rec.commands.size(), 1u);
 	EXPECT_EQ(rec.commands[0].player, 2);
 	welt()->change_active_player(0, true);
+}
+
+
+TEST_F(convoy_windows, the_line_button_shows_the_line_in_the_owners_line_window)
+{
+	convoi_info_t* const win = open_info(running);
+	redraw();
+	ASSERT_TRUE(win->is_line_button_shown());
+	click_on(win->get_line_button());
+	auto* const lines = dynamic_cast<schedule_list_gui_t*>(win_find_magic(108 + w->sp->get_player_nr()));
+	ASSERT_NE(lines, nullptr);
+	EXPECT_EQ(lines->get_shown_line(), running->get_line());
 }
