@@ -19,6 +19,7 @@
 #include "gui/halt_list_filter_frame.h"
 #include "gui/halt_list_frame.h"
 #include "gui/kolwin.h"
+#include "gui/schedule_list.h"
 #include "gui_test_kit.h"
 #include "../stop_world_fixture.h"
 #include "kolconvoi.h"
@@ -859,4 +860,20 @@ TEST_F(halt_list, a_goods_box_toggles_on_any_left_release_that_reaches_it)
 	release(at.x, at.y);
 	EXPECT_TRUE(halt_list_frame_t::get_ware_filter_an(goods_fixture_t::good("Coal")));
 	EXPECT_FALSE(halt_list_frame_t::get_ware_filter_an(warenbauer_t::passenger_goods));
+}
+
+
+TEST_F(halt_windows, a_line_button_opens_the_line_management_window_on_its_line)
+{
+	halt_detail_t* const details = new halt_detail_t(w->a);
+	win_open_at(0, 0, details, WIN_PLAIN, haltestelle_t::magic_halt_detail + w->a.get_id());
+	welt()->change_active_player(0, true);
+	redraw();
+	ASSERT_EQ(details->get_line_buttons().get_count(), 1u);
+	button_t* const button = details->get_line_buttons().front();
+	koord const target = button->get_targetpos();
+	details->action_triggered(button, value_t(&target));
+	auto* const lines = dynamic_cast<schedule_list_gui_t*>(win_find_magic(schedule_list_gui_t::MAGIC + 0));
+	ASSERT_NE(lines, nullptr);
+	EXPECT_EQ(lines->get_shown_line(), w->line);
 }
