@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../besch/pak_test_support.h"
 #include "dataobj/loadsave.h"
@@ -20,6 +21,7 @@
 #include "kolmenu.h"
 #include "kolwerkz.h"
 #include "kolworld.h"
+#include "vehicle/vehikel_basis.h"
 
 namespace {
 
@@ -515,6 +517,61 @@ TEST_F(settings_window, the_climates_page_follows_the_highest_border_at_once)
 	EXPECT_EQ(settings.climate_borders[7], 6);
 	EXPECT_EQ(settings.get_winter_snowline(), 6);
 	win_close(frame);
+}
+
+} // namespace
+
+
+namespace {
+
+TEST_F(settings_window, terrain_rows_redraw_the_new_world_preview_and_borders_do_not)
+{
+	settings.grundwasser = -10;
+	welt_gui_t* const dialog = open_new_world_dialog();
+	settings_frame_t* const frame = open_window(&settings);
+	settings_climates_stats_t& page = frame->get_climates();
+	auto preview_row = [&] {
+		std::vector<uint8> row;
+		for (sint16 x = 0; x < 64; x++) {
+			row.push_back(dialog->get_preview_pixel(x, 32));
+		}
+		return row;
+	};
+	std::vector<uint8> const dry = preview_row();
+	gui_numberinput_t* const rocky = number_row(page, "rocky");
+	rocky->set_number(rocky->get_number() - 1);
+	page.action_triggered(rocky, value_t(0L));
+	EXPECT_EQ(preview_row(), dry);
+	gui_numberinput_t* const water = number_row(page, "Water level");
+	water->set_number(0);
+	page.action_triggered(water, value_t(0L));
+	EXPECT_EQ(settings.get_grundwasser(), 0);
+	EXPECT_NE(preview_row(), dry);
+	win_close(frame);
+	win_close(dialog);
+}
+
+
+TEST_F(settings_window, the_driving_side_moves_the_vehicles_offsets_when_it_is_written)
+{
+	settings.drive_left = false;
+	vehikel_basis_t::set_overtaking_offsets(false);
+	sint16 const right = vehikel_basis_t::get_overtaking_offset(0).x;
+	settings_frame_t* frame = open_window(&settings);
+	win_close(frame);
+	EXPECT_EQ(vehikel_basis_t::get_overtaking_offset(0).x, right);
+
+	// A click on the check box of the first tab, through the window.
+	frame = open_window(&settings);
+	button_t* const drive_left = check_row(frame->get_general(), "drive_left");
+	koord const at = drive_left->get_pos() + frame->get_tab_panel().get_pos()
+	                 + koord(4, GUI_TITLEBAR_HEIGHT + frame->get_tab_panel().get_header_size().y + 4);
+	EXPECT_TRUE(click(at.x, at.y));
+	EXPECT_TRUE(drive_left->pressed);
+	win_close(frame);
+	EXPECT_TRUE(settings.is_drive_left());
+	EXPECT_EQ(vehikel_basis_t::get_overtaking_offset(0).x, -right);
+	vehikel_basis_t::set_overtaking_offsets(false);
 }
 
 } // namespace
