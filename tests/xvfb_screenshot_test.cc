@@ -40,6 +40,8 @@
 #include "gui/map_frame.h"
 #include "gui/reliefkarte.h"
 #include "gui/welt_gui.h"
+#include "gui/color_gui.h"
+#include "dataobj/umgebung.h"
 #include "gui/werkzeug_waehler.h"
 #include "gui/kolwin.h"
 #include "dataobj/settings.h"
@@ -931,6 +933,40 @@ TEST_F(xvfb_window, the_depot_window_shows_the_demo_sets_vehicles)
 	}
 	win_attach_world(nullptr);
 	convoihandle_t::init(0);
+}
+
+// The display settings window in a real window: the sample of the station
+// name style in the active player's colour beside its arrow.
+TEST_F(xvfb_window, the_display_window_shows_the_station_name_sample_in_the_players_colour)
+{
+	tiny_world_t w(8, 8);  // picks the headless back end: it comes before the window
+	ASSERT_TRUE(open_sdl());
+	kolgraph_init(704, 560, false);
+	testing::internal::CaptureStderr();
+	ASSERT_TRUE(display_load_font(KOL_SHIPPED_FONT));
+	testing::internal::GetCapturedStderr();
+	win_attach_world(w.get());
+	sint32 const names = umgebung_t::show_names;
+	umgebung_t::show_names = 1;  // names in style 0
+	color_gui_t* const win = new color_gui_t(w.get());
+	int const wx = 10, wy = 20;
+	ASSERT_GE(win_open_at(wx, wy, win, 1, color_gui_t::MAGIC), 0);
+	spieler_t const* const active = w->get_active_player();
+	uint8 const c = active ? (uint8)(active->get_player_color1() + 4) : 155;
+	display_fillbox_wh(0, 0, 704, 560, 0xD7, true);
+	win_draw_all();
+	display_fillbox_wh(600, 500, 8, 8, c, true);
+	dr_flush();
+	koord const arrow = win->get_button(color_gui_t::NAME_STYLE).get_pos();
+	int const x = wx + arrow.x + 16, y = wy + 16 + arrow.y + font_line_height / 2;
+	uint32_t const player = shown_at(604, 504);
+	ASSERT_NE(player, 0xFFFFFFFFu);
+	EXPECT_EQ(shown_at_cached(x, y), player) << "inside the box, left of the text";
+	EXPECT_EQ(shown_at_cached(x, y - font_line_height / 2), player) << "the box's upper part";
+	EXPECT_NE(shown_at_cached(x, y + font_line_height), player) << "below the box";
+	win_close_all(true);
+	win_attach_world(nullptr);
+	umgebung_t::show_names = names;
 }
 
 } // namespace
