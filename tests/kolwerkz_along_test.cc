@@ -16,6 +16,8 @@
 #include <memory>
 #include "dings/signal.h"
 #include "dings/zeiger.h"
+#include "dataobj/scenario.h"
+#include "dataobj/scenario_forbidden.h"
 #include "tool_world_fixture.h"
 
 namespace {
@@ -364,5 +366,32 @@ TEST(transformer, underground_under_its_factory)
 		}
 		// The drain refers to the factory: it goes with the map first.
 		w->destroy_map();
+	}
+}
+
+
+// A scripted scenario's box keeps its ways from the remover: a click there
+// says why, and no route of the remover passes through it.
+TEST(way_remover, a_scenarios_box_keeps_its_ways)
+{
+	tool_world_t w;
+	spieler_t* const sp = w.player();
+	w.row(w.road, 3, 9, 5);
+	scenario_t* const sc = new scenario_t(w.world.get());
+	sc->set_script(scenario_t::SCENARIO_SCRIPTED, nullptr);
+	w.world->set_scenario(sc);
+	using rule_t = scenario_t::forbidden_t;
+	rule_t* const box = new rule_t(15, wkz_wayremover_t::tool_id, -1, koord(6, 5), koord(6, 5), -128, 127);
+	box->error = "This road stays.";
+	sc->apply_forbid_rule(box, true);
+	wkz_wayremover_t tool;
+	tool.set_default_param("1");
+	tool_runner_t const run(tool, w.world.get(), sp);
+	ASSERT_TRUE(run.select());
+	EXPECT_STREQ(run.click(w.at(6, 5)), "This road stays.");
+	run.click(w.at(3, 5));
+	EXPECT_NE(run.click(w.at(9, 5)), nullptr);
+	for (sint16 x = 3; x <= 9; x++) {
+		EXPECT_TRUE(w.ground(x, 5)->hat_weg(road_wt)) << x;
 	}
 }

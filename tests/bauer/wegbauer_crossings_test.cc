@@ -5,6 +5,8 @@
 #include "boden/brueckenboden.h"
 #include "boden/tunnelboden.h"
 #include "dataobj/hang.h"
+#include "dataobj/scenario.h"
+#include "dataobj/scenario_forbidden.h"
 #include "dataobj/umgebung.h"
 #include "dings/bruecke.h"
 #include "dings/crossing.h"
@@ -765,3 +767,35 @@ TEST(wegbauer_tunnels, portals_join_the_road_outside_and_drop_its_footpath)
 	EXPECT_FALSE(w.ground(5, 3)->ist_tunnel()) << "nothing changes on a refusal";
 }
 
+
+
+// A scripted scenario's box stops the end searches of bridges and tunnels
+// with its text.
+TEST(wegbauer_bridges, a_scenarios_box_stops_the_end_searches)
+{
+	wegbauer_world_t w;
+	river_across(w, 6);
+	w.build(5, 4, w.road, ribi_t::west, w.player());
+	w.raise(10, 0, 13, 15);  // a hill with portals at x 10 and 13
+	w.raise(11, 0, 12, 15);
+	scenario_t* const sc = new scenario_t(w.world.get());
+	sc->set_script(scenario_t::SCENARIO_SCRIPTED, nullptr);
+	w.world->set_scenario(sc);
+	using rule_t = scenario_t::forbidden_t;
+	rule_t* const no_bridge = new rule_t(15, 0x100F, road_wt, koord(6, 0), koord(6, 15), -128, 127);
+	no_bridge->error = "No bridge over the river.";
+	sc->apply_forbid_rule(no_bridge, true);
+	rule_t* const no_tunnel = new rule_t(15, 0x1010, -1, koord(12, 0), koord(12, 15), -128, 127);
+	no_tunnel->error = "The hill stays whole.";
+	sc->apply_forbid_rule(no_tunnel, true);
+	char const* msg = nullptr;
+	koord3d const end = brueckenbauer_t::finde_ende(w.world.get(), w.player(), w.at(5, 4), koord(1, 0), w.bridge, msg, true, 1);
+	EXPECT_EQ(end, koord3d::invalid);
+	EXPECT_STREQ(msg, "No bridge over the river.");
+	char const* tunnel_msg = nullptr;
+	grund_t const* const portal = w.ground(10, 5);
+	ASSERT_EQ(portal->get_hoehe(), 1);
+	koord3d const far = tunnelbauer_t::finde_ende(w.world.get(), w.player(), portal->get_pos(), koord(1, 0), road_wt, &tunnel_msg);
+	EXPECT_EQ(far, koord3d::invalid);
+	EXPECT_STREQ(tunnel_msg, "The hill stays whole.");
+}

@@ -279,3 +279,27 @@ TEST(ScenarioTexts, ClientsAskAndLearn)
 	socket_list_t::get_client(0).socket = INVALID_SOCKET;
 	dynamic_string::clear_cache();
 }
+
+
+// The server's goal check tells the clients who won and lost; its own copy
+// has decided already and gets no command.
+TEST(ScenarioTexts, TheServerTellsTheClientsWhoWon)
+{
+	server_with_clients_t s;
+	size_t const p = s.connect(socket_info_t::playing, 0x0A000001, "p");
+	scenario_t* const sc = new scenario_t(s.w.get());
+	script_vm_t* const vm = new script_vm_t();
+	ASSERT_EQ(vm->run_string("function is_scenario_completed(pl) { return pl == 0 ? 100 : 20 }"), nullptr);
+	sc->set_script(scenario_t::SCENARIO_SCRIPTED, vm);
+	s.w->set_scenario(sc);
+	sc->step();
+	EXPECT_EQ(sc->get_won_players(), 1u);
+	EXPECT_EQ(sc->get_lost_players(), 0xFFFEu);
+	auto const told = s.answer_as<nwc_scenario_t>(p);
+	ASSERT_NE(told, nullptr);
+	EXPECT_EQ(told->request, nwc_scenario_t::UPDATE_WON_LOST);
+	EXPECT_EQ(told->won_mask, 1u);
+	EXPECT_EQ(network_take_received_command(), nullptr) << "not to itself";
+	sc->step();
+	EXPECT_EQ(s.answer_as<nwc_scenario_t>(p), nullptr) << "decided players are not asked again";
+}
