@@ -11,6 +11,7 @@
 #include "dataobj/translator.h"
 #include "gui/convoi_detail.h"
 #include "gui/convoi_info.h"
+#include "gui/fahrplan_gui.h"
 #include "gui/kolwin.h"
 #include "boden/wege/schiene.h"
 #include "koldepot.h"
@@ -894,6 +895,17 @@ void convoi_t::open_schedule_window(bool const show)
 	}
 	if (fpl != nullptr) {
 		fpl->eingabe_beginnen();
+	}
+	if (show && fpl != nullptr && besitzer != nullptr) {
+		sint32 const magic = win_magic_of(fpl);
+		if (gui_frame_t* const open = win_find_magic(magic)) {
+			win_raise(open, false);
+			return;
+		}
+		fahrplan_gui_t* const editor = new fahrplan_gui_t(fpl, besitzer, self);
+		if (win_open(editor, WIN_PLAIN, magic) < 0) {
+			delete editor;
+		}
 	}
 }
 

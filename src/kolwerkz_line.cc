@@ -10,7 +10,9 @@
 
 #include "dataobj/schedule.h"
 #include "dataobj/umgebung.h"
+#include "gui/fahrplan_gui.h"
 #include "gui/kolwin.h"
+#include "gui/line_management_gui.h"
 #include "gui/schedule_list.h"
 #include "kolconvoi.h"
 #include "kolline.h"
@@ -38,7 +40,23 @@ char const* past_comma(char const* p)
 	return *p ? p + 1 : p;
 }
 
-void create_line(karte_t* welt, spieler_t* sp, char const* arg, bool const local)
+// The schedule editor of a convoy, when one is open.
+fahrplan_gui_t* schedule_editor_of(long const convoy_id)
+{
+	if (convoy_id <= 0 || convoy_id > 0xFFFF) {
+		return nullptr;
+	}
+	convoihandle_t cnv;
+	cnv.set_id((uint16)convoy_id);
+	if (!cnv.is_bound() || cnv->get_schedule() == nullptr) {
+		return nullptr;
+	}
+	return dynamic_cast<fahrplan_gui_t*>(win_find_magic(win_magic_of(cnv->get_schedule())));
+}
+
+// The second number names the convoy whose schedule editor asked for the
+// line (0: none), never an address.
+void create_line(karte_t* welt, spieler_t* sp, char const* arg, bool local)
 {
 	int const type = atoi(arg);
 	if (!kolline_t::is_valid_type(type)) {
@@ -46,19 +64,28 @@ void create_line(karte_t* welt, spieler_t* sp, char const* arg, bool const local
 		return;
 	}
 	char const* p = past_comma(arg);
-	long magic = 0;
-	sscanf(p, "%ld", &magic);
+	long convoy_id = 0;
+	sscanf(p, "%ld", &convoy_id);
 	p = past_comma(p);
 	linehandle_t const line = sp->get_line_management().create_line(type, sp);
 	// Created even when the text does not parse; the line windows show it empty.
 	line->get_schedule()->sscanf_schedule(welt, p);
-	// The schedule editor's line choice and its line editor join with those windows.
 	if (!local) {
 		return;
+	}
+	fahrplan_gui_t* const editor = schedule_editor_of(convoy_id);
+	if (editor) {
+		editor->init_line_selector();  // lists the new line, which matches its schedule
 	}
 	if (auto* const window = dynamic_cast<schedule_list_gui_t*>(
 	        win_find_magic(kollinemgmt_t::LINE_WINDOW_MAGIC + sp->get_player_nr()))) {
 		window->select_line(line);
+	}
+	if (editor == nullptr) {
+		line_management_gui_t* const window = new line_management_gui_t(line, sp);
+		if (win_open(window, WIN_PLAIN, line_management_gui_t::magic_of(line)) < 0) {
+			delete window;
+		}
 	}
 }
 

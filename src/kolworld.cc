@@ -28,6 +28,7 @@
 #include "koltools.h"
 #include "utils/log.h"
 #include "gui/reliefkarte.h"
+#include "gui/fahrplan_gui.h"
 
 plainstringhashtable_tpl<karte_t::missing_level_t> karte_t::missing_objects;
 
@@ -113,6 +114,7 @@ void karte_t::destroy_map()
 {
 	// The minimap reads the squares: it lets go of them first.
 	reliefkarte_t::world_gone(this);
+	fahrplan_gui_t::world_gone(this);
 	// Convoys stand on the squares and stop at the stops: they go first,
 	// as in the world's tear-down.
 	destroy_convoys();

@@ -54,6 +54,20 @@ public:
 		}
 	}
 
+	// The loading and waiting limits of entry i; nothing for an index beyond the entries.
+	void set_entry_load(uint8 i, uint8 minimum_load)
+	{
+		if (i < eintrag.get_count()) {
+			eintrag[i].minimum_load = minimum_load;
+		}
+	}
+	void set_entry_wait(uint8 i, sint8 wait_shift)
+	{
+		if (i < eintrag.get_count()) {
+			eintrag[i].wait_shift = wait_shift;
+		}
+	}
+
 	uint8 get_aktuell() const { return aktuell; }
 	// The entry at the current index, or an entry at koord3d::invalid when
 	// the index names none.

@@ -38,6 +38,8 @@
 #include "map_frame.h"
 #include "convoi_detail.h"
 #include "convoi_info.h"
+#include "fahrplan_gui.h"
+#include "line_management_gui.h"
 
 using namespace kolwin_state;
 
@@ -868,6 +870,8 @@ bool is_known_id(uint32 const id)
 		case haltestelle_t::magic_halt_detail:
 		case convoi_info_t::MAGIC:
 		case convoi_detail_t::MAGIC:
+		case fahrplan_gui_t::rdwr_id:
+		case line_management_gui_t::rdwr_id:
 			return true;
 		default:
 			return is_finances_id(id) || is_toolbar_id(id) || is_line_management_id(id);
@@ -892,6 +896,8 @@ gui_frame_t* restorable_window(uint32 const id)
 		case haltestelle_t::magic_halt_detail: return new halt_detail_t(attached_world);
 		case convoi_info_t::MAGIC: return new convoi_info_t(attached_world);
 		case convoi_detail_t::MAGIC: return new convoi_detail_t(attached_world);
+		case fahrplan_gui_t::rdwr_id: return new fahrplan_gui_t(attached_world);
+		case line_management_gui_t::rdwr_id: return new line_management_gui_t(attached_world);
 		default: break;
 	}
 	if (is_finances_id(id)) {
