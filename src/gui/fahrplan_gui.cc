@@ -173,7 +173,6 @@ void fahrplan_gui_t::lay_out()
 		line_choice.set_highlight_color(owner->get_player_color1() + 1);
 		owner->get_line_management().sort_lines_by_name();
 		init_line_selector();
-		add_komponente(&line_choice);
 		y += H + 3;
 	}
 
@@ -216,6 +215,10 @@ void fahrplan_gui_t::lay_out()
 	entry_pane.set_show_scroll_x(true);
 	entry_pane.set_scroll_amount_y(lh + 1);
 	add_komponente(&entry_pane);
+	if (convoy.is_bound()) {
+		// Added last: its drop-down lies over the rows, drawn above them and hit first.
+		add_komponente(&line_choice);
+	}
 
 	edit_mode = APPEND;
 	refresh_entry_controls();
