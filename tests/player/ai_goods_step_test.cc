@@ -8,6 +8,7 @@
 #include "bauer/vehikelbauer.h"
 #include "bauer/warenbauer.h"
 #include "bauer/wegbauer.h"
+#include "boden/wasser.h"
 #include "dataobj/loadsave.h"
 #include "dataobj/schedule.h"
 #include "dings/zeiger.h"
@@ -62,6 +63,7 @@ struct ai_goods_test_t
 	void retire_one_convoy() { ai.retire_one_convoy(); }
 	void build_rail_connection() { ai.build_rail_connection(); }
 	sint32 build_station_platform(koord pos, sint32 count) { return ai.build_station_platform(pos, count); }
+	bool create_ship_transport_vehikel(fabrik_t const* fab, sint32 count) { return ai.create_ship_transport_vehikel(fab, count); }
 	void create_road_transport_vehikel(fabrik_t const* fab, sint32 count) { ai.create_road_transport_vehikel(fab, count); }
 };
 
@@ -711,4 +713,58 @@ TEST(ai_build, no_headquarters_without_money_or_a_site)
 	ai->book_at(100000000, koord(1, 1), spieler_t::COST_CONSTRUCTION);
 	EXPECT_FALSE(ai->built_update_headquarter()) << "no stop of its own, so no town to build near";
 	EXPECT_EQ(ai->get_headquarter_level(), 0);
+}
+
+// The demo set has no factory in the water: the mine stands in for one.
+TEST(ai_goods_water, a_water_leg_builds_dock_line_and_ships_and_giving_up_takes_them_back)
+{
+	coal_world_t w;
+	ai_goods_test_t ai = w.planner();
+	ai->set_active(false);
+	// A coast: the slope at (20, 5) faces the water south of it.
+	w.world->ground(20, 5)->set_grund_hang(12);
+	for (sint16 y = 6; y <= 9; y++) {
+		for (sint16 x = 17; x <= 23; x++) {
+			w.welt()->access(x, y)->kartenboden_setzen(new wasser_t(w.welt(), koord3d(x, y, w.welt()->get_grundwasser())));
+		}
+	}
+	ai.start = w.mine;
+	ai.ziel = w.plant;
+	ai.freight = w.coal;
+	ai.ship_vehicle = vehikelbauer_t::get_info("CoalShip");
+	ai.platz1 = koord(20, 5);
+	ai.size1 = koord(0, 0);
+	ai.platz2 = koord(20, 2);
+	ai.size2 = koord(0, 0);
+	ai->place_markers(ai.platz1, ai.size1);
+	ai->place_markers(ai.platz2, ai.size2);
+	ASSERT_TRUE(ai.create_ship_transport_vehikel(w.mine, 2));
+	halthandle_t const dock = ai->halt_at(koord(20, 5));
+	ASSERT_TRUE(dock.is_bound());
+	EXPECT_TRUE(dock->get_station_type() & haltestelle_t::dock);
+	EXPECT_EQ(w.convoys_of(&ai.ai), 2u);
+	ASSERT_EQ(ai->get_line_management().get_line_count(), 1u);
+	linehandle_t const line = ai->get_line_management().get_line_list()[0];
+	EXPECT_EQ(line->get_linetype(), kolline_t::shipline);
+	schedule_t const* const fpl = line->get_schedule();
+	// The supplier here stands on land, so the ship schedule keeps only the dock's entry.
+	ASSERT_GE(fpl->get_count(), 1u);
+	EXPECT_TRUE(w.welt()->lookup((*fpl)[0].pos)->ist_wasser()) << "the ships unload on the dock's water";
+	EXPECT_EQ((*fpl)[0].minimum_load, 0);
+	EXPECT_GT(koord_distance((*fpl)[0].pos.get_2d(), koord(20, 2)), 3u) << "the farthest of its water from the land stop";
+	EXPECT_EQ(ai.platz1, koord(20, 4)) << "the land leg starts behind the dock";
+	EXPECT_FALSE(w.marked(koord(20, 2)));
+
+	// A supplier's water square as its second entry, as a supplier in the water would give.
+	ASSERT_TRUE(line->get_schedule()->append(w.world->ground(17, 9), 100, 0));
+	ai.harbour_pos = koord(20, 5);
+	ai.state = ai_goods_t::NR_UNDO_LINK;
+	ai.next_work_step = 0;
+	ai->set_active(true);
+	ai->step();
+	EXPECT_EQ(ai.state, ai_goods_t::NR_CHECK_CONVOYS);
+	EXPECT_EQ(ai->get_line_management().get_line_count(), 0u) << "the ship line goes";
+	EXPECT_EQ(w.convoys_of(&ai.ai), 0u);
+	EXPECT_FALSE(ai->halt_at(koord(20, 5)).is_bound()) << "and the dock";
+	EXPECT_TRUE(ai->is_forbidden(w.mine, w.plant, w.coal));
 }
