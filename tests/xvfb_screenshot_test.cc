@@ -61,6 +61,7 @@
 #include "xwd_reader.h"
 #include "kolgraph16.h"
 #include "platform/kolsys.h"
+#include "gui/factory_edit_frame.h"
 
 // A real window on a virtual X server: the shipped font draws a line of text
 // and the screenshot of the window shows it. Runs where Xvfb is installed
@@ -967,6 +968,59 @@ TEST_F(xvfb_window, the_display_window_shows_the_station_name_sample_in_the_play
 	win_close_all(true);
 	win_attach_world(nullptr);
 	umgebung_t::show_names = names;
+}
+
+// The factory builder's object view: a factory of 2 x 2 squares shows a
+// picture in each of the four places under the list.
+TEST_F(xvfb_window, the_factory_builder_shows_the_four_tiles_of_a_factory)
+{
+	// The world picks the headless back end: it comes before the window.
+	factory_world_t w;
+	ASSERT_TRUE(open_sdl());
+	kolgraph_init(704, 560, false);
+	testing::internal::CaptureStderr();
+	ASSERT_TRUE(display_load_font(KOL_SHIPPED_FONT));
+	testing::internal::GetCapturedStderr();
+	win_attach_world(w.welt());
+	struct windows_t
+	{
+		~windows_t()
+		{
+			win_close_all(true);
+			win_attach_world(nullptr);
+		}
+	} windows;
+	factory_edit_frame_t* const f = new factory_edit_frame_t(w.world->player(0), w.welt());
+	ASSERT_GE(win_open_at(10, 20, f, WIN_PLAIN, factory_edit_frame_t::MAGIC), 0);
+	int mine = -1;
+	for (int i = 0; i < f->get_object_list().get_count(); i++) {
+		if (std::string(f->get_object_list().get_element(i)->get_text()) == "Coal Mine") {
+			mine = i;
+		}
+	}
+	ASSERT_GE(mine, 0);
+	f->get_object_list().set_selection(mine);
+	f->action_triggered(&f->get_object_list(), value_t((long)mine));
+	display_fillbox_wh(0, 0, 704, 560, 60, true);
+	win_draw_all();
+	dr_flush();
+	ASSERT_TRUE(display_snapshot(0, 0, 704, 560));
+	bmp_picture_t shot;
+	ASSERT_TRUE(newest_screenshot(shot, "KOL_KEEP_BUILDER_SCREENSHOT"));
+	koord const client(10, 20 + GUI_TITLEBAR_HEIGHT);
+	uint32_t const body = shot.at(client.x + 3, client.y + f->get_image(0).get_pos().y - 4);
+	for (int i = 0; i < 4; i++) {
+		gui_image_t& image = f->get_image(i);
+		ASSERT_NE(image.get_image(), 0xFFFF) << i;
+		koord const at = client + image.get_pos();
+		int painted = 0;
+		for (int y = at.y; y < at.y + image.get_groesse().y; y++) {
+			for (int x = at.x; x < at.x + image.get_groesse().x; x++) {
+				painted += shot.at(x, y) != body;
+			}
+		}
+		EXPECT_GT(painted, 50) << "tile " << i;
+	}
 }
 
 } // namespace

@@ -320,6 +320,17 @@ TEST_F(builder_dialogs, attractions_and_a_monument_that_was_built)
 	EXPECT_NE(f->get_image(3).get_image(), 0xFFFF);
 	EXPECT_EQ(std::string(f->get_info()).rfind("City attraction (Bauzeit: 0)", 0), 0u);
 
+	// Losing the choice leaves the chosen building's first tile in front.
+	choose(*f, 0);
+	uint16 const first_tile = f->get_image(0).get_image();
+	toggle(*f, f->get_box(1));
+	EXPECT_EQ(f->get_selected(), nullptr);
+	EXPECT_EQ(tool(), query_tool());
+	EXPECT_EQ(f->get_image(3).get_image(), first_tile);
+	EXPECT_EQ(f->get_image(0).get_image(), 0xFFFF);
+	EXPECT_STREQ(f->get_rotation_text(), "random");
+	toggle(*f, f->get_box(1));
+
 	toggle(*f, f->get_box(2));
 	EXPECT_EQ(names(*f), (std::vector<std::string>{ "Arch", "Castle", "Fountain", "Statue" }));
 	choose(*f, 3);

@@ -13,6 +13,7 @@
 #include "gui/help_frame.h"
 #include "gui/kolwin.h"
 #include "kolmenu.h"
+#include "kolmenu_toolbar.h"
 #include "kolwerkz.h"
 #include "platform/sys_raw_event.h"
 #include "utils/cbuffer.h"
@@ -280,4 +281,32 @@ TEST_F(help_window, tool_gadget_and_keys_open_one_window)
 	EXPECT_TRUE(win_is_topmost(open_window())) << "raised";
 	EXPECT_EQ(open_window()->get_fenstergroesse(), before) << "an open window keeps its size";
 	EXPECT_EQ(win_count(), 2u);
+}
+
+
+// The Tools section follows the toolbars: a palette's own page, then the
+// pages that go with rail, road and (once) the special tools.
+TEST_F(help_window, the_index_follows_the_toolbars)
+{
+	for (char const* name : { "mainmenu.txt", "railtools.txt", "bridges.txt", "signals.txt", "signal_spacing.txt",
+	                          "special.txt", "baum_build.txt", "factory_build.txt", "list.txt", "haltlist.txt" }) {
+		folder.file("en", name, std::string("<title>") + name + "</title>");
+	}
+	toolbar_t rail(werkzeug_t::TOOLBAR_TOOL | 1, "RAILTOOLS", "railtools.txt", koord(32, 32));
+	toolbar_t special(werkzeug_t::TOOLBAR_TOOL | 2, "SPECIALTOOLS", "special.txt", koord(32, 32));
+	toolbar_t edit(werkzeug_t::TOOLBAR_TOOL | 3, "EDITTOOLS", "edittools.txt", koord(32, 32));
+	toolbar_t lists(werkzeug_t::TOOLBAR_TOOL | 4, "LISTTOOLS", "list.txt", koord(32, 32));
+	for (toolbar_t* const bar : { &rail, &special, &edit, &lists }) {
+		werkzeug_t::toolbar_tool.append(bar);
+	}
+	help_frame_t help("mainmenu.txt");
+	werkzeug_t::toolbar_tool.clear();
+	std::vector<std::string> targets;
+	for (gui_flowtext_t::hyperlink_t const& l : help.get_index_text().get_links()) {
+		targets.push_back(l.param);
+	}
+	// Bridges and signals are native-only pages: found only in English they are left out.
+	EXPECT_EQ(targets, (std::vector<std::string>{ "keys.txt", "mainmenu.txt", "railtools.txt", "signal_spacing.txt", "special.txt", "baum_build.txt", "factory_build.txt",
+	                                              "list.txt", "haltlist.txt" }))
+	    << "the list palette's page comes once, after the toolbars; the builders once";
 }
