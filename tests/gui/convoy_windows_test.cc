@@ -378,10 +378,10 @@ class convoy_windows_saved : public convoy_windows
 {
 protected:
 	std::string path() const { return testing::TempDir() + "kol_convoy_windows_" + std::to_string(getpid()); }
-	void write()
+	void write(loadsave_t::mode_t mode = loadsave_t::binary)
 	{
 		loadsave_t out;
-		ASSERT_TRUE(out.wr_open(path().c_str(), loadsave_t::binary, "windows/", "0.112.4"));
+		ASSERT_TRUE(out.wr_open(path().c_str(), mode, "windows/", "0.112.4"));
 		rdwr_all_win(&out);
 		EXPECT_EQ(out.close(), nullptr);
 	}
@@ -404,42 +404,45 @@ protected:
 
 TEST_F(convoy_windows_saved, both_windows_come_back_with_size_statistics_curves_and_order)
 {
-	convoi_info_t* const win = open_info(running, 30, 40);
-	click_on(win->get_chart_button(), koord(30, 40));
-	win->set_fenstergroesse(win->get_fenstergroesse() + koord(20, 10));
-	click_on(win->get_curve_button(1), koord(30, 40));
-	click_on(win->get_curve_button(6), koord(30, 40));
-	koord const size = win->get_fenstergroesse();
-	convoi_detail_t* const details = open_details(parked, 200, 100);
-	details->set_fenstergroesse(koord(420, 150));
-	redraw();
-	umgebung_t::freight_sort_mode = 2;
-	write();
-	win_close_all(true);
-	umgebung_t::freight_sort_mode = 0;
+	for (loadsave_t::mode_t const mode : { loadsave_t::binary, loadsave_t::xml }) {
+		convoi_info_t* const win = open_info(running, 30, 40);
+		click_on(win->get_chart_button(), koord(30, 40));
+		win->set_fenstergroesse(win->get_fenstergroesse() + koord(20, 10));
+		click_on(win->get_curve_button(1), koord(30, 40));
+		click_on(win->get_curve_button(6), koord(30, 40));
+		koord const size = win->get_fenstergroesse();
+		convoi_detail_t* const details = open_details(parked, 200, 100);
+		details->set_fenstergroesse(koord(420, 150));
+		redraw();
+		umgebung_t::freight_sort_mode = 2;
+		write(mode);
+		win_close_all(true);
+		umgebung_t::freight_sort_mode = 0;
 
-	ASSERT_TRUE(read());
-	ASSERT_EQ(win_count(), 2u);
-	convoi_info_t* const back = info_of(running);
-	ASSERT_NE(back, nullptr);
-	EXPECT_EQ(win_pos_of(back), koord(30, 40));
-	EXPECT_EQ(back->get_fenstergroesse(), size);
-	EXPECT_TRUE(back->get_chart_button().pressed);
-	EXPECT_TRUE(back->get_chart().is_visible());
-	for (int i = 0; i < convoi_info_t::CURVES; i++) {
-		EXPECT_EQ(back->get_curve_button(i).pressed, i == 1 || i == 6) << i;
-		EXPECT_EQ(back->get_chart().is_curve_shown((unsigned)i), i == 1 || i == 6) << i;
+		ASSERT_TRUE(read());
+		ASSERT_EQ(win_count(), 2u);
+		convoi_info_t* const back = info_of(running);
+		ASSERT_NE(back, nullptr);
+		EXPECT_EQ(win_pos_of(back), koord(30, 40));
+		EXPECT_EQ(back->get_fenstergroesse(), size);
+		EXPECT_TRUE(back->get_chart_button().pressed);
+		EXPECT_TRUE(back->get_chart().is_visible());
+		for (int i = 0; i < convoi_info_t::CURVES; i++) {
+			EXPECT_EQ(back->get_curve_button(i).pressed, i == 1 || i == 6) << i;
+			EXPECT_EQ(back->get_chart().is_curve_shown((unsigned)i), i == 1 || i == 6) << i;
+		}
+		EXPECT_EQ(umgebung_t::freight_sort_mode, 2);
+		EXPECT_EQ(running->get_sortby(), 2);
+		EXPECT_STREQ(back->get_sort_button().get_text(), "via Menge");
+		convoi_detail_t* const details_back = details_of(parked);
+		ASSERT_NE(details_back, nullptr);
+		EXPECT_EQ(win_pos_of(details_back), koord(200, 100));
+		EXPECT_EQ(details_back->get_fenstergroesse(), koord(420, 150));
+		// Hiding the statistics again gives the window its size without them.
+		click_on(back->get_chart_button(), koord(30, 40));
+		EXPECT_EQ(back->get_fenstergroesse(), size - koord(0, 155 + font_line_height));
+		win_close_all(true);
 	}
-	EXPECT_EQ(umgebung_t::freight_sort_mode, 2);
-	EXPECT_EQ(running->get_sortby(), 2);
-	EXPECT_STREQ(back->get_sort_button().get_text(), "via Menge");
-	convoi_detail_t* const details_back = details_of(parked);
-	ASSERT_NE(details_back, nullptr);
-	EXPECT_EQ(win_pos_of(details_back), koord(200, 100));
-	EXPECT_EQ(details_back->get_fenstergroesse(), koord(420, 150));
-	// Hiding the statistics again gives the window its size without them.
-	click_on(back->get_chart_button(), koord(30, 40));
-	EXPECT_EQ(back->get_fenstergroesse(), size - koord(0, 155 + font_line_height));
 }
 
 
