@@ -35,6 +35,12 @@ bool is_network_client()
 	return umgebung_t::network_game && !network_is_server();
 }
 
+// A relative path that stays inside its folder: not absolute, no way up.
+bool is_inside_folder(char const* path)
+{
+	return path && *path && path[0] != '/' && path[0] != '\\' && !strstr(path, "..") && !strchr(path, ':');
+}
+
 } // namespace
 
 
@@ -136,8 +142,8 @@ char const* scenario_t::init(char const* scenarios_folder, char const* name, kar
 		program_log->warning("scenario_t::init", "error [%s] calling get_map_file", err);
 		return "No scenario map specified";
 	}
-	// The map is a file of the scenario's folder, never one elsewhere.
-	if (!map_file.c_str() || !is_valid_name(map_file.c_str())) {
+	// The map is a file inside the scenario's folder, never one elsewhere.
+	if (!is_inside_folder(map_file.c_str())) {
 		program_log->warning("scenario_t::init", "error [%s] calling get_map_file", "not a file of the folder");
 		return "No scenario map specified";
 	}

@@ -48,7 +48,8 @@ public:
 	// Starts the scenario of a folder inside the folder of scenarios
 	// (ending in "/"): its script, its map (which replaces the world), the
 	// script's start. Null on success, else the text to show; on success
-	// this object has become the world's scenario.
+	// this object has become the world's scenario. Loading the map gives
+	// the world a scenario of its own, so this must not be it yet.
 	char const* init(char const* scenarios_folder, char const* name, karte_t* world);
 	// Starts the scenario of that folder name for the world, looked for
 	// first in the user's add-ons, then in the program folder. Null on

@@ -83,11 +83,13 @@ TEST_F(scenario_world_test, starting_by_folder_name_and_its_refusals)
 	add_scenario("no_map", "function start() {}\n");
 	add_scenario("outside", "function get_map_file() { return \"../goal/map.sve\" }\n");
 	add_scenario("missing_map", "function get_map_file() { return \"none.sve\" }\n");
+	add_scenario("absolute_map", "function get_map_file() { return \"/tmp/map.sve\" }\n");
 	add_scenario("broken", "function get_map_file( {\n");
 	struct { char const* name; char const* refusal; } const cases[] = {
 		{ "nowhere", "Loading scenario script failed" }, { "broken", "Loading scenario script failed" },
 		{ "../pak/scenario/goal", "Loading scenario script failed" }, { "", "Loading scenario script failed" },
 		{ "no_map", "No scenario map specified" }, { "outside", "No scenario map specified" },
+		{ "absolute_map", "No scenario map specified" },
 		{ "missing_map", "Could not load scenario map!" },
 	};
 	for (auto const& c : cases) {
@@ -102,6 +104,13 @@ TEST_F(scenario_world_test, starting_by_folder_name_and_its_refusals)
 	}
 
 	world->get_message()->add_msg("old news", koord::invalid, 0, 0, 0);
+	// A map in a folder of the scenario's own is found.
+	add_scenario("nested", "function get_map_file() { return \"maps/map.sve\" }\nfunction start() {}\n");
+	make_folder(scenario_folder("nested") + "maps");
+	ASSERT_TRUE(world->speichern((scenario_folder("nested") + "maps/map.sve").c_str(), loadsave_t::binary, "0.112.4", true));
+	EXPECT_EQ(scenario_t::start(world.get(), "nested"), nullptr);
+	EXPECT_TRUE(scenario()->active());
+
 	ASSERT_EQ(scenario_t::start(world.get(), "goal"), nullptr);
 	scenario_t* const sc = scenario();
 	EXPECT_EQ(sc->get_kind(), scenario_t::SCENARIO_SCRIPTED);
