@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "bauer/warenbauer.h"
+#include "besch/ware_besch.h"
 #include "boden/wege/weg.h"
 #include "gui/schedule_list.h"
 #include "kolline.h"
@@ -40,6 +42,24 @@ TEST_F(depot_window_test_t, electric_vehicles_need_the_wire_of_the_depots_track)
 	depot_t::rebuild_all_window_lists();
 	EXPECT_TRUE(listed(win, "Sparky"));
 	EXPECT_TRUE(listed(tram_win, "Trolley")) << "a tram depot counts the track's wire";
+}
+
+
+TEST_F(depot_window_test_t, the_relevant_filter_keeps_goods_the_world_uses)
+{
+	ASSERT_GT(warenbauer_t::get_info_by_name("Coal")->get_catg_index(), 2);
+	depot_frame_t* const win = open();
+	EXPECT_TRUE(listed(win, "Hopper"));
+	EXPECT_EQ(win->get_filter_selector().count_elements(), 4) << "All, Relevant, passengers, mail";
+	win->action_triggered(&win->get_filter_selector(), value_t(1L));
+	EXPECT_EQ(dep->filter_choice, 1);
+	EXPECT_FALSE(listed(win, "Hopper")) << "no factory makes coal";
+	EXPECT_TRUE(listed(win, "Steamer")) << "without capacity";
+	// A goods type of the list: only wagons of its category.
+	win->action_triggered(&win->get_filter_selector(), value_t(2L));
+	EXPECT_FALSE(listed(win, "Hopper")) << "coal is no passenger";
+	win->action_triggered(&win->get_filter_selector(), value_t(0L));
+	EXPECT_TRUE(listed(win, "Hopper"));
 }
 
 
@@ -146,4 +166,21 @@ TEST_F(depot_window_test_t, the_line_button_shows_the_convoys_line_in_the_line_w
 	ASSERT_NE(lines, nullptr);
 	EXPECT_EQ(lines->get_shown_line(), line);
 	cnv->unset_line();
+}
+
+
+TEST_F(depot_window_test_t, resizing_gives_the_tabs_whole_rows_of_pictures)
+{
+	depot_frame_t* const win = open();
+	koord const first = win->get_fenstergroesse();
+	sint16 const rows3 = win->get_tabs().get_groesse().y;
+	sint16 const row = (sint16)((rows3 - 26) / 3);
+	ASSERT_GT(row, 0);
+	win->set_fenstergroesse(first + koord(50, (sint16)(2 * row + row / 2)));
+	EXPECT_EQ(win->get_fenstergroesse().x, first.x + 50);
+	EXPECT_EQ(win->get_tabs().get_groesse().y, 5 * row + 26);
+	EXPECT_EQ(win->get_tabs().get_groesse().x, first.x + 50);
+	win->set_fenstergroesse(koord(10, 10));
+	EXPECT_EQ(win->get_fenstergroesse(), win->get_min_windowsize());
+	EXPECT_EQ(win->get_tabs().get_groesse().y, row + 26);
 }

@@ -8,6 +8,8 @@
 
 #include "bahndepot.h"
 #include "bauer/vehikelbauer.h"
+#include "bauer/warenbauer.h"
+#include "pakwriter/pak_goods.h"
 #include "boden/grund.h"
 #include "gui/depot_frame.h"
 #include "gui/kolwin.h"
@@ -92,12 +94,16 @@ struct depot_window_world_t : convoy_vehicle_world_t
 		         vehicle_node("Hopper", hopper),   vehicle_node("Old", old),       vehicle_node("Future", future),
 		         vehicle_node("Sparky", sparky),   vehicle_node("Head", head),     vehicle_node("Middle", middle),
 		         vehicle_node("Tail", tail),       vehicle_node("Kite", kite),
-		         vehicle_node("Trolley", trolley) };
+		         vehicle_node("Trolley", trolley),
+		         good_node("Passagiere", { .unit = "Passagiere" }), good_node("Post", { .unit = "Sack" }),
+		         good_node("None", {}) };
 	}
 
 	depot_window_world_t() : convoy_vehicle_world_t(16, extra())
 	{
 		linehandle_t::init(64);
+		// With the special goods in front, Coal has a category index of its own.
+		EXPECT_TRUE(warenbauer_t::alles_geladen());
 		world->create_player(2, 1);
 		std::vector<koord> row;
 		for (sint16 x = 1; x <= 12; x++) {
