@@ -16,7 +16,6 @@
 #include "../kolgraph16_images.h"
 #include "../kolgraph16_prims.h"
 #include "../kolgraph16_text.h"
-#include "../kolhalt.h"
 #include "../kolline.h"
 #include "../kolmenu.h"
 #include "../kolwerkz.h"
@@ -27,6 +26,7 @@
 #include "../vehicle/kolvehikel.h"
 #include "components/scrollbar.h"
 #include "convoi_detail.h"
+#include "fahrplan_gui.h"
 #include "kolwin.h"
 #include "news_sink.h"
 
@@ -440,7 +440,7 @@ void convoi_info_t::draw_lines(koord const pos)
 	buf.append(translator::translate("Fahrtziel"));
 	schedule_t const* const fpl = cnv->get_schedule();
 	koord3d const target = fpl && !fpl->empty() ? fpl->get_current_eintrag().pos : koord3d::invalid;
-	append_short_entry_name(buf, welt(), cnv->get_besitzer(), target, 34);
+	fahrplan_gui_t::append_short_entry_name(buf, welt(), cnv->get_besitzer(), target, 34);
 	int const dest_width = draw_text(x, y, buf.get_str(), true);
 	// The route bar follows the destination text; the new place shows at the next frame.
 	sint16 const bar_x = (sint16)(std::max(10 + dest_width, 167) + 3);
@@ -452,28 +452,6 @@ void convoi_info_t::draw_lines(koord const pos)
 	if (line.is_bound()) {
 		int const lx = x + 14 + draw_text(x + 14, y, translator::translate("Serves Line:"), false) + 4;
 		draw_text(lx, y, line->get_name(), true, line->get_state_color());
-	}
-}
-
-
-void convoi_info_t::append_short_entry_name(cbuffer_t& buf, karte_t const* const w, spieler_t const* const sp,
-                                            koord3d const pos, size_t const limit)
-{
-	char const* name;
-	halthandle_t const halt = w ? haltestelle_t::lookup_halt_at(w, pos, sp) : halthandle_t();
-	if (halt.is_bound()) {
-		name = halt->get_name();
-	}
-	else {
-		grund_t const* const gr = w ? w->lookup(pos) : nullptr;
-		name = translator::translate(!gr ? "Invalid coordinate" : gr->get_depot() ? "Depot" : "Wegpunkt");
-	}
-	size_t const len = strlen(name);
-	if (len > limit) {
-		buf.printf("%.*s...", (int)(limit - 3), name);
-	}
-	else {
-		buf.append(name);
 	}
 }
 

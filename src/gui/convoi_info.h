@@ -47,10 +47,6 @@ public:
 
 	static sint32 magic_of(convoihandle_t cnv) { return MAGIC + cnv.get_id(); }
 	static char const* sort_name(uint8 mode) { return sort_names[mode < SORT_MODES ? mode : 0]; }
-	// The destination line's stop name: the stop the owner may use, else what
-	// the ground holds, cut to limit bytes with "..." when longer.
-	static void append_short_entry_name(cbuffer_t& buf, karte_t const* welt, spieler_t const* sp, koord3d pos,
-	                                    size_t limit);
 
 	convoihandle_t get_convoy() const { return cnv; }
 	// For the tests: the components a player acts on.

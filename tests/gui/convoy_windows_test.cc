@@ -551,3 +551,21 @@ TEST_F(convoy_windows, the_line_button_shows_the_line_in_the_owners_line_window)
 	ASSERT_NE(lines, nullptr);
 	EXPECT_EQ(lines->get_shown_line(), running->get_line());
 }
+
+
+TEST_F(convoy_windows, the_schedule_button_opens_the_schedule_editor_through_the_tool)
+{
+	convoi_info_t* const win = open_info(running);
+	redraw();
+	tool_recorder_t rec(true);  // the tool runs
+	click_on(win->get_schedule_button());
+	ASSERT_FALSE(rec.commands.empty());
+	EXPECT_EQ(rec.commands[0].param, "f," + id_of(running));
+	EXPECT_NE(win_find_magic(win_magic_of(running->get_schedule())), nullptr);
+	EXPECT_EQ(running->get_state(), convoi_t::FAHRPLANEINGABE);
+	// While the schedule is edited, go-home logs and sends nothing.
+	rec.commands.clear();
+	win_raise(win, false);
+	click_on(win->get_go_home_button());
+	EXPECT_TRUE(rec.commands.empty());
+}
