@@ -8,6 +8,7 @@
 #include "bauer/vehikelbauer.h"
 #include "bauer/warenbauer.h"
 #include "bauer/wegbauer.h"
+#include "boden/boden.h"
 #include "boden/wasser.h"
 #include "dataobj/loadsave.h"
 #include "dataobj/schedule.h"
@@ -767,4 +768,59 @@ TEST(ai_goods_water, a_water_leg_builds_dock_line_and_ships_and_giving_up_takes_
 	EXPECT_EQ(w.convoys_of(&ai.ai), 0u);
 	EXPECT_FALSE(ai->halt_at(koord(20, 5)).is_bound()) << "and the dock";
 	EXPECT_TRUE(ai->is_forbidden(w.mine, w.plant, w.coal));
+}
+
+TEST(ai_build, a_harbour_site_is_the_coast_slope_nearest_the_target)
+{
+	coal_world_t w;
+	ai_goods_test_t ai = w.planner();
+	ai->set_active(false);
+	koord start(20, 8);
+	koord extent(0, 0);
+	EXPECT_FALSE(ai->suche_hafenplatz(start, extent, koord(20, 1))) << "no coast";
+	EXPECT_EQ(start, koord(20, 8));
+
+	sint8 const water = w.welt()->get_grundwasser();
+	for (sint16 y = 6; y <= 9; y++) {
+		for (sint16 x = 17; x <= 23; x++) {
+			w.welt()->access(x, y)->kartenboden_setzen(new wasser_t(w.welt(), koord3d(x, y, water)));
+		}
+	}
+	// Slopes down to the water at (18, 5) and (20, 5); (20, 5) is nearer the target.
+	for (sint16 x : { 18, 20 }) {
+		w.welt()->access(x, 5)->boden_ersetzen(w.world->ground(x, 5), new boden_t(w.welt(), koord3d(x, 5, water), 12));
+	}
+	for (sint16 y = 4; y <= 10; y++) {
+		for (sint16 x = 16; x <= 24; x++) {
+			w.world->ground(x, y)->calc_bild();
+		}
+	}
+	ASSERT_TRUE(ai->suche_hafenplatz(start, extent, koord(21, 1)));
+	EXPECT_EQ(start, koord(20, 5));
+	EXPECT_EQ(extent, koord(0, 0));
+}
+
+TEST(ai_goods_step, an_idle_train_retires_and_takes_the_track_between_its_stations)
+{
+	coal_world_t w;
+	ai_goods_test_t ai = w.planner();
+	ai->set_active(false);
+	ai.rail_vehicle = vehikelbauer_t::get_info("CoalWagon");
+	ai.rail_engine = vehikelbauer_t::get_info("SteamLoco");
+	ai.rail_weg = wegbauer_t::weg_search(track_wt, 90, (uint16)w.welt()->get_current_month(), 0);
+	ai.count_rail = 3;
+	ai.count_road = 255;
+	// Far from both factories: the train finds nothing to carry.
+	ai.platz1 = koord(10, 20);
+	ai.size1 = koord(4, 0);
+	ai.platz2 = koord(30, 20);
+	ai.size2 = koord(4, 0);
+	ai.build_rail_connection();
+	ASSERT_EQ(ai.state, ai_goods_t::NR_RAIL_OPENED);
+	ASSERT_EQ(w.convoys_of(&ai.ai), 1u);
+	ASSERT_NE(w.world->ground(20, 20)->get_weg(track_wt), nullptr);
+	w.step_months(7);
+	ai.retire_one_convoy();
+	EXPECT_EQ(w.convoys_of(&ai.ai), 0u);
+	EXPECT_EQ(w.world->ground(20, 20)->get_weg(track_wt), nullptr) << "the track between the stations goes";
 }
