@@ -48,6 +48,7 @@
 #include "gui/fabrik_info.h"
 #include "gui/halt_info.h"
 #include "gui/depot_frame.h"
+#include "gui/convoi_frame.h"
 #include "bahndepot.h"
 #include "bauer/vehikelbauer.h"
 #include "vehicle/kolvehikel.h"
@@ -1024,3 +1025,69 @@ TEST_F(xvfb_window, the_factory_builder_shows_the_four_tiles_of_a_factory)
 }
 
 } // namespace
+
+// The convoy list in a real window: a row shows the convoy's name and profit
+// texts and the pictures of its vehicles right of them.
+TEST_F(xvfb_window, the_convoy_list_shows_names_and_vehicle_pictures)
+{
+	tiny_world_t w(16, 16);
+	w.add_players();
+	convoihandle_t::init(64);
+	linehandle_t::init(64);
+	ASSERT_TRUE(open_sdl());
+	kolgraph_init(704, 560, false);
+	testing::internal::CaptureStderr();
+	bool const font = display_load_font(KOL_SHIPPED_FONT);
+	testing::internal::GetCapturedStderr();
+	ASSERT_TRUE(font);
+	win_attach_world(w.get());
+	{
+		loaded_set_t set;
+		std::string const demo = KOL_TEST_DATA_DIR "/pak.demo/";
+		ASSERT_TRUE(obj_reader_t::load(demo.c_str(), "Loading paks ..."));
+		ASSERT_TRUE(obj_reader_t::laden_abschliessen());
+		spieler_t* const sp = w->get_active_player();
+		grund_t* const gr = w.ground(4, 4);
+		bahndepot_t* const depot = new bahndepot_t(w.get(), gr->get_pos(), sp, nullptr);
+		gr->obj_add(depot);
+		convoihandle_t cnv;
+		for (char const* kind : { "SteamLoco", "Coach", "CoalWagon" }) {
+			vehikel_besch_t const* const besch = vehikelbauer_t::get_info(kind);
+			ASSERT_NE(besch, nullptr) << kind;
+			depot->append_vehicle(cnv, depot->buy_vehicle(besch), false, false);
+		}
+		uint8 const background = 60;
+		display_fillbox_wh(0, 0, 704, 560, background, true);
+		convoi_frame_t* const list = new convoi_frame_t(sp);
+		ASSERT_GE(win_open_at(20, 20, list, WIN_PLAIN, convoi_frame_t::LIST_MAGIC + sp->get_player_nr()), 0);
+		ASSERT_EQ(list->get_convoy_list().get_count(), 1u);
+		win_draw_all();
+		dr_flush();
+		ASSERT_TRUE(display_snapshot(0, 0, 704, 560));
+		bmp_picture_t shot;
+		ASSERT_TRUE(newest_screenshot(shot, "KOL_KEEP_CONVOY_LIST_SCREENSHOT"));
+		int const row_x = 20 + 4, row_y = 20 + convoi_frame_t::ROWS_TOP;
+		uint32_t const body = shot.at(row_x + 150, row_y + 60);  // below the one row
+		auto ink = [&](int x0, int x1, int y0, int y1) {
+			int n = 0;
+			for (int y = y0; y < y1; y++) {
+				for (int x = x0; x < x1; x++) {
+					n += shot.at(x, y) != body;
+				}
+			}
+			return n;
+		};
+		EXPECT_GT(ink(row_x + 2, row_x + 150, row_y + 2, row_y + 6 + 3 * font_line_height), 100)
+		    << "name, profit and depot lines";
+		EXPECT_GT(ink(row_x + 194, 20 + 400 - 6, row_y, row_y + 32), 300) << "the vehicles' pictures";
+		// Tall pictures reach a few pixels into the next row's place; no second row below.
+		EXPECT_EQ(ink(row_x + 194, 20 + 400 - 6, row_y + 52, row_y + 80), 0) << "no second row";
+		win_close_all(true);
+		while (depot->convoi_count() > 0) {
+			depot->break_up_convoi(depot->get_convoi(0), true);
+		}
+		delete depot;
+	}
+	win_attach_world(nullptr);
+	convoihandle_t::init(0);
+}
