@@ -36,6 +36,7 @@
 #include "halt_list_stats.h"
 #include "kolwin.h"
 #include "line_item.h"
+#include "line_management_gui.h"
 #include "reliefkarte.h"
 
 uint8 schedule_list_gui_t::tab_line_types[schedule_list_gui_t::TABS] = {};
@@ -554,7 +555,19 @@ bool schedule_list_gui_t::action_triggered(gui_action_creator_t* const sender, v
 {
 	char param[64];
 	if (sender == &update_line_button) {
-		// The line's schedule editor (line_management_gui_t) opens here once it exists.
+		if (shown_line.is_bound()) {
+			// One editor per line: a second press raises it.
+			sint32 const magic = line_management_gui_t::magic_of(shown_line);
+			if (gui_frame_t* const open = win_find_magic(magic)) {
+				win_raise(open, false);
+			}
+			else {
+				line_management_gui_t* const editor = new line_management_gui_t(shown_line, player);
+				if (win_open(editor, WIN_PLAIN, magic) < 0) {
+					delete editor;
+				}
+			}
+		}
 	}
 	else if (sender == &new_line_button) {
 		int const t = tabs.get_active_tab_index();

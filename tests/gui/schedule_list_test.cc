@@ -9,6 +9,7 @@
 #include "dataobj/loadsave.h"
 #include "gui/kolwin.h"
 #include "gui/line_item.h"
+#include "gui/line_management_gui.h"
 #include "gui/schedule_list.h"
 #include "gui_test_kit.h"
 #include "../line_world_fixture.h"
@@ -232,6 +233,19 @@ TEST_F(line_window, the_buttons_send_new_delete_and_withdraw)
 		EXPECT_EQ(rec.commands[0].player, 0);
 	}
 	EXPECT_TRUE(win->get_withdraw_button().pressed);
+
+	// "Update Line" opens the line's schedule editor; a second press raises that one.
+	uint32 const before = win_count();
+	click_on(win->get_update_line_button());
+	auto* const editor = dynamic_cast<line_management_gui_t*>(win_find_magic(line_management_gui_t::magic_of(busy)));
+	ASSERT_NE(editor, nullptr);
+	EXPECT_EQ(editor->get_line(), busy);
+	EXPECT_EQ(win_count(), before + 1);
+	win_raise(win, false);
+	click_on(win->get_update_line_button());
+	EXPECT_EQ(win_count(), before + 1);
+	EXPECT_TRUE(win_is_topmost(editor));
+	EXPECT_TRUE(rec.commands.size() == 1u);  // opening sends nothing
 }
 
 
