@@ -19,6 +19,7 @@
 #include "../vehicle/kolvehikel.h"
 #include "news_sink.h"
 #include "kolwin.h"
+#include "line_management_gui.h"
 
 namespace {
 
@@ -72,8 +73,15 @@ void depot_frame_t::schedule_action()
 		news_sink_t::show_timed("Please choose vehicles first\n");
 		return;
 	}
-	// With ctrl and a line the line's own schedule editor opens here, once
-	// the line schedule editor exists.
+	// With ctrl alone and a line chosen, the line's own schedule editor opens.
+	spieler_t* const owner = depot->get_besitzer();
+	if (selected_line.is_bound() && owner != nullptr && get_last_control_shift() == ctrl_only) {
+		auto* const editor = new line_management_gui_t(selected_line, owner);
+		if (win_open(editor, WIN_PLAIN, line_management_gui_t::magic_of(selected_line)) < 0) {
+			delete editor;
+		}
+		return;
+	}
 	schedule_t* const fpl = cnv->get_or_create_schedule();
 	kol_assert(fpl != nullptr && "fpl!=NULL");
 	if (gui_frame_t* const open = win_find_magic(win_magic_of(fpl))) {

@@ -21,6 +21,8 @@
 #include "../player/spieler.h"
 #include "../utils/cbuffer.h"
 #include "../utils/log.h"
+#include "../koldepot.h"
+#include "depot_frame.h"
 #include "kolwin.h"
 #include "line_item.h"
 #include "reliefkarte.h"
@@ -402,7 +404,13 @@ void fahrplan_gui_t::close_and_commit()
 		working_copy->sprintf_schedule(buf);
 		convoy->run_change_tool('g', buf.get_str());
 	}
-	// A convoy in its depot: the depot window's refresh joins with that window.
+	if (convoy.is_bound() && convoy->in_depot()) {
+		grund_t const* const gr = welt->lookup(convoy->get_home_depot());
+		depot_t const* const dep = gr ? dynamic_cast<depot_t const*>(gr->get_depot()) : nullptr;
+		if (depot_frame_t* const window = dep ? dep->get_window() : nullptr) {
+			window->update_data();
+		}
+	}
 }
 
 

@@ -9,6 +9,8 @@
 #include "dataobj/schedule.h"
 #include "dataobj/umgebung.h"
 #include "dataobj/zugfahrplan.h"
+#include "gui/fahrplan_gui.h"
+#include "gui/line_management_gui.h"
 #include "kolconvoi.h"
 #include "kolevent.h"
 #include "kolline.h"
@@ -479,4 +481,37 @@ TEST_F(depot_window_test_t, a_convoy_at_home_is_shown_in_its_depots_window)
 	ASSERT_NE(win, nullptr);
 	EXPECT_EQ(win->get_icnv(), 0);
 	EXPECT_STREQ(win->get_counter_text(), "convoi 1 of 2");
+}
+
+
+// Ctrl alone on "Schedule" with a line chosen opens the line's own editor;
+// without ctrl the convoy's editor opens, and a second press raises it.
+TEST_F(depot_window_test_t, the_schedule_button_opens_the_line_or_the_convoy_editor)
+{
+	spieler_t* const sp = w->player();
+	linehandle_t const line = sp->get_line_management().create_line(kolline_t::trainline, sp);
+	line->get_schedule()->append(w->ground(2, 3));
+	line->get_schedule()->append(w->ground(10, 3));
+	convoihandle_t const cnv = depot_window_world_t::assemble(dep, { "Steamer" });
+	cnv->set_line(line);
+	depot_frame_t* const win = open();
+	win->update_data();
+	ASSERT_EQ(win->get_selected_line(), line);
+	tool_recorder_t sent;  // what the editors send on closing goes no further
+	koord const button = inside(win, win->get_schedule_button());
+	click_with(button, SYS_MOD_CTRL);
+	gui_frame_t* const line_editor = win_find_magic(line_management_gui_t::magic_of(line));
+	EXPECT_NE(dynamic_cast<line_management_gui_t*>(line_editor), nullptr);
+	EXPECT_EQ(win_find_magic(win_magic_of(cnv->get_schedule())), nullptr) << "not the convoy's editor";
+	win_close(line_editor);
+
+	click_with(button, 0);
+	auto* const editor = dynamic_cast<fahrplan_gui_t*>(win_find_magic(win_magic_of(cnv->get_schedule())));
+	ASSERT_NE(editor, nullptr);
+	EXPECT_EQ(editor->get_convoy(), cnv);
+	uint32 const open_windows = win_count();
+	click_with(button, 0);
+	EXPECT_EQ(win_count(), open_windows);
+	EXPECT_EQ(win_top_frame(), editor);
+	cnv->unset_line();
 }
