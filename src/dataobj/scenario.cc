@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "../gui/kolwin.h"
+#include "../gui/scenario_info.h"
 #include "../kolmesg.h"
 #include "../kolworld.h"
 #include "../player/spieler.h"
@@ -159,6 +160,8 @@ char const* scenario_t::init(char const* scenarios_folder, char const* name, kar
 
 	translator::load_files_from_folder(scenario_path.c_str(), "scenario");
 	clear_language_files();
+	// Texts computed for a scenario started before must not stand for this one's.
+	dynamic_string::clear_cache();
 
 	kind = SCENARIO_SCRIPTED;
 	rotation = 0;
@@ -266,8 +269,15 @@ void scenario_t::mark_won_lost(uint16 won, uint16 lost)
 
 bool scenario_t::open_info_win()
 {
-	// The scenario information window opens here on its result page once it
-	// exists; until then the result reaches the player through the finances.
+	scenario_info_t* info = dynamic_cast<scenario_info_t*>(win_find_magic(INFO_WINDOW_MAGIC));
+	if (!info) {
+		info = new scenario_info_t(world);
+		if (win_open(info, WIN_PLAIN, INFO_WINDOW_MAGIC) < 0) {
+			delete info;
+			return true;
+		}
+	}
+	info->open_result_tab();
 	return true;
 }
 

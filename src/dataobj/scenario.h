@@ -127,6 +127,8 @@ public:
 	dynamic_string& get_info_text() { return info_text; }
 	dynamic_string& get_rule_text() { return rule_text; }
 	dynamic_string& get_about_text() { return about_text; }
+	dynamic_string& get_result_text() { return result_text; }
+	dynamic_string& get_goal_text() { return goal_text; }
 
 	// Turns of the map by 90 degrees since the scenario began, modulo 4.
 	uint8 get_rotation() const { return rotation; }

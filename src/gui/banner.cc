@@ -9,6 +9,7 @@
 #include "../platform/kolsys.h"
 #include "kolwin.h"
 #include "loadsave_frame.h"
+#include "scenario_frame.h"
 #include "server_frame.h"
 
 namespace {
@@ -158,9 +159,7 @@ banner_t::banner_t(karte_t* const welt) : gui_frame_t(""), welt(welt), last_scro
 	struct { button_t* b; char const* text; sint16 x, y; bool on; } const buttons[] = {
 		{ &new_map_button, "Neue Karte", 10, row1, true },
 		{ &load_game_button, "Load game", 106, row1, true },
-		// The scenario chooser joins with the scenarios; until then its
-		// button cannot be chosen.
-		{ &load_scenario_button, "Load scenario", 106, row2, false },
+		{ &load_scenario_button, "Load scenario", 106, row2, true },
 		{ &join_game_button, "join game", 202, row1, true },
 		{ &quit_button, "Beenden", 202, row2, true },
 	};
@@ -192,6 +191,9 @@ bool banner_t::action_triggered(gui_action_creator_t* const sender, value_t)
 	win_close_all(true);
 	if (sender == &load_game_button) {
 		win_open(new loadsave_frame_t(welt, true), WIN_PLAIN, loadsave_frame_t::MAGIC_LOAD);
+	}
+	if (sender == &load_scenario_button) {
+		win_open(new scenario_frame_t(welt), WIN_PLAIN, scenario_frame_t::MAGIC);
 	}
 	if (sender == &join_game_button) {
 		win_open(new server_frame_t(welt), WIN_PLAIN, server_frame_t::MAGIC);

@@ -8,6 +8,8 @@
 #include "ki_kontroll.h"
 #include "kolwin.h"
 #include "loadsave_frame.h"
+#include "scenario_frame.h"
+#include "scenario_info.h"
 #include "sound_frame.h"
 #include "sprachengui.h"
 
@@ -50,8 +52,6 @@ optionen_gui_t::optionen_gui_t(karte_t* const welt) : gui_frame_t(translator::tr
 	divider.init(koord(SECOND_COLUMN, 64 + 7), GUI_BUTTON_WIDTH);
 	new_map_button.init(button_t::BT_ROUNDBOX, "Neue Karte", koord(SECOND_COLUMN, 82), size);
 	quit_button.init(button_t::BT_ROUNDBOX, "Beenden", koord(SECOND_COLUMN, 100), size);
-	// The scenario chooser is not built yet: its button stays unchosen until it is.
-	load_scenario_button.disable();
 	for (button_t* const b : { &load_button, &load_scenario_button, &save_button }) {
 		b->add_listener(this);
 		add_komponente(b);
@@ -87,8 +87,10 @@ void optionen_gui_t::open_option(int const i)
 		case PLAYERS:
 			open_window(new ki_kontroll_t(welt), ki_kontroll_t::MAGIC);
 			break;
+		case SCENARIO:
+			open_window(new scenario_info_t(welt), scenario_info_t::MAGIC);
+			break;
 		default:
-			// The scenario information window is not built yet: nothing opens.
 			break;
 	}
 }
@@ -107,6 +109,13 @@ bool optionen_gui_t::action_triggered(gui_action_creator_t* const komp, value_t)
 		karte_t* const world = welt;  // this window may be gone after its close
 		win_close(this);
 		open_window(new loadsave_frame_t(world, load), load ? loadsave_frame_t::MAGIC_LOAD : loadsave_frame_t::MAGIC_SAVE);
+		return true;
+	}
+	if (komp == &load_scenario_button) {
+		karte_t* const world = welt;  // this window may be gone after its close
+		win_close(this);
+		win_close_all(true);
+		open_window(new scenario_frame_t(world), scenario_frame_t::MAGIC);
 		return true;
 	}
 	if (komp == &new_map_button) {

@@ -24,6 +24,7 @@
 #include "climate_gui.h"
 #include "kolwin.h"
 #include "load_relief_frame.h"
+#include "scenario_frame.h"
 #include "loadsave_frame.h"
 #include "news_img.h"
 #include "reliefkarte.h"
@@ -162,9 +163,6 @@ welt_gui_t::welt_gui_t(karte_t* const welt, settings_t* const settings, bool* co
 	y += 22;
 	place_button(load_game_button, "Load game", 10, y, 104);
 	place_button(load_scenario_button, "Load scenario", 145, y, 104);
-	// The scenario chooser joins with the scenarios; until then the button
-	// cannot be chosen.
-	load_scenario_button.disable();
 	y += 14 + 5;
 	place_button(start_button, "Starte Spiel", 10, y, 104);
 	place_button(quit_button, "Beenden", 145, y, 104);
@@ -423,6 +421,10 @@ bool welt_gui_t::action_triggered(gui_action_creator_t* const sender, value_t co
 	else if (sender == &load_scenario_button) {
 		win_close_all(true);
 		welt->get_message()->clear_all();
+		scenario_frame_t* const chooser = new scenario_frame_t(welt);
+		if (win_open(chooser, WIN_PLAIN, scenario_frame_t::MAGIC) < 0) {
+			delete chooser;
+		}
 	}
 	else if (sender == &start_button) {
 		start_game();

@@ -3,6 +3,7 @@
 #include "dataobj/umgebung.h"
 #include "gui/banner.h"
 #include "gui/kolwin.h"
+#include "gui/scenario_frame.h"
 #include "gui_test_kit.h"
 
 namespace {
@@ -62,6 +63,17 @@ TEST_F(start_window, a_click_outside_is_taken_and_changes_nothing)
 	EXPECT_FALSE(win_is_shown(banner));
 	EXPECT_TRUE(umgebung_t::quit_program);
 	umgebung_t::quit_program = false;
+}
+
+
+TEST_F(start_window, load_scenario_leaves_only_the_scenario_chooser)
+{
+	banner_t* const banner = open();
+	koord const size = banner->get_fenstergroesse();
+	EXPECT_TRUE(click(100 + 106 + 5, 50 + GUI_TITLEBAR_HEIGHT + size.y - 37 + 5));
+	EXPECT_EQ(win_count(), 1u);
+	EXPECT_NE(dynamic_cast<scenario_frame_t*>(win_find_magic(scenario_frame_t::MAGIC)), nullptr);
+	EXPECT_FALSE(umgebung_t::quit_program);
 }
 
 } // namespace

@@ -17,6 +17,9 @@
 #include "gui/loadsave_frame.h"
 #include "gui/money_frame.h"
 #include "gui/optionen_gui.h"
+#include "gui/scenario_frame.h"
+#include "gui/scenario_info.h"
+#include "dataobj/scenario.h"
 #include "gui/sound_frame.h"
 #include "gui_test_kit.h"
 #include "kolgraph16_text.h"
@@ -72,6 +75,26 @@ TEST_F(options_menu, buttons_open_their_windows_and_the_file_buttons_close_the_m
 	EXPECT_EQ(win_find_magic(loadsave_frame_t::MAGIC_LOAD), open_dialog);
 	EXPECT_EQ(win_count(), 1u);
 	win_close(open_dialog);
+}
+
+
+// With a scenario running "Scenario" opens its information window; "Load
+// scenario" closes every window and leaves the chooser.
+TEST_F(options_menu, scenario_buttons_open_the_scenario_windows)
+{
+	world->get()->get_scenario()->set_script(scenario_t::SCENARIO_SCRIPTED_REMOTE, nullptr);
+	optionen_gui_t* const menu = new optionen_gui_t(world->get());
+	ASSERT_GE(win_open_at(0, 0, menu, WIN_PLAIN, optionen_gui_t::MAGIC), 0);
+	koord p = at(menu->get_option_button(optionen_gui_t::SCENARIO));
+	EXPECT_TRUE(click(p.x, p.y));
+	EXPECT_NE(dynamic_cast<scenario_info_t*>(win_find_magic(scenario_info_t::MAGIC)), nullptr);
+	EXPECT_TRUE(win_is_shown(menu));
+
+	win_raise(menu, false);
+	p = at(menu->get_load_scenario_button());
+	EXPECT_TRUE(click(p.x, p.y));
+	EXPECT_EQ(win_count(), 1u);
+	EXPECT_NE(dynamic_cast<scenario_frame_t*>(win_find_magic(scenario_frame_t::MAGIC)), nullptr);
 }
 
 

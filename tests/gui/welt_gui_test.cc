@@ -17,6 +17,7 @@
 #include "gui/load_relief_frame.h"
 #include "gui/loadsave_frame.h"
 #include "gui/reliefkarte.h"
+#include "gui/scenario_frame.h"
 #include "gui/welt_gui.h"
 #include "gui_test_kit.h"
 #include "kolwerkz.h"
@@ -289,7 +290,6 @@ TEST_F(new_world_window, load_game_opens_the_load_dialog_above_it_and_the_missin
 	EXPECT_TRUE(win_is_shown(dialog));
 	EXPECT_TRUE(started);
 	EXPECT_TRUE(dialog->get_settings_button().is_enabled());
-	EXPECT_FALSE(dialog->get_load_scenario_button().is_enabled());
 	win_close_magic(loadsave_frame_t::MAGIC_LOAD);
 
 	// "Beenden" stores the map number too, closes everything and ends the program.
@@ -299,6 +299,18 @@ TEST_F(new_world_window, load_game_opens_the_load_dialog_above_it_and_the_missin
 	EXPECT_EQ(win_count(), 0u);
 	EXPECT_TRUE(umgebung_t::quit_program);
 	umgebung_t::quit_program = false;
+}
+
+
+// "Load scenario" closes everything, the dialog too, and leaves the chooser.
+TEST_F(new_world_window, load_scenario_leaves_only_the_scenario_chooser)
+{
+	welt_gui_t* const dialog = new welt_gui_t(world->get(), &settings, nullptr);
+	win_open_at(0, 0, dialog, WIN_PLAIN, welt_gui_t::MAGIC);
+	ASSERT_TRUE(dialog->get_load_scenario_button().is_enabled());
+	EXPECT_TRUE(click(at_x(dialog->get_load_scenario_button()), at_y(dialog->get_load_scenario_button())));
+	EXPECT_EQ(win_count(), 1u);
+	EXPECT_NE(dynamic_cast<scenario_frame_t*>(win_find_magic(scenario_frame_t::MAGIC)), nullptr);
 }
 
 
