@@ -21,7 +21,21 @@
 #include <thread>
 #include <vector>
 
+#include "demoset/loaded_set.h"
+#include "tiny_world.h"
 #include "xwd_reader.h"
+#include "besch/reader/obj_reader.h"
+#include "boden/grund.h"
+#include "boden/wege/weg.h"
+#include "dataobj/koord.h"
+#include "dataobj/ribi.h"
+#include "kolcity.h"
+#include "kolconvoi.h"
+#include "koldings.h"
+#include "koldepot.h"
+#include "kolhalt.h"
+#include "kolworld.h"
+#include "player/spieler.h"
 
 #ifdef KOL_TEST_HAVE_XLIB
 #include <X11/Xlib.h>
@@ -55,6 +69,120 @@ size_t count_of(std::string const& text, std::string const& what, size_t from = 
 
 // The X client library's leftovers are left to the leak checker's
 // suppressions the real-window tests already give.
+
+// The world the program saved, read back with the same object data: what the
+// player built is checked here, not in pixels.
+class saved_world_t
+{
+public:
+	saved_world_t() : world(8, 8)
+	{
+		std::string const demo = build_folder + "/pak.demo/";
+		EXPECT_TRUE(obj_reader_t::load(demo.c_str(), "Loading paks ..."));
+		EXPECT_TRUE(obj_reader_t::laden_abschliessen());
+		EXPECT_TRUE(stadt_t::cityrules_init(demo.c_str()));
+	}
+	~saved_world_t() { stadt_t::rules().clear(); }
+
+	bool load(std::string const& path) { return world->laden(path.c_str()); }
+	karte_t* operator->() { return world.get(); }
+
+	// Whether a road leads from one tile to the other.
+	bool road_between(koord from, koord to)
+	{
+		std::vector<koord> open = { from };
+		std::vector<bool> seen((size_t)world->get_size().x * world->get_size().y);
+		while (!open.empty()) {
+			koord const at = open.back();
+			open.pop_back();
+			if (at == to) {
+				return true;
+			}
+			grund_t const* const gr = world->lookup_kartenboden(at);
+			weg_t const* const road = gr ? gr->get_weg(road_wt) : nullptr;
+			size_t const index = (size_t)at.y * world->get_size().x + at.x;
+			if (!road || seen[index]) {
+				continue;
+			}
+			seen[index] = true;
+			for (int i = 0; i < 4; i++) {
+				if (road->get_ribi_unmasked() & ribi_t::nsew[i]) {
+					open.push_back(at + koord::nsew[i]);
+				}
+			}
+		}
+		return false;
+	}
+
+	weg_t const* road_at(koord k)
+	{
+		grund_t const* const gr = world->lookup_kartenboden(k);
+		return gr ? gr->get_weg(road_wt) : nullptr;
+	}
+
+	// A straight road of the town, nearest to its hall, for a stop.
+	koord stop_site(uint32 town)
+	{
+		stadt_t const* const s = world->get_staedte()[town];
+		koord const hall = s->get_townhall_road();
+		koord best = koord::invalid;
+		for (sint16 y = s->get_linksoben().y; y <= s->get_rechtsunten().y; y++) {
+			for (sint16 x = s->get_linksoben().x; x <= s->get_rechtsunten().x; x++) {
+				koord const k(x, y);
+				weg_t const* const road = road_at(k);
+				grund_t const* const gr = world->lookup_kartenboden(k);
+				if (road && gr->get_grund_hang() == 0 && !gr->is_halt() && ribi_t::ist_gerade(road->get_ribi_unmasked())
+				    && (best == koord::invalid || koord_distance(k, hall) < koord_distance(best, hall)) && road_between(k, hall)) {
+					best = k;
+				}
+			}
+		}
+		return best;
+	}
+
+	static bool only_trees(grund_t const* gr)
+	{
+		for (uint8 i = 0; i < gr->get_top(); i++) {
+			if (gr->obj_bei(i) && gr->obj_bei(i)->get_typ() != ding_t::baum) {
+				return false;
+			}
+		}
+		return true;
+	}
+
+	// Open flat land beside a straight road near the tile, for a depot at the
+	// end of a short branch: the road tile and the land.
+	bool depot_site(koord near, koord& road, koord& land)
+	{
+		bool found = false;
+		for (sint16 y = 1; y + 1 < world->get_size().y; y++) {
+			for (sint16 x = 1; x + 1 < world->get_size().x; x++) {
+				koord const k(x, y);
+				weg_t const* const r = road_at(k);
+				if (!r || k == near || !ribi_t::ist_gerade(r->get_ribi_unmasked()) || world->lookup_kartenboden(k)->is_halt()
+				    || (found && koord_distance(k, near) >= koord_distance(road, near))) {
+					continue;
+				}
+				for (int i = 0; i < 4; i++) {
+					koord const n = k + koord::nsew[i];
+					grund_t const* const gr = world->lookup_kartenboden(n);
+					if (gr && gr->ist_natur() && gr->get_grund_hang() == 0 && gr->get_hoehe() == world->lookup_kartenboden(k)->get_hoehe()
+					    && !gr->hat_wege() && only_trees(gr)) {
+						road = k;
+						land = n;
+						found = true;
+						break;
+					}
+				}
+			}
+		}
+		return found && road_between(road, near);
+	}
+
+private:
+	loaded_set_t set;
+	tiny_world_t world;
+};
 
 // The game on its own X server, and the test's hands on it.
 class first_bus_line : public testing::Test
@@ -310,7 +438,8 @@ protected:
 	{
 		for (char const c : text) {
 			bool const upper = c >= 'A' && c <= 'Z';
-			key(XStringToKeysym(std::string(1, upper ? (char)(c - 'A' + 'a') : c).c_str()), upper);
+			KeySym const sym = c == ',' ? XK_comma : c == '_' ? XK_underscore : XStringToKeysym(std::string(1, upper ? (char)(c - 'A' + 'a') : c).c_str());
+			key(sym, upper || c == '_');
 		}
 	}
 
@@ -334,10 +463,174 @@ protected:
 		std::ofstream(shots + "/" + name + ".xwd", std::ios::binary) << shot.bytes;
 	}
 
+	// Saves through the save dialog under the name; the path of the file.
+	std::string save_game(std::string const& name)
+	{
+		size_t const from = log().size();
+		move_to(352, 540);
+		key(XK_s);
+		settle();
+		type(name);
+		key(XK_Return);
+		EXPECT_TRUE(wait_text("Spielstand wurde", from, 60)) << log().substr(from);
+		settle(300);
+		return dir + "/xdg/kolvarion/save/" + name + ".sve";
+	}
+
+	// Centres the view on the tile through the jump dialog, which opens over
+	// the pointer and is closed again by its close box.
+	void jump_to(koord k)
+	{
+		move_to(352, 300);
+		key(XK_j);
+		settle();
+		key(XK_End);
+		for (int i = 0; i < 10; i++) {
+			key(XK_BackSpace);
+		}
+		type(std::to_string(k.x) + "," + std::to_string(k.y));
+		key(XK_Return);
+		settle();
+		// The window stands above the pointer: 112 x 62, its close box at its top left.
+		click(352 - 56 + 7, 300 - 62 - 32 + 8);
+		settle(300);
+	}
+
+	// The tile the road builder last saw under the pointer while dragging.
+	bool dragged_tile(size_t from, koord& at) const
+	{
+		std::string const l = log();
+		size_t const p = l.rfind("two_click_werkzeug_t::move");
+		if (p == std::string::npos || p < from) {
+			return false;
+		}
+		size_t const q = l.find("Pos: ", p);
+		int x, y, z;
+		if (q == std::string::npos || sscanf(l.c_str() + q, "Pos: %d,%d,%d", &x, &y, &z) != 3) {
+			return false;
+		}
+		at = koord((sint16)x, (sint16)y);
+		return true;
+	}
+
+	// Moves the pointer a little and back, so the program looks again at the
+	// tile under it; the tile it saw, while the button is held. The program
+	// says nothing while the pointer stays on one tile, so after a moment
+	// without news the last tile it named is still the one.
+	bool tile_under_pointer(int x, int y, koord& at)
+	{
+		size_t const from = log().size();
+		move_to(x + 3, y);
+		move_to(x, y);
+		for (int attempt = 0; attempt < 15; attempt++) {
+			if (dragged_tile(from, at)) {
+				return true;
+			}
+			usleep(100 * 1000);
+		}
+		return dragged_tile(0, at);
+	}
+
+	// Scrolls the view by whole tiles with the keys a player scrolls with.
+	void scroll_by(int dx, int dy)
+	{
+		while (dx != 0 || dy != 0) {
+			if (dx > 0 && dy > 0) { key(XK_2); dx--; dy--; }
+			else if (dx < 0 && dy < 0) { key(XK_8); dx++; dy++; }
+			else if (dx > 0 && dy < 0) { key(XK_6); dx--; dy++; }
+			else if (dx < 0 && dy > 0) { key(XK_4); dx++; dy--; }
+			else if (dx > 0) { key(XK_3); dx--; }
+			else if (dx < 0) { key(XK_7); dx++; }
+			else if (dy > 0) { key(XK_1); dy--; }
+			else { key(XK_9); dy++; }
+		}
+	}
+
+	// The tile under (x, y), as the road builder sees it when a drag begins
+	// there; the drag is let go over the status bar, where nothing is built,
+	// and choosing the builder again forgets its start.
+	bool probe_tile(int x, int y, koord& at)
+	{
+		click(road_icon_x, road_icon_y);
+		move_to(x, y);
+		button(x, y, true);
+		bool const seen = tile_under_pointer(x, y, at);
+		move_to(x, 556);
+		button(x, 556, false);
+		click(road_icon_x, road_icon_y);
+		return seen;
+	}
+
+	// Finds the pixel over the tile the view was just centred on.
+	bool aim_at(koord target, int& x, int& y)
+	{
+		x = centre_x;
+		y = centre_y;
+		for (int round = 0; round < 6; round++) {
+			koord at;
+			if (!probe_tile(x, y, at)) {
+				return false;
+			}
+			if (at == target) {
+				return true;
+			}
+			int const dx = target.x - at.x, dy = target.y - at.y;
+			x += (dx - dy) * 32;
+			y += (dx + dy) * 16;
+		}
+		return false;
+	}
+
+	// Scrolls until the tile is under the pointer at (x, y), looking with the
+	// road builder: its drag there is let go over the status bar, where
+	// nothing is built, and choosing the builder again forgets its start.
+	bool bring_under_pointer(int x, int y, koord target)
+	{
+		for (int round = 0; round < 8; round++) {
+			click(road_icon_x, road_icon_y);
+			move_to(x, y);
+			button(x, y, true);
+			koord at;
+			bool const seen = tile_under_pointer(x, y, at);
+			move_to(x, 556);
+			button(x, 556, false);
+			if (!seen) {
+				return false;
+			}
+			if (at == target) {
+				click(road_icon_x, road_icon_y);
+				return true;
+			}
+			scroll_by(target.x - at.x, target.y - at.y);
+		}
+		return false;
+	}
+
+	// With the button held, scrolls until the tile under the pointer is the target.
+	bool scroll_to_under_pointer(int x, int y, koord target)
+	{
+		for (int round = 0; round < 12; round++) {
+			koord at;
+			if (!tile_under_pointer(x, y, at)) {
+				return false;
+			}
+			if (at == target) {
+				return true;
+			}
+			scroll_by(target.x - at.x, target.y - at.y);
+		}
+		return false;
+	}
+
 	// The world runs on behind the windows, so the screen never holds still:
 	// a window's drawing is given a moment after the input that opened it.
 	static void settle(int ms = 700) { usleep((useconds_t)ms * 1000); }
 
+	static constexpr int road_icon_x = 304, road_icon_y = 16;
+	static constexpr int centre_x = 352, centre_y = 288;
+	// The road tools' palette opens under the tool bar.
+	static constexpr int road_tools_x = 336, road_tools_y = 16;
+	static constexpr int palette_y = 64, bus_stop_icon_x = 176, depot_icon_x = 272;
 	pid_t server = -1, game = -1;
 	std::string dir, shots, number;
 	Display* display = nullptr;
@@ -386,6 +679,79 @@ TEST_F(first_bus_line, a_new_player_builds_a_bus_line_through_the_windows)
 	screenshot("03_new_world");
 	std::string const made = log().substr(before);
 	EXPECT_EQ(count_of(made, "founding new city named"), 2u) << made;
+
+	// What the program saved of it.
+	saved_world_t saved;
+	ASSERT_TRUE(saved.load(save_game("new_world")));
+	ASSERT_EQ(saved->get_size(), koord(128, 128));
+	ASSERT_EQ(saved->get_staedte().get_count(), 2u);
+	koord const town_a = saved->get_staedte()[0]->get_townhall_road();
+	koord const town_b = saved->get_staedte()[1]->get_townhall_road();
+	ASSERT_FALSE(saved.road_between(town_a, town_b)) << "the towns are joined already";
+
+	// A road dragged from the road before the first town hall to the one
+	// before the second: the view scrolls with the keys while the button is held.
+	jump_to(town_a);
+	ASSERT_TRUE(bring_under_pointer(centre_x, centre_y, town_a));
+	size_t const road_from = log().size();
+	move_to(centre_x, centre_y);
+	button(centre_x, centre_y, true);
+	ASSERT_TRUE(scroll_to_under_pointer(centre_x + 2, centre_y, town_a));
+	ASSERT_TRUE(scroll_to_under_pointer(centre_x, centre_y, town_b));
+	screenshot("04_road_dragged");
+	button(centre_x, centre_y, false);
+	ASSERT_TRUE(wait_text("Setting end to", road_from, 30)) << log().substr(road_from);
+	settle();
+	screenshot("05_road_built");
+	ASSERT_TRUE(saved.load(save_game("road")));
+	ASSERT_TRUE(saved.road_between(town_a, town_b));
+
+	// A bus stop on a straight road of each town, from the road tools' palette.
+	koord const stops[2] = { saved.stop_site(0), saved.stop_site(1) };
+	int stop_x[2], stop_y[2];
+	click(road_tools_x, road_tools_y);
+	settle();
+	for (int i = 0; i < 2; i++) {
+		ASSERT_NE(stops[i], koord::invalid);
+		jump_to(stops[i]);
+		ASSERT_TRUE(aim_at(stops[i], stop_x[i], stop_y[i])) << stops[i].get_str();
+		size_t const from = log().size();
+		click(bus_stop_icon_x, palette_y);
+		click(stop_x[i], stop_y[i]);
+		std::string const built = "building BusStop on square " + std::to_string(stops[i].x) + "," + std::to_string(stops[i].y);
+		ASSERT_TRUE(wait_text(built, from, 30)) << log().substr(from);
+		settle();
+		screenshot(i == 0 ? "06_first_stop" : "07_second_stop");
+	}
+	ASSERT_TRUE(saved.load(save_game("stops")));
+	for (koord const k : stops) {
+		EXPECT_TRUE(saved->lookup_kartenboden(k)->is_halt()) << k.get_str();
+	}
+	ASSERT_TRUE(saved.road_between(stops[0], stops[1]));
+
+	// A depot at the end of a short branch off the first town's roads.
+	koord branch, depot;
+	ASSERT_TRUE(saved.depot_site(stops[0], branch, depot));
+	jump_to(branch);
+	int bx, by;
+	ASSERT_TRUE(aim_at(branch, bx, by));
+	size_t const branch_from = log().size();
+	move_to(bx, by);
+	button(bx, by, true);
+	ASSERT_TRUE(scroll_to_under_pointer(bx + 2, by, branch));
+	ASSERT_TRUE(scroll_to_under_pointer(bx, by, depot));
+	button(bx, by, false);
+	ASSERT_TRUE(wait_text("Setting end to", branch_from, 30)) << log().substr(branch_from);
+	settle();
+	jump_to(depot);
+	int dx, dy;
+	ASSERT_TRUE(aim_at(depot, dx, dy));
+	click(depot_icon_x, palette_y);
+	click(dx, dy);
+	settle();
+	screenshot("08_depot");
+	ASSERT_TRUE(saved.load(save_game("depot")));
+	ASSERT_NE(saved->lookup_kartenboden(depot)->get_depot(), nullptr) << depot.get_str();
 
 	EXPECT_EQ(stop_game(), 0) << log().substr(before);
 }

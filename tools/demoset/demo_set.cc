@@ -88,6 +88,7 @@ std::string demo_set_menu_config()
 	       "dialog_tool[0] = 0\n"
 	       "dialog_tool[3] = ,w\n"
 	       "dialog_tool[5] = ,f\n"
+	       "dialog_tool[11] = ,j\n"
 	       "dialog_tool[12] = ,l\n"
 	       "dialog_tool[13] = ,s\n"
 	       "dialog_tool[16] = ,T\n"
