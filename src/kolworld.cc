@@ -14,6 +14,7 @@
 #include "boden/grund.h"
 #include "boden/wege/weg.h"
 #include "player/ai_goods.h"
+#include "player/ai_passenger.h"
 #include "player/spieler.h"
 #include "besch/haus_besch.h"
 #include "besch/ware_besch.h"
@@ -269,6 +270,10 @@ char const* karte_t::create_player(uint8 const nr, uint8 const type)
 		case 2:
 			spieler[nr] = new ai_goods_t(this, nr);
 			settings.set_player_type(nr, 2);
+			return nullptr;
+		case 3:
+			spieler[nr] = new ai_passenger_t(this, nr);
+			settings.set_player_type(nr, 3);
 			return nullptr;
 		default:
 			return "Unknow AI type!";

@@ -34,6 +34,7 @@
 #include "old_blockmanager.h"
 #include "platform/kolsys.h"
 #include "player/ai_goods.h"
+#include "player/ai_passenger.h"
 #include "player/spieler.h"
 #include "utils/cbuffer.h"
 #include "utils/log.h"
@@ -253,9 +254,12 @@ bool karte_t::read_world(loadsave_t* file)
 			spieler[i] = new ai_goods_t(this, i);
 			continue;
 		}
+		if (type == 3) {
+			spieler[i] = new ai_passenger_t(this, i);
+			continue;
+		}
 		if (type != 1) {
-			// The passenger computer player cannot read itself yet.
-			file->set_error(load_who, "player %i of type %i cannot be read yet", i, type);
+			file->set_error(load_who, "player %i of unknown type %i", i, type);
 			return false;
 		}
 		spieler[i] = new spieler_t(this, i);

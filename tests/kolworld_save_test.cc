@@ -464,13 +464,16 @@ TEST(WorldSave, OldVersionsRoundTrip)
 	}
 
 	// Older versions hold a record for each of slots 0 to 7; read back,
-	// the empty slots get computer players, and slot 3's passenger player
-	// cannot read itself yet.
+	// the empty slots get computer players, slot 3 the passenger player.
 	way_world_t w;
 	furnish(w);
 	std::string const path = temp_path("v0.100.0.sve");
 	ASSERT_TRUE(w->speichern(path.c_str(), loadsave_t::binary, "0.100.0", true));
-	EXPECT_FALSE(w->laden(path.c_str()));
+	ASSERT_TRUE(w->laden(path.c_str()));
+	ASSERT_NE(w->get_spieler(3), nullptr);
+	EXPECT_EQ(w->get_spieler(3)->get_ai_id(), 3);
+	ASSERT_NE(w->get_spieler(4), nullptr);
+	EXPECT_EQ(w->get_spieler(4)->get_ai_id(), 2);
 }
 
 

@@ -1,0 +1,136 @@
+#include "ai_passenger.h"
+
+#include "../bauer/warenbauer.h"
+#include "../boden/grund.h"
+#include "../dataobj/loadsave.h"
+#include "../dataobj/xml_tag.h"
+#include "../dings/gebaeude.h"
+#include "../kolcity.h"
+#include "../kolconvoi.h"
+#include "../kolfab.h"
+#include "../kolworld.h"
+#include "../utils/log.h"
+
+ai_passenger_t::ai_passenger_t(karte_t* welt, uint8 nr) : ai_t(welt, nr), next_work_step(welt->get_steps() + 50)
+{
+	road_transport = true;
+	rail_transport = false;
+	ship_transport = true;
+	air_transport = true;
+}
+
+
+vehikel_besch_t const* ai_passenger_t::search_bus() const
+{
+	return search_vehicle(road_wt, 50, 80, warenbauer_t::passenger_goods, false);
+}
+
+
+void ai_passenger_t::set_active(bool on)
+{
+	if (on) {
+		bus_besch = search_bus();
+		on = bus_besch != nullptr;
+	}
+	ai_t::set_active(on);
+}
+
+
+void ai_passenger_t::laden_abschliessen()
+{
+	ai_t::laden_abschliessen();
+	bus_besch = search_bus();
+	if (!bus_besch) {
+		end_city = nullptr;
+		state = NR_CHECK_LINES;
+	}
+}
+
+
+namespace {
+
+// A city as its position; the nearest city on reading, none off the map.
+stadt_t* rdwr_city(loadsave_t* file, karte_t const* welt, stadt_t* city)
+{
+	koord pos = city ? city->get_pos() : koord::invalid;
+	pos.rdwr(file);
+	return file->is_loading() ? welt->find_nearest_city(pos) : city;
+}
+
+
+gebaeude_t* rdwr_attraction(loadsave_t* file, karte_t const* welt, gebaeude_t* gb)
+{
+	koord3d pos = gb ? gb->get_pos() : koord3d::invalid;
+	pos.rdwr(file);
+	if (!file->is_loading()) {
+		return gb;
+	}
+	grund_t* const gr = welt->lookup(pos);
+	return gr ? gr->find<gebaeude_t>() : nullptr;
+}
+
+
+fabrik_t* rdwr_factory(loadsave_t* file, karte_t const* welt, fabrik_t* fab)
+{
+	koord3d pos = fab ? fab->get_pos() : koord3d::invalid;
+	pos.rdwr(file);
+	if (!file->is_loading()) {
+		return fab;
+	}
+	return pos == koord3d::invalid ? nullptr : fabrik_t::get_fab(welt, pos.get_2d());
+}
+
+} // namespace
+
+
+void ai_passenger_t::rdwr(loadsave_t* file)
+{
+	uint32 const v = file->get_version();
+	if (v <= 102001) {
+		spieler_t::rdwr(file);
+		return;
+	}
+	xml_tag_t tag(file, "ai_passenger_t");
+	ai_t::rdwr(file);
+
+	sint32 s = (sint32)state;
+	file->rdwr_i32(s);
+	if (file->is_loading()) {
+		// A state outside the machine is reported and reset by the step.
+		state = (zustand)s;
+	}
+	if (v <= 111000) {
+		file->rdwr_i32(construction_speed);
+		file->rdwr_bool(air_transport);
+		file->rdwr_bool(ship_transport);
+		road_transport = true;
+	}
+	rail_transport = false;  // whatever a stream says: this player never lays track
+	start_hub_pos.rdwr(file);
+	end_hub_pos.rdwr(file);
+	sint32 const now = get_welt()->get_steps();
+	sint32 wait = (sint32)((uint32)next_work_step - (uint32)now);
+	file->rdwr_i32(wait);
+	if (file->is_loading()) {
+		next_work_step = (sint32)((uint32)wait + (uint32)now);
+	}
+	karte_t const* const welt = get_welt();
+	start_city = rdwr_city(file, welt, start_city);
+	end_city = rdwr_city(file, welt, end_city);
+	target_attraction = rdwr_attraction(file, welt, target_attraction);
+	target_factory = rdwr_factory(file, welt, target_factory);
+}
+
+
+void ai_passenger_t::bescheid_vehikel_problem(convoihandle_t const cnv, koord3d const pos) const
+{
+	// Decided on the player's switch, which every copy of a game shares,
+	// and not on which player this copy's user plays.
+	if (cnv.is_bound() && cnv->get_state() == convoi_t::NO_ROUTE && is_active()) {
+		program_log->message("ai_passenger_t::bescheid_vehikel_problem", "Vehicle %s can't find a route to (%i,%i)!",
+		                     cnv->get_name(), pos.x, pos.y);
+		cnv->begin_self_destruct();
+		return;
+	}
+	ai_t::bescheid_vehikel_problem(cnv, pos);
+}

@@ -1,0 +1,287 @@
+// The passenger computer player: its object, switching on and savegame record.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "besch/vehikel_besch.h"
+#include "boden/grund.h"
+#include "dataobj/loadsave.h"
+#include "dings/gebaeude.h"
+#include "kolcity.h"
+#include "player/ai_passenger.h"
+#include "../factory_world_fixture.h"
+#include "../loadsave_test_util.h"
+#include "../tiny_world.h"
+
+namespace {
+
+// Opens the planning fields to the tests.
+struct probe_t : ai_passenger_t
+{
+	using ai_passenger_t::ai_passenger_t;
+	using ai_passenger_t::end_city;
+	using ai_passenger_t::end_hub_pos;
+	using ai_passenger_t::next_work_step;
+	using ai_passenger_t::start_city;
+	using ai_passenger_t::start_hub_pos;
+	using ai_passenger_t::state;
+	using ai_passenger_t::target_attraction;
+	using ai_passenger_t::target_factory;
+};
+
+} // namespace
+
+// The plan of a player the world made.
+struct ai_passenger_test_t
+{
+	static void plan(ai_passenger_t* ai, ai_passenger_t::zustand state, stadt_t* start, stadt_t* end)
+	{
+		ai->state = state;
+		ai->start_city = start;
+		ai->end_city = end;
+	}
+};
+
+namespace {
+
+std::string save(spieler_t* sp, char const* version, std::string const& name = "p.sve")
+{
+	std::string const path = loadsave_test::temp_path(name);
+	loadsave_t out;
+	EXPECT_TRUE(out.wr_open(path.c_str(), loadsave_t::binary, "pak/", version));
+	sp->rdwr(&out);
+	EXPECT_EQ(out.close(), nullptr);
+	std::string const bytes = loadsave_test::read_file(path);
+	std::remove(path.c_str());
+	return bytes;
+}
+
+void load(spieler_t* sp, std::string const& bytes)
+{
+	std::string const path = loadsave_test::temp_path("in.sve");
+	loadsave_test::write_file(path, bytes);
+	loadsave_t in;
+	ASSERT_TRUE(in.rd_open(path.c_str()));
+	sp->rdwr(&in);
+	EXPECT_FALSE(in.is_error());
+	in.close();
+	std::remove(path.c_str());
+}
+
+// The demo data, two towns and a factory.
+struct towns_world_t : factory_world_t
+{
+	stadt_t* west = found(koord(8, 17));
+	stadt_t* east = found(koord(25, 6));
+	fabrik_t* mill = place("Flour Mill", koord(3, 3));
+
+	stadt_t* found(koord at)
+	{
+		stadt_t* const s = new stadt_t(welt()->get_spieler(1), at, 0);
+		welt()->insert_city(s);
+		return s;
+	}
+	gebaeude_t* building_of(fabrik_t const* fab) const { return welt()->lookup(fab->get_pos())->find<gebaeude_t>(); }
+};
+
+} // namespace
+
+TEST(ai_passenger, a_new_player_and_its_transport_kinds)
+{
+	tiny_world_t w(16, 16);
+	probe_t ai(w.get(), 3);
+	EXPECT_EQ(ai.get_ai_id(), 3);
+	EXPECT_TRUE(ai.has_road_transport());
+	EXPECT_FALSE(ai.has_rail_transport());
+	EXPECT_TRUE(ai.has_ship_transport());
+	EXPECT_TRUE(ai.has_air_transport());
+	EXPECT_EQ(ai.get_construction_speed(), 8000);
+	EXPECT_EQ(ai.state, ai_passenger_t::NR_CHOOSE_TARGET);
+	EXPECT_EQ(ai.next_work_step, w->get_steps() + 50);
+	EXPECT_EQ(ai.start_hub_pos, koord(0, 0));
+	EXPECT_EQ(ai.start_city, nullptr);
+	ai.set_rail_transport(true);
+	EXPECT_FALSE(ai.has_rail_transport()) << "the passenger player never lays track";
+	ai.set_air_transport(false);
+	ai.set_ship_transport(false);
+	EXPECT_FALSE(ai.has_air_transport());
+	EXPECT_FALSE(ai.has_ship_transport());
+
+	EXPECT_EQ(w->create_player(4, 3), nullptr);
+	ASSERT_NE(w->get_spieler(4), nullptr);
+	EXPECT_EQ(w->get_spieler(4)->get_ai_id(), 3);
+	EXPECT_EQ(w->get_settings().get_player_type(4), 3);
+}
+
+// Without a passenger bus in the object data there is nothing to run.
+TEST(ai_passenger, it_switches_on_only_with_a_bus)
+{
+	{
+		tiny_world_t w(16, 16);  // no object data at all
+		probe_t ai(w.get(), 3);
+		ai.set_active(true);
+		EXPECT_FALSE(ai.is_active());
+		EXPECT_EQ(ai.get_bus(), nullptr);
+	}
+	towns_world_t w;
+	probe_t ai(w.welt(), 3);
+	ai.set_active(true);
+	EXPECT_TRUE(ai.is_active());
+	ASSERT_NE(ai.get_bus(), nullptr);
+	EXPECT_STREQ(ai.get_bus()->get_name(), "Bus");
+	ai.set_active(false);
+	EXPECT_FALSE(ai.is_active());
+}
+
+TEST(ai_passenger, after_loading_without_a_bus_it_checks_its_lines)
+{
+	tiny_world_t w(16, 16);
+	w.add_players();
+	probe_t ai(w.get(), 3);
+	ai.state = ai_passenger_t::NR_TRY_ROAD;
+	ai.end_hub_pos = koord(3, 3);
+	ai.laden_abschliessen();
+	EXPECT_EQ(ai.state, ai_passenger_t::NR_CHECK_LINES);
+	EXPECT_EQ(ai.end_city, nullptr);
+	EXPECT_EQ(ai.end_hub_pos, koord(3, 3));
+}
+
+TEST(ai_passenger, after_loading_with_a_bus_the_plan_goes_on)
+{
+	towns_world_t w;
+	probe_t ai(w.welt(), 3);
+	ai.state = ai_passenger_t::NR_TRY_ROAD;
+	ai.end_city = w.east;
+	ai.laden_abschliessen();
+	EXPECT_EQ(ai.state, ai_passenger_t::NR_TRY_ROAD);
+	EXPECT_EQ(ai.end_city, w.east);
+	EXPECT_NE(ai.get_bus(), nullptr);
+}
+
+TEST(ai_passenger, the_savegame_record_brings_the_plan_back)
+{
+	towns_world_t w;
+	probe_t ai(w.welt(), 3);
+	ai.state = ai_passenger_t::NR_TRY_ROAD;
+	ai.start_hub_pos = koord(9, 16);
+	ai.end_hub_pos = koord(24, 7);
+	ai.start_city = w.west;
+	ai.end_city = nullptr;
+	ai.target_attraction = w.building_of(w.mill);
+	ai.target_factory = w.mill;
+	ai.set_construction_speed(1234);
+	ai.set_air_transport(false);
+	ai.next_work_step = w.welt()->get_steps() + 100;
+	std::string const bytes = save(&ai, "0.112.4");
+
+	probe_t back(w.welt(), 4);
+	back.end_city = w.east;  // none is read as none
+	load(&back, bytes);
+	EXPECT_EQ(back.state, ai_passenger_t::NR_TRY_ROAD);
+	EXPECT_EQ(back.start_hub_pos, koord(9, 16));
+	EXPECT_EQ(back.end_hub_pos, koord(24, 7));
+	EXPECT_EQ(back.start_city, w.west);
+	EXPECT_EQ(back.end_city, nullptr);
+	EXPECT_EQ(back.target_attraction, w.building_of(w.mill));
+	EXPECT_EQ(back.target_factory, w.mill);
+	EXPECT_EQ(back.get_construction_speed(), 1234);
+	EXPECT_FALSE(back.has_air_transport());
+	EXPECT_TRUE(back.has_ship_transport());
+	EXPECT_EQ(back.next_work_step, w.welt()->get_steps() + 100) << "the waiting time, not the step count";
+	EXPECT_EQ(save(&back, "0.112.4", "again.sve"), bytes);
+
+	// A city is found again by its square, the nearest one standing.
+	ai.start_city = w.east;
+	ai.end_city = w.west;
+	ai.target_attraction = nullptr;
+	ai.target_factory = nullptr;
+	std::string const towns = save(&ai, "0.112.4");
+	load(&back, towns);
+	EXPECT_EQ(back.start_city, w.east);
+	EXPECT_EQ(back.end_city, w.west);
+	EXPECT_EQ(back.target_attraction, nullptr);
+	EXPECT_EQ(back.target_factory, nullptr);
+}
+
+TEST(ai_passenger, targets_gone_from_the_loaded_map_load_as_none)
+{
+	towns_world_t w;
+	probe_t ai(w.welt(), 3);
+	ai.target_factory = w.mill;
+	ai.target_attraction = w.building_of(w.mill);
+	std::string const bytes = save(&ai, "0.112.4");
+	grund_t* const gr = w.welt()->lookup_kartenboden(w.mill->get_pos().get_2d());
+	hausbauer_t::remove_building(w.welt(), nullptr, gr->find<gebaeude_t>());
+
+	probe_t back(w.welt(), 3);
+	load(&back, bytes);
+	EXPECT_EQ(back.target_factory, nullptr);
+	EXPECT_EQ(back.target_attraction, nullptr);
+}
+
+// Which fields each version carries: the loaded value shows whether a
+// field was in the stream.
+TEST(ai_passenger, version_gates_of_the_record)
+{
+	towns_world_t w;
+	for (char const* const version : { "0.111.1", "0.111.0", "0.102.2" }) {
+		SCOPED_TRACE(version);
+		probe_t ai(w.welt(), 3);
+		ai.set_construction_speed(77);
+		ai.set_ship_transport(false);
+		ai.state = ai_passenger_t::NR_FIND_HUB;
+		ai.end_hub_pos = koord(5, 6);
+		std::string const bytes = save(&ai, version);
+		probe_t back(w.welt(), 3);
+		load(&back, bytes);
+		EXPECT_EQ(back.state, ai_passenger_t::NR_FIND_HUB);
+		EXPECT_EQ(back.end_hub_pos, koord(5, 6));
+		EXPECT_EQ(back.get_construction_speed(), 77) << "in one record or the other";
+		EXPECT_FALSE(back.has_ship_transport());
+		EXPECT_TRUE(back.has_road_transport());
+		EXPECT_EQ(save(&back, version, "again.sve"), bytes);
+	}
+	// Newer streams carry the speed and flags only in the base record
+	// (4 + 4 x 1 bytes), not a second time after the state (4 + 2 x 1).
+	probe_t ai(w.welt(), 3);
+	EXPECT_EQ(save(&ai, "0.111.1").size(), save(&ai, "0.111.0", "old.sve").size() + 2);
+
+	// Before the computer players had a record: only the player's.
+	ai.state = ai_passenger_t::NR_TRY_SHIP;
+	ai.start_city = w.west;
+	std::string const bytes = save(&ai, "0.102.1");
+	spieler_t plain(w.welt(), 3);
+	EXPECT_EQ(bytes, save(&plain, "0.102.1", "plain.sve"));
+	probe_t back(w.welt(), 3);
+	load(&back, bytes);
+	EXPECT_EQ(back.state, ai_passenger_t::NR_CHOOSE_TARGET);
+	EXPECT_EQ(back.start_city, nullptr);
+}
+
+// A world with a passenger player saves and loads it as that kind, with
+// its targets pointing at the loaded world's objects.
+TEST(ai_passenger, a_world_game_keeps_its_passenger_player)
+{
+	towns_world_t w;
+	ASSERT_EQ(w.welt()->create_player(3, 3), nullptr);
+	ai_passenger_t* const ai = static_cast<ai_passenger_t*>(w.welt()->get_spieler(3));
+	ai->set_active(true);
+	ASSERT_TRUE(ai->is_active());
+	ai_passenger_test_t::plan(ai, ai_passenger_t::NR_FIND_HUB, w.west, w.east);
+	koord const east_pos = w.east->get_pos();
+
+	std::string const path = w.save(loadsave_t::binary, "world.sve");
+	ASSERT_TRUE(w.welt()->laden(path.c_str()));
+	std::remove(path.c_str());
+	spieler_t* const back = w.welt()->get_spieler(3);
+	ASSERT_NE(back, nullptr);
+	ASSERT_EQ(back->get_ai_id(), 3);
+	EXPECT_TRUE(back->is_active());
+	ai_passenger_t const* const loaded = static_cast<ai_passenger_t const*>(back);
+	EXPECT_EQ(loaded->get_state(), ai_passenger_t::NR_FIND_HUB);
+	ASSERT_NE(loaded->get_end_city(), nullptr);
+	EXPECT_EQ(loaded->get_end_city()->get_pos(), east_pos);
+	EXPECT_EQ(loaded->get_end_city(), w.welt()->find_nearest_city(east_pos));
+	ASSERT_NE(loaded->get_bus(), nullptr) << "searched again after loading";
+}
