@@ -1,6 +1,9 @@
 #include "ai_passenger.h"
 
 #include "../bauer/warenbauer.h"
+#include "../bauer/wegbauer.h"
+#include "../besch/vehikel_besch.h"
+#include "../besch/weg_besch.h"
 #include "../boden/grund.h"
 #include "../dataobj/loadsave.h"
 #include "../dataobj/xml_tag.h"
@@ -8,6 +11,7 @@
 #include "../kolcity.h"
 #include "../kolconvoi.h"
 #include "../kolfab.h"
+#include "../koltools.h"
 #include "../kolworld.h"
 #include "../utils/log.h"
 
@@ -33,6 +37,66 @@ void ai_passenger_t::set_active(bool on)
 		on = bus_besch != nullptr;
 	}
 	ai_t::set_active(on);
+}
+
+
+namespace {
+
+char const* const plan_who = "ai_passenger_t::do_passenger_ki()";
+
+} // namespace
+
+
+void ai_passenger_t::do_passenger_ki()
+{
+	ai_t::step();
+	if (!is_active() || get_welt()->get_steps() < next_work_step) {
+		return;
+	}
+	switch (state) {
+		case NR_CHOOSE_TARGET:
+		case NR_FIND_HUB:
+		case NR_TRY_AIR:
+		case NR_TRY_ROAD:
+		case NR_TRY_SHIP:
+			// The target, hub and connection work comes with the stop-site
+			// search; until then the plan waits here.
+			break;
+		case NR_BAUE_ROUTE1:
+			choose_bus_and_road();
+			break;
+		case NR_GIVE_UP:
+			state = NR_CHECK_LINES;
+			end_city = nullptr;
+			break;
+		case NR_BUILT:
+			state = NR_CHECK_LINES;
+			next_work_step = get_welt()->get_steps() + (sint32)random_number((uint32)(construction_speed / 16));
+			break;
+		case NR_CHECK_LINES:
+			state = NR_CHOOSE_TARGET;
+			next_work_step = get_welt()->get_steps() + (sint32)random_number((uint32)construction_speed) + 25;
+			break;
+		default:
+			program_log->message(plan_who, "Illegal state %d!", (int)state);
+			end_city = nullptr;
+			state = NR_CHOOSE_TARGET;
+			break;
+	}
+}
+
+
+void ai_passenger_t::choose_bus_and_road()
+{
+	bus_besch = search_bus();
+	if (!bus_besch) {
+		end_city = nullptr;
+		state = NR_CHECK_LINES;
+		return;
+	}
+	road_besch = wegbauer_t::weg_search(road_wt, 10, get_welt()->get_timeline_year_month(), 0);
+	state = NR_TRY_ROAD;
+	program_log->message(plan_who, "using %s on %s", bus_besch->get_name(), road_besch ? road_besch->get_name() : "none");
 }
 
 

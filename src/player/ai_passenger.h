@@ -30,6 +30,9 @@ public:
 	// Switches on only when a bus can be bought.
 	void set_active(bool on) override;
 	uint8 get_ai_id() const override { return 3; }
+	// One planning state per call, once the waiting time is over.
+	void step() override { do_passenger_ki(); }
+	void do_passenger_ki();
 	void rdwr(loadsave_t* file) override;
 	// After the player's own finishing, the bus is searched again; without
 	// one the target is dropped and the lines are checked.
@@ -55,6 +58,8 @@ protected:
 
 	// The bus for new road connections, none when the object data has none.
 	vehikel_besch_t const* search_bus() const;
+	// Bus and road for the connection to build.
+	void choose_bus_and_road();
 
 	zustand state = NR_CHOOSE_TARGET;
 	vehikel_besch_t const* bus_besch = nullptr;

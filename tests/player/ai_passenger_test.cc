@@ -285,3 +285,75 @@ TEST(ai_passenger, a_world_game_keeps_its_passenger_player)
 	EXPECT_EQ(loaded->get_end_city(), w.welt()->find_nearest_city(east_pos));
 	ASSERT_NE(loaded->get_bus(), nullptr) << "searched again after loading";
 }
+
+// The planning step works only while switched on and once the wait is over.
+TEST(ai_passenger, the_step_waits_and_runs_only_switched_on)
+{
+	towns_world_t w;
+	probe_t ai(w.welt(), 3);
+	ai.state = ai_passenger_t::NR_GIVE_UP;
+	ai.next_work_step = w.welt()->get_steps();
+	ai.step();
+	EXPECT_EQ(ai.state, ai_passenger_t::NR_GIVE_UP) << "switched off";
+	ai.set_active(true);
+	ai.next_work_step = w.welt()->get_steps() + 1;
+	ai.step();
+	EXPECT_EQ(ai.state, ai_passenger_t::NR_GIVE_UP) << "still waiting";
+	ai.next_work_step = w.welt()->get_steps();
+	ai.step();
+	EXPECT_EQ(ai.state, ai_passenger_t::NR_CHECK_LINES);
+}
+
+// The states that decide without building, with the waits they set.
+TEST(ai_passenger, states_that_only_decide)
+{
+	towns_world_t w;
+	struct row {
+		sint32 from;
+		sint32 speed;
+		ai_passenger_t::zustand to;
+		sint32 min_wait, max_wait;  // next_work_step − steps afterwards
+		bool keeps_end_city;
+		char const* logged;
+	};
+	row const rows[] = {
+		{ ai_passenger_t::NR_GIVE_UP, 8000, ai_passenger_t::NR_CHECK_LINES, 0, 0, false, "" },
+		{ ai_passenger_t::NR_BUILT, 31, ai_passenger_t::NR_CHECK_LINES, 0, 0, true, "" },
+		{ ai_passenger_t::NR_BUILT, 8000, ai_passenger_t::NR_CHECK_LINES, 0, 499, true, "" },
+		{ ai_passenger_t::NR_CHECK_LINES, 0, ai_passenger_t::NR_CHOOSE_TARGET, 25, 25, true, "" },
+		{ ai_passenger_t::NR_CHECK_LINES, 8000, ai_passenger_t::NR_CHOOSE_TARGET, 25, 8024, true, "" },
+		{ ai_passenger_t::NR_BAUE_ROUTE1, 8000, ai_passenger_t::NR_TRY_ROAD, 0, 0, true, "using Bus on" },
+		{ 8, 8000, ai_passenger_t::NR_CHOOSE_TARGET, 0, 0, false, "Illegal state 8!" },
+		{ 12, 8000, ai_passenger_t::NR_CHOOSE_TARGET, 0, 0, false, "Illegal state 12!" },
+	};
+	for (row const& r : rows) {
+		SCOPED_TRACE(testing::Message() << "state " << r.from << ", speed " << r.speed);
+		probe_t ai(w.welt(), 3);
+		ai.set_active(true);
+		ai.set_construction_speed(r.speed);
+		ai.state = (ai_passenger_t::zustand)r.from;
+		ai.end_city = w.east;
+		ai.next_work_step = w.welt()->get_steps();
+		ai.step();
+		EXPECT_EQ(ai.state, r.to);
+		sint32 const wait = ai.next_work_step - w.welt()->get_steps();
+		EXPECT_GE(wait, r.min_wait);
+		EXPECT_LE(wait, r.max_wait);
+		EXPECT_EQ(ai.end_city, r.keeps_end_city ? w.east : nullptr);
+		EXPECT_TRUE(w.set.log.contains(r.logged));
+	}
+}
+
+// Without a bus to buy the target is dropped before anything is built.
+TEST(ai_passenger, choosing_the_bus_without_one_drops_the_target)
+{
+	tiny_world_t w(16, 16);
+	w.add_players();
+	probe_t ai(w.get(), 3);
+	ai.ai_t::set_active(true);  // as a game saved with a bus that is gone
+	ai.state = ai_passenger_t::NR_BAUE_ROUTE1;
+	ai.next_work_step = w->get_steps();
+	ai.step();
+	EXPECT_EQ(ai.state, ai_passenger_t::NR_CHECK_LINES);
+	EXPECT_EQ(ai.get_bus(), nullptr);
+}
