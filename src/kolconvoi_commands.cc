@@ -189,14 +189,7 @@ void convoi_t::open_info_window()
 
 void convoi_t::run_change_tool(char const cmd, char const* const text)
 {
-	karte_t* const w = welt();
-	werkzeug_t* const tool = w ? create_tool(wkz_change_convoi_t::tool_id) : nullptr;
-	if (tool == nullptr) {
-		return;
-	}
 	cbuffer_t buf;
 	format_command(buf, cmd, text);
-	tool->set_default_param(buf.get_str());
-	w->set_werkzeug(tool, besitzer);
-	delete tool;
+	run_tool_once(welt(), wkz_change_convoi_t::tool_id, buf.get_str(), besitzer);
 }

@@ -122,13 +122,7 @@ depot_t* depot_t::find_depot(koord3d const start, typ const depot_typ, spieler_t
 
 void depot_t::run_change_tool(char const cmd, convoihandle_t const cnv, char const* const text)
 {
-	werkzeug_t* const tool = create_tool(wkz_change_depot_t::tool_id);
-	if (tool == nullptr) {
-		return;
-	}
 	cbuffer_t buf;
 	format_command(buf, cmd, cnv, text);
-	tool->set_default_param(buf.get_str());
-	get_welt()->set_werkzeug(tool, get_besitzer());
-	delete tool;
+	run_tool_once(get_welt(), wkz_change_depot_t::tool_id, buf.get_str(), get_besitzer());
 }

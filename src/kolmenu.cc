@@ -236,6 +236,19 @@ werkzeug_t* create_tool(unsigned const id)
 }
 
 
+bool run_tool_once(karte_t* const welt, unsigned const id, char const* const param, spieler_t* const sp)
+{
+	werkzeug_t* const tool = welt ? create_tool(id) : nullptr;
+	if (tool == nullptr) {
+		return false;
+	}
+	tool->set_default_param(param);
+	welt->set_werkzeug(tool, sp);
+	delete tool;
+	return true;
+}
+
+
 void create_tool_tables()
 {
 	for (unsigned i = 0; i < werkzeug_t::GENERAL_TOOL_COUNT; i++) {

@@ -148,6 +148,11 @@ werkzeug_t* create_simple_tool(unsigned index);
 werkzeug_t* create_dialog_tool(unsigned index);
 werkzeug_t* create_tool(unsigned id);
 
+// Runs the tool with this id once for the player with this parameter, the way
+// a window's button does: through the world, so that in a network game the
+// server carries it out on every copy. False when there is no world or tool.
+bool run_tool_once(karte_t* welt, unsigned id, char const* param, spieler_t* sp);
+
 // Fills the three tables with their fixed tools; deletes every tool of them.
 void create_tool_tables();
 void free_tool_tables();

@@ -86,14 +86,8 @@ ai_option_t::ai_option_t(spieler_t* const sp) :
 
 void ai_option_t::send(char const* const param) const
 {
-	werkzeug_t* const tool = create_tool(wkz_change_player_t::tool_id);
-	if (tool == nullptr) {
-		return;
-	}
 	karte_t* const welt = ai->get_welt();
-	tool->set_default_param(param);
-	welt->set_werkzeug(tool, welt->get_active_player());
-	delete tool;
+	run_tool_once(welt, wkz_change_player_t::tool_id, param, welt ? welt->get_active_player() : nullptr);
 }
 
 

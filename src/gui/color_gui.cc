@@ -189,15 +189,7 @@ bool color_gui_t::may_change_world() const
 
 void color_gui_t::run_tool(uint16 const id, char const* const param) const
 {
-	werkzeug_t* const tool = create_tool(id);
-	if (tool == nullptr) {
-		return;
-	}
-	if (param) {
-		tool->set_default_param(param);
-	}
-	welt->set_werkzeug(tool, welt->get_active_player());
-	delete tool;
+	run_tool_once(welt, id, param, welt->get_active_player());
 }
 
 

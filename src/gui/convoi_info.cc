@@ -266,16 +266,12 @@ void convoi_info_t::rename_convoy()
 		return;  // nothing typed, or someone else renamed it meanwhile
 	}
 	karte_t* const w = welt();
-	werkzeug_t* const tool = create_tool(wkz_rename_t::tool_id);
-	if (tool == nullptr) {
-		return;
-	}
 	cbuffer_t buf;
 	buf.printf("c%u,%s", (unsigned)cnv.get_id(), name_buffer);
-	tool->set_default_param(buf.get_str());
 	// For the player at the controls: every copy then checks that player's rights.
-	w->set_werkzeug(tool, w->get_active_player());
-	delete tool;
+	if (!run_tool_once(w, wkz_rename_t::tool_id, buf.get_str(), w ? w->get_active_player() : nullptr)) {
+		return;
+	}
 	snprintf(last_name, sizeof(last_name), "%s", name_buffer);
 }
 

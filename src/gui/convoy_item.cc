@@ -52,13 +52,7 @@ void convoy_scrollitem_t::set_text(char const* const text)
 	if (!owner || !owner->get_welt()) {
 		return;
 	}
-	werkzeug_t* const tool = create_tool(wkz_rename_t::tool_id);
-	if (!tool) {
-		return;
-	}
 	cbuffer_t param;
 	param.printf("c%u,%s", (unsigned)cnv.get_id(), text);
-	tool->set_default_param(param);
-	owner->get_welt()->set_werkzeug(tool, owner);
-	delete tool;
+	run_tool_once(owner->get_welt(), wkz_rename_t::tool_id, param, owner);
 }

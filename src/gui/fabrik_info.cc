@@ -16,6 +16,7 @@
 #include "../kolgraph16_prims.h"
 #include "../kolgraph16_text.h"
 #include "../kolmenu.h"
+#include "../kolwerkz.h"
 #include "../kolworld.h"
 #include "../utils/kolstring.h"
 #include "../utils/log.h"
@@ -256,13 +257,7 @@ void fabrik_info_t::rename_factory()
 	}
 	cbuffer_t param;
 	param.printf("f%s,%s", factory->get_pos().get_str(), name_buffer);
-	werkzeug_t* const tool = create_tool(0x201F);
-	if (!tool) {
-		return;
-	}
-	tool->set_default_param(param);
-	welt->set_werkzeug(tool, welt->get_spieler(1));
-	delete tool;
+	run_tool_once(welt, wkz_rename_t::tool_id, param, welt->get_spieler(1));
 }
 
 

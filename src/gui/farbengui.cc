@@ -78,17 +78,9 @@ void farbengui_t::press_only(button_t* const boxes, int const i)
 // The colours change with the player command on every copy of the game.
 void farbengui_t::send_colours(uint8 const primary, uint8 const secondary) const
 {
-	karte_t* const welt = owner->get_welt();
-	werkzeug_t* const tool = create_tool(wkz_change_player_t::tool_id);
-	if (welt == nullptr || tool == nullptr) {
-		delete tool;
-		return;
-	}
 	char param[64];
 	snprintf(param, sizeof(param), "c,%i,%i,%i", owner->get_player_nr(), primary, secondary);
-	tool->set_default_param(param);
-	welt->set_werkzeug(tool, owner);
-	delete tool;
+	run_tool_once(owner->get_welt(), wkz_change_player_t::tool_id, param, owner);
 }
 
 

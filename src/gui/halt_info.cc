@@ -172,16 +172,10 @@ void halt_info_t::send_rename() const
 	if (!stop.is_bound() || strcmp(name_buffer, stop->get_name()) == 0 || !welt) {
 		return;
 	}
-	werkzeug_t* const tool = create_tool(wkz_rename_t::tool_id);
-	if (!tool) {
-		return;
-	}
 	cbuffer_t buf;
 	buf.printf("h%u,%s", (unsigned)stop.get_id(), name_buffer);
-	tool->set_default_param(buf.get_str());
 	// The player at the controls: the tool then refuses another company's stop.
-	welt->set_werkzeug(tool, welt->get_active_player());
-	delete tool;
+	run_tool_once(welt, wkz_rename_t::tool_id, buf.get_str(), welt->get_active_player());
 }
 
 

@@ -270,15 +270,9 @@ void ki_kontroll_t::zeichnen(koord const pos, koord const size)
 
 void ki_kontroll_t::send_computer_switch(int const slot, spieler_t const* const sp) const
 {
-	werkzeug_t* const tool = create_tool(wkz_change_player_t::tool_id);
-	if (tool == nullptr) {
-		return;
-	}
 	char param[32];
 	snprintf(param, sizeof(param), "a,%i,%i", slot, sp->is_active() ? 0 : 1);
-	tool->set_default_param(param);
-	world->set_werkzeug(tool, world->get_active_player());
-	delete tool;
+	run_tool_once(world, wkz_change_player_t::tool_id, param, world->get_active_player());
 }
 
 

@@ -75,11 +75,7 @@ bool label_info_t::action_triggered(gui_action_creator_t* const sender, value_t)
 	if (strcmp(ground_text(welt, label), new_name) != 0) {
 		cbuffer_t param;
 		param.printf("m%s,%s", label->get_pos().get_str(), new_name);
-		if (werkzeug_t* const tool = create_tool(wkz_rename_t::tool_id)) {
-			tool->set_default_param(param);
-			welt->set_werkzeug(tool, label->get_besitzer());
-			delete tool;
-		}
+		run_tool_once(welt, wkz_rename_t::tool_id, param, label->get_besitzer());
 	}
 	win_close(this);
 	return true;

@@ -117,15 +117,9 @@ void password_frame_t::take_password()
 
 void password_frame_t::rename_owner() const
 {
-	werkzeug_t* const tool = create_tool(wkz_rename_t::tool_id);
-	if (tool == nullptr) {
-		return;
-	}
 	char param[300];
 	snprintf(param, sizeof(param), "p%u,%s", (unsigned)owner->get_player_nr(), name_buffer);
-	tool->set_default_param(param);
-	owner->get_welt()->set_werkzeug(tool, owner);
-	delete tool;
+	run_tool_once(owner->get_welt(), wkz_rename_t::tool_id, param, owner);
 }
 
 

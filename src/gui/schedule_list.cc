@@ -503,16 +503,11 @@ void schedule_list_gui_t::rename_line()
 	if (name_text[0] == 0 || strcmp(name_text, current) == 0 || strcmp(last_name_text, current) != 0) {
 		return;
 	}
-	karte_t* const welt = player->get_welt();
-	werkzeug_t* const tool = welt ? create_tool(wkz_rename_t::tool_id) : nullptr;
-	if (!tool) {
-		return;
-	}
 	cbuffer_t buf;
 	buf.printf("l%u,%s", (unsigned)shown_line.get_id(), name_text);
-	tool->set_default_param(buf.get_str());
-	welt->set_werkzeug(tool, shown_line->get_besitzer());
-	delete tool;
+	if (!run_tool_once(player->get_welt(), wkz_rename_t::tool_id, buf.get_str(), shown_line->get_besitzer())) {
+		return;
+	}
 	copy_text(last_name_text, name_text);
 }
 
@@ -530,14 +525,7 @@ void schedule_list_gui_t::reset_line_name()
 
 void schedule_list_gui_t::send_line_command(char const* const param) const
 {
-	karte_t* const welt = player->get_welt();
-	werkzeug_t* const tool = welt ? create_tool(wkz_change_line_t::tool_id) : nullptr;
-	if (!tool) {
-		return;
-	}
-	tool->set_default_param(param);
-	welt->set_werkzeug(tool, player);
-	delete tool;
+	run_tool_once(player->get_welt(), wkz_change_line_t::tool_id, param, player);
 }
 
 

@@ -12,11 +12,5 @@ void send_sign_change(roadsign_t const* const sign, int const which, int const v
 	char param[64];
 	snprintf(param, sizeof(param), "%s,%i,%i", sign->get_pos().get_str(), which, value);
 	karte_t* const welt = sign->get_welt();
-	werkzeug_t* const tool = create_tool(wkz_change_traffic_light_t::tool_id);
-	if (!tool) {
-		return;
-	}
-	tool->set_default_param(param);
-	welt->set_werkzeug(tool, welt->get_active_player());
-	delete tool;
+	run_tool_once(welt, wkz_change_traffic_light_t::tool_id, param, welt ? welt->get_active_player() : nullptr);
 }

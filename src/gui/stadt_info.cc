@@ -10,6 +10,7 @@
 #include "../kolgraph16_prims.h"
 #include "../kolgraph16_text.h"
 #include "../kolmenu.h"
+#include "../kolwerkz.h"
 #include "../kolworld.h"
 #include "../utils/cbuffer.h"
 #include "../utils/kolstring.h"
@@ -159,11 +160,7 @@ void stadt_info_t::rename_city()
 	if (*t && strcmp(t, now) != 0 && strcmp(old_city_name, now) == 0) {
 		cbuffer_t param;
 		param.printf("t%u,%s", (unsigned)welt->get_staedte().index_of(stadt), city_name);
-		if (werkzeug_t* const tool = create_tool(0x201F)) {
-			tool->set_default_param(param);
-			welt->set_werkzeug(tool, welt->get_spieler(1));
-			delete tool;
-		}
+		run_tool_once(welt, wkz_rename_t::tool_id, param, welt->get_spieler(1));
 	}
 	strncpy_terminated(old_city_name, t, sizeof(old_city_name));
 }
