@@ -179,7 +179,15 @@ void append_names(cbuffer_t& report, char const* heading, vector_tpl<plainstring
 	for (plainstring const& n : names) {
 		char shown[256];
 		program_log->warning("network_compare_pakset_with_server", log_text, escape_control_chars(shown, n.c_str()));
-		report.append(translator::translate(n.c_str()));
+		// Names come from the server: shown as text, never read as markup.
+		for (char const* c = translator::translate(n.c_str()); *c; c++) {
+			switch (*c) {
+				case '<': report.append("&lt;"); break;
+				case '>': report.append("&gt;"); break;
+				case '&': report.append("&amp;"); break;
+				default: report.append(c, 1); break;
+			}
+		}
 		report.append("<br>\n");
 	}
 }

@@ -30,6 +30,8 @@
 #include "dataobj/network_socket_list.h"
 #include "dataobj/nwc_join.h"
 #include "dataobj/nwc_tool.h"
+#include "dataobj/gameinfo.h"
+#include "http_test_server.h"
 #include "dataobj/umgebung.h"
 #include "dings/zeiger.h"
 #include "kolevent.h"
@@ -685,6 +687,10 @@ TEST(NetworkGame, StartWindowJoinsATypedAddress)
 	umgebung_t::listen.append(plainstring("127.0.0.1"));
 	umgebung_t::debug_level = 3;
 
+	// The window asks the list service first: an empty list on loopback.
+	http_test_server_t list_service({ { "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n" } });
+	plainstring const kept_service = umgebung_t::server_list_service;
+	umgebung_t::server_list_service = list_service.address().c_str();
 	banner_t* const banner = new banner_t(welt);
 	koord const size = banner->get_fenstergroesse();
 	int const x = (display_get_width() - size.x) / 2 + 202 + 5;
@@ -697,6 +703,8 @@ TEST(NetworkGame, StartWindowJoinsATypedAddress)
 	ASSERT_NE(frame, nullptr);
 	EXPECT_EQ(win_count(), 1u);
 	EXPECT_FALSE(frame->is_join_enabled());
+	EXPECT_NE(list_service.received().find("GET /list?format=csv"), std::string::npos);
+	umgebung_t::server_list_service = kept_service;
 
 	std::string const address = "127.0.0.1:" + std::to_string(port);
 	auto key = [](uint32 code) {
@@ -752,15 +760,90 @@ TEST(NetworkGame, StartWindowJoinsATypedAddress)
 }
 
 
+// The list service names a loopback server: choosing it asks for its game,
+// which matches, so joining is offered and joins; in the running game the
+// window is the narrow one and takes a new nickname.
+TEST(NetworkGame, JoinsAServerFromTheList)
+{
+	std::string const dir = fresh_folder("from_list");
+	uint16 const port = (uint16)free_loopback_port();
+	copy_process_t server(dir, "server");
+	server.start([port] { return serve(port, false, 1000, 0); });
+	ASSERT_TRUE(server.wait_for_log("Added valid listen socket", 20)) << server.log();
+
+	game_world_t w(false);
+	karte_t* const welt = w.world.get();
+	std::string const here = dir + "/client";
+	ASSERT_EQ(mkdir(here.c_str(), 0777), 0);
+	char* const kept_cwd = getcwd(nullptr, 0);
+	ASSERT_EQ(chdir(here.c_str()), 0);
+	open_view(welt);
+	dr_headless()->set_manual_clock(false);
+	vector_tpl<plainstring> kept_listen;
+	swap(kept_listen, umgebung_t::listen);
+	umgebung_t::listen.append(plainstring("127.0.0.1"));
+	plainstring const kept_service = umgebung_t::server_list_service;
+	plainstring const kept_nick = umgebung_t::nickname;
+
+	gameinfo_t const local(welt);
+	std::string const body = "Here,127.0.0.1:" + std::to_string(port) + "," + std::to_string(local.get_game_engine_revision())
+	                         + "," + local.get_pak_name() + ",1\n";
+	http_test_server_t list_service({ { "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body } });
+	umgebung_t::server_list_service = list_service.address().c_str();
+	server_frame_t* const frame = new server_frame_t(welt);
+	ASSERT_GE(win_open(frame, WIN_PLAIN, server_frame_t::MAGIC), 0);
+	gui_scrolled_list_t& list = frame->get_server_list();
+	ASSERT_EQ(list.get_count(), 1);
+	EXPECT_FALSE(frame->is_join_enabled());
+	list.set_selection(0);
+	frame->action_triggered(&list, value_t(0L));
+	EXPECT_TRUE(frame->is_join_enabled()) << server.log();
+	EXPECT_FALSE(frame->is_find_mismatch_enabled());
+	EXPECT_EQ(list.get_element(0)->get_color(), 240);
+
+	snprintf(server_frame_t::get_nick_buffer(), server_frame_t::NICK_SIZE, "%s", "Listed");
+	frame->action_triggered(&frame->get_join_button(), value_t(0L));
+	EXPECT_TRUE(umgebung_t::network_game);
+	EXPECT_GT(network_own_client_id(), 0u);
+	EXPECT_TRUE(server.wait_for_log("Welcome, ", 20)) << server.log();
+	EXPECT_STREQ(umgebung_t::nickname.c_str(), "Listed");
+
+	// In the running game: the game and the nickname only.
+	server_frame_t* const game = new server_frame_t(welt);
+	ASSERT_GE(win_open(game, WIN_PLAIN, server_frame_t::MAGIC), 0);
+	EXPECT_EQ(game->get_fenstergroesse().x, 280);
+	game->action_triggered(&game->get_nick_input(), value_t(0L));
+	snprintf(server_frame_t::get_nick_buffer(), server_frame_t::NICK_SIZE, "%s", "Renamed");
+	game->action_triggered(&game->get_nick_input(), value_t(0L));
+	EXPECT_STREQ(umgebung_t::nickname.c_str(), "Renamed");
+
+	network_shutdown();
+	network_set_own_client_id(0);
+	win_close_all(true);
+	kolgraph_close();
+	umgebung_t::server_list_service = kept_service;
+	umgebung_t::nickname = kept_nick;
+	umgebung_t::listen.clear();
+	swap(kept_listen, umgebung_t::listen);
+	EXPECT_EQ(chdir(kept_cwd), 0);
+	free(kept_cwd);
+	server.ask_to_end();
+	EXPECT_EQ(server.wait(20), 0) << server.log();
+	if (!HasFailure()) {
+		EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
+	}
+}
+
+
 // The comparison of the object data with a server: an object only the
-// server has is reported as missing here; asked again while nobody else is
-// served, the server answers again.
+// server has is reported as missing here, its name shown as text; asked
+// again while nobody else is served, the server answers again.
 TEST(NetworkGame, ObjectDataComparedWithTheServer)
 {
 	std::string const dir = fresh_folder("pakset");
 	uint16 const port = (uint16)free_loopback_port();
 	copy_process_t server(dir, "server");
-	server.start([port] { return serve(port, false, 1000, 0, "OnlyOnTheServer"); });
+	server.start([port] { return serve(port, false, 1000, 0, "Only<b>OnThe&Server"); });
 	ASSERT_TRUE(server.wait_for_log("Added valid listen socket", 20)) << server.log();
 	game_world_t w(false);
 	vector_tpl<plainstring> kept_listen;
@@ -772,14 +855,14 @@ TEST(NetworkGame, ObjectDataComparedWithTheServer)
 		network_compare_pakset_with_server(address.c_str(), report);
 		std::string const text = report.get_str();
 		EXPECT_EQ(text.find("<title>Pakset differences</title>\n"), 0u) << text;
-		EXPECT_NE(text.find("Pak(s) missing on client:</h1><br>\nOnlyOnTheServer<br>\n"), std::string::npos) << text;
+		EXPECT_NE(text.find("Pak(s) missing on client:</h1><br>\nOnly&lt;b&gt;OnThe&amp;Server<br>\n"), std::string::npos) << text;
 		EXPECT_EQ(text.find("not on server"), std::string::npos) << text;
 		EXPECT_EQ(text.find("Pak(s) different:"), std::string::npos) << text;
 	}
 	network_shutdown();
 	umgebung_t::listen.clear();
 	swap(kept_listen, umgebung_t::listen);
-	EXPECT_TRUE(server.logged("send info about OnlyOnTheServer"));
+	EXPECT_TRUE(server.logged("send info about Only<b>OnThe&Server"));
 	server.ask_to_end();
 	EXPECT_EQ(server.wait(20), 0) << server.log();
 	if (!HasFailure()) {

@@ -1,0 +1,247 @@
+// The network game list read from a list service on loopback: which rows
+// are listed and how, the two check boxes, choosing entries that cannot be
+// asked, and the buttons before any server answered.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <sys/select.h>
+#include <unistd.h>
+#include <vector>
+
+#include "../dataobj/http_test_server.h"
+#include "../dataobj/loopback.h"
+#include "dataobj/gameinfo.h"
+#include "dataobj/umgebung.h"
+#include "gui/kolwin.h"
+#include "gui/server_frame.h"
+#include "gui_test_kit.h"
+#include "utils/cbuffer.h"
+
+namespace {
+
+std::string answer_with(std::string const& body)
+{
+	return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+struct entry_view_t
+{
+	std::string text;
+	int colour;
+	bool operator==(entry_view_t const& o) const { return text == o.text && colour == o.colour; }
+};
+
+std::ostream& operator<<(std::ostream& out, entry_view_t const& e)
+{
+	return out << e.text << "/" << e.colour;
+}
+
+std::vector<entry_view_t> entries(server_frame_t& frame)
+{
+	std::vector<entry_view_t> out;
+	gui_scrolled_list_t& list = frame.get_server_list();
+	for (int i = 0; i < list.get_count(); i++) {
+		out.push_back({ list.get_element(i)->get_text(), list.get_element(i)->get_color() });
+	}
+	return out;
+}
+
+bool connection_waiting(int listener)
+{
+	fd_set set;
+	FD_ZERO(&set);
+	FD_SET(listener, &set);
+	timeval tv{ 0, 200000 };
+	return select(listener + 1, &set, nullptr, nullptr, &tv) == 1;
+}
+
+class server_list_test : public gui_world_test_t
+{
+protected:
+	void SetUp() override
+	{
+		gui_world_test_t::SetUp();
+		kept_service = umgebung_t::server_list_service;
+		kept_nick = umgebung_t::nickname;
+		swap(kept_listen, umgebung_t::listen);
+		umgebung_t::listen.append(plainstring("127.0.0.1"));
+		kept_pak = umgebung_t::pak_file_path;
+		umgebung_t::pak_file_path = "listpak/";
+		gameinfo_t const local(world->get());
+		pak = local.get_pak_name();
+		ASSERT_FALSE(pak.empty());
+		revision = std::to_string(local.get_game_engine_revision());
+		listener_port = free_loopback_port(&listener);
+		closed_port = free_loopback_port();
+	}
+
+	void TearDown() override
+	{
+		close(listener);
+		umgebung_t::server_list_service = kept_service;
+		umgebung_t::nickname = kept_nick;
+		umgebung_t::pak_file_path = kept_pak;
+		umgebung_t::listen.clear();
+		swap(kept_listen, umgebung_t::listen);
+		gui_world_test_t::TearDown();
+	}
+
+	// A row of the list with this copy's revision and set unless given.
+	std::string row(std::string const& name, std::string const& dns, std::string const& status, std::string rev = "",
+	                std::string set = "") const
+	{
+		return name + "," + dns + "," + (rev.empty() ? revision : rev) + "," + (set.empty() ? pak : set)
+		       + (status == "-" ? "" : "," + status) + "\n";
+	}
+
+	std::string body() const
+	{
+		std::string const offline = "127.0.0.1:" + std::to_string(listener_port);
+		std::string const dead = "127.0.0.1:" + std::to_string(closed_port);
+		return row("Good", "127.0.0.1:13353", "1") + row("Longer", "localhost:2000", "1", "", pak + " extra")
+		       + row("Dead", dead, "1") + row("OldRev", "127.0.0.1:1", "1", "1234") + row("OtherPak", "127.0.0.1:2", "1", "", "other")
+		       + row("Off", offline, "0") + row("Two", "127.0.0.1:4", "2") + "Short,127.0.0.1:5," + revision + "\n"
+		       + "Empty,127.0.0.1:9," + revision + ",\n" + row("NoStatus", "127.0.0.1:6", "-")
+		       + row("\"Quoted, \"\"name\"\"\"", "127.0.0.1:7", "1\r") + row("BadPort", "127.0.0.1:70000", "1")
+		       + row("Zero", "127.0.0.1:0", "1") + row("Spaces", "a b:12", "1") + "\n" + "Broken,\"unclosed," + revision + "\n"
+		       + row("After", "127.0.0.1:8", "1");
+	}
+
+	// The window with the list served once; each later download is served by serve_next.
+	server_frame_t* open()
+	{
+		http_test_server_t server({ { answer_with(body()) } });
+		umgebung_t::server_list_service = server.address().c_str();
+		server_frame_t* const frame = new server_frame_t(world->get());
+		EXPECT_GE(win_open(frame, WIN_PLAIN, server_frame_t::MAGIC), 0);
+		EXPECT_NE(server.received().find("GET /list?format=csv "), std::string::npos);
+		return frame;
+	}
+
+	void toggle(server_frame_t* frame, button_t& check)
+	{
+		http_test_server_t server({ { answer_with(body()) } });
+		umgebung_t::server_list_service = server.address().c_str();
+		frame->action_triggered(&check, value_t(0L));
+		server.received();
+	}
+
+	plainstring kept_service;
+	plainstring kept_nick;
+	plainstring kept_pak;
+	vector_tpl<plainstring> kept_listen;
+	std::string pak;
+	std::string revision;
+	int listener = -1;
+	int listener_port = 0;
+	int closed_port = 0;
+};
+
+} // namespace
+
+
+// Rows: the set's name as a prefix, the same revision, status 1 only, the
+// default port cut off, quoted fields; a row short of four fields, with a
+// bad address, or after a broken quote is dropped. Offline rows join while
+// "Show offline" is pressed, mismatched ones while "Show mismatched" is.
+TEST_F(server_list_test, rows_filters_and_colours)
+{
+	server_frame_t* const frame = open();
+	std::string const dead = "Dead (127.0.0.1:" + std::to_string(closed_port) + ")";
+	std::string const off = "Off (127.0.0.1:" + std::to_string(listener_port) + ")";
+	EXPECT_EQ(entries(*frame), (std::vector<entry_view_t>{ { "Good (127.0.0.1)", 147 }, { "Longer (localhost:2000)", 147 },
+	                                                       { dead, 147 }, { "Quoted, \"name\" (127.0.0.1:7)", 147 } }));
+	EXPECT_EQ(frame->get_server_list().get_selection(), -1);
+	EXPECT_FALSE(frame->is_join_enabled());
+	EXPECT_FALSE(frame->is_find_mismatch_enabled());
+
+	toggle(frame, frame->get_show_offline_check());
+	EXPECT_TRUE(frame->get_show_offline_check().pressed);
+	EXPECT_EQ(entries(*frame), (std::vector<entry_view_t>{ { "Good (127.0.0.1)", 147 }, { "Longer (localhost:2000)", 147 },
+	                                                       { dead, 147 }, { off, 131 }, { "Two (127.0.0.1:4)", 131 },
+	                                                       { "NoStatus (127.0.0.1:6)", 131 },
+	                                                       { "Quoted, \"name\" (127.0.0.1:7)", 147 } }));
+
+	toggle(frame, frame->get_show_offline_check());
+	toggle(frame, frame->get_show_mismatched_check());
+	std::vector<std::string> names;
+	for (entry_view_t const& e : entries(*frame)) {
+		names.push_back(e.text.substr(0, e.text.find(' ')));
+	}
+	EXPECT_EQ(names, (std::vector<std::string>{ "Good", "Longer", "Dead", "OldRev", "OtherPak", "Quoted," }));
+}
+
+
+// An offline entry is refused without a connection; an online one that
+// does not answer is coloured and says so; neither enables a button.
+TEST_F(server_list_test, entries_that_cannot_be_joined)
+{
+	server_frame_t* const frame = open();
+	toggle(frame, frame->get_show_offline_check());
+	gui_scrolled_list_t& list = frame->get_server_list();
+	ASSERT_EQ(list.get_count(), 7);
+
+	list.set_selection(3);
+	frame->action_triggered(&list, value_t(3L));
+	EXPECT_STREQ(frame->get_date_label().get_text_pointer(), "Cannot connect to offline server!");
+	EXPECT_EQ(list.get_element(3)->get_color(), 131);
+	EXPECT_FALSE(connection_waiting(listener)) << "no traffic to an offline server";
+	EXPECT_FALSE(frame->is_join_enabled());
+
+	list.set_selection(2);
+	frame->action_triggered(&list, value_t(2L));
+	EXPECT_STREQ(frame->get_date_label().get_text_pointer(), "Server did not respond!");
+	EXPECT_EQ(list.get_element(2)->get_color(), 131);
+	EXPECT_FALSE(frame->is_join_enabled());
+	EXPECT_FALSE(frame->is_find_mismatch_enabled());
+	EXPECT_STREQ(frame->get_info_text(), "");
+
+	// Back to no selection: the local game, which matches itself.
+	list.set_selection(-1);
+	frame->action_triggered(&list, value_t(-1L));
+	EXPECT_NE(std::string(frame->get_info_text()).find("x"), std::string::npos);
+	EXPECT_FALSE(frame->is_join_enabled());
+	EXPECT_FALSE(frame->is_find_mismatch_enabled());
+}
+
+
+// A list that cannot be had leaves the list empty; outside a network game
+// the nickname is simply stored.
+TEST_F(server_list_test, failed_download_and_nickname)
+{
+	umgebung_t::server_list_service = ("127.0.0.1:" + std::to_string(closed_port)).c_str();
+	server_frame_t* const frame = new server_frame_t(world->get());
+	ASSERT_GE(win_open(frame, WIN_PLAIN, server_frame_t::MAGIC), 0);
+	EXPECT_EQ(frame->get_server_list().get_count(), 0);
+	EXPECT_FALSE(frame->update_serverlist());
+
+	snprintf(server_frame_t::get_nick_buffer(), server_frame_t::NICK_SIZE, "%s", "Player X");
+	frame->action_triggered(&frame->get_nick_input(), value_t(0L));
+	EXPECT_STREQ(umgebung_t::nickname.c_str(), "Player X");
+	// Changed elsewhere, the field follows on the next draw.
+	umgebung_t::nickname = "Other";
+	frame->zeichnen(win_pos_of(frame), frame->get_fenstergroesse());
+	EXPECT_STREQ(server_frame_t::get_nick_buffer(), "Other");
+}
+
+
+// Addresses of the list: host and optional port 1..65535; the default
+// game port is cut off.
+TEST(server_address, list_addresses_are_checked)
+{
+	struct { char const* in; bool ok; char const* out; } const cases[] = {
+		{ "127.0.0.1:13353", true, "127.0.0.1" }, { "localhost", true, "localhost" }, { "host:1", true, "host:1" },
+		{ "host:65535", true, "host:65535" }, { "[::1]:2000", true, "[::1]:2000" }, { "host:0", false, "" },
+		{ "host:65536", false, "" }, { "host:12x", false, "" }, { "host:", false, "" }, { ":13353", false, "" },
+		{ "", false, "" }, { "a b", false, "" }, { "host/x:12", false, "" },
+	};
+	for (auto const& c : cases) {
+		SCOPED_TRACE(c.in);
+		cbuffer_t dns;
+		dns.append(c.in);
+		EXPECT_EQ(server_frame_t::clean_address(dns), c.ok);
+		if (c.ok) {
+			EXPECT_STREQ(dns.get_str(), c.out);
+		}
+	}
+}
