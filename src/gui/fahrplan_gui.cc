@@ -456,18 +456,12 @@ void fahrplan_gui_t::follow_working_copy()
 
 void fahrplan_gui_t::promote_to_line()
 {
-	werkzeug_t* const tool = create_tool(wkz_change_line_t::tool_id);
-	if (tool == nullptr) {
-		return;
-	}
 	// The editor is named by its convoy's id: the participant that sent the
 	// command finds it again without an address in the text.
 	cbuffer_t buf;
 	buf.printf("c,0,%i,%u,", (int)working_copy->get_type(), (unsigned)convoy.get_id());
 	working_copy->sprintf_schedule(buf);
-	tool->set_default_param(buf.get_str());
-	welt->set_werkzeug(tool, owner);
-	delete tool;
+	run_tool_once(welt, wkz_change_line_t::tool_id, buf.get_str(), owner);
 }
 
 

@@ -56,16 +56,10 @@ sint32 line_management_gui_t::magic_of(linehandle_t const line)
 
 void line_management_gui_t::send_schedule()
 {
-	werkzeug_t* const tool = create_tool(wkz_change_line_t::tool_id);
-	if (tool == nullptr) {
-		return;
-	}
 	cbuffer_t buf;
 	buf.printf("g,%i,", (int)edited_line.get_id());
 	get_working_copy()->sprintf_schedule(buf);
-	tool->set_default_param(buf.get_str());
-	welt->set_werkzeug(tool, edited_line->get_besitzer());
-	delete tool;
+	run_tool_once(welt, wkz_change_line_t::tool_id, buf.get_str(), edited_line->get_besitzer());
 }
 
 
