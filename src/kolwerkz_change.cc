@@ -9,6 +9,7 @@
 #include "dataobj/scenario.h"
 #include "dataobj/schedule.h"
 #include "gui/depot_frame.h"
+#include "gui/line_management_gui.h"
 #include "gui/news_sink.h"
 #include "gui/kolwin.h"
 #include "gui/schedule_list.h"
@@ -197,7 +198,7 @@ bool add_chain(depot_t* dep, convoihandle_t cnv, vector_tpl<vehikel_besch_t cons
 	return true;
 }
 
-void new_line(karte_t* welt, depot_t* dep, char const* text, bool local)
+void new_line(karte_t* welt, spieler_t* sp, depot_t* dep, char const* text, bool local)
 {
 	spieler_t* const owner = dep->get_besitzer();
 	if (owner == nullptr) {
@@ -206,8 +207,18 @@ void new_line(karte_t* welt, depot_t* dep, char const* text, bool local)
 	linehandle_t const line = owner->get_line_management().create_line(dep->get_line_type(), owner);
 	// Created even when the text does not parse; the window shows it empty.
 	line->get_schedule()->sscanf_schedule(welt, text);
-	// Opening the line schedule editor for the new line joins with that editor.
-	if (depot_frame_t* const win = dep->get_window()) {
+	depot_frame_t* const win = dep->get_window();
+	// The player who asked edits the new line's schedule at once.
+	if (win && local && sp == welt->get_active_player()) {
+		sint32 const magic = line_management_gui_t::magic_of(line);
+		if (!win_find_magic(magic)) {
+			line_management_gui_t* const editor = new line_management_gui_t(line, owner);
+			if (win_open(editor, WIN_PLAIN, magic) < 0) {
+				delete editor;
+			}
+		}
+	}
+	if (win) {
 		if (local) {
 			win->set_selected_line(line);
 			win->apply_line();
@@ -382,7 +393,7 @@ bool wkz_change_depot_t::init(karte_t* const welt, spieler_t* const sp)
 			dep->break_up_convoi(cnv, true);
 			break;
 		case 'l':
-			new_line(welt, dep, arg, local);
+			new_line(welt, sp, dep, arg, local);
 			break;
 		case 'r':
 		case 'R':

@@ -8,6 +8,8 @@
 #include "bauer/warenbauer.h"
 #include "besch/ware_besch.h"
 #include "boden/wege/weg.h"
+#include "dataobj/zugfahrplan.h"
+#include "gui/line_management_gui.h"
 #include "gui/schedule_list.h"
 #include "kolline.h"
 #include "kollinemgmt.h"
@@ -183,4 +185,42 @@ TEST_F(depot_window_test_t, resizing_gives_the_tabs_whole_rows_of_pictures)
 	win->set_fenstergroesse(koord(10, 10));
 	EXPECT_EQ(win->get_fenstergroesse(), win->get_min_windowsize());
 	EXPECT_EQ(win->get_tabs().get_groesse().y, row + 26);
+}
+
+
+TEST_F(depot_window_test_t, ctrl_on_schedule_edits_the_chosen_lines_schedule)
+{
+	spieler_t* const sp = w->player();
+	linehandle_t const line = sp->get_line_management().create_line(kolline_t::trainline, sp);
+	line->get_schedule()->append(w->ground(2, 3));
+	line->get_schedule()->append(w->ground(10, 3));
+	convoihandle_t const cnv = depot_window_world_t::assemble(dep, { "Steamer" });
+	cnv->set_line(line);
+	depot_frame_t* const win = open();
+	ASSERT_EQ(win->get_selected_line(), line);
+	click_with(inside(win, win->get_schedule_button()), SYS_MOD_CTRL);
+	EXPECT_NE(win_find_magic(line_management_gui_t::magic_of(line)), nullptr);
+	EXPECT_EQ(win_find_magic(win_magic_of(cnv->get_schedule())), nullptr) << "not the convoy's own editor";
+	cnv->unset_line();
+}
+
+
+TEST_F(depot_window_test_t, a_line_made_from_the_depot_is_applied_and_opened_for_editing)
+{
+	convoihandle_t const cnv = depot_window_world_t::assemble(dep, { "Steamer" });
+	zugfahrplan_t* const fpl = new zugfahrplan_t();
+	fpl->append(w->ground(2, 3));
+	fpl->append(w->ground(10, 3));
+	cnv->set_schedule(fpl);
+	depot_frame_t* const win = open();
+	tool_recorder_t run(true);
+	win->get_line_selector().set_selection(1);  // "<promote to line>"
+	click_component(win, win->get_schedule_button());
+	linehandle_t const line = cnv->get_line();
+	ASSERT_TRUE(line.is_bound());
+	EXPECT_EQ(line->get_schedule()->get_count(), 2);
+	EXPECT_EQ(win->get_selected_line(), line);
+	EXPECT_NE(win_find_magic(line_management_gui_t::magic_of(line)), nullptr);
+	win_close_all(true);
+	cnv->unset_line();
 }
