@@ -10,6 +10,7 @@
 
 #include "bauer/hausbauer.h"
 #include "bauer/vehikelbauer.h"
+#include "besch/grund_besch.h"
 #include "boden/boden.h"
 #include "boden/grund.h"
 #include "boden/wege/weg.h"
@@ -201,6 +202,15 @@ bool karte_t::read_world(loadsave_t* file)
 	}
 	grundwasser = (sint8)settings.get_grundwasser();
 	program_log->message(load_who, "grundwasser %i", grundwasser);
+	// The climates of the heights come with the settings: a world loaded
+	// before any was made here (a game given at the start) has none yet,
+	// and would take every height for water.
+	if (grund_besch_t::boden_texture) {
+		grund_besch_t::calc_water_level(this, climate_by_height);
+	}
+	else {
+		grund_besch_t::fill_climate_table(settings.get_climate_borders(), climate_by_height);
+	}
 	snowline = (sint16)(settings.get_winter_snowline() + grundwasser);
 	program_log->message(load_who, "settings loaded (groesse %i,%i) timeline=%i beginner=%i", w, h,
 		settings.get_use_timeline(), settings.get_beginner_mode());

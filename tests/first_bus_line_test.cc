@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -29,11 +30,13 @@
 #include "boden/wege/weg.h"
 #include "dataobj/koord.h"
 #include "dataobj/ribi.h"
+#include "dataobj/schedule.h"
 #include "kolcity.h"
 #include "kolconvoi.h"
 #include "koldings.h"
 #include "koldepot.h"
 #include "kolhalt.h"
+#include "kolline.h"
 #include "kolworld.h"
 #include "player/spieler.h"
 
@@ -81,6 +84,14 @@ public:
 		EXPECT_TRUE(obj_reader_t::load(demo.c_str(), "Loading paks ..."));
 		EXPECT_TRUE(obj_reader_t::laden_abschliessen());
 		EXPECT_TRUE(stadt_t::cityrules_init(demo.c_str()));
+		// The program sizes its handle tables at its start; the games read
+		// here bring convoys and lines.
+		if (convoihandle_t::get_size() == 0) {
+			convoihandle_t::init(1024);
+		}
+		if (linehandle_t::get_size() == 0) {
+			linehandle_t::init(1024);
+		}
 	}
 	~saved_world_t() { stadt_t::rules().clear(); }
 
@@ -628,6 +639,7 @@ protected:
 
 	static constexpr int road_icon_x = 304, road_icon_y = 16;
 	static constexpr int centre_x = 352, centre_y = 288;
+	static constexpr int query_icon_x = 16, query_icon_y = 16;
 	// The road tools' palette opens under the tool bar.
 	static constexpr int road_tools_x = 336, road_tools_y = 16;
 	static constexpr int palette_y = 64, bus_stop_icon_x = 176, depot_icon_x = 272;
@@ -753,7 +765,85 @@ TEST_F(first_bus_line, a_new_player_builds_a_bus_line_through_the_windows)
 	ASSERT_TRUE(saved.load(save_game("depot")));
 	ASSERT_NE(saved->lookup_kartenboden(depot)->get_depot(), nullptr) << depot.get_str();
 
-	EXPECT_EQ(stop_game(), 0) << log().substr(before);
+
+	// The depot's window through the query tool; it opens over the pointer,
+	// 400 pixels wide, under the tool bar. A bus bought from its list.
+	click(query_icon_x, query_icon_y);
+	size_t const depot_from = log().size();
+	click(dx, dy);
+	ASSERT_TRUE(wait_text("depot_frame_t::depot_frame_t()", depot_from, 30)) << log().substr(depot_from);
+	settle();
+	screenshot("09_depot_window");
+	int const wx = std::clamp(dx - 200, 0, 704 - 400);
+	click(wx + 18, 231);
+	ASSERT_TRUE(wait_text("appended 1 vehicle", depot_from, 30)) << log().substr(depot_from);
+	settle();
+	screenshot("10_bus_bought");
+
+	// Its schedule: the editor opens over the depot's window; both stops are
+	// clicked on the map where neither window stands, with the view centred
+	// four tiles beside each stop.
+	click(wx + 152, 183);
+	ASSERT_TRUE(wait_text("open_schedule_window", depot_from, 30)) << log().substr(depot_from);
+	settle();
+	for (int i = 0; i < 2; i++) {
+		jump_to(stops[i] + koord(-4, 4));
+		click(stop_x[i] + 256, stop_y[i]);
+		settle();
+	}
+	screenshot("11_schedule");
+	// Closing the editor hands the schedule to the bus; the depot's window
+	// is on top again and starts it.
+	click(wx + 2 + 7, 40);
+	settle();
+	click(wx + 56, 183);
+	settle();
+	screenshot("12_bus_started");
+	ASSERT_TRUE(saved.load(save_game("bus_started")));
+	ASSERT_EQ(saved->convoys().get_count(), 1u);
+	convoihandle_t const bus = saved->convoys()[0];
+	ASSERT_NE(bus->get_schedule(), nullptr);
+	ASSERT_EQ(bus->get_schedule()->get_count(), 2u);
+	EXPECT_NE(bus->get_state(), convoi_t::INITIAL) << "the bus is still in the depot";
+	click(wx + 7, 40);
+
+	// Two months in fast forward; the finances window shows the income.
+	size_t const months_from = log().size();
+	key(XK_greater, true);
+	ASSERT_TRUE(wait_log([&](std::string const& l) { return count_of(l, ") has started", months_from) >= 2; }, 400))
+		<< log().substr(months_from);
+	key(XK_greater, true);
+	move_to(352, 540);
+	key(XK_f);
+	settle();
+	screenshot("13_finances");
+	std::string const name = "first_bus_line";
+	ASSERT_TRUE(saved.load(save_game(name)));
+	spieler_t const* const player = saved->get_spieler(0);
+	EXPECT_GT(player->get_finance_history_year(0, spieler_t::COST_INCOME), 0) << "no income booked";
+	uint32 const travelled = saved->convoys()[0]->get_total_distance_traveled();
+	EXPECT_GT(travelled, 0u);
+
+	// Quit through the quit tool, then the game again from its file.
+	size_t const quit_from = log().size();
+	key(XK_q, true);
+	EXPECT_EQ(wait_game_end(60), 0) << log().substr(quit_from);
+	start_game({ "-load", name });
+	ASSERT_TRUE(wait_text("Running world", 0, 120)) << log();
+	ASSERT_TRUE(find_window());
+	EXPECT_EQ(log().find("no ground added"), std::string::npos) << "the stops lost their tiles";
+	// A few moments in fast forward, and the bus has gone on.
+	key(XK_greater, true);
+	settle(6000);
+	key(XK_greater, true);
+	screenshot("14_loaded_again");
+	ASSERT_TRUE(saved.load(save_game("loaded_again")));
+	ASSERT_EQ(saved->convoys().get_count(), 1u);
+	EXPECT_GT(saved->convoys()[0]->get_total_distance_traveled(), travelled) << "the bus stands still";
+	for (koord const k : stops) {
+		EXPECT_TRUE(saved->lookup_kartenboden(k)->is_halt()) << k.get_str();
+	}
+	EXPECT_EQ(stop_game(), 0) << log();
 }
 
 #else

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "besch/grund_besch.h"
 #include "boden/grund.h"
 #include "boden/wege/weg.h"
 #include "dataobj/loadsave.h"
@@ -503,4 +504,23 @@ TEST(WorldLoad, ActivePlayerAndWindowsOnlyForAReloadOfASync)
 	EXPECT_FALSE(w->laden(path.c_str()));
 	umgebung_t::reload_for_sync = false;
 	EXPECT_TRUE(w->laden(path.c_str()));  // an ordinary load never reads them
+}
+
+
+// A game loaded into a world that was never made (the program given a game
+// at its start) takes the climates of its heights from its settings, not
+// water everywhere.
+TEST(WorldSave, AGameLoadedFirstTakesItsClimatesFromItsSettings)
+{
+	tiny_world_t w(8, 8, 2);
+	std::string const path = temp_path("climates.sve");
+	save(w.get(), path, loadsave_t::binary);
+	uint8 expected[32];
+	grund_besch_t::fill_climate_table(w->get_settings().get_climate_borders(), expected);
+	std::fill(w->get_climate_table(), w->get_climate_table() + 32, 0);
+	ASSERT_TRUE(w->laden(path.c_str()));
+	for (sint16 h = 0; h < 32; h++) {
+		EXPECT_EQ(w->get_climate(h + w->get_grundwasser()), expected[h]) << h;
+	}
+	EXPECT_NE(w->get_climate(w->lookup_kartenboden(koord(3, 3))->get_hoehe()), 0) << "the land is taken for water";
 }
