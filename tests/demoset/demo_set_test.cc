@@ -13,6 +13,7 @@
 #include "bauer/hausbauer.h"
 #include "bauer/tunnelbauer.h"
 #include "bauer/vehikelbauer.h"
+#include "besch/vehikel_besch.h"
 #include "bauer/warenbauer.h"
 #include "besch/grund_besch.h"
 #include "dataobj/crossing_logic.h"
@@ -104,7 +105,18 @@ TEST(demo_set, loads_completely)
 	fabrik_besch_t const* const mill = fabrikbauer_t::get_fabesch("Flour Mill");
 	ASSERT_TRUE(mill);
 	EXPECT_FALSE(mill->is_consumer_only() || mill->is_producer_only());
-	EXPECT_EQ(fabrikbauer_t::get_fabesch().get_count(), 8u);
+	EXPECT_EQ(fabrikbauer_t::get_fabesch().get_count(), 9u);
+	// Crude oil from the sea, placed by hand only: the generator skips weight 0.
+	fabrik_besch_t const* const rig = fabrikbauer_t::get_fabesch("Oil Rig");
+	ASSERT_TRUE(rig);
+	EXPECT_EQ(rig->get_platzierung(), fabrik_besch_t::Wasser);
+	EXPECT_EQ(rig->get_gewichtung(), 0);
+	EXPECT_EQ(rig->get_produkt(0)->get_ware(), fabrikbauer_t::get_fabesch("Oil Well")->get_produkt(0)->get_ware());
+	// The computer players' search takes only rail vehicles that any vehicle may follow.
+	for (char const* const rail : { "SteamLoco", "CoalWagon" }) {
+		ASSERT_TRUE(vehikelbauer_t::get_info(rail)) << rail;
+		EXPECT_TRUE(vehikelbauer_t::get_info(rail)->can_follow_any()) << rail;
+	}
 	// Two chains of three links, one ending in a power plant: raw producer,
 	// processor, consumer, each consuming what the one before makes.
 	char const* const chains[][3] = { { "Farm", "Flour Mill", "Grocery" }, { "Oil Well", "Oil Refinery", "Oil Power Plant" } };

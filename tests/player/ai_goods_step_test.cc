@@ -210,6 +210,29 @@ TEST(ai_goods_step, it_connects_a_mine_to_a_power_plant_and_its_trucks_carry_coa
 	EXPECT_TRUE(ai->get_forbidden_connections().empty());
 }
 
+TEST(ai_goods_step, a_rail_player_opens_a_railway_and_its_train_carries_coal)
+{
+	coal_world_t w;
+	ai_goods_t* const ai = w.freight_player(7);
+	w.step_months(3);
+	ASSERT_EQ(w.convoys_of(ai), 1u) << "one train";
+	convoihandle_t const train = w.welt()->convoys().back();
+	EXPECT_EQ(train->front()->get_besch(), vehikelbauer_t::get_info("SteamLoco"));
+	EXPECT_GE(train->get_vehikel_anzahl(), 4u) << "the engine and at least three wagons";
+	EXPECT_FALSE(train->get_line().is_bound());
+	EXPECT_GT(w.coal_received(), 0) << "coal reaches the plant within three months";
+	char expected[200];
+	snprintf(expected, sizeof(expected), "%s\nopened a new railway\nbetween Coal Mine\nat (4,10) and\nCoal Power Plant at (34,10).",
+	         ai->get_name());
+	EXPECT_TRUE(w.news_starts_with(expected));
+	EXPECT_TRUE(ai->halt_at(ai->get_platz1()).is_bound());
+	EXPECT_TRUE(ai->halt_at(ai->get_platz2()).is_bound());
+	EXPECT_FALSE(w.marked(ai->get_platz1())) << "the station replaced the markers";
+	w.step_months(2);
+	EXPECT_EQ(w.convoys_of(ai), 1u) << "connected: nothing more is built";
+	EXPECT_TRUE(ai->get_forbidden_connections().empty());
+}
+
 TEST(ai_goods_step, an_existing_connection_is_not_built_again)
 {
 	coal_world_t w;
@@ -362,37 +385,49 @@ TEST(ai_goods_step, the_waiting_time_is_bounded_by_the_construction_speed)
 	}
 }
 
-TEST(ai_goods_step, the_estimate_chooses_trucks_and_marks_the_stop_sites)
+TEST(ai_goods_step, the_estimate_chooses_the_mode_and_marks_the_stop_sites)
 {
 	coal_world_t w;
-	for (uint8 nr : { 3, 7 }) {  // slot 7 builds no roads
-		ai_goods_test_t ai(w.freight_player(nr));
+	struct row { uint8 nr; ai_goods_t::zustand state; bool wagon; };
+	for (row const r : {
+		     row{ 2, ai_goods_t::NR_BUILD_ROAD, false },  // slot 2 runs no trains
+		     row{ 3, ai_goods_t::NR_BUILD_ROAD, true },   // both: the train would cost more
+		     row{ 7, ai_goods_t::NR_BUILD_RAIL, true },   // slot 7 builds no roads
+	     }) {
+		ai_goods_test_t ai(w.freight_player(r.nr));
 		ai.start = w.mine;
 		ai.ziel = w.plant;
 		ai.freight = w.coal;
 		ai.state = ai_goods_t::NR_PLAN_LINK;
 		ai.next_work_step = 100;
 		ai.plan_link();
-		EXPECT_EQ(ai.rail_vehicle, nullptr) << "no wagon of the set runs behind any vehicle";
-		if (nr == 7) {
-			EXPECT_EQ(ai.state, ai_goods_t::NR_CHECK_CONVOYS);
-			EXPECT_TRUE(ai->is_forbidden(w.mine, w.plant, w.coal));
-			EXPECT_EQ(ai.ziel, nullptr);
-			continue;
-		}
-		ASSERT_EQ(ai.state, ai_goods_t::NR_BUILD_ROAD);
+		ASSERT_EQ(ai.state, r.state) << (int)r.nr;
 		EXPECT_EQ(ai.next_work_step, 110);
-		EXPECT_EQ(ai.count_rail, 255);
-		// 30 squares at truck speed: max(30 x 15 / 60, 2) = 7 bounds the first guess of 2.
-		EXPECT_EQ(ai.count_road, 2);
-		ASSERT_NE(ai.road_vehicle, nullptr);
-		EXPECT_NE(ai.road_weg, nullptr);
-		// Road stops: ends of a buildable route, inside each factory's catchment.
-		EXPECT_EQ(ai.size1, koord(0, 0));
-		EXPECT_LE(koord_distance(ai.platz1, koord(5, 11)), 6u);
-		EXPECT_LE(koord_distance(ai.platz2, koord(35, 11)), 6u);
+		EXPECT_EQ(ai.rail_vehicle != nullptr, r.wagon) << (int)r.nr;
 		EXPECT_TRUE(w.marked(ai.platz1));
 		EXPECT_TRUE(w.marked(ai.platz2));
+		EXPECT_LE(koord_distance(ai.platz1, koord(5, 11)), 6u) << "inside the mine's catchment";
+		EXPECT_LE(koord_distance(ai.platz2, koord(35, 11)), 6u) << "inside the plant's catchment";
+		if (r.state == ai_goods_t::NR_BUILD_ROAD) {
+			EXPECT_EQ(ai.count_rail, 255);
+			// 30 squares at truck speed: max(30 x 15 / 60, 2) = 7 bounds the first guess of 2.
+			EXPECT_EQ(ai.count_road, 2);
+			ASSERT_NE(ai.road_vehicle, nullptr);
+			EXPECT_NE(ai.road_weg, nullptr);
+			EXPECT_EQ(ai.size1, koord(0, 0)) << "road stops: ends of a buildable route";
+		}
+		else {
+			EXPECT_EQ(ai.rail_vehicle, vehikelbauer_t::get_info("CoalWagon"));
+			EXPECT_EQ(ai.rail_engine, vehikelbauer_t::get_info("SteamLoco"));
+			EXPECT_NE(ai.rail_weg, nullptr);
+			EXPECT_EQ(ai.count_rail % 2, 1) << "an odd train length";
+			EXPECT_GE(ai.count_rail, 3);
+			// The station holds the engine and the wagons, 16 length units a square.
+			sint32 const squares = (8 + ai.count_rail * 8 + 15) / 16;
+			EXPECT_EQ(std::abs(ai.size1.x + ai.size1.y), squares);
+			EXPECT_EQ(std::abs(ai.size2.x + ai.size2.y), squares);
+			EXPECT_TRUE(ai.size1.x == 0 || ai.size1.y == 0) << "a straight station";
+		}
 		ai->remove_markers(ai.platz1, ai.size1);
 		ai->remove_markers(ai.platz2, ai.size2);
 	}

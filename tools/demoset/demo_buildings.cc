@@ -506,6 +506,20 @@ void flare_stack(demo_canvas_t& c)
 	c.cylinder(0.25f, 0.72f, 0.13f, 0, 10, tank_white);
 }
 
+// A platform on four legs over the sea, with a derrick and a tank.
+void oil_rig(demo_canvas_t& c)
+{
+	demo_rgb_t const leg{ 0.40f, 0.40f, 0.42f };
+	for (float const u : { 0.2f, 0.74f }) {
+		for (float const v : { 0.2f, 0.74f }) {
+			c.box(u, v, u + 0.06f, v + 0.06f, 0, 10, leg);
+		}
+	}
+	c.box(0.15f, 0.15f, 0.85f, 0.85f, 10, 13, { 0.62f, 0.60f, 0.55f });
+	c.box(0.25f, 0.25f, 0.45f, 0.45f, 13, 38, { 0.80f, 0.30f, 0.15f });  // the derrick
+	c.cylinder(0.65f, 0.65f, 0.12f, 13, 22, tank_white);
+}
+
 void oil_boiler_house(demo_canvas_t& c)
 {
 	yard(c, { 0.55f, 0.53f, 0.50f });
@@ -550,6 +564,19 @@ pak_node_t factory_building(char const* name, sint16 x, sint16 y, std::vector<dr
 	b.x = x;
 	b.y = y;
 	return building(b, name, tiles);
+}
+
+// Crude oil from the sea. Weight 0: the map generator never places it, so
+// generated maps stay as they were; the editor and tests place it by hand.
+pak_node_t oil_rig_factory()
+{
+	pak_factory_t rig;
+	rig.platzierung = 1;  // in the water
+	rig.produktivitaet = 24;
+	rig.bereich = 8;
+	rig.gewichtung = 0;
+	rig.kennfarbe = 44;
+	return factory_node(rig, factory_building("Oil Rig", 1, 1, { oil_rig }), nullptr, {}, { product_node("Crude Oil", 160, 256) });
 }
 
 } // namespace
@@ -764,6 +791,8 @@ std::vector<pak_node_t> demo_factories()
 	pak_node_t const oil_plant_smoke = factory_smoke_node("Smoke", 0, 0, 10, -44, 1);
 	nodes.push_back(factory_node(oil_plant, factory_building("Oil Power Plant", 2, 1, { oil_boiler_house, oil_tanks }),
 	                             &oil_plant_smoke, { supplier_node("Fuel Oil", 300, 1, 256) }, {}));
+
+	nodes.push_back(oil_rig_factory());
 
 	pak_factory_t shop;
 	shop.platzierung = 2;

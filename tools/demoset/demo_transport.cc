@@ -292,7 +292,7 @@ std::vector<vehicle_look_t> vehicle_looks()
 			uv_t const h = demo_heading[d];
 			c.cylinder(0.5f + h.u * 0.26f, 0.5f + h.v * 0.26f, 0.035f, 12, 18, chassis.mixed({ 0.4f, 0.4f, 0.4f }, 0.5f));
 		},
-		{ "" }, { "Coach", "CoalWagon", "" } });
+		{ "" }, {} });
 	looks.push_back({ "Coach", 2, "Passagiere", 50, 100, 0, 0,
 		[](demo_canvas_t& c, int d, bool) { carriage(c, d, 0.35f, 0.1f, { 0.55f, 0.18f, 0.12f }); },
 		{ "SteamLoco", "Coach" }, { "Coach", "CoalWagon", "" } });
@@ -304,7 +304,7 @@ std::vector<vehicle_look_t> vehicle_looks()
 				section(c, d, -0.3f, 0.3f, 0.08f, 10, 12, { 0.10f, 0.10f, 0.10f });
 			}
 		},
-		{ "SteamLoco", "Coach", "CoalWagon" }, { "Coach", "CoalWagon", "" } });
+		{ "SteamLoco", "Coach", "CoalWagon" }, {} });
 	looks.push_back({ "Tram", 7, "Passagiere", 60, 60, 200, 2,
 		[](demo_canvas_t& c, int d, bool) { carriage(c, d, 0.34f, 0.1f, { 0.95f, 0.75f, 0.15f }); }, {}, {} });
 	looks.push_back({ "NarrowRailcar", 8, "Passagiere", 30, 60, 200, 1,
@@ -342,6 +342,31 @@ std::vector<vehicle_look_t> vehicle_looks()
 			section(c, d, -0.42f, 0.40f, 0.05f, 4, 10, { 0.96f, 0.96f, 0.97f });
 			section(c, d, 0.30f, 0.40f, 0.051f, 7, 9, { 0.20f, 0.25f, 0.40f });
 			section(c, d, -0.42f, -0.30f, 0.012f, 10, 18, { 0.15f, 0.30f, 0.70f });
+		}, {}, {} });
+	return looks;
+}
+
+// Crude oil from the rig: a tanker to the coast, a tank lorry inland.
+std::vector<vehicle_look_t> oil_vehicle_looks()
+{
+	std::vector<vehicle_look_t> looks;
+	looks.push_back({ "OilTanker", 3, "Crude Oil", 240, 28, 700, 1,
+		[](demo_canvas_t& c, int d, bool) {
+			hull(c, d, -0.40f, 0.42f, 0.14f, 0, 6, { 0.15f, 0.20f, 0.35f });
+			hull(c, d, -0.38f, 0.38f, 0.12f, 6, 7, { 0.55f, 0.15f, 0.12f });
+			for (float const at : { -0.08f, 0.12f }) {
+				section(c, d, at - 0.08f, at + 0.08f, 0.08f, 7, 9, { 0.70f, 0.70f, 0.72f });  // the tank domes
+			}
+			section(c, d, -0.37f, -0.2f, 0.1f, 7, 15, { 0.95f, 0.95f, 0.92f });
+			section(c, d, -0.35f, -0.22f, 0.1f, 12, 14, glass);
+		}, {}, {} });
+	looks.push_back({ "OilTruck", 1, "Crude Oil", 16, 60, 150, 1,
+		[](demo_canvas_t& c, int d, bool) {
+			wheels(c, d, 0.2f, 0.1f);
+			section(c, d, -0.3f, 0.3f, 0.09f, 1, 3, chassis);
+			section(c, d, 0.14f, 0.3f, 0.1f, 3, 9, { 0.75f, 0.20f, 0.15f });
+			section(c, d, 0.14f, 0.3f, 0.1f, 9, 13, glass);
+			section(c, d, -0.3f, 0.12f, 0.09f, 3, 11, { 0.85f, 0.85f, 0.82f });  // the tank
 		}, {}, {} });
 	return looks;
 }
@@ -434,6 +459,9 @@ std::vector<pak_node_t> demo_vehicles()
 {
 	std::vector<pak_node_t> nodes;
 	for (vehicle_look_t const& look : vehicle_looks()) {
+		nodes.push_back(vehicle(look));
+	}
+	for (vehicle_look_t const& look : oil_vehicle_looks()) {
 		nodes.push_back(vehicle(look));
 	}
 	return nodes;
