@@ -31,6 +31,7 @@
 #include "gui/money_frame.h"
 #include "gui/schedule_list.h"
 #include "gui/sprachengui.h"
+#include "gui/server_frame.h"
 #include "gui/settings_frame.h"
 #include "gui/optionen_gui.h"
 #include "gui/color_gui.h"
@@ -544,6 +545,17 @@ gui_frame_t* wkz_load_t::make_window(karte_t* const welt, spieler_t*)
 gui_frame_t* wkz_save_t::make_window(karte_t* const welt, spieler_t*)
 {
 	return new loadsave_frame_t(welt, false);
+}
+
+
+gui_frame_t* wkz_server_t::make_window(karte_t* const welt, spieler_t* const sp)
+{
+	// An open list comes to the top; a new one would download the list again.
+	if (gui_frame_t* const open = win_find_magic(get_window_id(sp))) {
+		win_raise(open, false);
+		return nullptr;
+	}
+	return new server_frame_t(welt);
 }
 
 

@@ -1501,6 +1501,9 @@ class wkz_server_t : public wkz_dialog_t
 public:
 	static constexpr uint16 tool_id = DIALOGE_TOOL | 28;
 	wkz_server_t() : wkz_dialog_t(28, "Game info", 171, false) {}
+
+protected:
+	gui_frame_t* make_window(karte_t* welt, spieler_t* sp) override;
 };
 
 #endif

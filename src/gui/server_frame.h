@@ -60,6 +60,7 @@ public:
 	button_t& get_query_button() { return query_button; }
 	gui_textinput_t& get_nick_input() { return nick_input; }
 	gui_label_t const& get_pak_label() const { return pak_label; }
+	gui_label_t const& get_revision_label() const { return revision_label; }
 	gui_label_t const& get_date_label() const { return date_label; }
 	char const* get_info_text() const { return info_text.get_str(); }
 	static char* get_nick_buffer() { return nick_buffer; }

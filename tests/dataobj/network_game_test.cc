@@ -38,6 +38,7 @@
 #include "kolgraph16.h"
 #include "kolmain.h"
 #include "gui/banner.h"
+#include "gui/help_frame.h"
 #include "gui/kolwin.h"
 #include "gui/server_frame.h"
 #include "kolmenu.h"
@@ -306,6 +307,9 @@ int serve(uint16 port, bool traffic, int months, int clicks, char const* extra_o
 		checksum_t* const chk = new checksum_t();
 		chk->input(name.c_str());
 		pakset_info_t::append(name.c_str(), chk);
+	}
+	if (!extra_names.empty()) {
+		pakset_info_t::calculate_checksum();  // the set's own checksum shows the difference too
 	}
 	karte_t* const welt = w.world.get();
 	network_settings();
@@ -760,78 +764,165 @@ TEST(NetworkGame, StartWindowJoinsATypedAddress)
 }
 
 
-// The list service names a loopback server: choosing it asks for its game,
-// which matches, so joining is offered and joins; in the running game the
-// window is the narrow one and takes a new nickname.
-TEST(NetworkGame, JoinsAServerFromTheList)
-{
-	std::string const dir = fresh_folder("from_list");
-	uint16 const port = (uint16)free_loopback_port();
-	copy_process_t server(dir, "server");
-	server.start([port] { return serve(port, false, 1000, 0); });
-	ASSERT_TRUE(server.wait_for_log("Added valid listen socket", 20)) << server.log();
+namespace {
 
-	game_world_t w(false);
-	karte_t* const welt = w.world.get();
-	std::string const here = dir + "/client";
-	ASSERT_EQ(mkdir(here.c_str(), 0777), 0);
-	char* const kept_cwd = getcwd(nullptr, 0);
-	ASSERT_EQ(chdir(here.c_str()), 0);
-	open_view(welt);
-	dr_headless()->set_manual_clock(false);
+// A server in a child for the list tests, with an object only it has when
+// extra_object is given; asked to end, and its folder removed after a
+// passing test, when it goes.
+struct listed_server_t
+{
+	listed_server_t(char const* name, char const* extra_object) :
+		dir(fresh_folder(name)), port((uint16)free_loopback_port()), server(dir, "server")
+	{
+		uint16 const p = port;
+		server.start([p, extra_object] { return serve(p, false, 1000, 0, extra_object); });
+	}
+	~listed_server_t()
+	{
+		server.ask_to_end();
+		EXPECT_EQ(server.wait(20), 0) << server.log();
+		if (!testing::Test::HasFailure()) {
+			EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
+		}
+	}
+
+	std::string const dir;
+	uint16 const port;
+	copy_process_t server;
+};
+
+// This process as a client with the network game list open: in a folder
+// of its own below dir, with a list service on loopback that names only the
+// server at port, which matches this copy's revision and set.
+struct list_client_t
+{
+	list_client_t(std::string const& dir, uint16 port) : w(false), welt(w.world.get())
+	{
+		std::string const here = dir + "/client";
+		EXPECT_EQ(mkdir(here.c_str(), 0777), 0);
+		kept_cwd = getcwd(nullptr, 0);
+		EXPECT_EQ(chdir(here.c_str()), 0);
+		open_view(welt);
+		dr_headless()->set_manual_clock(false);
+		swap(kept_listen, umgebung_t::listen);
+		umgebung_t::listen.append(plainstring("127.0.0.1"));
+		gameinfo_t const local(welt);
+		std::string const body = "Here,127.0.0.1:" + std::to_string(port) + ","
+		                         + std::to_string(local.get_game_engine_revision()) + "," + local.get_pak_name() + ",1\n";
+		http_test_server_t list_service(
+			{ { "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body } });
+		umgebung_t::server_list_service = list_service.address().c_str();
+		frame = new server_frame_t(welt);
+		EXPECT_GE(win_open(frame, WIN_PLAIN, server_frame_t::MAGIC), 0);
+		EXPECT_EQ(frame->get_server_list().get_count(), 1);
+	}
+
+	~list_client_t()
+	{
+		network_shutdown();
+		network_set_own_client_id(0);
+		win_close_all(true);
+		kolgraph_close();
+		umgebung_t::server_list_service = kept_service;
+		umgebung_t::nickname = kept_nick;
+		umgebung_t::listen.clear();
+		swap(kept_listen, umgebung_t::listen);
+		EXPECT_EQ(chdir(kept_cwd), 0);
+		free(kept_cwd);
+	}
+
+	// Chooses the list's one server, which asks it for its game.
+	void choose_server()
+	{
+		gui_scrolled_list_t& list = frame->get_server_list();
+		list.set_selection(0);
+		frame->action_triggered(&list, value_t(0L));
+	}
+
+	game_world_t w;
+	karte_t* const welt;
+	server_frame_t* frame = nullptr;
+	char* kept_cwd = nullptr;
 	vector_tpl<plainstring> kept_listen;
-	swap(kept_listen, umgebung_t::listen);
-	umgebung_t::listen.append(plainstring("127.0.0.1"));
 	plainstring const kept_service = umgebung_t::server_list_service;
 	plainstring const kept_nick = umgebung_t::nickname;
+};
 
-	gameinfo_t const local(welt);
-	std::string const body = "Here,127.0.0.1:" + std::to_string(port) + "," + std::to_string(local.get_game_engine_revision())
-	                         + "," + local.get_pak_name() + ",1\n";
-	http_test_server_t list_service({ { "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body } });
-	umgebung_t::server_list_service = list_service.address().c_str();
-	server_frame_t* const frame = new server_frame_t(welt);
-	ASSERT_GE(win_open(frame, WIN_PLAIN, server_frame_t::MAGIC), 0);
-	gui_scrolled_list_t& list = frame->get_server_list();
-	ASSERT_EQ(list.get_count(), 1);
+
+} // namespace
+
+
+// The list service names a loopback server: choosing it asks for its game,
+// which matches, so joining is offered and joins; in the running game the
+// window is the narrow one, and only a changed nickname reaches the server.
+TEST(NetworkGame, JoinsAServerFromTheList)
+{
+	listed_server_t game("from_list", nullptr);
+	copy_process_t& server = game.server;
+	ASSERT_TRUE(server.wait_for_log("Added valid listen socket", 20)) << server.log();
+	list_client_t client(game.dir, game.port);
+	server_frame_t* const frame = client.frame;
 	EXPECT_FALSE(frame->is_join_enabled());
-	list.set_selection(0);
-	frame->action_triggered(&list, value_t(0L));
+	client.choose_server();
 	EXPECT_TRUE(frame->is_join_enabled()) << server.log();
 	EXPECT_FALSE(frame->is_find_mismatch_enabled());
-	EXPECT_EQ(list.get_element(0)->get_color(), 240);
+	EXPECT_EQ(frame->get_server_list().get_element(0)->get_color(), 240);
 
 	snprintf(server_frame_t::get_nick_buffer(), server_frame_t::NICK_SIZE, "%s", "Listed");
 	frame->action_triggered(&frame->get_join_button(), value_t(0L));
 	EXPECT_TRUE(umgebung_t::network_game);
 	EXPECT_GT(network_own_client_id(), 0u);
-	EXPECT_TRUE(server.wait_for_log("Welcome, ", 20)) << server.log();
+	ASSERT_TRUE(server.wait_for_log("Welcome, Listed", 20)) << server.log();
 	EXPECT_STREQ(umgebung_t::nickname.c_str(), "Listed");
 
-	// In the running game: the game and the nickname only.
-	server_frame_t* const game = new server_frame_t(welt);
-	ASSERT_GE(win_open(game, WIN_PLAIN, server_frame_t::MAGIC), 0);
-	EXPECT_EQ(game->get_fenstergroesse().x, 280);
-	game->action_triggered(&game->get_nick_input(), value_t(0L));
+	// In the running game: the game and the nickname only. The same name
+	// confirmed sends nothing; the commands arrive in order, so the
+	// changed one shows the unchanged one was never sent.
+	server_frame_t* const running = new server_frame_t(client.welt);
+	ASSERT_GE(win_open(running, WIN_PLAIN, server_frame_t::MAGIC), 0);
+	EXPECT_EQ(running->get_fenstergroesse().x, 280);
+	running->action_triggered(&running->get_nick_input(), value_t(0L));
 	snprintf(server_frame_t::get_nick_buffer(), server_frame_t::NICK_SIZE, "%s", "Renamed");
-	game->action_triggered(&game->get_nick_input(), value_t(0L));
+	running->action_triggered(&running->get_nick_input(), value_t(0L));
 	EXPECT_STREQ(umgebung_t::nickname.c_str(), "Renamed");
+	network_flush_send_queues(1000);  // what the client's main loop would do next
+	EXPECT_TRUE(server.wait_for_log("namechange", 20)) << server.log();
+	std::string const log = server.log();
+	EXPECT_EQ(count_of(log, "nwc_nick_t from socket"), 1u) << log;
+	EXPECT_EQ(count_of(log, "namechange"), 1u) << log;
+	EXPECT_NE(log.find(",Listed,Renamed"), std::string::npos) << log;
+}
 
-	network_shutdown();
-	network_set_own_client_id(0);
-	win_close_all(true);
-	kolgraph_close();
-	umgebung_t::server_list_service = kept_service;
-	umgebung_t::nickname = kept_nick;
-	umgebung_t::listen.clear();
-	swap(kept_listen, umgebung_t::listen);
-	EXPECT_EQ(chdir(kept_cwd), 0);
-	free(kept_cwd);
-	server.ask_to_end();
-	EXPECT_EQ(server.wait(20), 0) << server.log();
-	if (!HasFailure()) {
-		EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
+
+// A server with other object data: its entry offers the difference report
+// instead of joining and shows the set's name in the warning colour; the
+// report opens once, a second press raises it without asking again.
+TEST(NetworkGame, MismatchedServerFromTheList)
+{
+	listed_server_t game("mismatch_list", "OnlyOnTheServer");
+	copy_process_t& server = game.server;
+	ASSERT_TRUE(server.wait_for_log("Added valid listen socket", 20)) << server.log();
+	list_client_t client(game.dir, game.port);
+	server_frame_t* const frame = client.frame;
+	client.choose_server();
+	EXPECT_FALSE(frame->is_join_enabled()) << server.log();
+	EXPECT_TRUE(frame->is_find_mismatch_enabled());
+	EXPECT_EQ(frame->get_pak_label().get_color(), 131);
+	EXPECT_EQ(frame->get_revision_label().get_color(), 240);
+
+	for (int press = 0; press < 2; press++) {
+		frame->action_triggered(&frame->get_find_mismatch_button(), value_t(0L));
+		help_frame_t* const report = dynamic_cast<help_frame_t*>(win_find_magic(server_frame_t::MISMATCH_MAGIC));
+		ASSERT_NE(report, nullptr);
+		EXPECT_NE(std::string(report->get_text()).find("OnlyOnTheServer"), std::string::npos);
+		EXPECT_TRUE(win_is_topmost(report));
+		EXPECT_EQ(win_count(), 2u);
+		if (press == 0) {
+			win_raise(frame, false);
+			ASSERT_FALSE(win_is_topmost(report));
+		}
 	}
+	EXPECT_EQ(count_of(server.log(), "send info about OnlyOnTheServer"), 1u) << server.log();
 }
 
 
@@ -871,8 +962,9 @@ TEST(NetworkGame, ObjectDataComparedWithTheServer)
 }
 
 
-// A wholly different set is compared no further than 11 differences: the
-// report says so and lists no objects as not on the server.
+// A wholly different set is compared no further than 11 differences, the
+// set's own checksum the first of them: the report says so and lists no
+// objects as not on the server.
 TEST(NetworkGame, ObjectDataComparisonStopsAfterTenDifferences)
 {
 	std::string const dir = fresh_folder("pakset_many");
@@ -892,7 +984,7 @@ TEST(NetworkGame, ObjectDataComparisonStopsAfterTenDifferences)
 	swap(kept_listen, umgebung_t::listen);
 	std::string const text = report.get_str();
 	std::string missing;
-	for (int i = 0; i <= 10; i++) {
+	for (int i = 0; i < 10; i++) {
 		char name[16];
 		snprintf(name, sizeof name, "ServerOnly%02d", i);
 		missing += std::string(name) + "<br>\n";
@@ -900,10 +992,10 @@ TEST(NetworkGame, ObjectDataComparisonStopsAfterTenDifferences)
 	EXPECT_NE(text.find("Pak(s) missing on client:</h1><br>\n" + missing + "<br>\n<br>\n"
 	                    "Only first 11 differing paks reported. There are probably more.<br>\n"), std::string::npos)
 		<< text;
-	EXPECT_EQ(text.find("ServerOnly11"), std::string::npos) << text;
+	EXPECT_EQ(text.find("ServerOnly10"), std::string::npos) << text;
 	EXPECT_EQ(text.find("not on server"), std::string::npos) << text;
-	EXPECT_TRUE(server.logged("send info about ServerOnly10"));
-	EXPECT_FALSE(server.logged("send info about ServerOnly11"));
+	EXPECT_TRUE(server.logged("send info about ServerOnly09"));
+	EXPECT_FALSE(server.logged("send info about ServerOnly10"));
 	server.ask_to_end();
 	EXPECT_EQ(server.wait(20), 0) << server.log();
 	if (!HasFailure()) {

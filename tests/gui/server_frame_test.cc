@@ -12,9 +12,13 @@
 #include "../dataobj/loopback.h"
 #include "dataobj/gameinfo.h"
 #include "dataobj/umgebung.h"
+#include "dataobj/translator.h"
+#include "gui/help_frame.h"
 #include "gui/kolwin.h"
+#include "gui/scenario_frame.h"
 #include "gui/server_frame.h"
 #include "gui_test_kit.h"
+#include "kolwerkz.h"
 #include "utils/cbuffer.h"
 
 namespace {
@@ -205,6 +209,35 @@ TEST_F(server_list_test, entries_that_cannot_be_joined)
 }
 
 
+// The dialog tool opens the list; asked again it raises the open one
+// without downloading the list once more; its end closes it.
+TEST_F(server_list_test, the_tool_opens_one_list)
+{
+	wkz_server_t tool;
+	{
+		http_test_server_t server({ { answer_with(body()) } });
+		umgebung_t::server_list_service = server.address().c_str();
+		EXPECT_FALSE(tool.init(world->get(), nullptr));
+		EXPECT_NE(server.received().find("GET /list?format=csv "), std::string::npos);
+	}
+	server_frame_t* const frame = dynamic_cast<server_frame_t*>(win_find_magic(server_frame_t::MAGIC));
+	ASSERT_NE(frame, nullptr);
+	EXPECT_EQ(frame->get_server_list().get_count(), 4);
+
+	help_frame_t* const other = new help_frame_t();
+	other->set_text("<title>Other</title>", true);
+	ASSERT_GE(win_open(other, WIN_PLAIN, 999), 0);
+	umgebung_t::server_list_service = ("127.0.0.1:" + std::to_string(listener_port)).c_str();
+	EXPECT_FALSE(tool.init(world->get(), nullptr));
+	EXPECT_TRUE(win_is_topmost(frame));
+	EXPECT_EQ(win_count(), 2u);
+	EXPECT_FALSE(connection_waiting(listener)) << "the open list is not downloaded again";
+
+	tool.exit(world->get(), nullptr);
+	EXPECT_EQ(win_find_magic(server_frame_t::MAGIC), nullptr);
+}
+
+
 // A list that cannot be had leaves the list empty; outside a network game
 // the nickname is simply stored.
 TEST_F(server_list_test, failed_download_and_nickname)
@@ -222,6 +255,56 @@ TEST_F(server_list_test, failed_download_and_nickname)
 	umgebung_t::nickname = "Other";
 	frame->zeichnen(win_pos_of(frame), frame->get_fenstergroesse());
 	EXPECT_STREQ(server_frame_t::get_nick_buffer(), "Other");
+}
+
+
+// The date under the game information follows the date format: month and
+// year, year and month, or nothing for formats from 8 on.
+TEST_F(server_list_test, date_follows_the_date_format)
+{
+	umgebung_t::server_list_service = ("127.0.0.1:" + std::to_string(closed_port)).c_str();
+	uint8 const kept_format = umgebung_t::show_month;
+	gameinfo_t const local(world->get());
+	std::string const month = translator::get_month_name((uint16)local.get_current_month());
+	std::string const year = std::to_string(local.get_current_year());
+	std::string const month_year = month + " " + year, year_month = year + "/" + month;
+	struct { uint8 format; std::string date; } const cases[] = {
+		{ 0, month_year }, { 1, month_year }, { 4, month_year }, { 7, month_year }, { 2, year_month },
+		{ 3, year_month }, { 5, year_month }, { 6, year_month }, { 8, "" }, { 9, "" }, { 255, "" },
+	};
+	for (auto const& c : cases) {
+		SCOPED_TRACE((int)c.format);
+		umgebung_t::show_month = c.format;
+		server_frame_t frame(world->get());
+		EXPECT_EQ(frame.get_date_label().get_text_pointer(), c.date);
+	}
+	umgebung_t::show_month = kept_format;
+}
+
+
+// The help buttons of the list and the scenario chooser find their pages in
+// the program folder's texts.
+TEST_F(server_list_test, help_pages_are_shipped)
+{
+	umgebung_t::server_list_service = ("127.0.0.1:" + std::to_string(closed_port)).c_str();
+	cbuffer_t const kept_program_dir = umgebung_t::program_dir;
+	umgebung_t::program_dir.clear();
+	umgebung_t::program_dir.append(KOL_TEST_DATA_DIR "/");
+	server_frame_t servers(world->get());
+	scenario_frame_t scenarios(world->get());
+	struct { gui_frame_t const* frame; char const* file; char const* title; } const cases[] = {
+		{ &servers, "server.txt", "Join game" }, { &scenarios, "scenario.txt", "Scenario" },
+	};
+	for (auto const& c : cases) {
+		SCOPED_TRACE(c.file);
+		EXPECT_STREQ(c.frame->get_hilfe_datei(), c.file);
+		EXPECT_NE(help_frame_t::find_helpfile(c.file), help_frame_t::NOT_FOUND);
+		char* const text = help_frame_t::load_helpfile(c.file);
+		ASSERT_NE(text, nullptr);
+		EXPECT_EQ(help_frame_t::extract_title(text), c.title);
+		delete[] text;
+	}
+	umgebung_t::program_dir = kept_program_dir;
 }
 
 
