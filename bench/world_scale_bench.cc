@@ -12,6 +12,7 @@
 
 #include "bench_support.h"
 #include "boden/grund.h"
+#include "dataobj/block_pool.h"
 #include "dataobj/freelist.h"
 #include "dataobj/loadsave.h"
 #include "dataobj/settings.h"
@@ -44,7 +45,7 @@ double now_ms()
 	return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// The heap in use less the pool's idle nodes, which an earlier world gave
+// The heap in use less the pools' idle nodes, which an earlier world gave
 // back and the next one takes again without asking the heap.
 size_t heap_in_use()
 {
@@ -53,7 +54,7 @@ size_t heap_in_use()
 	for (size_t size = freelist_t::link_size; size <= freelist_t::max_pooled; size += freelist_t::link_size) {
 		idle += size * freelist_t::get_free_count(size);
 	}
-	return m.uordblks + m.hblkhd - idle;
+	return m.uordblks + m.hblkhd - idle - block_pool_t::map_objects().get_idle_bytes();
 }
 
 // The program folder's configuration, as a new game of the program starts

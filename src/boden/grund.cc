@@ -10,7 +10,7 @@
 #include "../dings/crossing.h"
 #include "../dings/label.h"
 #include "../besch/weg_besch.h"
-#include "../dataobj/freelist.h"
+#include "../dataobj/block_pool.h"
 #include "../dataobj/hang.h"
 #include "../dataobj/loadsave.h"
 #include "../dataobj/translator.h"
@@ -91,13 +91,13 @@ void sort_tree_run(dingliste_t& list, uint8 count, uint8 last)
 
 void* grund_t::operator new(size_t size)
 {
-	return freelist_t::take_node(size);
+	return block_pool_t::map_objects().take_node(size);
 }
 
 
 void grund_t::operator delete(void* p, size_t size)
 {
-	freelist_t::give_back_node(size, p);
+	block_pool_t::map_objects().give_back_node(size, p);
 }
 
 

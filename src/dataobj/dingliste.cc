@@ -11,7 +11,7 @@
 #include "../utils/kolassert.h"
 #include "../utils/log.h"
 #include "../vehicle/vehikel_basis.h"
-#include "freelist.h"
+#include "block_pool.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ ding_t** dingliste_t::alloc_array(uint8 size)
 {
 	kol_assert(size > 1);
 	size_t const bytes = size * sizeof(ding_t*);
-	void* const block = size <= pooled_entries ? freelist_t::take_node(bytes) : xmalloc(bytes);
+	void* const block = size <= pooled_entries ? block_pool_t::map_objects().take_node(bytes) : xmalloc(bytes);
 	return static_cast<ding_t**>(block);
 }
 
@@ -103,7 +103,7 @@ void dingliste_t::free_array(ding_t** array, uint8 size)
 {
 	kol_assert(size > 1);
 	if (size <= pooled_entries) {
-		freelist_t::give_back_node(size * sizeof(ding_t*), array);
+		block_pool_t::map_objects().give_back_node(size * sizeof(ding_t*), array);
 	}
 	else {
 		xmalloc_free(array);

@@ -7,7 +7,7 @@
 #include "../besch/groundobj_besch.h"
 #include "../besch/reader/obj_reader.h"
 #include "../boden/grund.h"
-#include "../dataobj/freelist.h"
+#include "../dataobj/block_pool.h"
 #include "../dataobj/loadsave.h"
 #include "../dataobj/translator.h"
 #include "../dataobj/umgebung.h"
@@ -81,13 +81,13 @@ bool first_object_allows_trees(grund_t const* gr)
 
 void* baum_t::operator new(size_t size)
 {
-	return freelist_t::take_node(size);
+	return block_pool_t::map_objects().take_node(size);
 }
 
 
 void baum_t::operator delete(void* p, size_t size)
 {
-	freelist_t::give_back_node(size, p);
+	block_pool_t::map_objects().give_back_node(size, p);
 }
 
 

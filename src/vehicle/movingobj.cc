@@ -5,7 +5,7 @@
 #include "../besch/reader/obj_reader.h"
 #include "../boden/grund.h"
 #include "../boden/wege/weg.h"
-#include "../dataobj/freelist.h"
+#include "../dataobj/block_pool.h"
 #include "../dataobj/hang.h"
 #include "../dataobj/loadsave.h"
 #include "../dataobj/translator.h"
@@ -56,13 +56,13 @@ void movingobj_t::clear()
 
 void* movingobj_t::operator new(size_t size)
 {
-	return freelist_t::take_node(size);
+	return block_pool_t::map_objects().take_node(size);
 }
 
 
 void movingobj_t::operator delete(void* p, size_t size)
 {
-	freelist_t::give_back_node(size, p);
+	block_pool_t::map_objects().give_back_node(size, p);
 }
 
 

@@ -1,0 +1,60 @@
+#ifndef DATAOBJ_BLOCK_POOL_H
+#define DATAOBJ_BLOCK_POOL_H
+
+#include <cstddef>
+
+#include "freelist.h"
+
+/**
+ * Nodes cut from large blocks in the order they are asked for, so that what
+ * a world builds square by square (grounds, their object arrays, trees,
+ * ground objects, animals) lies in memory in the order the squares are
+ * walked. A node given back waits for the next request of its size. Once
+ * every node is back, as after a world is torn down, the blocks are cut
+ * afresh from the first one. Sizes round up to multiples of 8 bytes; above
+ * 128 bytes a node comes from the heap. Nodes carry no header: give a node
+ * back with the size it was taken with. Blocks go back to the heap only
+ * with their pool.
+ */
+class block_pool_t
+{
+public:
+	static constexpr size_t link_size = freelist_t::link_size;
+	static constexpr size_t max_pooled = freelist_t::max_pooled;
+	static constexpr size_t block_size = 1 << 20;
+
+	// The pool of the map's objects; it lives until the process ends.
+	static block_pool_t& map_objects();
+
+	block_pool_t() = default;
+	~block_pool_t();
+	block_pool_t(block_pool_t const&) = delete;
+	block_pool_t& operator=(block_pool_t const&) = delete;
+
+	// A node of at least size bytes; null for size 0.
+	void* take_node(size_t size);
+	// Size 0 or a null node does nothing.
+	void give_back_node(size_t size, void* node);
+
+	size_t get_live_count() const { return live; }
+	// Bytes the blocks hold that no node in use takes.
+	size_t get_idle_bytes() const;
+
+private:
+	struct node_t { node_t* next; };
+
+	void* cut(size_t rounded);
+	void next_block();
+	void start_again();
+
+	node_t* free_lists[max_pooled / link_size + 1] = {};  // index 0 unused
+	node_t* first_block = nullptr;    // each block's first link chains the next
+	node_t* current_block = nullptr;
+	char* cut_at = nullptr;
+	char* cut_end = nullptr;
+	size_t blocks = 0;
+	size_t live = 0;                  // pooled nodes taken and not given back
+	size_t live_bytes = 0;
+};
+
+#endif
