@@ -3,7 +3,9 @@
 
 #include "spieler.h"
 
+#include "../convoihandle_t.h"
 #include "../halthandle_t.h"
+#include "../linehandle_t.h"
 
 class haus_besch_t;
 class vehikel_besch_t;
@@ -71,6 +73,11 @@ public:
 	                                      bool electric) const;
 
 protected:
+	// A new convoy of first (and second behind it) at pos, named after it,
+	// started on the line.
+	convoihandle_t start_line_convoy(linehandle_t line, koord3d pos, vehikel_besch_t const* first,
+	                                 vehikel_besch_t const* second = nullptr);
+
 	bool road_transport = false;
 	bool rail_transport = false;
 	bool ship_transport = false;

@@ -18,6 +18,7 @@
 #include "../dataobj/translator.h"
 #include "../dings/gebaeude.h"
 #include "../kolcity.h"
+#include "../kolconvoi.h"
 #include "../kolhalt.h"
 #include "../kolintr.h"
 #include "../kolmenu.h"
@@ -208,4 +209,21 @@ bool ai_t::built_update_headquarter()
 	}
 	program_log->warning("ai_t::built_update_headquarter()", "HQ failed with : %s", translator::translate(err));
 	return false;
+}
+
+
+convoihandle_t ai_t::start_line_convoy(linehandle_t line, koord3d pos, vehikel_besch_t const* first,
+                                       vehikel_besch_t const* second)
+{
+	convoi_t* const cnv = new convoi_t(this);
+	vehikel_t* const v = vehikelbauer_t::baue(pos, this, nullptr, first);
+	cnv->set_name(v->get_besch()->get_name(), true);
+	cnv->add_vehikel(v);
+	if (second) {
+		cnv->add_vehikel(vehikelbauer_t::baue(pos, this, nullptr, second));
+	}
+	get_welt()->add_sync_steppable(cnv);
+	cnv->set_line(line);
+	cnv->start();
+	return cnv->self;
 }

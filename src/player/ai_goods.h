@@ -144,7 +144,6 @@ protected:
 	void setup_rail_builder(wegbauer_t& bauer, uint32 flags) const;
 	bool level_station(koord platz, koord size, sint8 z);
 	void take_back_station_track(koord platz, koord size);
-	void start_line_convoy(linehandle_t line, koord3d pos, vehikel_besch_t const* first, vehikel_besch_t const* second);
 	// init, a work per click, exit; the last work's answer.
 	char const* run_two_click(werkzeug_t& tool, char const* param, std::initializer_list<koord3d> clicks);
 	bool should_retire(convoihandle_t cnv) const;

@@ -37,22 +37,6 @@ constexpr uint32 max_ships = 20;
 } // namespace
 
 
-void ai_goods_t::start_line_convoy(linehandle_t line, koord3d pos, vehikel_besch_t const* first,
-                                   vehikel_besch_t const* second)
-{
-	convoi_t* const cnv = new convoi_t(this);
-	vehikel_t* const v = vehikelbauer_t::baue(pos, this, nullptr, first);
-	cnv->set_name(v->get_besch()->get_name(), true);
-	cnv->add_vehikel(v);
-	if (second) {
-		cnv->add_vehikel(vehikelbauer_t::baue(pos, this, nullptr, second));
-	}
-	get_welt()->add_sync_steppable(cnv);
-	cnv->set_line(line);
-	cnv->start();
-}
-
-
 void ai_goods_t::build_road_connection()
 {
 	if (!create_simple_road_transport(platz1, size1, platz2, size2, road_weg)) {

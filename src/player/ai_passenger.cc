@@ -30,6 +30,12 @@ vehikel_besch_t const* ai_passenger_t::search_bus() const
 }
 
 
+weg_besch_t const* ai_passenger_t::search_road() const
+{
+	return wegbauer_t::weg_search(road_wt, 10, get_welt()->get_timeline_year_month(), 0);
+}
+
+
 void ai_passenger_t::set_active(bool on)
 {
 	if (on) {
@@ -40,74 +46,24 @@ void ai_passenger_t::set_active(bool on)
 }
 
 
-namespace {
-
-char const* const plan_who = "ai_passenger_t::do_passenger_ki()";
-
-} // namespace
-
-
-void ai_passenger_t::do_passenger_ki()
-{
-	ai_t::step();
-	if (!is_active() || get_welt()->get_steps() < next_work_step) {
-		return;
-	}
-	switch (state) {
-		case NR_CHOOSE_TARGET:
-		case NR_FIND_HUB:
-		case NR_TRY_AIR:
-		case NR_TRY_ROAD:
-		case NR_TRY_SHIP:
-			// The target, hub and connection work comes with the stop-site
-			// search; until then the plan waits here.
-			break;
-		case NR_BAUE_ROUTE1:
-			choose_bus_and_road();
-			break;
-		case NR_GIVE_UP:
-			state = NR_CHECK_LINES;
-			end_city = nullptr;
-			break;
-		case NR_BUILT:
-			state = NR_CHECK_LINES;
-			next_work_step = get_welt()->get_steps() + (sint32)random_number((uint32)(construction_speed / 16));
-			break;
-		case NR_CHECK_LINES:
-			state = NR_CHOOSE_TARGET;
-			next_work_step = get_welt()->get_steps() + (sint32)random_number((uint32)construction_speed) + 25;
-			break;
-		default:
-			program_log->message(plan_who, "Illegal state %d!", (int)state);
-			end_city = nullptr;
-			state = NR_CHOOSE_TARGET;
-			break;
-	}
-}
-
-
-void ai_passenger_t::choose_bus_and_road()
-{
-	bus_besch = search_bus();
-	if (!bus_besch) {
-		end_city = nullptr;
-		state = NR_CHECK_LINES;
-		return;
-	}
-	road_besch = wegbauer_t::weg_search(road_wt, 10, get_welt()->get_timeline_year_month(), 0);
-	state = NR_TRY_ROAD;
-	program_log->message(plan_who, "using %s on %s", bus_besch->get_name(), road_besch ? road_besch->get_name() : "none");
-}
-
-
 void ai_passenger_t::laden_abschliessen()
 {
 	ai_t::laden_abschliessen();
+	// The road is not saved either, and a plan loaded at the road attempt needs it.
+	find_bus_and_road();
+}
+
+
+bool ai_passenger_t::find_bus_and_road()
+{
 	bus_besch = search_bus();
 	if (!bus_besch) {
 		end_city = nullptr;
 		state = NR_CHECK_LINES;
+		return false;
 	}
+	road_besch = search_road();
+	return true;
 }
 
 

@@ -4,9 +4,13 @@
 #include "ai.h"
 
 #include "../convoihandle_t.h"
+#include "../halthandle_t.h"
+#include "../linehandle_t.h"
 
 class fabrik_t;
 class gebaeude_t;
+class grund_t;
+class haus_besch_t;
 class stadt_t;
 class vehikel_besch_t;
 class weg_besch_t;
@@ -58,8 +62,55 @@ protected:
 
 	// The bus for new road connections, none when the object data has none.
 	vehikel_besch_t const* search_bus() const;
+	// The road for new connections: the fastest up to 10, else the slowest above.
+	weg_besch_t const* search_road() const;
+	// Bus and road; without a bus the target is dropped and the lines are checked.
+	bool find_bus_and_road();
+
+	// ---- planning states ----
+	// Headquarters, money, start city and a target town, attraction or factory.
+	void choose_target();
+	void choose_attraction_or_factory();
+	void choose_town(stadt_t const* previous, uint32 offset);
+	// The attraction or factory candidate at p of size s; taken when nearer.
+	bool consider_target(koord p, koord s, uint32& best);
+	void find_hub();
 	// Bus and road for the connection to build.
 	void choose_bus_and_road();
+	void try_road();
+	void try_ship();
+	void try_air();
+	// The stop at pos, built there or (moving pos) on a square nearby.
+	bool place_hub_stop(koord& pos, haus_besch_t const* stop);
+	// The news of a new connection, translated and filled, shown at pos.
+	void announce(koord pos, char const* key, ...);
+	// Pointers to cities, attractions and factories the world no longer has become none.
+	void forget_lost_targets();
+
+	// ---- hubs and stop sites ----
+	// The best hub square from lo to hi inclusive near ref: a usable stop
+	// on a road, else a straight or dead-end road, else free land (2 farther).
+	koord find_area_for_hub(koord lo, koord hi, koord ref) const;
+	// The first own passenger bus stop whose first tile lies in the city.
+	halthandle_t find_city_hub(stadt_t const* c) const;
+	koord hub_place_in_city(stadt_t const* c) const;
+
+	// ---- bus lines and fleet ----
+	// A road line over the stops with up to anz_vehikel buses; do_wait
+	// makes the buses wait for a tenth of a load at the far stops.
+	void create_bus_transport_vehikel(koord startpos, int anz_vehikel, koord const* stops, int anzahl, bool do_wait);
+	// A town line from the hub through the streets with new stops where
+	// houses are not yet served, and one small bus.
+	void create_city_bus_line(koord hub, int max_stops);
+	void extend_city_bus_line(linehandle_t line, grund_t* start, int max_stops);
+	convoihandle_t start_convoi_on_line(koord3d pos, vehikel_besch_t const* besch, linehandle_t line)
+	{
+		return start_line_convoy(line, pos, besch);
+	}
+	// Adds, removes or renews the vehicles of at most one line.
+	void check_lines();
+	bool renew_old_vehicles(linehandle_t line);
+	bool fit_fleet_to_load(linehandle_t line);
 
 	zustand state = NR_CHOOSE_TARGET;
 	vehikel_besch_t const* bus_besch = nullptr;

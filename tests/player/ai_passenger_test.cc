@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "besch/vehikel_besch.h"
@@ -10,6 +11,7 @@
 #include "dings/gebaeude.h"
 #include "kolcity.h"
 #include "player/ai_passenger.h"
+#include "ai_passenger_probe.h"
 #include "../factory_world_fixture.h"
 #include "../loadsave_test_util.h"
 #include "../tiny_world.h"
@@ -32,16 +34,6 @@ struct probe_t : ai_passenger_t
 
 } // namespace
 
-// The plan of a player the world made.
-struct ai_passenger_test_t
-{
-	static void plan(ai_passenger_t* ai, ai_passenger_t::zustand state, stadt_t* start, stadt_t* end)
-	{
-		ai->state = state;
-		ai->start_city = start;
-		ai->end_city = end;
-	}
-};
 
 namespace {
 
@@ -356,4 +348,59 @@ TEST(ai_passenger, choosing_the_bus_without_one_drops_the_target)
 	ai.step();
 	EXPECT_EQ(ai.state, ai_passenger_t::NR_CHECK_LINES);
 	EXPECT_EQ(ai.get_bus(), nullptr);
+}
+
+// A new target needs money and a town to start from; with neither the
+// player goes on checking its lines (and never picks from an empty list).
+TEST(ai_passenger, choosing_a_target_needs_money_and_a_town)
+{
+	struct row {
+		bool towns;
+		bool broke;
+		bool starts;
+	};
+	for (row const r : { row{ false, false, false }, row{ true, true, false }, row{ true, false, true } }) {
+		SCOPED_TRACE(testing::Message() << "towns " << r.towns << ", broke " << r.broke);
+		std::unique_ptr<factory_world_t> plain;
+		std::unique_ptr<towns_world_t> towns;
+		factory_world_t* w = nullptr;
+		if (r.towns) {
+			towns = std::make_unique<towns_world_t>();
+			w = towns.get();
+		}
+		else {
+			plain = std::make_unique<factory_world_t>();
+			w = plain.get();
+		}
+		probe_t ai(w->welt(), 3);
+		ai.set_active(true);
+		if (r.broke) {
+			ai.book_at(-ai.get_konto(), koord::invalid, spieler_t::COST_CONSTRUCTION);
+		}
+		ai.next_work_step = w->welt()->get_steps();
+		ai.step();
+		if (!r.starts) {
+			EXPECT_EQ(ai.state, ai_passenger_t::NR_CHECK_LINES);
+		}
+		EXPECT_EQ(ai.start_city != nullptr, r.starts);
+		EXPECT_EQ(w->set.log.contains("using city"), r.starts);
+	}
+}
+
+// With road transport off the road attempt builds nothing and hands on to the ferry.
+TEST(ai_passenger, without_road_transport_the_road_attempt_is_skipped)
+{
+	towns_world_t w;
+	probe_t ai(w.welt(), 3);
+	ai.set_active(true);
+	ai.set_road_transport(false);
+	ai.state = ai_passenger_t::NR_TRY_ROAD;
+	ai.start_hub_pos = koord(9, 16);
+	ai.end_hub_pos = koord(24, 7);
+	ai.end_city = w.east;
+	ai.next_work_step = w.welt()->get_steps();
+	ai.step();
+	EXPECT_EQ(ai.state, ai_passenger_t::NR_TRY_SHIP);
+	EXPECT_EQ(ai.get_line_management().get_line_count(), 0u);
+	EXPECT_EQ(w.welt()->lookup_kartenboden(koord(9, 16))->get_weg(road_wt), nullptr);
 }

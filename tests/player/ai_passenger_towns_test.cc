@@ -1,0 +1,256 @@
+// The passenger computer player at work between generated towns: the bus
+// line and its news, the plan through a savegame, and two copies in step.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "besch/reader/obj_reader.h"
+#include "dataobj/loadsave.h"
+#include "dataobj/schedule.h"
+#include "dataobj/umgebung.h"
+#include "../demoset/loaded_set.h"
+#include "kolcity.h"
+#include "kolconvoi.h"
+#include "kolhalt.h"
+#include "kolline.h"
+#include "kolmenu.h"
+#include "kolmesg.h"
+#include "koltools.h"
+#include "kolworld.h"
+#include "player/ai_passenger.h"
+#include "ai_passenger_probe.h"
+#include "../loadsave_test_util.h"
+#include "../tiny_world.h"
+
+namespace {
+
+// Two towns on flat land, generated as a new game makes them, with the tool
+// tables as the program makes them before the object data.
+struct two_towns_t
+{
+	struct tables_t
+	{
+		tables_t()
+		{
+			create_tool_tables();
+			halthandle_t::init(256);
+			convoihandle_t::init(128);
+			linehandle_t::init(128);
+		}
+		~tables_t() { free_tool_tables(); }
+	} tables;
+	loaded_set_t set;
+	sint32 const saved_road_length = umgebung_t::intercity_road_max_length;
+	std::unique_ptr<tiny_world_t> world;
+
+	explicit two_towns_t(sint16 side = 64)
+	{
+		umgebung_t::intercity_road_max_length = 0;  // the towns are joined by the player alone
+		std::string const demo_folder = KOL_TEST_DATA_DIR "/pak.demo/";
+		EXPECT_TRUE(obj_reader_t::load(demo_folder.c_str(), "Loading paks ..."));
+		EXPECT_TRUE(obj_reader_t::laden_abschliessen());
+		EXPECT_TRUE(stadt_t::cityrules_init(demo_folder.c_str()));
+		settings_t s = tiny_world_t::make_settings(side, side);
+		s.set_anzahl_staedte(2);
+		s.set_mittlere_einwohnerzahl(600);
+		s.set_factory_count(0);
+		s.set_tourist_attractions(0);
+		s.set_no_trees(true);
+		s.set_heightfield("given");
+		std::vector<sint8> const flat((size_t)side * side, 0);
+		world = std::make_unique<tiny_world_t>(tiny_world_t::generated_t{}, s, flat.data());
+		welt()->set_paused(false);
+	}
+	~two_towns_t()
+	{
+		while (!welt()->convoys().empty()) {
+			welt()->convoys().back()->destroy();
+		}
+		haltestelle_t::destroy_all(welt());
+		world.reset();
+		stadt_t::rules().clear();
+		umgebung_t::intercity_road_max_length = saved_road_length;
+	}
+
+	karte_t* welt() const { return world->get(); }
+	stadt_t* town(uint32 i) const { return welt()->get_staedte()[i]; }
+
+	// The passenger player of a slot as the player-change tool makes it, quick to plan.
+	ai_passenger_t* passenger_player(uint8 nr = 3)
+	{
+		EXPECT_EQ(welt()->create_player(nr, 3), nullptr);
+		ai_passenger_t* const ai = static_cast<ai_passenger_t*>(welt()->get_spieler(nr));
+		ai->set_active(true);
+		ai->set_construction_speed(64);
+		return ai;
+	}
+
+	template <class F> void run_until(F done, sint32 max_steps)
+	{
+		for (sint32 i = 0; i < max_steps && !done(); i++) {
+			welt()->sync_step(100, true, false);
+			welt()->step();
+		}
+	}
+	void step_months(int n)
+	{
+		for (int m = 0; m < n; m++) {
+			sint32 const month = welt()->get_current_month();
+			run_until([&] { return welt()->get_current_month() != month; }, 1 << 20);
+		}
+	}
+
+	message_t::node const* news_starting(std::string const& text) const
+	{
+		for (message_t::node const* n : welt()->get_message()->get_list()) {
+			if (std::string(n->msg).rfind(text, 0) == 0) {
+				return n;
+			}
+		}
+		return nullptr;
+	}
+	std::string save_bytes(std::string const& name)
+	{
+		std::string const path = save(name);
+		std::string const bytes = loadsave_test::decompressed(path, loadsave_t::binary);
+		std::remove(path.c_str());
+		return bytes;
+	}
+	std::string save(std::string const& name)
+	{
+		std::string const path = loadsave_test::temp_path(name);
+		welt()->set_world_position(koord(5, 5), 0, 0);
+		EXPECT_TRUE(welt()->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+		return path;
+	}
+};
+
+// The line of sp whose schedule stops at exactly a and b, in some order.
+linehandle_t line_between(spieler_t* sp, koord a, koord b)
+{
+	for (linehandle_t const line : sp->get_line_management().get_line_list()) {
+		schedule_t const* const fpl = line->get_schedule();
+		if (fpl->get_count() != 2) {
+			continue;
+		}
+		koord const p = fpl->operator[](0).pos.get_2d();
+		koord const q = fpl->operator[](1).pos.get_2d();
+		if ((p == a && q == b) || (p == b && q == a)) {
+			return line;
+		}
+	}
+	return linehandle_t();
+}
+
+std::string travellers(char const* player, char const* from, char const* to)
+{
+	char text[256];
+	snprintf(text, sizeof(text), "Travellers now\nuse %s's\nbusses between\n%s \nand %s.\n", player, from, to);
+	return text;
+}
+
+} // namespace
+
+TEST(ai_passenger_towns, two_towns_get_a_bus_line_between_their_hubs_with_the_news)
+{
+	two_towns_t w;
+	ASSERT_EQ(w.welt()->get_staedte().get_count(), 2u);
+	ai_passenger_t* const ai = w.passenger_player();
+	w.run_until([&] { return w.news_starting("Travellers now") != nullptr; }, 20000);
+	message_t::node const* const news = w.news_starting("Travellers now");
+	ASSERT_NE(news, nullptr) << "no bus line within 20000 steps";
+	stadt_t const* const a = w.town(0);
+	stadt_t const* const b = w.town(1);
+	std::string const text = news->msg;
+	EXPECT_TRUE(text == travellers(ai->get_name(), a->get_name(), b->get_name()) ||
+	            text == travellers(ai->get_name(), b->get_name(), a->get_name()))
+		<< text;
+	EXPECT_EQ(news->type, message_t::company);
+	EXPECT_EQ(news->colour, message_t::PLAYER_COLOUR_FLAG | 3);
+
+	// Each town has the player's hub, and one bus runs between the two.
+	ai_passenger_test_t probe(ai);
+	halthandle_t const hub_a = probe.find_city_hub(a);
+	halthandle_t const hub_b = probe.find_city_hub(b);
+	ASSERT_TRUE(hub_a.is_bound());
+	ASSERT_TRUE(hub_b.is_bound());
+	EXPECT_EQ(probe.state, ai_passenger_t::NR_BUILT);
+	EXPECT_EQ(news->pos, probe.start_hub_pos);
+	linehandle_t const line = line_between(ai, hub_a->get_first_tile_pos(), hub_b->get_first_tile_pos());
+	ASSERT_TRUE(line.is_bound());
+	EXPECT_EQ(line->get_linetype(), kolline_t::truckline);
+	EXPECT_EQ(line->count_convoys(), 1u);
+	schedule_t const* const fpl = line->get_schedule();
+	EXPECT_EQ((*fpl)[0].minimum_load, 0) << "between towns nobody waits for a load";
+	EXPECT_EQ((*fpl)[1].minimum_load, 0);
+	EXPECT_NE(probe.end_city, nullptr) << "the next network starts from the far town";
+
+	// The buses carry passengers: the line earns within a few months.
+	w.step_months(3);
+	sint64 carried = 0;
+	for (int m = 0; m < 4; m++) {
+		carried += line->get_finance_history(m, kolline_t::LINE_TRANSPORTED_GOODS);
+	}
+	EXPECT_GT(carried, 0);
+}
+
+TEST(ai_passenger_towns, saved_mid_plan_it_goes_on_from_the_same_state)
+{
+	two_towns_t w;
+	ai_passenger_t* ai = w.passenger_player();
+	w.run_until([&] { return ai->get_state() == ai_passenger_t::NR_TRY_ROAD; }, 20000);
+	ASSERT_EQ(ai->get_state(), ai_passenger_t::NR_TRY_ROAD);
+	sint32 const wait = ai->get_next_work_step() - w.welt()->get_steps();
+	koord const start_hub = ai->get_start_hub_pos();
+	koord const end_hub = ai->get_end_hub_pos();
+	koord const start_town = ai->get_start_city()->get_pos();
+	bool const to_town = ai->get_end_city() != nullptr;
+	std::string const path = w.save("mid_plan.sve");
+	ASSERT_TRUE(w.welt()->laden(path.c_str()));
+	std::remove(path.c_str());
+	w.welt()->set_paused(false);
+	ai = static_cast<ai_passenger_t*>(w.welt()->get_spieler(3));
+	ASSERT_EQ(ai->get_ai_id(), 3);
+	EXPECT_EQ(ai->get_state(), ai_passenger_t::NR_TRY_ROAD);
+	EXPECT_EQ(ai->get_next_work_step() - w.welt()->get_steps(), wait);
+	EXPECT_EQ(ai->get_start_hub_pos(), start_hub);
+	EXPECT_EQ(ai->get_end_hub_pos(), end_hub);
+	ASSERT_NE(ai->get_start_city(), nullptr);
+	EXPECT_EQ(ai->get_start_city()->get_pos(), start_town);
+	EXPECT_EQ(ai->get_end_city() != nullptr, to_town);
+	// The road is chosen again on loading: the attempt builds the road.
+	w.run_until([&] { return ai->get_state() != ai_passenger_t::NR_TRY_ROAD; }, 20000);
+	EXPECT_TRUE(w.set.log.contains("building simple road from"));
+	w.run_until([&] { return w.news_starting("Travellers now") != nullptr; }, 20000);
+	EXPECT_NE(w.news_starting("Travellers now"), nullptr) << "the loaded player goes on planning";
+}
+
+TEST(ai_passenger_towns, two_copies_of_one_save_stay_byte_identical_over_six_months)
+{
+	two_towns_t w;
+	w.passenger_player();
+	std::string const path = w.save("copies.sve");
+	std::string bytes[2];
+	for (std::string& b : bytes) {
+		// As a fresh copy of the program: the handle tables start empty.
+		w.welt()->destroy();
+		halthandle_t::init(256);
+		convoihandle_t::init(128);
+		linehandle_t::init(128);
+		ASSERT_TRUE(w.welt()->laden(path.c_str()));
+		set_random_seed(tiny_world_t::seed, 0);
+		w.welt()->set_paused(false);
+		w.step_months(6);
+		b = w.save_bytes("copy.sve");
+	}
+	std::remove(path.c_str());
+	EXPECT_GT(w.welt()->get_spieler(3)->get_line_management().get_line_count(), 0u) << "the player built in the months";
+	size_t i = 0;
+	while (i < bytes[0].size() && i < bytes[1].size() && bytes[0][i] == bytes[1][i]) {
+		i++;
+	}
+	EXPECT_TRUE(bytes[0] == bytes[1]) << bytes[0].size() << " and " << bytes[1].size() << " bytes, first difference at " << i;
+}
