@@ -130,3 +130,14 @@ void tiny_world_t::add_players() const
 	player(0);
 	player(1);
 }
+
+
+void tiny_world_t::flood(koord lo, koord hi) const
+{
+	sint8 const w = welt->get_grundwasser();
+	for (sint16 y = lo.y; y <= hi.y; y++) {
+		for (sint16 x = lo.x; x <= hi.x; x++) {
+			welt->lower_to(x, y, w, w, w, w);
+		}
+	}
+}

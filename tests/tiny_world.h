@@ -61,6 +61,10 @@ public:
 	// before, with the directions that join them added to what is there.
 	void lay_road(std::vector<koord> const& path) const;
 
+	// Every square from lo to hi inclusive lowered to the water level by the
+	// world's terraforming: water there, coast slopes at the water level around.
+	void flood(koord lo, koord hi) const;
+
 	// Human players in slots 0 and 1 (the public player), as a new game has.
 	void add_players() const;
 

@@ -112,6 +112,16 @@ protected:
 	bool renew_old_vehicles(linehandle_t line);
 	bool fit_fleet_to_load(linehandle_t line);
 
+	// ---- airports and ferries (ai_passenger_sites.cc, _air.cc, _ferry.cc) ----
+	// The north-west square of a free 3 x 3 site near the city, nearest its
+	// centre; a site off the city's rectangle counts 5 farther. (-1,-1) for none.
+	static koord search_airport_site(karte_t const* welt, stadt_t const* c);
+	// A natural coast slope at the water level near the city with open water
+	// in front and land above; (-1,-1) for none.
+	static koord search_dock_site(karte_t const* welt, stadt_t const* c);
+	// The window around the city searched for airport and dock sites.
+	static koord search_near_city(karte_t const* welt, stadt_t const* c, bool (*site_ok)(karte_t const*, koord));
+
 	zustand state = NR_CHOOSE_TARGET;
 	vehikel_besch_t const* bus_besch = nullptr;
 	weg_besch_t const* road_besch = nullptr;

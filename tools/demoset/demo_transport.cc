@@ -325,6 +325,17 @@ std::vector<vehicle_look_t> vehicle_looks()
 			uv_t const h = demo_heading[d];
 			c.cylinder(0.5f - h.u * 0.27f, 0.5f - h.v * 0.27f, 0.035f, 15, 21, { 0.85f, 0.55f, 0.15f });
 		}, {}, {} });
+	// The passenger ferry: a low hull under a long white deckhouse with a band of windows.
+	looks.push_back({ "Ferry", 3, "Passagiere", 150, 35, 500, 1,
+		[](demo_canvas_t& c, int d, bool) {
+			hull(c, d, -0.40f, 0.42f, 0.14f, 0, 5, { 0.12f, 0.22f, 0.45f });
+			hull(c, d, -0.38f, 0.38f, 0.12f, 5, 7, { 0.92f, 0.92f, 0.90f });
+			section(c, d, -0.30f, 0.22f, 0.1f, 7, 10, { 0.95f, 0.95f, 0.93f });
+			section(c, d, -0.28f, 0.20f, 0.101f, 8, 9, glass);
+			section(c, d, -0.16f, 0.10f, 0.08f, 10, 13, { 0.95f, 0.95f, 0.93f });
+			uv_t const h = demo_heading[d];
+			c.cylinder(0.5f - h.u * 0.08f, 0.5f - h.v * 0.08f, 0.035f, 13, 18, { 0.80f, 0.20f, 0.15f });
+		}, {}, {} });
 	looks.push_back({ "Airliner", 16, "Passagiere", 120, 600, 8000, 3,
 		[](demo_canvas_t& c, int d, bool) {
 			uv_t const h = demo_heading[d];
