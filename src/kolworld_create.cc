@@ -126,6 +126,9 @@ void karte_t::init(settings_t* s, sint8 const* heights)
 	reset_creation_tables();
 	nosave = nosave_warning = false;
 
+	// A new world follows only its settings: the map number that gives the
+	// land gives its towns, roads and trees too, whatever ran before.
+	set_random_seed((uint32)settings.get_karte_nummer(), 0xFFFFFFFFu);
 	enlarge_map(&settings, heights);
 
 	program_log->message("karte_t::init()", "distributing trees");

@@ -8,6 +8,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +19,8 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -58,6 +61,11 @@ std::string read_file(std::string const& path)
 	std::stringstream s;
 	s << in.rdbuf();
 	return s.str();
+}
+
+std::string text_of(koord k)
+{
+	return std::to_string(k.x) + "," + std::to_string(k.y);
 }
 
 size_t count_of(std::string const& text, std::string const& what, size_t from = 0)
@@ -205,36 +213,57 @@ protected:
 		if (access("/usr/bin/Xvfb", X_OK) != 0) {
 			GTEST_SKIP() << "Xvfb is not installed";
 		}
-		// The program seeds its towns from the clock, so some runs lay out a
-		// map this walk-through cannot aim on; until it is seeded, it runs on
-		// request only.
-		char const* const wanted = getenv("KOLVARION_PLAY_TEST");
-		if (wanted == nullptr || strcmp(wanted, "1") != 0) {
-			GTEST_SKIP() << "the play test runs with KOLVARION_PLAY_TEST=1";
-		}
 		dir = std::string(testing::TempDir()) + "kol_first_bus_" + std::to_string(getpid());
 		ASSERT_EQ(system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "/config'").c_str()), 0);
 		for (char const* name : { "font", "text", "pak.demo" }) {
 			ASSERT_EQ(symlink((build_folder + "/" + name).c_str(), (dir + "/" + name).c_str()), 0);
 		}
 		std::ofstream(dir + "/config/dizedudo.duv") << "";
-		shots = build_folder + "/test-artefacts/first_bus_line";
+		// Copies run side by side (to measure them under load) each keep
+		// their own pictures.
+		char const* const run = getenv("KOL_PLAY_TEST_RUN");
+		shots = build_folder + "/test-artefacts/first_bus_line" + (run ? std::string("_") + run : "");
 		ASSERT_EQ(system(("rm -rf '" + shots + "' && mkdir -p '" + shots + "'").c_str()), 0);
 		ASSERT_TRUE(start_server());
 	}
 
 	void TearDown() override
 	{
+		trace.reset();
 		stop_game();
 		if (display) {
 			XCloseDisplay(display);
 		}
 		if (server > 0) {
+			// Xvfb takes its lock and socket away on this signal.
 			kill(server, SIGTERM);
 			waitpid(server, nullptr, 0);
 		}
-		if (!HasFailure() && !dir.empty()) {
-			EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
+		if (dir.empty()) {
+			return;
+		}
+		if (HasFailure()) {
+			// The program's log goes with the pictures; the folder goes anyway.
+			EXPECT_EQ(system(("cp '" + dir + "/stderr.txt' '" + shots + "/program_log.txt'").c_str()), 0);
+		}
+		EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
+	}
+
+	// Failures name the step of the walk-through they happened in.
+	void step(std::string const& name)
+	{
+		trace.reset();
+		trace = std::make_unique<testing::ScopedTrace>(__FILE__, __LINE__, "step: " + name);
+	}
+
+	static int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
+	// A child of the test dies with it, so no game or X server outlives a
+	// test run that ended abruptly; the signal is the one it cleans up on.
+	static void die_with_parent(pid_t const parent, int const signal)
+	{
+		if (prctl(PR_SET_PDEATHSIG, signal) != 0 || getppid() != parent) {
+			_exit(125);
 		}
 	}
 
@@ -244,8 +273,10 @@ protected:
 		if (pipe(fds) != 0) {
 			return false;
 		}
+		pid_t const parent = getpid();
 		server = fork();
 		if (server == 0) {
+			die_with_parent(parent, SIGTERM);
 			close(fds[0]);
 			std::string const fd = std::to_string(fds[1]);
 			freopen("/dev/null", "w", stderr);
@@ -263,6 +294,10 @@ protected:
 		if (number.empty()) {
 			return false;
 		}
+		// The program's window goes away while the last key of the quit is
+		// still on its way to it: the client library would end the test for
+		// that error, and the test itself checks what the program did.
+		XSetErrorHandler(ignore_x_error);
 		for (int attempt = 0; attempt < 100 && !display; attempt++) {
 			display = XOpenDisplay((":" + number).c_str());
 			if (!display) {
@@ -283,8 +318,10 @@ protected:
 		std::ofstream(dir + "/stderr.txt") << "";
 		std::vector<std::string> env = { "XDG_DATA_HOME=" + dir + "/xdg", "HOME=" + dir, "DISPLAY=:" + number,
 		                                 "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0" };
+		pid_t const parent = getpid();
 		game = fork();
 		if (game == 0) {
+			die_with_parent(parent, SIGKILL);
 			if (chdir(dir.c_str()) != 0) {
 				_exit(126);
 			}
@@ -496,6 +533,23 @@ protected:
 		return dir + "/xdg/kolvarion/save/" + name + ".sve";
 	}
 
+	// Saves under the name, again and again while the world runs on, until
+	// the saved world shows what the step waits for or the time is up.
+	bool save_until(saved_world_t& saved, std::string const& name, std::function<bool()> const& holds, int seconds)
+	{
+		auto const end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+		while (game_runs()) {
+			if (saved.load(save_game(name)) && holds()) {
+				return true;
+			}
+			if (std::chrono::steady_clock::now() > end) {
+				return false;
+			}
+			settle(3000);
+		}
+		return false;
+	}
+
 	// Centres the view on the tile through the jump dialog, which opens over
 	// the pointer and is closed again by its close box.
 	void jump_to(koord k)
@@ -653,6 +707,7 @@ protected:
 	static constexpr int palette_y = 64, bus_stop_icon_x = 176, depot_icon_x = 272;
 	pid_t server = -1, game = -1;
 	std::string dir, shots, number;
+	std::unique_ptr<testing::ScopedTrace> trace;
 	Display* display = nullptr;
 	Window top = 0, window = 0;
 };
@@ -674,6 +729,7 @@ place_t const start_button = { 284, 404 };
 
 TEST_F(first_bus_line, a_new_player_builds_a_bus_line_through_the_windows)
 {
+	step("start window");
 	start_game({});
 	ASSERT_TRUE(wait_text("Show banner")) << log();
 	ASSERT_TRUE(find_window());
@@ -681,8 +737,10 @@ TEST_F(first_bus_line, a_new_player_builds_a_bus_line_through_the_windows)
 	screenshot("01_start_window");
 
 	// A new world of 128 x 128 tiles with two towns, through the new-world
-	// dialog: a map number of the test's choosing and no roads between the
-	// towns, so that the player's road is the one the bus takes.
+	// dialog: the map number is the world's seed, so every run plays on the
+	// same land and towns; no roads between the towns, so that the player's
+	// road is the one the bus takes.
+	step("new world");
 	click(new_map_button.x, new_map_button.y);
 	settle();
 	replace_text(map_number_field.x, map_number_field.y, map_number);
@@ -694,7 +752,7 @@ TEST_F(first_bus_line, a_new_player_builds_a_bus_line_through_the_windows)
 	screenshot("02_new_world_dialog");
 	size_t const before = log().size();
 	click(start_button.x, start_button.y);
-	ASSERT_TRUE(wait_text("Running world", before, 120)) << log().substr(before);
+	ASSERT_TRUE(wait_text("Running world", before, 180)) << log().substr(before);
 	settle();
 	screenshot("03_new_world");
 	std::string const made = log().substr(before);
@@ -708,9 +766,12 @@ TEST_F(first_bus_line, a_new_player_builds_a_bus_line_through_the_windows)
 	koord const town_a = saved->get_staedte()[0]->get_townhall_road();
 	koord const town_b = saved->get_staedte()[1]->get_townhall_road();
 	ASSERT_FALSE(saved.road_between(town_a, town_b)) << "the towns are joined already";
+	// The same in every run: the world follows its map number.
+	std::cout << "map " << map_number << ": town halls' roads at " << text_of(town_a) << " and " << text_of(town_b) << "\n";
 
 	// A road dragged from the road before the first town hall to the one
 	// before the second: the view scrolls with the keys while the button is held.
+	step("road from " + text_of(town_a) + " to " + text_of(town_b));
 	jump_to(town_a);
 	ASSERT_TRUE(bring_under_pointer(centre_x, centre_y, town_a));
 	size_t const road_from = log().size();
@@ -720,13 +781,14 @@ TEST_F(first_bus_line, a_new_player_builds_a_bus_line_through_the_windows)
 	ASSERT_TRUE(scroll_to_under_pointer(centre_x, centre_y, town_b));
 	screenshot("04_road_dragged");
 	button(centre_x, centre_y, false);
-	ASSERT_TRUE(wait_text("Setting end to", road_from, 30)) << log().substr(road_from);
+	ASSERT_TRUE(wait_text("Setting end to", road_from, 60)) << log().substr(road_from);
 	settle();
 	screenshot("05_road_built");
 	ASSERT_TRUE(saved.load(save_game("road")));
 	ASSERT_TRUE(saved.road_between(town_a, town_b));
 
 	// A bus stop on a straight road of each town, from the road tools' palette.
+	step("bus stops");
 	koord const stops[2] = { saved.stop_site(0), saved.stop_site(1) };
 	int stop_x[2], stop_y[2];
 	click(road_tools_x, road_tools_y);
@@ -739,7 +801,7 @@ TEST_F(first_bus_line, a_new_player_builds_a_bus_line_through_the_windows)
 		click(bus_stop_icon_x, palette_y);
 		click(stop_x[i], stop_y[i]);
 		std::string const built = "building BusStop on square " + std::to_string(stops[i].x) + "," + std::to_string(stops[i].y);
-		ASSERT_TRUE(wait_text(built, from, 30)) << log().substr(from);
+		ASSERT_TRUE(wait_text(built, from, 60)) << log().substr(from);
 		settle();
 		screenshot(i == 0 ? "06_first_stop" : "07_second_stop");
 	}
@@ -750,6 +812,7 @@ TEST_F(first_bus_line, a_new_player_builds_a_bus_line_through_the_windows)
 	ASSERT_TRUE(saved.road_between(stops[0], stops[1]));
 
 	// A depot at the end of a short branch off the first town's roads.
+	step("depot");
 	koord branch, depot;
 	ASSERT_TRUE(saved.depot_site(stops[0], branch, depot));
 	jump_to(branch);
@@ -761,7 +824,7 @@ TEST_F(first_bus_line, a_new_player_builds_a_bus_line_through_the_windows)
 	ASSERT_TRUE(scroll_to_under_pointer(bx + 2, by, branch));
 	ASSERT_TRUE(scroll_to_under_pointer(bx, by, depot));
 	button(bx, by, false);
-	ASSERT_TRUE(wait_text("Setting end to", branch_from, 30)) << log().substr(branch_from);
+	ASSERT_TRUE(wait_text("Setting end to", branch_from, 60)) << log().substr(branch_from);
 	settle();
 	jump_to(depot);
 	int dx, dy;
@@ -773,26 +836,27 @@ TEST_F(first_bus_line, a_new_player_builds_a_bus_line_through_the_windows)
 	ASSERT_TRUE(saved.load(save_game("depot")));
 	ASSERT_NE(saved->lookup_kartenboden(depot)->get_depot(), nullptr) << depot.get_str();
 
-
 	// The depot's window through the query tool; it opens over the pointer,
 	// 400 pixels wide, under the tool bar. A bus bought from its list.
+	step("depot window, a bus bought");
 	click(query_icon_x, query_icon_y);
 	size_t const depot_from = log().size();
 	click(dx, dy);
-	ASSERT_TRUE(wait_text("depot_frame_t::depot_frame_t()", depot_from, 30)) << log().substr(depot_from);
+	ASSERT_TRUE(wait_text("depot_frame_t::depot_frame_t()", depot_from, 60)) << log().substr(depot_from);
 	settle();
 	screenshot("09_depot_window");
 	int const wx = std::clamp(dx - 200, 0, 704 - 400);
 	click(wx + 18, 231);
-	ASSERT_TRUE(wait_text("appended 1 vehicle", depot_from, 30)) << log().substr(depot_from);
+	ASSERT_TRUE(wait_text("appended 1 vehicle", depot_from, 60)) << log().substr(depot_from);
 	settle();
 	screenshot("10_bus_bought");
 
 	// Its schedule: the editor opens over the depot's window; both stops are
 	// clicked on the map where neither window stands, with the view centred
 	// four tiles beside each stop.
+	step("schedule");
 	click(wx + 152, 183);
-	ASSERT_TRUE(wait_text("open_schedule_window", depot_from, 30)) << log().substr(depot_from);
+	ASSERT_TRUE(wait_text("open_schedule_window", depot_from, 60)) << log().substr(depot_from);
 	settle();
 	for (int i = 0; i < 2; i++) {
 		jump_to(stops[i] + koord(-4, 4));
@@ -802,6 +866,7 @@ TEST_F(first_bus_line, a_new_player_builds_a_bus_line_through_the_windows)
 	screenshot("11_schedule");
 	// Closing the editor hands the schedule to the bus; the depot's window
 	// is on top again and starts it.
+	step("bus started");
 	click(wx + 2 + 7, 40);
 	settle();
 	click(wx + 56, 183);
@@ -812,45 +877,56 @@ TEST_F(first_bus_line, a_new_player_builds_a_bus_line_through_the_windows)
 	convoihandle_t const bus = saved->convoys()[0];
 	ASSERT_NE(bus->get_schedule(), nullptr);
 	ASSERT_EQ(bus->get_schedule()->get_count(), 2u);
-	EXPECT_NE(bus->get_state(), convoi_t::INITIAL) << "the bus is still in the depot";
+	ASSERT_NE(bus->get_state(), convoi_t::INITIAL) << "the bus is still in the depot";
 	click(wx + 7, 40);
 
-	// Two months in fast forward; the finances window shows the income.
+	// Two months in fast forward, and on until the first fares are booked
+	// (how long the bus loads at the first stop is up to the passengers);
+	// the finances window shows the income.
+	step("two months in fast forward");
 	size_t const months_from = log().size();
 	key(XK_greater, true);
-	ASSERT_TRUE(wait_log([&](std::string const& l) { return count_of(l, ") has started", months_from) >= 2; }, 400))
+	ASSERT_TRUE(wait_log([&](std::string const& l) { return count_of(l, ") has started", months_from) >= 2; }, 600))
 		<< log().substr(months_from);
+	std::string const name = "first_bus_line";
+	auto const income = [&] {
+		spieler_t const* const player = saved->get_spieler(0);
+		return player->get_finance_history_year(0, spieler_t::COST_INCOME) + player->get_finance_history_year(1, spieler_t::COST_INCOME);
+	};
+	EXPECT_TRUE(save_until(saved, name, [&] { return income() > 0; }, 600)) << "no income booked";
 	key(XK_greater, true);
+	step("finances");
 	move_to(352, 540);
 	key(XK_f);
 	settle();
 	screenshot("13_finances");
-	std::string const name = "first_bus_line";
 	ASSERT_TRUE(saved.load(save_game(name)));
-	spieler_t const* const player = saved->get_spieler(0);
-	EXPECT_GT(player->get_finance_history_year(0, spieler_t::COST_INCOME), 0) << "no income booked";
+	EXPECT_GT(income(), 0) << "no income booked";
 	uint32 const travelled = saved->convoys()[0]->get_total_distance_traveled();
 	EXPECT_GT(travelled, 0u);
 
 	// Quit through the quit tool, then the game again from its file.
+	step("quit");
 	size_t const quit_from = log().size();
 	key(XK_q, true);
-	EXPECT_EQ(wait_game_end(60), 0) << log().substr(quit_from);
+	EXPECT_EQ(wait_game_end(120), 0) << log().substr(quit_from);
+	step("loaded again");
 	start_game({ "-load", name });
-	ASSERT_TRUE(wait_text("Running world", 0, 120)) << log();
+	ASSERT_TRUE(wait_text("Running world", 0, 180)) << log();
 	ASSERT_TRUE(find_window());
 	EXPECT_EQ(log().find("no ground added"), std::string::npos) << "the stops lost their tiles";
-	// A few moments in fast forward, and the bus has gone on.
+	// In fast forward the bus goes on.
 	key(XK_greater, true);
-	settle(6000);
+	EXPECT_TRUE(save_until(saved, "loaded_again", [&] {
+		return saved->convoys().get_count() == 1 && saved->convoys()[0]->get_total_distance_traveled() > travelled;
+	}, 300)) << "the bus stands still";
 	key(XK_greater, true);
 	screenshot("14_loaded_again");
-	ASSERT_TRUE(saved.load(save_game("loaded_again")));
 	ASSERT_EQ(saved->convoys().get_count(), 1u);
-	EXPECT_GT(saved->convoys()[0]->get_total_distance_traveled(), travelled) << "the bus stands still";
 	for (koord const k : stops) {
 		EXPECT_TRUE(saved->lookup_kartenboden(k)->is_halt()) << k.get_str();
 	}
+	step("end");
 	EXPECT_EQ(stop_game(), 0) << log();
 }
 

@@ -12,6 +12,7 @@
 #include "boden/grund.h"
 #include "dings/baum.h"
 #include "kolplan.h"
+#include "koltools.h"
 #include "pakwriter/pak_scenery.h"
 
 namespace {
@@ -80,14 +81,20 @@ TEST(world_creation, the_map_number_gives_the_world)
 	descriptor_fixture_t f;
 	f.load({ tree_node("Oak", 2, 0xFF, 1, 1) });
 	ASSERT_TRUE(f.finish());
-	auto make = [](sint32 number) {
-		tiny_world_t world(tiny_world_t::generated_t{}, generated_settings(64, 48, number));
+	// The world is made again after the generator has run on from another
+	// seed, as a program does that made a world before.
+	auto make = [](sint32 number, uint32 earlier_seed) {
+		settings_t s = generated_settings(64, 48, number);
+		tiny_world_t world(tiny_world_t::generated_t{}, s);
+		set_random_seed(earlier_seed, 0xFFFFFFFFu);
+		random_number(1000);
+		world->init(&s, nullptr);
 		EXPECT_GT(tree_count(world.get()), 0u);
 		return image_of(world.get());
 	};
-	world_image_t const a = make(7);
-	world_image_t const b = make(7);
-	world_image_t const c = make(8);
+	world_image_t const a = make(7, 1);
+	world_image_t const b = make(7, 2);
+	world_image_t const c = make(8, 1);
 	EXPECT_EQ(a.heights, b.heights);
 	EXPECT_EQ(a.squares, b.squares) << "grounds, trees and their places agree byte for byte";
 	EXPECT_NE(a.heights, c.heights);

@@ -138,5 +138,5 @@ TEST(world_step_digest, a_stepped_town_world_saves_the_bytes_it_always_saved)
 	ASSERT_TRUE(world->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
 	std::string const bytes = decompressed(path, loadsave_t::binary);
 	std::remove(path.c_str());
-	EXPECT_EQ(hex(fnv1a(bytes)), "15083552c4aafab3") << bytes.size() << " bytes";
+	EXPECT_EQ(hex(fnv1a(bytes)), "6732a9e2f7b6c088") << bytes.size() << " bytes";
 }
