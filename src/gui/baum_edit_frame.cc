@@ -47,12 +47,7 @@ void baum_edit_frame_t::fill_list(bool const translate)
 			tree_list.insert_ordered(tree, tree_goes_before);
 		}
 	}
-	object_list.clear_elements();
-	object_list.set_selection(-1);
-	for (baum_besch_t const* const tree : tree_list) {
-		append_entry(translate ? translator::translate(tree->get_name()) : tree->get_name(), 240, tree == selected_tree);
-	}
-	change_item_info(object_list.get_selection());
+	show_entries(tree_list, translate, +[](baum_besch_t const*) -> uint8 { return 240; }, selected_tree);
 }
 
 
@@ -82,9 +77,7 @@ void baum_edit_frame_t::change_item_info(int const index)
 		return;
 	}
 	tree_tool.set_default_param(tree_param);
-	if (werkzeug_t::general_tool.get_count() > TREE_TOOL && werkzeug_t::general_tool[TREE_TOOL]) {
-		tree_tool.cursor_image = werkzeug_t::general_tool[TREE_TOOL]->cursor_image;
-	}
+	take_cursor(&tree_tool, TREE_TOOL);
 	world->set_werkzeug(&tree_tool, player);
 }
 

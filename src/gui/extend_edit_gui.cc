@@ -20,6 +20,12 @@ namespace {
 // 207: the list is at least two and a quarter buttons wide.
 enum : sint16 { LIST_MIN_WIDTH = GUI_BUTTON_WIDTH * 9 / 4, ROW = 14 };
 
+// The second column of the rows below the filters.
+enum : sint16 { HALF_LIST = LIST_MIN_WIDTH / 2 };
+
+// The general tool whose cursor the building dialogs' tools show.
+enum : uint16 { BUILDING_TOOL = 22 };
+
 // The retirement of a building that is never retired.
 enum : uint16 { NEVER_RETIRED = 2999 * 12 };
 
@@ -280,4 +286,112 @@ void extend_edit_gui_t::append_building_info(haus_besch_t const* const building,
 		info_buf.printf(translator::translate("Constructed by %s"), author);
 		info_buf.append("\n");
 	}
+}
+
+
+char const* extend_edit_gui_t::translate_name(char const* const name)
+{
+	return translator::translate(name);
+}
+
+
+void extend_edit_gui_t::take_cursor(werkzeug_t* const tool, uint16 const general_tool)
+{
+	if (werkzeug_t::general_tool.get_count() > general_tool && werkzeug_t::general_tool[general_tool]) {
+		tool->cursor_image = werkzeug_t::general_tool[general_tool]->cursor_image;
+	}
+}
+
+
+void extend_edit_gui_t::add_box_row(button_t& box, char const* const text, bool const ticked)
+{
+	box.init(button_t::BT_CHECKBOX | button_t::BT_STATE, text, koord(tab_panel_width + 20, (sint16)(controls_bottom - 4)));
+	box.pressed = ticked;
+	box.add_listener(this);
+	add_komponente(&box);
+	controls_bottom += ROW;
+}
+
+
+void extend_edit_gui_t::add_rotation_row(gui_label_t& caption, button_t& left, gui_label_t& label, button_t& right,
+                                         char const* const text, sint16 const right_x)
+{
+	sint16 const W = tab_panel_width;
+	sint16 const y = (sint16)(controls_bottom - 4);
+	caption.init("Rotation", koord(W + 20, y), 240, ALIGN_LEFT);
+	add_komponente(&caption);
+	left.init(button_t::BT_REPEAT_LEFT, nullptr, koord(W + HALF_LIST + 4, y));
+	left.add_listener(this);
+	add_komponente(&left);
+	label.set_pos(koord(W + HALF_LIST + 64, y));
+	label.set_text_pointer(text);
+	add_komponente(&label);
+	right.init(button_t::BT_REPEAT_RIGHT, nullptr, koord(W + HALF_LIST + right_x, y));
+	right.add_listener(this);
+	add_komponente(&right);
+	controls_bottom += ROW;
+}
+
+
+void extend_edit_gui_t::add_category_boxes(werkzeug_t* const tool, button_t* const (&boxes)[3], char const* const (&texts)[3])
+{
+	tool->set_default_param(nullptr);
+	take_cursor(tool, BUILDING_TOOL);
+	for (int i = 0; i < 3; i++) {
+		add_box_row(*boxes[i], texts[i], i < 2);
+	}
+}
+
+
+void extend_edit_gui_t::building_action(gui_action_creator_t* const komp, button_t* const (&boxes)[3], button_t const& left,
+                                        button_t const& right, haus_besch_t const* const chosen, uint8& rotation)
+{
+	for (button_t* const box : boxes) {
+		if (komp == box) {
+			box->pressed = !box->pressed;
+			fill_list(translated_names);
+			return;
+		}
+	}
+	if (!chosen) {
+		return;
+	}
+	if (komp == &left || komp == &right) {
+		rotation = rotated(rotation, komp == &left, chosen->get_all_layouts());
+	}
+	change_item_info(object_list.get_selection());
+}
+
+
+void extend_edit_gui_t::collect_buildings(vector_tpl<haus_besch_t const*>& list, button_t const* const (&boxes)[3],
+                                          building_source_t const source, building_order_t const order) const
+{
+	list.clear();
+	for (int i = 0; i < 3; i++) {
+		if (!boxes[i]->pressed) {
+			continue;
+		}
+		vector_tpl<haus_besch_t const*> const* const types = source(i);
+		if (!types) {
+			continue;
+		}
+		for (haus_besch_t const* const b : *types) {
+			if (is_available(b->get_intro_year_month(), b->get_retire_year_month())) {
+				list.insert_ordered(b, order);
+			}
+		}
+	}
+}
+
+
+void extend_edit_gui_t::arm_building_tool(werkzeug_t* const tool, char (&param)[256], uint8 const rotation, char const* const name)
+{
+	if (!format_param(param, sizeof(param), "%i%c%s", climate_box.pressed ? 1 : 0,
+	                  rotation == 255 ? '#' : (char)('0' + rotation), name)) {
+		tool->set_default_param(nullptr);
+		release_tool(tool);
+		return;
+	}
+	tool->set_default_param(param);
+	world->set_werkzeug(tool, player);
 }

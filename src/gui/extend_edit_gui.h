@@ -1,11 +1,13 @@
 #ifndef GUI_EXTEND_EDIT_GUI_H
 #define GUI_EXTEND_EDIT_GUI_H
 
+#include "../tpl/vector_tpl.h"
 #include "../utils/cbuffer.h"
 #include "components/button.h"
 #include "components/gui_container.h"
 #include "components/gui_fixedwidth_textarea.h"
 #include "components/gui_image.h"
+#include "components/gui_label.h"
 #include "components/gui_scrolled_list.h"
 #include "components/gui_scrollpane.h"
 #include "components/gui_tab_panel.h"
@@ -64,6 +66,7 @@ protected:
 	bool is_available(uint16 intro, uint16 retire) const;
 	// The list entry of one descriptor; selected when it is the chosen one.
 	void append_entry(char const* text, uint8 colour, bool chosen);
+	static char const* translate_name(char const* name);
 	// After info_buf was written: the text's height and the pane's content.
 	void finish_info_text();
 	// The player's query tool in place of the dialog's tool.
@@ -85,6 +88,48 @@ protected:
 	void show_building_tiles(haus_besch_t const* building, int layout);
 	// A building's name, rates, years and author.
 	void append_building_info(haus_besch_t const* building, uint16 mail_level);
+
+	// A builder tool's cursor is that of the general tool it stands for.
+	static void take_cursor(werkzeug_t* tool, uint16 general_tool);
+	// One more check box row below the filters; the window listens to it.
+	void add_box_row(button_t& box, char const* text, bool ticked);
+	// The rotation row: caption, left arrow, the label showing text and the
+	// right arrow at right_x past the list.
+	void add_rotation_row(gui_label_t& caption, button_t& left, gui_label_t& label, button_t& right, char const* text,
+	                      sint16 right_x);
+
+	// The rows of a building dialog: its tool without a parameter and with
+	// the general building tool's cursor, then three category boxes (the
+	// first two ticked).
+	void add_category_boxes(werkzeug_t* tool, button_t* const (&boxes)[3], char const* const (&texts)[3]);
+	// A building dialog's own actions: a category box flips and refills the
+	// list; with a building chosen an arrow turns it, and anything else shows
+	// the choice again.
+	void building_action(gui_action_creator_t* komp, button_t* const (&boxes)[3], button_t const& left,
+	                     button_t const& right, haus_besch_t const* chosen, uint8& rotation);
+
+	// The building types of one category box, NULL when there are none.
+	typedef vector_tpl<haus_besch_t const*> const* (*building_source_t)(int box);
+	typedef bool (*building_order_t)(haus_besch_t const*, haus_besch_t const*);
+	// The buildings of every ticked category box that pass the filters, in order.
+	void collect_buildings(vector_tpl<haus_besch_t const*>& list, button_t const* const (&boxes)[3], building_source_t source,
+	                       building_order_t order) const;
+	// Arms a building tool with climate choice, rotation and object name; too
+	// long a name releases it.
+	void arm_building_tool(werkzeug_t* tool, char (&param)[256], uint8 rotation, char const* name);
+
+	// The list shows the descriptors with the chosen one selected, then the
+	// selection's type is shown.
+	template <class T>
+	void show_entries(vector_tpl<T const*> const& list, bool translate, uint8 (*colour)(T const*), T const* chosen)
+	{
+		object_list.clear_elements();
+		object_list.set_selection(-1);
+		for (T const* const besch : list) {
+			append_entry(translate ? translate_name(besch->get_name()) : besch->get_name(), colour(besch), besch == chosen);
+		}
+		change_item_info(object_list.get_selection());
+	}
 
 	sint16 tab_panel_width;
 	spieler_t* player;

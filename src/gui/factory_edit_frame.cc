@@ -61,39 +61,15 @@ factory_edit_frame_t::factory_edit_frame_t(spieler_t* const player, karte_t* con
 	werkzeug_t* const tools[3] = { &factory_tool, &city_chain_tool, &land_chain_tool };
 	for (werkzeug_t* const tool : tools) {
 		tool->set_default_param(factory_param);
-		if (werkzeug_t::general_tool.get_count() > FACTORY_TOOL && werkzeug_t::general_tool[FACTORY_TOOL]) {
-			tool->cursor_image = werkzeug_t::general_tool[FACTORY_TOOL]->cursor_image;
-		}
+		take_cursor(tool, FACTORY_TOOL);
 	}
 	selected_factory = nullptr;
+	add_box_row(city_chain_box, "Only city chains", false);
+	add_box_row(land_chain_box, "Only land chains", false);
+	add_rotation_row(rotation_caption, rotate_left_button, rotation_label, rotate_right_button, rotation_text, 68);
+
 	sint16 const W = get_tab_panel_width();
-	int const box = button_t::BT_CHECKBOX | button_t::BT_STATE;
-
-	city_chain_box.init(box, "Only city chains", koord(W + 20, (sint16)(controls_bottom - 4)));
-	city_chain_box.add_listener(this);
-	add_komponente(&city_chain_box);
-	controls_bottom += 14;
-
-	land_chain_box.init(box, "Only land chains", koord(W + 20, (sint16)(controls_bottom - 4)));
-	land_chain_box.add_listener(this);
-	add_komponente(&land_chain_box);
-	controls_bottom += 14;
-
-	sint16 y = (sint16)(controls_bottom - 4);
-	rotation_caption.init("Rotation", koord(W + 20, y), 240, ALIGN_LEFT);
-	add_komponente(&rotation_caption);
-	rotate_left_button.init(button_t::BT_REPEAT_LEFT, nullptr, koord(W + D + 4, y));
-	rotate_left_button.add_listener(this);
-	add_komponente(&rotate_left_button);
-	rotation_label.set_pos(koord(W + D + 64, y));
-	rotation_label.set_text_pointer(rotation_text);
-	add_komponente(&rotation_label);
-	rotate_right_button.init(button_t::BT_REPEAT_RIGHT, nullptr, koord(W + D + 68, y));
-	rotate_right_button.add_listener(this);
-	add_komponente(&rotate_right_button);
-	controls_bottom += 14;
-
-	y = (sint16)(controls_bottom - 4);
+	sint16 const y = (sint16)(controls_bottom - 4);
 	production_caption.init("Produktion", koord(W + 20, y), 240, ALIGN_LEFT);
 	add_komponente(&production_caption);
 	production_input.set_pos(koord(W + D + 4, (sint16)(y - 2)));
@@ -132,12 +108,7 @@ void factory_edit_frame_t::fill_list(bool const translate)
 			factory_list.insert_ordered(f, factory_goes_before);
 		}
 	}
-	object_list.clear_elements();
-	object_list.set_selection(-1);
-	for (fabrik_besch_t const* const f : factory_list) {
-		append_entry(translate ? translator::translate(f->get_name()) : f->get_name(), colour_of(f), f == selected_factory);
-	}
-	change_item_info(object_list.get_selection());
+	show_entries(factory_list, translate, colour_of, selected_factory);
 }
 
 
