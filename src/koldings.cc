@@ -35,6 +35,22 @@ uint16 owner_blend(spieler_t const* sp)
 
 } // namespace
 
+waytype_t ding_t::depot_waytype(typ const t)
+{
+	switch (t) {
+		case bahndepot: return track_wt;
+		case strassendepot: return road_wt;
+		case schiffdepot: return water_wt;
+		case airdepot: return air_wt;
+		case monoraildepot: return monorail_wt;
+		case tramdepot: return tram_wt;
+		case maglevdepot: return maglev_wt;
+		case narrowgaugedepot: return narrowgauge_wt;
+		default: return invalid_wt;
+	}
+}
+
+
 void ding_t::init(karte_t* welt_)
 {
 	welt = welt_;

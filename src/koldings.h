@@ -100,6 +100,9 @@ public:
 	virtual char const* get_name() const { return "Ding"; }
 	virtual typ get_typ() const = 0;
 	virtual waytype_t get_waytype() const { return invalid_wt; }
+	// The way type a depot's type code stands for; invalid_wt for every
+	// type that is no depot.
+	static waytype_t depot_waytype(typ t);
 	// False: the object disappears at this season change.
 	virtual bool check_season(long /*month*/) { return true; }
 	virtual void rotate90();

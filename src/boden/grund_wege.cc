@@ -24,23 +24,6 @@
 
 namespace {
 
-bool is_depot(ding_t::typ t)
-{
-	switch (t) {
-		case ding_t::bahndepot:
-		case ding_t::strassendepot:
-		case ding_t::schiffdepot:
-		case ding_t::airdepot:
-		case ding_t::monoraildepot:
-		case ding_t::tramdepot:
-		case ding_t::maglevdepot:
-		case ding_t::narrowgaugedepot:
-			return true;
-		default:
-			return false;
-	}
-}
-
 // A tram track is a track on both sides of a comparison.
 waytype_t as_track(waytype_t wt)
 {
@@ -325,7 +308,7 @@ sint32 grund_t::get_max_speed() const
 ding_t* grund_t::get_depot() const
 {
 	ding_t* const d = first_obj();
-	return d && is_depot(d->get_typ()) ? d : nullptr;
+	return d && ding_t::depot_waytype(d->get_typ()) != invalid_wt ? d : nullptr;
 }
 
 

@@ -55,20 +55,7 @@ bool read_number(char const*& p, sint32& value)
 waytype_t depot_waytype(grund_t const* gr)
 {
 	ding_t const* const d = gr->first_obj();
-	if (!d) {
-		return invalid_wt;
-	}
-	switch (d->get_typ()) {
-		case ding_t::bahndepot: return track_wt;
-		case ding_t::strassendepot: return road_wt;
-		case ding_t::schiffdepot: return water_wt;
-		case ding_t::airdepot: return air_wt;
-		case ding_t::monoraildepot: return monorail_wt;
-		case ding_t::tramdepot: return tram_wt;
-		case ding_t::maglevdepot: return maglev_wt;
-		case ding_t::narrowgaugedepot: return narrowgauge_wt;
-		default: return invalid_wt;
-	}
+	return d ? ding_t::depot_waytype(d->get_typ()) : invalid_wt;
 }
 
 bool is_depot_at(karte_t const* welt, koord3d const& pos)

@@ -172,28 +172,6 @@ void spieler_t::liquidate_square(koord const k)
 }
 
 
-namespace {
-
-bool is_removed_depot(ding_t::typ t)
-{
-	switch (t) {
-		case ding_t::bahndepot:
-		case ding_t::strassendepot:
-		case ding_t::schiffdepot:
-		case ding_t::airdepot:
-		case ding_t::monoraildepot:
-		case ding_t::tramdepot:
-		case ding_t::maglevdepot:
-		case ding_t::narrowgaugedepot:
-			return true;
-		default:
-			return false;
-	}
-}
-
-} // namespace
-
-
 bool spieler_t::liquidate_objects(grund_t* const gr)
 {
 	spieler_t* const pub = welt->get_spieler(1);
@@ -224,7 +202,7 @@ bool spieler_t::liquidate_objects(grund_t* const gr)
 			delete d;
 			signs_removed = true;
 		}
-		else if (is_removed_depot(t) || t == ding_t::pumpe || t == ding_t::senke || t == ding_t::wayobj ||
+		else if (ding_t::depot_waytype(t) != invalid_wt || t == ding_t::pumpe || t == ding_t::senke || t == ding_t::wayobj ||
 		         t == ding_t::label) {
 			d->entferne(this);
 			delete d;
