@@ -294,5 +294,5 @@ void haltestelle_t::open_info_window()
 		win_raise(open, false);
 		return;
 	}
-	win_open(new halt_info_t(welt, self), WIN_PLAIN, magic);
+	win_open_new(new halt_info_t(welt, self), WIN_PLAIN, magic);
 }

@@ -142,7 +142,7 @@ bool wkz_roadsign_t::init(karte_t* const welt, spieler_t* const sp)
 {
 	read_default_param(sp);
 	if (is_ctrl_pressed() && is_local_execution()) {
-		win_open(new signal_spacing_frame_t(sp, this), WIN_PLAIN, magic_of(this));
+		win_open_new(new signal_spacing_frame_t(sp, this), WIN_PLAIN, magic_of(this));
 	}
 	two_click_werkzeug_t::init(welt, sp);
 	return true;

@@ -276,7 +276,7 @@ bool wkz_station_t::init(karte_t* const welt, spieler_t*)
 		if (is_ctrl_pressed() && layout == -1) {
 			// The chooser selects its own stop tool with the layout chosen.
 			win_close_magic(station_building_select_t::MAGIC);
-			win_open(new station_building_select_t(welt, besch), WIN_PLAIN, station_building_select_t::MAGIC);
+			win_open_new(new station_building_select_t(welt, besch), WIN_PLAIN, station_building_select_t::MAGIC);
 			return false;
 		}
 		if (layout >= 0) {

@@ -190,13 +190,13 @@ bool banner_t::action_triggered(gui_action_creator_t* const sender, value_t)
 	}
 	win_close_all(true);
 	if (sender == &load_game_button) {
-		win_open(new loadsave_frame_t(welt, true), WIN_PLAIN, loadsave_frame_t::MAGIC_LOAD);
+		win_open_new(new loadsave_frame_t(welt, true), WIN_PLAIN, loadsave_frame_t::MAGIC_LOAD);
 	}
 	if (sender == &load_scenario_button) {
-		win_open(new scenario_frame_t(welt), WIN_PLAIN, scenario_frame_t::MAGIC);
+		win_open_new(new scenario_frame_t(welt), WIN_PLAIN, scenario_frame_t::MAGIC);
 	}
 	if (sender == &join_game_button) {
-		win_open(new server_frame_t(welt), WIN_PLAIN, server_frame_t::MAGIC);
+		win_open_new(new server_frame_t(welt), WIN_PLAIN, server_frame_t::MAGIC);
 	}
 	return true;
 }

@@ -300,7 +300,7 @@ bool halt_info_t::action_triggered(gui_action_creator_t* const sender, value_t)
 			win_raise(open, false);
 		}
 		else {
-			win_open(new halt_detail_t(stop), WIN_PLAIN, magic);
+			win_open_new(new halt_detail_t(stop), WIN_PLAIN, magic);
 		}
 	}
 	else if (sender == &sort_button) {

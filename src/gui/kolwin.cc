@@ -434,6 +434,22 @@ int win_open(gui_frame_t* const gui, uint8 const type, sint32 const magic)
 }
 
 
+int win_open_new_at(int const x, int const y, gui_frame_t* const gui, uint8 const type, sint32 const magic)
+{
+	int const count = win_open_at(x, y, gui, type, magic);
+	if (count < 0) {
+		delete gui;
+	}
+	return count;
+}
+
+
+int win_open_new(gui_frame_t* const gui, uint8 const type, sint32 const magic)
+{
+	return win_open_new_at(-1, -1, gui, type, magic);
+}
+
+
 bool win_close(gui_frame_t* const gui)
 {
 	int const i = index_of(gui);

@@ -27,6 +27,10 @@ enum : uint8 {
 // frame it accepted (result not -1).
 int win_open_at(int x, int y, gui_frame_t* gui, uint8 type, sint32 magic);  // x -1: automatic place
 int win_open(gui_frame_t* gui, uint8 type, sint32 magic);
+// The same for a frame made just for the call: one the stack refuses (a
+// full stack, its magic open already) is deleted, so it never leaks.
+int win_open_new_at(int x, int y, gui_frame_t* gui, uint8 type, sint32 magic);
+int win_open_new(gui_frame_t* gui, uint8 type, sint32 magic);
 bool win_close(gui_frame_t* gui);
 bool win_close_magic(sint32 magic);
 void win_close_all(bool also_pinned);

@@ -92,7 +92,7 @@ void message_frame_t::resize_by(koord const delta)
 bool message_frame_t::action_triggered(gui_action_creator_t* const sender, value_t const value)
 {
 	if (sender == &options_button) {
-		win_open_at(320, 200, new message_option_t(welt), WIN_PLAIN, message_option_t::MAGIC);
+		win_open_new_at(320, 200, new message_option_t(welt), WIN_PLAIN, message_option_t::MAGIC);
 	}
 	else if (sender == &chat_input) {
 		if (chat_text[0] && welt) {

@@ -111,7 +111,7 @@ void message_stats_t::open_news(message_t::node const& n) const
 	uint16 const colour = messages ? messages->get_text_color(n) : n.colour;
 	gui_frame_t* const news = n.pos == koord::invalid || !world ? (gui_frame_t*)new news_img(n.msg, n.bild, colour)
 	                                                            : new news_loc(world, n.msg, n.pos, colour);
-	win_open_at(-1, -1, news, WIN_PLAIN, -1);
+	win_open_new(news, WIN_PLAIN, -1);
 }
 
 

@@ -14,13 +14,13 @@ news_window_sink_t::~news_window_sink_t()
 
 void news_window_sink_t::timed_news(char const* const key)
 {
-	win_open(new news_img(key), WIN_TIMED, -1);
+	win_open_new(new news_img(key), WIN_TIMED, -1);
 }
 
 
 void news_window_sink_t::plain_news(char const* const key)
 {
-	win_open(new news_img(key), WIN_PLAIN, -1);
+	win_open_new(new news_img(key), WIN_PLAIN, -1);
 }
 
 
@@ -31,7 +31,7 @@ void news_window_sink_t::message_news(karte_t* const welt, char const* const tex
 	bool const typing = top && win_focus_component();
 	gui_frame_t* const news = welt && pos != koord::invalid ? (gui_frame_t*)new news_loc(welt, text, pos, colour)
 	                                                        : new news_img(text, image, colour);
-	win_open(news, timed ? WIN_TIMED : WIN_PLAIN, -1);
+	win_open_new(news, timed ? WIN_TIMED : WIN_PLAIN, -1);
 	if (typing) {
 		win_raise(top, true);
 	}

@@ -416,7 +416,7 @@ bool savegame_frame_t::action_triggered(gui_action_creator_t* const source, valu
 	if (source == &name_input || source == &ok_button) {
 		char path[1024];
 		if (!typed_path(path, sizeof(path))) {
-			win_open(new news_img("The file name is too long."), WIN_TIMED, -1);
+			win_open_new(new news_img("The file name is too long."), WIN_TIMED, -1);
 			return true;
 		}
 		file_action(path);
@@ -451,7 +451,7 @@ bool savegame_frame_t::action_triggered(gui_action_creator_t* const source, valu
 				return true;
 			}
 			if (delete_message[0]) {
-				win_open(new news_img(delete_message), WIN_PLAIN, -1);
+				win_open_new(new news_img(delete_message), WIN_PLAIN, -1);
 			}
 			else {
 				row.action_button->set_visible(false);

@@ -79,7 +79,7 @@ void scenario_frame_t::file_action(char const* const full_path)
 	free(folder);
 	free(name);
 	if (err) {
-		win_open(new news_img(err), WIN_PLAIN, -1);
+		win_open_new(new news_img(err), WIN_PLAIN, -1);
 		// A map that loaded already may have taken the scenario over.
 		if (world->get_scenario() != scenario) {
 			delete scenario;

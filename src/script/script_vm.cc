@@ -61,7 +61,7 @@ void open_error_window(char const* text)
 	help_frame_t* const frame = new help_frame_t();
 	frame->set_text(text, true);
 	frame->set_name("Script error occured");
-	win_open(frame, WIN_PLAIN, -1);
+	win_open_new(frame, WIN_PLAIN, -1);
 }
 
 } // namespace

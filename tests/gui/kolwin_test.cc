@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <cstddef>
 #include <vector>
 
 #include "dataobj/umgebung.h"
@@ -10,6 +11,8 @@
 #include "gui/gui_frame.h"
 #include "gui/kolwin.h"
 #include "gui/loadsave_frame.h"
+#include "gui/news_img.h"
+#include "gui/news_window_sink.h"
 #include "gui/welt_gui.h"
 #include "gui/werkzeug_waehler.h"
 #include "kolevent.h"
@@ -21,7 +24,22 @@
 #include "../besch/pak_test_support.h"
 #include "../tiny_world.h"
 
+#ifdef __SANITIZE_ADDRESS__
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace {
+
+// The heap in use under the sanitizer (0 elsewhere). A frame's components
+// sit in pooled list nodes, which hide a leaked frame from the exit check.
+size_t heap_in_use()
+{
+#ifdef __SANITIZE_ADDRESS__
+	return __sanitizer_get_current_allocated_bytes();
+#else
+	return 0;
+#endif
+}
 
 // A window that counts its notices and deletions.
 struct noted_frame_t : gui_frame_t
@@ -149,6 +167,45 @@ TEST_F(window_stack, magic_numbers_timers_and_kept_frames)
 	win_close_all(true);
 	EXPECT_EQ(deleted, 2);
 	EXPECT_EQ(win_count(), 0u);
+}
+
+
+TEST_F(window_stack, a_full_stack_makes_room_from_news_or_refuses_and_nothing_leaks)
+{
+	int deleted = 0;
+	win_open_at(10, 40, new news_img("old news"), WIN_PLAIN, -1);
+	for (int i = 1; i < 64; i++) {
+		win_open_at(10, 40, new noted_frame_t(&deleted), WIN_PLAIN, -1);
+	}
+	ASSERT_EQ(win_count(), 64u);
+	// The oldest news window without a magic gives its place.
+	EXPECT_EQ(win_open_at(10, 40, new noted_frame_t(&deleted), WIN_PLAIN, -1), 64);
+	EXPECT_EQ(deleted, 0);
+
+	// No news left to close: a frame made for the call is refused and deleted...
+	EXPECT_EQ(win_open_new(new noted_frame_t(&deleted), WIN_PLAIN, -1), -1);
+	EXPECT_EQ(deleted, 1);
+	EXPECT_EQ(win_open_new_at(5, 50, new noted_frame_t(&deleted), WIN_PLAIN, 99), -1);
+	EXPECT_EQ(deleted, 2);
+	// ...and so are the news the program raises meanwhile.
+	news_window_sink_t sink;
+	sink.timed_news("refused");  // once first: the node pool fills
+	size_t const before = heap_in_use();
+	sink.timed_news("refused");
+	sink.plain_news("refused");
+	sink.message_news(nullptr, "refused", koord::invalid, 0xFFFF, 0, true);
+	EXPECT_EQ(heap_in_use(), before);
+	EXPECT_EQ(win_count(), 64u);
+	EXPECT_EQ(win_find_magic(99), nullptr);
+
+	// A refusal by magic deletes the new frame, never the open one.
+	win_close_all(true);
+	deleted = 0;
+	noted_frame_t* const first = new noted_frame_t(&deleted);
+	win_open(first, WIN_PLAIN, 77);
+	EXPECT_EQ(win_open_new(new noted_frame_t(&deleted), WIN_PLAIN, 77), -1);
+	EXPECT_EQ(deleted, 1);
+	EXPECT_EQ(win_find_magic(77), first);
 }
 
 
