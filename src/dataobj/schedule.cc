@@ -364,7 +364,13 @@ bool schedule_t::sscanf_schedule(karte_t const* welt, char const* text)
 	for (uint16 i = 0; i < count; i++) {
 		append_entry(parsed[i], 1);
 	}
+	// The text may come over the network: an index past the entries would
+	// stop every convoy that runs the schedule.
+	if (count > 0 && new_aktuell >= count) {
+		program_log->warning(who, "current entry %u past the %u entries: the last taken", (unsigned)new_aktuell, (unsigned)count);
+	}
 	aktuell = new_aktuell;
+	make_aktuell_valid();
 	return true;
 }
 

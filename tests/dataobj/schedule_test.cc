@@ -190,19 +190,48 @@ TEST(schedule, text_limits)
 	}
 	EXPECT_EQ(s.get_count(), 254);
 
-	// The shift is clamped into 0..16; the current index keeps its low 8 bits and is not made valid.
+	// The shift is clamped into 0..16; the current index keeps its low 8 bits.
 	ASSERT_TRUE(s.sscanf_schedule(w.welt.get(), "258|1|1,1,0,0,-3|2,2,0,0,17|3,3,0,0,16|"));
 	EXPECT_EQ(s[0].wait_shift, 0);
 	EXPECT_EQ(s[1].wait_shift, 16);
 	EXPECT_EQ(s[2].wait_shift, 16);
 	EXPECT_EQ(s.get_aktuell(), 2);
-	ASSERT_TRUE(s.sscanf_schedule(w.welt.get(), "9|1|1,1,0,0,0|"));
-	EXPECT_EQ(s.get_aktuell(), 9);
-	EXPECT_EQ(s.get_current_eintrag().pos, koord3d::invalid);
 
 	// A character from 128 on ends the entries.
 	ASSERT_TRUE(s.sscanf_schedule(w.welt.get(), "0|1|1,1,0,0,0|\xC3\xA4"));
 	EXPECT_EQ(s.get_count(), 1);
+}
+
+TEST(schedule, text_current_entry_past_the_entries_is_clamped)
+{
+	// A text from the network names any index: a convoy would assert on it
+	// or search its legs forever, so it comes back within the entries.
+	struct case_t {
+		char const* text;
+		uint8 aktuell;
+		bool warned;
+	};
+	case_t const cases[] = {
+		{ "9|1|1,1,0,0,0|", 0, true },
+		{ "2|1|1,1,0,0,0|2,2,0,0,0|", 1, true },
+		{ "300|1|1,1,0,0,0|2,2,0,0,0|", 1, true },  // 44 in 8 bits
+		{ "-1|1|1,1,0,0,0|2,2,0,0,0|3,3,0,0,0|", 2, true },
+		{ "7|1|", 0, false },  // no entries: nothing to name
+		{ "1|1|1,1,0,0,0|2,2,0,0,0|", 1, false },
+		{ "256|1|1,1,0,0,0|2,2,0,0,0|", 0, false },
+	};
+	world_t w;
+	for (case_t const& c : cases) {
+		SCOPED_TRACE(c.text);
+		autofahrplan_t s;
+		log_capture_t log;
+		ASSERT_TRUE(s.sscanf_schedule(w.welt.get(), c.text));
+		EXPECT_EQ(s.get_aktuell(), c.aktuell);
+		EXPECT_EQ(log.contains("Warning: schedule_t::sscanf_schedule():\tcurrent entry"), c.warned) << log.text();
+		if (!s.empty()) {
+			EXPECT_EQ(s.get_current_eintrag().pos, s[c.aktuell].pos);
+		}
+	}
 }
 
 TEST(schedule, current_entry_and_advance)
@@ -224,11 +253,6 @@ TEST(schedule, current_entry_and_advance)
 	EXPECT_TRUE(s.remove_current_entry());
 	EXPECT_EQ(s.get_aktuell(), 1);
 	EXPECT_EQ(positions_of(s), "1 2");
-
-	ASSERT_TRUE(s.sscanf_schedule(w.welt.get(), "5|1|1,1,0,0,0|"));
-	EXPECT_FALSE(s.remove_current_entry());
-	EXPECT_EQ(s.get_count(), 1);
-	EXPECT_EQ(s.get_aktuell(), 0);
 }
 
 TEST(schedule, remove_repeated_entries)
@@ -595,10 +619,18 @@ TEST(schedule, append_and_insert)
 	EXPECT_TRUE(s.insert(w.ground(2, 0)));  // before the current entry, which it keeps naming
 	EXPECT_EQ(text_of(s), "1|1|2,0,0,0,0|0,0,0,30,2|1,0,0,0,16|");
 
-	// An index left beyond the entries by a text puts the entry at the end.
-	ASSERT_TRUE(s.sscanf_schedule(w.get(), "9|1|1,1,0,0,0|"));
-	EXPECT_TRUE(s.insert(w.ground(3, 3)));
-	EXPECT_EQ(text_of(s), "2|1|1,1,0,0,0|3,3,0,0,0|");
+	// An index left beyond the entries (by inserting into an empty schedule)
+	// puts the entry at the end.
+	autofahrplan_t past;
+	ASSERT_TRUE(past.insert(w.ground(1, 1)));
+	EXPECT_TRUE(past.insert(w.ground(3, 3)));
+	EXPECT_EQ(text_of(past), "2|1|1,1,0,0,0|3,3,0,0,0|");
+	// Such an index names no entry to remove; it is made valid.
+	autofahrplan_t one;
+	ASSERT_TRUE(one.insert(w.ground(1, 1)));
+	EXPECT_FALSE(one.remove_current_entry());
+	EXPECT_EQ(one.get_count(), 1);
+	EXPECT_EQ(one.get_aktuell(), 0);
 
 	autofahrplan_t full;
 	for (int i = 0; i < 254; i++) {
