@@ -133,8 +133,6 @@ depot_frame_t::depot_frame_t(depot_t* const dep) :
 		l.list->set_player_nr(player_nr);
 		l.list->add_listener(this);
 		l.container->add_komponente(l.list);
-		// Its one child is there from the start: a page shown later takes its first click.
-		l.container->clear_dirty();
 		l.pane->set_size_corner(false);
 		l.pane->set_scroll_discrete_y(false);
 	}

@@ -130,7 +130,6 @@ void settings_stats_t::add_gap()
 
 void settings_stats_t::finish_page()
 {
-	page->clear_dirty();
 	page->set_groesse(get_groesse());
 	shown_numbers.clear();
 	for (gui_numberinput_t const* const input : number_inputs) {

@@ -114,6 +114,54 @@ TEST(gui_container, tab_walks_nested_containers_in_adding_order)
 }
 
 
+TEST(gui_container, only_a_change_during_a_dispatch_stops_it)
+{
+	// Hears pointer events; may add a component to its container on one.
+	struct hearing_t : gui_komponente_t
+	{
+		hearing_t() : gui_komponente_t(false) { set_groesse(koord(10, 10)); }
+		bool infowin_event(event_t const*) override
+		{
+			heard++;
+			if (adds) {
+				owner->add_komponente(adds);
+				adds = nullptr;
+			}
+			return false;
+		}
+		void zeichnen(koord) override {}
+		int heard = 0;
+		gui_container_t* owner = nullptr;
+		gui_komponente_t* adds = nullptr;
+	};
+	event_t press(EVC_PRESS);
+	press.event_code = MOUSE_LEFT;
+	press.press_x = press.pos_x = 5;
+	press.press_y = press.pos_y = 5;
+
+	// Built outside any dispatch, as windows and tab pages are: the first
+	// click reaches its children.
+	gui_container_t c;
+	hearing_t older, newer, added;
+	c.add_komponente(&older);
+	c.add_komponente(&newer);
+	c.infowin_event(&press);
+	EXPECT_EQ(older.heard, 1);
+	EXPECT_EQ(newer.heard, 1);
+
+	// A child that adds a component while it hears the event stops the
+	// dispatch: the next child is not offered it, the next event goes on.
+	older.owner = &c;
+	older.adds = &added;
+	c.infowin_event(&press);
+	EXPECT_EQ(older.heard, 2);
+	EXPECT_EQ(newer.heard, 1);
+	c.infowin_event(&press);
+	EXPECT_EQ(newer.heard, 2);
+	EXPECT_EQ(added.heard, 1);
+}
+
+
 TEST(gui_action_creator, the_listener_added_last_hears_first)
 {
 	std::vector<char> log;

@@ -6,6 +6,8 @@
 
 #include "besch/skin_besch.h"
 #include "besch/skinverwaltung.h"
+#include "gui/components/button.h"
+#include "gui/components/gui_container.h"
 #include "gui/components/gui_tab_panel.h"
 #include "gui/gui_frame.h"
 #include "gui/kolwin.h"
@@ -103,6 +105,54 @@ TEST_F(tab_panel, a_header_click_chooses_its_page_and_reports_it)
 
 	panel.set_active_tab_index(7);
 	EXPECT_EQ(panel.get_active_tab_index(), 2);
+	win_close(frame);
+}
+
+
+TEST_F(tab_panel, the_first_click_on_a_page_shown_later_works)
+{
+	// Pages that are containers, as in the depot window; what they hold
+	// answers the press (a vehicle list chooses on it).
+	struct paged_frame_t : gui_frame_t
+	{
+		paged_frame_t() : gui_frame_t("pages")
+		{
+			for (int i = 0; i < 2; i++) {
+				items[i].set_pos(koord(10, 10));
+				items[i].set_groesse(koord(60, 14));
+				pages[i].add_komponente(&items[i]);
+			}
+			panel.set_groesse(koord(280, 100));
+			panel.append_tab(&pages[0], "First", nullptr, nullptr);
+			panel.append_tab(&pages[1], "Second", nullptr, nullptr);
+			add_komponente(&panel);
+			set_fenstergroesse(koord(300, 150));
+		}
+		gui_container_t pages[2];
+		page_t items[2];
+		gui_tab_panel_t panel;
+	};
+	auto presses = [](page_t const& p) {
+		int n = 0;
+		for (event_t const& e : p.events) {
+			n += e.event_class == EVC_PRESS;
+		}
+		return n;
+	};
+	paged_frame_t* const frame = new paged_frame_t();
+	win_open_at(100, 100, frame, WIN_PLAIN, -1);
+	click(X + 4 + width_of("First") + 8 + 3, Y + 8);
+	ASSERT_EQ(frame->panel.get_active_tab_index(), 1);
+	click(X + 15, Y + 18 + 15);
+	EXPECT_EQ(presses(frame->items[1]), 1);
+
+	// A component added to a page of an open window hears its first press too.
+	page_t late;
+	late.set_pos(koord(100, 10));
+	late.set_groesse(koord(60, 14));
+	frame->pages[1].add_komponente(&late);
+	click(X + 105, Y + 18 + 15);
+	EXPECT_EQ(presses(late), 1);
 	win_close(frame);
 }
 

@@ -136,6 +136,10 @@ bool gui_container_t::infowin_event(event_t const* const ev)
 	bool taken = false;
 	gui_komponente_t* new_focus = focus;
 	in_event = true;
+	// Only a change made while this event is handed on stops it: children
+	// added before (a page built while hidden, a window filled after it
+	// opened) take the event.
+	dirty = false;
 
 	if (ev->event_class == EVC_KEY) {
 		taken = dispatch_key(ev, new_focus);
