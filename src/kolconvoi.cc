@@ -835,7 +835,7 @@ void convoi_t::destination_reached()
 		tell_owner("%s has entered a depot.", message_t::warnings);
 		enter_depot(dep);
 	}
-	else if (halt.is_bound() && gr->hat_weg(v->get_waytype())) {
+	else if (halt.is_bound() && v->has_own_way(gr)) {  // open water counts as a ship's way
 		akt_speed = 0;
 		halt->book(1, haltestelle_t::HALT_CONVOIS_ARRIVED);
 		state = LOADING;

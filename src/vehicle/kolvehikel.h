@@ -145,11 +145,12 @@ public:
 	// (cut to size), or none; colour is its box colour.
 	char const* get_status_text(char* buf, size_t size, uint8& colour) const;
 
+	// The ground has a way of the vehicle's way type (open water for ships).
+	bool has_own_way(grund_t const* gr) const;
+
 protected:
 	// The status text's key for the convoy's state and the display mode, or none.
 	char const* get_status_text(uint8& colour) const;
-	// The ground has a way of the vehicle's way type (open water for ships).
-	bool has_own_way(grund_t const* gr) const;
 
 	sint32 insta_zeit;
 	sint32 gesamtgewicht;

@@ -8,23 +8,22 @@
 #include "bauer/vehikelbauer.h"
 #include "bauer/warenbauer.h"
 #include "bauer/wegbauer.h"
+#include "besch/vehikel_besch.h"
 #include "boden/boden.h"
 #include "boden/wasser.h"
 #include "dataobj/loadsave.h"
 #include "dataobj/schedule.h"
 #include "dings/zeiger.h"
+#include "kolcity.h"
 #include "kolconvoi.h"
 #include "kolline.h"
 #include "kolmenu.h"
 #include "kolmesg.h"
 #include "koltools.h"
+#include "pakwriter/pak_vehicles.h"
 #include "player/ai_goods.h"
 #include "vehicle/kolvehikel.h"
 #include "../factory_world_fixture.h"
-
-namespace {
-
-} // namespace
 
 // The plan of a freight player of the world, open to the tests.
 struct ai_goods_test_t
@@ -66,6 +65,7 @@ struct ai_goods_test_t
 	sint32 build_station_platform(koord pos, sint32 count) { return ai.build_station_platform(pos, count); }
 	bool create_ship_transport_vehikel(fabrik_t const* fab, sint32 count) { return ai.create_ship_transport_vehikel(fab, count); }
 	void create_road_transport_vehikel(fabrik_t const* fab, sint32 count) { ai.create_road_transport_vehikel(fab, count); }
+	void create_rail_transport_vehikel(koord p1, koord p2, sint32 count) { ai.create_rail_transport_vehikel(p1, p2, count, 100); }
 };
 
 namespace {
@@ -83,21 +83,12 @@ struct tool_tables_t
 	~tool_tables_t() { free_tool_tables(); }
 };
 
-// A coal mine and a power plant 30 squares apart on a flat 48 x 24 map,
-// the mine listing the plant as its consumer.
-struct coal_world_t : tool_tables_t, factory_world_t
+// A flat map with the tool tables, and what the tests of a freight player
+// need of it.
+struct freight_world_t : tool_tables_t, factory_world_t
 {
-	fabrik_t* mine = place("Coal Mine", koord(4, 10));
-	fabrik_t* plant = place("Coal Power Plant", koord(34, 10));
-	ware_besch_t const* coal = warenbauer_t::get_info_by_name("Coal");
-
-	coal_world_t() : factory_world_t(48, 24)
-	{
-		mine->add_lieferziel(plant->get_pos().get_2d());
-		plant->add_supplier(mine->get_pos().get_2d());
-		welt()->set_paused(false);
-	}
-	~coal_world_t()
+	freight_world_t(sint16 w, sint16 h) : factory_world_t(w, h) {}
+	~freight_world_t()
 	{
 		while (!welt()->convoys().empty()) {
 			welt()->convoys().back()->destroy();
@@ -141,19 +132,20 @@ struct coal_world_t : tool_tables_t, factory_world_t
 		}
 	}
 
-	uint32 convoys_of(spieler_t const* sp) const
+	uint32 convoys_of(spieler_t const* sp, waytype_t wt = invalid_wt) const
 	{
 		uint32 n = 0;
 		for (convoihandle_t const& c : welt()->convoys()) {
-			n += c->get_besitzer() == sp;
+			n += c->get_besitzer() == sp && (wt == invalid_wt || c->front()->get_besch()->get_waytype() == wt);
 		}
 		return n;
 	}
-	sint64 coal_received() const
+	// What the factory's first input received in the last twelve months.
+	static sint64 received(fabrik_t const* fab)
 	{
 		sint64 sum = 0;
 		for (int m = 0; m < 12; m++) {
-			sum += plant->get_eingang()[0].get_stat(m, FAB_GOODS_STAT_FLOW);
+			sum += fab->get_eingang()[0].get_stat(m, FAB_GOODS_STAT_FLOW);
 		}
 		return sum;
 	}
@@ -177,6 +169,82 @@ struct coal_world_t : tool_tables_t, factory_world_t
 		std::string const bytes = loadsave_test::decompressed(path, loadsave_t::binary);
 		std::remove(path.c_str());
 		return bytes;
+	}
+};
+
+// A coal mine and a power plant 30 squares apart on a flat 48 x 24 map,
+// the mine listing the plant as its consumer.
+struct coal_world_t : freight_world_t
+{
+	fabrik_t* mine = place("Coal Mine", koord(4, 10));
+	fabrik_t* plant = place("Coal Power Plant", koord(34, 10));
+	ware_besch_t const* coal = warenbauer_t::get_info_by_name("Coal");
+
+	coal_world_t() : freight_world_t(48, 24)
+	{
+		mine->add_lieferziel(plant->get_pos().get_2d());
+		plant->add_supplier(mine->get_pos().get_2d());
+		welt()->set_paused(false);
+	}
+	sint64 coal_received() const { return received(plant); }
+
+	// A planner, switched off, with a train of five coal wagons planned
+	// between four-square stations at (7, y) and (28, y).
+	ai_goods_test_t rail_planner(sint16 y, vehikel_besch_t const* engine = vehikelbauer_t::get_info("SteamLoco"))
+	{
+		ai_goods_test_t ai = planner();
+		ai->set_active(false);
+		ai.start = mine;
+		ai.ziel = plant;
+		ai.freight = coal;
+		ai.rail_vehicle = vehikelbauer_t::get_info("CoalWagon");
+		ai.rail_engine = engine;
+		ai.rail_weg = wegbauer_t::weg_search(track_wt, 90, (uint16)welt()->get_current_month(), 0);
+		EXPECT_NE(ai.rail_weg, nullptr);
+		ai.count_rail = 5;
+		ai.count_road = 255;
+		ai.platz1 = koord(7, y);
+		ai.size1 = koord(4, 0);
+		ai.platz2 = koord(28, y);
+		ai.size2 = koord(4, 0);
+		ai.state = ai_goods_t::NR_BUILD_RAIL;
+		return ai;
+	}
+};
+
+// An oil rig in a sea south of the land, whose one coast slope at (21, 13)
+// faces it; the refinery it supplies and the power plant behind that stand
+// on the land. The land lies two levels above the sea.
+struct oil_world_t : freight_world_t
+{
+	fabrik_t* refinery = nullptr;
+	fabrik_t* oil_plant = nullptr;
+	fabrik_t* rig = nullptr;
+	ware_besch_t const* crude = warenbauer_t::get_info_by_name("Crude Oil");
+
+	oil_world_t() : freight_world_t(48, 32)
+	{
+		sint8 const water = welt()->get_grundwasser();
+		for (sint16 y = 14; y < 31; y++) {
+			for (sint16 x = 1; x < 47; x++) {
+				welt()->access(x, y)->kartenboden_setzen(new wasser_t(welt(), koord3d(x, y, water)));
+			}
+		}
+		welt()->access(21, 13)->boden_ersetzen(world->ground(21, 13), new boden_t(welt(), koord3d(21, 13, water), 12));
+		for (sint16 y = 0; y < 32; y++) {
+			for (sint16 x = 0; x < 48; x++) {
+				world->ground(x, y)->calc_bild();
+			}
+		}
+		refinery = place("Oil Refinery", koord(28, 4));
+		oil_plant = place("Oil Power Plant", koord(40, 4));
+		refinery->add_lieferziel(oil_plant->get_pos().get_2d());
+		oil_plant->add_supplier(refinery->get_pos().get_2d());
+		koord3d const to = refinery->get_pos();
+		rig = fabrikbauer_t::build_factory(welt(), &to, fabrikbauer_t::get_fabesch("Oil Rig"), -1, 0, koord3d(10, 24, water),
+		                                   welt()->get_spieler(1));
+		refinery->add_supplier(rig->get_pos().get_2d());
+		welt()->set_paused(false);
 	}
 };
 
@@ -608,22 +676,7 @@ TEST(ai_goods_step, a_factory_removed_during_the_plan_leaves_no_reference)
 TEST(ai_goods_rail, a_train_connection_from_station_tracks_to_the_first_train)
 {
 	coal_world_t w;
-	ai_goods_test_t ai = w.planner();
-	ai->set_active(false);  // only what the test asks
-	ai.start = w.mine;
-	ai.ziel = w.plant;
-	ai.freight = w.coal;
-	ai.rail_vehicle = vehikelbauer_t::get_info("CoalWagon");
-	ai.rail_engine = vehikelbauer_t::get_info("SteamLoco");
-	ai.rail_weg = wegbauer_t::weg_search(track_wt, 90, (uint16)w.welt()->get_current_month(), 0);
-	ASSERT_NE(ai.rail_weg, nullptr);
-	ai.count_rail = 5;
-	ai.count_road = 255;
-	ai.platz1 = koord(7, 13);
-	ai.size1 = koord(4, 0);
-	ai.platz2 = koord(28, 13);
-	ai.size2 = koord(4, 0);
-	ai.state = ai_goods_t::NR_BUILD_RAIL;
+	ai_goods_test_t ai = w.rail_planner(13);
 	ai.build_rail_connection();
 	ASSERT_EQ(ai.state, ai_goods_t::NR_RAIL_OPENED);
 	for (sint16 x = 7; x <= 31; x++) {
@@ -685,23 +738,10 @@ TEST(ai_goods_rail, a_track_beyond_the_means_is_taken_back_and_road_tried)
 	coal_world_t w;
 	w.welt()->get_settings().starting_money = 1;  // a hundredth: no route is affordable
 	for (sint32 road : { 2, 255 }) {
-		ai_goods_test_t ai = w.planner();
-		ai->set_active(false);
-		ai.start = w.mine;
-		ai.ziel = w.plant;
-		ai.freight = w.coal;
-		ai.rail_vehicle = vehikelbauer_t::get_info("CoalWagon");
-		ai.rail_engine = vehikelbauer_t::get_info("SteamLoco");
-		ai.rail_weg = wegbauer_t::weg_search(track_wt, 90, (uint16)w.welt()->get_current_month(), 0);
+		ai_goods_test_t ai = w.rail_planner(13);
 		ai.road_vehicle = vehikelbauer_t::get_info("CoalTruck");
 		ai.road_weg = wegbauer_t::weg_search(road_wt, 60, (uint16)w.welt()->get_current_month(), 0);
-		ai.count_rail = 5;
 		ai.count_road = road;
-		ai.platz1 = koord(7, 13);
-		ai.size1 = koord(4, 0);
-		ai.platz2 = koord(28, 13);
-		ai.size2 = koord(4, 0);
-		ai.state = ai_goods_t::NR_BUILD_RAIL;
 		ai.build_rail_connection();
 		EXPECT_EQ(ai.state, road == 2 ? ai_goods_t::NR_BUILD_ROAD : ai_goods_t::NR_UNDO_LINK) << road;
 		for (sint16 x : { 7, 10, 20, 28, 31 }) {
@@ -751,7 +791,42 @@ TEST(ai_build, no_headquarters_without_money_or_a_site)
 	EXPECT_EQ(ai->get_headquarter_level(), 0);
 }
 
-// The demo set has no factory in the water: the mine stands in for one.
+// Oil from the rig: tankers to a dock on the coast, trucks from there on.
+TEST(ai_goods_water, an_oil_rig_is_served_by_tankers_to_a_dock_and_trucks_to_the_refinery)
+{
+	oil_world_t w;
+	ai_goods_test_t ai(w.freight_player(3));
+	w.run_until([&] { return ai.state == ai_goods_t::NR_BUILD_SHIP; }, 400);
+	ASSERT_EQ(ai.state, ai_goods_t::NR_BUILD_SHIP);
+	EXPECT_EQ(ai.start, w.rig);
+	EXPECT_EQ(ai.ziel, w.refinery);
+	EXPECT_EQ(ai.freight, w.crude);
+	EXPECT_EQ(ai.ship_vehicle, vehikelbauer_t::get_info("OilTanker"));
+	EXPECT_EQ(ai.platz1, koord(21, 13)) << "the dock on the coast slope";
+	w.run_until([&] { return ai.state == ai_goods_t::NR_CHECK_CONVOYS; }, 400);
+	EXPECT_EQ(ai.harbour_pos, koord::invalid) << "the news ends the water leg";
+	halthandle_t const dock = ai->halt_at(koord(21, 13));
+	ASSERT_TRUE(dock.is_bound());
+	EXPECT_TRUE(dock->get_station_type() & haltestelle_t::dock);
+	EXPECT_TRUE(ai->halt_at(koord(21, 12)) == dock) << "the land leg starts at the dock's stop";
+	EXPECT_GT(w.convoys_of(&ai.ai, water_wt), 0u);
+	EXPECT_GT(w.convoys_of(&ai.ai, road_wt), 0u);
+	ASSERT_EQ(ai->get_line_management().get_line_count(), 2u) << "a ship line and a truck line";
+	char expected[200];
+	snprintf(expected, sizeof(expected), "%s\nnow operates\n%i trucks between\nOil Rig at (10,24)\nand Oil Refinery at (28,4).",
+	         ai->get_name(), (int)ai.count_road);
+	EXPECT_TRUE(w.news_starts_with(expected)) << expected;
+	// A new convoy of a line starts at its first entry: the tankers sail to
+	// the dock empty first, then load fully at the rig.
+	int months = 0;
+	while (months < 8 && freight_world_t::received(w.refinery) == 0) {
+		w.step_months(1);
+		months++;
+	}
+	EXPECT_GT(freight_world_t::received(w.refinery), 0) << "crude oil reaches the refinery within " << months << " months";
+}
+
+// A land supplier here: the ship schedule then keeps only the dock's entry.
 TEST(ai_goods_water, a_water_leg_builds_dock_line_and_ships_and_giving_up_takes_them_back)
 {
 	coal_world_t w;
@@ -783,7 +858,6 @@ TEST(ai_goods_water, a_water_leg_builds_dock_line_and_ships_and_giving_up_takes_
 	linehandle_t const line = ai->get_line_management().get_line_list()[0];
 	EXPECT_EQ(line->get_linetype(), kolline_t::shipline);
 	schedule_t const* const fpl = line->get_schedule();
-	// The supplier here stands on land, so the ship schedule keeps only the dock's entry.
 	ASSERT_GE(fpl->get_count(), 1u);
 	EXPECT_TRUE(w.welt()->lookup((*fpl)[0].pos)->ist_wasser()) << "the ships unload on the dock's water";
 	EXPECT_EQ((*fpl)[0].minimum_load, 0);
@@ -838,18 +912,9 @@ TEST(ai_build, a_harbour_site_is_the_coast_slope_nearest_the_target)
 TEST(ai_goods_step, an_idle_train_retires_and_takes_the_track_between_its_stations)
 {
 	coal_world_t w;
-	ai_goods_test_t ai = w.planner();
-	ai->set_active(false);
-	ai.rail_vehicle = vehikelbauer_t::get_info("CoalWagon");
-	ai.rail_engine = vehikelbauer_t::get_info("SteamLoco");
-	ai.rail_weg = wegbauer_t::weg_search(track_wt, 90, (uint16)w.welt()->get_current_month(), 0);
-	ai.count_rail = 3;
-	ai.count_road = 255;
 	// Far from both factories: the train finds nothing to carry.
-	ai.platz1 = koord(10, 20);
-	ai.size1 = koord(4, 0);
-	ai.platz2 = koord(30, 20);
-	ai.size2 = koord(4, 0);
+	ai_goods_test_t ai = w.rail_planner(20);
+	ai.count_rail = 3;
 	ai.build_rail_connection();
 	ASSERT_EQ(ai.state, ai_goods_t::NR_RAIL_OPENED);
 	ASSERT_EQ(w.convoys_of(&ai.ai), 1u);
@@ -858,4 +923,115 @@ TEST(ai_goods_step, an_idle_train_retires_and_takes_the_track_between_its_statio
 	ai.retire_one_convoy();
 	EXPECT_EQ(w.convoys_of(&ai.ai), 0u);
 	EXPECT_EQ(w.world->ground(20, 20)->get_weg(track_wt), nullptr) << "the track between the stations goes";
+}
+
+TEST(ai_goods_rail, an_electric_engine_gets_overhead_wire_between_its_stations)
+{
+	vehikel_besch_t const electric(track_wt, 90, vehikel_besch_t::electric);  // outlives the trains
+	coal_world_t w;
+	ai_goods_test_t ai = w.planner();
+	ai->set_active(false);
+	weg_besch_t const* const track = wegbauer_t::weg_search(track_wt, 90, (uint16)w.welt()->get_current_month(), 0);
+	struct row { sint16 y; vehikel_besch_t const* engine; bool wire; };
+	for (row const r : { row{ 4, vehikelbauer_t::get_info("SteamLoco"), false }, row{ 20, &electric, true } }) {
+		wegbauer_t bauer(w.welt(), &ai.ai);
+		bauer.route_fuer(wegbauer_t::track, track);
+		bauer.calc_straight_route(w.world->ground(10, r.y)->get_pos(), w.world->ground(30, r.y)->get_pos());
+		bauer.baue();
+		ai.rail_vehicle = vehikelbauer_t::get_info("CoalWagon");
+		ai.rail_engine = r.engine;
+		ai.size1 = koord(4, 0);
+		ai.create_rail_transport_vehikel(koord(10, r.y), koord(30, r.y), 3);
+		EXPECT_EQ(w.convoys_of(&ai.ai, track_wt), r.y == 4 ? 1u : 2u) << "the train is bought either way";
+		for (sint16 x : { 10, 20, 30 }) {
+			EXPECT_EQ(w.world->ground(x, r.y)->get_wayobj(track_wt) != nullptr, r.wire) << x << " " << r.y;
+		}
+	}
+}
+
+// A platform too short for the planned train: the shorter train gets the
+// engine again when a cheaper one pulls it.
+TEST(ai_goods_rail, a_shortened_train_takes_a_cheaper_engine)
+{
+	coal_world_t w;
+	pak_vehicle_t dear;
+	dear.wt = 2;
+	dear.leistung = 900;
+	dear.geschw = 90;
+	dear.betriebskosten = 60000;
+	dear.intro_date = 1900 * 12;
+	dear.retire_date = 2999 * 12;
+	ASSERT_TRUE(read_tree(root_node({ vehicle_node("DearLoco", dear) }), "dear.pak"));
+	vehikel_besch_t const* const dear_loco = vehikelbauer_t::get_info("DearLoco");
+	ASSERT_NE(dear_loco, nullptr);
+	struct row { sint16 y; bool crossing; uint32 vehicles; char const* engine; };
+	for (row const r : {
+		     row{ 4, false, 6, "DearLoco" },   // five wagons fit: the planned engine stays
+		     row{ 20, true, 4, "SteamLoco" },  // a road crossing leaves room for three
+	     }) {
+		if (r.crossing) {
+			w.world->lay_road({ koord(9, (sint16)(r.y - 1)), koord(9, r.y), koord(9, (sint16)(r.y + 1)) });
+		}
+		ai_goods_test_t ai = w.rail_planner(r.y, dear_loco);
+		ai.build_rail_connection();
+		ASSERT_EQ(ai.state, ai_goods_t::NR_RAIL_OPENED) << r.y;
+		ASSERT_EQ(w.convoys_of(&ai.ai), 1u) << r.y;
+		convoihandle_t const train = w.welt()->convoys().back();
+		EXPECT_EQ(train->get_vehikel_anzahl(), r.vehicles) << r.y;
+		EXPECT_STREQ(train->front()->get_besch()->get_name(), r.engine) << r.y;
+	}
+}
+
+TEST(ai_goods_step, in_overdraft_a_convoy_that_lost_more_than_it_is_worth_retires)
+{
+	coal_world_t w;
+	ai_goods_test_t ai = w.planner();
+	ai->set_active(false);
+	ai.road_weg = wegbauer_t::weg_search(road_wt, 50, (uint16)w.welt()->get_current_month(), 0);
+	ai.road_vehicle = vehikelbauer_t::get_info("CoalTruck");
+	ai.platz1 = koord(10, 20);
+	ai.platz2 = koord(20, 20);
+	ASSERT_TRUE(ai->create_simple_road_transport(ai.platz1, koord(0, 0), ai.platz2, koord(0, 0), ai.road_weg));
+	ai.create_road_transport_vehikel(w.plant, 1);
+	ASSERT_EQ(w.convoys_of(&ai.ai), 1u);
+	convoihandle_t const truck = w.welt()->convoys().back();
+	sint64 const value = truck->calc_current_value();
+	ASSERT_GT(value, 0);
+	truck->book(-value - 1, convoi_t::CONVOI_PROFIT);
+	ai.retire_one_convoy();
+	EXPECT_TRUE(truck.is_bound()) << "a new truck out of debt stays, whatever it lost";
+	ai->book_at(-ai->get_konto() - 1, koord(1, 1), spieler_t::COST_CONSTRUCTION);
+	ai->neuer_monat();  // a month that ends in debt
+	ASSERT_EQ(ai->get_konto_ueberzogen(), 1);
+	truck->book(1, convoi_t::CONVOI_PROFIT);
+	ai.retire_one_convoy();
+	EXPECT_TRUE(truck.is_bound()) << "a loss of exactly its value is not more than it is worth";
+	truck->book(-1, convoi_t::CONVOI_PROFIT);
+	ai.retire_one_convoy();
+	EXPECT_FALSE(truck.is_bound());
+	EXPECT_EQ(ai->get_line_management().get_line_count(), 0u);
+}
+
+TEST(ai_build, the_headquarters_goes_near_the_town_of_its_first_stop_and_grows_in_place)
+{
+	coal_world_t w;
+	ASSERT_TRUE(stadt_t::cityrules_init(KOL_TEST_DATA_DIR "/pak.demo/"));
+	struct rules_t { ~rules_t() { stadt_t::rules().clear(); } } const rules;
+	ai_goods_test_t ai = w.planner();
+	ai->set_active(false);
+	stadt_t* const town = new stadt_t(w.welt()->get_spieler(1), koord(26, 19), 0);
+	w.welt()->insert_city(town);
+	ai->book_at(100000000, koord(1, 1), spieler_t::COST_CONSTRUCTION);
+	EXPECT_FALSE(ai->built_update_headquarter()) << "no stop of its own yet";
+	weg_besch_t const* const road = wegbauer_t::weg_search(road_wt, 50, (uint16)w.welt()->get_current_month(), 0);
+	ASSERT_TRUE(ai->create_simple_road_transport(koord(12, 21), koord(0, 0), koord(20, 21), koord(0, 0), road));
+	ASSERT_TRUE(ai->call_general_tool(19, koord(12, 21), "TruckStop"));  // the station tool
+
+	ASSERT_TRUE(ai->built_update_headquarter());
+	EXPECT_EQ(ai->get_headquarter_level(), 1);
+	koord const hq = ai->get_headquarter_pos();
+	EXPECT_LE(koord_distance(hq, town->get_pos()), 8u) << "near the town";
+	ASSERT_TRUE(ai->built_update_headquarter()) << "the next level";
+	EXPECT_EQ(ai->get_headquarter_level(), 2);
+	EXPECT_EQ(ai->get_headquarter_pos(), hq) << "of the same size: on the same square";
 }

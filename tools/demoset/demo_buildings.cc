@@ -576,7 +576,9 @@ pak_node_t oil_rig_factory()
 	rig.bereich = 8;
 	rig.gewichtung = 0;
 	rig.kennfarbe = 44;
-	return factory_node(rig, factory_building("Oil Rig", 1, 1, { oil_rig }), nullptr, {}, { product_node("Crude Oil", 160, 256) });
+	// Its public dock takes goods: ships load at the rig itself.
+	pak_building_t const building_kind = kind(3, 4, 1, 0, 4);
+	return factory_node(rig, building(building_kind, "Oil Rig", { oil_rig }), nullptr, {}, { product_node("Crude Oil", 160, 256) });
 }
 
 } // namespace
