@@ -513,11 +513,7 @@ void server_frame_t::zeichnen(koord pos, koord size)
 	if (map_shown) {
 		int const mw = (int)gameinfo_t::MAP_SIZE;
 		display_bevel_box_clip(x, y, mw + 2, mw + 2, 229, 233);
-		for (uint32 my = 0; my < gameinfo_t::MAP_SIZE; my++) {
-			for (uint32 mx = 0; mx < gameinfo_t::MAP_SIZE; mx++) {
-				display_fillbox_wh(x + 1 + (int)mx, y + 1 + (int)my, 1, 1, info.get_map().at(mx, my), true);
-			}
-		}
+		display_array_wh(x + 1, y + 1, mw, mw, info.get_map().to_array());
 	}
 	display_multiline_text(x + (int)gameinfo_t::MAP_SIZE + 4 + 3, y, info_text.get_str(), colour_text);
 	y += 8 * ls + space;

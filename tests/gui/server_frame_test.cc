@@ -238,6 +238,35 @@ TEST_F(server_list_test, the_tool_opens_one_list)
 }
 
 
+// The game information is drawn beside its map; after a failure the map
+// is gone.
+TEST_F(server_list_test, game_information_beside_its_map)
+{
+	server_frame_t* const frame = open();
+	toggle(frame, frame->get_show_offline_check());
+	koord const pos = win_pos_of(frame);
+	{
+		gui_recorder_t rec;
+		frame->zeichnen(pos, frame->get_fenstergroesse());
+		std::vector<gui_recorder_t::call_t> const maps = rec.named("display_array_wh");
+		ASSERT_EQ(maps.size(), 1u);
+		EXPECT_EQ(maps[0].args, (std::vector<int>{ pos.x + 11, maps[0].args[1], 64, 64 }));
+		bool beside = false;
+		for (gui_recorder_t::call_t const& t : rec.named("display_multiline_text")) {
+			beside |= t.text == frame->get_info_text()
+			          && t.args == std::vector<int>{ pos.x + 11 + 64 + 6, maps[0].args[1] - 1, 240 };
+		}
+		EXPECT_TRUE(beside) << rec.log();
+	}
+	gui_scrolled_list_t& list = frame->get_server_list();
+	list.set_selection(3);
+	frame->action_triggered(&list, value_t(3L));
+	gui_recorder_t rec;
+	frame->zeichnen(pos, frame->get_fenstergroesse());
+	EXPECT_TRUE(rec.named("display_array_wh").empty()) << rec.log();
+}
+
+
 // A list that cannot be had leaves the list empty; outside a network game
 // the nickname is simply stored.
 TEST_F(server_list_test, failed_download_and_nickname)
