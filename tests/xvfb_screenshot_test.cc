@@ -63,6 +63,10 @@
 #include "kolgraph16.h"
 #include "platform/kolsys.h"
 #include "gui/factory_edit_frame.h"
+#include "gui/gui_test_kit.h"
+#include "gui/server_frame.h"
+#include "dataobj/gameinfo.h"
+#include "dataobj/loopback.h"
 
 // A real window on a virtual X server: the shipped font draws a line of text
 // and the screenshot of the window shows it. Runs where Xvfb is installed
@@ -1090,4 +1094,67 @@ TEST_F(xvfb_window, the_convoy_list_shows_names_and_vehicle_pictures)
 	}
 	win_attach_world(nullptr);
 	convoihandle_t::init(0);
+}
+
+// The network game list in a real window: the game's 64 x 64 map, land and
+// a lake in their colours, inside its frame, with the figures right of it.
+TEST_F(xvfb_window, the_network_game_list_shows_the_games_map_beside_its_figures)
+{
+	tiny_world_t w(64, 64);
+	for (sint16 y = 8; y < 24; y++) {
+		for (sint16 x = 16; x < 48; x++) {
+			w->access(x, y)->kartenboden_setzen(new wasser_t(w.get(), koord3d(x, y, -3)));
+			w->set_grid_hgt(koord(x, y), -3);
+		}
+	}
+	gameinfo_t const info(w.get());
+	uint8 const lake = info.get_map().at(30, 15), land = info.get_map().at(30, 50);
+	ASSERT_NE(lake, land);
+	ASSERT_TRUE(open_sdl());
+	kolgraph_init(704, 560, false);
+	testing::internal::CaptureStderr();
+	bool const loaded = display_load_font(KOL_SHIPPED_FONT);
+	testing::internal::GetCapturedStderr();
+	ASSERT_TRUE(loaded);
+	display_fillbox_wh(0, 0, 704, 560, 100, true);
+	uint8 const patches[] = { lake, land, 229, 233, 240 };
+	for (int i = 0; i < 5; i++) {
+		display_fillbox_wh(10 + 10 * i, 540, 8, 8, patches[i], true);
+	}
+	plainstring const kept_service = umgebung_t::server_list_service;
+	umgebung_t::server_list_service = ("127.0.0.1:" + std::to_string(free_loopback_port())).c_str();
+	win_attach_world(w.get());
+	server_frame_t* const frame = new server_frame_t(w.get());
+	koord const pos(100, 40);
+	ASSERT_GE(win_open_at(pos.x, pos.y, frame, WIN_PLAIN, server_frame_t::MAGIC), 0);
+	koord map;
+	{
+		gui_recorder_t rec;
+		win_draw_all();
+		std::vector<gui_recorder_t::call_t> const drawn = rec.named("display_array_wh");
+		ASSERT_EQ(drawn.size(), 1u);
+		map = koord((sint16)drawn[0].args[0], (sint16)drawn[0].args[1]);
+	}
+	dr_flush();
+	ASSERT_NE(shown_at(5, 5), 0xFFFFFFFFu);
+	auto patch = [&](int i) { return shown_at_cached(10 + 10 * i + 4, 544); };
+	EXPECT_EQ(map.x, pos.x + 11);
+	EXPECT_EQ(shown_at_cached(map.x + 30, map.y + 15), patch(0)) << "lake";
+	EXPECT_EQ(shown_at_cached(map.x + 30, map.y + 50), patch(1)) << "land";
+	EXPECT_EQ(shown_at_cached(map.x - 1, map.y - 1), patch(2)) << "top-left of the frame";
+	EXPECT_EQ(shown_at_cached(map.x + 64, map.y + 64), patch(3)) << "bottom-right of the frame";
+	int inked = 0;
+	for (int y = map.y; y < map.y + 8 * font_line_height; y++) {
+		for (int x = map.x + 70; x < pos.x + 300; x++) {
+			inked += shown_at_cached(x, y) == patch(4);
+		}
+	}
+	EXPECT_GT(inked, 100) << "the figures in the text colour";
+	if (char const* keep = getenv("KOL_KEEP_SCREENSHOT")) {
+		std::string const cmd = "cp '" + dir + "/Xvfb_screen0' '" + keep + "'";
+		EXPECT_EQ(system(cmd.c_str()), 0);
+	}
+	win_close_all(true);
+	win_attach_world(nullptr);
+	umgebung_t::server_list_service = kept_service;
 }
