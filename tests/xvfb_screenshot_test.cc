@@ -166,6 +166,20 @@ protected:
 		return false;
 	}
 
+	// The SDL back end, a 704 x 560 screen and the shipped font; false when
+	// one of them failed.
+	bool open_screen_with_font()
+	{
+		if (!open_sdl()) {
+			return false;
+		}
+		kolgraph_init(704, 560, false);
+		testing::internal::CaptureStderr();
+		bool const loaded = display_load_font(KOL_SHIPPED_FONT);
+		testing::internal::GetCapturedStderr();
+		return loaded;
+	}
+
 	// The pixel the X server shows at (x, y), once it has had a moment.
 	uint32_t shown_at(int x, int y)
 	{
@@ -460,12 +474,7 @@ TEST_F(xvfb_window, the_new_world_dialog_shows_its_landscape_preview)
 {
 	// The world first: it selects the headless back end for its clock.
 	tiny_world_t w(8, 8);
-	ASSERT_TRUE(open_sdl());
-	kolgraph_init(704, 560, false);
-	testing::internal::CaptureStderr();
-	bool const loaded = display_load_font(KOL_SHIPPED_FONT);
-	testing::internal::GetCapturedStderr();
-	ASSERT_TRUE(loaded);
+	ASSERT_TRUE(open_screen_with_font());
 	// A colour the dialog does not use.
 	uint8 const background = 100;
 	display_fillbox_wh(0, 0, 704, 560, background, true);
@@ -555,11 +564,7 @@ TEST_F(xvfb_window, a_city_window_and_a_factory_window_show_their_maps_and_texts
 	stadt_t* const city = new stadt_t(w.world->player(1), koord(20, 12), 0);
 	w.welt()->insert_city(city);
 	city->mark_destination(koord(16, 12), 145);
-	ASSERT_TRUE(open_sdl());
-	kolgraph_init(704, 560, false);
-	testing::internal::CaptureStderr();
-	ASSERT_TRUE(display_load_font(KOL_SHIPPED_FONT));
-	testing::internal::GetCapturedStderr();
+	ASSERT_TRUE(open_screen_with_font());
 	win_attach_world(w.welt());
 	struct windows_t
 	{
@@ -647,12 +652,7 @@ TEST_F(xvfb_window, the_minimap_window_shows_a_256_world)
 			w->set_grid_hgt(koord(x, y), -3);  // water takes the colour of its grid height
 		}
 	}
-	ASSERT_TRUE(open_sdl());
-	kolgraph_init(704, 560, false);
-	testing::internal::CaptureStderr();
-	bool const loaded = display_load_font(KOL_SHIPPED_FONT);
-	testing::internal::GetCapturedStderr();
-	ASSERT_TRUE(loaded);
+	ASSERT_TRUE(open_screen_with_font());
 	uint8 const background = 0xD7;
 	display_fillbox_wh(0, 0, 704, 560, background, true);
 	uint8 const water = reliefkarte_t::height_colour(-3, w->get_grundwasser());
@@ -700,11 +700,7 @@ TEST_F(xvfb_window, the_minimap_window_shows_a_256_world)
 TEST_F(xvfb_window, a_stop_window_shows_its_status_capacity_and_view)
 {
 	stop_world_t w;  // picks the headless back end: it comes before the window
-	ASSERT_TRUE(open_sdl());
-	kolgraph_init(704, 560, false);
-	testing::internal::CaptureStderr();
-	ASSERT_TRUE(display_load_font(KOL_SHIPPED_FONT));
-	testing::internal::GetCapturedStderr();
+	ASSERT_TRUE(open_screen_with_font());
 	karte_t* const welt = w.world.get();
 	win_attach_world(welt);
 	struct windows_t
@@ -796,12 +792,7 @@ TEST_F(xvfb_window, the_finances_window_after_a_month_of_a_running_line)
 	ASSERT_NE(w->get_current_month(), month) << "a month has passed";
 	ASSERT_GT(sp->get_finance_history_year(0, spieler_t::COST_INCOME), 0) << "the line earned";
 
-	ASSERT_TRUE(open_sdl());
-	kolgraph_init(704, 560, false);
-	testing::internal::CaptureStderr();
-	bool const loaded = display_load_font(KOL_SHIPPED_FONT);
-	testing::internal::GetCapturedStderr();
-	ASSERT_TRUE(loaded);
+	ASSERT_TRUE(open_screen_with_font());
 	uint8 const background = 60;  // a colour the window does not use
 	display_fillbox_wh(0, 0, 704, 560, background, true);
 	display_fillbox_wh(680, 540, 8, 8, 142, true);  // the revenue colour, for comparison
@@ -946,11 +937,7 @@ TEST_F(xvfb_window, the_depot_window_shows_the_demo_sets_vehicles)
 TEST_F(xvfb_window, the_display_window_shows_the_station_name_sample_in_the_players_colour)
 {
 	tiny_world_t w(8, 8);  // picks the headless back end: it comes before the window
-	ASSERT_TRUE(open_sdl());
-	kolgraph_init(704, 560, false);
-	testing::internal::CaptureStderr();
-	ASSERT_TRUE(display_load_font(KOL_SHIPPED_FONT));
-	testing::internal::GetCapturedStderr();
+	ASSERT_TRUE(open_screen_with_font());
 	win_attach_world(w.get());
 	sint32 const names = umgebung_t::show_names;
 	umgebung_t::show_names = 1;  // names in style 0
@@ -981,11 +968,7 @@ TEST_F(xvfb_window, the_factory_builder_shows_the_four_tiles_of_a_factory)
 {
 	// The world picks the headless back end: it comes before the window.
 	factory_world_t w;
-	ASSERT_TRUE(open_sdl());
-	kolgraph_init(704, 560, false);
-	testing::internal::CaptureStderr();
-	ASSERT_TRUE(display_load_font(KOL_SHIPPED_FONT));
-	testing::internal::GetCapturedStderr();
+	ASSERT_TRUE(open_screen_with_font());
 	win_attach_world(w.welt());
 	struct windows_t
 	{
@@ -1110,12 +1093,7 @@ TEST_F(xvfb_window, the_network_game_list_shows_the_games_map_beside_its_figures
 	gameinfo_t const info(w.get());
 	uint8 const lake = info.get_map().at(30, 15), land = info.get_map().at(30, 50);
 	ASSERT_NE(lake, land);
-	ASSERT_TRUE(open_sdl());
-	kolgraph_init(704, 560, false);
-	testing::internal::CaptureStderr();
-	bool const loaded = display_load_font(KOL_SHIPPED_FONT);
-	testing::internal::GetCapturedStderr();
-	ASSERT_TRUE(loaded);
+	ASSERT_TRUE(open_screen_with_font());
 	display_fillbox_wh(0, 0, 704, 560, 100, true);
 	uint8 const patches[] = { lake, land, 229, 233, 240 };
 	for (int i = 0; i < 5; i++) {
