@@ -321,7 +321,8 @@ void server_frame_t::refresh_game_info()
 
 	revision_text.clear();
 	revision_text.printf("%s %u", translator::translate("Revision:"), (unsigned)info.get_game_engine_revision());
-	revision_label.set_text_pointer(revision_text.get_str());
+	// The labels show what they are given through the translator, this line too.
+	revision_label.set_text_pointer(translator::translate(revision_text.get_str()));
 	revision_label.set_color(revision_match ? colour_text : colour_bad);
 	pak_label.set_text_pointer(translator::translate(info.get_pak_name()));
 	pak_label.set_color(checksum_match ? colour_text : colour_bad);
