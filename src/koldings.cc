@@ -278,7 +278,8 @@ void ding_t::display_after_image(sint16 xpos, sint16 ypos, bool) const
 
 void ding_t::mark_image_dirty(uint16 bild, sint16 yoff_extra) const
 {
-	if (bild == IMG_NONE) {
+	// A map torn down whole is drawn again whole.
+	if (bild == IMG_NONE || welt->is_tearing_down()) {
 		return;
 	}
 	int const r = tile_raster_width;
