@@ -219,6 +219,49 @@ TEST_P(loadsave_modes, truncated_file_gives_error_state)
 	}
 }
 
+// Reading goes a block ahead of the reader: a file of several blocks comes
+// back in order to its end, and a read stopped half way closes cleanly.
+TEST(loadsave, a_file_of_many_blocks_reads_back_in_order)
+{
+	std::string const path = temp_path("blocks");
+	sint32 const count = 1200000;  // over four blocks of the buffer
+	for (loadsave_t::mode_t mode : { loadsave_t::binary, loadsave_t::zipped, loadsave_t::bzip2 }) {
+		SCOPED_TRACE((int)mode);
+		{
+			loadsave_t file;
+			ASSERT_TRUE(file.wr_open(path.c_str(), mode, "pak/", "0.112.4"));
+			file.set_buffered(true);
+			for (sint32 i = 0; i < count; i++) {
+				sint32 v = i * 7;
+				file.rdwr_i32(v);
+			}
+			file.set_buffered(false);
+			ASSERT_EQ(file.close(), nullptr);
+		}
+		for (sint32 const stop_at : { count, count / 2 }) {
+			loadsave_t file;
+			ASSERT_TRUE(file.rd_open(path.c_str()));
+			file.set_buffered(true);
+			sint32 wrong = 0;
+			for (sint32 i = 0; i < stop_at; i++) {
+				sint32 v = 0;
+				file.rdwr_i32(v);
+				wrong += v != i * 7;
+			}
+			EXPECT_EQ(wrong, 0);
+			if (mode == loadsave_t::bzip2 && stop_at == count) {
+				sint8 zero = 1;  // such a file ends with a zero byte
+				file.rdwr_i8(zero);
+				EXPECT_EQ(zero, 0);
+			}
+			EXPECT_FALSE(file.is_error());
+			EXPECT_EQ(file.is_eof(), stop_at == count);
+			file.set_buffered(false);
+			EXPECT_EQ(file.close(), nullptr);
+		}
+	}
+}
+
 INSTANTIATE_TEST_SUITE_P(all, loadsave_modes, testing::ValuesIn(all_modes),
 	[](testing::TestParamInfo<mode_case_t> const& info) { return std::string(info.param.name); });
 

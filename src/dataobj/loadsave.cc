@@ -4,11 +4,14 @@
 #include <zlib.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "../kolmem.h"
@@ -25,6 +28,17 @@ struct file_descriptors_t
 	gzFile gzfp = nullptr;
 	BZFILE* bzfp = nullptr;
 	int bse = BZ_RUN_OK;
+
+	// A buffered read has the next block decompressed by a thread of its
+	// own while the present one is read; only that thread reads the file
+	// while it runs.
+	std::thread reader;
+	std::mutex lock;
+	std::condition_variable changed;
+	uint8* ahead = nullptr;  // the block the reader fills
+	size_t ahead_len = 0;
+	bool ahead_full = false;
+	bool stop = false;
 };
 
 loadsave_t::mode_t loadsave_t::save_mode = loadsave_t::bzip2;
@@ -506,6 +520,7 @@ void loadsave_t::set_buffered(bool on)
 	if (!buffer) {
 		return;
 	}
+	stop_read_ahead();
 	if (saving) {
 		flush_buffer();
 	}
@@ -592,8 +607,56 @@ size_t loadsave_t::raw_read(void* bytes, size_t length)
 
 void loadsave_t::fill_buffer()
 {
-	buffer_len = (uint32)raw_read(buffer, buffer_size);
+	if (!fd->reader.joinable()) {
+		fd->ahead = (uint8*)xmalloc(buffer_size);
+		fd->reader = std::thread([this] { read_ahead(); });
+	}
+	std::unique_lock<std::mutex> hold(fd->lock);
+	fd->changed.wait(hold, [this] { return fd->ahead_full; });
+	std::swap(buffer, fd->ahead);
+	buffer_len = (uint32)fd->ahead_len;
 	buffer_pos = 0;
+	fd->ahead_full = false;
+	hold.unlock();
+	fd->changed.notify_all();
+}
+
+void loadsave_t::read_ahead()
+{
+	// Past the end (or a damaged block) every further read gives nothing,
+	// so the reader simply goes on until it is stopped.
+	std::unique_lock<std::mutex> hold(fd->lock);
+	while (true) {
+		fd->changed.wait(hold, [this] { return fd->stop || !fd->ahead_full; });
+		if (fd->stop) {
+			return;
+		}
+		uint8* const block = fd->ahead;
+		hold.unlock();
+		size_t const got = raw_read(block, buffer_size);
+		hold.lock();
+		fd->ahead_len = got;
+		fd->ahead_full = true;
+		fd->changed.notify_all();
+	}
+}
+
+void loadsave_t::stop_read_ahead()
+{
+	if (!fd->reader.joinable()) {
+		return;
+	}
+	{
+		std::lock_guard<std::mutex> const hold(fd->lock);
+		fd->stop = true;
+	}
+	fd->changed.notify_all();
+	fd->reader.join();
+	xmalloc_free(fd->ahead);
+	fd->ahead = nullptr;
+	fd->ahead_len = 0;
+	fd->ahead_full = false;
+	fd->stop = false;
 }
 
 size_t loadsave_t::read(void* bytes, size_t length)

@@ -141,6 +141,8 @@ private:
 	size_t raw_write(void const* bytes, size_t length);
 	size_t raw_read(void* bytes, size_t length);
 	void fill_buffer();
+	void read_ahead();       // the reader thread's loop
+	void stop_read_ahead();
 	bool read_value(void* bytes, size_t length);
 
 	// XML helpers.
