@@ -1,7 +1,16 @@
 #ifndef TESTS_PLAYER_AI_PASSENGER_PROBE_H
 #define TESTS_PLAYER_AI_PASSENGER_PROBE_H
 
+#include <gtest/gtest.h>
+
+#include "bauer/hausbauer.h"
+#include "besch/haus_besch.h"
+#include "boden/grund.h"
+#include "dings/gebaeude.h"
+#include "kolhalt.h"
+#include "kolmenu.h"
 #include "player/ai_passenger.h"
+#include "../tiny_world.h"
 
 // The plan and the helpers of a passenger player, open to the tests.
 struct ai_passenger_test_t
@@ -42,5 +51,33 @@ struct ai_passenger_test_t
 	void create_city_bus_line(koord hub, int max_stops) { ai.create_city_bus_line(hub, max_stops); }
 	void check_lines() { ai.check_lines(); }
 };
+
+// The tool tables as the program makes them, before the object data (whose
+// builder tools follow the general tools), and room for convoys and lines.
+struct ai_passenger_tables_t
+{
+	ai_passenger_tables_t()
+	{
+		create_tool_tables();
+		halthandle_t::init(256);
+		convoihandle_t::init(128);
+		linehandle_t::init(128);  // kept: the players delete their lines with the world
+	}
+	~ai_passenger_tables_t() { free_tool_tables(); }
+};
+
+// A stop of sp with one tile of the building kind on a road square at k.
+inline halthandle_t ai_passenger_stop_at(tiny_world_t const& world, koord k, spieler_t* sp, char const* kind)
+{
+	grund_t* const gr = world.ground(k.x, k.y);
+	if (!gr->get_weg(road_wt)) {
+		world.lay_road({ k });
+	}
+	gr->obj_add(new gebaeude_t(world.get(), gr->get_pos(), sp, hausbauer_t::get_besch(kind)->get_tile(0)));
+	halthandle_t const h = haltestelle_t::create_halt(world.get(), k, sp);
+	EXPECT_TRUE(h->add_grund(gr));
+	h->rebuild_station_type();
+	return h;
+}
 
 #endif

@@ -7,13 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "bauer/fabrikbauer.h"
 #include "besch/reader/obj_reader.h"
+#include "boden/grund.h"
 #include "dataobj/loadsave.h"
 #include "dataobj/schedule.h"
 #include "dataobj/umgebung.h"
 #include "../demoset/loaded_set.h"
 #include "kolcity.h"
 #include "kolconvoi.h"
+#include "kolfab.h"
 #include "kolhalt.h"
 #include "kolline.h"
 #include "kolmenu.h"
@@ -29,24 +32,13 @@ namespace {
 
 // Two towns on flat land, generated as a new game makes them, with the tool
 // tables as the program makes them before the object data.
-struct two_towns_t
+struct two_towns_t : ai_passenger_tables_t
 {
-	struct tables_t
-	{
-		tables_t()
-		{
-			create_tool_tables();
-			halthandle_t::init(256);
-			convoihandle_t::init(128);
-			linehandle_t::init(128);
-		}
-		~tables_t() { free_tool_tables(); }
-	} tables;
 	loaded_set_t set;
 	sint32 const saved_road_length = umgebung_t::intercity_road_max_length;
 	std::unique_ptr<tiny_world_t> world;
 
-	explicit two_towns_t(sint16 side = 64)
+	explicit two_towns_t(sint32 towns = 2, sint16 side = 64)
 	{
 		umgebung_t::intercity_road_max_length = 0;  // the towns are joined by the player alone
 		std::string const demo_folder = KOL_TEST_DATA_DIR "/pak.demo/";
@@ -54,7 +46,7 @@ struct two_towns_t
 		EXPECT_TRUE(obj_reader_t::laden_abschliessen());
 		EXPECT_TRUE(stadt_t::cityrules_init(demo_folder.c_str()));
 		settings_t s = tiny_world_t::make_settings(side, side);
-		s.set_anzahl_staedte(2);
+		s.set_anzahl_staedte(towns);
 		s.set_mittlere_einwohnerzahl(600);
 		s.set_factory_count(0);
 		s.set_tourist_attractions(0);
@@ -77,6 +69,10 @@ struct two_towns_t
 
 	karte_t* welt() const { return world->get(); }
 	stadt_t* town(uint32 i) const { return welt()->get_staedte()[i]; }
+	halthandle_t stop(koord k, spieler_t* sp, char const* kind = "BusStop")
+	{
+		return ai_passenger_stop_at(*world, k, sp, kind);
+	}
 
 	// The passenger player of a slot as the player-change tool makes it, quick to plan.
 	ai_passenger_t* passenger_player(uint8 nr = 3)
@@ -253,4 +249,71 @@ TEST(ai_passenger_towns, two_copies_of_one_save_stay_byte_identical_over_six_mon
 		i++;
 	}
 	EXPECT_TRUE(bytes[0] == bytes[1]) << bytes[0].size() << " and " << bytes[1].size() << " bytes, first difference at " << i;
+}
+
+// The hub is the player's own passenger bus stop whose first tile lies in
+// the town's rectangle; freight stops, other owners' stops and stops just
+// outside do not count.
+TEST(ai_passenger_towns, a_town_hub_is_the_first_own_bus_stop_inside_the_town)
+{
+	two_towns_t w;
+	ai_passenger_t* const ai = w.passenger_player();
+	ai_passenger_test_t probe(ai);
+	stadt_t const* const town = w.town(0);
+	koord const lo = town->get_linksoben();
+	koord const hi = town->get_rechtsunten();
+	std::vector<koord> streets;
+	for (sint16 y = lo.y; y <= hi.y; y++) {
+		for (sint16 x = lo.x; x <= hi.x; x++) {
+			grund_t const* const gr = w.world->ground(x, y);
+			if (gr->hat_weg(road_wt) && !gr->is_halt() && gr->get_top() == 1 &&
+			    ribi_t::ist_gerade(gr->get_weg_ribi_unmasked(road_wt))) {
+				streets.push_back(koord(x, y));
+			}
+		}
+	}
+	ASSERT_GE(streets.size(), 4u);
+	EXPECT_FALSE(probe.find_city_hub(town).is_bound());
+	w.stop(koord(hi.x + 1, hi.y), ai);
+	w.stop(streets[0], ai, "TruckStop");
+	w.stop(streets[1], w.world->player(0));
+	w.stop(streets[2], w.world->player(1));
+	EXPECT_FALSE(probe.find_city_hub(town).is_bound());
+	halthandle_t const hub = w.stop(streets[3], ai);
+	EXPECT_EQ(probe.find_city_hub(town), hub);
+	EXPECT_EQ(probe.hub_place_in_city(town), streets[3]);
+}
+
+// With one town every target is an attraction or a factory: a shop that
+// draws the town's people gets a bus that waits for a tenth of a load there.
+TEST(ai_passenger_towns, a_lone_town_gets_a_bus_to_a_factory_drawing_passengers)
+{
+	two_towns_t w(1);
+	ASSERT_EQ(w.welt()->get_staedte().get_count(), 1u);
+	stadt_t* const town = w.town(0);
+	koord const hi = town->get_rechtsunten();
+	koord const lo = town->get_linksoben();
+	koord const at = hi.x + 10 < w.welt()->get_size().x ? koord(hi.x + 6, hi.y) : koord(lo.x - 7, lo.y);
+	fabrik_t* const shop = new fabrik_t(w.welt(), w.world->ground(at.x, at.y)->get_pos(), w.world->player(1),
+	                                    fabrikbauer_t::get_fabesch("Grocery"), -1);
+	shop->build(0, false, false);
+	w.welt()->insert_factory(shop);
+	town->access_target_factories_for_pax().enter_factory(shop, 10);
+	ai_passenger_t* const ai = w.passenger_player();
+	w.run_until([&] { return w.news_starting(ai->get_name()) != nullptr; }, 40000);
+	message_t::node const* const news = w.news_starting(ai->get_name());
+	ASSERT_NE(news, nullptr) << "no bus to the shop within 40000 steps";
+	char text[256];
+	koord const p = shop->get_pos().get_2d();
+	snprintf(text, sizeof(text), "%s now\noffers bus services\nbetween %s\nand factory\n%s\nat (%i,%i).\n", ai->get_name(),
+	         town->get_name(), shop->get_name(), p.x, p.y);
+	EXPECT_EQ(std::string(news->msg), text);
+	EXPECT_EQ(news->pos, p);
+	ASSERT_EQ(ai->get_line_management().get_line_count(), 1u);
+	schedule_t const* const fpl = ai->get_line_management().get_line_list()[0]->get_schedule();
+	ASSERT_EQ(fpl->get_count(), 2u);
+	EXPECT_EQ((*fpl)[0].minimum_load, 0);
+	EXPECT_EQ((*fpl)[1].minimum_load, 10) << "at the shop the bus waits for a tenth of a load";
+	ai_passenger_test_t probe(ai);
+	EXPECT_EQ(probe.end_city, town) << "the next network starts from the same town";
 }
