@@ -13,7 +13,7 @@
 #include "koltools.h"
 #include "kolworld.h"
 #include "platform/kolsys.h"
-#include "player/ai_passenger.h"
+#include "player/spieler.h"
 
 // One year of a generated 512 x 512 world with 32 towns, headless, with two
 // passenger players and, as the baseline, the same world without them.
@@ -69,7 +69,7 @@ void one_year(benchmark::State& state, int players)
 	}
 	sint32 const saved_length = umgebung_t::intercity_road_max_length;
 	umgebung_t::intercity_road_max_length = 200;
-	uint32 lines = 0, convoys = 0, steps = 0;
+	uint32 lines = 0, convoys = 0, steps = 0, left = 0;
 	double longest = 0;
 	for (auto _ : state) {
 		state.PauseTiming();
@@ -96,8 +96,13 @@ void one_year(benchmark::State& state, int players)
 		}
 		state.PauseTiming();
 		lines = 0;
+		left = 0;
 		for (int i = 0; i < players; i++) {
-			lines += welt->get_spieler((uint8)(3 + i))->get_line_management().get_line_count();
+			// A player that went bankrupt has left its slot.
+			if (spieler_t* const sp = welt->get_spieler((uint8)(3 + i))) {
+				lines += sp->get_line_management().get_line_count();
+				left++;
+			}
 		}
 		convoys = welt->convoys().get_count();
 		tear_down(welt);
@@ -107,6 +112,7 @@ void one_year(benchmark::State& state, int players)
 	state.counters["slow_steps"] = steps;
 	state.counters["longest_step_ms"] = longest;
 	state.counters["player_lines"] = lines;
+	state.counters["players_left"] = left;
 	state.counters["convoys"] = convoys;
 }
 
