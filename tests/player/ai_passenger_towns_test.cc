@@ -285,35 +285,45 @@ TEST(ai_passenger_towns, a_town_hub_is_the_first_own_bus_stop_inside_the_town)
 }
 
 // With one town every target is an attraction or a factory: a shop that
-// draws the town's people gets a bus that waits for a tenth of a load there.
+// draws the town's people (passenger level 20) gets a bus that waits for a
+// tenth of a load there; a mill of level 10 draws too few.
 TEST(ai_passenger_towns, a_lone_town_gets_a_bus_to_a_factory_drawing_passengers)
 {
-	two_towns_t w(1);
-	ASSERT_EQ(w.welt()->get_staedte().get_count(), 1u);
-	stadt_t* const town = w.town(0);
-	koord const hi = town->get_rechtsunten();
-	koord const lo = town->get_linksoben();
-	koord const at = hi.x + 10 < w.welt()->get_size().x ? koord(hi.x + 6, hi.y) : koord(lo.x - 7, lo.y);
-	fabrik_t* const shop = new fabrik_t(w.welt(), w.world->ground(at.x, at.y)->get_pos(), w.world->player(1),
-	                                    fabrikbauer_t::get_fabesch("Grocery"), -1);
-	shop->build(0, false, false);
-	w.welt()->insert_factory(shop);
-	town->access_target_factories_for_pax().enter_factory(shop, 10);
-	ai_passenger_t* const ai = w.passenger_player();
-	w.run_until([&] { return w.news_starting(ai->get_name()) != nullptr; }, 40000);
-	message_t::node const* const news = w.news_starting(ai->get_name());
-	ASSERT_NE(news, nullptr) << "no bus to the shop within 40000 steps";
-	char text[256];
-	koord const p = shop->get_pos().get_2d();
-	snprintf(text, sizeof(text), "%s now\noffers bus services\nbetween %s\nand factory\n%s\nat (%i,%i).\n", ai->get_name(),
-	         town->get_name(), shop->get_name(), p.x, p.y);
-	EXPECT_EQ(std::string(news->msg), text);
-	EXPECT_EQ(news->pos, p);
-	ASSERT_EQ(ai->get_line_management().get_line_count(), 1u);
-	schedule_t const* const fpl = ai->get_line_management().get_line_list()[0]->get_schedule();
-	ASSERT_EQ(fpl->get_count(), 2u);
-	EXPECT_EQ((*fpl)[0].minimum_load, 0);
-	EXPECT_EQ((*fpl)[1].minimum_load, 10) << "at the shop the bus waits for a tenth of a load";
-	ai_passenger_test_t probe(ai);
-	EXPECT_EQ(probe.end_city, town) << "the next network starts from the same town";
+	for (char const* const kind : { "Flour Mill", "Grocery" }) {
+		SCOPED_TRACE(kind);
+		bool const draws = std::string(kind) == "Grocery";
+		two_towns_t w(1);
+		ASSERT_EQ(w.welt()->get_staedte().get_count(), 1u);
+		stadt_t* const town = w.town(0);
+		koord const hi = town->get_rechtsunten();
+		koord const lo = town->get_linksoben();
+		koord const at = hi.x + 10 < w.welt()->get_size().x ? koord(hi.x + 6, hi.y) : koord(lo.x - 7, lo.y);
+		fabrik_t* const fab = new fabrik_t(w.welt(), w.world->ground(at.x, at.y)->get_pos(), w.world->player(1),
+		                                   fabrikbauer_t::get_fabesch(kind), -1);
+		fab->build(0, false, false);
+		w.welt()->insert_factory(fab);
+		town->access_target_factories_for_pax().enter_factory(fab, 10);
+		ai_passenger_t* const ai = w.passenger_player();
+		w.run_until([&] { return w.news_starting(ai->get_name()) != nullptr; }, 40000);
+		message_t::node const* const news = w.news_starting(ai->get_name());
+		if (!draws) {
+			EXPECT_EQ(news, nullptr);
+			EXPECT_EQ(ai->get_line_management().get_line_count(), 0u);
+			continue;
+		}
+		ASSERT_NE(news, nullptr) << "no bus to the shop within 40000 steps";
+		char text[256];
+		koord const p = fab->get_pos().get_2d();
+		snprintf(text, sizeof(text), "%s now\noffers bus services\nbetween %s\nand factory\n%s\nat (%i,%i).\n",
+		         ai->get_name(), town->get_name(), fab->get_name(), p.x, p.y);
+		EXPECT_EQ(std::string(news->msg), text);
+		EXPECT_EQ(news->pos, p);
+		ASSERT_EQ(ai->get_line_management().get_line_count(), 1u);
+		schedule_t const* const fpl = ai->get_line_management().get_line_list()[0]->get_schedule();
+		ASSERT_EQ(fpl->get_count(), 2u);
+		EXPECT_EQ((*fpl)[0].minimum_load, 0);
+		EXPECT_EQ((*fpl)[1].minimum_load, 10) << "at the shop the bus waits for a tenth of a load";
+		ai_passenger_test_t probe(ai);
+		EXPECT_EQ(probe.end_city, town) << "the next network starts from the same town";
+	}
 }
