@@ -404,3 +404,22 @@ TEST(ai_passenger, without_road_transport_the_road_attempt_is_skipped)
 	EXPECT_EQ(ai.get_line_management().get_line_count(), 0u);
 	EXPECT_EQ(w.welt()->lookup_kartenboden(koord(9, 16))->get_weg(road_wt), nullptr);
 }
+
+// A town removed while it is the target is dropped, not used.
+TEST(ai_passenger, a_town_gone_during_the_plan_leaves_no_reference)
+{
+	towns_world_t w;
+	probe_t ai(w.welt(), 3);
+	ai.set_active(true);
+	ai.state = ai_passenger_t::NR_FIND_HUB;
+	ai.start_city = w.west;
+	ai.end_city = w.east;
+	ai.end_hub_pos = koord::invalid;
+	ASSERT_TRUE(w.welt()->rem_stadt(w.east));
+	ai.next_work_step = w.welt()->get_steps();
+	ai.step();
+	EXPECT_EQ(ai.end_city, nullptr);
+	EXPECT_EQ(ai.start_city, w.west);
+	EXPECT_EQ(ai.state, ai_passenger_t::NR_CHECK_LINES);
+	EXPECT_TRUE(w.set.log.contains("no suitable hub found"));
+}
