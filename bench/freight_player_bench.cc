@@ -68,8 +68,12 @@ karte_t* world_with(int players)
 	dr_select_backend(dr_backend_kind::headless);
 	settings_t s;
 	s.set_groesse(side, side);
+	s.set_grundwasser(-2);
 	welt = new karte_t(s);
 	welt->init_felder();
+	// Temperate land above the water: on land of the water climate the stops
+	// serve no factory and the players built the same supply again and again.
+	std::fill(welt->get_climate_table(), welt->get_climate_table() + 32, 4);
 	for (sint16 y = 0; y < side; y++) {
 		for (sint16 x = 0; x < side; x++) {
 			welt->access(x, y)->kartenboden_setzen(new boden_t(welt, koord3d(x, y, 0), 0));

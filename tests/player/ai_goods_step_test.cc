@@ -826,6 +826,32 @@ TEST(ai_goods_water, an_oil_rig_is_served_by_tankers_to_a_dock_and_trucks_to_the
 	EXPECT_GT(freight_world_t::received(w.refinery), 0) << "crude oil reaches the refinery within " << months << " months";
 }
 
+// The last truck of a land leg from a dock takes the ship lines of that
+// dock with it; ships themselves never retire.
+TEST(ai_goods_water, the_last_truck_from_a_dock_takes_its_ship_lines)
+{
+	oil_world_t w;
+	ai_goods_test_t ai(w.freight_player(3));
+	w.run_until([&] { return ai.state == ai_goods_t::NR_CHECK_CONVOYS; }, 800);
+	ASSERT_EQ(ai->get_line_management().get_line_count(), 2u);
+	ai->set_active(false);
+	ai->book_at(-ai->get_konto() - 1, koord(1, 1), spieler_t::COST_CONSTRUCTION);
+	ai->neuer_monat();  // in overdraft: a convoy that lost more than it is worth goes
+	for (convoihandle_t const& c : w.welt()->convoys()) {
+		c->book(-c->calc_current_value() - 1, convoi_t::CONVOI_PROFIT);
+	}
+	uint32 const trucks = w.convoys_of(&ai.ai, road_wt);
+	ASSERT_GE(trucks, 2u);
+	for (uint32 i = 1; i < trucks; i++) {
+		ai.retire_one_convoy();
+		EXPECT_EQ(w.convoys_of(&ai.ai, road_wt), trucks - i);
+		EXPECT_GT(w.convoys_of(&ai.ai, water_wt), 0u) << "a ship never retires";
+	}
+	ai.retire_one_convoy();
+	EXPECT_EQ(w.convoys_of(&ai.ai), 0u) << "the last truck takes the tankers";
+	EXPECT_EQ(ai->get_line_management().get_line_count(), 0u);
+}
+
 // A land supplier here: the ship schedule then keeps only the dock's entry.
 TEST(ai_goods_water, a_water_leg_builds_dock_line_and_ships_and_giving_up_takes_them_back)
 {
