@@ -222,7 +222,7 @@ struct oil_world_t : freight_world_t
 	fabrik_t* rig = nullptr;
 	ware_besch_t const* crude = warenbauer_t::get_info_by_name("Crude Oil");
 
-	oil_world_t() : freight_world_t(48, 32)
+	explicit oil_world_t(koord refinery_at = koord(28, 4)) : freight_world_t(48, 32)
 	{
 		sint8 const water = welt()->get_grundwasser();
 		for (sint16 y = 14; y < 31; y++) {
@@ -236,7 +236,7 @@ struct oil_world_t : freight_world_t
 				world->ground(x, y)->calc_bild();
 			}
 		}
-		refinery = place("Oil Refinery", koord(28, 4));
+		refinery = place("Oil Refinery", refinery_at);
 		oil_plant = place("Oil Power Plant", koord(40, 4));
 		refinery->add_lieferziel(oil_plant->get_pos().get_2d());
 		oil_plant->add_supplier(refinery->get_pos().get_2d());
@@ -824,6 +824,24 @@ TEST(ai_goods_water, an_oil_rig_is_served_by_tankers_to_a_dock_and_trucks_to_the
 		months++;
 	}
 	EXPECT_GT(freight_world_t::received(w.refinery), 0) << "crude oil reaches the refinery within " << months << " months";
+}
+
+TEST(ai_goods_water, a_dock_that_serves_the_refinery_needs_no_land_leg)
+{
+	oil_world_t w(koord(19, 10));  // within the reach of a dock at (21, 13)
+	ai_goods_test_t ai(w.freight_player(3));
+	w.run_until([&] { return ai.state == ai_goods_t::NR_CHECK_CONVOYS && ai.harbour_pos == koord::invalid; }, 800);
+	ASSERT_TRUE(ai->halt_at(koord(21, 13)).is_bound());
+	EXPECT_EQ(ai->get_line_management().get_line_count(), 1u) << "the ship line alone";
+	EXPECT_EQ(w.convoys_of(&ai.ai, road_wt), 0u);
+	EXPECT_GT(w.convoys_of(&ai.ai, water_wt), 0u);
+	EXPECT_FALSE(w.marked(ai.platz2)) << "the unused land stop site is cleared";
+	int months = 0;
+	while (months < 8 && freight_world_t::received(w.refinery) == 0) {
+		w.step_months(1);
+		months++;
+	}
+	EXPECT_GT(freight_world_t::received(w.refinery), 0) << "the tankers unload at the refinery's dock";
 }
 
 // The last truck of a land leg from a dock takes the ship lines of that
