@@ -26,13 +26,13 @@ struct factory_world_t
 	loaded_set_t set;
 	std::unique_ptr<tiny_world_t> world;
 
-	explicit factory_world_t(sint16 w = 32, sint16 h = 24)
+	explicit factory_world_t(sint16 w = 32, sint16 h = 24, sint8 ground_height = 0)
 	{
 		halthandle_t::init(256);
 		std::string const demo_folder = KOL_TEST_DATA_DIR "/pak.demo/";
 		EXPECT_TRUE(obj_reader_t::load(demo_folder.c_str(), "Loading paks ..."));
 		EXPECT_TRUE(obj_reader_t::laden_abschliessen());
-		world = std::make_unique<tiny_world_t>(w, h);
+		world = std::make_unique<tiny_world_t>(w, h, ground_height);
 		world->add_players();
 	}
 	~factory_world_t()

@@ -113,14 +113,54 @@ protected:
 	bool fit_fleet_to_load(linehandle_t line);
 
 	// ---- airports and ferries (ai_passenger_sites.cc, _air.cc, _ferry.cc) ----
+	friend struct ai_passenger_water_air_test_t;  // the tests' view of air and ferry building
 	// The north-west square of a free 3 x 3 site near the city, nearest its
 	// centre; a site off the city's rectangle counts 5 farther. (-1,-1) for none.
 	static koord search_airport_site(karte_t const* welt, stadt_t const* c);
 	// A natural coast slope at the water level near the city with open water
 	// in front and land above; (-1,-1) for none.
 	static koord search_dock_site(karte_t const* welt, stadt_t const* c);
+	// An air line between the two cities' airports, each found or laid out,
+	// and feeder buses from the cities' hubs.
+	bool connect_cities_by_air(stadt_t* a, stadt_t* b);
+	// A 3 x 3 airport at the site with taxiways, runway, terminals and a
+	// bus stop joined to the city's hub by road; its stop, unbound on failure.
+	halthandle_t lay_out_airport(stadt_t* c, koord site);
+	// A ship line from a dock of the start city to one of the target city or
+	// the target's water stop, docks and roads built where missing.
+	bool connect_by_ferry(stadt_t* s, koord target);
+
+	// One end of an air or ferry service: the airport or dock, the city's
+	// bus hub when that is another stop, and the square to build on or use.
+	struct service_end_t
+	{
+		halthandle_t stop;
+		halthandle_t hub;
+		koord site = koord::invalid;
+	};
 	// The window around the city searched for airport and dock sites.
 	static koord search_near_city(karte_t const* welt, stadt_t const* c, bool (*site_ok)(karte_t const*, koord));
+	// The hub itself when it has the station bit, else its first passenger
+	// connection that has it, with the square of that stop.
+	service_end_t find_service_end(halthandle_t hub, uint32 station_bit) const;
+	// The coast slope square of a dock: ships sail from the water below it.
+	koord dock_square(halthandle_t dock) const;
+	// The city's bus hub, a bus stop built at its hub square when it has none.
+	halthandle_t city_bus_hub(stadt_t* c);
+	// A bus from the hub to the far stop and back unless the hub is the stop.
+	void start_feeder(service_end_t const& end, koord far_stop);
+	// The builder set for the road from an airport or dock to the city's hub.
+	void setup_feeder_road(wegbauer_t& bauer, bool bridges) const;
+	// An airport laid out here that serves nobody: its bus stop and air ways go.
+	void take_down_airport(halthandle_t airport);
+	// The road from the land square q above a new dock to the city's hub square.
+	bool road_from_dock(stadt_t* city, koord q);
+	// Bus stop and dock at end.site facing the water against step; end
+	// takes the dock and the city's bus hub.
+	bool build_dock_for(stadt_t* city, service_end_t& end, koord step);
+	// A town bus line of at most 6 stops from the town's hub, when it has one.
+	void create_town_line_at_hub(stadt_t const* c);
+
 
 	zustand state = NR_CHOOSE_TARGET;
 	vehikel_besch_t const* bus_besch = nullptr;

@@ -324,16 +324,52 @@ void ai_passenger_t::try_road()
 
 void ai_passenger_t::try_ship()
 {
-	// The ferry connection is not built yet: the attempt fails as a ferry
-	// that found no site would.
-	state = (!ship_transport || end_city) ? NR_TRY_AIR : NR_GIVE_UP;
+	if (!ship_transport) {
+		state = NR_TRY_AIR;
+		return;
+	}
+	// An attraction is never served by ferry, a factory only at a water stop of its own.
+	bool const built = !target_attraction && (end_city || target_factory) &&
+	                   connect_by_ferry(start_city, end_city ? end_city->get_pos() : target_factory->get_pos().get_2d());
+	if (!built) {
+		state = end_city ? NR_TRY_AIR : NR_GIVE_UP;
+		return;
+	}
+	create_town_line_at_hub(start_city);
+	if (end_city) {
+		create_town_line_at_hub(end_city);
+	}
+	else {
+		end_city = start_city;
+	}
+	announce(end_city->get_pos(), "Ferry service by\n%s\nnow between\n%s \nand %s.\n", get_name(), name_of(start_city),
+	         name_of(end_city));
+	state = NR_BUILT;
 }
 
 
 void ai_passenger_t::try_air()
 {
-	// The air connection is not built yet: the attempt fails.
-	state = NR_GIVE_UP;
+	if (!air_transport || get_finance_history_month(1, COST_CASH) < get_starting_money() || !end_city ||
+	    !connect_cities_by_air(start_city, end_city)) {
+		state = NR_GIVE_UP;
+		return;
+	}
+	create_town_line_at_hub(start_city);
+	create_town_line_at_hub(end_city);
+	announce(end_city->get_pos(), "Airline service by\n%s\nnow between\n%s \nand %s.\n", get_name(), name_of(start_city),
+	         name_of(end_city));
+	state = NR_BUILT;
+}
+
+
+void ai_passenger_t::create_town_line_at_hub(stadt_t const* c)
+{
+	// A ferry or air connection leaves each town it serves with a hub.
+	halthandle_t const hub = find_city_hub(c);
+	if (hub.is_bound()) {
+		create_city_bus_line(hub->get_first_tile_pos(), 6);
+	}
 }
 
 

@@ -81,6 +81,9 @@ struct two_towns_t : ai_passenger_tables_t
 		ai_passenger_t* const ai = static_cast<ai_passenger_t*>(welt()->get_spieler(nr));
 		ai->set_active(true);
 		ai->set_construction_speed(64);
+		// Bus lines only: a failed road attempt would otherwise fly between the towns.
+		ai->set_air_transport(false);
+		ai->set_ship_transport(false);
 		return ai;
 	}
 

@@ -1,0 +1,248 @@
+// The passenger computer player's ferries and air connections between towns.
+#include <gtest/gtest.h>
+
+#include "bauer/vehikelbauer.h"
+#include "besch/vehikel_besch.h"
+#include "besch/weg_besch.h"
+#include "boden/grund.h"
+#include "boden/wege/weg.h"
+#include "dataobj/schedule.h"
+#include "kolcity.h"
+#include "kolconvoi.h"
+#include "kolhalt.h"
+#include "kolline.h"
+#include "kolmesg.h"
+#include "kollinemgmt.h"
+#include "kolmenu.h"
+#include "player/ai_passenger.h"
+#include "vehicle/kolvehikel.h"
+#include "../factory_world_fixture.h"
+#include "../tiny_world.h"
+
+// The tests' view of a passenger player that the world made.
+struct ai_passenger_water_air_test_t
+{
+	ai_passenger_t* ai;
+	ai_passenger_t* operator->() const { return ai; }
+	bool connect_by_ferry(stadt_t* s, koord target) const { return ai->connect_by_ferry(s, target); }
+	bool connect_cities_by_air(stadt_t* a, stadt_t* b) const { return ai->connect_cities_by_air(a, b); }
+	halthandle_t find_city_hub(stadt_t const* c) const { return ai->find_city_hub(c); }
+	// The plan at the state with these towns, due now.
+	void plan(ai_passenger_t::zustand state, stadt_t* start, stadt_t* end) const
+	{
+		ai->state = state;
+		ai->start_city = start;
+		ai->end_city = end;
+		ai->next_work_step = 0;
+	}
+	ai_passenger_t::zustand state() const { return ai->state; }
+};
+
+namespace {
+
+// The tool tables as the program makes them, before the object data
+// (whose builder tools follow the general tools), and room for convoys and lines.
+struct tool_tables_t
+{
+	tool_tables_t()
+	{
+		create_tool_tables();
+		convoihandle_t::init(64);
+		linehandle_t::init(64);
+	}
+	~tool_tables_t() { free_tool_tables(); }
+};
+
+// The demo data on land one step above the water, with towns of no
+// citizens (a town hall and the road in front) and the passenger player.
+struct towns_t : tool_tables_t, factory_world_t
+{
+	ai_passenger_water_air_test_t ai;
+	towns_t(sint16 w, sint16 h) : factory_world_t(w, h, -1)
+	{
+		EXPECT_EQ(welt()->create_player(3, 3), nullptr);
+		ai.ai = dynamic_cast<ai_passenger_t*>(welt()->get_spieler(3));
+		ai->set_active(true);
+	}
+	~towns_t()
+	{
+		while (!welt()->convoys().empty()) {
+			welt()->convoys().back()->destroy();
+		}
+	}
+	stadt_t* found(koord at)
+	{
+		stadt_t* const s = new stadt_t(welt()->get_spieler(1), at, 0);
+		welt()->insert_city(s);
+		return s;
+	}
+	vector_tpl<linehandle_t> lines(kolline_t::linetype type) const
+	{
+		vector_tpl<linehandle_t> out;
+		for (linehandle_t const& l : ai->get_line_management().get_line_list()) {
+			if (l->get_linetype() == type) {
+				out.append(l);
+			}
+		}
+		return out;
+	}
+	// The own stops with this station bit.
+	uint32 stops_with(uint32 bit) const
+	{
+		uint32 n = 0;
+		for (halthandle_t const& h : haltestelle_t::get_alle_haltestellen()) {
+			n += h->get_besitzer() == ai.ai && (h->get_station_type() & bit) ? 1 : 0;
+		}
+		return n;
+	}
+	// The text of the first news message beginning so, empty for none.
+	std::string news_starting(std::string const& text) const
+	{
+		for (message_t::node const* n : welt()->get_message()->get_list()) {
+			if (std::string(n->msg).rfind(text, 0) == 0) {
+				return n->msg;
+			}
+		}
+		return "";
+	}
+	vehikel_besch_t const* vehicle_of(linehandle_t line) const
+	{
+		return line->count_convoys() ? line->get_convoy(0)->front()->get_besch() : nullptr;
+	}
+};
+
+// Two towns on each side of a sea from column 26 to 37.
+struct sea_t : towns_t
+{
+	stadt_t* west = found(koord(14, 20));
+	stadt_t* north_east = found(koord(50, 8));
+	stadt_t* south_east = found(koord(50, 30));
+	sea_t() : towns_t(64, 40) { world->flood(koord(26, 0), koord(37, 39)); }
+};
+
+void expect_line_between(linehandle_t line, karte_t const* welt, bool water)
+{
+	schedule_t const* const fpl = line->get_schedule();
+	ASSERT_EQ(fpl->get_count(), 2u);
+	EXPECT_EQ((*fpl)[0].minimum_load, 0);
+	EXPECT_EQ((*fpl)[1].minimum_load, 90) << "it waits at the far end";
+	EXPECT_EQ(fpl->get_aktuell(), 1u) << "and heads there first";
+	for (uint8 i = 0; i < 2; i++) {
+		EXPECT_EQ(welt->lookup((*fpl)[i].pos)->ist_wasser(), water);
+	}
+	EXPECT_EQ(line->count_convoys(), 1u);
+}
+
+} // namespace
+
+TEST(ai_passenger_ferry, towns_across_water_get_docks_a_ship_line_and_feeder_buses)
+{
+	sea_t w;
+	ASSERT_TRUE(w.ai.connect_by_ferry(w.west, w.north_east->get_pos()));
+	vector_tpl<linehandle_t> const ships = w.lines(kolline_t::shipline);
+	ASSERT_EQ(ships.get_count(), 1u);
+	expect_line_between(ships[0], w.welt(), true);
+	EXPECT_STREQ(w.vehicle_of(ships[0])->get_name(), "Ferry");
+	EXPECT_EQ(w.stops_with(haltestelle_t::dock), 2u);
+	// Each dock's bus stop lies outside its town: a bus links it to the town's hub.
+	EXPECT_EQ(w.lines(kolline_t::truckline).get_count(), 2u);
+	for (stadt_t const* town : { w.west, w.north_east }) {
+		halthandle_t const hub = w.ai.find_city_hub(town);
+		ASSERT_TRUE(hub.is_bound());
+		EXPECT_FALSE(hub->get_station_type() & haltestelle_t::dock);
+	}
+}
+
+// The west town's hub reaches its dock by the feeder bus: a second ferry
+// from there sails from that dock rather than giving up or building another.
+TEST(ai_passenger_ferry, a_hub_connected_to_a_dock_sails_from_that_dock)
+{
+	sea_t w;
+	ASSERT_TRUE(w.ai.connect_by_ferry(w.west, w.north_east->get_pos()));
+	halthandle_t const hub = w.ai.find_city_hub(w.west);
+	ASSERT_TRUE(hub.is_bound());
+	hub->collect_connections();
+	ASSERT_TRUE(w.ai.connect_by_ferry(w.west, w.south_east->get_pos()));
+	EXPECT_EQ(w.stops_with(haltestelle_t::dock), 3u) << "only the new town's dock";
+	vector_tpl<linehandle_t> const ships = w.lines(kolline_t::shipline);
+	ASSERT_EQ(ships.get_count(), 2u);
+	expect_line_between(ships[1], w.welt(), true);
+	koord3d const a = (*ships[0]->get_schedule())[0].pos;
+	koord3d const b = (*ships[1]->get_schedule())[0].pos;
+	EXPECT_LE(koord_distance(a.get_2d(), b.get_2d()), 2u * w.welt()->get_settings().get_station_coverage())
+		<< "both lines call at the west dock's water";
+}
+
+TEST(ai_passenger_ferry, no_ferry_without_a_sea_route_or_a_town_hall_or_water_stop)
+{
+	sea_t w;
+	// A dam across the sea: no ship can pass; nothing is built.
+	for (sint16 x = 26; x <= 37; x++) {
+		w.welt()->level_square(w.ai.ai, koord(x, 14), -1, false, false);
+	}
+	EXPECT_FALSE(w.ai.connect_by_ferry(w.west, w.north_east->get_pos()));
+	EXPECT_EQ(w.ai->get_line_management().get_line_count(), 0u);
+	EXPECT_EQ(w.stops_with(haltestelle_t::dock), 0u);
+	// Open land is no target.
+	EXPECT_FALSE(w.ai.connect_by_ferry(w.west, koord(45, 20)));
+}
+
+TEST(ai_passenger_air, distant_towns_get_airports_and_an_air_line)
+{
+	towns_t w(96, 40);
+	stadt_t* const a = w.found(koord(16, 20));
+	stadt_t* const b = w.found(koord(76, 20));
+	ASSERT_TRUE(w.ai.connect_cities_by_air(a, b));
+	vector_tpl<linehandle_t> const air = w.lines(kolline_t::airline);
+	ASSERT_EQ(air.get_count(), 1u);
+	expect_line_between(air[0], w.welt(), false);
+	EXPECT_STREQ(w.vehicle_of(air[0])->get_name(), "Airliner");
+	EXPECT_EQ(w.stops_with(haltestelle_t::airstop | haltestelle_t::busstop), 2u);
+	for (uint8 i = 0; i < 2; i++) {
+		grund_t const* const gr = w.welt()->lookup((*air[0]->get_schedule())[i].pos);
+		EXPECT_TRUE(gr->get_weg(air_wt)) << "the aircraft calls at a terminal";
+	}
+	uint32 runways = 0;
+	for (sint16 y = 0; y < 40; y++) {
+		for (sint16 x = 0; x < 96; x++) {
+			weg_t const* const way = w.world->ground(x, y)->get_weg(air_wt);
+			runways += way && way->get_besch()->get_styp() == 1 ? 1 : 0;
+		}
+	}
+	EXPECT_EQ(runways, 6u) << "a runway of three squares at each airport";
+
+	// A second air line between the same towns uses the airports there.
+	ASSERT_TRUE(w.ai.connect_cities_by_air(a, b));
+	EXPECT_EQ(w.stops_with(haltestelle_t::airstop), 2u);
+	EXPECT_EQ(w.lines(kolline_t::airline).get_count(), 2u);
+}
+// The plan's ferry and air attempts, one state per step.
+TEST(ai_passenger_plan, a_ferry_across_the_water_and_an_air_line_only_with_last_month_s_cash)
+{
+	{
+		sea_t w;
+		w.ai.plan(ai_passenger_t::NR_TRY_SHIP, w.west, w.north_east);
+		w.ai->step();
+		EXPECT_EQ(w.ai.state(), ai_passenger_t::NR_BUILT);
+		EXPECT_EQ(w.lines(kolline_t::shipline).get_count(), 1u);
+		std::string const news = w.news_starting("Ferry service by\n");
+		EXPECT_NE(news.find(w.ai->get_name()), std::string::npos) << news;
+		EXPECT_NE(news.find(w.north_east->get_name()), std::string::npos) << news;
+	}
+	towns_t w(96, 40);
+	stadt_t* const a = w.found(koord(16, 20));
+	stadt_t* const b = w.found(koord(76, 20));
+	sint64* const last_month = w.ai->get_finance_history_month()[1];
+	last_month[spieler_t::COST_CASH] = w.ai->get_starting_money() - 1;
+	w.ai.plan(ai_passenger_t::NR_TRY_AIR, a, b);
+	w.ai->step();
+	EXPECT_EQ(w.ai.state(), ai_passenger_t::NR_GIVE_UP) << "last month's cash was below the starting money";
+	EXPECT_EQ(w.ai->get_line_management().get_line_count(), 0u);
+
+	last_month[spieler_t::COST_CASH] = w.ai->get_starting_money();
+	w.ai.plan(ai_passenger_t::NR_TRY_AIR, a, b);
+	w.ai->step();
+	EXPECT_EQ(w.ai.state(), ai_passenger_t::NR_BUILT);
+	EXPECT_EQ(w.lines(kolline_t::airline).get_count(), 1u);
+	EXPECT_NE(w.news_starting("Airline service by\n"), "");
+}
