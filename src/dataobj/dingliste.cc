@@ -417,6 +417,11 @@ bool dingliste_t::remove(ding_t const* d)
 		trees = 0;
 		return true;
 	}
+	// Most often the last: a list emptied from the top.
+	if (top > 0 && obj.some[top - 1] == d) {
+		remove_top();
+		return true;
+	}
 	for (uint8 i = 0; i < top; i++) {
 		if (obj.some[i] == d) {
 			for (uint8 j = i; j + 1 < top; j++) {

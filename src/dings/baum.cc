@@ -273,7 +273,9 @@ bool baum_t::check_season(long month)
 void baum_t::entferne(spieler_t*)
 {
 	// The removal cost (cost_remove_tree) is booked here once players keep accounts.
-	mark_image_dirty(get_bild(), 0);
+	if (!welt->is_tearing_down()) {
+		mark_image_dirty(get_bild(), 0);
+	}
 }
 
 
