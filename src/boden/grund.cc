@@ -528,9 +528,9 @@ void grund_t::rdwr_ways(loadsave_t* file, sint8 way_owner)
 		}
 		count++;
 		if (id == water_wt && file->get_version() < 87000) {
-			uint8 b;
-			sint16 s;
-			sint32 l;
+			uint8 b = 0;
+			sint16 s = 0;
+			sint32 l = 0;
 			file->rdwr_i8(b);
 			file->rdwr_i16(s);
 			for (int i = 0; i < 4; i++) {

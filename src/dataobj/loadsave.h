@@ -91,12 +91,55 @@ public:
 	void set_error(char const* who, char const* format, ...) KOL_PRINTF(3, 4);
 
 	// Values; each writes when saving and replaces the value when loading.
-	void rdwr_i8(sint8& value);
-	void rdwr_i8(uint8& value);
-	void rdwr_i16(sint16& value);
-	void rdwr_i16(uint16& value);
-	void rdwr_i32(sint32& value);
-	void rdwr_i32(uint32& value);
+	// A binary read of a value lying whole in the buffer is taken from it here.
+	void rdwr_i8(sint8& value)
+	{
+		if (takes(1)) {
+			value = (sint8)buffer[buffer_pos++];
+			return;
+		}
+		rdwr_i8_stream(value);
+	}
+	void rdwr_i8(uint8& value)
+	{
+		if (takes(1)) {
+			value = buffer[buffer_pos++];
+			return;
+		}
+		rdwr_u8_stream(value);
+	}
+	void rdwr_i16(sint16& value)
+	{
+		if (takes(2)) {
+			value = (sint16)take_big_endian(2);
+			return;
+		}
+		rdwr_signed(value, "i16");
+	}
+	void rdwr_i16(uint16& value)
+	{
+		if (takes(2)) {
+			value = (uint16)take_big_endian(2);
+			return;
+		}
+		rdwr_unsigned(value, "i16");
+	}
+	void rdwr_i32(sint32& value)
+	{
+		if (takes(4)) {
+			value = (sint32)take_big_endian(4);
+			return;
+		}
+		rdwr_signed(value, "i32");
+	}
+	void rdwr_i32(uint32& value)
+	{
+		if (takes(4)) {
+			value = take_big_endian(4);
+			return;
+		}
+		rdwr_unsigned(value, "i32");
+	}
 	void rdwr_i64(sint64& value);
 	void rdwr_i64(uint64& value);
 	void rdwr_double(double& value);  // XML: fixed point with 3 decimals
@@ -116,7 +159,13 @@ public:
 
 	// Object ids: one byte in binary form, the number "id" in XML.
 	void wr_obj_id(sint16 id);
-	sint16 rd_obj_id();
+	sint16 rd_obj_id()
+	{
+		if (takes(1)) {
+			return (sint8)buffer[buffer_pos++];
+		}
+		return rd_obj_id_stream();
+	}
 	// Named ids (markers of old savegames): a line of text in binary form.
 	void wr_obj_id(char const* name);
 	void rd_obj_id(char* buffer, size_t size);
@@ -132,6 +181,21 @@ public:
 	template<class U> void rdwr_unsigned(U& value, char const* type_name);
 
 private:
+	bool takes(uint32 bytes) const
+	{
+		return !saving && !error && buffer && (mode & xml) == 0 && buffer_len - buffer_pos >= bytes;
+	}
+	uint32 take_big_endian(int bytes)
+	{
+		uint32 value = 0;
+		for (int i = 0; i < bytes; i++) {
+			value = (value << 8) | buffer[buffer_pos++];
+		}
+		return value;
+	}
+	void rdwr_i8_stream(sint8& value);
+	void rdwr_u8_stream(uint8& value);
+	sint16 rd_obj_id_stream();
 	bool open_for_writing(char const* filename);
 	bool read_header_line(char* line, size_t size);
 	bool read_xml_header();

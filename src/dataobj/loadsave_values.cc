@@ -245,7 +245,7 @@ void loadsave_t::rdwr_xml_number(sint64& value, char const* type_name)
 	skip_past('>');
 }
 
-void loadsave_t::rdwr_i8(sint8& value)
+void loadsave_t::rdwr_i8_stream(sint8& value)
 {
 	if (is_xml()) {
 		sint64 v = value;
@@ -270,10 +270,10 @@ void loadsave_t::rdwr_i8(sint8& value)
 	value = (sint8)(uint8)c;
 }
 
-void loadsave_t::rdwr_i8(uint8& value)
+void loadsave_t::rdwr_u8_stream(uint8& value)
 {
 	sint8 v = (sint8)value;
-	rdwr_i8(v);
+	rdwr_i8_stream(v);
 	value = (uint8)v;
 }
 
@@ -303,25 +303,11 @@ template<class U> void loadsave_t::rdwr_unsigned(U& value, char const* type_name
 	value = (U)v;
 }
 
-void loadsave_t::rdwr_i16(sint16& value)
-{
-	rdwr_signed(value, "i16");
-}
-
-void loadsave_t::rdwr_i16(uint16& value)
-{
-	rdwr_unsigned(value, "i16");
-}
-
-void loadsave_t::rdwr_i32(sint32& value)
-{
-	rdwr_signed(value, "i32");
-}
-
-void loadsave_t::rdwr_i32(uint32& value)
-{
-	rdwr_unsigned(value, "i32");
-}
+// The inline reads of the header fall back on these.
+template void loadsave_t::rdwr_signed<sint16>(sint16& value, char const* type_name);
+template void loadsave_t::rdwr_signed<sint32>(sint32& value, char const* type_name);
+template void loadsave_t::rdwr_unsigned<uint16>(uint16& value, char const* type_name);
+template void loadsave_t::rdwr_unsigned<uint32>(uint32& value, char const* type_name);
 
 void loadsave_t::rdwr_i64(sint64& value)
 {
@@ -625,7 +611,7 @@ void loadsave_t::wr_obj_id(sint16 id)
 	lsputc(id & 0xFF);
 }
 
-sint16 loadsave_t::rd_obj_id()
+sint16 loadsave_t::rd_obj_id_stream()
 {
 	if (saving) {
 		program_log->fatal("loadsave_t::rd_obj_id()", "must be only called during reading!");
