@@ -14,9 +14,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -213,6 +215,7 @@ protected:
 		if (access("/usr/bin/Xvfb", X_OK) != 0) {
 			GTEST_SKIP() << "Xvfb is not installed";
 		}
+		remove_folders_of_ended_runs();
 		dir = std::string(testing::TempDir()) + "kol_first_bus_" + std::to_string(getpid());
 		ASSERT_EQ(system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "/config'").c_str()), 0);
 		for (char const* name : { "font", "text", "pak.demo" }) {
@@ -249,11 +252,32 @@ protected:
 		EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
 	}
 
+	// A run that was killed (a test time limit) took its game and X server
+	// with it but left its folder; the next run takes it away.
+	static void remove_folders_of_ended_runs()
+	{
+		std::string const stem = "kol_first_bus_";
+		std::error_code ignored;
+		for (auto const& entry : std::filesystem::directory_iterator(testing::TempDir(), ignored)) {
+			std::string const name = entry.path().filename().string();
+			if (name.rfind(stem, 0) != 0) {
+				continue;
+			}
+			pid_t const pid = (pid_t)atoi(name.c_str() + stem.size());
+			if (pid > 0 && kill(pid, 0) != 0 && errno == ESRCH) {
+				std::filesystem::remove_all(entry.path(), ignored);
+			}
+		}
+	}
+
 	// Failures name the step of the walk-through they happened in.
+	// The time each step begins at is printed, to see which step takes long.
 	void step(std::string const& name)
 	{
 		trace.reset();
 		trace = std::make_unique<testing::ScopedTrace>(__FILE__, __LINE__, "step: " + name);
+		auto const since = std::chrono::steady_clock::now() - started;
+		std::cout << std::chrono::duration_cast<std::chrono::seconds>(since).count() << " s: " << name << std::endl;
 	}
 
 	static int ignore_x_error(Display*, XErrorEvent*) { return 0; }
@@ -708,6 +732,7 @@ protected:
 	pid_t server = -1, game = -1;
 	std::string dir, shots, number;
 	std::unique_ptr<testing::ScopedTrace> trace;
+	std::chrono::steady_clock::time_point const started = std::chrono::steady_clock::now();
 	Display* display = nullptr;
 	Window top = 0, window = 0;
 };
