@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "bauer/hausbauer.h"
+#include "bauer/vehikelbauer.h"
+#include "../besch/pak_descriptor_fixture.h"
 #include "besch/vehikel_besch.h"
 #include "boden/grund.h"
 #include "dataobj/schedule.h"
@@ -13,6 +15,7 @@
 #include "kolconvoi.h"
 #include "kolline.h"
 #include "kolmenu.h"
+#include "pakwriter/pak_vehicles.h"
 #include "vehicle/kolvehikel.h"
 #include "ai_passenger_probe.h"
 #include "../factory_world_fixture.h"
@@ -242,4 +245,63 @@ TEST(ai_passenger_lines, an_empty_road_line_goes_and_a_ship_line_stays)
 	w.probe.check_lines();
 	ASSERT_EQ(lines.get_line_count(), 1u);
 	EXPECT_EQ(lines.get_line_list()[0], ships);
+}
+
+// A losing line with two or more buses replaces its obsolete ones under the
+// timeline: the new buses first, as many as carry as much, then the old go.
+TEST(ai_passenger_lines, a_losing_line_renews_its_obsolete_buses)
+{
+	struct row {
+		bool timeline;
+		sint64 profit;
+		int buses;
+		bool renewed;
+	};
+	row const rows[] = {
+		{ true, -1, 2, true }, { false, -1, 2, false }, { true, 0, 2, false }, { true, -1, 1, false },
+	};
+	for (row const& r : rows) {
+		SCOPED_TRACE(testing::Message() << "timeline " << r.timeline << ", profit " << r.profit << ", " << r.buses << " buses");
+		tiny_world_t world(16, 4);
+		descriptor_fixture_t data;
+		convoihandle_t::init(64);
+		linehandle_t::init(64);
+		world.add_players();
+		pak_vehicle_t old_bus;
+		old_bus.freight = "Passagiere";
+		old_bus.zuladung = 20;
+		old_bus.leistung = 50;
+		old_bus.geschw = 80;
+		old_bus.intro_date = 1;
+		old_bus.retire_date = (uint16)world->get_current_month();
+		pak_vehicle_t new_bus = old_bus;
+		new_bus.zuladung = 30;
+		new_bus.retire_date = 65000;
+		data.load({ vehicle_node("Old", old_bus), vehicle_node("New", new_bus) });
+		data.finish();  // binds the buses to their goods
+		world->get_settings().set_use_timeline(r.timeline ? 1 : 0);
+		world.lay_road(row_of(2, 12, 1));
+		ASSERT_EQ(world->create_player(3, 3), nullptr);
+		ai_passenger_test_t probe(static_cast<ai_passenger_t*>(world->get_spieler(3)));
+		probe.bus_besch = vehikelbauer_t::get_info("Old");
+		ASSERT_NE(probe.bus_besch, nullptr);
+		koord const stops[2] = { koord(2, 1), koord(12, 1) };
+		probe.create_bus_transport_vehikel(koord(2, 1), r.buses, stops, 2, false);
+		linehandle_t const line = probe->get_line_management().get_line_list()[0];
+		line->book(r.profit - line->get_finance_history(0, kolline_t::LINE_PROFIT), kolline_t::LINE_PROFIT);
+		probe.check_lines();
+		uint32 old_running = 0, new_running = 0;
+		for (uint32 i = 0; i < line->count_convoys(); i++) {
+			convoihandle_t const cnv = line->get_convoy(i);
+			bool const running = cnv->get_state() != convoi_t::SELF_DESTRUCT;
+			bool const is_new = cnv->front()->get_besch() == vehikelbauer_t::get_info("New");
+			new_running += running && is_new;
+			old_running += running && !is_new;
+		}
+		EXPECT_EQ(new_running, r.renewed ? 2u : 0u) << "30 seats each for the old 2 x 20";
+		EXPECT_EQ(old_running, r.renewed ? 0u : (uint32)r.buses);
+		while (!world->convoys().empty()) {
+			world->convoys().back()->destroy();
+		}
+	}
 }
