@@ -18,6 +18,7 @@
 #include "../kolmenu.h"
 #include "../kolwerkz.h"
 #include "../kolworld.h"
+#include "../utils/cbuffer.h"
 #include "../utils/kolstring.h"
 #include "../utils/log.h"
 #include "help_frame.h"
@@ -312,11 +313,16 @@ bool fabrik_info_t::action_triggered(gui_action_creator_t* const sender, value_t
 	if (sender == &details_button) {
 		if (factory) {
 			if (char const* const text = details_text(factory)) {
-				help_frame_t* const help = new help_frame_t();
-				help->set_text(text, true);
-				if (win_open(help, WIN_PLAIN, win_magic_of(this)) < 0) {
-					delete help;
+				// A help window keeps the title it had when a text brings none:
+				// a details text without one is titled with the factory's name.
+				cbuffer_t titled;
+				if (!strstr(text, "<title>")) {
+					titled.printf("<title>%s</title>", factory->get_name());
 				}
+				titled.append(text);
+				help_frame_t* const help = new help_frame_t();
+				help->set_text(titled.get_str(), true);
+				win_open_new(help, WIN_PLAIN, win_magic_of(this));
 			}
 		}
 		return true;

@@ -325,7 +325,8 @@ TEST_F(factory_window, details_open_the_types_text)
 	win->action_triggered(&win->get_details_button(), value_t(0L));
 	help_frame_t* const help = dynamic_cast<help_frame_t*>(win_find_magic(win_magic_of(win)));
 	ASSERT_NE(help, nullptr);
-	EXPECT_STREQ(help->get_text(), "Coal comes from deep below.");
+	EXPECT_EQ(std::string(help->get_text()), std::string("<title>") + mine->get_name() + "</title>Coal comes from deep below.");
+	EXPECT_STREQ(help->get_name(), mine->get_name()) << "not the help window's default title";
 	EXPECT_FALSE(open(plant)->has_details_button()) << "its type has none";
 	win_close_all(true);
 }
