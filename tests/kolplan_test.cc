@@ -11,6 +11,7 @@
 #include "dataobj/umgebung.h"
 #include "display_recorder.h"
 #include "kolgraph16.h"
+#include "kolgraph16_draw.h"
 #include "kolgraph16_prims.h"
 #include "platform/kolsys.h"
 #include "pakwriter/pak_buildings.h"
@@ -388,6 +389,9 @@ TEST(planquadrat_display, overlay_shows_the_covering_stops_then_every_grounds_te
 
 	uint8 const c_near = (uint8)(world->get_spieler(2)->get_player_color1() + 4);
 	uint8 const c_far = (uint8)(world->get_spieler(0)->get_player_color1() + 4);
+	// The forms the main view installs before it draws: a window's world
+	// view drawn earlier leaves the unzoomed ones.
+	display_blend = display_img_blend;
 	sint16 const old_width = tile_raster_width;
 	uint8 const old_coverage = umgebung_t::show_station_coverage;
 	bool const old_transparent = umgebung_t::transparent_station_coverage;

@@ -67,6 +67,7 @@
 #include "gui/server_frame.h"
 #include "dataobj/gameinfo.h"
 #include "dataobj/loopback.h"
+#include "gui/minimap_fixture.h"
 
 // A real window on a virtual X server: the shipped font draws a line of text
 // and the screenshot of the window shows it. Runs where Xvfb is installed
@@ -661,6 +662,7 @@ TEST_F(xvfb_window, the_minimap_window_shows_a_256_world)
 	display_fillbox_wh(680, 500, 8, 8, water, true);
 	display_fillbox_wh(660, 520, 8, 8, land, true);
 
+	fresh_minimap(nullptr);
 	win_attach_world(w.get());
 	map_frame_t* const window = new map_frame_t(w.get());
 	int const wx = 40, wy = 30;

@@ -15,6 +15,9 @@
 struct network_mode_t
 {
 	vector_tpl<plainstring> kept_listen;
+	// A server names itself "Server#0" when it has no nickname; later tests
+	// find the nickname as it was.
+	plainstring const kept_nickname = umgebung_t::nickname;
 
 	explicit network_mode_t(uint16 port)
 	{
@@ -29,6 +32,7 @@ struct network_mode_t
 	~network_mode_t()
 	{
 		network_shutdown();
+		umgebung_t::nickname = kept_nickname;
 		if (!kept_listen.empty()) {
 			umgebung_t::listen.clear();
 			swap(kept_listen, umgebung_t::listen);

@@ -10,6 +10,7 @@
 #include "gui/map_frame.h"
 #include "gui/reliefkarte.h"
 #include "gui_test_kit.h"
+#include "minimap_fixture.h"
 #include "kolwerkz.h"
 #include "../loadsave_test_util.h"
 
@@ -23,17 +24,7 @@ protected:
 		gui_world_test_t::SetUp();
 		map_frame_t::reset_class_state();
 		umgebung_t::minimap_mode = reliefkarte_t::MODE_TOWNS;
-		reliefkarte_t* const m = reliefkarte_t::get_karte();
-		m->isometric = false;
-		while (m->change_zoom(false)) {
-		}
-		while (m->change_zoom(true)) {
-			sint16 d, f;
-			m->get_zoom_factors(d, f);
-			if (d == 1) {
-				break;
-			}
-		}
+		fresh_minimap(nullptr);
 	}
 	void TearDown() override
 	{

@@ -7,6 +7,7 @@
 
 #include "gui/reliefkarte.h"
 #include "gui_test_kit.h"
+#include "minimap_fixture.h"
 #include "kolcity.h"
 #include "kolfab.h"
 #include "kolgraph16_text.h"
@@ -21,19 +22,7 @@ class minimap_cities : public gui_test_t
 
 reliefkarte_t* minimap_at_one_to_one(karte_t* welt, uint32 mode)
 {
-	reliefkarte_t* const m = reliefkarte_t::get_karte();
-	m->isometric = false;
-	while (m->change_zoom(false)) {
-	}
-	while (m->change_zoom(true)) {
-		sint16 d, f;
-		m->get_zoom_factors(d, f);
-		if (d == 1) {
-			break;
-		}
-	}
-	m->set_mode(mode);
-	m->set_welt(welt);
+	reliefkarte_t* const m = fresh_minimap(welt, mode);
 	m->set_xy_offset_size(koord(0, 0), m->get_groesse());
 	return m;
 }

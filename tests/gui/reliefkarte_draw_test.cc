@@ -4,6 +4,7 @@
 
 #include "gui/reliefkarte.h"
 #include "gui_test_kit.h"
+#include "minimap_fixture.h"
 #include "kolhalt.h"
 #include "kolworld.h"
 #include "tpl/array2d_tpl.h"
@@ -18,19 +19,7 @@ protected:
 	{
 		gui_test_t::SetUp();
 		w = std::make_unique<line_world_t>();
-		m = reliefkarte_t::get_karte();
-		m->isometric = false;
-		while (m->change_zoom(false)) {
-		}
-		while (m->change_zoom(true)) {
-			sint16 d, f;
-			m->get_zoom_factors(d, f);
-			if (d == 1) {
-				break;
-			}
-		}
-		m->set_mode(reliefkarte_t::MODE_TOWNS);
-		m->set_welt(w->world.get());
+		m = fresh_minimap(w->world.get());
 		m->set_xy_offset_size(koord(0, 0), m->get_groesse());
 	}
 	void TearDown() override

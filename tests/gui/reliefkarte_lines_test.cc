@@ -11,21 +11,20 @@
 #include "tpl/array2d_tpl.h"
 #include "bauer/vehikelbauer.h"
 #include "../line_world_fixture.h"
+#include "minimap_fixture.h"
 
 namespace {
 
 struct overlay_world_t : line_world_t
 {
-	reliefkarte_t* m = reliefkarte_t::get_karte();
+	reliefkarte_t* m = nullptr;
 	spieler_t* other = nullptr;
 
 	overlay_world_t()
 	{
 		world->create_player(2, 1);
 		other = world->get_spieler(2);
-		m->isometric = false;
-		m->set_mode(reliefkarte_t::MODE_TOWNS);
-		m->set_welt(world.get());
+		m = fresh_minimap(world.get());
 	}
 	~overlay_world_t() { m->set_welt(nullptr); }
 

@@ -7,6 +7,7 @@
 #include "tpl/array2d_tpl.h"
 #include "../bauer/wegbauer_fixture.h"
 #include "../vehicle/convoy_vehicle_fixture.h"
+#include "minimap_fixture.h"
 
 // The first vehicle of a convoy marks the square it enters, the last one
 // clears the square it leaves; the vehicles between report nothing.
@@ -14,10 +15,7 @@ TEST(minimap_reports, convoys_entering_and_leaving_recolour_their_squares)
 {
 	convoy_vehicle_world_t w;
 	w.lay({ koord(2, 5), koord(3, 5) }, w.way("Road100"));
-	reliefkarte_t* const m = reliefkarte_t::get_karte();
-	m->isometric = false;
-	m->set_mode(reliefkarte_t::MODE_TOWNS);
-	m->set_welt(w.world.get());
+	reliefkarte_t* const m = fresh_minimap(w.world.get());
 	m->set_xy_offset_size(koord(0, 0), m->get_groesse());
 	m->recalc_relief();
 	auto shown = [&](sint16 x, sint16 y) {
@@ -51,10 +49,7 @@ TEST(minimap_reports, built_ways_and_bridges_show_at_once)
 	for (sint16 y = 0; y < 16; y++) {
 		w.build(8, y, w.rail, ribi_t::north | ribi_t::south, w.other());
 	}
-	reliefkarte_t* const m = reliefkarte_t::get_karte();
-	m->isometric = false;
-	m->set_mode(reliefkarte_t::MODE_TOWNS);
-	m->set_welt(w.world.get());
+	reliefkarte_t* const m = fresh_minimap(w.world.get());
 	m->set_xy_offset_size(koord(0, 0), m->get_groesse());
 	m->recalc_relief();
 	auto shown = [&](sint16 x, sint16 y) {

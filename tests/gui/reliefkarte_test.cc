@@ -18,27 +18,9 @@
 #include <utility>
 #include <vector>
 #include "../tiny_world.h"
+#include "minimap_fixture.h"
 
 namespace {
-
-// The one minimap, bound to the test's world, back at its defaults.
-reliefkarte_t* fresh_minimap(karte_t* welt)
-{
-	reliefkarte_t* const m = reliefkarte_t::get_karte();
-	m->isometric = false;
-	while (m->change_zoom(false)) {
-	}
-	while (m->change_zoom(true)) {
-		sint16 d, f;
-		m->get_zoom_factors(d, f);
-		if (d == 1 && f == 1) {
-			break;
-		}
-	}
-	m->set_mode(reliefkarte_t::MODE_TOWNS);
-	m->set_welt(welt);
-	return m;
-}
 
 // The whole map made visible and computed.
 void show_all(reliefkarte_t* m)
