@@ -27,6 +27,7 @@ struct ai_passenger_water_air_test_t
 	bool connect_by_ferry(stadt_t* s, koord target) const { return ai->connect_by_ferry(s, target); }
 	bool connect_cities_by_air(stadt_t* a, stadt_t* b) const { return ai->connect_cities_by_air(a, b); }
 	halthandle_t find_city_hub(stadt_t const* c) const { return ai->find_city_hub(c); }
+	koord hub_place_in_city(stadt_t const* c) const { return ai->hub_place_in_city(c); }
 	// The plan at the state with these towns, due now.
 	void plan(ai_passenger_t::zustand state, stadt_t* start, stadt_t* end) const
 	{
@@ -216,6 +217,32 @@ TEST(ai_passenger_air, distant_towns_get_airports_and_an_air_line)
 	EXPECT_EQ(w.stops_with(haltestelle_t::airstop), 2u);
 	EXPECT_EQ(w.lines(kolline_t::airline).get_count(), 2u);
 }
+TEST(ai_passenger_air, an_unserved_first_airport_goes_again_when_the_second_cannot_be_built)
+{
+	towns_t w(96, 40);
+	stadt_t* const a = w.found(koord(16, 20));
+	stadt_t* const b = w.found(koord(76, 20));
+	// Loose road pieces on every free square of the second town leave it no hub square.
+	for (sint16 y = b->get_linksoben().y; y <= b->get_rechtsunten().y; y++) {
+		for (sint16 x = b->get_linksoben().x; x <= b->get_rechtsunten().x; x++) {
+			if (w.world->ground(x, y)->ist_natur()) {
+				w.world->lay_road({ koord(x, y) });
+			}
+		}
+	}
+	ASSERT_EQ(w.ai.hub_place_in_city(b), koord::invalid);
+	EXPECT_FALSE(w.ai.connect_cities_by_air(a, b));
+	EXPECT_EQ(w.stops_with(haltestelle_t::airstop), 0u) << "the first airport is gone";
+	uint32 air_ways = 0;
+	for (sint16 y = 0; y < 40; y++) {
+		for (sint16 x = 0; x < 96; x++) {
+			air_ways += w.world->ground(x, y)->get_weg(air_wt) ? 1 : 0;
+		}
+	}
+	EXPECT_EQ(air_ways, 0u) << "and its taxiways and runway";
+	EXPECT_EQ(w.ai->get_line_management().get_line_count(), 0u);
+}
+
 // The plan's ferry and air attempts, one state per step.
 TEST(ai_passenger_plan, a_ferry_across_the_water_and_an_air_line_only_with_last_month_s_cash)
 {
