@@ -1,6 +1,7 @@
 // The passenger computer player's ferries and air connections between towns.
 #include <gtest/gtest.h>
 
+#include "bauer/fabrikbauer.h"
 #include "bauer/vehikelbauer.h"
 #include "besch/vehikel_besch.h"
 #include "besch/weg_besch.h"
@@ -9,6 +10,7 @@
 #include "dataobj/schedule.h"
 #include "kolcity.h"
 #include "kolconvoi.h"
+#include "kolfab.h"
 #include "kolhalt.h"
 #include "kolline.h"
 #include "kolmesg.h"
@@ -186,6 +188,23 @@ TEST(ai_passenger_ferry, no_ferry_without_a_sea_route_or_a_town_hall_or_water_st
 	EXPECT_EQ(w.stops_with(haltestelle_t::dock), 0u);
 	// Open land is no target.
 	EXPECT_FALSE(w.ai.connect_by_ferry(w.west, koord(45, 20)));
+}
+
+// A factory in the sea with a dock of its own: only the town's side is built.
+TEST(ai_passenger_ferry, a_factory_at_its_own_dock_gets_a_ship_from_the_town_and_nothing_more)
+{
+	sea_t w;
+	fabrik_t* const rig = fabrikbauer_t::build_factory(w.welt(), nullptr, fabrikbauer_t::get_fabesch("Oil Rig"), -1, 0,
+	                                                   koord3d(31, 20, w.welt()->get_grundwasser()), w.welt()->get_spieler(1));
+	ASSERT_NE(rig, nullptr);
+	ASSERT_TRUE(w.ai.connect_by_ferry(w.west, rig->get_pos().get_2d()));
+	EXPECT_EQ(w.stops_with(haltestelle_t::dock), 1u) << "the town's new dock";
+	vector_tpl<linehandle_t> const ships = w.lines(kolline_t::shipline);
+	ASSERT_EQ(ships.get_count(), 1u);
+	expect_line_between(ships[0], w.welt(), true);
+	EXPECT_LE(koord_distance((*ships[0]->get_schedule())[1].pos.get_2d(), rig->get_pos().get_2d()),
+	          (uint32)w.welt()->get_settings().get_station_coverage() + 2) << "the ship calls at the rig";
+	EXPECT_EQ(w.lines(kolline_t::truckline).get_count(), 1u) << "a feeder bus at the town only";
 }
 
 TEST(ai_passenger_air, distant_towns_get_airports_and_an_air_line)
