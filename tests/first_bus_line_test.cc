@@ -237,6 +237,9 @@ protected:
 		if (display) {
 			XCloseDisplay(display);
 		}
+		if (previous_x_errors) {
+			XSetErrorHandler(previous_x_errors);
+		}
 		if (server > 0) {
 			// Xvfb takes its lock and socket away on this signal.
 			kill(server, SIGTERM);
@@ -321,7 +324,7 @@ protected:
 		// The program's window goes away while the last key of the quit is
 		// still on its way to it: the client library would end the test for
 		// that error, and the test itself checks what the program did.
-		XSetErrorHandler(ignore_x_error);
+		previous_x_errors = XSetErrorHandler(ignore_x_error);
 		for (int attempt = 0; attempt < 100 && !display; attempt++) {
 			display = XOpenDisplay((":" + number).c_str());
 			if (!display) {
@@ -732,6 +735,7 @@ protected:
 	pid_t server = -1, game = -1;
 	std::string dir, shots, number;
 	std::unique_ptr<testing::ScopedTrace> trace;
+	XErrorHandler previous_x_errors = nullptr;
 	std::chrono::steady_clock::time_point const started = std::chrono::steady_clock::now();
 	Display* display = nullptr;
 	Window top = 0, window = 0;
