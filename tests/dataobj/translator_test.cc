@@ -333,6 +333,22 @@ TEST_F(translator_test, shipped_english_texts)
 	EXPECT_EQ(translator::get_city_name_list().get_count(), 100u);
 }
 
+// Keys a player meets on the first bus line (list sorting, finances, the
+// road depot's tabs) must not show as themselves.
+TEST_F(translator_test, shipped_english_texts_of_the_first_bus_line)
+{
+	umgebung_t::program_dir.clear();
+	umgebung_t::program_dir.append(KOL_TEST_DATA_DIR "/");
+	ASSERT_TRUE(translator::load("no-such-pak/"));
+	translator::set_language("en");
+	for (char const* key : { "hl_txt_sort", "hl_btn_sort_asc", "hl_btn_sort_desc", "Construction_Btn", "Bus_tab",
+	                         "TrolleyBus_tab", "LKW_tab", "Anhaenger_tab" }) {
+		char const* const text = translator::translate(key);
+		EXPECT_STRNE(text, key);
+		EXPECT_STRNE(text, "");
+	}
+}
+
 TEST_F(translator_test, damaged_files_load_without_harm)
 {
 	// Random bytes, long lines, lone backslashes and cut UTF-8 sequences.
