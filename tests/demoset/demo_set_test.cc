@@ -90,6 +90,8 @@ TEST(demo_set, loads_completely)
 	EXPECT_EQ(hausbauer_t::get_special_list(haus_besch_t::rathaus)->get_count(), 2u);
 	EXPECT_TRUE(hausbauer_t::find_headquarter(0, 0));
 	EXPECT_TRUE(hausbauer_t::monorail_foundation);
+	// The loading screen's logo, read on its own before the folder.
+	EXPECT_TRUE(skinverwaltung_t::optional_big_logo);
 	for (uint32 const waytype : { 1, 2, 3, 5, 6, 7, 8, 16 }) {
 		EXPECT_TRUE(hausbauer_t::pick_station_building(haus_besch_t::depot, waytype, 0, 0)) << waytype;
 	}

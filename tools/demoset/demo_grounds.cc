@@ -321,6 +321,11 @@ std::vector<pak_node_t> demo_grounds()
 	return nodes;
 }
 
+std::vector<pak_node_t> demo_big_logo()
+{
+	return { skin(obj_symbol, "BigLogo", { "globe" }, 96) };
+}
+
 std::vector<pak_node_t> demo_skins()
 {
 	std::vector<pak_node_t> nodes;

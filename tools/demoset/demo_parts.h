@@ -12,6 +12,7 @@ class demo_canvas_t;
 std::vector<pak_node_t> demo_outside();     // the "Outside" ground alone: its width is the tile width
 std::vector<pak_node_t> demo_grounds();     // the other ten ground textures
 std::vector<pak_node_t> demo_skins();       // every required skin role
+std::vector<pak_node_t> demo_big_logo();    // the loading screen's logo, read before the rest
 std::vector<pak_node_t> demo_goods();       // the special goods and the freight of the supply chain
 std::vector<pak_node_t> demo_ways();        // one way of every way kind
 std::vector<pak_node_t> demo_vehicles();    // vehicles for every way kind

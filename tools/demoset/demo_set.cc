@@ -14,6 +14,7 @@ std::vector<demo_file_t> demo_set_files()
 	add("ground.Outside.pak", demo_outside());
 	add("ground.pak", demo_grounds());
 	add("skins.pak", demo_skins());
+	add("symbol.BigLogo.pak", demo_big_logo());
 	add("goods.pak", demo_goods());
 	add("ways.pak", demo_ways());
 	add("structures.pak", demo_structures());
