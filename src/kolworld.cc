@@ -97,8 +97,12 @@ karte_t::~karte_t()
 	message = nullptr;
 	delete scenario;
 	scenario = nullptr;
-	delete zeiger;  // the cursor a created world made
-	zeiger = nullptr;
+	if (zeiger) {
+		// The cursor lies in no ground's list: off the map it leaves none.
+		zeiger->set_pos(koord3d::invalid);
+		delete zeiger;  // the cursor a created world made
+		zeiger = nullptr;
+	}
 	destroy_map();
 	// The world owns its factories; their fields went with the map.
 	while (!fab_list.empty()) {

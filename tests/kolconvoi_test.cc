@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "dataobj/translator.h"
 #include "dataobj/umgebung.h"
 #include "dataobj/zugfahrplan.h"
+#include "dings/zeiger.h"
 #include "kolconvoi.h"
 #include "kolhalt.h"
 #include "kolmesg.h"
@@ -26,6 +29,7 @@
 #include "vehicle/convoy_vehicle_fixture.h"
 #include "vehicle/automobil.h"
 #include "vehicle/kolvehikel.h"
+#include "utils/log.h"
 
 namespace {
 
@@ -594,6 +598,44 @@ TEST(convoi, drives_every_vehicle_as_far_as_the_front_one)
 	cnv->destroy();
 }
 
+
+// Quitting with a bus on the road and the mouse cursor over a square: the
+// world takes its convoys and its cursor down without a stray object.
+TEST(convoi, a_world_torn_down_with_a_bus_driving_leaves_no_object_behind)
+{
+	auto w = std::make_unique<convoy_world_t>();
+	std::vector<koord> const path = { koord(3, 5), koord(4, 5), koord(5, 5), koord(6, 5), koord(7, 5) };
+	w->lay(path, w->way("Road100"));
+	convoi_t* const cnv = w->convoy({ "Bus" }, path[0]);
+	w->set_route(*cnv, path);
+	cnv->front()->place_on_route(0, true);
+	cnv->set_state(convoi_t::DRIVING);
+	cnv->set_akt_speed(1024);
+	cnv->sync_step(100);
+	ASSERT_EQ(cnv->get_state(), convoi_t::DRIVING);
+	zeiger_t* const cursor = new zeiger_t(w->world.get(), koord3d::invalid, nullptr);
+	(*w)->set_zeiger(cursor);
+	cursor->move_to(w->ground(4, 5)->get_pos());
+
+	// The fixture's own log gives way to the previous one only after the
+	// world is gone, so the tear-down is logged here; nothing keeps this one.
+	std::string const path_of_log = std::string(testing::TempDir()) + "kol_teardown_" + std::to_string(getpid()) + ".log";
+	uint8 const level = umgebung_t::debug_level;
+	{
+		log_t teardown(path_of_log.c_str(), true, false, false, nullptr);
+		program_log = &teardown;
+		umgebung_t::debug_level = 3;
+		w.reset();
+		umgebung_t::debug_level = 0;  // closing writes a message; keep it out
+	}
+	umgebung_t::debug_level = level;
+	std::ifstream in(path_of_log);
+	std::string const text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	std::remove(path_of_log.c_str());
+	EXPECT_TRUE(text.find("automobil_t::set_convoi()") != std::string::npos) << "the tear-down was not logged";
+	EXPECT_EQ(text.find("couldn't remove"), std::string::npos) << text;
+	EXPECT_EQ(text.find("but it should have been on"), std::string::npos) << text;
+}
 
 TEST(convoi, accelerates_and_brakes_towards_its_target_speed)
 {

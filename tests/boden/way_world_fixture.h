@@ -102,7 +102,8 @@ struct way_world_t
 
 	~way_world_t()
 	{
-		// The stops go while their handles still lead to them.
+		// Convoys and stops go while their handles still lead to them.
+		world->destroy_convoys();
 		haltestelle_t::destroy_all(world.get());
 		halthandle_t::init(0);
 		convoihandle_t::init(0);
