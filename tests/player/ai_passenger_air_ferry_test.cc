@@ -30,6 +30,7 @@ struct ai_passenger_water_air_test_t
 	bool connect_cities_by_air(stadt_t* a, stadt_t* b) const { return ai->connect_cities_by_air(a, b); }
 	halthandle_t find_city_hub(stadt_t const* c) const { return ai->find_city_hub(c); }
 	koord hub_place_in_city(stadt_t const* c) const { return ai->hub_place_in_city(c); }
+	halthandle_t city_bus_hub(stadt_t* c) const { return ai->city_bus_hub(c); }
 	// The plan at the state with these towns, due now.
 	void plan(ai_passenger_t::zustand state, stadt_t* start, stadt_t* end) const
 	{
@@ -236,6 +237,29 @@ TEST(ai_passenger_air, distant_towns_get_airports_and_an_air_line)
 	EXPECT_EQ(w.stops_with(haltestelle_t::airstop), 2u);
 	EXPECT_EQ(w.lines(kolline_t::airline).get_count(), 2u);
 }
+// Towns whose bus hubs are stops of their own: buses feed the airports, and
+// a later air line finds each airport among its hub's connections.
+TEST(ai_passenger_air, a_hub_connected_to_an_airport_flies_from_it)
+{
+	towns_t w(96, 40);
+	stadt_t* const a = w.found(koord(16, 20));
+	stadt_t* const b = w.found(koord(76, 20));
+	w.world->lay_road({ koord(15, 21), koord(16, 21), koord(17, 21) });
+	w.world->lay_road({ koord(75, 21), koord(76, 21), koord(77, 21) });
+	halthandle_t const hubs[2] = { w.ai.city_bus_hub(a), w.ai.city_bus_hub(b) };
+	ASSERT_TRUE(hubs[0].is_bound() && hubs[1].is_bound());
+	ASSERT_TRUE(w.ai.connect_cities_by_air(a, b));
+	EXPECT_EQ(w.lines(kolline_t::truckline).get_count(), 2u) << "a feeder bus in each town";
+	for (halthandle_t const& hub : hubs) {
+		EXPECT_FALSE(hub->get_station_type() & haltestelle_t::airstop);
+		hub->collect_connections();
+	}
+	ASSERT_TRUE(w.ai.connect_cities_by_air(a, b));
+	EXPECT_EQ(w.stops_with(haltestelle_t::airstop), 2u) << "no new airport";
+	EXPECT_EQ(w.lines(kolline_t::airline).get_count(), 2u);
+	EXPECT_EQ(w.lines(kolline_t::truckline).get_count(), 4u);
+}
+
 TEST(ai_passenger_air, an_unserved_first_airport_goes_again_when_the_second_cannot_be_built)
 {
 	towns_t w(96, 40);
