@@ -342,7 +342,8 @@ TEST_F(translator_test, shipped_english_texts_of_the_first_bus_line)
 	ASSERT_TRUE(translator::load("no-such-pak/"));
 	translator::set_language("en");
 	for (char const* key : { "hl_txt_sort", "hl_btn_sort_asc", "hl_btn_sort_desc", "Construction_Btn", "Bus_tab",
-	                         "TrolleyBus_tab", "LKW_tab", "Anhaenger_tab" }) {
+	                         "TrolleyBus_tab", "LKW_tab", "Anhaenger_tab", "verkaufen", "anhaengen",
+	                         "voranstellen", "Copy Convoi", "Strassendepot", "Bahndepot", "Meldung" }) {
 		char const* const text = translator::translate(key);
 		EXPECT_STRNE(text, key);
 		EXPECT_STRNE(text, "");
