@@ -94,51 +94,39 @@ public:
 	// A binary read of a value lying whole in the buffer is taken from it here.
 	void rdwr_i8(sint8& value)
 	{
-		if (takes(1)) {
-			value = (sint8)buffer[buffer_pos++];
-			return;
+		if (!take(value)) {
+			rdwr_i8_stream(value);
 		}
-		rdwr_i8_stream(value);
 	}
 	void rdwr_i8(uint8& value)
 	{
-		if (takes(1)) {
-			value = buffer[buffer_pos++];
-			return;
+		if (!take(value)) {
+			rdwr_u8_stream(value);
 		}
-		rdwr_u8_stream(value);
 	}
 	void rdwr_i16(sint16& value)
 	{
-		if (takes(2)) {
-			value = (sint16)take_big_endian(2);
-			return;
+		if (!take(value)) {
+			rdwr_signed(value, "i16");
 		}
-		rdwr_signed(value, "i16");
 	}
 	void rdwr_i16(uint16& value)
 	{
-		if (takes(2)) {
-			value = (uint16)take_big_endian(2);
-			return;
+		if (!take(value)) {
+			rdwr_unsigned(value, "i16");
 		}
-		rdwr_unsigned(value, "i16");
 	}
 	void rdwr_i32(sint32& value)
 	{
-		if (takes(4)) {
-			value = (sint32)take_big_endian(4);
-			return;
+		if (!take(value)) {
+			rdwr_signed(value, "i32");
 		}
-		rdwr_signed(value, "i32");
 	}
 	void rdwr_i32(uint32& value)
 	{
-		if (takes(4)) {
-			value = take_big_endian(4);
-			return;
+		if (!take(value)) {
+			rdwr_unsigned(value, "i32");
 		}
-		rdwr_unsigned(value, "i32");
 	}
 	void rdwr_i64(sint64& value);
 	void rdwr_i64(uint64& value);
@@ -161,10 +149,8 @@ public:
 	void wr_obj_id(sint16 id);
 	sint16 rd_obj_id()
 	{
-		if (takes(1)) {
-			return (sint8)buffer[buffer_pos++];
-		}
-		return rd_obj_id_stream();
+		sint8 id;
+		return take(id) ? id : rd_obj_id_stream();
 	}
 	// Named ids (markers of old savegames): a line of text in binary form.
 	void wr_obj_id(char const* name);
@@ -185,13 +171,19 @@ private:
 	{
 		return !saving && !error && buffer && (mode & xml) == 0 && buffer_len - buffer_pos >= bytes;
 	}
-	uint32 take_big_endian(int bytes)
+	// A big-endian value of up to four bytes from the buffer, if it lies there whole.
+	template<class T> bool take(T& value)
 	{
-		uint32 value = 0;
-		for (int i = 0; i < bytes; i++) {
-			value = (value << 8) | buffer[buffer_pos++];
+		static_assert(sizeof(T) <= 4);
+		if (!takes(sizeof(T))) {
+			return false;
 		}
-		return value;
+		uint32 bytes = 0;
+		for (size_t i = 0; i < sizeof(T); i++) {
+			bytes = (bytes << 8) | buffer[buffer_pos++];
+		}
+		value = (T)bytes;
+		return true;
 	}
 	void rdwr_i8_stream(sint8& value);
 	void rdwr_u8_stream(uint8& value);
