@@ -45,8 +45,9 @@ double now_ms()
 	return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// The heap in use less the pools' idle nodes, which an earlier world gave
-// back and the next one takes again without asking the heap.
+// The heap in use and the map objects' blocks (mapped apart from it), less
+// the pools' idle nodes, which an earlier world gave back and the next one
+// takes again without asking the heap.
 size_t heap_in_use()
 {
 	struct mallinfo2 const m = mallinfo2();
@@ -54,7 +55,8 @@ size_t heap_in_use()
 	for (size_t size = freelist_t::link_size; size <= freelist_t::max_pooled; size += freelist_t::link_size) {
 		idle += size * freelist_t::get_free_count(size);
 	}
-	return m.uordblks + m.hblkhd - idle - block_pool_t::map_objects().get_idle_bytes();
+	block_pool_t const& pool = block_pool_t::map_objects();
+	return m.uordblks + m.hblkhd - idle + pool.get_block_bytes() - pool.get_idle_bytes();
 }
 
 // The program folder's configuration, as a new game of the program starts

@@ -14,9 +14,24 @@
 #include "kolhalt.h"
 #include "kolmem.h"
 #include "kolworld.h"
+#include "platform/kolsys.h"
 #include "utils/kolassert.h"
 #include "utils/log.h"
 #include "gui/reliefkarte.h"
+
+void* planquadrat_t::operator new[](size_t const bytes)
+{
+	void* const p = ::operator new[](bytes);
+	dr_advise_large_pages(p, bytes);
+	return p;
+}
+
+
+void planquadrat_t::operator delete[](void* const p)
+{
+	::operator delete[](p);
+}
+
 
 planquadrat_t::planquadrat_t() : haltlist(nullptr), ground_size(0), haltlist_count(0), halt()
 {

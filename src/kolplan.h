@@ -26,6 +26,11 @@ public:
 	planquadrat_t(planquadrat_t const&) = delete;
 	planquadrat_t& operator=(planquadrat_t const&) = delete;
 
+	// A map's squares are read all over at every step: their memory is
+	// asked for in large pages before the squares are made.
+	static void* operator new[](size_t bytes);
+	static void operator delete[](void* p);
+
 	friend void swap(planquadrat_t& a, planquadrat_t& b);
 
 	uint8 get_boden_count() const { return ground_size; }

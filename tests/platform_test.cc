@@ -318,3 +318,22 @@ TEST_F(sdl_platform, surface_is_drawable_and_flips)
 }
 
 } // namespace
+
+
+// The trimming around the boundary must leave exactly the range asked for:
+// a range off the boundary, or one short at its end, breaks the pool built on it.
+TEST(large_pages, mapped_ranges_lie_on_the_boundary_whole_and_zeroed)
+{
+	for (size_t const pages : { (size_t)1, (size_t)3 }) {
+		size_t const bytes = pages * dr_large_page_size;
+		auto* const p = static_cast<unsigned char*>(dr_map_large_pages(bytes));
+		ASSERT_NE(p, nullptr);
+		EXPECT_EQ((uintptr_t)p % dr_large_page_size, 0u);
+		EXPECT_EQ(p[0], 0);
+		EXPECT_EQ(p[bytes - 1], 0);
+		p[0] = 1;
+		p[bytes - 1] = 2;
+		EXPECT_EQ(p[0] + p[bytes - 1], 3);
+		dr_unmap_large_pages(p, bytes);
+	}
+}

@@ -1,6 +1,8 @@
 #include "block_pool.h"
 
 #include "../kolmem.h"
+#include "../platform/kolsys.h"
+#include "../utils/log.h"
 
 block_pool_t& block_pool_t::map_objects()
 {
@@ -15,7 +17,7 @@ block_pool_t::~block_pool_t()
 	while (first_block) {
 		node_t* const block = first_block;
 		first_block = block->next;
-		xmalloc_free(block);
+		dr_unmap_large_pages(block, block_size);
 	}
 }
 
@@ -89,7 +91,12 @@ void block_pool_t::next_block()
 		current_block = next;
 	}
 	else {
-		node_t* const block = static_cast<node_t*>(xmalloc(block_size));
+		// Grounds and their objects are read at random squares at every
+		// step: large pages keep those reads from missing the address cache.
+		node_t* const block = static_cast<node_t*>(dr_map_large_pages(block_size));
+		if (!block) {
+			program_log->fatal("block_pool_t::next_block()", "Could not alloc %li bytes.", (long)block_size);
+		}
 		block->next = nullptr;
 		blocks++;
 		(current_block ? current_block->next : first_block) = block;

@@ -13,15 +13,15 @@
  * every node is back, as after a world is torn down, the blocks are cut
  * afresh from the first one. Sizes round up to multiples of 8 bytes; above
  * 128 bytes a node comes from the heap. Nodes carry no header: give a node
- * back with the size it was taken with. Blocks go back to the heap only
- * with their pool.
+ * back with the size it was taken with. The blocks are large pages of
+ * their own, apart from the heap, and go back only with their pool.
  */
 class block_pool_t
 {
 public:
 	static constexpr size_t link_size = freelist_t::link_size;
 	static constexpr size_t max_pooled = freelist_t::max_pooled;
-	static constexpr size_t block_size = 1 << 20;
+	static constexpr size_t block_size = 2 << 20;  // one large page
 
 	// The pool of the map's objects; it lives until the process ends.
 	static block_pool_t& map_objects();
@@ -39,6 +39,8 @@ public:
 	size_t get_live_count() const { return live; }
 	// Bytes the blocks hold that no node in use takes.
 	size_t get_idle_bytes() const;
+	// Bytes of all blocks; they are mapped apart from the heap.
+	size_t get_block_bytes() const { return blocks * block_size; }
 
 private:
 	struct node_t { node_t* next; };

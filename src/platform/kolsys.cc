@@ -1,5 +1,10 @@
 #include "kolsys.h"
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -369,6 +374,52 @@ void dr_poll_event()
 uint32 dr_time()
 {
 	return active_backend().time();
+}
+
+void dr_advise_large_pages(void* const start, size_t const bytes)
+{
+	uintptr_t const begin = ((uintptr_t)start + dr_large_page_size - 1) & ~(uintptr_t)(dr_large_page_size - 1);
+	uintptr_t const end = ((uintptr_t)start + bytes) & ~(uintptr_t)(dr_large_page_size - 1);
+	if (begin < end) {
+		madvise((void*)begin, end - begin, MADV_HUGEPAGE);
+	}
+}
+
+void* dr_map_large_pages(size_t const bytes)
+{
+	// Mapped with a large page to spare, then trimmed to the boundary.
+	size_t const room = bytes + dr_large_page_size;
+	void* const mapped = mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+	if (mapped == MAP_FAILED) {
+		return nullptr;
+	}
+	uintptr_t const base = (uintptr_t)mapped;
+	uintptr_t const start = (base + dr_large_page_size - 1) & ~(uintptr_t)(dr_large_page_size - 1);
+	if (start > base) {
+		munmap(mapped, start - base);
+	}
+	uintptr_t const end = start + bytes;
+	if (base + room > end) {
+		munmap((void*)end, base + room - end);
+	}
+	madvise((void*)start, bytes, MADV_HUGEPAGE);
+#ifdef __SANITIZE_ADDRESS__
+	// The leak checker looks for pointers only in the heap and in roots:
+	// what lives in the range and points into the heap keeps that alive.
+	__lsan_register_root_region((void*)start, bytes);
+#endif
+	return (void*)start;
+}
+
+void dr_unmap_large_pages(void* const start, size_t const bytes)
+{
+	if (!start) {
+		return;
+	}
+#ifdef __SANITIZE_ADDRESS__
+	__lsan_unregister_root_region(start, bytes);
+#endif
+	munmap(start, bytes);
 }
 
 void dr_sleep(uint32 milliseconds)

@@ -86,6 +86,18 @@ void dr_sleep(uint32 milliseconds);
 
 int dr_mkdir(char const* path);           // mode 0777; the system's result
 
+// Memory read at random places all over a big map misses the processor's
+// address cache on nearly every read with the system's small pages. These
+// ask for large pages (2 MiB) instead; where the system has none, the
+// memory works as any other.
+constexpr size_t dr_large_page_size = 2u << 20;
+// Advises the whole large pages within the range, before they are first touched.
+void dr_advise_large_pages(void* start, size_t bytes);
+// A fresh zeroed range of bytes (a multiple of the large page size) on a
+// large-page boundary, advised; null when the system refuses.
+void* dr_map_large_pages(size_t bytes);
+void dr_unmap_large_pages(void* start, size_t bytes);  // a range mapped above
+
 // Width rounding of the surface: up to a multiple of 16 below 32768, 0 as 16.
 int dr_round_width(int w);
 
