@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench_support.h"
+#include "../tests/world_image_digest.h"
 #include "boden/grund.h"
 #include "dataobj/block_pool.h"
 #include "dataobj/freelist.h"
@@ -213,6 +214,15 @@ void BM_world_scale(benchmark::State& state)
 			load = std::min(load, now_ms() - t);
 			inflate = std::min(inflate, inflate_ms(path, &plain, &digest));
 		}
+		// What the load left: the images it computed, and the bytes the
+		// loaded world saves (which differ from the first save's).
+		uint64 const images = ok ? world_image_digest(welt) : 0;
+		uint64 after_load = 0;
+		if (ok) {
+			ok = welt->speichern(path.c_str(), loadsave_t::zipped, "0.112.4", true);
+			size_t ignored = 0;
+			inflate_ms(path, &ignored, &after_load);
+		}
 		if (!ok) {
 			state.SkipWithError("the world did not save or load");
 		}
@@ -223,8 +233,9 @@ void BM_world_scale(benchmark::State& state)
 			state.counters["load_per_inflate"] = load / inflate;
 			state.counters["file_bytes_per_square"] = (double)std::filesystem::file_size(path) / squares;
 			state.counters["stream_bytes_per_square"] = (double)plain / squares;
-			char text[32];
-			snprintf(text, sizeof(text), ", saved %016llx", (unsigned long long)digest);
+			char text[96];
+			snprintf(text, sizeof(text), ", saved %016llx, loaded images %016llx, saved after load %016llx",
+			         (unsigned long long)digest, (unsigned long long)images, (unsigned long long)after_load);
 			saved = text;
 		}
 		delete welt;

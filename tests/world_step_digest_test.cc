@@ -10,6 +10,7 @@
 
 #include "demoset/loaded_set.h"
 #include "loadsave_test_util.h"
+#include "world_image_digest.h"
 #include "tiny_world.h"
 #include "besch/reader/obj_reader.h"
 #include "dataobj/loadsave.h"
@@ -139,4 +140,37 @@ TEST(world_step_digest, a_stepped_town_world_saves_the_bytes_it_always_saved)
 	std::string const bytes = decompressed(path, loadsave_t::binary);
 	std::remove(path.c_str());
 	EXPECT_EQ(hex(fnv1a(bytes)), "6732a9e2f7b6c088") << bytes.size() << " bytes";
+}
+
+
+// The load's walk over the squares after reading them (finishing objects,
+// images, back walls) is made faster without changing what it leaves: the
+// same images, and the same bytes when the loaded world is saved again.
+TEST(world_step_digest, a_loaded_town_world_shows_and_saves_again_what_it_always_did)
+{
+	demo_world_data_t demo;
+	settings_t s = tiny_world_t::make_settings(128, 128);
+	s.set_anzahl_staedte(6);
+	s.set_mittlere_einwohnerzahl(1600);
+	s.set_factory_count(3);
+	s.set_tourist_attractions(2);
+	s.set_verkehr_level(16);
+	s.set_random_pedestrians(true);
+	tiny_world_t world(tiny_world_t::generated_t{}, s);
+	world->set_paused(false);
+	world->switch_fast_forward(true);
+	step_to_next_month(world.get());
+	EXPECT_GT(world->get_fab_list().get_count(), 0u);
+
+	std::string const path = temp_path("loaded.sve");
+	ASSERT_TRUE(world->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	ASSERT_TRUE(world->laden(path.c_str()));
+	uint64 const images = world_image_digest(world.get());
+	std::string const again = temp_path("again.sve");
+	ASSERT_TRUE(world->speichern(again.c_str(), loadsave_t::binary, "0.112.4", true));
+	std::string const bytes = decompressed(again, loadsave_t::binary);
+	std::remove(path.c_str());
+	std::remove(again.c_str());
+	EXPECT_EQ(hex(images), "805bc40251882ba7") << "images";
+	EXPECT_EQ(hex(fnv1a(bytes)), "b3ac3f675b985d53") << bytes.size() << " bytes";
 }
