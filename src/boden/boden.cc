@@ -30,7 +30,7 @@ boden_t::boden_t(karte_t* welt_, koord pos_) : grund_t(welt_, koord3d(pos_, 0))
 void boden_t::calc_bild_internal()
 {
 	sint8 const slope = get_disp_slope();
-	weg_t const* const road = get_weg(road_wt);
+	weg_t const* const road = hat_wege() ? get_weg(road_wt) : nullptr;
 	if (!is_visible()) {
 		set_bild(ding_t::IMG_NONE);
 	}

@@ -192,7 +192,7 @@ public:
 	static void set_underground_mode(uint8 mode, sint8 level);
 	static void toggle_grid() { show_grid = !show_grid; }
 
-	bool is_visible() const;
+	bool is_visible() const;  // drawn in the current view mode
 	bool is_karten_boden_visible() const;
 	sint8 get_disp_height() const;     // the height drawn in the view
 	sint8 get_disp_slope() const;      // the slope drawn in the view
@@ -238,5 +238,37 @@ private:
 
 	static uint8 const way_places[4];
 };
+
+
+inline bool grund_t::is_visible() const
+{
+	if (get_typ() == tunnelboden) {
+		switch (underground_mode) {
+			case ugm_none: return ist_karten_boden();
+			case ugm_all: return true;
+			default: return pos.z == underground_level || (ist_karten_boden() && pos.z <= underground_level);
+		}
+	}
+	switch (underground_mode) {
+		case ugm_none: return true;
+		case ugm_all: return false;
+		default: return pos.z <= underground_level;
+	}
+}
+
+inline sint8 grund_t::get_disp_height() const
+{
+	return underground_mode == ugm_level && pos.z > underground_level ? underground_level : pos.z;
+}
+
+inline sint8 grund_t::get_disp_slope() const
+{
+	if (underground_mode == ugm_level) {
+		if (pos.z > underground_level || (ist_tunnel() && ist_karten_boden() && pos.z == underground_level)) {
+			return 0;
+		}
+	}
+	return grund_hang;
+}
 
 #endif

@@ -87,22 +87,6 @@ void grund_t::set_underground_mode(uint8 mode, sint8 level)
 
 // ---- visibility ----
 
-bool grund_t::is_visible() const
-{
-	if (get_typ() == tunnelboden) {
-		switch (underground_mode) {
-			case ugm_none: return ist_karten_boden();
-			case ugm_all: return true;
-			default: return pos.z == underground_level || (ist_karten_boden() && pos.z <= underground_level);
-		}
-	}
-	switch (underground_mode) {
-		case ugm_none: return true;
-		case ugm_all: return false;
-		default: return pos.z <= underground_level;
-	}
-}
-
 bool grund_t::is_karten_boden_visible() const
 {
 	switch (underground_mode) {
@@ -110,21 +94,6 @@ bool grund_t::is_karten_boden_visible() const
 		case ugm_all: return ist_tunnel();
 		default: return pos.z <= underground_level;
 	}
-}
-
-sint8 grund_t::get_disp_height() const
-{
-	return underground_mode == ugm_level ? std::min(pos.z, underground_level) : pos.z;
-}
-
-sint8 grund_t::get_disp_slope() const
-{
-	if (underground_mode == ugm_level) {
-		if (pos.z > underground_level || (ist_tunnel() && ist_karten_boden() && pos.z == underground_level)) {
-			return 0;
-		}
-	}
-	return grund_hang;
 }
 
 sint8 grund_t::get_disp_way_slope() const
@@ -179,9 +148,9 @@ void grund_t::calc_back_bild(sint8 hgt, sint8 slope_this)
 		back_bild = 0;
 		return;
 	}
-	bool const vis = is_visible();
+	bool const sliced = underground_mode == ugm_level;
 	clear_flag(draw_as_ding);
-	for (int i = 0; i < 2; i++) {
+	for (int i = 0; hat_wege() && i < 2; i++) {
 		weg_t const* const w = get_weg_nr(i);
 		if (w && w->get_besch() && w->get_besch()->is_draw_as_ding()) {
 			set_flag(draw_as_ding);
@@ -220,6 +189,8 @@ void grund_t::calc_back_bild(sint8 hgt, sint8 slope_this)
 		{ koord(0, -1), 1, 2, 8, 4, 3, 12, ribi_t::north },
 	};
 
+	// Visibility matters only in the sliced view and to a fence, both rare:
+	// it is asked there and nowhere else.
 	for (int e = 0; e < 2; e++) {
 		edge_rule_t const& r = rules[e];
 		if ((e == 0 && k.x == 0) || (e == 1 && k.y == 0)) {
@@ -235,9 +206,10 @@ void grund_t::calc_back_bild(sint8 hgt, sint8 slope_this)
 		bool const sa = corner(slope_this, r.s_a);
 		bool const sb = corner(slope_this, r.s_b);
 		bool fence = false;
-		bool const g_vis = g->is_visible();
 
-		if (underground_mode == ugm_level) {
+		if (sliced) {
+			bool const vis = is_visible();
+			bool const g_vis = g->is_visible();
 			if (vis && !g_vis) {
 				a++;
 				b++;
@@ -259,7 +231,7 @@ void grund_t::calc_back_bild(sint8 hgt, sint8 slope_this)
 			set_flag(draw_as_ding);
 			if (sa == sb) {
 				fence = true;
-				for (int i = 0; i < 2; i++) {
+				for (int i = 0; hat_wege() && i < 2; i++) {
 					weg_t const* const w = get_weg_nr(i);
 					if (w && (w->get_ribi_unmasked() & r.dir)) {
 						fence = false;
@@ -267,17 +239,19 @@ void grund_t::calc_back_bild(sint8 hgt, sint8 slope_this)
 				}
 			}
 		}
-		if (fence && ((ist_wasser() && g->ist_wasser()) || (!vis && !g_vis))) {
+		if (fence && ((ist_wasser() && g->ist_wasser()) || (!is_visible() && !g->is_visible()))) {
 			fence = false;
 		}
 		sint8 wall = 0;
 		if ((a > sa || b > sb) && (a > 0 || b > 0)) {
 			wall = wall_index(a, b);
 		}
-		bool const other_wall = e == 0 ? (wall > 0 || g->get_back_bild(true) != IMG_LEER)
-		                               : (edges[0].wall + 11 * wall > 11 || g->get_back_bild(false) != IMG_LEER);
-		if ((diag_busy || g->get_flag(draw_as_ding)) && other_wall) {
-			set_flag(draw_as_ding);
+		if (diag_busy || g->get_flag(draw_as_ding)) {
+			bool const other_wall = e == 0 ? (wall > 0 || g->get_back_bild(true) != IMG_LEER)
+			                               : (edges[0].wall + 11 * wall > 11 || g->get_back_bild(false) != IMG_LEER);
+			if (other_wall) {
+				set_flag(draw_as_ding);
+			}
 		}
 		fundament |= g->get_typ() == grund_t::fundament;
 		edges[e].wall = wall;

@@ -61,7 +61,7 @@ void wasser_t::calc_bild_internal()
 	wasser_ribi = ribi_t::none;
 	for (int i = 0; i < 4; i++) {
 		grund_t const* const gr = welt->lookup_kartenboden(pos.get_2d() + koord::nsew[i]);
-		if (gr && (gr->ist_wasser() || gr->hat_weg(water_wt))) {
+		if (gr && (gr->ist_wasser() || (gr->hat_wege() && gr->hat_weg(water_wt)))) {
 			wasser_ribi |= ribi_t::nsew[i];
 		}
 	}
