@@ -24,6 +24,7 @@
 #include "player/ai_goods.h"
 #include "vehicle/kolvehikel.h"
 #include "../factory_world_fixture.h"
+#include "ai_world_fixture.h"
 
 // The plan of a freight player of the world, open to the tests.
 struct ai_goods_test_t
@@ -70,30 +71,12 @@ struct ai_goods_test_t
 
 namespace {
 
-// The tool tables as the program makes them, before the object data (whose
-// builder tools follow the general tools), and room for convoys and lines.
-struct tool_tables_t
-{
-	tool_tables_t()
-	{
-		create_tool_tables();
-		convoihandle_t::init(64);
-		linehandle_t::init(64);  // kept: the players delete their lines with the world
-	}
-	~tool_tables_t() { free_tool_tables(); }
-};
-
 // A flat map with the tool tables, and what the tests of a freight player
 // need of it.
-struct freight_world_t : tool_tables_t, factory_world_t
+struct freight_world_t : ai_tool_tables_t, factory_world_t, ai_world_steps_t<freight_world_t>
 {
 	freight_world_t(sint16 w, sint16 h) : factory_world_t(w, h) {}
-	~freight_world_t()
-	{
-		while (!welt()->convoys().empty()) {
-			welt()->convoys().back()->destroy();
-		}
-	}
+	~freight_world_t() { destroy_convoys(); }
 
 	// A freight player in the next free slot from 4 on, switched on, with no waiting time.
 	ai_goods_test_t planner()
@@ -116,22 +99,6 @@ struct freight_world_t : tool_tables_t, factory_world_t
 		return ai;
 	}
 
-	// Steps as the fast-forward loop takes them, until done or max steps.
-	template <class F> void run_until(F done, sint32 max_steps)
-	{
-		for (sint32 i = 0; i < max_steps && !done(); i++) {
-			welt()->sync_step(100, true, false);
-			welt()->step();
-		}
-	}
-	void step_months(int n)
-	{
-		for (int m = 0; m < n; m++) {
-			sint32 const month = welt()->get_current_month();
-			run_until([&] { return welt()->get_current_month() != month; }, 1 << 20);
-		}
-	}
-
 	uint32 convoys_of(spieler_t const* sp, waytype_t wt = invalid_wt) const
 	{
 		uint32 n = 0;
@@ -148,15 +115,6 @@ struct freight_world_t : tool_tables_t, factory_world_t
 			sum += fab->get_eingang()[0].get_stat(m, FAB_GOODS_STAT_FLOW);
 		}
 		return sum;
-	}
-	bool news_starts_with(std::string const& text) const
-	{
-		for (message_t::node const* n : welt()->get_message()->get_list()) {
-			if (std::string(n->msg).rfind(text, 0) == 0) {
-				return true;
-			}
-		}
-		return false;
 	}
 	bool marked(koord k) const
 	{
@@ -260,7 +218,7 @@ TEST(ai_goods_step, it_connects_a_mine_to_a_power_plant_and_its_trucks_carry_coa
 	char expected[200];
 	snprintf(expected, sizeof(expected), "%s\nnow operates\n2 trucks between\nCoal Mine at (4,10)\nand Coal Power Plant at (34,10).",
 	         ai->get_name());
-	EXPECT_TRUE(w.news_starts_with(expected));
+	EXPECT_NE(w.news_starting(expected), nullptr);
 	for (message_t::node const* n : w.welt()->get_message()->get_list()) {
 		if (std::string(n->msg) == expected) {
 			EXPECT_EQ(n->type, message_t::company);
@@ -292,7 +250,7 @@ TEST(ai_goods_step, a_rail_player_opens_a_railway_and_its_train_carries_coal)
 	char expected[200];
 	snprintf(expected, sizeof(expected), "%s\nopened a new railway\nbetween Coal Mine\nat (4,10) and\nCoal Power Plant at (34,10).",
 	         ai->get_name());
-	EXPECT_TRUE(w.news_starts_with(expected));
+	EXPECT_NE(w.news_starting(expected), nullptr);
 	EXPECT_TRUE(ai->halt_at(ai->get_platz1()).is_bound());
 	EXPECT_TRUE(ai->halt_at(ai->get_platz2()).is_bound());
 	EXPECT_FALSE(w.marked(ai->get_platz1())) << "the station replaced the markers";
@@ -637,9 +595,7 @@ TEST(ai_goods_step, two_copies_of_one_save_stay_byte_identical)
 	for (std::string& b : bytes) {
 		// As a fresh copy of the program: the handle tables start empty.
 		w.welt()->destroy();
-		halthandle_t::init(256);
-		convoihandle_t::init(64);
-		linehandle_t::init(64);
+		ai_tool_tables_t::fresh_handles();
 		ASSERT_TRUE(w.welt()->laden(path.c_str()));
 		set_random_seed(tiny_world_t::seed, 0);
 		w.welt()->set_paused(false);
@@ -648,11 +604,7 @@ TEST(ai_goods_step, two_copies_of_one_save_stay_byte_identical)
 	}
 	std::remove(path.c_str());
 	EXPECT_GT(w.convoys_of(w.welt()->get_spieler(3)), 0u);
-	size_t i = 0;
-	while (i < bytes[0].size() && i < bytes[1].size() && bytes[0][i] == bytes[1][i]) {
-		i++;
-	}
-	EXPECT_TRUE(bytes[0] == bytes[1]) << bytes[0].size() << " and " << bytes[1].size() << " bytes, first difference at " << i;
+	expect_same_bytes(bytes[0], bytes[1]);
 }
 
 TEST(ai_goods_step, a_factory_removed_during_the_plan_leaves_no_reference)
@@ -703,7 +655,7 @@ TEST(ai_goods_rail, a_train_connection_from_station_tracks_to_the_first_train)
 	char expected[200];
 	snprintf(expected, sizeof(expected), "%s\nopened a new railway\nbetween Coal Mine\nat (4,10) and\nCoal Power Plant at (34,10).",
 	         ai->get_name());
-	EXPECT_TRUE(w.news_starts_with(expected));
+	EXPECT_NE(w.news_starting(expected), nullptr);
 }
 
 TEST(ai_goods_rail, platform_lengths)
@@ -815,7 +767,7 @@ TEST(ai_goods_water, an_oil_rig_is_served_by_tankers_to_a_dock_and_trucks_to_the
 	char expected[200];
 	snprintf(expected, sizeof(expected), "%s\nnow operates\n%i trucks between\nOil Rig at (10,24)\nand Oil Refinery at (28,4).",
 	         ai->get_name(), (int)ai.count_road);
-	EXPECT_TRUE(w.news_starts_with(expected)) << expected;
+	EXPECT_NE(w.news_starting(expected), nullptr) << expected;
 	// A new convoy of a line starts at its first entry: the tankers sail to
 	// the dock empty first, then load fully at the rig.
 	int months = 0;

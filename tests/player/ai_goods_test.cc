@@ -10,6 +10,7 @@
 #include "dataobj/loadsave.h"
 #include "player/ai_goods.h"
 #include "../factory_world_fixture.h"
+#include "ai_world_fixture.h"
 #include "../loadsave_test_util.h"
 
 namespace {
@@ -33,30 +34,6 @@ struct probe_t : ai_goods_t
 	using ai_goods_t::state;
 	using ai_goods_t::ziel;
 };
-
-std::string save(spieler_t* sp, char const* version, std::string const& name = "p.sve")
-{
-	std::string const path = loadsave_test::temp_path(name);
-	loadsave_t out;
-	EXPECT_TRUE(out.wr_open(path.c_str(), loadsave_t::binary, "pak/", version));
-	sp->rdwr(&out);
-	EXPECT_EQ(out.close(), nullptr);
-	std::string const bytes = loadsave_test::read_file(path);
-	std::remove(path.c_str());
-	return bytes;
-}
-
-void load(spieler_t* sp, std::string const& bytes)
-{
-	std::string const path = loadsave_test::temp_path("in.sve");
-	loadsave_test::write_file(path, bytes);
-	loadsave_t in;
-	ASSERT_TRUE(in.rd_open(path.c_str()));
-	sp->rdwr(&in);
-	EXPECT_FALSE(in.is_error());
-	in.close();
-	std::remove(path.c_str());
-}
 
 struct goods_world_t : factory_world_t
 {
@@ -242,11 +219,11 @@ TEST(ai_goods, the_savegame_record_brings_the_plan_back)
 	ai.next_work_step = w.welt()->get_steps() + 100;
 	ai.forbid_connection(w.mill, w.other, w.ware);
 	ai.forbid_connection(w.other, w.shop, w.ware);
-	std::string const bytes = save(&ai, "0.112.4");
+	std::string const bytes = save_player(&ai, "0.112.4");
 
 	probe_t back(w.welt(), 4);
 	back.forbid_connection(w.shop, w.shop, w.ware);  // emptied by loading
-	load(&back, bytes);
+	load_player(&back, bytes);
 	EXPECT_EQ(back.state, ai_goods_t::NR_BUILD_ROAD);
 	EXPECT_EQ(back.root, w.shop);
 	EXPECT_EQ(back.start, w.mill);
@@ -263,7 +240,7 @@ TEST(ai_goods, the_savegame_record_brings_the_plan_back)
 	EXPECT_EQ(back.next_work_step, w.welt()->get_steps() + 100) << "the waiting time, not the step count";
 	ASSERT_EQ(back.get_forbidden_connections().get_count(), 2u);
 	EXPECT_EQ(*back.get_forbidden_connections().front(), ai_goods_t::fabconnection_t(w.mill, w.other, w.ware));
-	EXPECT_EQ(save(&back, "0.112.4", "again.sve"), bytes);
+	EXPECT_EQ(save_player(&back, "0.112.4", "again.sve"), bytes);
 }
 
 TEST(ai_goods, a_connection_to_a_vanished_factory_is_dropped_on_loading)
@@ -274,12 +251,12 @@ TEST(ai_goods, a_connection_to_a_vanished_factory_is_dropped_on_loading)
 	ai.forbid_connection(w.other, w.shop, w.ware);
 	ai.forbid_connection(w.mill, w.shop, w.ware);
 	ai.root = w.other;
-	std::string const bytes = save(&ai, "0.112.4");
+	std::string const bytes = save_player(&ai, "0.112.4");
 	w.remove(w.other);  // as a loaded map without it
 	w.other = nullptr;
 
 	probe_t back(w.welt(), 3);
-	load(&back, bytes);
+	load_player(&back, bytes);
 	EXPECT_EQ(back.root, nullptr);
 	ASSERT_EQ(back.get_forbidden_connections().get_count(), 1u);
 	EXPECT_TRUE(back.is_forbidden(w.mill, w.shop, w.ware));
@@ -298,24 +275,24 @@ TEST(ai_goods, version_gates_of_the_record)
 		ai.set_rail_transport(false);
 		ai.harbour_pos = koord(9, 9);
 		ai.count_road = 3;
-		std::string const bytes = save(&ai, r.version);
+		std::string const bytes = save_player(&ai, r.version);
 		probe_t back(w.welt(), 3);
-		load(&back, bytes);
+		load_player(&back, bytes);
 		EXPECT_EQ(back.count_road, 3) << r.version;
 		EXPECT_EQ(back.get_construction_speed(), r.ai_record ? 77 : 8000) << r.version;
 		EXPECT_FALSE(back.has_rail_transport()) << r.version << " in one record or the other";
 		EXPECT_EQ(back.harbour_pos, r.harbour ? koord(9, 9) : koord(0, 0)) << r.version;
-		EXPECT_EQ(save(&back, r.version, "again.sve"), bytes) << r.version;
+		EXPECT_EQ(save_player(&back, r.version, "again.sve"), bytes) << r.version;
 	}
 	// Before the computer players had a record: only the player's.
 	probe_t ai(w.welt(), 3);
 	ai.state = ai_goods_t::NR_BUILD_RAIL;
 	ai.root = w.shop;
-	std::string const bytes = save(&ai, "0.102.1");
+	std::string const bytes = save_player(&ai, "0.102.1");
 	spieler_t plain(w.welt(), 3);
-	EXPECT_EQ(bytes, save(&plain, "0.102.1", "plain.sve"));
+	EXPECT_EQ(bytes, save_player(&plain, "0.102.1", "plain.sve"));
 	probe_t back(w.welt(), 3);
-	load(&back, bytes);
+	load_player(&back, bytes);
 	EXPECT_EQ(back.state, ai_goods_t::NR_PICK_ROOT);
 	EXPECT_EQ(back.root, nullptr);
 }

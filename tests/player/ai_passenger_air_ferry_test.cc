@@ -19,6 +19,7 @@
 #include "player/ai_passenger.h"
 #include "vehicle/kolvehikel.h"
 #include "../factory_world_fixture.h"
+#include "ai_world_fixture.h"
 #include "../tiny_world.h"
 
 // The tests' view of a passenger player that the world made.
@@ -44,22 +45,9 @@ struct ai_passenger_water_air_test_t
 
 namespace {
 
-// The tool tables as the program makes them, before the object data
-// (whose builder tools follow the general tools), and room for convoys and lines.
-struct tool_tables_t
-{
-	tool_tables_t()
-	{
-		create_tool_tables();
-		convoihandle_t::init(64);
-		linehandle_t::init(64);
-	}
-	~tool_tables_t() { free_tool_tables(); }
-};
-
 // The demo data on land one step above the water, with towns of no
 // citizens (a town hall and the road in front) and the passenger player.
-struct towns_t : tool_tables_t, factory_world_t
+struct towns_t : ai_tool_tables_t, factory_world_t, ai_world_steps_t<towns_t>
 {
 	ai_passenger_water_air_test_t ai;
 	towns_t(sint16 w, sint16 h) : factory_world_t(w, h, -1)
@@ -68,12 +56,7 @@ struct towns_t : tool_tables_t, factory_world_t
 		ai.ai = dynamic_cast<ai_passenger_t*>(welt()->get_spieler(3));
 		ai->set_active(true);
 	}
-	~towns_t()
-	{
-		while (!welt()->convoys().empty()) {
-			welt()->convoys().back()->destroy();
-		}
-	}
+	~towns_t() { destroy_convoys(); }
 	stadt_t* found(koord at)
 	{
 		stadt_t* const s = new stadt_t(welt()->get_spieler(1), at, 0);
@@ -98,16 +81,6 @@ struct towns_t : tool_tables_t, factory_world_t
 			n += h->get_besitzer() == ai.ai && (h->get_station_type() & bit) ? 1 : 0;
 		}
 		return n;
-	}
-	// The text of the first news message beginning so, empty for none.
-	std::string news_starting(std::string const& text) const
-	{
-		for (message_t::node const* n : welt()->get_message()->get_list()) {
-			if (std::string(n->msg).rfind(text, 0) == 0) {
-				return n->msg;
-			}
-		}
-		return "";
 	}
 	vehikel_besch_t const* vehicle_of(linehandle_t line) const
 	{
@@ -295,7 +268,9 @@ TEST(ai_passenger_plan, a_ferry_across_the_water_and_an_air_line_only_with_last_
 		w.ai->step();
 		EXPECT_EQ(w.ai.state(), ai_passenger_t::NR_BUILT);
 		EXPECT_EQ(w.lines(kolline_t::shipline).get_count(), 1u);
-		std::string const news = w.news_starting("Ferry service by\n");
+		message_t::node const* const ferry = w.news_starting("Ferry service by\n");
+		ASSERT_NE(ferry, nullptr);
+		std::string const news = ferry->msg;
 		EXPECT_NE(news.find(w.ai->get_name()), std::string::npos) << news;
 		EXPECT_NE(news.find(w.north_east->get_name()), std::string::npos) << news;
 	}
@@ -314,5 +289,5 @@ TEST(ai_passenger_plan, a_ferry_across_the_water_and_an_air_line_only_with_last_
 	w.ai->step();
 	EXPECT_EQ(w.ai.state(), ai_passenger_t::NR_BUILT);
 	EXPECT_EQ(w.lines(kolline_t::airline).get_count(), 1u);
-	EXPECT_NE(w.news_starting("Airline service by\n"), "");
+	EXPECT_NE(w.news_starting("Airline service by\n"), nullptr);
 }

@@ -18,13 +18,14 @@
 #include "pakwriter/pak_vehicles.h"
 #include "vehicle/kolvehikel.h"
 #include "ai_passenger_probe.h"
+#include "ai_world_fixture.h"
 #include "../factory_world_fixture.h"
 
 namespace {
 
 // The tool tables before the object data, room for convoys and lines, and
 // a passenger player in slot 3.
-struct lines_world_t : ai_passenger_tables_t, factory_world_t
+struct lines_world_t : ai_tool_tables_t, factory_world_t, ai_world_steps_t<lines_world_t>
 {
 	ai_passenger_t* ai;
 	ai_passenger_test_t probe;
@@ -32,9 +33,7 @@ struct lines_world_t : ai_passenger_tables_t, factory_world_t
 	explicit lines_world_t(sint16 w = 32, sint16 h = 24) : factory_world_t(w, h), ai(make_player()), probe(ai) {}
 	~lines_world_t()
 	{
-		while (!welt()->convoys().empty()) {
-			welt()->convoys().back()->destroy();
-		}
+		destroy_convoys();
 	}
 	ai_passenger_t* make_player()
 	{

@@ -8,7 +8,6 @@
 #include "boden/grund.h"
 #include "dings/gebaeude.h"
 #include "kolhalt.h"
-#include "kolmenu.h"
 #include "player/ai_passenger.h"
 #include "../tiny_world.h"
 
@@ -50,20 +49,6 @@ struct ai_passenger_test_t
 	}
 	void create_city_bus_line(koord hub, int max_stops) { ai.create_city_bus_line(hub, max_stops); }
 	void check_lines() { ai.check_lines(); }
-};
-
-// The tool tables as the program makes them, before the object data (whose
-// builder tools follow the general tools), and room for convoys and lines.
-struct ai_passenger_tables_t
-{
-	ai_passenger_tables_t()
-	{
-		create_tool_tables();
-		halthandle_t::init(256);
-		convoihandle_t::init(128);
-		linehandle_t::init(128);  // kept: the players delete their lines with the world
-	}
-	~ai_passenger_tables_t() { free_tool_tables(); }
 };
 
 // A stop of sp with one tile of the building kind on a road square at k.

@@ -13,6 +13,7 @@
 #include "player/ai_passenger.h"
 #include "ai_passenger_probe.h"
 #include "../factory_world_fixture.h"
+#include "ai_world_fixture.h"
 #include "../loadsave_test_util.h"
 #include "../tiny_world.h"
 
@@ -31,35 +32,6 @@ struct probe_t : ai_passenger_t
 	using ai_passenger_t::target_attraction;
 	using ai_passenger_t::target_factory;
 };
-
-} // namespace
-
-
-namespace {
-
-std::string save(spieler_t* sp, char const* version, std::string const& name = "p.sve")
-{
-	std::string const path = loadsave_test::temp_path(name);
-	loadsave_t out;
-	EXPECT_TRUE(out.wr_open(path.c_str(), loadsave_t::binary, "pak/", version));
-	sp->rdwr(&out);
-	EXPECT_EQ(out.close(), nullptr);
-	std::string const bytes = loadsave_test::read_file(path);
-	std::remove(path.c_str());
-	return bytes;
-}
-
-void load(spieler_t* sp, std::string const& bytes)
-{
-	std::string const path = loadsave_test::temp_path("in.sve");
-	loadsave_test::write_file(path, bytes);
-	loadsave_t in;
-	ASSERT_TRUE(in.rd_open(path.c_str()));
-	sp->rdwr(&in);
-	EXPECT_FALSE(in.is_error());
-	in.close();
-	std::remove(path.c_str());
-}
 
 // The demo data, two towns and a factory.
 struct towns_world_t : factory_world_t
@@ -165,11 +137,11 @@ TEST(ai_passenger, the_savegame_record_brings_the_plan_back)
 	ai.set_construction_speed(1234);
 	ai.set_air_transport(false);
 	ai.next_work_step = w.welt()->get_steps() + 100;
-	std::string const bytes = save(&ai, "0.112.4");
+	std::string const bytes = save_player(&ai, "0.112.4");
 
 	probe_t back(w.welt(), 4);
 	back.end_city = w.east;  // none is read as none
-	load(&back, bytes);
+	load_player(&back, bytes);
 	EXPECT_EQ(back.state, ai_passenger_t::NR_TRY_ROAD);
 	EXPECT_EQ(back.start_hub_pos, koord(9, 16));
 	EXPECT_EQ(back.end_hub_pos, koord(24, 7));
@@ -181,15 +153,15 @@ TEST(ai_passenger, the_savegame_record_brings_the_plan_back)
 	EXPECT_FALSE(back.has_air_transport());
 	EXPECT_TRUE(back.has_ship_transport());
 	EXPECT_EQ(back.next_work_step, w.welt()->get_steps() + 100) << "the waiting time, not the step count";
-	EXPECT_EQ(save(&back, "0.112.4", "again.sve"), bytes);
+	EXPECT_EQ(save_player(&back, "0.112.4", "again.sve"), bytes);
 
 	// A city is found again by its square, the nearest one standing.
 	ai.start_city = w.east;
 	ai.end_city = w.west;
 	ai.target_attraction = nullptr;
 	ai.target_factory = nullptr;
-	std::string const towns = save(&ai, "0.112.4");
-	load(&back, towns);
+	std::string const towns = save_player(&ai, "0.112.4");
+	load_player(&back, towns);
 	EXPECT_EQ(back.start_city, w.east);
 	EXPECT_EQ(back.end_city, w.west);
 	EXPECT_EQ(back.target_attraction, nullptr);
@@ -202,12 +174,12 @@ TEST(ai_passenger, targets_gone_from_the_loaded_map_load_as_none)
 	probe_t ai(w.welt(), 3);
 	ai.target_factory = w.mill;
 	ai.target_attraction = w.building_of(w.mill);
-	std::string const bytes = save(&ai, "0.112.4");
+	std::string const bytes = save_player(&ai, "0.112.4");
 	grund_t* const gr = w.welt()->lookup_kartenboden(w.mill->get_pos().get_2d());
 	hausbauer_t::remove_building(w.welt(), nullptr, gr->find<gebaeude_t>());
 
 	probe_t back(w.welt(), 3);
-	load(&back, bytes);
+	load_player(&back, bytes);
 	EXPECT_EQ(back.target_factory, nullptr);
 	EXPECT_EQ(back.target_attraction, nullptr);
 }
@@ -224,29 +196,29 @@ TEST(ai_passenger, version_gates_of_the_record)
 		ai.set_ship_transport(false);
 		ai.state = ai_passenger_t::NR_FIND_HUB;
 		ai.end_hub_pos = koord(5, 6);
-		std::string const bytes = save(&ai, version);
+		std::string const bytes = save_player(&ai, version);
 		probe_t back(w.welt(), 3);
-		load(&back, bytes);
+		load_player(&back, bytes);
 		EXPECT_EQ(back.state, ai_passenger_t::NR_FIND_HUB);
 		EXPECT_EQ(back.end_hub_pos, koord(5, 6));
 		EXPECT_EQ(back.get_construction_speed(), 77) << "in one record or the other";
 		EXPECT_FALSE(back.has_ship_transport());
 		EXPECT_TRUE(back.has_road_transport());
-		EXPECT_EQ(save(&back, version, "again.sve"), bytes);
+		EXPECT_EQ(save_player(&back, version, "again.sve"), bytes);
 	}
 	// Newer streams carry the speed and flags only in the base record
 	// (4 + 4 x 1 bytes), not a second time after the state (4 + 2 x 1).
 	probe_t ai(w.welt(), 3);
-	EXPECT_EQ(save(&ai, "0.111.1").size(), save(&ai, "0.111.0", "old.sve").size() + 2);
+	EXPECT_EQ(save_player(&ai, "0.111.1").size(), save_player(&ai, "0.111.0", "old.sve").size() + 2);
 
 	// Before the computer players had a record: only the player's.
 	ai.state = ai_passenger_t::NR_TRY_SHIP;
 	ai.start_city = w.west;
-	std::string const bytes = save(&ai, "0.102.1");
+	std::string const bytes = save_player(&ai, "0.102.1");
 	spieler_t plain(w.welt(), 3);
-	EXPECT_EQ(bytes, save(&plain, "0.102.1", "plain.sve"));
+	EXPECT_EQ(bytes, save_player(&plain, "0.102.1", "plain.sve"));
 	probe_t back(w.welt(), 3);
-	load(&back, bytes);
+	load_player(&back, bytes);
 	EXPECT_EQ(back.state, ai_passenger_t::NR_CHOOSE_TARGET);
 	EXPECT_EQ(back.start_city, nullptr);
 }

@@ -25,6 +25,7 @@
 #include "kolworld.h"
 #include "player/ai_passenger.h"
 #include "ai_passenger_probe.h"
+#include "ai_world_fixture.h"
 #include "../loadsave_test_util.h"
 #include "../tiny_world.h"
 
@@ -32,7 +33,7 @@ namespace {
 
 // Two towns on flat land, generated as a new game makes them, with the tool
 // tables as the program makes them before the object data.
-struct two_towns_t : ai_passenger_tables_t
+struct two_towns_t : ai_tool_tables_t, ai_world_steps_t<two_towns_t>
 {
 	loaded_set_t set;
 	sint32 const saved_road_length = umgebung_t::intercity_road_max_length;
@@ -58,9 +59,7 @@ struct two_towns_t : ai_passenger_tables_t
 	}
 	~two_towns_t()
 	{
-		while (!welt()->convoys().empty()) {
-			welt()->convoys().back()->destroy();
-		}
+		destroy_convoys();
 		haltestelle_t::destroy_all(welt());
 		world.reset();
 		stadt_t::rules().clear();
@@ -87,30 +86,6 @@ struct two_towns_t : ai_passenger_tables_t
 		return ai;
 	}
 
-	template <class F> void run_until(F done, sint32 max_steps)
-	{
-		for (sint32 i = 0; i < max_steps && !done(); i++) {
-			welt()->sync_step(100, true, false);
-			welt()->step();
-		}
-	}
-	void step_months(int n)
-	{
-		for (int m = 0; m < n; m++) {
-			sint32 const month = welt()->get_current_month();
-			run_until([&] { return welt()->get_current_month() != month; }, 1 << 20);
-		}
-	}
-
-	message_t::node const* news_starting(std::string const& text) const
-	{
-		for (message_t::node const* n : welt()->get_message()->get_list()) {
-			if (std::string(n->msg).rfind(text, 0) == 0) {
-				return n;
-			}
-		}
-		return nullptr;
-	}
 	std::string save_bytes(std::string const& name)
 	{
 		std::string const path = save(name);
@@ -236,9 +211,7 @@ TEST(ai_passenger_towns, two_copies_of_one_save_stay_byte_identical_over_six_mon
 	for (std::string& b : bytes) {
 		// As a fresh copy of the program: the handle tables start empty.
 		w.welt()->destroy();
-		halthandle_t::init(256);
-		convoihandle_t::init(128);
-		linehandle_t::init(128);
+		ai_tool_tables_t::fresh_handles();
 		ASSERT_TRUE(w.welt()->laden(path.c_str()));
 		set_random_seed(tiny_world_t::seed, 0);
 		w.welt()->set_paused(false);
@@ -247,11 +220,7 @@ TEST(ai_passenger_towns, two_copies_of_one_save_stay_byte_identical_over_six_mon
 	}
 	std::remove(path.c_str());
 	EXPECT_GT(w.welt()->get_spieler(3)->get_line_management().get_line_count(), 0u) << "the player built in the months";
-	size_t i = 0;
-	while (i < bytes[0].size() && i < bytes[1].size() && bytes[0][i] == bytes[1][i]) {
-		i++;
-	}
-	EXPECT_TRUE(bytes[0] == bytes[1]) << bytes[0].size() << " and " << bytes[1].size() << " bytes, first difference at " << i;
+	expect_same_bytes(bytes[0], bytes[1]);
 }
 
 // The hub is the player's own passenger bus stop whose first tile lies in
