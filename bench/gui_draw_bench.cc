@@ -51,7 +51,7 @@ void BM_win_draw_all_8_windows(benchmark::State& state)
 		return;
 	}
 	for (int i = 0; i < 8; i++) {
-		win_open_at(40 + i * 60, 40 + i * 50, new busy_frame_t(), WIN_PLAIN, -1);
+		win_open_new_at(40 + i * 60, 40 + i * 50, new busy_frame_t(), WIN_PLAIN, -1);
 	}
 	for (auto _ : state) {
 		win_draw_all();

@@ -188,7 +188,8 @@ bool toolbar_t::init(karte_t* const welt, spieler_t* const sp)
 		}
 	}
 	else if (!close && (id & 0x7FFF) != 0) {
-		win_open(werkzeug_waehler, WIN_PLAIN | WIN_KEEP_FRAME | WIN_STACKED, get_window_id());
+		// A palette the stack refuses stays the toolbar's; the next click tries again.
+		(void)win_open(werkzeug_waehler, WIN_PLAIN | WIN_KEEP_FRAME | WIN_STACKED, get_window_id());
 		program_log->message("toolbar_t::init()", "ID=%id", id);
 	}
 	return false;

@@ -630,7 +630,7 @@ TEST(haltestelle, removing_one_tile_of_a_stop_building_takes_the_whole_building)
 	// The stop's information and detail windows close with it.
 	sint32 const magics[] = { 131247 + h.get_id(), 196783 + h.get_id() };
 	for (sint32 const m : magics) {
-		win_open(new gui_frame_t("stop"), WIN_PLAIN, m);
+		win_open_new(new gui_frame_t("stop"), WIN_PLAIN, m);
 	}
 	h->set_name("Wide Street");  // the open windows take the new name as their title
 	for (sint32 const m : magics) {

@@ -398,7 +398,7 @@ struct asked_ding_t : test_ding_t
 	{
 		asked.push_back(name);
 		if (opens) {
-			win_open(new gui_frame_t("info"), WIN_PLAIN, 700 + name);
+			win_open_new(new gui_frame_t("info"), WIN_PLAIN, 700 + name);
 		}
 	}
 	std::vector<int>& asked;

@@ -215,8 +215,8 @@ TEST_F(world_input, keys_select_tools_close_windows_and_move_the_view)
 	world->interactive_event(key(274));
 	EXPECT_EQ(world->get_world_position(), koord(1, 1));
 
-	win_open(new gui_frame_t("a"), WIN_PLAIN, -1);
-	win_open(new gui_frame_t("b"), WIN_PLAIN, -1);
+	win_open_new(new gui_frame_t("a"), WIN_PLAIN, -1);
+	win_open_new(new gui_frame_t("b"), WIN_PLAIN, -1);
 	world->interactive_event(key(27));
 	EXPECT_EQ(win_count(), 1u);
 	event_t ctrl_backspace = key(8);
@@ -237,7 +237,7 @@ TEST_F(world_input, f1_opens_the_help_of_the_top_window)
 		helped_t() : gui_frame_t("helped") {}
 		char const* get_hilfe_datei() const override { return "jump_frame.txt"; }
 	};
-	win_open(new helped_t(), WIN_PLAIN, -1);
+	win_open_new(new helped_t(), WIN_PLAIN, -1);
 	world->interactive_event(key(256));
 	gui_frame_t* const help = win_find_magic(27);
 	ASSERT_NE(help, nullptr);
@@ -286,7 +286,7 @@ TEST_F(world_input, the_quit_key_ends_the_main_loop_and_the_program)
 	wkz_quit_t quit;
 	quit.shortcut_key = 'Q';
 	werkzeug_t::shortcut_tools.append(&quit);
-	win_open(new gui_frame_t("open"), WIN_PLAIN, -1);
+	win_open_new(new gui_frame_t("open"), WIN_PLAIN, -1);
 	dr_headless()->push_event(sys_raw_event_t::key_down('Q', 'Q'));
 	world->set_paused(false);
 	EXPECT_TRUE(world->interactive(2147483647u));

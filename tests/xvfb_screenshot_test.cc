@@ -666,7 +666,7 @@ TEST_F(xvfb_window, the_minimap_window_shows_a_256_world)
 	win_attach_world(w.get());
 	map_frame_t* const window = new map_frame_t(w.get());
 	int const wx = 40, wy = 30;
-	win_open_at(wx, wy, window, WIN_PLAIN, 5);
+	ASSERT_GE(win_open_at(wx, wy, window, WIN_PLAIN, 5), 0);
 	window->set_legend_shown(true);
 	window->set_scale_shown(true);
 	window->set_fenstergroesse(koord(420, 500));

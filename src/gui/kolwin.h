@@ -24,9 +24,9 @@ enum : uint8 {
 };
 
 // The window stack: one per program, bottom first. The stack owns every
-// frame it accepted (result not -1).
-int win_open_at(int x, int y, gui_frame_t* gui, uint8 type, sint32 magic);  // x -1: automatic place
-int win_open(gui_frame_t* gui, uint8 type, sint32 magic);
+// frame it accepted (result not -1); a refused frame stays the caller's.
+[[nodiscard]] int win_open_at(int x, int y, gui_frame_t* gui, uint8 type, sint32 magic);  // x -1: automatic place
+[[nodiscard]] int win_open(gui_frame_t* gui, uint8 type, sint32 magic);
 // The same for a frame made just for the call: one the stack refuses (a
 // full stack, its magic open already) is deleted, so it never leaks.
 int win_open_new_at(int x, int y, gui_frame_t* gui, uint8 type, sint32 magic);

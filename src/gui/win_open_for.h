@@ -13,10 +13,7 @@ template<class F> void win_open_for(void const* object, F make)
 		win_raise(open, false);
 		return;
 	}
-	gui_frame_t* const frame = make();
-	if (win_open(frame, WIN_PLAIN, magic) < 0) {
-		delete frame;
-	}
+	win_open_new(make(), WIN_PLAIN, magic);
 }
 
 #endif

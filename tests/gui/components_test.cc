@@ -190,7 +190,7 @@ TEST_F(gui_components, resizing_stays_within_the_mode_and_the_minimum)
 	EXPECT_EQ(frame->get_fenstergroesse(), koord(200, 100));
 	EXPECT_EQ(frame->get_client_windowsize(), koord(200, 84));
 	EXPECT_EQ(frame->get_titelcolor(), 154);
-	win_open_at(50, 50, frame, WIN_PLAIN, -1);
+	ASSERT_GE(win_open_at(50, 50, frame, WIN_PLAIN, -1), 0);
 
 	struct { resize_modes mode; koord min; int dx, dy; koord size; int press_dx, press_dy; } const cases[] = {
 		{ RESIZE_NONE, koord(0, 0), 30, 30, koord(200, 100), 0, 0 },
@@ -238,7 +238,7 @@ TEST_F(gui_components, a_button_fires_on_a_release_inside_only_and_repeats_while
 	frame->add_komponente(&repeat);
 	plain.add_listener(frame);
 	repeat.add_listener(frame);
-	win_open_at(100, 100, frame, WIN_PLAIN, -1);
+	ASSERT_GE(win_open_at(100, 100, frame, WIN_PLAIN, -1), 0);
 	int const bx = 100 + 10 + 5, by = 100 + GUI_TITLEBAR_HEIGHT + 10 + 5;
 
 	click(bx, by);
@@ -318,7 +318,7 @@ TEST_F(gui_components, buttons_kinds_sizes_focus_and_the_position_button)
 	one_component_frame_t* const frame = new one_component_frame_t(&pos);
 	frame->add_komponente(&box);
 	box.add_listener(frame);
-	win_open_at(100, 100, frame, WIN_PLAIN, -1);
+	ASSERT_GE(win_open_at(100, 100, frame, WIN_PLAIN, -1), 0);
 	click(100 + 15, 100 + GUI_TITLEBAR_HEIGHT + 15);
 	EXPECT_EQ(target.got, koord(3, 4));
 
@@ -463,7 +463,7 @@ struct combo_frame_t : gui_frame_t, action_listener_t
 TEST_F(gui_components, the_combo_box_steps_with_and_without_wrapping)
 {
 	combo_frame_t* const frame = new combo_frame_t();
-	win_open_at(100, 100, frame, WIN_PLAIN, -1);
+	ASSERT_GE(win_open_at(100, 100, frame, WIN_PLAIN, -1), 0);
 	int const top = 100 + GUI_TITLEBAR_HEIGHT + 10;
 	int const right_arrow = 100 + 10 + 120 - 10 - 2 + 3;
 	frame->combo.set_selection(2);
@@ -498,7 +498,7 @@ TEST_F(gui_components, the_combo_box_steps_with_and_without_wrapping)
 TEST_F(gui_components, the_combo_box_list_picks_once_and_edits_names)
 {
 	combo_frame_t* const frame = new combo_frame_t(true);
-	win_open_at(100, 100, frame, WIN_PLAIN, -1);
+	ASSERT_GE(win_open_at(100, 100, frame, WIN_PLAIN, -1), 0);
 	int const x = 100 + 10 + 40, top = 100 + GUI_TITLEBAR_HEIGHT + 10;
 	click(x, top + 5);
 	ASSERT_TRUE(frame->combo.is_dropped());
@@ -537,7 +537,7 @@ TEST_F(gui_components, the_combo_box_arrows_hold_the_keys_and_focus_loss_closes_
 	other.init(button_t::BT_ROUNDBOX, "other", koord(10, 100), koord(60, 14));
 	frame->add_komponente(&other);
 	// Keys reach a window with the press position of the screen: at (0, 0) it is the window's.
-	win_open_at(0, 0, frame, WIN_PLAIN, -1);
+	ASSERT_GE(win_open_at(0, 0, frame, WIN_PLAIN, -1), 0);
 	int const top = GUI_TITLEBAR_HEIGHT + 10;
 	frame->combo.set_selection(1);
 	// A click on the left arrow steps back and focuses the box; the keys after it are the arrow's.

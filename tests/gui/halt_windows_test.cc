@@ -266,7 +266,7 @@ TEST_F(halt_windows, a_second_request_raises_the_stops_window)
 	w->a->open_info_window();
 	halt_info_t* const first = info_of(w->a);
 	ASSERT_NE(first, nullptr);
-	win_open(new halt_detail_t(w->b), WIN_PLAIN, haltestelle_t::magic_halt_detail + w->b.get_id());
+	win_open_new(new halt_detail_t(w->b), WIN_PLAIN, haltestelle_t::magic_halt_detail + w->b.get_id());
 	w->a->open_info_window();
 	EXPECT_EQ(info_of(w->a), first);
 	EXPECT_TRUE(win_is_topmost(first));
@@ -317,7 +317,7 @@ TEST_F(halt_windows_saved, both_windows_come_back_with_chart_curves_and_scrollin
 	win->get_goods_pane().set_scroll_offsets(0, 0);
 	koord const size = win->get_fenstergroesse();
 	halt_detail_t* const details = new halt_detail_t(w->b);
-	win_open_at(200, 100, details, WIN_PLAIN, haltestelle_t::magic_halt_detail + w->b.get_id());
+	ASSERT_GE(win_open_at(200, 100, details, WIN_PLAIN, haltestelle_t::magic_halt_detail + w->b.get_id()), 0);
 	details->set_fenstergroesse(koord(420, 150));
 	details->get_pane().set_scroll_offsets(0, 11);
 	sint32 const scrolled = details->get_pane().get_scroll_offset_y();
@@ -351,7 +351,7 @@ TEST_F(halt_windows_saved, both_windows_come_back_with_chart_curves_and_scrollin
 TEST_F(halt_windows_saved, a_window_of_a_stop_gone_is_dropped_and_the_rest_read)
 {
 	open_info(w->c, 10, 10);
-	win_open_at(200, 100, new halt_detail_t(w->c), WIN_PLAIN, haltestelle_t::magic_halt_detail + w->c.get_id());
+	win_open_new_at(200, 100, new halt_detail_t(w->c), WIN_PLAIN, haltestelle_t::magic_halt_detail + w->c.get_id());
 	open_info(w->b, 50, 60);
 	umgebung_t::freight_sort_mode = 3;
 	write();
@@ -395,7 +395,7 @@ TEST_F(halt_windows, a_stop_without_anything_says_keine_under_every_heading)
 TEST_F(halt_windows, lines_have_buttons_for_the_player_at_the_controls_only)
 {
 	halt_detail_t* const details = new halt_detail_t(w->a);
-	win_open_at(0, 0, details, WIN_PLAIN, haltestelle_t::magic_halt_detail + w->a.get_id());
+	ASSERT_GE(win_open_at(0, 0, details, WIN_PLAIN, haltestelle_t::magic_halt_detail + w->a.get_id()), 0);
 	vector_tpl<linehandle_t> const& lines = w->a->get_serving_lines();
 	ASSERT_EQ(lines.get_count(), 2u);
 	sint16 const own = lines[0] == w->line ? 0 : 1;
@@ -422,7 +422,7 @@ TEST_F(halt_windows, lines_have_buttons_for_the_player_at_the_controls_only)
 TEST_F(halt_windows, reachable_stops_are_listed_by_category_with_their_buttons)
 {
 	halt_detail_t* const details = new halt_detail_t(w->a);
-	win_open_at(0, 0, details, WIN_PLAIN, haltestelle_t::magic_halt_detail + w->a.get_id());
+	ASSERT_GE(win_open_at(0, 0, details, WIN_PLAIN, haltestelle_t::magic_halt_detail + w->a.get_id()), 0);
 	std::string const text = details->get_text().get_str();
 	EXPECT_NE(text.find(" \xB7Passagiere:\n"), std::string::npos) << text;
 	EXPECT_NE(text.find("   Bravo <"), std::string::npos) << text;
@@ -866,7 +866,7 @@ TEST_F(halt_list, a_goods_box_toggles_on_any_left_release_that_reaches_it)
 TEST_F(halt_windows, a_line_button_opens_the_line_management_window_on_its_line)
 {
 	halt_detail_t* const details = new halt_detail_t(w->a);
-	win_open_at(0, 0, details, WIN_PLAIN, haltestelle_t::magic_halt_detail + w->a.get_id());
+	ASSERT_GE(win_open_at(0, 0, details, WIN_PLAIN, haltestelle_t::magic_halt_detail + w->a.get_id()), 0);
 	welt()->change_active_player(0, true);
 	redraw();
 	ASSERT_EQ(details->get_line_buttons().get_count(), 1u);

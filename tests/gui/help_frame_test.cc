@@ -272,7 +272,7 @@ TEST_F(help_window, tool_gadget_and_keys_open_one_window)
 		char const* get_hilfe_datei() const override { return "jump_frame.txt"; }
 	};
 	helped_t* const other = new helped_t();
-	win_open_at(300, 200, other, WIN_PLAIN, 999);
+	ASSERT_GE(win_open_at(300, 200, other, WIN_PLAIN, 999), 0);
 	ASSERT_TRUE(win_is_topmost(other));
 	koord const before = open_window()->get_fenstergroesse();
 	// The help gadget sits right of the close gadget in the title bar.

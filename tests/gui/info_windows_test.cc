@@ -493,7 +493,7 @@ TEST_F(marker_list, a_long_text_widens_the_rows_and_a_vanished_marker_keeps_its_
 	place(2, 2, 0, long_text.c_str());
 	label_t* const gone = place(3, 3, 0, "short");
 	labellist_frame_t frame(world->get());
-	win_open_at(0, 0, &frame, WIN_PLAIN | WIN_KEEP_FRAME, 169);
+	ASSERT_GE(win_open_at(0, 0, &frame, WIN_PLAIN | WIN_KEEP_FRAME, 169), 0);
 	redraw();
 	labellist_stats_t const& stats = frame.get_stats();
 	EXPECT_GT(stats.get_groesse().x, frame.get_fenstergroesse().x);

@@ -66,18 +66,18 @@ TEST_F(window_drawing, automatic_placement_keeps_the_window_above_the_pointer)
 {
 	move_to(400, 300);
 	gui_frame_t* const frame = new gui_frame_t("auto");
-	win_open(frame, WIN_PLAIN, -1);
+	ASSERT_GE(win_open(frame, WIN_PLAIN, -1), 0);
 	EXPECT_EQ(win_pos_of(frame), koord(300, 168));
 	// Near the top the window keeps below the tool bar (none here: y 0).
 	move_to(5, 20);
 	gui_frame_t* const top = new gui_frame_t("top");
-	win_open(top, WIN_PLAIN, -1);
+	ASSERT_GE(win_open(top, WIN_PLAIN, -1), 0);
 	EXPECT_EQ(win_pos_of(top), koord(0, 0));
 	// Stacked windows lie at the left edge, one below the other.
 	gui_frame_t* const s1 = new gui_frame_t("s1");
 	gui_frame_t* const s2 = new gui_frame_t("s2");
-	win_open(s1, WIN_STACKED, -1);
-	win_open(s2, WIN_STACKED, -1);
+	ASSERT_GE(win_open(s1, WIN_STACKED, -1), 0);
+	ASSERT_GE(win_open(s2, WIN_STACKED, -1), 0);
 	EXPECT_EQ(win_pos_of(s1), koord(0, 0));
 	EXPECT_EQ(win_pos_of(s2), koord(0, 100));
 }
@@ -87,8 +87,8 @@ TEST_F(window_drawing, title_bars_in_the_colours_of_top_and_lower_windows)
 {
 	gui_frame_t* const lower = new gui_frame_t("Lower");
 	gui_frame_t* const upper = new gui_frame_t("Upper");
-	win_open_at(10, 40, lower, WIN_PLAIN, -1);
-	win_open_at(300, 40, upper, WIN_PLAIN, -1);
+	ASSERT_GE(win_open_at(10, 40, lower, WIN_PLAIN, -1), 0);
+	ASSERT_GE(win_open_at(300, 40, upper, WIN_PLAIN, -1), 0);
 	gui_recorder_t rec;
 	win_draw_all();
 	// Title colour 154 without owner: the top window's bar 153, a lower one's 156.
@@ -118,7 +118,7 @@ TEST_F(window_drawing, gadgets_on_the_right_pins_and_the_map_position)
 {
 	umgebung_t::window_buttons_right = true;
 	gadget_frame_t* const frame = new gadget_frame_t();
-	win_open_at(100, 40, frame, WIN_PLAIN, -1);
+	ASSERT_GE(win_open_at(100, 40, frame, WIN_PLAIN, -1), 0);
 	gui_recorder_t rec;
 	win_draw_all();
 	std::string const flags = std::to_string(DT_ALIGN_LEFT | DT_CLIP);
@@ -152,7 +152,7 @@ TEST_F(window_drawing, resize_corner_and_the_top_window_frame)
 	umgebung_t::window_frame_active = true;
 	gui_frame_t* const frame = new gui_frame_t("resizable");
 	frame->set_resizemode(RESIZE_BOTH);
-	win_open_at(100, 100, frame, WIN_PLAIN, -1);
+	ASSERT_GE(win_open_at(100, 100, frame, WIN_PLAIN, -1), 0);
 	gui_recorder_t rec;
 	win_draw_all();
 	EXPECT_TRUE(rec.has("display_bevel_box(99,99,202,102,153,154)")) << rec.log();
@@ -182,7 +182,7 @@ TEST_F(window_drawing, resize_corner_and_the_top_window_frame)
 TEST_F(window_drawing, tooltips_after_their_delay_for_their_duration)
 {
 	tip_frame_t* const frame = new tip_frame_t();
-	win_open_at(100, 100, frame, WIN_PLAIN, -1);
+	ASSERT_GE(win_open_at(100, 100, frame, WIN_PLAIN, -1), 0);
 	int const bx = 100 + 15, by = 100 + GUI_TITLEBAR_HEIGHT + 15;
 	move_to(bx, by);
 	auto shown = [&]() {
@@ -223,9 +223,9 @@ TEST_F(window_drawing, tooltips_after_their_delay_for_their_duration)
 TEST_F(window_drawing, only_the_window_under_the_pointer_registers_tooltips)
 {
 	tip_frame_t* const lower = new tip_frame_t();
-	win_open_at(100, 100, lower, WIN_PLAIN, -1);
+	ASSERT_GE(win_open_at(100, 100, lower, WIN_PLAIN, -1), 0);
 	gui_frame_t* const cover = new gui_frame_t("cover");
-	win_open_at(100, 100, cover, WIN_PLAIN, -1);
+	ASSERT_GE(win_open_at(100, 100, cover, WIN_PLAIN, -1), 0);
 	move_to(115, 131);
 	redraw();
 	advance(600);
@@ -252,8 +252,8 @@ TEST_F(window_drawing, moving_snaps_to_neighbours_and_stops_at_the_edges)
 {
 	gui_frame_t* const fixed = new gui_frame_t("fixed");
 	gui_frame_t* const moved = new gui_frame_t("moved");
-	win_open_at(100, 100, fixed, WIN_PLAIN, -1);
-	win_open_at(320, 100, moved, WIN_PLAIN, -1);
+	ASSERT_GE(win_open_at(100, 100, fixed, WIN_PLAIN, -1), 0);
+	ASSERT_GE(win_open_at(320, 100, moved, WIN_PLAIN, -1), 0);
 	// Dragged to 5 pixels right of the other window's right edge: it touches it.
 	press(400, 105);
 	drag_to(385, 110);
@@ -275,7 +275,7 @@ TEST_F(window_drawing, a_window_sends_its_tool_through_the_world)
 	create_tool_tables();
 	tool_recorder_t tools;
 	tool_frame_t* const frame = new tool_frame_t(world.get(), world.player(0));
-	win_open_at(100, 100, frame, WIN_PLAIN, -1);
+	ASSERT_GE(win_open_at(100, 100, frame, WIN_PLAIN, -1), 0);
 	click(100 + 15, 100 + GUI_TITLEBAR_HEIGHT + 15);
 	ASSERT_EQ(tools.commands.size(), 1u);
 	EXPECT_EQ(tools.commands[0].id, werkzeug_t::general_tool[0]->get_id());
@@ -291,7 +291,7 @@ class status_bar : public gui_world_test_t {};
 TEST_F(status_bar, date_money_and_the_windows_above_it)
 {
 	gui_frame_t* const frame = new gui_frame_t("low");
-	win_open_at(10, 400, frame, WIN_PLAIN, -1);
+	ASSERT_GE(win_open_at(10, 400, frame, WIN_PLAIN, -1), 0);
 	gui_recorder_t rec;
 	redraw(-12.5);
 	EXPECT_TRUE(rec.has("display_fillbox_wh(0,464,640,1,233,0)")) << rec.log();

@@ -71,7 +71,7 @@ TEST_F(window_skin, windows_and_buttons_draw_the_skin_images)
 	button_t::load_skin_images();
 
 	skinned_frame_t* const frame = new skinned_frame_t();
-	win_open_at(100, 40, frame, WIN_PLAIN, -1);
+	ASSERT_GE(win_open_at(100, 40, frame, WIN_PLAIN, -1), 0);
 	gui_recorder_t rec;
 	win_draw_all();
 	// The body in 64-pixel tiles from the client area's corner: 200 x 100 takes 4 x 2.

@@ -150,7 +150,7 @@ TEST_F(window_stack, magic_numbers_timers_and_kept_frames)
 	EXPECT_EQ(win_pos_of(&second), koord(-1, -1));
 
 	noted_frame_t* const timed = new noted_frame_t(&deleted);
-	win_open(timed, WIN_TIMED, -1);
+	ASSERT_GE(win_open(timed, WIN_TIMED, -1), 0);
 	for (int i = 0; i < 79; i++) {
 		win_age_timed();
 	}
@@ -160,7 +160,7 @@ TEST_F(window_stack, magic_numbers_timers_and_kept_frames)
 	EXPECT_EQ(deleted, 1);
 
 	noted_frame_t kept;
-	win_open(&kept, WIN_PLAIN | WIN_KEEP_FRAME, 78);
+	ASSERT_GE(win_open(&kept, WIN_PLAIN | WIN_KEEP_FRAME, 78), 0);
 	EXPECT_TRUE(win_close_magic(78));
 	EXPECT_EQ(kept.notices.back(), (uint32)WIN_CLOSE);
 	EXPECT_FALSE(win_close(&kept));
@@ -173,9 +173,9 @@ TEST_F(window_stack, magic_numbers_timers_and_kept_frames)
 TEST_F(window_stack, a_full_stack_makes_room_from_news_or_refuses_and_nothing_leaks)
 {
 	int deleted = 0;
-	win_open_at(10, 40, new news_img("old news"), WIN_PLAIN, -1);
+	win_open_new_at(10, 40, new news_img("old news"), WIN_PLAIN, -1);
 	for (int i = 1; i < 64; i++) {
-		win_open_at(10, 40, new noted_frame_t(&deleted), WIN_PLAIN, -1);
+		win_open_new_at(10, 40, new noted_frame_t(&deleted), WIN_PLAIN, -1);
 	}
 	ASSERT_EQ(win_count(), 64u);
 	// The oldest news window without a magic gives its place.
@@ -202,7 +202,7 @@ TEST_F(window_stack, a_full_stack_makes_room_from_news_or_refuses_and_nothing_le
 	win_close_all(true);
 	deleted = 0;
 	noted_frame_t* const first = new noted_frame_t(&deleted);
-	win_open(first, WIN_PLAIN, 77);
+	ASSERT_GE(win_open(first, WIN_PLAIN, 77), 0);
 	EXPECT_EQ(win_open_new(new noted_frame_t(&deleted), WIN_PLAIN, 77), -1);
 	EXPECT_EQ(deleted, 1);
 	EXPECT_EQ(win_find_magic(77), first);
@@ -214,8 +214,8 @@ TEST_F(window_stack, events_reach_the_right_window)
 	int deleted = 0;
 	noted_frame_t* const lower = new noted_frame_t(&deleted);
 	noted_frame_t* const upper = new noted_frame_t(&deleted);
-	win_open_at(0, 40, lower, WIN_PLAIN, -1);
-	win_open_at(300, 40, upper, WIN_PLAIN, -1);
+	ASSERT_GE(win_open_at(0, 40, lower, WIN_PLAIN, -1), 0);
+	ASSERT_GE(win_open_at(300, 40, upper, WIN_PLAIN, -1), 0);
 
 	// Keys go to the top window wherever the pointer is.
 	event_t k = at(EVC_KEY, 'x', 20, 60);
@@ -250,7 +250,7 @@ TEST_F(window_stack, a_window_closing_itself_goes_after_the_event)
 {
 	int deleted = 0;
 	closing_frame_t* const frame = new closing_frame_t(&deleted);
-	win_open_at(100, 100, frame, WIN_PLAIN, -1);
+	ASSERT_GE(win_open_at(100, 100, frame, WIN_PLAIN, -1), 0);
 	// The button lies at (10, 10) of the client area below the 16-pixel title.
 	EXPECT_TRUE(click(100 + 15, 100 + 16 + 15));
 	EXPECT_EQ(deleted, 1);
@@ -342,7 +342,7 @@ TEST_F(window_stack, palette_clicks_select_and_end_tools)
 	palette->add_tool(werkzeug_t::general_tool[3]);  // no icon: not added
 	palette->add_tool(raise);
 	EXPECT_EQ(palette->get_tool_count(), 2u);
-	win_open_at(0, 100, palette, WIN_PLAIN, 262320);
+	ASSERT_GE(win_open_at(0, 100, palette, WIN_PLAIN, 262320), 0);
 
 	EXPECT_TRUE(click(32 + 5, 100 + 16 + 5));
 	EXPECT_EQ(world->get_werkzeug(0), raise);
@@ -412,14 +412,14 @@ TEST_F(window_stack, the_new_world_dialog_starts_the_chosen_world)
 		// Closed by its gadget it makes no world, and says so to the start-up,
 		// which then shows the start window again.
 		bool started = false;
-		win_open_at(0, 40, new welt_gui_t(world.get(), &umgebung_t::default_settings, &started), WIN_PLAIN, 3);
+		win_open_new_at(0, 40, new welt_gui_t(world.get(), &umgebung_t::default_settings, &started), WIN_PLAIN, 3);
 		click(5, 45);
 		EXPECT_EQ(win_count(), 0u);
 		EXPECT_FALSE(started);
 		EXPECT_EQ(world->get_size(), koord(8, 8));
 
 		welt_gui_t* const dialog = new welt_gui_t(world.get(), &umgebung_t::default_settings, &started);
-		win_open_at(0, 40, dialog, WIN_PLAIN, 3);
+		ASSERT_GE(win_open_at(0, 40, dialog, WIN_PLAIN, 3), 0);
 		// "Starte Spiel" at (10, 240) of the client area.
 		EXPECT_TRUE(click(15, 40 + GUI_TITLEBAR_HEIGHT + 245));
 		EXPECT_EQ(win_count(), 0u);

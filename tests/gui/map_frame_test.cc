@@ -147,7 +147,7 @@ TEST_F(map_window, mode_buttons_exclude_their_group_only)
 TEST_F(map_window, wheel_right_click_and_fit)
 {
 	map_frame_t* const window = new map_frame_t(world->get());
-	win_open_at(20, 20, window, WIN_PLAIN, 5);
+	ASSERT_GE(win_open_at(20, 20, window, WIN_PLAIN, 5), 0);
 	redraw();
 	koord const button = window->get_legend_button().get_pos() + koord(20 + 5, 20 + 16 + 5);
 	EXPECT_TRUE(press(button.x, button.y, MOUSE_WHEEL_UP));
@@ -178,7 +178,7 @@ TEST_F(map_window, wheel_right_click_and_fit)
 TEST_F(map_window, a_right_drag_scrolls_the_map)
 {
 	map_frame_t* const window = new map_frame_t(world->get());
-	win_open_at(0, 0, window, WIN_PLAIN, 5);
+	ASSERT_GE(win_open_at(0, 0, window, WIN_PLAIN, 5), 0);
 	while (window->zoom_step(true)) {
 	}
 	window->set_fenstergroesse(koord(300, 140));  // a pane of 88 rows over 128
@@ -304,7 +304,7 @@ TEST_F(map_window, a_damaged_record_is_brought_into_range)
 		EXPECT_EQ(out.close(), nullptr);
 	}
 	map_frame_t* const window = new map_frame_t(world->get());
-	win_open_at(0, 0, window, WIN_PLAIN, 5);
+	ASSERT_GE(win_open_at(0, 0, window, WIN_PLAIN, 5), 0);
 	load(*window, file);
 	EXPECT_EQ(zoom(), koord(1, 1));
 	EXPECT_EQ(window->get_fenstergroesse().x, window->get_min_windowsize().x);
@@ -321,7 +321,7 @@ TEST_F(map_window, a_saved_game_restores_the_window)
 	std::string const file = loadsave_test::temp_path("section");
 	{
 		map_frame_t* const window = new map_frame_t(world->get());
-		win_open_at(30, 40, window, WIN_PLAIN, 5);
+		ASSERT_GE(win_open_at(30, 40, window, WIN_PLAIN, 5), 0);
 		window->zoom_step(true);
 		loadsave_t out;
 		ASSERT_TRUE(out.wr_open(file.c_str(), loadsave_t::binary, "windows/", "0.112.4"));

@@ -201,7 +201,7 @@ TEST_F(mailbox, the_chat_line_is_sent_and_emptied_and_options_open)
 {
 	umgebung_t::network_game = true;
 	message_frame_t* const box = new message_frame_t(world->get());
-	win_open(box, WIN_PLAIN, message_frame_t::MAGIC);
+	ASSERT_GE(win_open(box, WIN_PLAIN, message_frame_t::MAGIC), 0);
 	EXPECT_TRUE(box->action_triggered(&box->get_chat_input(), value_t(0L)));  // empty: nothing
 	EXPECT_STREQ(box->get_chat_text(), "");
 	snprintf(box->get_chat_text(), 256, "hello");

@@ -198,7 +198,7 @@ TEST_F(news_windows_of_messages, a_news_window_leaves_the_keyboard_where_it_is)
 		gui_textinput_t input;
 	};
 	typing_frame_t* const typing = new typing_frame_t();
-	win_open_at(100, 100, typing, WIN_PLAIN, -1);
+	ASSERT_GE(win_open_at(100, 100, typing, WIN_PLAIN, -1), 0);
 	click(100 + 15, 100 + GUI_TITLEBAR_HEIGHT + 15);
 	ASSERT_EQ(win_focus_component(), &typing->input);
 	message_t news(world->get());
@@ -212,13 +212,13 @@ TEST_F(news_windows_of_messages, a_news_window_leaves_the_keyboard_where_it_is)
 
 TEST_F(news_windows_of_messages, a_full_stack_closes_the_lowest_news_window)
 {
-	win_open(new plain_frame_t(), WIN_PLAIN, -1);
+	win_open_new(new plain_frame_t(), WIN_PLAIN, -1);
 	gui_frame_t* const news = new news_img("old news");
-	win_open(news, WIN_PLAIN, -1);
+	ASSERT_GE(win_open(news, WIN_PLAIN, -1), 0);
 	while (win_count() < 64) {
-		win_open(new plain_frame_t(), WIN_PLAIN, -1);
+		win_open_new(new plain_frame_t(), WIN_PLAIN, -1);
 	}
-	win_open(new plain_frame_t(), WIN_PLAIN, -1);
+	win_open_new(new plain_frame_t(), WIN_PLAIN, -1);
 	EXPECT_EQ(win_count(), 64u);
 	EXPECT_EQ(win_pos_of(news), koord::invalid);
 	win_close_all(true);
@@ -290,8 +290,8 @@ TEST_F(window_section, palettes_come_back_pinned_and_rolled_up_in_binary_and_xml
 		one_toolbar_t tools(world->get());
 		werkzeug_waehler_t* const palette = tools.bar->get_werkzeug_waehler();
 		ASSERT_NE(palette, nullptr);
-		win_open(new plain_frame_t(), WIN_PLAIN, -1);  // saves nothing
-		win_open_at(120, 80, palette, WIN_KEEP_FRAME, (sint32)palette->get_rdwr_id());
+		win_open_new(new plain_frame_t(), WIN_PLAIN, -1);  // saves nothing
+		ASSERT_GE(win_open_at(120, 80, palette, WIN_KEEP_FRAME, (sint32)palette->get_rdwr_id()), 0);
 		entry_of(palette)->pinned = true;
 		entry_of(palette)->rolled_up = true;
 		std::string const file = path(mode == loadsave_t::xml ? ".xml" : ".bin");
@@ -331,7 +331,7 @@ TEST_F(window_section, an_unknown_window_or_a_lost_toolbar)
 
 	// A palette of a toolbar that is gone is dropped; the next record is read.
 	werkzeug_waehler_t* const palette = tools.bar->get_werkzeug_waehler();
-	win_open_at(40, 60, palette, WIN_KEEP_FRAME, (sint32)palette->get_rdwr_id());
+	ASSERT_GE(win_open_at(40, 60, palette, WIN_KEEP_FRAME, (sint32)palette->get_rdwr_id()), 0);
 	write(file, loadsave_t::binary, 262319 + 9);
 	win_close_all(true);
 	EXPECT_TRUE(read(file));
@@ -355,7 +355,7 @@ TEST_F(news_windows_of_messages, a_place_window_follows_its_ground_through_a_rot
 	EXPECT_EQ(window->get_view().get_groesse(), koord(std::max<sint16>(64, r), std::max<sint16>(56, (sint16)(r * 7 / 8))));
 	EXPECT_EQ(window->get_weltpos(false), ground->get_pos());
 	EXPECT_FALSE(window->is_weltpos());
-	win_open(window, WIN_PLAIN, -1);
+	ASSERT_GE(win_open(window, WIN_PLAIN, -1), 0);
 	welt->rotate90();
 	EXPECT_EQ(welt->lookup_kartenboden(window->get_weltpos(false).get_2d()), ground);
 	welt->rotate90();

@@ -187,7 +187,7 @@ TEST_F(scrolling, the_track_pages_the_knob_drags_and_the_release_rounds)
 	heard_t heard;
 	bar.add_listener(&heard);
 	holder_frame_t* const frame = new holder_frame_t(&bar);
-	win_open_at(100, 100, frame, WIN_PLAIN, -1);
+	ASSERT_GE(win_open_at(100, 100, frame, WIN_PLAIN, -1), 0);
 	int const x = 100 + 10 + 2, top = 100 + GUI_TITLEBAR_HEIGHT + 10;
 
 	// A press on the track below the knob pages down; held, it goes on

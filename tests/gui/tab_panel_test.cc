@@ -76,7 +76,7 @@ protected:
 TEST_F(tab_panel, a_header_click_chooses_its_page_and_reports_it)
 {
 	tab_frame_t* const frame = new tab_frame_t(280, 3);
-	win_open_at(100, 100, frame, WIN_PLAIN, -1);
+	ASSERT_GE(win_open_at(100, 100, frame, WIN_PLAIN, -1), 0);
 	gui_tab_panel_t& panel = frame->panel;
 	EXPECT_EQ(panel.get_header_size(), koord((sint16)(8 + width_of("First") + width_of("Second") + width_of("Third") + 24), 18));
 	// Every page below the header row, as wide as the panel.
@@ -140,7 +140,7 @@ TEST_F(tab_panel, the_first_click_on_a_page_shown_later_works)
 		return n;
 	};
 	paged_frame_t* const frame = new paged_frame_t();
-	win_open_at(100, 100, frame, WIN_PLAIN, -1);
+	ASSERT_GE(win_open_at(100, 100, frame, WIN_PLAIN, -1), 0);
 	click(X + 4 + width_of("First") + 8 + 3, Y + 8);
 	ASSERT_EQ(frame->panel.get_active_tab_index(), 1);
 	click(X + 15, Y + 18 + 15);
@@ -160,7 +160,7 @@ TEST_F(tab_panel, the_first_click_on_a_page_shown_later_works)
 TEST_F(tab_panel, ctrl_with_page_up_and_down_wraps_without_a_report)
 {
 	tab_frame_t* const frame = new tab_frame_t(280, 3);
-	win_open_at(100, 100, frame, WIN_PLAIN, -1);
+	ASSERT_GE(win_open_at(100, 100, frame, WIN_PLAIN, -1), 0);
 	gui_tab_panel_t& panel = frame->panel;
 	click(X + 50, Y + 40);  // the page takes the focus: keys reach the panel
 	// Page up ('>') from the first page: the last; page down ('<') from the last: the first.
@@ -185,7 +185,7 @@ TEST_F(tab_panel, ctrl_with_page_up_and_down_wraps_without_a_report)
 TEST_F(tab_panel, headers_wider_than_the_panel_scroll_with_the_arrows)
 {
 	tab_frame_t* const frame = new tab_frame_t(60, 4);
-	win_open_at(100, 100, frame, WIN_PLAIN, -1);
+	ASSERT_GE(win_open_at(100, 100, frame, WIN_PLAIN, -1), 0);
 	gui_tab_panel_t& panel = frame->panel;
 	int const right = X + 60 - 10 + 3, left = X + 2 + 3, arrow_y = Y + 5 + 3;
 	for (int i = 0; i < 5; i++) {
@@ -211,7 +211,7 @@ TEST_F(tab_panel, headers_wider_than_the_panel_scroll_with_the_arrows)
 	// A wide panel whose row was shifted keeps its arrows, but clicks are
 	// measured from 4 again.
 	tab_frame_t* const wide = new tab_frame_t(280, 3);
-	win_open_at(100, 100, wide, WIN_PLAIN, -1);
+	ASSERT_GE(win_open_at(100, 100, wide, WIN_PLAIN, -1), 0);
 	wide->panel.action_triggered(nullptr, value_t(0L));  // neither arrow: nothing
 	EXPECT_EQ(wide->panel.get_first_tab(), 0);
 	wide->panel.set_groesse(koord(60, 100));  // the arrows get their places
@@ -230,7 +230,7 @@ TEST_F(tab_panel, headers_wider_than_the_panel_scroll_with_the_arrows)
 TEST_F(tab_panel, the_header_under_the_pointer_shows_its_tooltip)
 {
 	tab_frame_t* const frame = new tab_frame_t(280, 3);
-	win_open_at(100, 100, frame, WIN_PLAIN, -1);
+	ASSERT_GE(win_open_at(100, 100, frame, WIN_PLAIN, -1), 0);
 	auto tip = [&]() {
 		gui_recorder_t rec;
 		redraw();

@@ -427,7 +427,7 @@ TEST_F(text_input, a_long_text_scrolls_to_keep_the_cursor_in_view)
 	gui_textinput_t field;
 	std::string const text = "a rather long text that does not fit";
 	input_frame_t* const frame = new input_frame_t(&field, text.c_str());
-	win_open_at(100, 100, frame, WIN_PLAIN, -1);
+	ASSERT_GE(win_open_at(100, 100, frame, WIN_PLAIN, -1), 0);
 	int const left = 100 + 10 + 2;
 	{
 		// Without the focus the field shows the text's beginning.
@@ -471,7 +471,7 @@ TEST_F(text_input, the_hidden_input_shows_stars_and_clicks_between_characters)
 	unicode_scope_t const utf(true);
 	gui_hidden_textinput_t field;
 	input_frame_t* const frame = new input_frame_t(&field, "p\xC3\xA4ss");
-	win_open_at(100, 100, frame, WIN_PLAIN, -1);
+	ASSERT_GE(win_open_at(100, 100, frame, WIN_PLAIN, -1), 0);
 	frame->set_focus(&field);
 	gui_recorder_t rec;
 	win_draw_all();
@@ -545,7 +545,7 @@ int drawn_colour(gui_recorder_t const& rec, std::string const& text)
 TEST_F(text_input, a_number_typed_out_of_range_is_limited_when_the_focus_leaves)
 {
 	number_frame_t* const frame = new number_frame_t();
-	win_open_at(0, 0, frame, WIN_PLAIN, -1);
+	ASSERT_GE(win_open_at(0, 0, frame, WIN_PLAIN, -1), 0);
 	click(10 + 40, GUI_TITLEBAR_HEIGHT + 10 + 7);  // into the field: the input takes the focus
 	ASSERT_EQ(win_focus_component(), &frame->number);
 	key(1, CTRL);
@@ -657,7 +657,7 @@ TEST_F(text_input, a_number_input_with_a_negative_minimum_takes_the_minus)
 {
 	number_frame_t* const frame = new number_frame_t();
 	frame->number.init(5, -50, 50, 1, true);
-	win_open_at(0, 0, frame, WIN_PLAIN, -1);
+	ASSERT_GE(win_open_at(0, 0, frame, WIN_PLAIN, -1), 0);
 	{
 		// The pointer over the input: a tooltip names the range.
 		move_to(10 + 40, GUI_TITLEBAR_HEIGHT + 10 + 7);

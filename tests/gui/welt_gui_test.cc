@@ -284,7 +284,7 @@ TEST_F(new_world_window, load_game_opens_the_load_dialog_above_it_and_the_missin
 {
 	bool started = false;
 	welt_gui_t* const dialog = new welt_gui_t(world->get(), &settings, &started);
-	win_open_at(0, 0, dialog, WIN_PLAIN, welt_gui_t::MAGIC);
+	ASSERT_GE(win_open_at(0, 0, dialog, WIN_PLAIN, welt_gui_t::MAGIC), 0);
 	EXPECT_TRUE(click(at_x(dialog->get_load_game_button()), at_y(dialog->get_load_game_button())));
 	EXPECT_NE(dynamic_cast<loadsave_frame_t*>(win_find_magic(loadsave_frame_t::MAGIC_LOAD)), nullptr);
 	EXPECT_TRUE(win_is_shown(dialog));
@@ -306,7 +306,7 @@ TEST_F(new_world_window, load_game_opens_the_load_dialog_above_it_and_the_missin
 TEST_F(new_world_window, load_scenario_leaves_only_the_scenario_chooser)
 {
 	welt_gui_t* const dialog = new welt_gui_t(world->get(), &settings, nullptr);
-	win_open_at(0, 0, dialog, WIN_PLAIN, welt_gui_t::MAGIC);
+	ASSERT_GE(win_open_at(0, 0, dialog, WIN_PLAIN, welt_gui_t::MAGIC), 0);
 	ASSERT_TRUE(dialog->get_load_scenario_button().is_enabled());
 	EXPECT_TRUE(click(at_x(dialog->get_load_scenario_button()), at_y(dialog->get_load_scenario_button())));
 	EXPECT_EQ(win_count(), 1u);
@@ -326,7 +326,7 @@ TEST_F(new_world_window, a_failed_write_of_the_default_settings_is_logged_and_th
 		log_capture_t log;
 		bool started = false;
 		welt_gui_t* const dialog = new welt_gui_t(world->get(), &umgebung_t::default_settings, &started);
-		win_open_at(0, 0, dialog, WIN_PLAIN, welt_gui_t::MAGIC);
+		ASSERT_GE(win_open_at(0, 0, dialog, WIN_PLAIN, welt_gui_t::MAGIC), 0);
 		EXPECT_TRUE(click(at_x(dialog->get_start_button()), at_y(dialog->get_start_button())));
 		EXPECT_TRUE(started);
 		EXPECT_EQ(world->get()->get_size(), koord(16, 12));
@@ -345,7 +345,7 @@ TEST_F(new_world_window, a_loaded_height_map_starts_a_world_of_its_size)
 	std::string const map = folder->file("valley.ppm");
 	write_height_map(map, 24, 10);
 	welt_gui_t* const dialog = new welt_gui_t(world->get(), &umgebung_t::default_settings);
-	win_open_at(0, 0, dialog, WIN_PLAIN, welt_gui_t::MAGIC);
+	ASSERT_GE(win_open_at(0, 0, dialog, WIN_PLAIN, welt_gui_t::MAGIC), 0);
 	umgebung_t::default_settings.set_heightfield(map.c_str());
 	redraw();
 	ASSERT_TRUE(dialog->is_height_map_loaded());

@@ -228,7 +228,7 @@ TEST_F(palette_tooltips, the_icon_under_the_pointer_tells_its_tool)
 	werkzeug_waehler_t* const palette = new werkzeug_waehler_t(nullptr, "", "", 1, koord(32, 32), true);
 	palette->add_tool(&other);
 	palette->add_tool(&mailbox);
-	win_open_at(100, 100, palette, WIN_PLAIN | WIN_KEEP_FRAME, 262320);
+	ASSERT_GE(win_open_at(100, 100, palette, WIN_PLAIN | WIN_KEEP_FRAME, 262320), 0);
 	move_to(100 + 32 + 5, 100 + 16 + 5);
 	shows("Mailbox");
 	advance(600);
