@@ -1,6 +1,8 @@
 // The savegame record of an object list.
 #include "dingliste.h"
 
+#include <algorithm>
+
 #include "../kolworld.h"
 #include "../tpl/vector_tpl.h"
 #include "../utils/log.h"
@@ -104,6 +106,10 @@ void dingliste_t::load(karte_t* welt, loadsave_t* file, koord3d pos)
 		uint8 count = 0;
 		file->rdwr_i8(count);
 		entries = count;
+	}
+	if (capacity == 0 && entries > 1) {
+		// The size that adding them one by one would reach, without the steps.
+		set_capacity((uint16)(((std::min<sint32>(entries, max_capacity) + 3) / 4) * 4));
 	}
 	ding_t::set_loading_square(pos);
 	for (sint32 n = 0; n < entries && !file->is_error(); n++) {

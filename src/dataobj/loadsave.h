@@ -1,6 +1,8 @@
 #ifndef DATAOBJ_LOADSAVE_H
 #define DATAOBJ_LOADSAVE_H
 
+#include <cstring>
+
 #include "../koltypes.h"
 
 class plainstring;
@@ -133,7 +135,16 @@ public:
 	void rdwr_double(double& value);  // XML: fixed point with 3 decimals
 	void rdwr_bool(bool& value);
 
-	void rdwr_str(char* buffer, size_t size);  // text in a caller's buffer of size bytes
+	// Text in a caller's buffer of size bytes; its length afterwards.
+	size_t rdwr_str(char* text, size_t size)
+	{
+		size_t length;
+		if (take_text(text, size, length)) {
+			return length;
+		}
+		rdwr_str_stream(text, size);
+		return strlen(text);
+	}
 	void rdwr_str(char*& text);                 // xmalloc'ed text or null; the old one is freed
 	void rdwr_str(plainstring& text);           // null reads back as ""
 
@@ -185,6 +196,23 @@ private:
 		value = (T)bytes;
 		return true;
 	}
+	// A binary text that lies whole in the buffer and fits size; anything
+	// else (too long, across blocks) takes the checked way.
+	bool take_text(char* text, size_t size, size_t& length)
+	{
+		if (!takes(2)) {
+			return false;
+		}
+		length = ((uint32)buffer[buffer_pos] << 8) | buffer[buffer_pos + 1];
+		if (length >= size || buffer_len - buffer_pos - 2 < length) {
+			return false;
+		}
+		memcpy(text, buffer + buffer_pos + 2, length);
+		text[length] = 0;
+		buffer_pos += (uint32)(2 + length);
+		return true;
+	}
+	void rdwr_str_stream(char* text, size_t size);
 	void rdwr_i8_stream(sint8& value);
 	void rdwr_u8_stream(uint8& value);
 	sint16 rd_obj_id_stream();

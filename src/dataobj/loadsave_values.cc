@@ -466,7 +466,7 @@ char* loadsave_t::read_xml_text(size_t* length)
 	return text.release();
 }
 
-void loadsave_t::rdwr_str(char* buffer, size_t size)
+void loadsave_t::rdwr_str_stream(char* buffer, size_t size)
 {
 	kol_assert(size > 0);
 	if (saving) {

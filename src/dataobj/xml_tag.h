@@ -10,8 +10,19 @@
 class xml_tag_t
 {
 public:
-	xml_tag_t(loadsave_t* file, char const* name) : file(file), name(name) { file->start_tag(name); }
-	~xml_tag_t() { file->end_tag(name); }
+	// Checked here so that binary streams, met once per object, pay no call.
+	xml_tag_t(loadsave_t* file, char const* name) : file(file), name(name)
+	{
+		if (file->is_xml()) {
+			file->start_tag(name);
+		}
+	}
+	~xml_tag_t()
+	{
+		if (file->is_xml()) {
+			file->end_tag(name);
+		}
+	}
 	xml_tag_t(xml_tag_t const&) = delete;
 	xml_tag_t& operator=(xml_tag_t const&) = delete;
 

@@ -20,6 +20,10 @@
 
 stringhashtable_tpl<baum_besch_t const*> baum_t::besch_names;
 vector_tpl<baum_besch_t const*> baum_t::baum_typen;
+baum_t::recent_name_t baum_t::recent_names[recent_count] = {
+	{ "", recent_unused, 0 }, { "", recent_unused, 0 }, { "", recent_unused, 0 }, { "", recent_unused, 0 }
+};
+uint8 baum_t::recent_next = 0;
 weighted_vector_tpl<uint32> baum_t::baum_typen_per_klima[climate_count];
 uint16 baum_t::baum_id_to_image[max_kinds][seasons][age_steps];
 uint16 baum_t::outline_colour = 0;
@@ -70,6 +74,17 @@ bool tree_may_join(ding_t const* d)
 		default:
 			return false;
 	}
+}
+
+// Names are a few bytes long: a loop beats a library call here.
+bool same_bytes(char const* a, char const* b, size_t length)
+{
+	for (size_t i = 0; i < length; i++) {
+		if (a[i] != b[i]) {
+			return false;
+		}
+	}
+	return true;
 }
 
 bool first_object_allows_trees(grund_t const* gr)
@@ -133,13 +148,18 @@ void baum_t::init_place()
 
 void baum_t::set_besch(baum_besch_t const* besch)
 {
+	type_id = kind_number(besch);
+}
+
+
+uint8 baum_t::kind_number(baum_besch_t const* besch)
+{
 	for (uint32 i = 0; i < get_anzahl_besch(); i++) {
 		if (baum_typen[i] == besch) {
-			type_id = (uint8)i;
-			return;
+			return (uint8)i;
 		}
 	}
-	type_id = (uint8)get_anzahl_besch();
+	return (uint8)get_anzahl_besch();
 }
 
 
@@ -287,12 +307,13 @@ void baum_t::rdwr(loadsave_t* file)
 	sint32 age = (sint32)(get_age() << 18);
 	file->rdwr_i32(age);
 
-	char name[128] = "";
+	char name[128];
+	name[0] = 0;
 	if (file->is_saving()) {
 		baum_besch_t const* const besch = get_besch();
 		snprintf(name, sizeof(name), "%s", besch ? besch->get_name() : "");
 	}
-	file->rdwr_str(name, sizeof(name));
+	size_t const name_length = file->rdwr_str(name, sizeof(name));
 
 	if (file->get_version() >= 111001) {
 		uint8 z = z_off;
@@ -305,8 +326,36 @@ void baum_t::rdwr(loadsave_t* file)
 
 	if (file->is_loading()) {
 		birth_month = (uint16)(welt->get_current_month() - (age >> 18));
-		set_besch(besch_names.get(name));
+		type_id = kind_of_name(name, name_length);
 	}
+}
+
+
+uint8 baum_t::kind_of_name(char const* name, size_t length)
+{
+	for (recent_name_t const& r : recent_names) {
+		if (r.length == length && same_bytes(r.name, name, length)) {
+			return r.kind;
+		}
+	}
+	uint8 const kind = kind_number(besch_names.get(name));
+	if (length < sizeof(recent_names[0].name)) {
+		recent_name_t& slot = recent_names[recent_next];
+		memcpy(slot.name, name, length);
+		slot.length = (uint8)length;
+		slot.kind = kind;
+		recent_next = (uint8)((recent_next + 1) % recent_count);
+	}
+	return kind;
+}
+
+
+void baum_t::forget_recent_names()
+{
+	for (recent_name_t& r : recent_names) {
+		r.length = recent_unused;
+	}
+	recent_next = 0;
 }
 
 
@@ -339,6 +388,7 @@ void baum_t::zeige_info()
 
 bool baum_t::register_besch(baum_besch_t const* besch)
 {
+	forget_recent_names();
 	if (baum_besch_t const* const old = besch_names.remove(besch->get_name())) {
 		program_log->warning("baum_t::register_besch()", "Object %s was overlaid by addon!", besch->get_name());
 		obj_reader_t::delete_replaced(const_cast<baum_besch_t*>(old));
@@ -349,6 +399,7 @@ bool baum_t::register_besch(baum_besch_t const* besch)
 
 bool baum_t::alles_geladen()
 {
+	forget_recent_names();
 	baum_typen.clear();
 	if (besch_names.empty()) {
 		program_log->message("baum_t", "No trees found - feature disabled");
@@ -400,6 +451,7 @@ baum_besch_t const* baum_t::random_tree_for_climate(uint8 climate)
 
 void baum_t::clear()
 {
+	forget_recent_names();
 	besch_names.clear();
 	baum_typen.clear();
 	for (weighted_vector_tpl<uint32>& list : baum_typen_per_klima) {

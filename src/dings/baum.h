@@ -111,8 +111,25 @@ private:
 	uint8 season : 3;    // 0..3 the world's seasons, 4 snow
 	uint8 z_off : 4;     // pixels of the foot above the square's base
 
+	// The kind number a savegame's name stands for (the list's end for none).
+	static uint8 kind_of_name(char const* name, size_t length);
+	static uint8 kind_number(baum_besch_t const* besch);
+	static void forget_recent_names();
+
+	// Names met last in a load, with their kind numbers: a forest's trees
+	// share a few kinds, so most records need no registry look-up.
+	struct recent_name_t {
+		char name[24];
+		uint8 length;  // recent_unused: an empty slot
+		uint8 kind;
+	};
+	static constexpr int recent_count = 4;
+	static constexpr uint8 recent_unused = 0xFF;
+
 	static stringhashtable_tpl<baum_besch_t const*> besch_names;
 	static vector_tpl<baum_besch_t const*> baum_typen;
+	static recent_name_t recent_names[recent_count];
+	static uint8 recent_next;  // the slot a new name takes
 	static weighted_vector_tpl<uint32> baum_typen_per_klima[climate_count];
 	static uint16 baum_id_to_image[max_kinds][seasons][age_steps];
 	static uint16 outline_colour;

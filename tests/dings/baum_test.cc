@@ -1,6 +1,7 @@
 // Trees on the map: life, seasons, planting, forests and their records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -291,4 +292,38 @@ TEST(baum, a_server_keeps_trees_compactly_behind_the_ground)
 	EXPECT_EQ(tree->get_besch(), t.ash);
 	EXPECT_EQ(tree->get_age(), 50u);
 	delete back;
+}
+
+TEST(baum, a_kind_read_by_name_follows_the_list_of_kinds_of_the_day)
+{
+	std::string const path = loadsave_test::temp_path("tree_names");
+	{
+		tree_world_t t;
+		grund_t* const gr = t.ground(2, 2);
+		write_old_trees(path, { "Oak", "Ash", "Oak" });
+		dingliste_t& list = const_cast<dingliste_t&>(gr->get_objlist());
+		read_stream(path, [&](loadsave_t* f) { list.rdwr(t.welt(), f, gr->get_pos()); });
+		ASSERT_EQ(gr->get_top(), 3);
+		uint32 oaks = 0;
+		for (uint8 i = 0; i < 3; i++) {
+			oaks += ding_cast<baum_t>(gr->obj_bei(i))->get_besch() == t.oak;
+		}
+		EXPECT_EQ(oaks, 2u);
+	}
+	// Another object-data set numbers its kinds otherwise: Oak is now third.
+	descriptor_fixture_t f;
+	f.load({ tree_node("Oak", 2, 0xFF, 1, 4, picture_grid(5, 4, 0)), tree_node("Birch", 2, 0xFF, 1, 4, picture_grid(5, 4, 40)),
+	         tree_node("Ash", 2, 0xFF, 1, 4, picture_grid(5, 4, 80)) });
+	ASSERT_TRUE(f.finish());
+	tiny_world_t world(4, 4);
+	grund_t* const gr = world.ground(1, 1);
+	dingliste_t& list = const_cast<dingliste_t&>(gr->get_objlist());
+	read_stream(path, [&](loadsave_t* f) { list.rdwr(world.get(), f, gr->get_pos()); });
+	ASSERT_EQ(gr->get_top(), 3);
+	std::vector<std::string> names;
+	for (uint8 i = 0; i < 3; i++) {
+		names.push_back(ding_cast<baum_t>(gr->obj_bei(i))->get_besch()->get_name());
+	}
+	std::sort(names.begin(), names.end());
+	EXPECT_EQ(names, (std::vector<std::string>{ "Ash", "Oak", "Oak" }));
 }
