@@ -170,8 +170,8 @@ void grund_t::calc_back_bild(sint8 hgt, sint8 slope_this)
 		}
 	}
 
-	bool fundament = false;
-	edge_t edges[2];  // west, north
+	grund_t const* neighbours[2] = {};  // west, north: whether a wall is a foundation's is asked only for a wall
+	edge_t edges[2];
 
 	// The two edges differ only in the corners compared, the tunnel slopes of
 	// the sliced view, the way direction and the wall's weight.
@@ -247,13 +247,14 @@ void grund_t::calc_back_bild(sint8 hgt, sint8 slope_this)
 			wall = wall_index(a, b);
 		}
 		if (diag_busy || g->get_flag(draw_as_ding)) {
-			bool const other_wall = e == 0 ? (wall > 0 || g->get_back_bild(true) != IMG_LEER)
-			                               : (edges[0].wall + 11 * wall > 11 || g->get_back_bild(false) != IMG_LEER);
+			// No code, no wall: the image table is asked only for a code.
+			bool const g_wall = g->back_bild != 0 && g->get_back_bild(e == 0) != IMG_LEER;
+			bool const other_wall = e == 0 ? (wall > 0 || g_wall) : (edges[0].wall + 11 * wall > 11 || g_wall);
 			if (other_wall) {
 				set_flag(draw_as_ding);
 			}
 		}
-		fundament |= g->get_typ() == grund_t::fundament;
+		neighbours[e] = g;
 		edges[e].wall = wall;
 		edges[e].fence = fence;
 	}
@@ -262,15 +263,17 @@ void grund_t::calc_back_bild(sint8 hgt, sint8 slope_this)
 		clear_flag(draw_as_ding);
 	}
 	int const walls = edges[0].wall + 11 * edges[1].wall;
-	back_bild = (sint8)(fundament ? -walls : walls);
-	if (walls == 0) {
-		int const f = (edges[0].fence ? 1 : 0) + (edges[1].fence ? 2 : 0);
-		int code = f != 0 ? 121 + f : 0;
-		if (get_typ() == grund_t::fundament) {
-			code = -code;
+	if (walls != 0) {
+		bool fundament = false;
+		for (grund_t const* const g : neighbours) {
+			fundament |= g && g->get_typ() == grund_t::fundament;
 		}
-		back_bild = (sint8)code;
+		back_bild = (sint8)(fundament ? -walls : walls);
+		return;
 	}
+	int const f = (edges[0].fence ? 1 : 0) + (edges[1].fence ? 2 : 0);
+	int const code = f != 0 ? 121 + f : 0;
+	back_bild = (sint8)(code != 0 && get_typ() == grund_t::fundament ? -code : code);
 }
 
 // ---- dirty marking ----

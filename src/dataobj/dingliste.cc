@@ -512,6 +512,9 @@ void dingliste_t::sort_trees(uint8 start, uint8 count)
 
 void dingliste_t::calc_images()
 {
+	if (top == 0) {
+		return;  // most grounds: no pass to open and close
+	}
 	wayobj_t::image_pass_t const pass;  // a way object without its way leaves the list afterwards
 	for (uint8 i = 0; i < top; i++) {
 		bei(i)->calc_bild();
