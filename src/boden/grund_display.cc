@@ -140,6 +140,29 @@ struct edge_t
 	bool fence = false;
 };
 
+// The surface grounds west, north and north-west of a square, null off the
+// map. For a square on the map one bounds check serves all three, the rows
+// lying one after the other.
+struct back_neighbours_t
+{
+	grund_t const* west;
+	grund_t const* north;
+	grund_t const* north_west;
+};
+
+back_neighbours_t back_neighbours(karte_t const* welt, koord k)
+{
+	planquadrat_t const* const pl = welt->lookup(k);
+	if (!pl) {
+		return { k.x > 0 ? welt->lookup_kartenboden(k + koord(-1, 0)) : nullptr,
+		         k.y > 0 ? welt->lookup_kartenboden(k + koord(0, -1)) : nullptr,
+		         k.x > 0 && k.y > 0 ? welt->lookup_kartenboden(k + koord(-1, -1)) : nullptr };
+	}
+	sint32 const row = welt->get_size().x;
+	return { k.x > 0 ? pl[-1].get_kartenboden() : nullptr, k.y > 0 ? pl[-row].get_kartenboden() : nullptr,
+	         k.x > 0 && k.y > 0 ? pl[-row - 1].get_kartenboden() : nullptr };
+}
+
 } // namespace
 
 void grund_t::calc_back_bild(sint8 hgt, sint8 slope_this)
@@ -157,16 +180,14 @@ void grund_t::calc_back_bild(sint8 hgt, sint8 slope_this)
 		}
 	}
 
-	koord const k = pos.get_2d();
+	back_neighbours_t const around = back_neighbours(welt, pos.get_2d());
 	bool diag_busy = false;
-	if (k.x > 0 && k.y > 0) {
-		if (grund_t const* const d = welt->lookup_kartenboden(k + koord(-1, -1))) {
-			if (d->get_disp_height() + corner(d->get_disp_slope(), 2) - hgt - corner(slope_this, 8) < 0) {
-				set_flag(draw_as_ding);
-			}
-			else {
-				diag_busy = d->get_flag(draw_as_ding) || d->obj_count() > 0;
-			}
+	if (grund_t const* const d = around.north_west) {
+		if (d->get_disp_height() + corner(d->get_disp_slope(), 2) - hgt - corner(slope_this, 8) < 0) {
+			set_flag(draw_as_ding);
+		}
+		else {
+			diag_busy = d->get_flag(draw_as_ding) || d->obj_count() > 0;
 		}
 	}
 
@@ -177,7 +198,6 @@ void grund_t::calc_back_bild(sint8 hgt, sint8 slope_this)
 	// the sliced view, the way direction and the wall's weight.
 	struct edge_rule_t
 	{
-		koord step;
 		uint8 g_a, g_b;        // the neighbour's corners along the shared edge
 		uint8 s_a, s_b;        // this ground's corners along it
 		uint8 g_tunnel_slope;  // a neighbour portal at the slice of this slope shows no wall
@@ -185,18 +205,15 @@ void grund_t::calc_back_bild(sint8 hgt, sint8 slope_this)
 		ribi_t::ribi dir;
 	};
 	static edge_rule_t const rules[2] = {
-		{ koord(-1, 0), 2, 4, 1, 8, 6, 9, ribi_t::west },
-		{ koord(0, -1), 1, 2, 8, 4, 3, 12, ribi_t::north },
+		{ 2, 4, 1, 8, 6, 9, ribi_t::west },
+		{ 1, 2, 8, 4, 3, 12, ribi_t::north },
 	};
 
 	// Visibility matters only in the sliced view and to a fence, both rare:
 	// it is asked there and nowhere else.
 	for (int e = 0; e < 2; e++) {
 		edge_rule_t const& r = rules[e];
-		if ((e == 0 && k.x == 0) || (e == 1 && k.y == 0)) {
-			continue;
-		}
-		grund_t const* const g = welt->lookup_kartenboden(k + r.step);
+		grund_t const* const g = e == 0 ? around.west : around.north;
 		if (!g) {
 			continue;
 		}
