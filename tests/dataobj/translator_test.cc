@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "dataobj/settings.h"
 #include "dataobj/translator.h"
@@ -333,20 +334,60 @@ TEST_F(translator_test, shipped_english_texts)
 	EXPECT_EQ(translator::get_city_name_list().get_count(), 100u);
 }
 
-// Keys a player meets on the first bus line (list sorting, finances, the
-// road depot's tabs) must not show as themselves.
-TEST_F(translator_test, shipped_english_texts_of_the_first_bus_line)
+// Keys the windows pass through the translator that are codes or German
+// words must not show as themselves in English: the first bus line's, the
+// list windows', their filters', the depots' tabs and the other windows'.
+TEST_F(translator_test, shipped_english_texts_of_the_windows)
 {
 	umgebung_t::program_dir.clear();
 	umgebung_t::program_dir.append(KOL_TEST_DATA_DIR "/");
 	ASSERT_TRUE(translator::load("no-such-pak/"));
 	translator::set_language("en");
-	for (char const* key : { "hl_txt_sort", "hl_btn_sort_asc", "hl_btn_sort_desc", "Construction_Btn", "Bus_tab",
-	                         "TrolleyBus_tab", "LKW_tab", "Anhaenger_tab", "verkaufen", "anhaengen",
-	                         "voranstellen", "Copy Convoi", "Strassendepot", "Bahndepot", "Meldung" }) {
-		char const* const text = translator::translate(key);
-		EXPECT_STRNE(text, key);
-		EXPECT_STRNE(text, "");
+	struct { char const* window; std::vector<char const*> keys; } const windows[] = {
+		{ "first bus line", { "hl_txt_sort", "hl_btn_sort_asc", "hl_btn_sort_desc", "Construction_Btn", "Bus_tab",
+		                      "TrolleyBus_tab", "LKW_tab", "Anhaenger_tab", "verkaufen", "anhaengen",
+		                      "voranstellen", "Copy Convoi", "Strassendepot", "Bahndepot", "Meldung" } },
+		{ "stop list", { "hl_title", "hl_txt_filter", "hl_btn_filter_enable", "hl_btn_filter_disable",
+		                 "hl_btn_filter_settings", "hl_btn_sort_name", "hl_btn_sort_type", "hl_btn_sort_waiting" } },
+		{ "stop filter", { "hlf_title", "hlf_btn_alle", "hlf_btn_keine", "hlf_btn_invers", "hlf_chk_name_filter",
+		                   "hlf_chk_type_filter", "hlf_chk_spezial_filter", "hlf_chk_waren_annahme",
+		                   "hlf_chk_waren_abgabe", "hlf_chk_frachthof", "hlf_chk_bahnhof", "hlf_chk_bushalt",
+		                   "hlf_chk_tramstop", "hlf_chk_anleger", "hlf_chk_airport", "hlf_chk_monorailstop",
+		                   "hlf_chk_maglevstop", "hlf_chk_narrowgaugestop", "hlf_chk_overflow", "hlf_chk_keine_verb" } },
+		{ "convoy list", { "cl_title", "cl_txt_sort", "cl_btn_sort_asc", "cl_btn_sort_desc", "cl_btn_sort_name",
+		                   "cl_btn_sort_income", "cl_btn_sort_type", "cl_btn_sort_id", "cl_btn_filter_enable",
+		                   "cl_btn_filter_disable", "cl_btn_filter_settings" } },
+		{ "convoy filter", { "clf_title", "clf_btn_alle", "clf_btn_keine", "clf_btn_invers", "clf_chk_name_filter",
+		                     "clf_chk_waren", "clf_chk_type_filter", "clf_chk_cars", "clf_chk_trains", "clf_chk_ships",
+		                     "clf_chk_aircrafts", "clf_chk_monorail", "clf_chk_maglev", "clf_chk_narrowgauge",
+		                     "clf_chk_trams", "clf_chk_spezial_filter", "clf_chk_noroute", "clf_chk_stucked",
+		                     "clf_chk_noincome", "clf_chk_indepot", "clf_chk_noschedule", "clf_chk_noline",
+		                     "clf_chk_obsolete" } },
+		{ "other lists", { "Gewinn", "fl_title", "Fabrikname", "Produktion", "tl_title", "Verkehrsteilnehmer",
+		                   "ratio_pax", "Passagiere", "sended", "Post", "curlist_title", "Passagierrate", "gl_title",
+		                   "gl_btn_unsort", "gl_btn_sort_name", "gl_btn_sort_revenue", "gl_btn_sort_bonus",
+		                   "gl_btn_sort_catg", "labellist_title", "koord", "Spielerliste" } },
+		{ "depots", { "Electrics_tab", "Pas_tab", "Lokomotive_tab", "Waggon_tab", "Ferry_tab", "Schiff_tab",
+		              "Schleppkahn_tab", "Flug_tab", "aircraft_tab", "Schiffdepot", "Tramdepot", "Monoraildepot",
+		              "Maglevdepot", "Narrowgaugedepot", "Fahrzeuge:", "%d Einzelfahrzeuge im Depot",
+		              "1 Einzelfahrzeug im Depot", "Keine Einzelfahrzeuge im Depot", "keine Fahrzeuge", "Restwert:",
+		              "fuel_cell", "hydrogene" } },
+		{ "stop and convoy windows", { "Hier warten/lagern:", "Menge", "Zielort", "via Menge", "Angenommene Waren",
+		                               "Direkt erreichbare Haltestellen", "Fabrikanschluss", "keine", "Fahrtziel",
+		                               "Gewicht", "Leistung: %d kW", "Verkauf", "Wegpunkt" } },
+		{ "map, mailbox, options", { "Fracht", "PaxDest", "CityLimit", "Optionen", "MessageOptionsText", "Chat_msg",
+		                             "Company_msg", "Game_msg", "Problems_msg", "Scenario_msg", "Station_msg",
+		                             "Town_msg", "Warnings_msg", "Helligk.", "Spieler(mz)", "Sprache", "Laden",
+		                             "Erzeuge neue Karte.\n", "COLOR_CHOOSE\n", "Ding" } },
+		{ "display, station building", { "1LIGHT_CHOOSE", "3LIGHT_CHOOSE", "4LIGHT_CHOOSE", "5LIGHT_CHOOSE",
+		                                 "6LIGHT_CHOOSE", "6WORLD_CHOOSE", "8WORLD_CHOOSE", "nord", "ost", "sued" } },
+	};
+	for (auto const& w : windows) {
+		for (char const* key : w.keys) {
+			char const* const text = translator::translate(key);
+			EXPECT_STRNE(text, key) << w.window;
+			EXPECT_STRNE(text, "") << w.window << ": " << key;
+		}
 	}
 }
 
