@@ -185,7 +185,7 @@ void vehikel_basis_t::rotate90_about(sint16 const y_size)
 }
 
 
-uint32 vehikel_basis_t::drive_distance(uint32 const distance)
+uint32 vehikel_basis_t::drive_distance_far(uint32 const distance)
 {
 	uint32 const steps_to_do = distance >> 12;
 	if (steps_to_do == 0) {

@@ -63,7 +63,16 @@ public:
 
 	// Moves by distance (1/4096 steps), hopping while the kind allows it;
 	// the distance used. Less than one step moves nothing.
-	uint32 drive_distance(uint32 distance);
+	uint32 drive_distance(uint32 distance)
+	{
+		// Most steps only move on within the tile, already marked for redrawing.
+		uint32 const target = steps + (distance >> 12);
+		if (distance < 4096 || recalc_height || !get_flag(dirty) || target > steps_last) {
+			return drive_distance_far(distance);
+		}
+		steps = (uint8)target;
+		return distance & ~4095u;
+	}
 
 	// The height offset on gr (null: the ground at the position).
 	sint8 calc_height_offset(grund_t const* gr);
@@ -101,6 +110,7 @@ protected:
 	uint16 bild;
 
 private:
+	uint32 drive_distance_far(uint32 distance);  // drive_distance where it may do more than count
 	void init_fields();
 	void set_entry_offsets(koord3d pos_prev);
 
