@@ -158,6 +158,15 @@ void ding_t::rdwr(loadsave_t* file)
 	else if (file->is_loading() && pos == koord3d::invalid) {
 		pos = loading_square;
 	}
+	if (file->is_loading()) {
+		if (uint8 const* const bytes = file->peek(3)) {
+			xoff = (sint8)bytes[0];
+			yoff = (sint8)bytes[1];
+			set_player_nr(bytes[2]);
+			file->skip(3);
+			return;
+		}
+	}
 	file->rdwr_i8(xoff);
 	file->rdwr_i8(yoff);
 	sint8 owner = (sint8)get_player_nr();

@@ -262,6 +262,53 @@ TEST(loadsave, a_file_of_many_blocks_reads_back_in_order)
 	}
 }
 
+TEST(loadsave, a_peek_answers_only_for_bytes_lying_whole_in_the_buffer)
+{
+	std::string const path = temp_path("peek");
+	uint32 const before = 1048574;  // two bytes short of the first block's end
+	{
+		loadsave_t file;
+		ASSERT_TRUE(file.wr_open(path.c_str(), loadsave_t::binary, "pak/", "0.112.4"));
+		file.set_buffered(true);
+		for (uint32 i = 0; i < before; i++) {
+			uint8 b = 9;
+			file.rdwr_i8(b);
+		}
+		uint32 v = 0x01020304;
+		file.rdwr_i32(v);
+		uint8 last = 5;
+		file.rdwr_i8(last);
+		file.set_buffered(false);
+		ASSERT_EQ(file.close(), nullptr);
+	}
+	loadsave_t file;
+	ASSERT_TRUE(file.rd_open(path.c_str()));
+	EXPECT_EQ(file.peek(1), nullptr) << "an unbuffered stream has nothing to show";
+	file.set_buffered(true);
+	// The header came before the values: read up to the two bytes before the block's end.
+	uint8 b = 0;
+	file.rdwr_i8(b);
+	ASSERT_EQ(b, 9);
+	while (file.peek(3)) {
+		file.rdwr_i8(b);
+		ASSERT_EQ(b, 9);
+	}
+	ASSERT_NE(file.peek(2), nullptr);
+	EXPECT_EQ(file.peek(2)[0], 1);
+	uint32 v = 0;
+	file.rdwr_i32(v);
+	EXPECT_EQ(v, 0x01020304u) << "a value across the block's end takes the checked way";
+	uint8 const* const rest = file.peek(1);
+	ASSERT_NE(rest, nullptr);
+	EXPECT_EQ(rest[0], 5);
+	EXPECT_EQ(file.peek(2), nullptr);
+	file.skip(1);
+	EXPECT_TRUE(file.is_eof());
+	EXPECT_FALSE(file.is_error());
+	file.set_buffered(false);
+	EXPECT_EQ(file.close(), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(all, loadsave_modes, testing::ValuesIn(all_modes),
 	[](testing::TestParamInfo<mode_case_t> const& info) { return std::string(info.param.name); });
 

@@ -407,13 +407,11 @@ void grund_t::zeige_info()
 
 // ---- the ground record ----
 
-void grund_t::rdwr(loadsave_t* file)
+// Height, text, the labels and way owners of old games, and slope, read
+// value by value; false when the record is damaged.
+bool grund_t::rdwr_head(loadsave_t* file, sint8& z0, sint8& way_owner)
 {
-	xml_tag_t g(file, "grund_t");
 	char const* const who = "grund_t::rdwr()";
-
-	// Water stores the square's grid height in place of its own.
-	sint8 z0 = ist_wasser() ? welt->lookup_hgt(pos.get_2d()) : pos.z;
 	if (file->get_version() >= 101000) {
 		file->rdwr_i8(z0);
 		if (file->is_loading()) {
@@ -429,7 +427,7 @@ void grund_t::rdwr(loadsave_t* file)
 			koord3d const read = pos;
 			pos = koord3d(square, read.z);
 			file->set_error(who, "the ground of %s is read on square %s", read.get_str(), square.get_str());
-			return;
+			return false;
 		}
 	}
 
@@ -461,7 +459,6 @@ void grund_t::rdwr(loadsave_t* file)
 		}
 	}
 
-	sint8 way_owner = -1;
 	if (file->get_version() <= 99004) {
 		file->rdwr_i8(way_owner);
 	}
@@ -472,11 +469,44 @@ void grund_t::rdwr(loadsave_t* file)
 		grund_hang = (sint8)(slope & 0x0F);
 		if (file->is_loading() && slope > 15) {
 			file->set_error(who, "slope %u at %s is impossible", slope, pos.get_str());
-			return;
+			return false;
 		}
 	}
 	else {
 		grund_hang = 0;
+	}
+
+	return true;
+}
+
+
+// The head of a record from 101000 on without a text, straight from the read
+// buffer; false (nothing read) for anything else.
+bool grund_t::take_head(loadsave_t* file, sint8& z0)
+{
+	if (file->get_version() < 101000) {
+		return false;
+	}
+	uint8 const* const b = file->peek(4);
+	if (!b || b[1] != 0 || b[2] != 0 || b[3] > 15) {
+		return false;
+	}
+	z0 = (sint8)b[0];
+	pos.z = ist_wasser() ? welt->get_grundwasser() : z0;
+	grund_hang = (sint8)b[3];
+	file->skip(4);
+	return true;
+}
+
+
+void grund_t::rdwr(loadsave_t* file)
+{
+	xml_tag_t g(file, "grund_t");
+	// Water stores the square's grid height in place of its own.
+	sint8 z0 = ist_wasser() ? welt->lookup_hgt(pos.get_2d()) : pos.z;
+	sint8 way_owner = -1;
+	if (!(file->is_loading() && take_head(file, z0)) && !rdwr_head(file, z0, way_owner)) {
+		return;
 	}
 
 	if (file->is_loading()) {

@@ -227,6 +227,8 @@ protected:
 	sint8 grund_hang;
 
 private:
+	bool rdwr_head(loadsave_t* file, sint8& z0, sint8& way_owner);
+	bool take_head(loadsave_t* file, sint8& z0);
 	void rdwr_ways(loadsave_t* file, sint8 way_owner);
 	// The way of a savegame's type id, read by its kind; null for an id no
 	// kind reads.

@@ -156,6 +156,12 @@ public:
 		value = (T)v;
 	}
 
+	// The next bytes of a binary read when that many lie whole in the
+	// buffer, else null. A record of known layout is decoded from them and
+	// passed over with skip(); anything else reads value by value.
+	uint8 const* peek(uint32 bytes) const { return takes(bytes) ? buffer + buffer_pos : nullptr; }
+	void skip(uint32 bytes) { buffer_pos += bytes; }  // at most what the last peek allowed
+
 	// Object ids: one byte in binary form, the number "id" in XML.
 	void wr_obj_id(sint16 id);
 	sint16 rd_obj_id()

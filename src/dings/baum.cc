@@ -303,11 +303,14 @@ void baum_t::rdwr(loadsave_t* file)
 {
 	xml_tag_t tag(file, "baum_t");
 	ding_t::rdwr(file);
+	if (file->is_loading() && take_record(file)) {
+		return;
+	}
 
 	sint32 age = (sint32)(get_age() << 18);
 	file->rdwr_i32(age);
 
-	char name[128];
+	char name[name_size];
 	name[0] = 0;
 	if (file->is_saving()) {
 		baum_besch_t const* const besch = get_besch();
@@ -331,6 +334,31 @@ void baum_t::rdwr(loadsave_t* file)
 }
 
 
+bool baum_t::take_record(loadsave_t* file)
+{
+	uint8 const* const b = file->peek(4 + 2 + name_size);
+	if (!b) {
+		return false;
+	}
+	uint32 const length = ((uint32)b[4] << 8) | b[5];
+	if (length >= name_size) {
+		return false;  // refused the checked way
+	}
+	sint32 const age = (sint32)(((uint32)b[0] << 24) | ((uint32)b[1] << 16) | ((uint32)b[2] << 8) | b[3]);
+	bool const has_height = file->get_version() >= 111001;
+	if (has_height) {
+		z_off = b[6 + length] & 15;
+	}
+	else {
+		set_xoff(place_free);
+	}
+	file->skip(6 + length + (has_height ? 1 : 0));
+	birth_month = (uint16)(welt->get_current_month() - (age >> 18));
+	type_id = kind_of_name(reinterpret_cast<char const*>(b + 6), length);
+	return true;
+}
+
+
 uint8 baum_t::kind_of_name(char const* name, size_t length)
 {
 	for (recent_name_t const& r : recent_names) {
@@ -338,7 +366,10 @@ uint8 baum_t::kind_of_name(char const* name, size_t length)
 			return r.kind;
 		}
 	}
-	uint8 const kind = kind_number(besch_names.get(name));
+	char text[name_size];
+	memcpy(text, name, length);
+	text[length] = 0;
+	uint8 const kind = kind_number(besch_names.get(text));
 	if (length < sizeof(recent_names[0].name)) {
 		recent_name_t& slot = recent_names[recent_next];
 		memcpy(slot.name, name, length);

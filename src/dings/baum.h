@@ -111,7 +111,13 @@ private:
 	uint8 season : 3;    // 0..3 the world's seasons, 4 snow
 	uint8 z_off : 4;     // pixels of the foot above the square's base
 
-	// The kind number a savegame's name stands for (the list's end for none).
+	static constexpr uint32 name_size = 128;  // of a kind's name in a record, with its end
+
+	// The record read straight from the stream's buffer; false when it does
+	// not lie there whole (nothing is read then).
+	bool take_record(loadsave_t* file);
+
+	// The kind number that length bytes of a savegame's name stand for (the list's end for none).
 	static uint8 kind_of_name(char const* name, size_t length);
 	static uint8 kind_number(baum_besch_t const* besch);
 	static void forget_recent_names();

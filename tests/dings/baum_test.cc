@@ -327,3 +327,50 @@ TEST(baum, a_kind_read_by_name_follows_the_list_of_kinds_of_the_day)
 	std::sort(names.begin(), names.end());
 	EXPECT_EQ(names, (std::vector<std::string>{ "Ash", "Oak", "Oak" }));
 }
+
+TEST(baum, records_read_from_the_buffer_and_across_its_blocks_agree)
+{
+	tree_world_t t;
+	char const* const names[] = { "Ash", "Oak", "Elm", "Oak" };  // Elm is unknown
+	sint32 const count = 120000;  // over a block of the read buffer
+	for (char const* const version : { "0.111.1", "0.111.0" }) {
+		SCOPED_TRACE(version);
+		bool const has_height = strcmp(version, "0.111.1") == 0;
+		std::string const path = loadsave_test::temp_path("tree_blocks");
+		write_stream(path, loadsave_t::binary, version, [&](loadsave_t* f) {
+			f->set_buffered(true);
+			for (sint32 i = 0; i < count; i++) {
+				sint8 x = (sint8)(i % 16), y = (sint8)(i % 7), owner = 15;
+				f->rdwr_i8(x);
+				f->rdwr_i8(y);
+				f->rdwr_i8(owner);
+				sint32 age = (i % 700) << 18;
+				f->rdwr_i32(age);
+				char name[16];
+				snprintf(name, sizeof(name), "%s", names[i % 4]);
+				f->rdwr_str(name, sizeof(name));
+				if (has_height) {
+					uint8 z = (uint8)(i % 16);
+					f->rdwr_i8(z);
+				}
+			}
+			f->set_buffered(false);
+		});
+		sint32 wrong = 0;
+		read_stream(path, [&](loadsave_t* f) {
+			f->set_buffered(true);
+			for (sint32 i = 0; i < count; i++) {
+				baum_t* const tree = new baum_t(t.welt(), f);
+				baum_besch_t const* const expected = i % 4 == 0 ? t.ash : i % 4 == 2 ? nullptr : t.oak;
+				sint8 const x = has_height ? (sint8)(i % 16) : baum_t::place_free;
+				wrong += tree->get_besch() != expected || tree->get_age() != (uint32)(i % 700) || tree->get_xoff() != x ||
+				         tree->get_yoff() != (sint8)(i % 7) || tree->get_z_off() != (has_height ? i % 16 : 0);
+				tree->set_flag(ding_t::off_map);
+				delete tree;
+			}
+			EXPECT_FALSE(f->is_error());
+			f->set_buffered(false);
+		});
+		EXPECT_EQ(wrong, 0);
+	}
+}
