@@ -61,6 +61,13 @@ constexpr int mask_count = 4;    // transition masks per set
 // The pictures of the last calculation, in the order made.
 vector_tpl<bild_besch_t*> ground_bild_list;
 
+// The climate bands the pictures were made for, upward from height 1 and
+// ending in the snow band; no bands while there are no pictures, or once a
+// texture changed. The same bands from the same textures make the same
+// pictures, so a world of them (every load of a game) keeps them.
+uint8 made_for_band[grund_besch_t::heights + 1];
+int made_for_bands = 0;
+
 // The transition mask list and its turn for slopes 1 to 14 (index s - 1).
 uint8 const mask_list[slope_count - 1] = { 2, 2, 0, 2, 3, 0, 1, 2, 0, 3, 1, 0, 1, 1 };
 uint16 const mask_angle[slope_count - 1] = { 180, 270, 180, 0, 90, 270, 270, 90, 90, 0, 180, 0, 90, 0 };
@@ -419,6 +426,7 @@ bool grund_besch_t::register_besch(grund_besch_t const* besch)
 	}
 	grund_besch_t const* const old = *slot->besch;
 	::register_besch(grounds, besch);
+	made_for_bands = 0;
 	if (old && old != besch) {
 		obj_reader_t::delete_unkept_tree(const_cast<grund_besch_t*>(old));
 	}
@@ -450,6 +458,7 @@ void grund_besch_t::free_ground_images()
 	ground_bild_list.clear();
 	image_offset = IMG_LEER;
 	welt = nullptr;
+	made_for_bands = 0;
 }
 
 void grund_besch_t::clear_slots()
@@ -458,6 +467,7 @@ void grund_besch_t::clear_slots()
 		obj_reader_t::delete_unkept_tree(const_cast<grund_besch_t*>(*slot->besch));
 		*slot->besch = nullptr;
 	}
+	made_for_bands = 0;
 }
 
 void grund_besch_t::calc_water_level(karte_t* world, uint8* climate_of_height)
@@ -466,8 +476,6 @@ void grund_besch_t::calc_water_level(karte_t* world, uint8* climate_of_height)
 	program_log->message(who, "grundwasser %i", world->get_grundwasser());
 	printf("Calculating textures ...");
 	fflush(stdout);
-	free_ground_images();
-	welt = world;
 
 	climates_by_height(world->get_settings().get_climate_borders(), climate_of_height);
 
@@ -494,6 +502,21 @@ void grund_besch_t::calc_water_level(karte_t* world, uint8* climate_of_height)
 
 	// The completion check refused sets whose textures do not fit the tile.
 	kol_assert(boden_texture->get_bild_ptr(0, 0)->get_pic()->w == ausserhalb->get_bild_ptr(0, 0)->get_pic()->w);
+
+	// Kept only while they are the last pictures registered: making them
+	// again would free every picture after them.
+	bool const kept = made_for_bands == bands && memcmp(made_for_band, band, (size_t)bands) == 0 &&
+	                  !ground_bild_list.empty() && ground_bild_list.back()->get_nummer() + 1 == anz_images;
+	if (kept) {
+		welt = world;
+		program_log->message(who, "pictures kept for the same climate bands");
+		program_log->message(who, "image_offset=%d", image_offset);
+		program_log->message(who, "Last image nr %u", ground_bild_list.back()->get_nummer());
+		printf("done\n");
+		return;
+	}
+	free_ground_images();
+	welt = world;
 
 	pixel_grid_t const* texture[climate_count];
 	for (int c = 0; c < climate_count; c++) {
@@ -554,6 +577,8 @@ void grund_besch_t::calc_water_level(karte_t* world, uint8* climate_of_height)
 	}
 	program_log->message(who, "Last image nr %u", ground_bild_list.back()->get_nummer());
 	printf("done\n");
+	memcpy(made_for_band, band, (size_t)bands);
+	made_for_bands = bands;
 }
 
 uint16 grund_besch_t::get_ground_tile(sint8 slope, sint16 height)

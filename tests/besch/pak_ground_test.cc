@@ -136,6 +136,42 @@ TEST(pak_ground, three_bands_make_173_consecutive_images_again_and_again)
 	EXPECT_EQ(anz_images, first + 216);
 }
 
+TEST(pak_ground, the_same_bands_keep_their_pictures_unless_a_picture_came_after_them)
+{
+	ground_fixture_t f;
+	std::string const kept = "pictures kept for the same climate bands";
+	auto const times_kept = [&] {
+		std::string const text = f.log.text();
+		int n = 0;
+		for (size_t at = text.find(kept); at != std::string::npos; at = text.find(kept, at + 1)) {
+			n++;
+		}
+		return n;
+	};
+	uint16 const first = anz_images;
+	f.calculate(borders_n3);
+	EXPECT_EQ(times_kept(), 0);
+	// Another water level and snowline give the same bands, as every game
+	// loaded in a set does.
+	f.calculate(borders_n3, 2, 12);
+	EXPECT_EQ(times_kept(), 1);
+	EXPECT_EQ(f.offset(), first);
+	EXPECT_EQ(anz_images, first + 173);
+	EXPECT_EQ(grund_besch_t::get_stage_count(), 3);
+	EXPECT_EQ(grund_besch_t::get_ground_tile(0, 3), f.offset() + 29);
+
+	// Making them again frees every picture after them: one registered
+	// later is freed as it always was.
+	bild_besch_t* const later = grund_besch_t::light_map->get_bild_ptr(0, 0)->make_rotated_copy(0);
+	later->register_image();
+	EXPECT_EQ(anz_images, first + 174);
+	f.calculate(borders_n3);
+	EXPECT_EQ(times_kept(), 1);
+	EXPECT_EQ(f.offset(), first);
+	EXPECT_EQ(anz_images, first + 173);
+	delete later;
+}
+
 TEST(pak_ground, picture_of_a_ground_by_slope_and_height)
 {
 	ground_fixture_t f;
