@@ -218,6 +218,7 @@ TEST(demo_set, the_same_on_every_generation)
 	}
 	EXPECT_TRUE(a == b);
 	EXPECT_EQ(file_bytes(demo_folder + "config/dizedudo.duv").size(), demo_set_config().size());
+	EXPECT_EQ(file_bytes(demo_folder + "text/en.tab").size(), demo_set_english().size());
 }
 
 TEST(demo_set, every_picture_decodes_and_shows_something)

@@ -33,6 +33,15 @@ std::string demo_set_config()
 	       "tile_height = 16\n";
 }
 
+std::string demo_set_english()
+{
+	// Coal and grain are poured, flour comes in sacks, the oils flow.
+	return "# The demo set's goods categories\n"
+	       "CATEGORY_01\nBulk goods\n"
+	       "CATEGORY_02\nPiece goods\n"
+	       "CATEGORY_03\nLiquids\n";
+}
+
 std::string demo_set_cityrules()
 {
 	// Patterns: rows of a square frame around the candidate square (the
@@ -168,9 +177,11 @@ bool write_text(std::string const& path, std::string const& text)
 bool write_demo_set(std::string const& folder)
 {
 	std::error_code error;
-	std::filesystem::create_directories(folder + "config", error);
-	if (error) {
-		return false;
+	for (char const* sub : { "config", "text" }) {
+		std::filesystem::create_directories(folder + sub, error);
+		if (error) {
+			return false;
+		}
 	}
 	pak_writer_t writer;
 	writer.header = "Kolvarion demo object data\n";
@@ -181,5 +192,6 @@ bool write_demo_set(std::string const& folder)
 	}
 	return write_text(folder + "config/dizedudo.duv", demo_set_config())
 	    && write_text(folder + "config/cityrules.tab", demo_set_cityrules())
-	    && write_text(folder + "config/menuconf.tab", demo_set_menu_config());
+	    && write_text(folder + "config/menuconf.tab", demo_set_menu_config())
+	    && write_text(folder + "text/en.tab", demo_set_english());
 }

@@ -29,7 +29,11 @@ std::string demo_set_cityrules();
 // The set's own config/menuconf.tab: tool icons, keys and toolbars.
 std::string demo_set_menu_config();
 
-// Writes the pak files and config/ into the folder (ending in '/', made
+// The set's own English texts, text/en.tab: the names of its goods
+// categories, which only the set can give.
+std::string demo_set_english();
+
+// Writes the pak files, config/ and text/ into the folder (ending in '/', made
 // when missing); false when a file cannot be written.
 bool write_demo_set(std::string const& folder);
 
