@@ -336,7 +336,8 @@ TEST_F(translator_test, shipped_english_texts)
 
 // Keys the windows pass through the translator that are codes or German
 // words must not show as themselves in English: the first bus line's, the
-// list windows', their filters', the depots' tabs and the other windows'.
+// list windows', their filters', the depots' tabs, the other windows' and
+// the news'.
 TEST_F(translator_test, shipped_english_texts_of_the_windows)
 {
 	umgebung_t::program_dir.clear();
@@ -381,6 +382,11 @@ TEST_F(translator_test, shipped_english_texts_of_the_windows)
 		                             "Erzeuge neue Karte.\n", "COLOR_CHOOSE\n", "Ding" } },
 		{ "display, station building", { "1LIGHT_CHOOSE", "3LIGHT_CHOOSE", "4LIGHT_CHOOSE", "5LIGHT_CHOOSE",
 		                                 "6LIGHT_CHOOSE", "6WORLD_CHOOSE", "8WORLD_CHOOSE", "nord", "ost", "sued" } },
+		{ "information windows", { "Eigenbesitz\n", "Kein Besitzer\n", "Boden", "Gebaeude", "Baustelle", "Wert",
+		                           "Durchsatz", "Abnehmer", "Leistung", "leer", "Zeiger" } },
+		{ "news", { "Spielstand wurde\ngespeichert!\n", "Spielstand wurde\ngeladen!\n",
+		            "Kann Spielstand\nnicht speichern.\n", "Kann Spielstand\nnicht laden.\n", "WRONGSAVE",
+		            "Bankrott:\n\nDu bist bankrott.\n" } },
 	};
 	for (auto const& w : windows) {
 		for (char const* key : w.keys) {
