@@ -238,7 +238,10 @@ void BM_world_scale(benchmark::State& state)
 			         (unsigned long long)digest, (unsigned long long)images, (unsigned long long)after_load);
 			saved = text;
 		}
+		// A loaded world torn down, as at quit.
+		t = now_ms();
 		delete welt;
+		state.counters["teardown_ms"] = now_ms() - t;
 		std::remove(path.c_str());
 	}
 	state.SetLabel(std::to_string(k.side) + "/" + std::to_string(k.towns) + " towns, " + std::to_string(months) + " months" + saved);

@@ -156,6 +156,7 @@ public:
 protected:
 	static karte_t* welt;
 	static koord3d loading_square;
+	bool pool_tree = false;  // a tree whose node the map's pool gave
 
 private:
 	void init(karte_t* welt);

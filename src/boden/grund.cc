@@ -116,7 +116,10 @@ grund_t::~grund_t()
 		halt->rem_grund(this);
 	}
 	set_text(nullptr);
-	objlist.delete_all(nullptr, 0);
+	// A whole map going leaves its squares of trees unvisited.
+	if (!welt->is_tearing_down() || !objlist.drop_trees_with_map()) {
+		objlist.delete_all(nullptr, 0);
+	}
 	flags = (uint8)(flags & ~(has_way1 | has_way2));
 }
 
@@ -124,6 +127,9 @@ grund_t::~grund_t()
 
 void grund_t::set_text(char const* text)
 {
+	if (!text && !get_flag(has_text)) {
+		return;
+	}
 	uint64 const key = text_key(pos, welt->get_size().y);
 	if (text) {
 		size_t const n = strlen(text) + 1;
@@ -134,7 +140,7 @@ void grund_t::set_text(char const* text)
 		set_flag(dirty);
 		welt->set_dirty();
 	}
-	else if (get_flag(has_text)) {
+	else {
 		xmalloc_free(ground_texts().remove(key));
 		clear_flag(has_text);
 		set_flag(dirty);
@@ -347,8 +353,11 @@ bool grund_t::get_neighbour(grund_t*& out, waytype_t wt, ribi_t::ribi dir) const
 
 halthandle_t grund_t::get_halt() const
 {
+	if (!is_halt()) {
+		return halthandle_t();
+	}
 	planquadrat_t const* const plan = welt->lookup(pos.get_2d());
-	return is_halt() && plan ? plan->get_halt() : halthandle_t();
+	return plan ? plan->get_halt() : halthandle_t();
 }
 
 

@@ -35,6 +35,11 @@ public:
 	void* take_node(size_t size);
 	// Size 0 or a null node does nothing.
 	void give_back_node(size_t size, void* node);
+	// Count nodes of one size back without touching them, as when their
+	// whole world goes: they join no free list, so nothing takes them again
+	// before every node is back and the blocks are cut afresh. Only for
+	// pooled sizes (heap nodes are given back one by one).
+	void forget_nodes(size_t size, size_t count);
 
 	size_t get_live_count() const { return live; }
 	// Bytes the blocks hold that no node in use takes.

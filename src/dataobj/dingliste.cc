@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "../dings/baum.h"
 #include "../dings/wayobj.h"
+#include "../gui/kolwin.h"
 #include "../kolmem.h"
 #include "../kolworld.h"
 #include "../kolgraph16_prims.h"
@@ -111,9 +113,19 @@ void dingliste_t::free_array(ding_t** array, uint8 size)
 }
 
 
-dingliste_t::dingliste_t() : capacity(0), top(0), trees(0)
+dingliste_t::dingliste_t() : capacity(0), top(0), trees(0), pool_trees(0)
 {
 	obj.one = nullptr;
+}
+
+
+void dingliste_t::make_empty()
+{
+	obj.one = nullptr;
+	capacity = 0;
+	top = 0;
+	trees = 0;
+	pool_trees = 0;
 }
 
 
@@ -122,10 +134,7 @@ dingliste_t::~dingliste_t()
 	if (capacity > 1) {
 		free_array(obj.some, capacity);
 	}
-	obj.one = nullptr;
-	capacity = 0;
-	top = 0;
-	trees = 0;
+	make_empty();
 }
 
 
@@ -138,9 +147,7 @@ void dingliste_t::set_capacity(uint16 new_cap)
 		if (capacity > 1) {
 			free_array(obj.some, capacity);
 		}
-		obj.one = nullptr;
-		top = 0;
-		trees = 0;
+		make_empty();
 	}
 	else if (new_cap == 1) {
 		if (capacity > 1) {
@@ -349,6 +356,7 @@ bool dingliste_t::add(ding_t* d)
 	}
 	d->counted_tree = d->get_typ() == ding_t::baum;
 	trees = (uint8)(trees + (d->counted_tree ? 1 : 0));
+	pool_trees = (uint8)(pool_trees + (d->pool_tree ? 1 : 0));
 	return true;
 }
 
@@ -411,10 +419,7 @@ bool dingliste_t::remove(ding_t const* d)
 		if (obj.one != d) {
 			return false;
 		}
-		obj.one = nullptr;
-		capacity = 0;
-		top = 0;
-		trees = 0;
+		make_empty();
 		return true;
 	}
 	// Most often the last: a list emptied from the top.
@@ -429,7 +434,7 @@ bool dingliste_t::remove(ding_t const* d)
 			}
 			top--;
 			obj.some[top] = nullptr;
-			trees = (uint8)(trees - (d->counted_tree ? 1 : 0));
+			uncount(d);
 			return true;
 		}
 	}
@@ -444,16 +449,13 @@ ding_t* dingliste_t::remove_top()
 	}
 	if (capacity == 1) {
 		ding_t* const d = obj.one;
-		obj.one = nullptr;
-		capacity = 0;
-		top = 0;
-		trees = 0;
+		make_empty();
 		return d;
 	}
 	top--;
 	ding_t* const d = obj.some[top];
 	obj.some[top] = nullptr;
-	trees = (uint8)(trees - (d->counted_tree ? 1 : 0));
+	uncount(d);
 	return d;
 }
 
@@ -486,6 +488,34 @@ bool dingliste_t::delete_all(spieler_t* sp, uint8 start)
 		delete_object(bei((uint8)(top - 1)), sp);
 	}
 	shrink_capacity(top);
+	return true;
+}
+
+
+void dingliste_t::uncount(ding_t const* d)
+{
+	trees = (uint8)(trees - (d->counted_tree ? 1 : 0));
+	pool_trees = (uint8)(pool_trees - (d->pool_tree ? 1 : 0));
+}
+
+
+bool dingliste_t::drop_trees_with_map()
+{
+	if (top == 0 || top != pool_trees || capacity > pooled_entries) {
+		return false;
+	}
+	ding_t* const* const all = capacity == 1 ? &obj.one : obj.some;
+	if (win_count() > 0) {
+		// A tree's window goes with it; its magic needs only the address.
+		for (uint8 i = top; i-- > 0;) {
+			win_close_magic(win_magic_of(all[i]));
+		}
+	}
+	baum_t::drop_with_map(top);
+	if (capacity > 1) {
+		block_pool_t::map_objects().forget_nodes(capacity * sizeof(ding_t*), 1);
+	}
+	make_empty();
 	return true;
 }
 

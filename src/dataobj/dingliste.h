@@ -48,6 +48,9 @@ public:
 	// vehicles only leave the tile and the map cursor stays alive. True when
 	// anything was removed.
 	bool delete_all(spieler_t* sp, uint8 start);
+	// While the whole map goes: a list of trees only is emptied without a
+	// visit to any tree. False, and nothing done, for any other list.
+	bool drop_trees_with_map();
 	// Null when the player may remove everything from start on, else the
 	// first refusal.
 	char const* check_removal(spieler_t const* sp, uint8 start) const;
@@ -89,6 +92,8 @@ private:
 	bool intern_add_moving(ding_t* d);
 	bool intern_add(ding_t* d);  // add() without the tree count
 	void delete_object(ding_t* d, spieler_t* sp);
+	void uncount(ding_t const* d);  // the tree counts without d
+	void make_empty();              // forgets the array, if any, and every object
 	void save(loadsave_t* file, koord3d pos);
 	void load(karte_t* welt, loadsave_t* file, koord3d pos);
 
@@ -101,7 +106,8 @@ private:
 	} obj;
 	uint8 capacity;  // 0 empty, 1 single object, else the array size
 	uint8 top;
-	uint8 trees;  // how many of the objects are trees
+	uint8 trees;       // how many of the objects are trees
+	uint8 pool_trees;  // how many of them are trees of the map's pool
 };
 
 #endif

@@ -106,9 +106,16 @@ void baum_t::operator delete(void* p, size_t size)
 }
 
 
+void baum_t::drop_with_map(uint32 count)
+{
+	block_pool_t::map_objects().forget_nodes(sizeof(baum_t), count);
+}
+
+
 baum_t::baum_t(karte_t* welt, koord3d pos, baum_besch_t const* besch) :
 	ding_t(welt, pos), birth_month((uint16)welt->get_current_month()), type_id(0), season(0), z_off(0)
 {
+	pool_tree = true;
 	set_besch(besch);
 	init_place();
 }
@@ -117,6 +124,7 @@ baum_t::baum_t(karte_t* welt, koord3d pos, baum_besch_t const* besch) :
 baum_t::baum_t(karte_t* welt, koord3d pos) :
 	ding_t(welt, pos), birth_month(0), type_id(0), season(0), z_off(0)
 {
+	pool_tree = true;
 	birth_month = (uint16)(welt->get_current_month() - (sint32)random_number(703));
 	weighted_vector_tpl<uint32> const& list = baum_typen_per_klima[welt->get_climate(pos.z) & 7];
 	type_id = list.get_count() ? (uint8)pick_any_weighted(list) : (uint8)get_anzahl_besch();
@@ -127,6 +135,7 @@ baum_t::baum_t(karte_t* welt, koord3d pos) :
 baum_t::baum_t(karte_t* welt, koord3d pos, uint8 type, sint32 age, uint8 slope) :
 	ding_t(welt, pos), birth_month((uint16)(welt->get_current_month() - age)), type_id(type), season(0), z_off(0)
 {
+	pool_tree = true;
 	place_in_tile(slope, place_free, place_free);
 	calc_bild();
 }
@@ -135,6 +144,7 @@ baum_t::baum_t(karte_t* welt, koord3d pos, uint8 type, sint32 age, uint8 slope) 
 baum_t::baum_t(karte_t* welt, loadsave_t* file) :
 	ding_t(welt), birth_month((uint16)welt->get_current_month()), type_id(0), season(0), z_off(0)
 {
+	pool_tree = true;
 	rdwr(file);
 }
 

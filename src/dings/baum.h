@@ -16,7 +16,7 @@ class baum_besch_t;
  * grows through five age steps, sows once in its life and dies of age.
  * The class also keeps the registry of kinds and the planting routines.
  */
-class baum_t : public ding_t
+class baum_t final : public ding_t
 {
 public:
 	static constexpr int max_kinds = 255;
@@ -33,6 +33,9 @@ public:
 
 	static void* operator new(size_t size);
 	static void operator delete(void* p, size_t size);
+	// Trees that go with the whole map, dropped unvisited: a tree holds
+	// nothing outside its square, so only its node is counted back.
+	static void drop_with_map(uint32 count);
 
 	void entferne(spieler_t* sp) override;
 	char const* get_name() const override { return "Baum"; }

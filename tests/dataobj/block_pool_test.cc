@@ -64,3 +64,24 @@ TEST(block_pool, once_all_are_back_the_blocks_are_cut_afresh)
 	EXPECT_EQ(pool.take_node(80), taken[0]);
 	EXPECT_EQ(pool.take_node(8), static_cast<char*>(taken[0]) + 80);
 }
+
+// Nodes counted back unvisited, as a map's trees are when the whole map
+// goes, are never handed out again while other nodes live; once the last
+// node is back, by either way, the blocks are cut afresh.
+TEST(block_pool, forgotten_nodes_wait_for_the_whole_pool)
+{
+	block_pool_t pool;
+	void* const a = pool.take_node(40);
+	void* const b = pool.take_node(40);
+	void* const c = pool.take_node(24);
+	pool.forget_nodes(40, 2);
+	EXPECT_EQ(pool.get_live_count(), 1u);
+	EXPECT_EQ(pool.get_idle_bytes(), block_pool_t::block_size - 24);
+	void* const d = pool.take_node(40);
+	EXPECT_NE(d, a);
+	EXPECT_NE(d, b);
+	pool.give_back_node(24, c);
+	pool.forget_nodes(40, 1);
+	EXPECT_EQ(pool.get_live_count(), 0u);
+	EXPECT_EQ(pool.take_node(40), a);
+}

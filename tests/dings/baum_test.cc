@@ -12,6 +12,7 @@
 #include "besch/baum_besch.h"
 #include "boden/boden.h"
 #include "boden/grund.h"
+#include "dataobj/block_pool.h"
 #include "dataobj/dingliste.h"
 #include "dataobj/network.h"
 #include "dings/baum.h"
@@ -373,4 +374,32 @@ TEST(baum, records_read_from_the_buffer_and_across_its_blocks_agree)
 		});
 		EXPECT_EQ(wrong, 0);
 	}
+}
+
+// A map torn down whole drops its squares of nothing but trees unvisited.
+// Everything else still goes through its destructor: a tree beside another
+// object, a square of trees too many for a pooled list, an object that only
+// bears the tree's code. The pool gets every node back all the same.
+TEST(baum, a_whole_map_torn_down_gives_every_node_back)
+{
+	block_pool_t const& pool = block_pool_t::map_objects();
+	size_t const before = pool.get_live_count();
+	tree_world_t t;
+	t.add(1, 1, 10);
+	for (uint32 age = 0; age < 3; age++) {
+		t.add(2, 2, age);
+	}
+	for (uint32 age = 0; age < 20; age++) {
+		t.add(3, 3, age);
+	}
+	t.add(4, 4, 10);
+	grund_t* const mixed = t.ground(4, 4);
+	ASSERT_TRUE(mixed->obj_add(new test_ding_t(t.welt(), ding_t::label, mixed->get_pos())));
+	grund_t* const fake = t.ground(5, 5);
+	ASSERT_TRUE(fake->obj_add(new test_ding_t(t.welt(), ding_t::baum, fake->get_pos())));
+	ASSERT_TRUE(fake->has_tree());
+	int const destroyed = test_ding_t::destroyed;
+	t.welt()->destroy_map();
+	EXPECT_EQ(test_ding_t::destroyed, destroyed + 2);
+	EXPECT_EQ(pool.get_live_count(), before);
 }

@@ -11,6 +11,7 @@
 #include "boden/grund.h"
 #include "dataobj/translator.h"
 #include "dataobj/umgebung.h"
+#include "dings/baum.h"
 #include "dings/label.h"
 #include "dings/roadsign.h"
 #include "gui/ding_infowin.h"
@@ -137,6 +138,25 @@ TEST_F(object_info_window, the_height_follows_the_text_within_a_frame_and_the_wi
 	d->zeige_info();
 	EXPECT_EQ(win_count(), 1u);
 	delete d;
+	EXPECT_EQ(win_count(), 0u);
+}
+
+// The trees of a map torn down whole are never visited one by one; their
+// windows close all the same, before the trees go.
+TEST_F(object_info_window, tree_windows_close_when_the_whole_map_goes)
+{
+	flag_scope_t<bool> info(umgebung_t::tree_info, true);
+	grund_t* const lone = world->ground(2, 2);
+	grund_t* const wood = world->ground(3, 3);
+	baum_t* const trees[] = { new baum_t(world->get(), lone->get_pos(), 0, 10, 0), new baum_t(world->get(), wood->get_pos(), 0, 10, 0),
+	                          new baum_t(world->get(), wood->get_pos(), 0, 20, 0) };
+	ASSERT_TRUE(lone->obj_add(trees[0]));
+	ASSERT_TRUE(wood->obj_add(trees[1]));
+	ASSERT_TRUE(wood->obj_add(trees[2]));
+	trees[0]->zeige_info();
+	trees[2]->zeige_info();
+	ASSERT_EQ(win_count(), 2u);
+	(*world)->destroy_map();
 	EXPECT_EQ(win_count(), 0u);
 }
 
