@@ -153,6 +153,14 @@ public:
 		planquadrat_t const* const p = lookup(k);
 		return p ? p->get_kartenboden() : nullptr;
 	}
+	// A hint for a lookup soon after: asks the memory for the square's
+	// entry and waits for nothing.
+	void prefetch_square(koord const& k) const
+	{
+		if (is_within_limits(k)) {
+			__builtin_prefetch(&plan[k.x + k.y * size.x]);
+		}
+	}
 
 	// Corner heights; outside the grid the water level.
 	sint8 lookup_hgt(koord k) const

@@ -224,14 +224,21 @@ bool movingobj_t::hop_check()
 {
 	koord const d(fahrtrichtung);
 	pos_after_next = ribi_t::ist_einfach(fahrtrichtung) ? pos_next.get_2d() + d : get_pos().get_2d() + d;
-	if (tiles_until_turn != 0 && ist_befahrbar(welt->lookup_kartenboden(pos_after_next))) {
-		tiles_until_turn--;
-		return true;
+	koord const next = pos_next.get_2d();
+	if (tiles_until_turn != 0) {
+		// Mostly the way ahead is closed (a clearing in the woods): the
+		// squares for a turn are asked for while the one ahead is judged.
+		for (koord const n : koord::nsew) {
+			welt->prefetch_square(next + n);
+		}
+		if (ist_befahrbar(welt->lookup_kartenboden(pos_after_next))) {
+			tiles_until_turn--;
+			return true;
+		}
 	}
 	groundobj_besch_t const* const besch = get_besch();
 	uint32 const kmh = besch ? (besch->get_speed() * 80 + 511) >> 10 : 0;
 	tiles_until_turn = (sint16)random_number(kmh / 3);
-	koord const next = pos_next.get_2d();
 	// The four grounds are fetched before any is judged, so that their
 	// loads from memory overlap instead of following one another.
 	grund_t const* around[4];
