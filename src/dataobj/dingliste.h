@@ -71,7 +71,7 @@ public:
 	// The record of the list of the ground at pos. Loading adds to what the
 	// list holds (the ground's ways). A code that cannot be read puts the
 	// stream into its error state.
-	void rdwr(karte_t* welt, loadsave_t* file, koord3d pos);
+	void rdwr(karte_t* welt, loadsave_t* file, koord3d const& pos);
 
 	// The tree order: true when a goes before b.
 	static bool tree_before(ding_t const* a, ding_t const* b);
@@ -80,7 +80,7 @@ public:
 	// The object that a savegame's code stands for, read from the stream, or
 	// null: for codes read and thrown away (the stream stays in step) and for
 	// codes no class reads (the stream is put into its error state).
-	static ding_t* create_from_savegame(karte_t* welt, loadsave_t* file, ding_t::typ typ, koord3d pos);
+	static ding_t* create_from_savegame(karte_t* welt, loadsave_t* file, ding_t::typ typ, koord3d const& pos);
 	// Whether the object goes into the list's record.
 	static bool is_written(ding_t const* d, loadsave_t const* file);
 
@@ -94,8 +94,8 @@ private:
 	void delete_object(ding_t* d, spieler_t* sp);
 	void uncount(ding_t const* d);  // the tree counts without d
 	void make_empty();              // forgets the array, if any, and every object
-	void save(loadsave_t* file, koord3d pos);
-	void load(karte_t* welt, loadsave_t* file, koord3d pos);
+	void save(loadsave_t* file, koord3d const& pos);
+	void load(karte_t* welt, loadsave_t* file, koord3d const& pos);
 
 	static ding_t** alloc_array(uint8 size);
 	static void free_array(ding_t** array, uint8 size);

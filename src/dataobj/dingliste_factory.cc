@@ -92,7 +92,7 @@ ding_t* keep_loaded_depot(depot_t* dep, loadsave_t* file, koord3d pos)
 
 } // namespace
 
-ding_t* dingliste_t::create_from_savegame(karte_t* welt, loadsave_t* file, ding_t::typ typ, koord3d pos)
+ding_t* dingliste_t::create_from_savegame(karte_t* welt, loadsave_t* file, ding_t::typ typ, koord3d const& pos)
 {
 	switch (typ) {
 		case ding_t::crossing: {

@@ -36,7 +36,7 @@ void discard(ding_t* d)
 
 } // namespace
 
-void dingliste_t::rdwr(karte_t* welt, loadsave_t* file, koord3d pos)
+void dingliste_t::rdwr(karte_t* welt, loadsave_t* file, koord3d const& pos)
 {
 	if (file->is_saving()) {
 		save(file, pos);
@@ -47,7 +47,7 @@ void dingliste_t::rdwr(karte_t* welt, loadsave_t* file, koord3d pos)
 }
 
 
-void dingliste_t::save(loadsave_t* file, koord3d pos)
+void dingliste_t::save(loadsave_t* file, koord3d const& pos)
 {
 	vector_tpl<ding_t*> written(top);
 	for (uint8 i = 0; i < top; i++) {
@@ -84,7 +84,7 @@ void dingliste_t::save(loadsave_t* file, koord3d pos)
 }
 
 
-void dingliste_t::load(karte_t* welt, loadsave_t* file, koord3d pos)
+void dingliste_t::load(karte_t* welt, loadsave_t* file, koord3d const& pos)
 {
 	sint32 entries;
 	if (file->get_version() <= 110000) {
