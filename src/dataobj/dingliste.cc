@@ -351,17 +351,23 @@ bool dingliste_t::intern_add_moving(ding_t* d)
 
 bool dingliste_t::add(ding_t* d)
 {
-	if (!intern_add(d)) {
+	return add_of_type(d, d->get_typ());
+}
+
+
+bool dingliste_t::add_of_type(ding_t* d, int typ)
+{
+	if (!intern_add(d, typ)) {
 		return false;
 	}
-	d->counted_tree = d->get_typ() == ding_t::baum;
+	d->counted_tree = typ == ding_t::baum;
 	trees = (uint8)(trees + (d->counted_tree ? 1 : 0));
 	pool_trees = (uint8)(pool_trees + (d->pool_tree ? 1 : 0));
 	return true;
 }
 
 
-bool dingliste_t::intern_add(ding_t* d)
+bool dingliste_t::intern_add(ding_t* d, int typ)
 {
 	if (capacity == 0) {
 		obj.one = d;
@@ -377,7 +383,7 @@ bool dingliste_t::intern_add(ding_t* d)
 		top = 1;
 		return true;
 	}
-	uint8 const p = get_priority(d->get_typ());
+	uint8 const p = get_priority(typ);
 	if (p == PRI_VEHICLE) {
 		return intern_add_moving(d);
 	}

@@ -90,7 +90,8 @@ private:
 	void shrink_capacity(uint8 new_top);
 	void intern_insert_at(ding_t* d, uint8 pos);
 	bool intern_add_moving(ding_t* d);
-	bool intern_add(ding_t* d);  // add() without the tree count
+	bool add_of_type(ding_t* d, int typ);  // add() of an object whose type is known
+	bool intern_add(ding_t* d, int typ);   // add() without the tree count
 	void delete_object(ding_t* d, spieler_t* sp);
 	void uncount(ding_t const* d);  // the tree counts without d
 	void make_empty();              // forgets the array, if any, and every object
