@@ -567,3 +567,43 @@ TEST(grund_rdwr, a_tunnel_ground_without_its_tunnel)
 		delete gr;
 	}
 }
+
+TEST(grund_rdwr, grounds_read_from_the_read_buffer_keep_their_checks)
+{
+	reader_scope_t scope;
+	log_capture_t log;
+	tiny_world_t world(3, 3);
+	std::string const path = loadsave_test::temp_path("buffered_grounds");
+	struct head_t {
+		sint8 z;
+		char const* text;
+		uint8 slope;
+	};
+	// Plain, with a text (read value by value), steepest, and a slope no ground has.
+	head_t const heads[] = { { 2, nullptr, 5 }, { 1, "Hill", 0 }, { 0, nullptr, 15 }, { 0, nullptr, 16 } };
+	write_stream(path, loadsave_t::binary, current, [&](loadsave_t* f) {
+		for (head_t const& h : heads) {
+			old_head(f, koord3d(1, 1, h.z), h.text, (sint8)h.slope);
+			old_tail(f);
+			f->wr_obj_id(-1);  // no tree entries
+		}
+	});
+	read_stream(path, [&](loadsave_t* f) {
+		f->set_buffered(true);
+		for (head_t const& h : heads) {
+			boden_t* const gr = new boden_t(world.get(), f, koord(1, 1));
+			if (h.slope > 15) {
+				EXPECT_TRUE(f->is_error());
+				EXPECT_TRUE(log.contains("slope 16 at 1,1,0 is impossible"));
+			}
+			else {
+				EXPECT_FALSE(f->is_error()) << f->get_error_text();
+				EXPECT_EQ(gr->get_hoehe(), h.z);
+				EXPECT_EQ(gr->get_grund_hang(), h.slope);
+				EXPECT_STREQ(gr->get_text(), h.text);
+			}
+			delete gr;
+		}
+		f->set_buffered(false);
+	});
+}
