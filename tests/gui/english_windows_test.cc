@@ -98,8 +98,8 @@ protected:
 
 // Every window a dialog tool opens, and the filters of the stop and convoy
 // lists. Left out: the file dialogs (their texts are file names), the
-// server list (it asks the network) and the settings pages, which show the
-// configuration file's own key names.
+// server list (it asks the network) and the settings pages, whose number
+// rows show the configuration file's own key names as they stand.
 TEST_F(english_windows, show_no_code_keys)
 {
 	spieler_t* const sp = welt()->get_spieler(0);
