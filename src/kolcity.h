@@ -250,6 +250,14 @@ public:
 	static uint32 approx_distance(koord a, koord b);
 	void add_target_city(stadt_t* city);
 	void remove_target_city(stadt_t* city) { target_cities.remove(city); }
+	// The world going whole: the cities and factories this one links to
+	// go with it, so the links are dropped at once.
+	void forget_targets()
+	{
+		target_cities.clear();
+		target_factories_pax.entries.clear();
+		target_factories_mail.entries.clear();
+	}
 	void rebuild_target_cities();
 	void add_target_attraction(gebaeude_t* attraction);
 	void remove_target_attraction(gebaeude_t* attraction) { target_attractions.remove(attraction); }

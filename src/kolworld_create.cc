@@ -426,10 +426,13 @@ void karte_t::destroy()
 	program_log->message(destroy_who, "convois destroyed");
 	haltestelle_t::destroy_all(this);
 	program_log->message(destroy_who, "stops destroyed");
+	// Cities and factories all go: their links to each other are dropped at
+	// once, so no city leaves lists one entry at a time.
+	for (fabrik_t* const fab : fab_list) {
+		fab->detach_target_cities();
+	}
 	for (stadt_t* const s : staedte) {
-		for (fabrik_t* const fab : fab_list) {
-			s->remove_target_factory(fab);
-		}
+		s->forget_targets();
 	}
 	sint32 const towns = settings.get_anzahl_staedte();
 	while (!staedte.empty()) {

@@ -206,6 +206,24 @@ TEST(fabrik_links, cities_link_the_factories_within_the_worker_radius)
 }
 
 
+// A world torn down lets its linked cities and factories go together: the
+// links are dropped at once, and nothing is left in the world's lists.
+TEST(fabrik_links, a_world_torn_down_drops_the_links_of_its_cities_and_factories)
+{
+	demand_world_t w;
+	w.world->insert_factory(w.shop);
+	stadt_t* const a = w.city(koord(15, 5), 1000);
+	stadt_t* const b = w.city(koord(5, 15), 3000);
+	w.shop->add_target_city(a);
+	w.shop->add_target_city(b);
+	ASSERT_EQ(a->get_target_cities().get_count(), 2u);
+	w.shop = nullptr;  // the world owns it now
+	w.world->destroy();
+	EXPECT_TRUE(w.world->get_staedte().empty());
+	EXPECT_TRUE(w.world->get_fab_list().empty());
+}
+
+
 TEST(fabrik_links, loading_cross_connected_links_every_maker_of_a_consumed_good)
 {
 	factory_world_t w;
