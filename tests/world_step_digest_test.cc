@@ -20,6 +20,8 @@
 #include "koldings.h"
 #include "kolplan.h"
 #include "kolworld.h"
+#include "vehicle/vehikel_basis.h"
+#include "vehicle/verkehrsteilnehmer.h"
 
 using loadsave_test::decompressed;
 using loadsave_test::temp_path;
@@ -78,24 +80,51 @@ struct movers_t {
 	int pedestrians = 0, cars = 0, animals = 0;
 };
 
-movers_t count_movers(karte_t const* welt)
+// Calls f with every ground of the map, square by square.
+template<class F> void for_each_ground(karte_t const* welt, F const& f)
 {
-	movers_t n;
 	for (sint16 y = 0; y < welt->get_size().y; y++) {
 		for (sint16 x = 0; x < welt->get_size().x; x++) {
 			planquadrat_t const* const pl = welt->lookup(koord(x, y));
 			for (uint32 b = 0; b < pl->get_boden_count(); b++) {
-				grund_t const* const gr = pl->get_boden_bei(b);
-				for (uint8 i = 0; i < gr->get_top(); i++) {
-					ding_t::typ const t = gr->obj_bei(i)->get_typ();
-					n.pedestrians += t == ding_t::fussgaenger;
-					n.cars += t == ding_t::verkehr;
-					n.animals += t == ding_t::movingobj;
-				}
+				f(pl->get_boden_bei(b));
 			}
 		}
 	}
+}
+
+movers_t count_movers(karte_t const* welt)
+{
+	movers_t n;
+	for_each_ground(welt, [&](grund_t const* gr) {
+		for (uint8 i = 0; i < gr->get_top(); i++) {
+			ding_t::typ const t = gr->obj_bei(i)->get_typ();
+			n.pedestrians += t == ding_t::fussgaenger;
+			n.cars += t == ding_t::verkehr;
+			n.animals += t == ding_t::movingobj;
+		}
+	});
 	return n;
+}
+
+// The kind, heading and walk of every object on every ground, in list order.
+std::string object_order(karte_t const* welt)
+{
+	std::string out;
+	for_each_ground(welt, [&](grund_t const* gr) {
+		for (uint8 i = 0; i < gr->get_top(); i++) {
+			ding_t const* const d = gr->obj_bei(i);
+			vehikel_basis_t const* const v = ding_cast<vehikel_basis_t>(d);
+			out += (char)d->get_typ();
+			out += (char)(v ? v->get_fahrtrichtung() : 0);
+			if (verkehrsteilnehmer_t const* const t = dynamic_cast<verkehrsteilnehmer_t const*>(d)) {
+				// Two alike heading the same way differ in their time and distance.
+				out += std::to_string(t->get_life_left()) + "/" + std::to_string((uint16)t->get_distance_pending());
+			}
+		}
+		out += '|';
+	});
+	return out;
 }
 
 // Frames as the fast-forward loop takes them, to the start of a month.
@@ -145,7 +174,8 @@ TEST(world_step_digest, a_stepped_town_world_saves_the_bytes_it_always_saved)
 
 // The load's walk over the squares after reading them (finishing objects,
 // images, back walls) is made faster without changing what it leaves: the
-// same images, and the same bytes when the loaded world is saved again.
+// same images, and the same bytes when the loaded world is saved again. The
+// objects of each square stand in the order the saved world had them.
 TEST(world_step_digest, a_loaded_town_world_shows_and_saves_again_what_it_always_did)
 {
 	demo_world_data_t demo;
@@ -163,14 +193,16 @@ TEST(world_step_digest, a_loaded_town_world_shows_and_saves_again_what_it_always
 	EXPECT_GT(world->get_fab_list().get_count(), 0u);
 
 	std::string const path = temp_path("loaded.sve");
+	std::string const order_saved = object_order(world.get());
 	ASSERT_TRUE(world->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
 	ASSERT_TRUE(world->laden(path.c_str()));
 	uint64 const images = world_image_digest(world.get());
+	EXPECT_TRUE(object_order(world.get()) == order_saved) << "the squares' objects stand in another order";
 	std::string const again = temp_path("again.sve");
 	ASSERT_TRUE(world->speichern(again.c_str(), loadsave_t::binary, "0.112.4", true));
 	std::string const bytes = decompressed(again, loadsave_t::binary);
 	std::remove(path.c_str());
 	std::remove(again.c_str());
-	EXPECT_EQ(hex(images), "805bc40251882ba7") << "images";
-	EXPECT_EQ(hex(fnv1a(bytes)), "b3ac3f675b985d53") << bytes.size() << " bytes";
+	EXPECT_EQ(hex(images), "7cfd327785afea3b") << "images";
+	EXPECT_EQ(hex(fnv1a(bytes)), "8f74bbdb8e829331") << bytes.size() << " bytes";
 }

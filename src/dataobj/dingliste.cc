@@ -367,6 +367,32 @@ bool dingliste_t::add_of_type(ding_t* d, int typ)
 }
 
 
+bool dingliste_t::add_as_saved(ding_t* d, int typ)
+{
+	// Any order of the vehicles on a square is one adding could have made,
+	// and the saved one is the running world's: a vehicle read goes behind
+	// the vehicles read before it instead of where its direction sorts it.
+	if (get_priority(typ) != PRI_VEHICLE || capacity < 2) {
+		return add_of_type(d, typ);
+	}
+	uint8 behind_last = 0;
+	for (uint8 i = 0; i < top; i++) {
+		if (obj.some[i]->is_moving()) {
+			behind_last = (uint8)(i + 1);
+		}
+	}
+	if (behind_last == 0) {
+		return add_of_type(d, typ);
+	}
+	if (top >= capacity && !grow_capacity()) {
+		return false;
+	}
+	intern_insert_at(d, behind_last);
+	d->counted_tree = false;
+	return true;
+}
+
+
 bool dingliste_t::intern_add(ding_t* d, int typ)
 {
 	if (capacity == 0) {

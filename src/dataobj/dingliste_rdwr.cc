@@ -137,7 +137,7 @@ void dingliste_t::load(karte_t* welt, loadsave_t* file, koord3d const& pos)
 			discard(d);
 			continue;
 		}
-		if (!add_of_type(d, typ)) {
+		if (!add_as_saved(d, typ)) {
 			program_log->warning(who, "object of type %i on full ground %i,%i,%i ignored", typ, pos.x, pos.y, pos.z);
 			discard(d);
 		}

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "../besch/pak_descriptor_fixture.h"
@@ -12,6 +15,8 @@
 #include "besch/fussgaenger_besch.h"
 #include "boden/grund.h"
 #include "dataobj/dingliste.h"
+#include "dataobj/loadsave.h"
+#include "kolworld.h"
 #include "pakwriter/pak_vehicles.h"
 #include "vehicle/fussgaenger.h"
 
@@ -250,4 +255,48 @@ TEST(fussgaenger, records_before_steps_were_stored)
 		EXPECT_EQ(loaded->get_life_left(), fg->get_life_left());
 		delete loaded;
 	});
+}
+
+// Two walkers heading south on one road square: the second one added stands
+// first, an order adding them again in the saved order would reverse. A
+// loaded world keeps the order it was saved in, so saving it again gives the
+// same bytes however often it is loaded.
+TEST(fussgaenger, a_loaded_world_keeps_the_walkers_order_on_a_square)
+{
+	descriptor_fixture_t f;
+	load_walkers(f);
+	tiny_world_t world(6, 6);
+	world.lay_road({ koord(2, 1), koord(2, 2), koord(2, 3) });
+	grund_t* gr = world.ground(2, 1);
+	for (int i = 0; i < 2; i++) {
+		fussgaenger_t* const fg = new fussgaenger_t(world.get(), gr->get_pos());
+		ASSERT_EQ(fg->get_fahrtrichtung(), ribi_t::south);
+		ASSERT_TRUE(gr->obj_add(fg));
+		world->add_sync_steppable(fg);
+	}
+	auto const order_on = [&](grund_t const* g) {
+		std::vector<std::pair<sint32, uint16>> out;  // life left and distance tell the two apart
+		for (uint8 i = 0; i < g->get_top(); i++) {
+			if (fussgaenger_t const* const fg = dynamic_cast<fussgaenger_t const*>(g->obj_bei(i))) {
+				out.emplace_back(fg->get_life_left(), (uint16)fg->get_distance_pending());
+			}
+		}
+		return out;
+	};
+	auto const before = order_on(gr);
+	ASSERT_EQ(before.size(), 2u);
+	ASSERT_NE(before[0], before[1]);
+	std::vector<std::string> saves;
+	for (int n = 0; n < 3; n++) {
+		std::string const path = loadsave_test::temp_path("walkers_" + std::to_string(n) + ".sve");
+		ASSERT_TRUE(world->speichern(path.c_str(), loadsave_t::binary, current, true));
+		saves.push_back(loadsave_test::decompressed(path, loadsave_t::binary));
+		ASSERT_TRUE(world->laden(path.c_str()));
+		std::remove(path.c_str());
+		gr = world.ground(2, 1);
+		EXPECT_EQ(order_on(gr), before) << "after load " << n;
+	}
+	// The first save is of a world never loaded, whose players' flags the
+	// load settles; from the second on the bytes stay.
+	EXPECT_TRUE(saves[1] == saves[2]) << "the re-saved world differs";
 }
