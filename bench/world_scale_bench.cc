@@ -247,6 +247,60 @@ void BM_world_scale(benchmark::State& state)
 	state.SetLabel(std::to_string(k.side) + "/" + std::to_string(k.towns) + " towns, " + std::to_string(months) + " months" + saved);
 }
 
+// Loading alone, many times over one saved world (made and stepped a month
+// as above), for profiling the load and timing small changes to it. Each
+// load replaces the world the last one left, as a player's second load does.
+void BM_world_load(benchmark::State& state)
+{
+	scale_t const& k = scales[state.range(0)];
+	if (!demo_data_ready()) {
+		state.SkipWithError("the demo object data did not load");
+		return;
+	}
+	std::string const path = "/tmp/kol_world_load_" + std::to_string(getpid()) + "_" + std::to_string(k.side) + ".sve";
+	settings_t s = program_settings();
+	s.set_groesse(k.side, k.side);
+	s.karte_nummer = 33;
+	s.set_anzahl_staedte(k.towns);
+	s.set_mittlere_einwohnerzahl(1600);
+	set_random_seed(42, 33);
+	karte_t* const welt = new karte_t(s);
+	welt->init(&s, nullptr);
+	interrupt_init(welt, nullptr);
+	welt->set_paused(false);
+	welt->switch_fast_forward(true);
+	welt->set_fast_forward_unthrottled(true);
+	step_month(welt);
+	bool ok = welt->speichern(path.c_str(), loadsave_t::zipped, "0.112.4", true) && welt->laden(path.c_str());
+	double best = 1e30;
+	for (auto _ : state) {
+		if (!ok) {
+			break;
+		}
+		double const t = now_ms();
+		ok = welt->laden(path.c_str());
+		best = std::min(best, now_ms() - t);
+	}
+	if (!ok) {
+		state.SkipWithError("the world did not save or load");
+	}
+	else {
+		size_t plain = 0;
+		uint64 digest = 0;
+		double inflate = 1e30;
+		for (int i = 0; i < 3; i++) {
+			inflate = std::min(inflate, inflate_ms(path, &plain, &digest));
+		}
+		state.counters["best_load_ms"] = best;
+		state.counters["inflate_ms"] = inflate;
+		state.counters["load_per_inflate"] = best / inflate;
+	}
+	delete welt;
+	std::remove(path.c_str());
+	state.SetLabel(std::to_string(k.side) + "/" + std::to_string(k.towns) + " towns");
+}
+
 } // namespace
 
+BENCHMARK(BM_world_load)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_world_scale)->ArgsProduct({ { 0, 1, 2 }, { 1, 12 } })->Unit(benchmark::kSecond)->Iterations(1);
