@@ -393,6 +393,25 @@ bool dingliste_t::add_as_saved(ding_t* d, int typ)
 }
 
 
+bool dingliste_t::add_tree(ding_t* d)
+{
+	if (capacity < 2 || top >= capacity || top != trees) {
+		return add_of_type(d, ding_t::baum);
+	}
+	// Among trees only, the place follows from the offsets: no object is
+	// asked its type.
+	uint8 i = 0;
+	while (i < top && !tree_before(d, obj.some[i])) {
+		i++;
+	}
+	intern_insert_at(d, i);
+	d->counted_tree = true;
+	trees++;
+	pool_trees = (uint8)(pool_trees + (d->pool_tree ? 1 : 0));
+	return true;
+}
+
+
 bool dingliste_t::intern_add(ding_t* d, int typ)
 {
 	if (capacity == 0) {

@@ -93,6 +93,7 @@ private:
 	bool add_of_type(ding_t* d, int typ);  // add() of an object whose type is known
 	bool intern_add(ding_t* d, int typ);   // add() without the tree count
 	bool add_as_saved(ding_t* d, int typ);  // add_of_type() keeping the read order of vehicles
+	bool add_tree(ding_t* d);               // add_of_type() of a tree
 	void delete_object(ding_t* d, spieler_t* sp);
 	void uncount(ding_t const* d);  // the tree counts without d
 	void make_empty();              // forgets the array, if any, and every object

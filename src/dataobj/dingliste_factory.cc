@@ -234,8 +234,10 @@ ding_t* dingliste_t::create_from_savegame(karte_t* welt, loadsave_t* file, ding_
 			}
 			return p;
 		}
-		case ding_t::baum:
-			return restore_tree(welt, new baum_t(welt, file), pos);
+		case ding_t::baum: {
+			baum_t* const tree = baum_t::take_from_buffer(welt, file, pos);
+			return restore_tree(welt, tree ? tree : new baum_t(welt, file), pos);
+		}
 		case ding_t::groundobj: {
 			groundobj_t* const obj = new groundobj_t(welt, file);
 			if (!obj->get_besch()) {

@@ -122,6 +122,14 @@ void dingliste_t::load(karte_t* welt, loadsave_t* file, koord3d const& pos)
 		if (!d) {
 			continue;
 		}
+		if (typ == ding_t::baum && d->get_pos() == pos) {
+			// Most objects of a map: a tree read is always one, already in place.
+			if (!add_tree(d)) {
+				program_log->warning(who, "object of type %i on full ground %i,%i,%i ignored", typ, pos.x, pos.y, pos.z);
+				discard(d);
+			}
+			continue;
+		}
 		if (d->get_typ() != typ) {
 			program_log->warning(who, "typ error : %i instead %i on %i,%i, object ignored!", d->get_typ(), typ, pos.x, pos.y);
 			discard(d);

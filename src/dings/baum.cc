@@ -354,18 +354,55 @@ bool baum_t::take_record(loadsave_t* file)
 	if (length >= name_size) {
 		return false;  // refused the checked way
 	}
-	sint32 const age = (sint32)(((uint32)b[0] << 24) | ((uint32)b[1] << 16) | ((uint32)b[2] << 8) | b[3]);
 	bool const has_height = file->get_version() >= 111001;
+	decode_record(b, length, has_height);
+	file->skip(6 + length + (has_height ? 1 : 0));
+	return true;
+}
+
+
+void baum_t::decode_record(uint8 const* b, uint32 length, bool has_height)
+{
+	sint32 const age = (sint32)(((uint32)b[0] << 24) | ((uint32)b[1] << 16) | ((uint32)b[2] << 8) | b[3]);
 	if (has_height) {
 		z_off = b[6 + length] & 15;
 	}
 	else {
 		set_xoff(place_free);
 	}
-	file->skip(6 + length + (has_height ? 1 : 0));
 	birth_month = (uint16)(welt->get_current_month() - (age >> 18));
 	type_id = kind_of_name(reinterpret_cast<char const*>(b + 6), length);
-	return true;
+}
+
+
+baum_t* baum_t::take_from_buffer(karte_t* welt, loadsave_t* file, koord3d const& pos)
+{
+	constexpr uint32 base = 3;  // offsets and owner
+	uint32 const version = file->get_version();
+	uint8 const* const head = version >= 101000 ? file->peek(base + 4 + 2) : nullptr;
+	if (!head) {
+		return nullptr;
+	}
+	uint32 const length = ((uint32)head[base + 4] << 8) | head[base + 5];
+	bool const has_height = version >= 111001;
+	uint32 const bytes = base + 4 + 2 + length + (has_height ? 1 : 0);
+	if (length >= name_size || !file->peek(bytes)) {
+		return nullptr;  // read the checked way
+	}
+	baum_t* const tree = new baum_t(welt, pos, head);
+	tree->decode_record(head + base, length, has_height);
+	file->skip(bytes);
+	return tree;
+}
+
+
+baum_t::baum_t(karte_t* welt, koord3d pos, uint8 const* base_record) :
+	ding_t(welt, pos), birth_month(0), type_id(0), season(0), z_off(0)
+{
+	pool_tree = true;
+	set_xoff((sint8)base_record[0]);
+	set_yoff((sint8)base_record[1]);
+	set_player_nr(base_record[2]);
 }
 
 

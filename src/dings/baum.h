@@ -31,6 +31,11 @@ public:
 	baum_t(karte_t* welt, koord3d pos, uint8 type, sint32 age, uint8 slope);  // the compact form of land grounds
 	baum_t(karte_t* welt, loadsave_t* file);
 
+	// A tree of the object list being read at pos, its whole record (from
+	// 101000 on, base record included) taken straight from the read buffer;
+	// null, and nothing read, when it does not lie there whole.
+	static baum_t* take_from_buffer(karte_t* welt, loadsave_t* file, koord3d const& pos);
+
 	static void* operator new(size_t size);
 	static void operator delete(void* p, size_t size);
 	// Trees that go with the whole map, dropped unvisited: a tree holds
@@ -105,6 +110,8 @@ public:
 	static void fill_trees(karte_t* welt, int density);  // single trees over the whole map
 
 private:
+	baum_t(karte_t* welt, koord3d pos, uint8 const* base_record);  // offsets and owner from those three bytes
+
 	void init_place();  // place and images of a new tree
 	uint8 age_step() const;
 	sint8 own_height() const;  // the height the snow line is compared with
@@ -119,6 +126,8 @@ private:
 	// The record read straight from the stream's buffer; false when it does
 	// not lie there whole (nothing is read then).
 	bool take_record(loadsave_t* file);
+	// The record's fields from b, where the name's length has been checked.
+	void decode_record(uint8 const* b, uint32 length, bool has_height);
 
 	// The kind number that length bytes of a savegame's name stand for (the list's end for none).
 	static uint8 kind_of_name(char const* name, size_t length);

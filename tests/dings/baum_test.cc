@@ -376,6 +376,116 @@ TEST(baum, records_read_from_the_buffer_and_across_its_blocks_agree)
 	}
 }
 
+// Lists of trees read whole from the read buffer (over its block ends too)
+// and value by value from an unbuffered stream give the same lists, with
+// unknown kinds drawn from the same generator state; and a list read holds
+// its trees in the order that adding them as saved gives, also behind
+// another object and when saved out of tree order.
+TEST(baum, lists_of_trees_read_from_the_buffer_and_value_by_value_agree)
+{
+	tree_world_t t;
+	char const* const names[] = { "Ash", "Oak", "Elm", "Oak", "Ash" };  // Elm is unknown
+	sint32 const lists = 30000;  // about 1.3 MiB: over a block of the read buffer
+	koord3d const pos = t.ground(2, 2)->get_pos();
+	for (char const* const version : { "0.111.1", "0.111.0" }) {
+		SCOPED_TRACE(version);
+		bool const has_height = strcmp(version, "0.111.1") == 0;
+		std::string const path = loadsave_test::temp_path("tree_lists");
+		std::vector<std::vector<std::pair<sint8, sint8>>> saved(lists);
+		write_stream(path, loadsave_t::binary, version, [&](loadsave_t* f) {
+			f->set_buffered(true);
+			for (sint32 i = 0; i < lists; i++) {
+				uint8 count = (uint8)(i % 6);
+				f->rdwr_i8(count);
+				for (sint32 k = 0; k < count; k++) {
+					sint32 const n = i * 7 + k;
+					f->wr_obj_id((sint16)ding_t::baum);
+					sint8 x = (sint8)((n * 5) % 31 - 15), y = (sint8)((n * 3) % 9 - 4), owner = (sint8)(n % 16);
+					saved[i].emplace_back(x, y);
+					f->rdwr_i8(x);
+					f->rdwr_i8(y);
+					f->rdwr_i8(owner);
+					sint32 age = (n % 700) << 18;
+					f->rdwr_i32(age);
+					char name[16];
+					snprintf(name, sizeof(name), "%s", names[n % 5]);
+					f->rdwr_str(name, sizeof(name));
+					if (has_height) {
+						uint8 z = (uint8)(n % 16);
+						f->rdwr_i8(z);
+					}
+				}
+			}
+			f->set_buffered(false);
+		});
+		auto offsets = [](dingliste_t const& list) {
+			std::string s;
+			for (uint8 k = 0; k < list.get_top(); k++) {
+				s += std::to_string(list.bei(k)->get_xoff()) + "," + std::to_string(list.bei(k)->get_yoff()) + ";";
+			}
+			return s;
+		};
+		// The order that adding the saved trees one by one gives.
+		auto added_as_saved = [&](sint32 i) {
+			dingliste_t list;
+			if (i % 7 == 0) {
+				list.add(new test_ding_t(t.welt(), ding_t::label, pos));
+			}
+			for (auto const& [x, y] : saved[i]) {
+				baum_t* const tree = new baum_t(t.welt(), pos, 0, 0, 0);
+				tree->set_xoff(has_height ? x : baum_t::place_free);
+				tree->set_yoff(y);
+				list.add(tree);
+			}
+			std::string const s = offsets(list);
+			list.delete_all(nullptr, 0);
+			return s;
+		};
+		sint32 out_of_order = 0;
+		auto read_all = [&](bool buffered) {
+			std::vector<std::string> seen;
+			set_random_seed(4711, 0xFFFFFFFF);
+			read_stream(path, [&](loadsave_t* f) {
+				f->set_buffered(buffered);
+				for (sint32 i = 0; i < lists && !f->is_error(); i++) {
+					dingliste_t list;
+					if (i % 7 == 0) {
+						list.add(new test_ding_t(t.welt(), ding_t::label, pos));
+					}
+					list.rdwr(t.welt(), f, pos);
+					std::string s;
+					for (uint8 k = 0; k < list.get_top(); k++) {
+						ding_t const* const d = list.bei(k);
+						baum_t const* const tree = ding_cast<baum_t>(d);
+						char text[96];
+						snprintf(text, sizeof(text), "%d:%d,%d,%d,%s,%u,%u,%d,%d;", (int)d->get_typ(), (int)d->get_xoff(),
+						         (int)d->get_yoff(), (int)d->get_player_nr(), tree ? tree->get_besch()->get_name() : "-",
+						         tree ? (unsigned)tree->get_age() : 0u, tree ? (unsigned)tree->get_z_off() : 0u,
+						         (int)(d->get_pos() == pos), (int)list.holds_tree());
+						s += text;
+					}
+					seen.push_back(s);
+					out_of_order += offsets(list) != added_as_saved(i);
+					list.delete_all(nullptr, 0);
+				}
+				EXPECT_FALSE(f->is_error());
+				f->set_buffered(false);
+			});
+			return seen;
+		};
+		std::vector<std::string> const fast = read_all(true);
+		std::vector<std::string> const slow = read_all(false);
+		ASSERT_EQ(fast.size(), (size_t)lists);
+		ASSERT_EQ(slow.size(), (size_t)lists);
+		sint32 differing = 0;
+		for (sint32 i = 0; i < lists; i++) {
+			differing += fast[i] != slow[i];
+		}
+		EXPECT_EQ(differing, 0) << "first list: " << fast[5] << " against " << slow[5];
+		EXPECT_EQ(out_of_order, 0);
+	}
+}
+
 // A map torn down whole drops its squares of nothing but trees unvisited.
 // Everything else still goes through its destructor: a tree beside another
 // object, a square of trees too many for a pooled list, an object that only
