@@ -43,12 +43,12 @@ planquadrat_t::~planquadrat_t()
 {
 	if (ground_size > 1) {
 		for (uint8 i = ground_size; i-- > 0;) {
-			delete data.some[i];
+			grund_t::release(data.some[i]);
 		}
 		delete[] data.some;
 	}
 	else {
-		delete data.one;
+		grund_t::release(data.one);
 	}
 	data.one = nullptr;
 	ground_size = 0;

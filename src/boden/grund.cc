@@ -1,6 +1,7 @@
 #include "grund.h"
 
 #include <cstring>
+#include <typeinfo>
 #include <utility>
 
 #include "../bauer/wegbauer.h"
@@ -26,6 +27,8 @@
 #include "../utils/cbuffer.h"
 #include "../utils/kolassert.h"
 #include "../utils/log.h"
+#include "boden.h"
+#include "wasser.h"
 #include "wege/kanal.h"
 #include "wege/maglev.h"
 #include "wege/monorail.h"
@@ -101,6 +104,37 @@ void grund_t::operator delete(void* p, size_t size)
 }
 
 
+void grund_t::release(grund_t* gr)
+{
+	if (gr && welt->is_tearing_down() && gr->drop_with_map()) {
+		return;
+	}
+	delete gr;
+}
+
+
+bool grund_t::drop_with_map()
+{
+	// Texts, stops and ways are registered outside the ground.
+	if ((flags & (has_text | is_halt_flag | has_way1 | has_way2)) != 0) {
+		return false;
+	}
+	// Only the exact kinds whose destructors add nothing to this one's; a
+	// kind made from them goes through its own.
+	std::type_info const& kind = typeid(*this);
+	size_t const size = &kind == &typeid(boden_t) ? sizeof(boden_t) : &kind == &typeid(wasser_t) ? sizeof(wasser_t) : 0;
+	bool const windows_open = win_count() > 0;
+	if (size == 0 || !objlist.drop_with_map(windows_open)) {
+		return false;
+	}
+	if (windows_open) {
+		win_close_magic(win_magic_of(this));
+	}
+	block_pool_t::map_objects().forget_nodes(size, 1);
+	return true;
+}
+
+
 grund_t::grund_t(karte_t* welt_, koord3d pos_) :
 	pos(pos_), flags(0), bild(ding_t::IMG_NONE), back_bild(0), grund_hang(0)
 {
@@ -117,7 +151,7 @@ grund_t::~grund_t()
 	}
 	set_text(nullptr);
 	// A whole map going leaves its squares of trees unvisited.
-	if (!welt->is_tearing_down() || !objlist.drop_trees_with_map()) {
+	if (!welt->is_tearing_down() || !objlist.drop_with_map(win_count() > 0)) {
 		objlist.delete_all(nullptr, 0);
 	}
 	flags = (uint8)(flags & ~(has_way1 | has_way2));

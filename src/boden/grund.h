@@ -50,6 +50,10 @@ public:
 
 	static void* operator new(size_t size);
 	static void operator delete(void* p, size_t size);
+	// Deletes gr (null does nothing). While the whole map goes, plain land
+	// or water holding nothing to undo but trees of the map's pool is only
+	// counted back to the pool: no destructor runs and no tree is visited.
+	static void release(grund_t* gr);
 
 	// ---- the kinds' operations ----
 	virtual void calc_bild_internal() = 0;  // the own image and back-wall code
@@ -227,6 +231,7 @@ protected:
 	sint8 grund_hang;
 
 private:
+	bool drop_with_map();  // release's count-back; false, nothing done, for any other ground
 	bool rdwr_head(loadsave_t* file, sint8& z0, sint8& way_owner);
 	bool take_head(loadsave_t* file, sint8& z0);
 	void rdwr_ways(loadsave_t* file, sint8 way_owner);

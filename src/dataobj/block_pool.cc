@@ -5,14 +5,6 @@
 #include "../utils/kolassert.h"
 #include "../utils/log.h"
 
-block_pool_t& block_pool_t::map_objects()
-{
-	// Never destroyed: objects of a world still alive at exit give their nodes back.
-	static block_pool_t* const pool = new block_pool_t;
-	return *pool;
-}
-
-
 block_pool_t::~block_pool_t()
 {
 	while (first_block) {
@@ -62,18 +54,6 @@ void block_pool_t::give_back_node(size_t size, void* node)
 	head = n;
 	live--;
 	live_bytes -= rounded;
-	if (live == 0) {
-		start_again();
-	}
-}
-
-
-void block_pool_t::forget_nodes(size_t size, size_t count)
-{
-	size_t const rounded = freelist_t::rounded_size(size);
-	kol_assert(size > 0 && rounded <= max_pooled && count <= live);
-	live -= count;
-	live_bytes -= rounded * count;
 	if (live == 0) {
 		start_again();
 	}

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "freelist.h"
+#include "../utils/kolassert.h"
 
 /**
  * Nodes cut from large blocks in the order they are asked for, so that what
@@ -24,7 +25,12 @@ public:
 	static constexpr size_t block_size = 2 << 20;  // one large page
 
 	// The pool of the map's objects; it lives until the process ends.
-	static block_pool_t& map_objects();
+	static block_pool_t& map_objects()
+	{
+		// Never destroyed: objects of a world still alive at exit give their nodes back.
+		static block_pool_t* const pool = new block_pool_t;
+		return *pool;
+	}
 
 	block_pool_t() = default;
 	~block_pool_t();
@@ -39,7 +45,16 @@ public:
 	// whole world goes: they join no free list, so nothing takes them again
 	// before every node is back and the blocks are cut afresh. Only for
 	// pooled sizes (heap nodes are given back one by one).
-	void forget_nodes(size_t size, size_t count);
+	void forget_nodes(size_t size, size_t count)
+	{
+		size_t const rounded = freelist_t::rounded_size(size);
+		kol_assert(size > 0 && rounded <= max_pooled && count <= live);
+		live -= count;
+		live_bytes -= rounded * count;
+		if (live == 0) {
+			start_again();
+		}
+	}
 
 	size_t get_live_count() const { return live; }
 	// Bytes the blocks hold that no node in use takes.

@@ -550,19 +550,21 @@ void dingliste_t::uncount(ding_t const* d)
 }
 
 
-bool dingliste_t::drop_trees_with_map()
+bool dingliste_t::drop_with_map(bool windows_open)
 {
-	if (top == 0 || top != pool_trees || capacity > pooled_entries) {
+	if (top != pool_trees || capacity > pooled_entries) {
 		return false;
 	}
 	ding_t* const* const all = capacity == 1 ? &obj.one : obj.some;
-	if (win_count() > 0) {
+	if (windows_open) {
 		// A tree's window goes with it; its magic needs only the address.
 		for (uint8 i = top; i-- > 0;) {
 			win_close_magic(win_magic_of(all[i]));
 		}
 	}
-	baum_t::drop_with_map(top);
+	if (top > 0) {
+		baum_t::drop_with_map(top);
+	}
 	if (capacity > 1) {
 		block_pool_t::map_objects().forget_nodes(capacity * sizeof(ding_t*), 1);
 	}

@@ -48,9 +48,11 @@ public:
 	// vehicles only leave the tile and the map cursor stays alive. True when
 	// anything was removed.
 	bool delete_all(spieler_t* sp, uint8 start);
-	// While the whole map goes: a list of trees only is emptied without a
-	// visit to any tree. False, and nothing done, for any other list.
-	bool drop_trees_with_map();
+	// While the whole map goes: a list that is empty or holds trees of the
+	// map's pool only, in no array or a pooled one, is emptied without a
+	// visit to any tree (with windows open, theirs are closed). False, and
+	// nothing done, for any other list.
+	bool drop_with_map(bool windows_open);
 	// Null when the player may remove everything from start on, else the
 	// first refusal.
 	char const* check_removal(spieler_t const* sp, uint8 start) const;

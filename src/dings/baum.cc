@@ -106,12 +106,6 @@ void baum_t::operator delete(void* p, size_t size)
 }
 
 
-void baum_t::drop_with_map(uint32 count)
-{
-	block_pool_t::map_objects().forget_nodes(sizeof(baum_t), count);
-}
-
-
 baum_t::baum_t(karte_t* welt, koord3d pos, baum_besch_t const* besch) :
 	ding_t(welt, pos), birth_month((uint16)welt->get_current_month()), type_id(0), season(0), z_off(0)
 {

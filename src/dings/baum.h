@@ -1,6 +1,7 @@
 #ifndef DINGS_BAUM_H
 #define DINGS_BAUM_H
 
+#include "../dataobj/block_pool.h"
 #include "../dataobj/koord.h"
 #include "../koldings.h"
 #include "../koltypes.h"
@@ -40,7 +41,7 @@ public:
 	static void operator delete(void* p, size_t size);
 	// Trees that go with the whole map, dropped unvisited: a tree holds
 	// nothing outside its square, so only its node is counted back.
-	static void drop_with_map(uint32 count);
+	static void drop_with_map(uint32 count) { block_pool_t::map_objects().forget_nodes(sizeof(baum_t), count); }
 
 	void entferne(spieler_t* sp) override;
 	char const* get_name() const override { return "Baum"; }

@@ -10,6 +10,7 @@
 #include "boden/brueckenboden.h"
 #include "boden/wasser.h"
 #include "boden/wege/weg.h"
+#include "dataobj/block_pool.h"
 #include "kolhalt.h"
 #include "kolplan.h"
 
@@ -101,6 +102,54 @@ TEST(grund, texts_keep_every_height_apart_and_follow_a_turn)
 	}
 	EXPECT_EQ(grounds[0]->get_pos().get_2d(), koord(1, 2));
 	EXPECT_STREQ(grounds[0]->get_text(), "64");
+}
+
+namespace {
+
+// Plain land of a kind of its own, which counts its destructions.
+class counted_land_t : public boden_t
+{
+public:
+	using boden_t::boden_t;
+	~counted_land_t() override { destroyed++; }
+	inline static int destroyed = 0;
+};
+
+} // namespace
+
+// A map torn down whole lets plain land and water go without a visit; a
+// text, a way, an object other than a tree and a kind made from plain land
+// are still undone, and the pool gets every node back.
+TEST(grund, a_map_torn_down_whole_undoes_what_its_grounds_hold)
+{
+	block_pool_t const& pool = block_pool_t::map_objects();
+	size_t const before = pool.get_live_count();
+	int const objects = test_ding_t::destroyed;
+	int const kinds = counted_land_t::destroyed;
+	{
+		tiny_world_t world(4, 4);
+		world->access(koord(1, 1))->kartenboden_setzen(new wasser_t(world.get(), koord3d(1, 1, world->get_grundwasser())));
+		world->access(koord(2, 1))->kartenboden_setzen(new counted_land_t(world.get(), koord3d(2, 1, 0), 0));
+		world.ground(3, 1)->set_text("Kolhafen");
+		add_ground<boden_t>(world, koord3d(3, 1, 5), (sint8)0)->set_text("Kolberg");
+		grund_t* const marked = world.ground(0, 2);
+		ASSERT_TRUE(marked->obj_add(new test_ding_t(world.get(), ding_t::label, marked->get_pos())));
+		world.lay_road({ koord(0, 3), koord(1, 3) });
+		ASSERT_FALSE(weg_t::get_alle_wege().empty());
+		world->destroy_map();
+		EXPECT_EQ(test_ding_t::destroyed, objects + 1);
+		EXPECT_EQ(counted_land_t::destroyed, kinds + 1);
+		EXPECT_TRUE(weg_t::get_alle_wege().empty());
+		EXPECT_EQ(pool.get_live_count(), before);
+	}
+	// No text outlives its ground: the next map finds none at those places.
+	tiny_world_t next(4, 4);
+	for (sint8 h : { 0, 5 }) {
+		grund_t* const gr = h == 0 ? next.ground(3, 1) : add_ground<boden_t>(next, koord3d(3, 1, h), (sint8)0);
+		gr->set_flag(grund_t::has_text);
+		EXPECT_STREQ(gr->get_text(), "undef") << (int)h;
+		gr->clear_flag(grund_t::has_text);
+	}
 }
 
 TEST(grund, bridge_ends_meet_their_neighbours_at_the_deck_height)

@@ -155,7 +155,11 @@ TEST_F(object_info_window, tree_windows_close_when_the_whole_map_goes)
 	ASSERT_TRUE(wood->obj_add(trees[2]));
 	trees[0]->zeige_info();
 	trees[2]->zeige_info();
-	ASSERT_EQ(win_count(), 2u);
+	// Grounds holding nothing else go unvisited too: their windows close all the same.
+	flag_scope_t<bool> ground_info(umgebung_t::ground_info, true);
+	world->ground(4, 4)->zeige_info();
+	wood->zeige_info();
+	ASSERT_EQ(win_count(), 4u);
 	(*world)->destroy_map();
 	EXPECT_EQ(win_count(), 0u);
 }
