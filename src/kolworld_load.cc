@@ -108,20 +108,12 @@ void karte_t::make_empty_world()
 
 void karte_t::finish_squares_after_loading(sint16 x_min, sint16 x_max, sint16 y_min, sint16 y_max)
 {
+	bool const sort_old_trees = loaded_version <= 111000;
 	for (sint16 y = y_min; y < y_max; y++) {
 		for (sint16 x = x_min; x < x_max; x++) {
 			planquadrat_t const& pl = plan[x + y * size.x];
 			for (uint32 i = 0; i < pl.get_boden_count(); i++) {
-				grund_t* const gr = pl.get_boden_bei(i);
-				for (uint8 n = 0; n < gr->get_top(); n++) {
-					if (ding_t* const d = gr->obj_bei(n)) {
-						d->laden_abschliessen();
-					}
-				}
-				if (loaded_version <= 111000 && gr->ist_natur()) {
-					gr->sort_trees();
-				}
-				gr->calc_bild();
+				pl.get_boden_bei(i)->finish_after_loading(sort_old_trees);
 			}
 		}
 	}

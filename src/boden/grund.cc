@@ -221,6 +221,24 @@ void grund_t::calc_bild()
 }
 
 
+void grund_t::finish_after_loading(bool sort_old_trees)
+{
+	if (!sort_old_trees && objlist.finish_trees_after_loading()) {
+		calc_bild_internal();
+		return;
+	}
+	for (uint8 n = 0; n < get_top(); n++) {
+		if (ding_t* const d = obj_bei(n)) {
+			d->laden_abschliessen();
+		}
+	}
+	if (sort_old_trees && ist_natur()) {
+		sort_trees();
+	}
+	calc_bild();
+}
+
+
 void grund_t::check_season(long month)
 {
 	calc_bild_internal();

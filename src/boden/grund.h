@@ -107,6 +107,9 @@ public:
 	// One back wall: the north one or the west one; 0xFFFF for none.
 	uint16 get_back_bild(bool north) const;
 	void calc_bild();  // the objects' images, then the ground's own
+	// After a load: every object finishes, the trees of old savegames sort,
+	// then calc_bild.
+	void finish_after_loading(bool sort_old_trees);
 
 	// ---- texts by position ----
 	// The text stored for this ground's position; null without one.

@@ -605,6 +605,22 @@ void dingliste_t::calc_images()
 }
 
 
+bool dingliste_t::finish_trees_after_loading()
+{
+	if (trees != top) {
+		return false;
+	}
+	if (capacity == 1) {
+		static_cast<baum_t*>(obj.one)->finish_after_loading();
+		return true;
+	}
+	for (uint8 i = 0; i < top; i++) {
+		static_cast<baum_t*>(obj.some[i])->finish_after_loading();
+	}
+	return true;
+}
+
+
 void dingliste_t::check_season(long month)
 {
 	slist_tpl<ding_t*> to_remove;

@@ -60,6 +60,10 @@ public:
 	void sort_trees(uint8 start, uint8 count);
 
 	void calc_images();
+	// After a load, a list of trees only: each tree finishes and takes its
+	// image in one visit, as none of them reads another. False, nothing
+	// done, for any other list.
+	bool finish_trees_after_loading();
 	void check_season(long month);  // deletes what does not survive the month
 
 	// The drawing passes of a ground, in this order.

@@ -56,6 +56,12 @@ public:
 	void info(cbuffer_t& buf) const override;
 	void zeige_info() override;
 	void calc_bild() override;
+	// After a load: the finishing and the image in one visit.
+	void finish_after_loading()
+	{
+		baum_t::laden_abschliessen();
+		baum_t::calc_bild();
+	}
 
 	// Null for a kind the list does not hold, also before any kind was listed.
 	baum_besch_t const* get_besch() const { return type_id < baum_typen.get_count() ? baum_typen[type_id] : nullptr; }
