@@ -219,7 +219,18 @@ public:
 protected:
 	// The back-wall and fence code from the neighbours, for the drawn height
 	// and slope; the end of every kind's image computation.
-	void calc_back_bild(sint8 hgt, sint8 slope_this);
+	void calc_back_bild(sint8 hgt, sint8 slope_this)
+	{
+		if (underground_mode == ugm_none && !hat_wege() && ist_karten_boden()) {
+			calc_plain_back_bild(hgt, slope_this);
+		}
+		else {
+			calc_any_back_bild(hgt, slope_this);
+		}
+	}
+	void calc_any_back_bild(sint8 hgt, sint8 slope_this);
+	// The same for a surface ground without ways in the normal view.
+	void calc_plain_back_bild(sint8 hgt, sint8 slope_this);
 	// A portal or ramp on slope 3 or 6 whose walls hide the surface ground in
 	// front of it makes that ground draw with the objects.
 	void mark_front_as_ding();

@@ -150,7 +150,7 @@ struct back_neighbours_t
 	grund_t const* north_west;
 };
 
-back_neighbours_t back_neighbours(karte_t const* welt, koord k)
+inline back_neighbours_t back_neighbours(karte_t const* welt, koord k)
 {
 	planquadrat_t const* const pl = welt->lookup(k);
 	if (!pl) {
@@ -165,7 +165,7 @@ back_neighbours_t back_neighbours(karte_t const* welt, koord k)
 
 } // namespace
 
-void grund_t::calc_back_bild(sint8 hgt, sint8 slope_this)
+void grund_t::calc_any_back_bild(sint8 hgt, sint8 slope_this)
 {
 	if (underground_mode == ugm_all) {
 		back_bild = 0;
@@ -289,6 +289,69 @@ void grund_t::calc_back_bild(sint8 hgt, sint8 slope_this)
 		return;
 	}
 	int const f = (edges[0].fence ? 1 : 0) + (edges[1].fence ? 2 : 0);
+	int const code = f != 0 ? 121 + f : 0;
+	back_bild = (sint8)(code != 0 && get_typ() == grund_t::fundament ? -code : code);
+}
+
+void grund_t::calc_plain_back_bild(sint8 hgt, sint8 slope_this)
+{
+	// What calc_any_back_bild comes to for a surface ground without ways in the
+	// normal view, where every ground shows and is drawn at its own height
+	// and slope: most of the map, taken without the cases it cannot meet.
+	back_neighbours_t const around = back_neighbours(welt, pos.get_2d());
+	bool draw = false;
+	bool diag_busy = false;
+	if (grund_t const* const d = around.north_west) {
+		if (d->pos.z + corner(d->grund_hang, 2) - hgt - corner(slope_this, 8) < 0) {
+			draw = true;
+		}
+		else {
+			diag_busy = d->get_flag(draw_as_ding) || d->obj_count() > 0;
+		}
+	}
+	// One edge: the neighbour's corners ga, gb along it against ours, sa, sb.
+	auto const edge = [&](grund_t const* g, uint8 ga, uint8 gb, uint8 sa_corner, uint8 sb_corner, sint8& wall, bool& fence) {
+		sint8 const a = (sint8)(g->pos.z + corner(g->grund_hang, ga) - hgt);
+		sint8 const b = (sint8)(g->pos.z + corner(g->grund_hang, gb) - hgt);
+		bool const sa = corner(slope_this, sa_corner);
+		bool const sb = corner(slope_this, sb_corner);
+		if (a < sa || b < sb) {
+			draw = true;
+			fence = sa == sb && !(ist_wasser() && g->ist_wasser());
+		}
+		if ((a > sa || b > sb) && (a > 0 || b > 0)) {
+			wall = wall_index(a, b);
+		}
+	};
+	// Beside a neighbour drawn with the objects, or a busy diagonal, a wall of
+	// either makes this ground drawn with the objects too.
+	auto const busy = [diag_busy](grund_t const* g) { return diag_busy || g->get_flag(draw_as_ding); };
+	auto const shows_wall = [](grund_t const* g, bool north) { return g->back_bild != 0 && g->get_back_bild(north) != IMG_LEER; };
+	sint8 wall_w = 0;
+	bool fence_w = false;
+	if (grund_t const* const g = around.west) {
+		edge(g, 2, 4, 1, 8, wall_w, fence_w);
+		if (busy(g) && (wall_w > 0 || shows_wall(g, true))) {
+			draw = true;
+		}
+	}
+	sint8 wall_n = 0;
+	bool fence_n = false;
+	if (grund_t const* const g = around.north) {
+		edge(g, 1, 2, 8, 4, wall_n, fence_n);
+		if (busy(g) && (wall_w + 11 * wall_n > 11 || shows_wall(g, false))) {
+			draw = true;
+		}
+	}
+	flags = (uint8)(draw ? flags | draw_as_ding : flags & ~draw_as_ding);
+	int const walls = wall_w + 11 * wall_n;
+	if (walls != 0) {
+		bool const fundament = (around.west && around.west->get_typ() == grund_t::fundament) ||
+		                       (around.north && around.north->get_typ() == grund_t::fundament);
+		back_bild = (sint8)(fundament ? -walls : walls);
+		return;
+	}
+	int const f = (fence_w ? 1 : 0) + (fence_n ? 2 : 0);
 	int const code = f != 0 ? 121 + f : 0;
 	back_bild = (sint8)(code != 0 && get_typ() == grund_t::fundament ? -code : code);
 }

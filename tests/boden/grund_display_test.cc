@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <utility>
+#include <vector>
 
 #include "../besch/pak_test_support.h"
 #include "../display_recorder.h"
@@ -150,6 +153,54 @@ TEST(grund_display, fences_on_level_edges_above_lower_neighbours)
 			EXPECT_EQ(rec.of(call_t::image)[0].y, 100);  // no raised north-west corner
 		}
 	}
+}
+
+TEST(grund_display, the_normal_view_walls_as_a_slice_above_every_ground_does)
+{
+	// Above every ground the slice cuts nothing away, so both views must
+	// give the same walls, fences and drawing flags, on any terrain.
+	ground_view_t view;
+	karte_t* const welt = view.world.get();
+	std::mt19937 random(7);
+	auto const walls = [&view] {
+		view.calc_all();
+		std::vector<std::pair<int, bool>> out;
+		for (sint16 y = 0; y < 5; y++) {
+			for (sint16 x = 0; x < 5; x++) {
+				grund_t const* const gr = view.world.ground(x, y);
+				out.emplace_back(gr->get_back_bild_code(), gr->get_flag(grund_t::draw_as_ding));
+			}
+		}
+		return out;
+	};
+	int seen_walls = 0, seen_fences = 0, seen_drawn = 0;
+	for (int trial = 0; trial < 400; trial++) {
+		for (sint16 y = 0; y < 5; y++) {
+			for (sint16 x = 0; x < 5; x++) {
+				unsigned const kind = random() % 8;
+				koord3d const at(x, y, (sint8)(random() % 4) - 1);
+				grund_t* const gr = kind == 0 ? static_cast<grund_t*>(new wasser_t(welt, at))
+				                  : kind == 1 ? static_cast<grund_t*>(new fundament_t(welt, at, 0))
+				                              : static_cast<grund_t*>(new boden_t(welt, at, (sint8)(random() % 16)));
+				welt->access(x, y)->kartenboden_setzen(gr);
+				if (kind == 2) {
+					gr->obj_add(new test_ding_t(welt, ding_t::groundobj, at));
+				}
+			}
+		}
+		grund_t::set_underground_mode(grund_t::ugm_none, 0);
+		std::vector<std::pair<int, bool>> const normal = walls();
+		grund_t::set_underground_mode(grund_t::ugm_level, 127);
+		ASSERT_EQ(normal, walls()) << "terrain " << trial;
+		for (auto const& [code, drawn] : normal) {
+			seen_walls += code != 0 && std::abs(code) < 122;
+			seen_fences += std::abs(code) >= 122;
+			seen_drawn += drawn;
+		}
+	}
+	EXPECT_GT(seen_walls, 1000);
+	EXPECT_GT(seen_fences, 100);
+	EXPECT_GT(seen_drawn, 100);
 }
 
 TEST(grund_display, underground_view_shows_only_borders_of_the_surface)
