@@ -85,6 +85,14 @@ stadt_t::~stadt_t()
 	if (grund_t* const gr = welt->lookup_kartenboden(pos)) {
 		gr->set_text(nullptr);
 	}
+	if (welt->is_tearing_down()) {
+		// The whole map follows: the buildings go with their squares.
+		for (gebaeude_t* const gb : buildings) {
+			gb->set_stadt(nullptr);
+		}
+		buildings.clear();
+		return;
+	}
 	while (!buildings.empty()) {
 		gebaeude_t* const gb = buildings.front();
 		buildings.remove_at(0);

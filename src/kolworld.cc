@@ -124,6 +124,9 @@ void karte_t::destroy_map()
 	// as in the world's tear-down.
 	destroy_convoys();
 	haltestelle_t::destroy_all(this);  // stops live on the squares
+	// From here on everything on the map goes with it: the cities leave
+	// their buildings to their squares.
+	tearing_down = true;
 	for (stadt_t* const s : staedte) {
 		delete s;  // cities label their squares
 	}
@@ -133,7 +136,6 @@ void karte_t::destroy_map()
 	// Every way goes with the map: the list of all ways is emptied at once,
 	// and objects going with their grounds leave their neighbours alone.
 	weg_t::begin_bulk_removal();
-	tearing_down = true;
 	delete[] plan;
 	tearing_down = false;
 	weg_t::end_bulk_removal();

@@ -115,7 +115,8 @@ public:
 	// Dismantles every convoy of the convoy list, so that they leave their
 	// lines before the players delete them.
 	void destroy_convoys();
-	bool is_tearing_down() const { return tearing_down; }  // while destroy_map deletes the grounds
+	// While the whole world goes: as its cities and its squares are deleted.
+	bool is_tearing_down() const { return tearing_down; }
 
 	koord const& get_size() const { return size; }
 	sint32 get_size_max() const { return size_max; }

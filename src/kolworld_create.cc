@@ -435,9 +435,12 @@ void karte_t::destroy()
 		s->forget_targets();
 	}
 	sint32 const towns = settings.get_anzahl_staedte();
+	// The map goes next: the cities leave their buildings to their squares.
+	tearing_down = true;
 	while (!staedte.empty()) {
 		rem_stadt(staedte.front());
 	}
+	tearing_down = false;
 	settings.set_anzahl_staedte(towns);
 	program_log->message(destroy_who, "towns destroyed");
 

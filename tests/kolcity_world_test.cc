@@ -20,6 +20,7 @@
 #include "vehicle/kolvehikel.h"
 #include "vehicle/stadtauto.h"
 #include "boden/wege/weg.h"
+#include "dataobj/block_pool.h"
 #include "dataobj/umgebung.h"
 #include "dings/gebaeude.h"
 #include "kolcity.h"
@@ -490,6 +491,37 @@ TEST(city_world, a_load_refused_after_the_buildings_leaves_no_building_with_a_ci
 		loadsave_test::write_file(path, bytes.substr(0, bytes.size() * percent / 100));
 		EXPECT_FALSE(world->laden(path.c_str())) << percent;
 		EXPECT_EQ(world->get_staedte().get_count(), 0u) << percent;
+	}
+}
+
+
+// A world torn down whole leaves its cities' buildings to their squares:
+// none still names a city that is gone, every node comes back to the pool,
+// and the world made next has cities and buildings of its own.
+TEST(city_world, a_world_torn_down_leaves_the_cities_buildings_to_the_map)
+{
+	demo_cities_t demo;
+	size_t const before = block_pool_t::map_objects().get_live_count();
+	settings_t s = city_settings(64, 2, 400);
+	tiny_world_t world(tiny_world_t::generated_t{}, s);
+	ASSERT_GE(world->get_staedte().get_count(), 1u);
+	ASSERT_GE(world->get_staedte()[0]->get_buildings(), 2u);
+	{
+		log_capture_t log;
+		world->destroy();
+		EXPECT_FALSE(log.contains("couldn't remove"));
+	}
+	EXPECT_TRUE(world->get_staedte().empty());
+	EXPECT_TRUE(world->get_ausflugsziele().empty());
+	EXPECT_FALSE(world->is_tearing_down());
+	EXPECT_EQ(block_pool_t::map_objects().get_live_count(), before);
+
+	world->init(&s, nullptr);
+	ASSERT_GE(world->get_staedte().get_count(), 1u);
+	for (stadt_t* const c : world->get_staedte()) {
+		for (gebaeude_t* const gb : c->get_city_buildings()) {
+			EXPECT_EQ(gb->get_stadt(), c);
+		}
 	}
 }
 

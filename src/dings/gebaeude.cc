@@ -462,7 +462,8 @@ void gebaeude_t::rotate90()
 
 void gebaeude_t::entferne(spieler_t* sp)
 {
-	if (!tile) {
+	// Nobody pays while the whole map goes, and the neighbours go too.
+	if (!tile || welt->is_tearing_down()) {
 		return;
 	}
 	haus_besch_t const* const besch = tile->get_besch();
