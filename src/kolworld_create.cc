@@ -444,12 +444,14 @@ void karte_t::destroy()
 	settings.set_anzahl_staedte(towns);
 	program_log->message(destroy_who, "towns destroyed");
 
-	while (get_sync_main_count()) {
-		sync_steppable* const obj = sync_main.list[get_sync_main_count() - 1];
-		remove_sync_steppable(obj);
-		delete obj;
-	}
+	// The main list's objects are deleted the last first. The lists let go
+	// of them all before, so no object searches them as it leaves.
+	vector_tpl<sync_steppable*> objects;
+	swap(objects, sync_main.list);
 	clear_sync_lists();
+	for (uint32 i = objects.get_count(); i-- > 0;) {
+		delete objects[i];
+	}
 	program_log->message(destroy_who, "sync list cleared");
 
 	destroy_map();

@@ -183,6 +183,24 @@ TEST(sync_list, an_object_deleted_by_another_during_a_pass_is_never_stepped)
 	delete_main_list(world.get());
 }
 
+TEST(sync_list, a_world_torn_down_deletes_the_main_list_the_last_first)
+{
+	tiny_world_t world(2, 2);
+	std::vector<std::string> log;
+	struct leaver_t : stepper_t
+	{
+		using stepper_t::stepper_t;
+		~leaver_t() override { log->push_back("~" + name); }
+	};
+	for (char const* n : { "A", "B", "C" }) {
+		world->add_sync_steppable(new leaver_t(world.get(), n, &log));
+	}
+	world->destroy();
+	EXPECT_EQ(log, (std::vector<std::string>{ "~C", "~B", "~A" }));
+	EXPECT_EQ(world->get_sync_main_count(), 0u);
+}
+
+
 TEST(sync_step, clamps_large_deltas_and_touches_nothing_without_sync)
 {
 	tiny_world_t world(2, 2);
