@@ -16,13 +16,13 @@ boden_t::boden_t(karte_t* welt_, koord3d pos_, sint8 slope) : grund_t(welt_, pos
 }
 
 
-boden_t::boden_t(karte_t* welt_, loadsave_t* file, koord pos_) : grund_t(welt_, koord3d(pos_, 0))
+boden_t::boden_t(karte_t* welt_, loadsave_t* file, koord pos_) : grund_t(welt_, pos_)
 {
 	boden_t::rdwr(file);
 }
 
 
-boden_t::boden_t(karte_t* welt_, koord pos_) : grund_t(welt_, koord3d(pos_, 0))
+boden_t::boden_t(karte_t* welt_, koord pos_) : grund_t(welt_, pos_)
 {
 }
 

@@ -21,7 +21,7 @@ brueckenboden_t::brueckenboden_t(karte_t* welt, koord3d pos, sint8 slope, sint8 
 }
 
 brueckenboden_t::brueckenboden_t(karte_t* welt, loadsave_t* file, koord pos) :
-	grund_t(welt, koord3d(pos, 0)),
+	grund_t(welt, pos),
 	weg_hang(0)
 {
 	rdwr(file);

@@ -14,7 +14,7 @@ fundament_t::fundament_t(karte_t* welt, koord3d pos, sint8 slope) :
 }
 
 fundament_t::fundament_t(karte_t* welt, loadsave_t* file, koord pos) :
-	grund_t(welt, koord3d(pos, 0))
+	grund_t(welt, pos)
 {
 	grund_t::rdwr(file);
 	grund_hang = 0;

@@ -143,6 +143,15 @@ grund_t::grund_t(karte_t* welt_, koord3d pos_) :
 }
 
 
+// The square's place goes straight into the ground: a height put together
+// with it beforehand would be read back across two stores at every ground.
+grund_t::grund_t(karte_t* welt_, koord pos_) :
+	pos(pos_.x, pos_.y, 0), flags(dirty), bild(ding_t::IMG_NONE), back_bild(0), grund_hang(0)
+{
+	welt = welt_;
+}
+
+
 grund_t::~grund_t()
 {
 	win_close_magic(win_magic_of(this));

@@ -43,6 +43,7 @@ public:
 	enum { ugm_none = 0, ugm_all = 1, ugm_level = 2 };
 
 	grund_t(karte_t* welt, koord3d pos);
+	grund_t(karte_t* welt, koord pos);  // a ground to be read: its height comes with the record
 	virtual ~grund_t();  // deletes the text and every object, the ways included
 
 	grund_t(grund_t const&) = delete;

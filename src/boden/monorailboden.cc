@@ -11,7 +11,7 @@ monorailboden_t::monorailboden_t(karte_t* welt, koord3d pos, sint8 slope) :
 }
 
 monorailboden_t::monorailboden_t(karte_t* welt, loadsave_t* file, koord pos) :
-	grund_t(welt, koord3d(pos, 0))
+	grund_t(welt, pos)
 {
 	rdwr(file);
 }

@@ -19,7 +19,7 @@ wasser_t::wasser_t(karte_t* welt, koord3d pos) :
 }
 
 wasser_t::wasser_t(karte_t* welt, loadsave_t* file, koord pos) :
-	grund_t(welt, koord3d(pos, 0)),
+	grund_t(welt, pos),
 	wasser_ribi(ribi_t::none)
 {
 	grund_t::rdwr(file);

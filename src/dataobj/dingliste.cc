@@ -113,12 +113,6 @@ void dingliste_t::free_array(ding_t** array, uint8 size)
 }
 
 
-dingliste_t::dingliste_t() : capacity(0), top(0), trees(0), pool_trees(0)
-{
-	obj.one = nullptr;
-}
-
-
 void dingliste_t::make_empty()
 {
 	obj.one = nullptr;

@@ -22,7 +22,7 @@ class dingliste_t
 public:
 	static constexpr uint8 max_capacity = 254;
 
-	dingliste_t();
+	dingliste_t() : capacity(0), top(0), trees(0), pool_trees(0) { obj.one = nullptr; }
 	~dingliste_t();  // frees the array; the objects are neither deleted nor told
 
 	dingliste_t(dingliste_t const&) = delete;
