@@ -21,7 +21,7 @@
 stringhashtable_tpl<baum_besch_t const*> baum_t::besch_names;
 vector_tpl<baum_besch_t const*> baum_t::baum_typen;
 baum_t::recent_name_t baum_t::recent_names[recent_count] = {
-	{ "", recent_unused, 0 }, { "", recent_unused, 0 }, { "", recent_unused, 0 }, { "", recent_unused, 0 }
+	{ "", recent_unused, 0, 0, 0 }, { "", recent_unused, 0, 0, 0 }, { "", recent_unused, 0, 0, 0 }, { "", recent_unused, 0, 0, 0 }
 };
 uint8 baum_t::recent_next = 0;
 weighted_vector_tpl<uint32> baum_t::baum_typen_per_klima[climate_count];
@@ -350,6 +350,7 @@ bool baum_t::take_record(loadsave_t* file)
 	}
 	bool const has_height = file->get_version() >= 111001;
 	decode_record(b, length, has_height);
+	type_id = kind_of_name(reinterpret_cast<char const*>(b + 6), length);
 	file->skip(6 + length + (has_height ? 1 : 0));
 	return true;
 }
@@ -365,7 +366,6 @@ void baum_t::decode_record(uint8 const* b, uint32 length, bool has_height)
 		set_xoff(place_free);
 	}
 	birth_month = (uint16)(welt->get_current_month() - (age >> 18));
-	type_id = kind_of_name(reinterpret_cast<char const*>(b + 6), length);
 }
 
 
@@ -385,6 +385,9 @@ baum_t* baum_t::take_from_buffer(karte_t* welt, loadsave_t* file, koord3d const&
 	}
 	baum_t* const tree = new baum_t(welt, pos, head);
 	tree->decode_record(head + base, length, has_height);
+	uint8 const* const name = head + base + 4 + 2;
+	tree->type_id = length <= 8 && file->peek(base + 4 + 2 + 8) ? kind_of_short_name(name, length)
+	                                                           : kind_of_name(reinterpret_cast<char const*>(name), length);
 	file->skip(bytes);
 	return tree;
 }
@@ -416,9 +419,31 @@ uint8 baum_t::kind_of_name(char const* name, size_t length)
 		memcpy(slot.name, name, length);
 		slot.length = (uint8)length;
 		slot.kind = kind;
+		uint8 head[8] = {};
+		uint8 mask[8] = {};
+		size_t const in_head = length < 8 ? length : 8;
+		memcpy(head, name, in_head);
+		memset(mask, 0xFF, in_head);
+		memcpy(&slot.head, head, 8);
+		memcpy(&slot.head_mask, mask, 8);
 		recent_next = (uint8)((recent_next + 1) % recent_count);
 	}
 	return kind;
+}
+
+
+uint8 baum_t::kind_of_short_name(uint8 const* name, size_t length)
+{
+	uint64 head;
+	memcpy(&head, name, 8);
+	bool found = false;
+	uint8 kind = 0;
+	for (recent_name_t const& r : recent_names) {
+		bool const same = r.length == length && (head & r.head_mask) == r.head;
+		found |= same;
+		kind = same ? r.kind : kind;
+	}
+	return found ? kind : kind_of_name(reinterpret_cast<char const*>(name), length);
 }
 
 

@@ -133,11 +133,16 @@ private:
 	// The record read straight from the stream's buffer; false when it does
 	// not lie there whole (nothing is read then).
 	bool take_record(loadsave_t* file);
-	// The record's fields from b, where the name's length has been checked.
+	// The record's fields but the kind from b, where the name's length has been checked.
 	void decode_record(uint8 const* b, uint32 length, bool has_height);
 
 	// The kind number that length bytes of a savegame's name stand for (the list's end for none).
 	static uint8 kind_of_name(char const* name, size_t length);
+	// The same for a name of up to eight bytes of which eight can be read
+	// (its end and whatever follows): compared with every recent name
+	// without a branch per name, since a forest's kinds follow each other in
+	// no order that a compare stopping at the first match could foresee.
+	static uint8 kind_of_short_name(uint8 const* name, size_t length);
 	static uint8 kind_number(baum_besch_t const* besch);
 	static void forget_recent_names();
 
@@ -147,6 +152,8 @@ private:
 		char name[24];
 		uint8 length;  // recent_unused: an empty slot
 		uint8 kind;
+		uint64 head;       // the name's first eight bytes, zero past its end
+		uint64 head_mask;  // ones over the bytes of head that belong to the name
 	};
 	static constexpr int recent_count = 4;
 	static constexpr uint8 recent_unused = 0xFF;

@@ -384,7 +384,7 @@ TEST(baum, records_read_from_the_buffer_and_across_its_blocks_agree)
 TEST(baum, lists_of_trees_read_from_the_buffer_and_value_by_value_agree)
 {
 	tree_world_t t;
-	char const* const names[] = { "Ash", "Oak", "Elm", "Oak", "Ash" };  // Elm is unknown
+	char const* const names[] = { "Ash", "Oak", "Elm", "Oak", "Ash", "Weeping willow" };  // Elm and the willow are unknown
 	sint32 const lists = 30000;  // about 1.3 MiB: over a block of the read buffer
 	koord3d const pos = t.ground(2, 2)->get_pos();
 	for (char const* const version : { "0.111.1", "0.111.0" }) {
@@ -408,7 +408,7 @@ TEST(baum, lists_of_trees_read_from_the_buffer_and_value_by_value_agree)
 					sint32 age = (n % 700) << 18;
 					f->rdwr_i32(age);
 					char name[16];
-					snprintf(name, sizeof(name), "%s", names[n % 5]);
+					snprintf(name, sizeof(name), "%s", names[n % 6]);
 					f->rdwr_str(name, sizeof(name));
 					if (has_height) {
 						uint8 z = (uint8)(n % 16);
