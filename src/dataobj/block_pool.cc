@@ -15,26 +15,9 @@ block_pool_t::~block_pool_t()
 }
 
 
-void* block_pool_t::take_node(size_t size)
+void* block_pool_t::take_unpooled(size_t size)
 {
-	if (size == 0) {
-		return nullptr;
-	}
-	size_t const rounded = freelist_t::rounded_size(size);
-	if (rounded > max_pooled || rounded < size) {
-		return xmalloc(size);
-	}
-	live++;
-	live_bytes += rounded;
-	node_t*& head = free_lists[rounded / link_size];
-	if (!head) {
-		return cut(rounded);
-	}
-	node_t* const node = head;
-	head = node->next;
-	// Nodes given back lie anywhere: the next one is asked for now.
-	__builtin_prefetch(head, 1);
-	return node;
+	return size == 0 ? nullptr : xmalloc(size);
 }
 
 

@@ -24,7 +24,8 @@ public:
 	static constexpr size_t max_pooled = freelist_t::max_pooled;
 	static constexpr size_t block_size = 2 << 20;  // one large page
 
-	// The pool of the map's objects; it lives until the process ends.
+	// The pool of the map's objects; it lives until the process ends. Asked
+	// at every object a map builds, so inline.
 	static block_pool_t& map_objects()
 	{
 		// Never destroyed: objects of a world still alive at exit give their nodes back.
@@ -37,8 +38,31 @@ public:
 	block_pool_t(block_pool_t const&) = delete;
 	block_pool_t& operator=(block_pool_t const&) = delete;
 
-	// A node of at least size bytes; null for size 0.
-	void* take_node(size_t size);
+	// A node of at least size bytes; null for size 0. The common cases, a
+	// node given back or the next piece of the current block, are inline.
+	void* take_node(size_t size)
+	{
+		size_t const rounded = freelist_t::rounded_size(size);
+		if (size == 0 || rounded > max_pooled || rounded < size) {
+			return take_unpooled(size);
+		}
+		live++;
+		live_bytes += rounded;
+		node_t*& head = free_lists[rounded / link_size];
+		if (!head) {
+			if ((size_t)(cut_end - cut_at) < rounded) {
+				return cut(rounded);
+			}
+			void* const node = cut_at;
+			cut_at += rounded;
+			return node;
+		}
+		node_t* const node = head;
+		head = node->next;
+		// Nodes given back lie anywhere: the next one is asked for now.
+		__builtin_prefetch(head, 1);
+		return node;
+	}
 	// Size 0 or a null node does nothing.
 	void give_back_node(size_t size, void* node);
 	// Count nodes of one size back without touching them, as when their
@@ -65,6 +89,7 @@ public:
 private:
 	struct node_t { node_t* next; };
 
+	static void* take_unpooled(size_t size);  // null for 0, else from the heap
 	void* cut(size_t rounded);
 	void next_block();
 	void start_again();
