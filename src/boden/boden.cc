@@ -29,6 +29,12 @@ boden_t::boden_t(karte_t* welt_, koord pos_) : grund_t(welt_, pos_)
 
 void boden_t::calc_bild_internal()
 {
+	if (underground_mode == ugm_none && !hat_wege() && ist_karten_boden()) {
+		// The normal view shows a surface ground at its own height and slope.
+		set_bild(grund_besch_t::get_ground_tile(grund_hang, pos.z));
+		calc_plain_back_bild(pos.z, grund_hang);
+		return;
+	}
 	sint8 const slope = get_disp_slope();
 	weg_t const* const road = hat_wege() ? get_weg(road_wt) : nullptr;
 	if (!is_visible()) {

@@ -604,6 +604,9 @@ bool dingliste_t::finish_trees_after_loading()
 	if (trees != top) {
 		return false;
 	}
+	if (top == 0) {
+		return true;
+	}
 	if (capacity == 1) {
 		static_cast<baum_t*>(obj.one)->finish_after_loading();
 		return true;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <random>
-#include <utility>
+#include <tuple>
 #include <vector>
 
 #include "../besch/pak_test_support.h"
@@ -155,20 +155,20 @@ TEST(grund_display, fences_on_level_edges_above_lower_neighbours)
 	}
 }
 
-TEST(grund_display, the_normal_view_walls_as_a_slice_above_every_ground_does)
+TEST(grund_display, the_normal_view_draws_as_a_slice_above_every_ground_does)
 {
 	// Above every ground the slice cuts nothing away, so both views must
-	// give the same walls, fences and drawing flags, on any terrain.
+	// give the same images, walls, fences and drawing flags, on any terrain.
 	ground_view_t view;
 	karte_t* const welt = view.world.get();
 	std::mt19937 random(7);
 	auto const walls = [&view] {
 		view.calc_all();
-		std::vector<std::pair<int, bool>> out;
+		std::vector<std::tuple<int, bool, int>> out;
 		for (sint16 y = 0; y < 5; y++) {
 			for (sint16 x = 0; x < 5; x++) {
 				grund_t const* const gr = view.world.ground(x, y);
-				out.emplace_back(gr->get_back_bild_code(), gr->get_flag(grund_t::draw_as_ding));
+				out.emplace_back(gr->get_back_bild_code(), gr->get_flag(grund_t::draw_as_ding), gr->get_bild());
 			}
 		}
 		return out;
@@ -189,13 +189,14 @@ TEST(grund_display, the_normal_view_walls_as_a_slice_above_every_ground_does)
 			}
 		}
 		grund_t::set_underground_mode(grund_t::ugm_none, 0);
-		std::vector<std::pair<int, bool>> const normal = walls();
+		std::vector<std::tuple<int, bool, int>> const normal = walls();
 		grund_t::set_underground_mode(grund_t::ugm_level, 127);
 		ASSERT_EQ(normal, walls()) << "terrain " << trial;
-		for (auto const& [code, drawn] : normal) {
+		for (auto const& ground : normal) {
+			int const code = std::get<0>(ground);
 			seen_walls += code != 0 && std::abs(code) < 122;
 			seen_fences += std::abs(code) >= 122;
-			seen_drawn += drawn;
+			seen_drawn += std::get<1>(ground);
 		}
 	}
 	EXPECT_GT(seen_walls, 1000);
