@@ -162,6 +162,7 @@ char const* wkz_depot_t::wkz_depot_build(karte_t* const welt, spieler_t* const s
 	if (sp) {
 		sp->book_at(price, k, spieler_t::COST_CONSTRUCTION);
 	}
+	program_log->message("wkz_depot_build()", "built %s on square %d,%d", besch->get_name(), k.x, k.y);
 	// The player who built it looks at it next.
 	if (is_local_execution() && sp && sp == welt->get_active_player() && !general_tool.empty() &&
 	    general_tool[0]->get_id() == wkz_abfrage_t::tool_id) {

@@ -66,5 +66,7 @@ char const* wkz_fahrplan_insert_aux(karte_t* welt, spieler_t* sp, koord3d pos, s
 	else {
 		fpl->insert(gr, 0, 0);
 	}
+	program_log->message("wkz_fahrplan_insert_aux()", "%s %s, %d entries", append ? "appended" : "inserted", pos.get_str(),
+	                     (int)fpl->get_count());
 	return nullptr;
 }

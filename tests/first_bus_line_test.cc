@@ -403,24 +403,83 @@ protected:
 
 	std::string log() const { return read_file(dir + "/stderr.txt"); }
 
-	// Waits up to the time limit until the condition holds on the log.
-	bool wait_log(std::function<bool(std::string const&)> const& holds, int seconds = 60)
+	// The whole walk-through has this long, a little under the test runner's
+	// own limit, so that a step that never comes fails with its name instead
+	// of the run being killed.
+	static constexpr int overall_seconds = 840;
+
+	int seconds_left() const
 	{
-		for (int attempt = 0; attempt < seconds * 10; attempt++) {
-			if (holds(log())) {
-				return true;
-			}
+		auto const used = std::chrono::steady_clock::now() - started;
+		return overall_seconds - (int)std::chrono::duration_cast<std::chrono::seconds>(used).count();
+	}
+
+	// Waits until the condition holds on the log, up to the time limit and
+	// the walk-through's overall limit.
+	bool wait_log(std::function<bool(std::string const&)> const& holds, int seconds)
+	{
+		auto const end = std::chrono::steady_clock::now() + std::chrono::seconds(std::min(seconds, seconds_left()));
+		while (!holds(log())) {
 			if (!game_runs()) {
 				return holds(log());
 			}
-			usleep(100 * 1000);
+			if (std::chrono::steady_clock::now() > end) {
+				return false;
+			}
+			usleep(50 * 1000);
 		}
-		return false;
+		return true;
 	}
 
-	bool wait_text(std::string const& text, size_t from = 0, int seconds = 60)
+	// Why a wait for the program ended without what it waited for.
+	testing::AssertionResult missed(std::string const& what, size_t from, int seconds)
 	{
-		return wait_log([&](std::string const& l) { return l.find(text, from) != std::string::npos; }, seconds);
+		std::string const since = log().substr(std::min(from, log().size()));
+		std::string reason = std::to_string(seconds) + " s went by";
+		if (!game_runs()) {
+			reason = "the program ended";
+		}
+		else if (seconds_left() <= 0) {
+			reason = "the walk-through's " + std::to_string(overall_seconds) + " s ran out";
+		}
+		return testing::AssertionFailure() << "the program did not report " << what << ": " << reason
+		                                   << "; its log since the input (the last 3000 bytes):\n"
+		                                   << since.substr(since.size() > 3000 ? since.size() - 3000 : 0);
+	}
+
+	// Waits until the program's log shows the text after the offset.
+	testing::AssertionResult shows(std::string const& text, size_t from, int seconds = 120)
+	{
+		if (wait_log([&](std::string const& l) { return l.find(text, from) != std::string::npos; }, seconds)) {
+			return testing::AssertionSuccess();
+		}
+		return missed("\"" + text + "\"", from, seconds);
+	}
+
+	// A window as the program reports it: where it stands and how large it is.
+	struct window_t {
+		int x = 0, y = 0, w = 0, h = 0;
+	};
+
+	// Waits until the window of the title opens after the offset; where it stands.
+	testing::AssertionResult opened(std::string const& title, size_t from, window_t& w)
+	{
+		std::string const text = "window '" + title + "' opened at ";
+		testing::AssertionResult const seen = shows(text, from);
+		if (!seen) {
+			return seen;
+		}
+		std::string const l = log();
+		size_t const at = l.find(text, from) + text.size();
+		if (sscanf(l.c_str() + at, "%d,%d size %d,%d", &w.x, &w.y, &w.w, &w.h) != 4) {
+			return testing::AssertionFailure() << "unreadable window line: " << l.substr(at, 40);
+		}
+		return testing::AssertionSuccess();
+	}
+
+	testing::AssertionResult closed(std::string const& title, size_t from)
+	{
+		return shows("window '" + title + "' closed", from);
 	}
 
 	// The program's window: the mapped top-level window and its drawing child.
@@ -453,12 +512,21 @@ protected:
 		return window != 0;
 	}
 
+	// Every event the test sends carries a later time than the one before:
+	// the media library takes a key let go and pressed again at the same time
+	// for the window system's repeat of a key held down and drops both, so a
+	// repeated key (backspaces, "11") was lost whenever the program lagged
+	// behind and found both in its queue.
+	Time next_time() { return event_time += 10; }
+
 	// The pointer moves on the server, so the program sees real motion.
 	void move_to(int x, int y)
 	{
 		XWarpPointer(display, None, window, 0, 0, 0, 0, x, y);
 		XSync(display, False);
-		usleep(60 * 1000);
+		pointer_x = x;
+		pointer_y = y;
+		usleep(20 * 1000);
 	}
 
 	void button(int x, int y, bool press, unsigned which = Button1)
@@ -468,6 +536,7 @@ protected:
 		ev.xbutton.display = display;
 		ev.xbutton.window = window;
 		ev.xbutton.root = DefaultRootWindow(display);
+		ev.xbutton.time = next_time();
 		ev.xbutton.x = x;
 		ev.xbutton.y = y;
 		ev.xbutton.x_root = x;
@@ -477,7 +546,7 @@ protected:
 		ev.xbutton.state = press ? 0 : Button1Mask;
 		XSendEvent(display, window, True, press ? ButtonPressMask : ButtonReleaseMask, &ev);
 		XSync(display, False);
-		usleep(60 * 1000);
+		usleep(20 * 1000);
 	}
 
 	void click(int x, int y)
@@ -485,21 +554,10 @@ protected:
 		move_to(x, y);
 		button(x, y, true);
 		button(x, y, false);
-		usleep(150 * 1000);
 	}
 
-	void drag(int x0, int y0, int x1, int y1)
-	{
-		move_to(x0, y0);
-		button(x0, y0, true);
-		int const steps = 8;
-		for (int i = 1; i <= steps; i++) {
-			move_to(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
-		}
-		button(x1, y1, false);
-		usleep(150 * 1000);
-	}
-
+	// A key pressed and let go: both go out together, so the program never
+	// sees the key held long enough to repeat it.
 	void key(KeySym sym, bool shift = false)
 	{
 		XEvent ev = {};
@@ -511,10 +569,11 @@ protected:
 		ev.xkey.same_screen = True;
 		for (int type : { KeyPress, KeyRelease }) {
 			ev.xkey.type = type;
+			ev.xkey.time = next_time();
 			XSendEvent(display, top, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &ev);
-			XSync(display, False);
-			usleep(40 * 1000);
 		}
+		XSync(display, False);
+		usleep(20 * 1000);
 	}
 
 	void type(std::string const& text)
@@ -526,7 +585,7 @@ protected:
 		}
 	}
 
-	// Clears a focused text field and types the new contents.
+	// Clears a text field and types the new contents.
 	void replace_text(int x, int y, std::string const& text)
 	{
 		click(x, y);
@@ -537,67 +596,85 @@ protected:
 		type(text);
 	}
 
-	// Keeps what the screen shows under the step's name.
+	// Keeps what the screen shows under the step's name. Nothing is checked
+	// on the picture, so it is only given a moment to be drawn.
 	void screenshot(std::string const& name)
 	{
-		usleep(300 * 1000);
+		usleep(1000 * 1000);
 		xwd_picture_t shot;
 		ASSERT_TRUE(shot.read(dir + "/Xvfb_screen0"));
 		std::ofstream(shots + "/" + name + ".xwd", std::ios::binary) << shot.bytes;
 	}
 
-	// Saves through the save dialog under the name; the path of the file.
+	// Saves through the save dialog under the name; the path of the file, or
+	// empty when the program did not save.
 	std::string save_game(std::string const& name)
 	{
 		size_t const from = log().size();
 		move_to(352, 540);
 		key(XK_s);
-		settle();
+		window_t save;
+		EXPECT_TRUE(opened("Save", from, save));
 		type(name);
 		key(XK_Return);
-		EXPECT_TRUE(wait_text("Spielstand wurde", from, 60)) << log().substr(from);
-		settle(300);
-		return dir + "/xdg/kolvarion/save/" + name + ".sve";
+		bool const saved = shows("saving game to 'save/" + name + ".sve'", from) && shows("Spielstand wurde", from)
+		                   && closed("Save", from);
+		EXPECT_TRUE(saved) << missed("the game saved as " + name, from, 120);
+		return saved ? dir + "/xdg/kolvarion/save/" + name + ".sve" : std::string();
 	}
 
 	// Saves under the name, again and again while the world runs on, until
 	// the saved world shows what the step waits for or the time is up.
 	bool save_until(saved_world_t& saved, std::string const& name, std::function<bool()> const& holds, int seconds)
 	{
-		auto const end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+		auto const end = std::chrono::steady_clock::now() + std::chrono::seconds(std::min(seconds, seconds_left()));
 		while (game_runs()) {
-			if (saved.load(save_game(name)) && holds()) {
+			std::string const path = save_game(name);
+			if (path.empty()) {
+				return false;
+			}
+			if (saved.load(path) && holds()) {
 				return true;
 			}
 			if (std::chrono::steady_clock::now() > end) {
 				return false;
 			}
-			settle(3000);
+			usleep(3000 * 1000);  // the world runs on a while before the next look
 		}
 		return false;
 	}
 
 	// Centres the view on the tile through the jump dialog, which opens over
 	// the pointer and is closed again by its close box.
-	void jump_to(koord k)
+	testing::AssertionResult jump_to(koord k)
 	{
+		size_t const from = log().size();
 		move_to(352, 300);
 		key(XK_j);
-		settle();
+		window_t jump;
+		if (testing::AssertionResult const seen = opened("Jump to", from, jump); !seen) {
+			return seen;
+		}
 		key(XK_End);
 		for (int i = 0; i < 10; i++) {
 			key(XK_BackSpace);
 		}
-		type(std::to_string(k.x) + "," + std::to_string(k.y));
+		type(text_of(k));
 		key(XK_Return);
-		settle();
-		// The window stands above the pointer: 112 x 62, its close box at its top left.
-		click(352 - 56 + 7, 300 - 62 - 32 + 8);
-		settle(300);
+		testing::AssertionResult const jumped = shows("jump to " + text_of(k), from);
+		click_close_box(jump);
+		if (!jumped) {
+			return jumped;
+		}
+		return closed("Jump to", from);
 	}
 
-	// The tile the road builder last saw under the pointer while dragging.
-	bool dragged_tile(size_t from, koord& at) const
+	// A window's close box is at the left of its title bar.
+	void click_close_box(window_t const& w) { click(w.x + 7, w.y + 8); }
+
+	// The tile the road builder named last after the offset: with the button
+	// held it names the tile under the pointer whenever that changes.
+	bool named_tile(size_t from, koord& at) const
 	{
 		std::string const l = log();
 		size_t const p = l.rfind("two_click_werkzeug_t::move");
@@ -613,22 +690,28 @@ protected:
 		return true;
 	}
 
-	// Moves the pointer a little and back, so the program looks again at the
-	// tile under it; the tile it saw, while the button is held. The program
-	// says nothing while the pointer stays on one tile, so after a moment
-	// without news the last tile it named is still the one.
-	bool tile_under_pointer(int x, int y, koord& at)
+	bool wait_named_tile(size_t from, koord& at, int seconds)
 	{
+		return wait_log([&](std::string const&) { return named_tile(from, at); }, seconds);
+	}
+
+	// Presses the button with the road builder two pixels beside (x, y) and
+	// moves onto (x, y): the first move with the button down is always
+	// reported, so the tile named is the one under (x, y).
+	bool begin_drag(int x, int y, koord& at)
+	{
+		move_to(x + 2, y);
+		button(x + 2, y, true);
 		size_t const from = log().size();
-		move_to(x + 3, y);
 		move_to(x, y);
-		for (int attempt = 0; attempt < 15; attempt++) {
-			if (dragged_tile(from, at)) {
-				return true;
-			}
-			usleep(100 * 1000);
-		}
-		return dragged_tile(0, at);
+		return wait_named_tile(from, at, 120);
+	}
+
+	// Lets the button go over the status bar, where nothing is built.
+	void abandon_drag()
+	{
+		move_to(pointer_x, 556);
+		button(pointer_x, 556, false);
 	}
 
 	// Scrolls the view by whole tiles with the keys a player scrolls with.
@@ -646,17 +729,35 @@ protected:
 		}
 	}
 
+	// With the button held, scrolls until the tile under the pointer is the
+	// target; at is the tile the road builder named last. The program looks
+	// at the tile under the pointer only when the pointer moves, so after
+	// each scroll the pointer steps two pixels to the other of two spots;
+	// the view moved by whole tiles, so the tile there is another one, and
+	// the builder names it. Should a hillside still show the same tile there,
+	// nothing is named: after long enough the next round scrolls on from it.
+	bool drag_to(koord target, koord& at)
+	{
+		for (int round = 0; round < 12 && game_runs(); round++) {
+			if (at == target) {
+				return true;
+			}
+			size_t const from = log().size();
+			scroll_by(target.x - at.x, target.y - at.y);
+			move_to(pointer_x + (round % 2 == 0 ? 2 : -2), pointer_y);
+			wait_named_tile(from, at, 30);
+		}
+		return at == target;
+	}
+
 	// The tile under (x, y), as the road builder sees it when a drag begins
-	// there; the drag is let go over the status bar, where nothing is built,
-	// and choosing the builder again forgets its start.
+	// there; the drag is let go over the status bar, and choosing the builder
+	// again forgets its start.
 	bool probe_tile(int x, int y, koord& at)
 	{
 		click(road_icon_x, road_icon_y);
-		move_to(x, y);
-		button(x, y, true);
-		bool const seen = tile_under_pointer(x, y, at);
-		move_to(x, 556);
-		button(x, 556, false);
+		bool const seen = begin_drag(x, y, at);
+		abandon_drag();
 		click(road_icon_x, road_icon_y);
 		return seen;
 	}
@@ -681,37 +782,12 @@ protected:
 		return false;
 	}
 
-	// Scrolls until the tile is under the pointer at (x, y), looking with the
-	// road builder: its drag there is let go over the status bar, where
-	// nothing is built, and choosing the builder again forgets its start.
+	// Scrolls until the tile is under the pointer at (x, y).
 	bool bring_under_pointer(int x, int y, koord target)
 	{
 		for (int round = 0; round < 8; round++) {
-			click(road_icon_x, road_icon_y);
-			move_to(x, y);
-			button(x, y, true);
 			koord at;
-			bool const seen = tile_under_pointer(x, y, at);
-			move_to(x, 556);
-			button(x, 556, false);
-			if (!seen) {
-				return false;
-			}
-			if (at == target) {
-				click(road_icon_x, road_icon_y);
-				return true;
-			}
-			scroll_by(target.x - at.x, target.y - at.y);
-		}
-		return false;
-	}
-
-	// With the button held, scrolls until the tile under the pointer is the target.
-	bool scroll_to_under_pointer(int x, int y, koord target)
-	{
-		for (int round = 0; round < 12; round++) {
-			koord at;
-			if (!tile_under_pointer(x, y, at)) {
+			if (!probe_tile(x, y, at)) {
 				return false;
 			}
 			if (at == target) {
@@ -721,10 +797,6 @@ protected:
 		}
 		return false;
 	}
-
-	// The world runs on behind the windows, so the screen never holds still:
-	// a window's drawing is given a moment after the input that opened it.
-	static void settle(int ms = 700) { usleep((useconds_t)ms * 1000); }
 
 	static constexpr int road_icon_x = 304, road_icon_y = 16;
 	static constexpr int centre_x = 352, centre_y = 288;
@@ -739,50 +811,55 @@ protected:
 	std::chrono::steady_clock::time_point const started = std::chrono::steady_clock::now();
 	Display* display = nullptr;
 	Window top = 0, window = 0;
+	Time event_time = 0;
+	int pointer_x = 0, pointer_y = 0;
 };
 
-// The start window and the new-world dialog stand centred in the 704 x 560
-// window; these are the places of their buttons and fields.
 char const* const map_number = "3";
 
+// Buttons and fields, from the top left corner of the window they are in.
 struct place_t {
 	int x, y;
 };
-place_t const new_map_button = { 256, 391 };
-place_t const map_number_field = { 362, 191 };
-place_t const size_x_field = { 362, 215 };
-place_t const size_y_field = { 362, 227 };
-place_t const towns_field = { 442, 263 };
-place_t const road_length_field = { 442, 287 };
-place_t const start_button = { 284, 404 };
+place_t const new_map_button = { 56, 261 };       // start window
+place_t const map_number_field = { 140, 50 };     // new-world dialog
+place_t const size_x_field = { 140, 74 };
+place_t const size_y_field = { 140, 86 };
+place_t const towns_field = { 220, 122 };
+place_t const road_length_field = { 220, 146 };
+place_t const start_button = { 62, 263 };
+place_t const buy_bus = { 18, 199 };              // depot window
+place_t const schedule_button = { 152, 151 };
+place_t const start_bus_button = { 56, 151 };
 
 TEST_F(first_bus_line, a_new_player_builds_a_bus_line_through_the_windows)
 {
 	step("start window");
 	start_game({});
-	ASSERT_TRUE(wait_text("Show banner")) << log();
+	window_t banner;
+	ASSERT_TRUE(opened("", 0, banner));
 	ASSERT_TRUE(find_window());
-	settle();
 	screenshot("01_start_window");
+	auto const at = [](window_t const& w, place_t const p) { return place_t{ w.x + p.x, w.y + p.y }; };
 
 	// A new world of 128 x 128 tiles with two towns, through the new-world
 	// dialog: the map number is the world's seed, so every run plays on the
 	// same land and towns; no roads between the towns, so that the player's
 	// road is the one the bus takes.
 	step("new world");
-	click(new_map_button.x, new_map_button.y);
-	settle();
-	replace_text(map_number_field.x, map_number_field.y, map_number);
-	replace_text(size_x_field.x, size_x_field.y, "128");
-	replace_text(size_y_field.x, size_y_field.y, "128");
-	replace_text(towns_field.x, towns_field.y, "2");
-	replace_text(road_length_field.x, road_length_field.y, "0");
-	settle();
+	size_t const dialog_from = log().size();
+	click(at(banner, new_map_button).x, at(banner, new_map_button).y);
+	window_t dialog;
+	ASSERT_TRUE(opened("New world", dialog_from, dialog));
+	for (auto const& [field, text] : { std::pair{ map_number_field, map_number }, std::pair{ size_x_field, "128" },
+	                                   std::pair{ size_y_field, "128" }, std::pair{ towns_field, "2" },
+	                                   std::pair{ road_length_field, "0" } }) {
+		replace_text(at(dialog, field).x, at(dialog, field).y, text);
+	}
 	screenshot("02_new_world_dialog");
 	size_t const before = log().size();
-	click(start_button.x, start_button.y);
-	ASSERT_TRUE(wait_text("Running world", before, 180)) << log().substr(before);
-	settle();
+	click(at(dialog, start_button).x, at(dialog, start_button).y);
+	ASSERT_TRUE(shows("Running world", before, 180));
 	screenshot("03_new_world");
 	std::string const made = log().substr(before);
 	EXPECT_EQ(count_of(made, "founding new city named"), 2u) << made;
@@ -801,17 +878,16 @@ TEST_F(first_bus_line, a_new_player_builds_a_bus_line_through_the_windows)
 	// A road dragged from the road before the first town hall to the one
 	// before the second: the view scrolls with the keys while the button is held.
 	step("road from " + text_of(town_a) + " to " + text_of(town_b));
-	jump_to(town_a);
+	ASSERT_TRUE(jump_to(town_a));
 	ASSERT_TRUE(bring_under_pointer(centre_x, centre_y, town_a));
 	size_t const road_from = log().size();
-	move_to(centre_x, centre_y);
-	button(centre_x, centre_y, true);
-	ASSERT_TRUE(scroll_to_under_pointer(centre_x + 2, centre_y, town_a));
-	ASSERT_TRUE(scroll_to_under_pointer(centre_x, centre_y, town_b));
+	koord dragged;
+	ASSERT_TRUE(begin_drag(centre_x, centre_y, dragged)) << missed("the tile under the pointer", road_from, 120);
+	ASSERT_EQ(dragged, town_a);
+	ASSERT_TRUE(drag_to(town_b, dragged)) << dragged.get_str();
 	screenshot("04_road_dragged");
-	button(centre_x, centre_y, false);
-	ASSERT_TRUE(wait_text("Setting end to", road_from, 60)) << log().substr(road_from);
-	settle();
+	button(pointer_x, pointer_y, false);
+	ASSERT_TRUE(shows("Setting end to " + text_of(town_b), road_from));
 	screenshot("05_road_built");
 	ASSERT_TRUE(saved.load(save_game("road")));
 	ASSERT_TRUE(saved.road_between(town_a, town_b));
@@ -820,18 +896,18 @@ TEST_F(first_bus_line, a_new_player_builds_a_bus_line_through_the_windows)
 	step("bus stops");
 	koord const stops[2] = { saved.stop_site(0), saved.stop_site(1) };
 	int stop_x[2], stop_y[2];
+	size_t const palette_from = log().size();
 	click(road_tools_x, road_tools_y);
-	settle();
+	window_t palette;
+	ASSERT_TRUE(opened("ROADTOOLS", palette_from, palette));
 	for (int i = 0; i < 2; i++) {
 		ASSERT_NE(stops[i], koord::invalid);
-		jump_to(stops[i]);
+		ASSERT_TRUE(jump_to(stops[i]));
 		ASSERT_TRUE(aim_at(stops[i], stop_x[i], stop_y[i])) << stops[i].get_str();
 		size_t const from = log().size();
 		click(bus_stop_icon_x, palette_y);
 		click(stop_x[i], stop_y[i]);
-		std::string const built = "building BusStop on square " + std::to_string(stops[i].x) + "," + std::to_string(stops[i].y);
-		ASSERT_TRUE(wait_text(built, from, 60)) << log().substr(from);
-		settle();
+		ASSERT_TRUE(shows("building BusStop on square " + text_of(stops[i]), from));
 		screenshot(i == 0 ? "06_first_stop" : "07_second_stop");
 	}
 	ASSERT_TRUE(saved.load(save_game("stops")));
@@ -844,62 +920,63 @@ TEST_F(first_bus_line, a_new_player_builds_a_bus_line_through_the_windows)
 	step("depot");
 	koord branch, depot;
 	ASSERT_TRUE(saved.depot_site(stops[0], branch, depot));
-	jump_to(branch);
+	ASSERT_TRUE(jump_to(branch));
 	int bx, by;
 	ASSERT_TRUE(aim_at(branch, bx, by));
 	size_t const branch_from = log().size();
-	move_to(bx, by);
-	button(bx, by, true);
-	ASSERT_TRUE(scroll_to_under_pointer(bx + 2, by, branch));
-	ASSERT_TRUE(scroll_to_under_pointer(bx, by, depot));
-	button(bx, by, false);
-	ASSERT_TRUE(wait_text("Setting end to", branch_from, 60)) << log().substr(branch_from);
-	settle();
-	jump_to(depot);
+	ASSERT_TRUE(begin_drag(bx, by, dragged)) << missed("the tile under the pointer", branch_from, 120);
+	ASSERT_EQ(dragged, branch);
+	ASSERT_TRUE(drag_to(depot, dragged)) << dragged.get_str();
+	button(pointer_x, pointer_y, false);
+	ASSERT_TRUE(shows("Setting end to " + text_of(depot), branch_from));
+	ASSERT_TRUE(jump_to(depot));
 	int dx, dy;
 	ASSERT_TRUE(aim_at(depot, dx, dy));
+	size_t const depot_built_from = log().size();
 	click(depot_icon_x, palette_y);
 	click(dx, dy);
-	settle();
+	ASSERT_TRUE(shows("built BusDepot on square " + text_of(depot), depot_built_from));
 	screenshot("08_depot");
 	ASSERT_TRUE(saved.load(save_game("depot")));
 	ASSERT_NE(saved->lookup_kartenboden(depot)->get_depot(), nullptr) << depot.get_str();
 
 	// The depot's window through the query tool; it opens over the pointer,
-	// 400 pixels wide, under the tool bar. A bus bought from its list.
+	// under the tool bar. A bus bought from its list.
 	step("depot window, a bus bought");
 	click(query_icon_x, query_icon_y);
 	size_t const depot_from = log().size();
 	click(dx, dy);
-	ASSERT_TRUE(wait_text("depot_frame_t::depot_frame_t()", depot_from, 60)) << log().substr(depot_from);
-	settle();
+	window_t depot_window;
+	ASSERT_TRUE(opened("Road depot", depot_from, depot_window));
 	screenshot("09_depot_window");
-	int const wx = std::clamp(dx - 200, 0, 704 - 400);
-	click(wx + 18, 231);
-	ASSERT_TRUE(wait_text("appended 1 vehicle", depot_from, 60)) << log().substr(depot_from);
-	settle();
+	click(at(depot_window, buy_bus).x, at(depot_window, buy_bus).y);
+	ASSERT_TRUE(shows("appended 1 vehicle", depot_from));
 	screenshot("10_bus_bought");
 
 	// Its schedule: the editor opens over the depot's window; both stops are
 	// clicked on the map where neither window stands, with the view centred
 	// four tiles beside each stop.
 	step("schedule");
-	click(wx + 152, 183);
-	ASSERT_TRUE(wait_text("open_schedule_window", depot_from, 60)) << log().substr(depot_from);
-	settle();
+	size_t const schedule_from = log().size();
+	click(at(depot_window, schedule_button).x, at(depot_window, schedule_button).y);
+	window_t schedule;
+	ASSERT_TRUE(opened("Schedule", schedule_from, schedule));
 	for (int i = 0; i < 2; i++) {
-		jump_to(stops[i] + koord(-4, 4));
+		ASSERT_TRUE(jump_to(stops[i] + koord(-4, 4)));
+		size_t const from = log().size();
 		click(stop_x[i] + 256, stop_y[i]);
-		settle();
+		ASSERT_TRUE(shows("appended " + text_of(stops[i]) + ",", from));
 	}
 	screenshot("11_schedule");
 	// Closing the editor hands the schedule to the bus; the depot's window
 	// is on top again and starts it.
 	step("bus started");
-	click(wx + 2 + 7, 40);
-	settle();
-	click(wx + 56, 183);
-	settle();
+	size_t const start_from = log().size();
+	click_close_box(schedule);
+	ASSERT_TRUE(closed("Schedule", start_from));
+	ASSERT_TRUE(shows("convoi_t::set_schedule()", start_from));
+	click(at(depot_window, start_bus_button).x, at(depot_window, start_bus_button).y);
+	ASSERT_TRUE(shows("convoi_t::start()", start_from));
 	screenshot("12_bus_started");
 	ASSERT_TRUE(saved.load(save_game("bus_started")));
 	ASSERT_EQ(saved->convoys().get_count(), 1u);
@@ -907,7 +984,9 @@ TEST_F(first_bus_line, a_new_player_builds_a_bus_line_through_the_windows)
 	ASSERT_NE(bus->get_schedule(), nullptr);
 	ASSERT_EQ(bus->get_schedule()->get_count(), 2u);
 	ASSERT_NE(bus->get_state(), convoi_t::INITIAL) << "the bus is still in the depot";
-	click(wx + 7, 40);
+	size_t const depot_closed_from = log().size();
+	click_close_box(depot_window);
+	ASSERT_TRUE(closed("Road depot", depot_closed_from));
 
 	// Two months in fast forward, and on until the first fares are booked
 	// (how long the bus loads at the first stop is up to the passengers);
@@ -916,7 +995,7 @@ TEST_F(first_bus_line, a_new_player_builds_a_bus_line_through_the_windows)
 	size_t const months_from = log().size();
 	key(XK_greater, true);
 	ASSERT_TRUE(wait_log([&](std::string const& l) { return count_of(l, ") has started", months_from) >= 2; }, 600))
-		<< log().substr(months_from);
+		<< missed("two new months", months_from, 600);
 	std::string const name = "first_bus_line";
 	auto const income = [&] {
 		spieler_t const* const player = saved->get_spieler(0);
@@ -925,9 +1004,11 @@ TEST_F(first_bus_line, a_new_player_builds_a_bus_line_through_the_windows)
 	EXPECT_TRUE(save_until(saved, name, [&] { return income() > 0; }, 600)) << "no income booked";
 	key(XK_greater, true);
 	step("finances");
+	size_t const finances_from = log().size();
 	move_to(352, 540);
 	key(XK_f);
-	settle();
+	window_t finances;
+	ASSERT_TRUE(opened("Finances", finances_from, finances));
 	screenshot("13_finances");
 	ASSERT_TRUE(saved.load(save_game(name)));
 	EXPECT_GT(income(), 0) << "no income booked";
@@ -938,14 +1019,16 @@ TEST_F(first_bus_line, a_new_player_builds_a_bus_line_through_the_windows)
 	step("quit");
 	size_t const quit_from = log().size();
 	key(XK_q, true);
-	EXPECT_EQ(wait_game_end(120), 0) << log().substr(quit_from);
+	EXPECT_EQ(wait_game_end(std::min(120, seconds_left())), 0) << missed("its end", quit_from, 120);
 	step("loaded again");
 	start_game({ "-load", name });
-	ASSERT_TRUE(wait_text("Running world", 0, 180)) << log();
+	ASSERT_TRUE(shows("Running world", 0, 180));
 	ASSERT_TRUE(find_window());
 	EXPECT_EQ(log().find("no ground added"), std::string::npos) << "the stops lost their tiles";
 	// In fast forward the bus goes on.
+	size_t const fast_from = log().size();
 	key(XK_greater, true);
+	ASSERT_TRUE(shows("Keyboard event with code 62", fast_from));
 	EXPECT_TRUE(save_until(saved, "loaded_again", [&] {
 		return saved->convoys().get_count() == 1 && saved->convoys()[0]->get_total_distance_traveled() > travelled;
 	}, 300)) << "the bus stands still";

@@ -5,6 +5,7 @@
 #include "../dataobj/koord3d.h"
 #include "../dataobj/translator.h"
 #include "../kolworld.h"
+#include "../utils/log.h"
 
 jump_frame_t::jump_frame_t(karte_t* const welt) :
 	gui_frame_t(translator::translate("Jump to")),
@@ -37,8 +38,11 @@ bool jump_frame_t::action_triggered(gui_action_creator_t* const sender, value_t)
 	}
 	koord pos(0, 0);
 	sscanf(buf, "%hd,%hd", &pos.x, &pos.y);
-	if (welt->is_within_limits(pos)) {
-		welt->set_world_position_3d(koord3d(pos, welt->lowest_corner_hgt(pos)));
+	if (!welt->is_within_limits(pos)) {
+		program_log->message("jump_frame_t::action_triggered()", "'%s' is not on the map", buf);
+		return true;
 	}
+	program_log->message("jump_frame_t::action_triggered()", "jump to %d,%d", pos.x, pos.y);
+	welt->set_world_position_3d(koord3d(pos, welt->lowest_corner_hgt(pos)));
 	return true;
 }

@@ -98,12 +98,18 @@ void send_notice(gui_frame_t* const frame, uint32 const code)
 	win_busy_frame = busy;
 }
 
+char const* title_of(gui_frame_t const* const frame)
+{
+	return frame->get_name() ? frame->get_name() : "";
+}
+
 void win_destroy_entry(kolwin_t const entry)
 {
 	if (!entry.frame) {
 		return;
 	}
 	mark_window_dirty(entry);
+	program_log->message("win_close()", "window '%s' closed", title_of(entry.frame));
 	send_notice(entry.frame, WIN_CLOSE);
 	if (!(entry.type & WIN_KEEP_FRAME)) {
 		win_kill_list.remove(entry);
@@ -423,6 +429,8 @@ int win_open_at(int x, int y, gui_frame_t* const gui, uint8 const type, sint32 c
 	y = y < h ? h : y;
 	kolwin_t& stored = win_stack[win_stack.get_count() - 1];
 	stored.position = koord((sint16)x, (sint16)y);
+	// Where it stands, for whoever follows the program through its log.
+	program_log->message("win_open_at()", "window '%s' opened at %d,%d size %d,%d", title_of(gui), x, y, size.x, size.y);
 	mark_window_dirty(stored);
 	return (int)win_stack.get_count();
 }

@@ -10,6 +10,7 @@
 #include "kolwerkz.h"
 #include "kolworld.h"
 #include "gui_test_kit.h"
+#include "../besch/pak_test_support.h"
 
 namespace {
 
@@ -62,20 +63,27 @@ TEST_F(jump_dialog, opens_on_the_view_position_and_jumps_by_the_text)
 	struct { char const* text; koord square; } const cases[] = {
 		{ "10,20", koord(10, 20) }, { "15", koord(15, 0) }, { "north", koord(0, 0) }, { "3,x", koord(3, 0) },
 	};
+	log_capture_t const log;
 	for (auto const& c : cases) {
 		welt()->set_world_position(koord(1, 1), 0, 0);
 		type(f, c.text);
+		size_t const from = log.text().size();
 		f->action_triggered(&f->get_jump_button(), value_t(0L));
 		EXPECT_EQ(welt()->get_world_position(), view_of(c.square)) << c.text;
 		EXPECT_STREQ(f->get_text(), c.text) << "the text stays as typed";
+		// The square it read, for one who follows the program by its log.
+		std::string const jumped = "jump to " + std::to_string(c.square.x) + "," + std::to_string(c.square.y) + "\n";
+		EXPECT_NE(log.text().find(jumped, from), std::string::npos) << c.text << ": " << log.text().substr(from);
 	}
 	EXPECT_NE(view_of(koord(10, 20)), koord(10, 20)) << "the square's height counts";
 
 	for (char const* outside : { "32,0", "0,24", "-1,5", "99999,1" }) {
 		welt()->set_world_position(koord(1, 1), 0, 0);
 		type(f, outside);
+		size_t const from = log.text().size();
 		f->action_triggered(&f->get_jump_button(), value_t(0L));
 		EXPECT_EQ(welt()->get_world_position(), koord(1, 1)) << outside;
+		EXPECT_NE(log.text().find("'" + std::string(outside) + "' is not on the map\n", from), std::string::npos) << outside;
 	}
 	EXPECT_TRUE(win_find_magic(jump_frame_t::MAGIC)) << "the dialog stays open";
 }

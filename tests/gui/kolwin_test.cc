@@ -434,8 +434,9 @@ TEST_F(window_stack, the_new_world_dialog_starts_the_chosen_world)
 }
 
 
-TEST_F(window_stack, windows_open_inside_the_screen)
+TEST_F(window_stack, windows_open_inside_the_screen_and_the_log_says_where)
 {
+	log_capture_t const log;
 	// 640 x 480 screen, no tool bar: (x, y, width, height) asked -> position got.
 	struct { int x, y; sint16 w, h; koord want; } const cases[] = {
 		{ 100, 50, 200, 100, koord(100, 50) },    // inside: as asked
@@ -447,8 +448,14 @@ TEST_F(window_stack, windows_open_inside_the_screen)
 	for (auto const& c : cases) {
 		noted_frame_t* const frame = new noted_frame_t();
 		frame->set_fenstergroesse(koord(c.w, c.h));
+		size_t const from = log.text().size();
 		ASSERT_EQ(win_open_at(c.x, c.y, frame, WIN_PLAIN, -1), 1);
 		EXPECT_EQ(win_pos_of(frame), c.want) << c.x << "," << c.y << " " << c.w << "x" << c.h;
 		win_close(frame);
+		// One who follows the program by its log finds each window where it really stands.
+		std::string const opened = "window 'noted' opened at " + std::to_string(c.want.x) + "," + std::to_string(c.want.y)
+		                           + " size " + std::to_string(c.w) + "," + std::to_string(c.h) + "\n";
+		EXPECT_NE(log.text().find(opened, from), std::string::npos) << log.text();
+		EXPECT_NE(log.text().find("window 'noted' closed\n", from), std::string::npos) << log.text();
 	}
 }
