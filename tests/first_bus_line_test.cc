@@ -695,16 +695,35 @@ protected:
 		return wait_log([&](std::string const&) { return named_tile(from, at); }, seconds);
 	}
 
+	// While the left button is held, the program turns one event in each
+	// tenth of a second into a repeat of the button, whatever the event was:
+	// a move of the pointer can be lost so. The pointer steps between two
+	// spots two pixels apart until the road builder names the tile under it.
+	bool look_until_named(size_t from, koord& at)
+	{
+		for (int look = 0; look < 20 && game_runs(); look++) {
+			if (wait_named_tile(from, at, look == 0 ? 3 : 2)) {
+				return true;
+			}
+			step_aside();
+		}
+		return named_tile(from, at);
+	}
+
+	// The pointer goes to the other of the two spots of the drag.
+	void step_aside() { move_to(pointer_x == drag_x ? drag_x + 2 : drag_x, pointer_y); }
+
 	// Presses the button with the road builder two pixels beside (x, y) and
 	// moves onto (x, y): the first move with the button down is always
 	// reported, so the tile named is the one under (x, y).
 	bool begin_drag(int x, int y, koord& at)
 	{
+		drag_x = x;
 		move_to(x + 2, y);
 		button(x + 2, y, true);
 		size_t const from = log().size();
 		move_to(x, y);
-		return wait_named_tile(from, at, 120);
+		return look_until_named(from, at);
 	}
 
 	// Lets the button go over the status bar, where nothing is built.
@@ -732,10 +751,10 @@ protected:
 	// With the button held, scrolls until the tile under the pointer is the
 	// target; at is the tile the road builder named last. The program looks
 	// at the tile under the pointer only when the pointer moves, so after
-	// each scroll the pointer steps two pixels to the other of two spots;
-	// the view moved by whole tiles, so the tile there is another one, and
-	// the builder names it. Should a hillside still show the same tile there,
-	// nothing is named: after long enough the next round scrolls on from it.
+	// each scroll the pointer steps two pixels; the view moved by whole
+	// tiles, so the tile there is another one, and the builder names it.
+	// Should the scroll keys all have been lost, or a hillside still show the
+	// same tile there, nothing is named, and the next round scrolls again.
 	bool drag_to(koord target, koord& at)
 	{
 		for (int round = 0; round < 12 && game_runs(); round++) {
@@ -744,8 +763,8 @@ protected:
 			}
 			size_t const from = log().size();
 			scroll_by(target.x - at.x, target.y - at.y);
-			move_to(pointer_x + (round % 2 == 0 ? 2 : -2), pointer_y);
-			wait_named_tile(from, at, 30);
+			step_aside();
+			look_until_named(from, at);
 		}
 		return at == target;
 	}
@@ -812,7 +831,7 @@ protected:
 	Display* display = nullptr;
 	Window top = 0, window = 0;
 	Time event_time = 0;
-	int pointer_x = 0, pointer_y = 0;
+	int pointer_x = 0, pointer_y = 0, drag_x = 0;
 };
 
 char const* const map_number = "3";
