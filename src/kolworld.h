@@ -623,14 +623,13 @@ private:
 		slist_tpl<sync_steppable*> pending_add;
 		slist_tpl<sync_steppable*> pending_remove;
 		vector_tpl<sync_steppable*> list;
-		vector_tpl<sync_steppable*> survivors;  // scratch of one pass, kept
 		bool busy = false;
 		uint32 stepping = 0;                     // index of the object being stepped
 	};
 	bool add_to(sync_list_t& l, sync_steppable* obj);
 	bool remove_from(sync_list_t& l, sync_steppable* obj);
 	static void apply_pending(sync_list_t& l);
-	void step_list(sync_list_t& l, long delta_t, bool clouds);
+	void step_list(sync_list_t& l, long delta_t);
 	void step_buildings(long delta_t);
 	void frame_statistics();
 	void recalc_images_after_change(sint16 x, sint16 y);  // the square and its east and south neighbours

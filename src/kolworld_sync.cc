@@ -57,7 +57,7 @@ void karte_t::apply_pending(sync_list_t& l)
 }
 
 
-void karte_t::step_list(sync_list_t& l, long delta_t, bool clouds)
+void karte_t::step_list(sync_list_t& l, long delta_t)
 {
 	constexpr uint32 prefetch_ahead = 4;
 	l.busy = true;
@@ -68,30 +68,30 @@ void karte_t::step_list(sync_list_t& l, long delta_t, bool clouds)
 	apply_pending(l);
 	l.busy = true;
 
+	// The survivors move up in place; the list cannot grow during the pass
+	// (additions wait), so its block stays where it is.
 	uint32 const count = l.list.get_count();
-	uint32 const room = clouds ? (uint32)(count * 1.1) : count;
-	l.survivors.clear();
-	if (l.survivors.get_size() < room) {
-		l.survivors.resize(room);
-	}
-	for (l.stepping = 0; l.stepping < l.list.get_count(); l.stepping++) {
+	sync_steppable** const items = l.list.begin();
+	uint32 kept = 0;
+	for (l.stepping = 0; l.stepping < count; l.stepping++) {
 		// The objects lie all over the heap: ask for one a few places ahead.
-		if (l.stepping + prefetch_ahead < l.list.get_count()) {
-			__builtin_prefetch(l.list[l.stepping + prefetch_ahead]);
+		if (l.stepping + prefetch_ahead < count) {
+			__builtin_prefetch(items[l.stepping + prefetch_ahead]);
 		}
-		sync_steppable* const obj = l.list[l.stepping];
+		sync_steppable* const obj = items[l.stepping];
 		if (!obj) {
 			continue;  // removed by another object earlier in this pass
 		}
 		if (obj->sync_step(delta_t)) {
-			l.survivors.append(obj);
+			items[kept++] = obj;
 		}
 		else {
 			delete obj;
 		}
 	}
-	swap(l.list, l.survivors);
-	l.survivors.clear();
+	while (l.list.get_count() > kept) {
+		l.list.pop_back();
+	}
 	l.stepping = 0;
 	l.busy = false;
 	apply_pending(l);
@@ -194,10 +194,10 @@ void karte_t::sync_step(long delta_t, bool sync, bool display)
 		// Animations and clouds may draw only from the local generator.
 		set_random_mode(INTERACTIVE_RANDOM);
 		step_buildings(delta_t);
-		step_list(sync_clouds, delta_t, true);
+		step_list(sync_clouds, delta_t);
 		clear_random_mode(INTERACTIVE_RANDOM);
 
-		step_list(sync_main, delta_t, false);
+		step_list(sync_main, delta_t);
 	}
 	if (display) {
 		for (spieler_t* sp : spieler) {

@@ -200,6 +200,29 @@ TEST(sync_list, a_world_torn_down_deletes_the_main_list_the_last_first)
 	EXPECT_EQ(world->get_sync_main_count(), 0u);
 }
 
+// The survivors of a pass close up behind a finished object; one deleted
+// after its step by a later object leaves them, and the order holds.
+TEST(sync_list, survivors_close_up_and_a_stepped_object_deleted_later_leaves)
+{
+	tiny_world_t world(2, 2);
+	std::vector<std::string> log;
+	bool early_deleted = false;
+	auto* early = new stepper_t(world.get(), "early", &log);
+	early->deleted = &early_deleted;
+	auto* killer = new stepper_t(world.get(), "killer", &log);
+	killer->victim = early;
+	world->add_sync_steppable(new stepper_t(world.get(), "short", &log, 1));
+	world->add_sync_steppable(early);
+	world->add_sync_steppable(killer);
+	world->add_sync_steppable(new stepper_t(world.get(), "tail", &log));
+
+	world->sync_step(10, true, false);
+	EXPECT_TRUE(early_deleted);
+	EXPECT_EQ(names(world.get()), std::vector<std::string>({ "killer", "tail" }));
+	world->sync_step(10, true, false);
+	EXPECT_EQ(log, std::vector<std::string>({ "short", "early", "killer", "tail", "killer", "tail" }));
+	delete_main_list(world.get());
+}
 
 TEST(sync_step, clamps_large_deltas_and_touches_nothing_without_sync)
 {
