@@ -250,7 +250,7 @@ void BM_world_scale(benchmark::State& state)
 // Loading alone, many times over one saved world (made and stepped a month
 // as above), for profiling the load and timing small changes to it. Each
 // load replaces the world the last one left, as a player's second load does.
-void BM_world_load(benchmark::State& state)
+void BM_world_reload(benchmark::State& state)
 {
 	scale_t const& k = scales[state.range(0)];
 	if (!demo_data_ready()) {
@@ -302,5 +302,5 @@ void BM_world_load(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_world_load)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_world_reload)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_world_scale)->ArgsProduct({ { 0, 1, 2 }, { 1, 12 } })->Unit(benchmark::kSecond)->Iterations(1);
