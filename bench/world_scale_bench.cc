@@ -89,6 +89,36 @@ bool demo_data_ready()
 	return rules;
 }
 
+// The new-world settings of the group at one size (its side and towns),
+// with the same map number and random seed in every build.
+settings_t seeded_settings(scale_t const& k)
+{
+	settings_t s = program_settings();
+	s.set_groesse(k.side, k.side);
+	s.karte_nummer = 33;
+	s.set_anzahl_staedte(k.towns);
+	s.set_mittlere_einwohnerzahl(1600);
+	set_random_seed(42, 33);
+	return s;
+}
+
+// A new world made from s.
+karte_t* make_world(settings_t& s)
+{
+	karte_t* const welt = new karte_t(s);
+	welt->init(&s, nullptr);
+	return welt;
+}
+
+// Stepping as an unattended run steps: unpaused, fast forward unthrottled.
+void run_unattended(karte_t* welt)
+{
+	interrupt_init(welt, nullptr);
+	welt->set_paused(false);
+	welt->switch_fast_forward(true);
+	welt->set_fast_forward_unthrottled(true);
+}
+
 // Frames as an unattended fast-forward run takes them, to the next month.
 void step_month(karte_t* welt)
 {
@@ -168,24 +198,14 @@ void BM_world_scale(benchmark::State& state)
 	std::string const path = "/tmp/kol_world_scale_" + std::to_string(getpid()) + "_" + std::to_string(k.side) + ".sve";
 	std::string saved;
 	for (auto _ : state) {
-		settings_t s = program_settings();
-		s.set_groesse(k.side, k.side);
-		s.karte_nummer = 33;
-		s.set_anzahl_staedte(k.towns);
-		s.set_mittlere_einwohnerzahl(1600);
-		set_random_seed(42, 33);
+		settings_t s = seeded_settings(k);
 		size_t const heap_before = heap_in_use();
 		double t = now_ms();
-		karte_t* const welt = new karte_t(s);
-		welt->init(&s, nullptr);
+		karte_t* const welt = make_world(s);
 		state.counters["create_ms"] = now_ms() - t;
 		state.counters["memory_per_square"] = (double)(heap_in_use() - heap_before) / squares;
 		state.counters["towns"] = (double)welt->get_staedte().get_count();
-		interrupt_init(welt, nullptr);
-		welt->set_paused(false);
-		welt->switch_fast_forward(true);
-		welt->set_fast_forward_unthrottled(true);
-
+		run_unattended(welt);
 		step_month(welt);
 		uint32 const start_ticks = welt->get_zeit_ms();
 		t = now_ms();
@@ -258,18 +278,9 @@ void BM_world_reload(benchmark::State& state)
 		return;
 	}
 	std::string const path = "/tmp/kol_world_load_" + std::to_string(getpid()) + "_" + std::to_string(k.side) + ".sve";
-	settings_t s = program_settings();
-	s.set_groesse(k.side, k.side);
-	s.karte_nummer = 33;
-	s.set_anzahl_staedte(k.towns);
-	s.set_mittlere_einwohnerzahl(1600);
-	set_random_seed(42, 33);
-	karte_t* const welt = new karte_t(s);
-	welt->init(&s, nullptr);
-	interrupt_init(welt, nullptr);
-	welt->set_paused(false);
-	welt->switch_fast_forward(true);
-	welt->set_fast_forward_unthrottled(true);
+	settings_t s = seeded_settings(k);
+	karte_t* const welt = make_world(s);
+	run_unattended(welt);
 	step_month(welt);
 	bool ok = welt->speichern(path.c_str(), loadsave_t::zipped, "0.112.4", true) && welt->laden(path.c_str());
 	double best = 1e30;
