@@ -90,6 +90,22 @@ void go_to_month(karte_t* welt, sint32 month, sint16 snowline)
 	welt->recalc_snowline();
 }
 
+// One tree's record as the game writes it: base record (offsets, owner),
+// age, kind name, and from 111001 on the height byte.
+void write_tree_record(loadsave_t* f, sint8 x, sint8 y, sint8 owner, sint32 age, char const* kind, bool has_height, uint8 z)
+{
+	f->rdwr_i8(x);
+	f->rdwr_i8(y);
+	f->rdwr_i8(owner);
+	f->rdwr_i32(age);
+	char name[16];
+	snprintf(name, sizeof(name), "%s", kind);
+	f->rdwr_str(name, sizeof(name));
+	if (has_height) {
+		f->rdwr_i8(z);
+	}
+}
+
 } // namespace
 
 TEST(baum, ages_sowing_and_death)
@@ -232,15 +248,7 @@ void write_old_trees(std::string const& path, std::vector<char const*> const& na
 		f->rdwr_i8(count);
 		for (char const* name : names) {
 			f->wr_obj_id((sint16)ding_t::baum);
-			sint8 x = 0, y = 0, owner = 15;
-			f->rdwr_i8(x);
-			f->rdwr_i8(y);
-			f->rdwr_i8(owner);
-			sint32 age = 20 << 18;
-			f->rdwr_i32(age);
-			char buf[16];
-			snprintf(buf, sizeof(buf), "%s", name);
-			f->rdwr_str(buf, sizeof(buf));
+			write_tree_record(f, 0, 0, 15, 20 << 18, name, false, 0);
 		}
 	});
 }
@@ -341,19 +349,7 @@ TEST(baum, records_read_from_the_buffer_and_across_its_blocks_agree)
 		write_stream(path, loadsave_t::binary, version, [&](loadsave_t* f) {
 			f->set_buffered(true);
 			for (sint32 i = 0; i < count; i++) {
-				sint8 x = (sint8)(i % 16), y = (sint8)(i % 7), owner = 15;
-				f->rdwr_i8(x);
-				f->rdwr_i8(y);
-				f->rdwr_i8(owner);
-				sint32 age = (i % 700) << 18;
-				f->rdwr_i32(age);
-				char name[16];
-				snprintf(name, sizeof(name), "%s", names[i % 4]);
-				f->rdwr_str(name, sizeof(name));
-				if (has_height) {
-					uint8 z = (uint8)(i % 16);
-					f->rdwr_i8(z);
-				}
+				write_tree_record(f, (sint8)(i % 16), (sint8)(i % 7), 15, (i % 700) << 18, names[i % 4], has_height, (uint8)(i % 16));
 			}
 			f->set_buffered(false);
 		});
@@ -400,20 +396,9 @@ TEST(baum, lists_of_trees_read_from_the_buffer_and_value_by_value_agree)
 				for (sint32 k = 0; k < count; k++) {
 					sint32 const n = i * 7 + k;
 					f->wr_obj_id((sint16)ding_t::baum);
-					sint8 x = (sint8)((n * 5) % 31 - 15), y = (sint8)((n * 3) % 9 - 4), owner = (sint8)(n % 16);
+					sint8 const x = (sint8)((n * 5) % 31 - 15), y = (sint8)((n * 3) % 9 - 4);
 					saved[i].emplace_back(x, y);
-					f->rdwr_i8(x);
-					f->rdwr_i8(y);
-					f->rdwr_i8(owner);
-					sint32 age = (n % 700) << 18;
-					f->rdwr_i32(age);
-					char name[16];
-					snprintf(name, sizeof(name), "%s", names[n % 6]);
-					f->rdwr_str(name, sizeof(name));
-					if (has_height) {
-						uint8 z = (uint8)(n % 16);
-						f->rdwr_i8(z);
-					}
+					write_tree_record(f, x, y, (sint8)(n % 16), (n % 700) << 18, names[n % 6], has_height, (uint8)(n % 16));
 				}
 			}
 			f->set_buffered(false);
