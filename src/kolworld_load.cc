@@ -730,6 +730,8 @@ bool karte_t::laden(char const* filename)
 	}
 	else {
 		program_log->message("karte_t::laden", "Savegame version is %d", version);
+		// The bytes inflate ahead while the world before is torn down.
+		file.set_buffered(true);
 		bool const loaded = laden(&file);
 		if (!loaded) {
 			char const* const why = file.get_error_text();

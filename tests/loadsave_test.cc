@@ -1,9 +1,12 @@
 #include "loadsave_test_util.h"
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
 #include <sys/resource.h>
+#include <thread>
 
 #include "dataobj/koord.h"
 #include "dataobj/warenziel.h"
@@ -259,6 +262,55 @@ TEST(loadsave, a_file_of_many_blocks_reads_back_in_order)
 			file.set_buffered(false);
 			EXPECT_EQ(file.close(), nullptr);
 		}
+	}
+}
+
+// Buffering a read starts inflating at once, many blocks ahead of a reader
+// that is busy elsewhere: the lead keeps every byte in order, whether the
+// data ends inside a block, exactly at a block's end, or long after the
+// reader's lead was full.
+TEST(loadsave, a_long_lead_keeps_the_bytes_in_order_to_the_end)
+{
+	constexpr size_t block = 1048576;
+	std::string const path = temp_path("lead");
+	struct lead_case_t {
+		loadsave_t::mode_t mode;
+		size_t bytes;  // after the header
+	};
+	for (lead_case_t const& c : { lead_case_t{ loadsave_t::zipped, 2 * block }, lead_case_t{ loadsave_t::zipped, 2 * block + 1 },
+	                              lead_case_t{ loadsave_t::binary, 19 * block + 12345 }, lead_case_t{ loadsave_t::zipped, 17 * block } }) {
+		SCOPED_TRACE(testing::Message() << (int)c.mode << " " << c.bytes);
+		std::string data(c.bytes, 0);
+		for (size_t i = 0; i < c.bytes; i++) {
+			data[i] = (char)(i * 2654435761u >> 13);
+		}
+		{
+			loadsave_t file;
+			ASSERT_TRUE(file.wr_open(path.c_str(), c.mode, "pak/", "0.112.4"));
+			file.set_buffered(true);
+			file.write(data.data(), data.size());
+			file.set_buffered(false);
+			ASSERT_EQ(file.close(), nullptr);
+		}
+		loadsave_t file;
+		ASSERT_TRUE(file.rd_open(path.c_str()));
+		file.set_buffered(true);
+		// Long enough for the inflating to fill its whole lead.
+		std::this_thread::sleep_for(std::chrono::milliseconds(200));
+		std::string back(c.bytes, 0);
+		size_t got = 0;
+		for (size_t chunk = 1; got < c.bytes; chunk = chunk * 3 % 2000003 + 1) {
+			size_t const n = std::min(chunk, c.bytes - got);
+			ASSERT_EQ(file.read(&back[got], n), n);
+			got += n;
+		}
+		EXPECT_TRUE(back == data);
+		EXPECT_TRUE(file.is_eof());
+		char extra = 0;
+		EXPECT_EQ(file.read(&extra, 1), 0u);
+		EXPECT_FALSE(file.is_error());
+		file.set_buffered(false);
+		EXPECT_EQ(file.close(), nullptr);
 	}
 }
 

@@ -29,15 +29,23 @@ struct file_descriptors_t
 	BZFILE* bzfp = nullptr;
 	int bse = BZ_RUN_OK;
 
-	// A buffered read has the next block decompressed by a thread of its
-	// own while the present one is read; only that thread reads the file
-	// while it runs.
+	// A buffered read has the next blocks decompressed by a thread of its
+	// own, from the moment buffering starts, while the present one is read;
+	// only that thread reads the file while it runs. Its lead lets the
+	// inflating go on while the caller does other work (a world's tear-down)
+	// before it reads.
+	static constexpr uint32 ahead_blocks = 16;
+	struct block_t {
+		uint8* bytes = nullptr;  // allocated by the reader when first filled
+		size_t length = 0;
+	};
 	std::thread reader;
 	std::mutex lock;
 	std::condition_variable changed;
-	uint8* ahead = nullptr;  // the block the reader fills
-	size_t ahead_len = 0;
-	bool ahead_full = false;
+	block_t ahead[ahead_blocks];  // a ring: full ones from first, in order
+	uint32 first = 0;
+	uint32 full = 0;
+	bool ended = false;  // the data ended (or broke): nothing more will come
 	bool stop = false;
 };
 
@@ -515,6 +523,9 @@ void loadsave_t::set_buffered(bool on)
 			buffer_len = 0;
 			buffer = (uint8*)xmalloc(buffer_size);
 		}
+		if (!saving && (fd->gzfp || fd->bzfp)) {
+			start_read_ahead();
+		}
 		return;
 	}
 	if (!buffer) {
@@ -605,38 +616,56 @@ size_t loadsave_t::raw_read(void* bytes, size_t length)
 	return got > 0 ? (size_t)got : 0;
 }
 
-void loadsave_t::fill_buffer()
+void loadsave_t::start_read_ahead()
 {
 	if (!fd->reader.joinable()) {
-		fd->ahead = (uint8*)xmalloc(buffer_size);
 		fd->reader = std::thread([this] { read_ahead(); });
 	}
+}
+
+void loadsave_t::fill_buffer()
+{
+	start_read_ahead();
 	std::unique_lock<std::mutex> hold(fd->lock);
-	fd->changed.wait(hold, [this] { return fd->ahead_full; });
-	std::swap(buffer, fd->ahead);
-	buffer_len = (uint32)fd->ahead_len;
+	fd->changed.wait(hold, [this] { return fd->full > 0 || fd->ended; });
+	if (fd->full == 0) {
+		buffer_len = 0;
+		buffer_pos = 0;
+		return;
+	}
+	// The block read so far takes the taken one's place, to be filled again.
+	file_descriptors_t::block_t& next = fd->ahead[fd->first];
+	std::swap(buffer, next.bytes);
+	buffer_len = (uint32)next.length;
 	buffer_pos = 0;
-	fd->ahead_full = false;
+	fd->first = (fd->first + 1) % file_descriptors_t::ahead_blocks;
+	fd->full--;
 	hold.unlock();
 	fd->changed.notify_all();
 }
 
 void loadsave_t::read_ahead()
 {
-	// Past the end (or a damaged block) every further read gives nothing,
-	// so the reader simply goes on until it is stopped.
+	// A short block is the end of the data (or a damaged block): every
+	// further read would give nothing, so the reader waits to be stopped.
 	std::unique_lock<std::mutex> hold(fd->lock);
 	while (true) {
-		fd->changed.wait(hold, [this] { return fd->stop || !fd->ahead_full; });
+		fd->changed.wait(hold, [this] {
+			return fd->stop || (!fd->ended && fd->full < file_descriptors_t::ahead_blocks);
+		});
 		if (fd->stop) {
 			return;
 		}
-		uint8* const block = fd->ahead;
+		file_descriptors_t::block_t& block = fd->ahead[(fd->first + fd->full) % file_descriptors_t::ahead_blocks];
 		hold.unlock();
-		size_t const got = raw_read(block, buffer_size);
+		if (!block.bytes) {
+			block.bytes = (uint8*)xmalloc(buffer_size);
+		}
+		size_t const got = raw_read(block.bytes, buffer_size);
 		hold.lock();
-		fd->ahead_len = got;
-		fd->ahead_full = true;
+		block.length = got;
+		fd->full++;
+		fd->ended = got < buffer_size;
 		fd->changed.notify_all();
 	}
 }
@@ -652,10 +681,13 @@ void loadsave_t::stop_read_ahead()
 	}
 	fd->changed.notify_all();
 	fd->reader.join();
-	xmalloc_free(fd->ahead);
-	fd->ahead = nullptr;
-	fd->ahead_len = 0;
-	fd->ahead_full = false;
+	for (file_descriptors_t::block_t& block : fd->ahead) {
+		xmalloc_free(block.bytes);
+		block = file_descriptors_t::block_t();
+	}
+	fd->first = 0;
+	fd->full = 0;
+	fd->ended = false;
 	fd->stop = false;
 }
 

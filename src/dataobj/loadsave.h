@@ -58,7 +58,9 @@ public:
 	// written file replaces its target only on success.
 	char const* close();
 
-	void set_buffered(bool on);  // on: 1 MiB blocks; off: writes out pending data
+	// On: 1 MiB blocks, which a reading stream starts inflating ahead at
+	// once; off: writes out pending data (a reader drops what it had ahead).
+	void set_buffered(bool on);
 	bool is_buffered() const { return buffer != nullptr; }
 
 	// Raw bytes. read() answers 0 when the data ends first.
@@ -231,7 +233,8 @@ private:
 	size_t raw_write(void const* bytes, size_t length);
 	size_t raw_read(void* bytes, size_t length);
 	void fill_buffer();
-	void read_ahead();       // the reader thread's loop
+	void start_read_ahead();  // unless it runs
+	void read_ahead();        // the reader thread's loop
 	void stop_read_ahead();
 	bool read_value(void* bytes, size_t length);
 
