@@ -156,7 +156,10 @@ public:
 protected:
 	static karte_t* welt;
 	static koord3d loading_square;
-	bool pool_tree = false;  // a tree whose node the map's pool gave
+	// A tree or ground object whose node the map's pool gave: it holds
+	// nothing outside its square, so the whole map going only counts its
+	// node back, unvisited.
+	bool pool_node = false;
 
 private:
 	void init(karte_t* welt);

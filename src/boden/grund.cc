@@ -124,7 +124,7 @@ bool grund_t::drop_with_map()
 	std::type_info const& kind = typeid(*this);
 	size_t const size = &kind == &typeid(boden_t) ? sizeof(boden_t) : &kind == &typeid(wasser_t) ? sizeof(wasser_t) : 0;
 	bool const windows_open = win_count() > 0;
-	if (size == 0 || !objlist.drop_with_map(windows_open)) {
+	if (size == 0 || !objlist.count_back_with_map(windows_open)) {
 		return false;
 	}
 	if (windows_open) {

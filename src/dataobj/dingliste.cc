@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "../dings/baum.h"
+#include "../dings/groundobj.h"
 #include "../dings/wayobj.h"
 #include "../gui/kolwin.h"
 #include "../kolmem.h"
@@ -119,7 +120,7 @@ void dingliste_t::make_empty()
 	capacity = 0;
 	top = 0;
 	trees = 0;
-	pool_trees = 0;
+	pool_nodes = 0;
 }
 
 
@@ -356,7 +357,7 @@ bool dingliste_t::add_of_type(ding_t* d, int typ)
 	}
 	d->counted_tree = typ == ding_t::baum;
 	trees = (uint8)(trees + (d->counted_tree ? 1 : 0));
-	pool_trees = (uint8)(pool_trees + (d->pool_tree ? 1 : 0));
+	pool_nodes = (uint8)(pool_nodes + (d->pool_node ? 1 : 0));
 	return true;
 }
 
@@ -401,7 +402,7 @@ bool dingliste_t::add_tree(ding_t* d)
 	intern_insert_at(d, i);
 	d->counted_tree = true;
 	trees++;
-	pool_trees = (uint8)(pool_trees + (d->pool_tree ? 1 : 0));
+	pool_nodes = (uint8)(pool_nodes + (d->pool_node ? 1 : 0));
 	return true;
 }
 
@@ -540,29 +541,39 @@ bool dingliste_t::delete_all(spieler_t* sp, uint8 start)
 void dingliste_t::uncount(ding_t const* d)
 {
 	trees = (uint8)(trees - (d->counted_tree ? 1 : 0));
-	pool_trees = (uint8)(pool_trees - (d->pool_tree ? 1 : 0));
+	pool_nodes = (uint8)(pool_nodes - (d->pool_node ? 1 : 0));
 }
 
 
 bool dingliste_t::drop_with_map(bool windows_open)
 {
-	if (top != pool_trees || capacity > pooled_entries) {
+	if (!count_back_with_map(windows_open)) {
+		return false;
+	}
+	make_empty();
+	return true;
+}
+
+
+bool dingliste_t::count_back_with_map(bool windows_open) const
+{
+	if (top != pool_nodes || capacity > pooled_entries) {
 		return false;
 	}
 	ding_t* const* const all = capacity == 1 ? &obj.one : obj.some;
 	if (windows_open) {
-		// A tree's window goes with it; its magic needs only the address.
+		// An object's window goes with it; its magic needs only the address.
 		for (uint8 i = top; i-- > 0;) {
 			win_close_magic(win_magic_of(all[i]));
 		}
 	}
 	if (top > 0) {
+		static_assert(sizeof(groundobj_t) == sizeof(baum_t), "ground objects are counted back as trees");
 		baum_t::drop_with_map(top);
 	}
 	if (capacity > 1) {
 		block_pool_t::map_objects().forget_nodes(capacity * sizeof(ding_t*), 1);
 	}
-	make_empty();
 	return true;
 }
 

@@ -22,7 +22,7 @@ class dingliste_t
 public:
 	static constexpr uint8 max_capacity = 254;
 
-	dingliste_t() : capacity(0), top(0), trees(0), pool_trees(0) { obj.one = nullptr; }
+	dingliste_t() : capacity(0), top(0), trees(0), pool_nodes(0) { obj.one = nullptr; }
 	~dingliste_t();  // frees the array; the objects are neither deleted nor told
 
 	dingliste_t(dingliste_t const&) = delete;
@@ -48,11 +48,14 @@ public:
 	// vehicles only leave the tile and the map cursor stays alive. True when
 	// anything was removed.
 	bool delete_all(spieler_t* sp, uint8 start);
-	// While the whole map goes: a list that is empty or holds trees of the
-	// map's pool only, in no array or a pooled one, is emptied without a
-	// visit to any tree (with windows open, theirs are closed). False, and
-	// nothing done, for any other list.
+	// While the whole map goes: a list that is empty or holds trees and
+	// ground objects of the map's pool only, in no array or a pooled one, is
+	// emptied without a visit to any of them (with windows open, theirs are
+	// closed). False, and nothing done, for any other list.
 	bool drop_with_map(bool windows_open);
+	// The same for a list whose memory goes with the map unvisited: the
+	// list is left as it stands, so no line of it is written back.
+	bool count_back_with_map(bool windows_open) const;
 	// Null when the player may remove everything from start on, else the
 	// first refusal.
 	char const* check_removal(spieler_t const* sp, uint8 start) const;
@@ -116,7 +119,7 @@ private:
 	uint8 capacity;  // 0 empty, 1 single object, else the array size
 	uint8 top;
 	uint8 trees;       // how many of the objects are trees
-	uint8 pool_trees;  // how many of them are trees of the map's pool
+	uint8 pool_nodes;  // how many objects go with the map uncounted (pool_node)
 };
 
 #endif

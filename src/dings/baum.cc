@@ -109,7 +109,7 @@ void baum_t::operator delete(void* p, size_t size)
 baum_t::baum_t(karte_t* welt, koord3d pos, baum_besch_t const* besch) :
 	ding_t(welt, pos), birth_month((uint16)welt->get_current_month()), type_id(0), season(0), z_off(0)
 {
-	pool_tree = true;
+	pool_node = true;
 	set_besch(besch);
 	init_place();
 }
@@ -118,7 +118,7 @@ baum_t::baum_t(karte_t* welt, koord3d pos, baum_besch_t const* besch) :
 baum_t::baum_t(karte_t* welt, koord3d pos) :
 	ding_t(welt, pos), birth_month(0), type_id(0), season(0), z_off(0)
 {
-	pool_tree = true;
+	pool_node = true;
 	birth_month = (uint16)(welt->get_current_month() - (sint32)random_number(703));
 	weighted_vector_tpl<uint32> const& list = baum_typen_per_klima[welt->get_climate(pos.z) & 7];
 	type_id = list.get_count() ? (uint8)pick_any_weighted(list) : (uint8)get_anzahl_besch();
@@ -129,7 +129,7 @@ baum_t::baum_t(karte_t* welt, koord3d pos) :
 baum_t::baum_t(karte_t* welt, koord3d pos, uint8 type, sint32 age, uint8 slope) :
 	ding_t(welt, pos), birth_month((uint16)(welt->get_current_month() - age)), type_id(type), season(0), z_off(0)
 {
-	pool_tree = true;
+	pool_node = true;
 	place_in_tile(slope, place_free, place_free);
 	calc_bild();
 }
@@ -138,7 +138,7 @@ baum_t::baum_t(karte_t* welt, koord3d pos, uint8 type, sint32 age, uint8 slope) 
 baum_t::baum_t(karte_t* welt, loadsave_t* file) :
 	ding_t(welt), birth_month((uint16)welt->get_current_month()), type_id(0), season(0), z_off(0)
 {
-	pool_tree = true;
+	pool_node = true;
 	rdwr(file);
 }
 
@@ -396,7 +396,7 @@ baum_t* baum_t::take_from_buffer(karte_t* welt, loadsave_t* file, koord3d const&
 baum_t::baum_t(karte_t* welt, koord3d pos, uint8 const* base_record) :
 	ding_t(welt, pos), birth_month(0), type_id(0), season(0), z_off(0)
 {
-	pool_tree = true;
+	pool_node = true;
 	set_xoff((sint8)base_record[0]);
 	set_yoff((sint8)base_record[1]);
 	set_player_nr(base_record[2]);

@@ -39,8 +39,8 @@ public:
 
 	static void* operator new(size_t size);
 	static void operator delete(void* p, size_t size);
-	// Trees that go with the whole map, dropped unvisited: a tree holds
-	// nothing outside its square, so only its node is counted back.
+	// Trees (and ground objects, of a tree's size) that go with the whole
+	// map, dropped unvisited: only their nodes are counted back.
 	static void drop_with_map(uint32 count) { block_pool_t::map_objects().forget_nodes(sizeof(baum_t), count); }
 
 	void entferne(spieler_t* sp) override;

@@ -37,12 +37,14 @@ void groundobj_t::operator delete(void* p, size_t size)
 groundobj_t::groundobj_t(karte_t* welt, koord3d pos, groundobj_besch_t const* besch) :
 	ding_t(welt, pos), groundobj_index(besch ? besch->get_index() : 0), image_nr(IMG_NONE)
 {
+	pool_node = true;
 	calc_bild();
 }
 
 
 groundobj_t::groundobj_t(karte_t* welt, loadsave_t* file) : ding_t(welt), groundobj_index(0), image_nr(IMG_NONE)
 {
+	pool_node = true;
 	rdwr(file);
 }
 

@@ -11,6 +11,7 @@
 #include "besch/bild_besch.h"
 #include "besch/groundobj_besch.h"
 #include "boden/grund.h"
+#include "dataobj/block_pool.h"
 #include "dataobj/dingliste.h"
 #include "dings/groundobj.h"
 #include "pakwriter/pak_scenery.h"
@@ -108,4 +109,32 @@ TEST(groundobj, record_round_trip_and_unknown_kinds)
 	read_stream(path, [&](loadsave_t* f) { list.rdwr(welt, f, other->get_pos()); });
 	ASSERT_EQ(other->get_top(), 1);
 	EXPECT_NE(ding_cast<groundobj_t>(other->obj_bei(0))->get_besch(), nullptr);
+}
+
+// A map torn down whole drops ground objects as it drops trees: one alone
+// or several in an array go unvisited; beside any other object the square
+// goes through the destructors. The pool gets every node back.
+TEST(groundobj, a_whole_map_torn_down_gives_every_node_back)
+{
+	block_pool_t const& pool = block_pool_t::map_objects();
+	size_t const before = pool.get_live_count();
+	int const destroyed = test_ding_t::destroyed;
+	{
+		groundobj_world_t t;
+		karte_t* const welt = t.world->get();
+		for (sint16 i = 0; i < 3; i++) {
+			grund_t* const gr = t.world->ground(i, 0);
+			for (sint16 n = 0; n <= i; n++) {
+				ASSERT_TRUE(gr->obj_add(new groundobj_t(welt, gr->get_pos(), t.flowers)));
+			}
+		}
+		grund_t* const mixed = t.world->ground(2, 2);
+		ASSERT_TRUE(mixed->obj_add(new groundobj_t(welt, mixed->get_pos(), t.flowers)));
+		ASSERT_TRUE(mixed->obj_add(new test_ding_t(welt, ding_t::label, mixed->get_pos())));
+		EXPECT_GT(pool.get_live_count(), before);
+		welt->destroy_map();
+		EXPECT_EQ(test_ding_t::destroyed, destroyed + 1);
+		EXPECT_EQ(pool.get_live_count(), before);
+	}
+	EXPECT_EQ(pool.get_live_count(), before);
 }
