@@ -109,9 +109,24 @@ void karte_t::make_empty_world()
 void karte_t::finish_squares_after_loading(sint16 x_min, sint16 x_max, sint16 y_min, sint16 y_max)
 {
 	bool const sort_old_trees = loaded_version <= 111000;
+	// A ground's back walls read the grounds of the row above, water reads
+	// the one below: those lie a row's worth of objects away in memory, out
+	// of the stream the walk reads, so they are asked for a few squares ahead.
+	sint16 const ahead = 16;
 	for (sint16 y = y_min; y < y_max; y++) {
+		planquadrat_t const* const row = plan + y * size.x;
+		planquadrat_t const* const north = y > 0 ? row - size.x : nullptr;
+		planquadrat_t const* const south = y + 1 < size.y ? row + size.x : nullptr;
 		for (sint16 x = x_min; x < x_max; x++) {
-			planquadrat_t const& pl = plan[x + y * size.x];
+			if (x + ahead < x_max) {
+				if (north) {
+					__builtin_prefetch(north[x + ahead].get_kartenboden());
+				}
+				if (south) {
+					__builtin_prefetch(south[x + ahead].get_kartenboden());
+				}
+			}
+			planquadrat_t const& pl = row[x];
 			for (uint32 i = 0; i < pl.get_boden_count(); i++) {
 				pl.get_boden_bei(i)->finish_after_loading(sort_old_trees);
 			}
