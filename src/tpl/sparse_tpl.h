@@ -1,6 +1,9 @@
 #ifndef TPL_SPARSE_TPL_H
 #define TPL_SPARSE_TPL_H
 
+#include <cstring>
+#include <type_traits>
+
 #include "../dataobj/koord.h"
 #include "../koltypes.h"
 #include "../utils/log.h"
@@ -125,20 +128,26 @@ public:
 		return row_end;
 	}
 
-	// Moves the values (with their columns) from first up to end by offset,
-	// in the order that moves each before it is overwritten.
+	// Moves the values (with their columns) from first up to end by offset;
+	// the ranges may overlap.
 	void move_data(uint16 first, uint16 end, sint8 offset)
 	{
-		if (offset < 0) {
+		if (offset == 0 || first >= end) {
+			return;
+		}
+		size_t const n = (size_t)(end - first);
+		std::memmove(col_ind + first + offset, col_ind + first, n * sizeof(uint16));
+		if constexpr (std::is_trivially_copyable_v<T>) {
+			std::memmove(data + first + offset, data + first, n * sizeof(T));
+		}
+		else if (offset < 0) {
 			for (uint32 i = first; i < end; i++) {
 				data[i + offset] = data[i];
-				col_ind[i + offset] = col_ind[i];
 			}
 		}
-		else if (offset > 0) {
+		else {
 			for (uint32 i = end; i-- > first;) {
 				data[i + offset] = data[i];
-				col_ind[i + offset] = col_ind[i];
 			}
 		}
 	}
@@ -175,10 +184,14 @@ private:
 
 	sint32 row_count() const { return size.y > 0 ? size.y : 0; }
 
+	// The bound is read once: the stores through row_ptr could alias size.
 	void shift_rows(sint32 y, sint32 delta)
 	{
-		for (sint32 r = y + 1; r <= row_count(); r++) {
-			row_ptr[r] = (uint16)(row_ptr[r] + delta);
+		sint32 const last = row_count();
+		uint16 const d = (uint16)delta;
+		uint16* const rows = row_ptr;
+		for (sint32 r = y + 1; r <= last; r++) {
+			rows[r] = (uint16)(rows[r] + d);
 		}
 	}
 };
