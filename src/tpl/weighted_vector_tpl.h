@@ -15,21 +15,15 @@ template<class T> void swap(weighted_vector_tpl<T>& a, weighted_vector_tpl<T>& b
  * An array whose elements carry weights, for random choices in proportion to
  * them: at_weight(w) is the element whose interval contains w, found by
  * binary search over the stored interval starts (the sums of the weights
- * before each element). Insertion and removal shift the later nodes and are
+ * before each element). Insertion and removal shift the later elements and are
  * linear. The total stays below 2^32-1, since weight_at past the end answers
- * total + 1; reaching it is a fatal error. The block doubles when full and
- * is kept by clear().
+ * total + 1; reaching it is a fatal error. The blocks double when full and
+ * are kept by clear().
  */
 template<class T> class weighted_vector_tpl
 {
 public:
 	static constexpr uint32 weight_limit = 0xFFFFFFFFu;  // the total stays below it
-
-	struct nodestruct
-	{
-		T data;
-		uint32 weight;  // start of the element's interval
-	};
 
 	class const_iterator
 	{
@@ -40,8 +34,8 @@ public:
 		typedef T const* pointer;
 		typedef T const& reference;
 
-		explicit const_iterator(nodestruct const* p) : node(p) {}
-		T const& operator*() const { return node->data; }
+		explicit const_iterator(T const* p) : node(p) {}
+		T const& operator*() const { return *node; }
 		const_iterator& operator++()
 		{
 			node++;
@@ -51,12 +45,18 @@ public:
 		bool operator!=(const_iterator const& other) const { return node != other.node; }
 
 	private:
-		nodestruct const* node;
+		T const* node;
 	};
 
-	weighted_vector_tpl() : nodes(nullptr), size(0), count(0), sum_weight(0) {}
-	explicit weighted_vector_tpl(uint32 n) : nodes(n ? new nodestruct[n] : nullptr), size(n), count(0), sum_weight(0) {}
-	~weighted_vector_tpl() { delete[] nodes; }
+	weighted_vector_tpl() : elements(nullptr), starts(nullptr), size(0), count(0), sum_weight(0) {}
+	explicit weighted_vector_tpl(uint32 n) :
+		elements(n ? new T[n] : nullptr), starts(n ? new uint32[n] : nullptr), size(n), count(0), sum_weight(0)
+	{}
+	~weighted_vector_tpl()
+	{
+		delete[] elements;
+		delete[] starts;
+	}
 
 	weighted_vector_tpl(weighted_vector_tpl const&) = delete;
 	weighted_vector_tpl& operator=(weighted_vector_tpl const&) = delete;
@@ -71,14 +71,14 @@ public:
 	uint32 get_count() const { return count; }
 	uint32 get_sum_weight() const { return sum_weight; }
 
-	T& front() { return nodes[0].data; }  // not on an empty vector
+	T& front() { return elements[0]; }  // not on an empty vector
 
 	T& operator[](uint32 i)
 	{
 		if (__builtin_expect(i >= count, 0)) {
 			out_of_bounds(i);
 		}
-		return nodes[i].data;
+		return elements[i];
 	}
 
 	T const& operator[](uint32 i) const
@@ -86,11 +86,11 @@ public:
 		if (__builtin_expect(i >= count, 0)) {
 			out_of_bounds(i);
 		}
-		return nodes[i].data;
+		return elements[i];
 	}
 
 	// The start of element i's interval; past the end, the total + 1.
-	uint32 weight_at(uint32 i) const { return i < count ? nodes[i].weight : sum_weight + 1; }
+	uint32 weight_at(uint32 i) const { return i < count ? starts[i] : sum_weight + 1; }
 
 	// The element whose interval contains w: the last one whose start is <= w.
 	// Weight-0 elements own no interval; w == total gives the last element.
@@ -107,20 +107,20 @@ public:
 		uint32 hi = count;
 		while (hi - lo > 1) {
 			uint32 const mid = lo + (hi - lo) / 2;
-			if (nodes[mid].weight <= w) {
+			if (starts[mid] <= w) {
 				lo = mid;
 			}
 			else {
 				hi = mid;
 			}
 		}
-		return nodes[lo].data;
+		return elements[lo];
 	}
 
 	bool is_contained(T const& elem) const
 	{
 		for (uint32 i = 0; i < count; i++) {
-			if (nodes[i].data == elem) {
+			if (elements[i] == elem) {
 				return true;
 			}
 		}
@@ -131,25 +131,29 @@ public:
 	uint32 index_of(T const& elem) const
 	{
 		for (uint32 i = 0; i < count; i++) {
-			if (nodes[i].data == elem) {
+			if (elements[i] == elem) {
 				return i;
 			}
 		}
 		program_log->fatal("weighted_vector_tpl<T>::index_of()", "not contained");
 	}
 
-	// Grows the block to n nodes; never shrinks.
+	// Grows the blocks to n elements; never shrinks.
 	void resize(uint32 n)
 	{
 		if (n <= size) {
 			return;
 		}
-		nodestruct* const block = new nodestruct[n];
+		T* const block = new T[n];
+		uint32* const block_starts = new uint32[n];
 		for (uint32 i = 0; i < count; i++) {
-			block[i] = nodes[i];
+			block[i] = elements[i];
+			block_starts[i] = starts[i];
 		}
-		delete[] nodes;
-		nodes = block;
+		delete[] elements;
+		delete[] starts;
+		elements = block;
+		starts = block_starts;
 		size = n;
 	}
 
@@ -158,8 +162,8 @@ public:
 		check_total(weight, "weighted_vector_tpl<T>::append()");
 		T const copy(elem);  // elem may live in the block that grow() frees
 		grow();
-		nodes[count].data = copy;
-		nodes[count].weight = sum_weight;
+		elements[count] = copy;
+		starts[count] = sum_weight;
 		count++;
 		sum_weight += weight;
 		return true;
@@ -175,10 +179,10 @@ public:
 		T const copy(elem);
 		grow();
 		for (uint32 i = count; i > pos; i--) {
-			nodes[i].data = nodes[i - 1].data;
-			nodes[i].weight = nodes[i - 1].weight + weight;
+			elements[i] = elements[i - 1];
+			starts[i] = starts[i - 1] + weight;
 		}
-		nodes[pos].data = copy;
+		elements[pos] = copy;
 		count++;
 		sum_weight += weight;
 		return true;
@@ -214,10 +218,10 @@ public:
 		if (pos >= count) {
 			return false;
 		}
-		uint32 const weight = (pos + 1 < count ? nodes[pos + 1].weight : sum_weight) - nodes[pos].weight;
+		uint32 const weight = (pos + 1 < count ? starts[pos + 1] : sum_weight) - starts[pos];
 		for (uint32 i = pos; i + 1 < count; i++) {
-			nodes[i].data = nodes[i + 1].data;
-			nodes[i].weight = nodes[i + 1].weight - weight;
+			elements[i] = elements[i + 1];
+			starts[i] = starts[i + 1] - weight;
 		}
 		count--;
 		sum_weight -= weight;
@@ -227,7 +231,7 @@ public:
 	bool remove(T const& elem)
 	{
 		for (uint32 i = 0; i < count; i++) {
-			if (nodes[i].data == elem) {
+			if (elements[i] == elem) {
 				return remove_at(i);
 			}
 		}
@@ -239,8 +243,8 @@ public:
 	{
 		uint64 sum = 0;
 		for (uint32 i = 0; i < count; i++) {
-			nodes[i].weight = (uint32)sum;
-			sint32 const w = f(nodes[i].data);
+			starts[i] = (uint32)sum;
+			sint32 const w = f(elements[i]);
 			if (w < 0 || sum + (uint32)w >= weight_limit) {
 				program_log->fatal("weighted_vector_tpl<T>::update_weights()",
 					"weight %d of element %u leaves the total range", (int)w, (unsigned)i);
@@ -250,13 +254,16 @@ public:
 		sum_weight = (uint32)sum;
 	}
 
-	const_iterator begin() const { return const_iterator(nodes); }
-	const_iterator end() const { return const_iterator(nodes + count); }
+	const_iterator begin() const { return const_iterator(elements); }
+	const_iterator end() const { return const_iterator(elements + count); }
 
 	friend void swap<>(weighted_vector_tpl<T>& a, weighted_vector_tpl<T>& b);
 
 private:
-	nodestruct* nodes;
+	// Elements and their interval starts in two blocks: a weighted choice
+	// searches the starts alone, a quarter of the bytes for pointers.
+	T* elements;
+	uint32* starts;
 	uint32 size;
 	uint32 count;
 	uint32 sum_weight;
@@ -282,11 +289,11 @@ private:
 		sint32 hi = (sint32)count;
 		while (hi - lo > 1) {
 			sint32 const mid = (sint32)(((uint32)lo + (uint32)hi) / 2);
-			if (found && nodes[mid].data == elem) {
-				*found = &nodes[mid].data;
+			if (found && elements[mid] == elem) {
+				*found = &elements[mid];
 				return (uint32)mid;
 			}
-			if (ordering(elem, nodes[mid].data)) {
+			if (ordering(elem, elements[mid])) {
 				hi = mid;
 			}
 			else {
@@ -306,7 +313,8 @@ private:
 // Exchanges all fields of two weighted vectors; no element is copied.
 template<class T> void swap(weighted_vector_tpl<T>& a, weighted_vector_tpl<T>& b)
 {
-	kol::swap(a.nodes, b.nodes);
+	kol::swap(a.elements, b.elements);
+	kol::swap(a.starts, b.starts);
 	kol::swap(a.size, b.size);
 	kol::swap(a.count, b.count);
 	kol::swap(a.sum_weight, b.sum_weight);
