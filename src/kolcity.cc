@@ -25,8 +25,8 @@ karte_t* stadt_t::welt = nullptr;
 
 
 stadt_t::stadt_t(spieler_t* const sp, koord const p, int const number_of_citizens) :
-	owner(sp),
 	buildings(16),
+	owner(sp),
 	pos(p),
 	linksoben(p),
 	rechtsunten(p)
@@ -61,8 +61,8 @@ stadt_t::stadt_t(spieler_t* const sp, koord const p, int const number_of_citizen
 
 
 stadt_t::stadt_t(karte_t* const w, loadsave_t* const file) :
-	owner(nullptr),
 	buildings(16),
+	owner(nullptr),
 	pos(koord(0, 0)),
 	linksoben(koord(0, 0)),
 	rechtsunten(koord(0, 0))

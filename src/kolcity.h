@@ -42,7 +42,7 @@ enum city_cost {
  * passengers travel to. Growth, passengers, months and the savegame record
  * join this class as they are built.
  */
-class stadt_t
+class alignas(64) stadt_t
 {
 public:
 	// One factory that takes the city's workers or mail.
@@ -58,12 +58,12 @@ public:
 	};
 
 	struct factory_set_t {
-		vector_tpl<factory_entry_t> entries;
-		sint32 demand_sum = 0;
+		bool share_outdated = false;  // read at each step, before the rest
 		sint32 quota_left_sum = 0;
 		sint32 sent_this_month = 0;
 		uint32 factory_share = 0;
-		bool share_outdated = false;
+		sint32 demand_sum = 0;
+		vector_tpl<factory_entry_t> entries;
 
 		vector_tpl<factory_entry_t> const& get_entries() const { return entries; }
 		void remove_factory(fabrik_t* fab) { drop_factory(fab); }
@@ -169,6 +169,8 @@ public:
 
 	// ---- step (kolcity_step.cc) ----
 	void step(long delta_t);
+	// Asks the memory for what step() reads first, to be called a city ahead.
+	void prefetch_step() const;
 	void generate_passengers();
 	koord pick_destination(factory_set_t& factories, sint64 generated, int& kind, factory_entry_t*& entry);
 	void mark_destination(koord pos, uint8 colour);
@@ -272,6 +274,9 @@ public:
 	factory_set_t& access_target_factories_for_mail() { return target_factories_mail; }
 
 private:
+	// The squares around the next generation's building, while this step
+	// generates more: its object was asked for by the generation before.
+	void prefetch_origin_squares() const;
 	void init_history();
 	void recompute_limits();
 	void enlarge_limits(koord k);
@@ -288,9 +293,30 @@ private:
 	static karte_t* welt;
 	static city_rules_t city_rules;
 
+	// What each step and each passenger generation reads comes first, in
+	// few cache lines: a big map steps hundreds of cities between two
+	// visits of one.
+	weighted_vector_tpl<gebaeude_t*> buildings;
+	sint32 next_passenger_building = 0;
+	uint32 passenger_interval = 1;
+	uint32 passenger_time = 0;
+	uint32 growth_time = 0;
+	sint32 citizens = 0;
+	sint32 jobs = 0;
+	sint32 homes = 0;
+	sint32 growth_points = 0;
+	factory_set_t target_factories_pax;
+	factory_set_t target_factories_mail;
+	weighted_vector_tpl<stadt_t*> target_cities;
+	weighted_vector_tpl<gebaeude_t*> target_attractions;
+	sparse_tpl<uint8> pax_destinations_new{ koord(256, 256) };
+	sint32 pax_destinations_new_change = 0;
+	// Rows 0 and 1 of both tables are written or read at each step.
+	alignas(64) sint64 city_history_year[MAX_CITY_HISTORY_YEARS][MAX_CITY_HISTORY] = {};
+	sint64 city_history_month[MAX_CITY_HISTORY_MONTHS][MAX_CITY_HISTORY] = {};
+
 	spieler_t* owner;
 	plainstring name;
-	weighted_vector_tpl<gebaeude_t*> buildings;
 	koord pos;
 	koord townhall_road = koord::invalid;
 	koord linksoben;
@@ -298,26 +324,10 @@ private:
 	koord attraction_center = koord::invalid;
 	bool has_growth_margin = false;
 	bool citygrowth = true;
-	sint32 next_passenger_building = 0;
-	uint32 passenger_interval = 1;
-	uint32 passenger_time = 0;
-	uint32 growth_time = 0;
 	sparse_tpl<uint8> pax_destinations_old{ koord(256, 256) };
-	sparse_tpl<uint8> pax_destinations_new{ koord(256, 256) };
-	sint32 pax_destinations_new_change = 0;
 	best_t best_house_site;
 	best_t best_road_site;
-	sint32 citizens = 0;
-	sint32 jobs = 0;
-	sint32 homes = 0;
-	sint32 growth_points = 0;
-	sint64 city_history_year[MAX_CITY_HISTORY_YEARS][MAX_CITY_HISTORY] = {};
-	sint64 city_history_month[MAX_CITY_HISTORY_MONTHS][MAX_CITY_HISTORY] = {};
 	uint32 chart_curves = 3;
-	factory_set_t target_factories_pax;
-	factory_set_t target_factories_mail;
-	weighted_vector_tpl<stadt_t*> target_cities;
-	weighted_vector_tpl<gebaeude_t*> target_attractions;
 };
 
 #endif

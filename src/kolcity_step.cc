@@ -49,6 +49,9 @@ void stadt_t::step(long delta_t)
 		generate_passengers();
 		next_passenger_building++;
 		passenger_time -= passenger_interval;
+		if (passenger_interval < passenger_time) {
+			prefetch_origin_squares();
+		}
 	}
 	sint32 const inhabitants = get_einwohner();
 	city_history_month[0][HIST_CITICENS] = inhabitants;
@@ -57,6 +60,30 @@ void stadt_t::step(long delta_t)
 	city_history_year[0][HIST_GROWTH] = inhabitants - city_history_year[1][HIST_CITICENS];
 	city_history_month[0][HIST_BUILDING] = buildings.get_count();
 	city_history_year[0][HIST_BUILDING] = buildings.get_count();
+}
+
+
+void stadt_t::prefetch_step() const
+{
+	__builtin_prefetch(&buildings, 1);
+	__builtin_prefetch(&target_factories_mail, 1);
+	__builtin_prefetch(city_history_year[0], 1);
+	__builtin_prefetch(city_history_year[1], 1);
+	__builtin_prefetch(city_history_month[0], 1);
+	__builtin_prefetch(city_history_month[1], 1);
+}
+
+
+void stadt_t::prefetch_origin_squares() const
+{
+	if (buildings.empty()) {
+		return;
+	}
+	uint32 const i = (uint32)next_passenger_building < buildings.get_count() ? (uint32)next_passenger_building : 0;
+	koord const k = buildings[i]->get_pos().get_2d();
+	for (koord const d : { koord(0, 0), koord(0, -1), koord(0, 1), koord(1, 0), koord(-1, 0) }) {
+		welt->prefetch_square(k + d);
+	}
 }
 
 
@@ -126,6 +153,10 @@ void stadt_t::generate_passengers()
 		return;
 	}
 	gebaeude_t* const origin = buildings[(uint32)next_passenger_building];
+	if ((uint32)next_passenger_building + 1 < buildings.get_count()) {
+		// Most often the next generation, still in this step, starts there.
+		__builtin_prefetch(buildings[(uint32)next_passenger_building + 1]);
+	}
 	haus_besch_t const* const besch = origin->get_tile()->get_besch();
 	sint32 const number = mail ? (besch->get_post_level() + 8) >> 3 : (besch->get_level() + 6) >> 2;
 	koord const origin_pos = origin->get_pos().get_2d();

@@ -138,7 +138,11 @@ void karte_t::step()
 
 	program_log->debug("karte_t::step", "step cities");
 	sint64 citizens = 0;
-	for (stadt_t* const s : staedte) {
+	for (uint32 i = 0; i < staedte.get_count(); i++) {
+		if (i + 1 < staedte.get_count()) {
+			staedte[i + 1]->prefetch_step();  // a big map's cities lie far apart in memory
+		}
+		stadt_t* const s = staedte[i];
 		s->step(delta_t);
 		citizens += s->get_finance_history_month(0, HIST_CITICENS);
 	}
