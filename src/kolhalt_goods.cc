@@ -310,14 +310,22 @@ void haltestelle_t::move_goods_to(halthandle_t other)
 
 int haltestelle_t::spawn_pedestrians(karte_t* welt_, koord3d const pos, int count)
 {
-	koord const around[5] = { koord(0, 0), koord(0, -1), koord(0, 1), koord(1, 0), koord(-1, 0) };
-	for (koord const& d : around) {
-		if (count <= 0) {
-			break;
+	constexpr int squares = 5;
+	koord const around[squares] = { koord(0, 0), koord(0, -1), koord(0, 1), koord(1, 0), koord(-1, 0) };
+	// On a big map each square's ground and way miss the cache; looked up
+	// together, the misses overlap instead of following one another.
+	grund_t const* grounds[squares];
+	for (int i = 0; i < squares; i++) {
+		grounds[i] = welt_->lookup(koord3d(pos.get_2d() + around[i], pos.z));
+	}
+	for (grund_t const* const gr : grounds) {
+		if (gr) {
+			__builtin_prefetch(gr->get_weg_nr(0));
 		}
-		koord3d const p(pos.get_2d() + d, pos.z);
-		if (welt_->lookup(p)) {
-			fussgaenger_t::create_group_at(welt_, p, count);
+	}
+	for (int i = 0; i < squares && count > 0; i++) {
+		if (grounds[i]) {
+			fussgaenger_t::create_group_at(welt_, koord3d(pos.get_2d() + around[i], pos.z), count);
 		}
 	}
 	return count;
