@@ -274,9 +274,6 @@ public:
 	factory_set_t& access_target_factories_for_mail() { return target_factories_mail; }
 
 private:
-	// The squares around the next generation's building, while this step
-	// generates more: its object was asked for by the generation before.
-	void prefetch_origin_squares() const;
 	void init_history();
 	void recompute_limits();
 	void enlarge_limits(koord k);

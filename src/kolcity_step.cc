@@ -49,9 +49,6 @@ void stadt_t::step(long delta_t)
 		generate_passengers();
 		next_passenger_building++;
 		passenger_time -= passenger_interval;
-		if (passenger_interval < passenger_time) {
-			prefetch_origin_squares();
-		}
 	}
 	sint32 const inhabitants = get_einwohner();
 	city_history_month[0][HIST_CITICENS] = inhabitants;
@@ -71,19 +68,6 @@ void stadt_t::prefetch_step() const
 	__builtin_prefetch(city_history_year[1], 1);
 	__builtin_prefetch(city_history_month[0], 1);
 	__builtin_prefetch(city_history_month[1], 1);
-}
-
-
-void stadt_t::prefetch_origin_squares() const
-{
-	if (buildings.empty()) {
-		return;
-	}
-	uint32 const i = (uint32)next_passenger_building < buildings.get_count() ? (uint32)next_passenger_building : 0;
-	koord const k = buildings[i]->get_pos().get_2d();
-	for (koord const d : { koord(0, 0), koord(0, -1), koord(0, 1), koord(1, 0), koord(-1, 0) }) {
-		welt->prefetch_square(k + d);
-	}
 }
 
 
@@ -154,7 +138,8 @@ void stadt_t::generate_passengers()
 	}
 	gebaeude_t* const origin = buildings[(uint32)next_passenger_building];
 	if ((uint32)next_passenger_building + 1 < buildings.get_count()) {
-		// Most often the next generation, still in this step, starts there.
+		// The next generation starts there, some steps later; the object is
+		// then more likely in a nearer cache than in memory.
 		__builtin_prefetch(buildings[(uint32)next_passenger_building + 1]);
 	}
 	haus_besch_t const* const besch = origin->get_tile()->get_besch();

@@ -138,9 +138,14 @@ void karte_t::step()
 
 	program_log->debug("karte_t::step", "step cities");
 	sint64 citizens = 0;
+	// A big map's cities lie far apart in memory: each is asked for two
+	// cities ahead, as a city without passengers to send is soon done.
+	for (uint32 i = 0; i < 2 && i < staedte.get_count(); i++) {
+		staedte[i]->prefetch_step();
+	}
 	for (uint32 i = 0; i < staedte.get_count(); i++) {
-		if (i + 1 < staedte.get_count()) {
-			staedte[i + 1]->prefetch_step();  // a big map's cities lie far apart in memory
+		if (i + 2 < staedte.get_count()) {
+			staedte[i + 2]->prefetch_step();
 		}
 		stadt_t* const s = staedte[i];
 		s->step(delta_t);
