@@ -197,15 +197,6 @@ void dingliste_t::shrink_capacity(uint8 new_top)
 }
 
 
-ding_t* dingliste_t::bei(uint8 n) const
-{
-	if (n >= top) {
-		return nullptr;
-	}
-	return capacity == 1 ? obj.one : obj.some[n];
-}
-
-
 bool dingliste_t::contains(ding_t const* d) const
 {
 	if (capacity == 1) {

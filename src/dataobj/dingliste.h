@@ -31,7 +31,14 @@ public:
 	uint8 get_top() const { return top; }
 	uint8 get_capacity() const { return capacity; }
 
-	ding_t* bei(uint8 n) const;  // null at or past top
+	// Null at or past top. Asked at every hop for a ground's ways, so inline.
+	ding_t* bei(uint8 n) const
+	{
+		if (n >= top) {
+			return nullptr;
+		}
+		return capacity == 1 ? obj.one : obj.some[n];
+	}
 	bool contains(ding_t const* d) const;
 	ding_t* find_by_type(ding_t::typ t, uint8 start) const;
 	// Whether a tree is among the objects, without touching any of them.
