@@ -13,6 +13,7 @@
 #include "../dataobj/xml_tag.h"
 #include "../dings/groundobj_registry.h"
 #include "../koltools.h"
+#include "../kolplan.h"
 #include "../kolworld.h"
 #include "../player/spieler.h"
 #include "../utils/cbuffer.h"
@@ -187,11 +188,20 @@ void movingobj_t::zeige_info()
 bool movingobj_t::ist_befahrbar(grund_t const* gr) const
 {
 	groundobj_besch_t const* const besch = get_besch();
-	if (!gr || !besch || !besch->is_allowed_climate(welt->get_climate(gr->get_hoehe()))) {
+	if (!gr || !besch) {
+		return false;
+	}
+	// Land kinds that keep off trees: most squares around one in the woods
+	// are closed by their trees, which the ground knows without a call.
+	waytype_t const wt = besch->get_waytype();
+	if ((wt == ignore_wt || wt == road_wt) && !besch->can_built_trees_here() && gr->has_tree()) {
+		return false;
+	}
+	if (!besch->is_allowed_climate(welt->get_climate(gr->get_hoehe()))) {
 		return false;
 	}
 	bool const walkable = hang_t::ist_wegbar(gr->get_grund_hang());
-	switch (besch->get_waytype()) {
+	switch (wt) {
 		case road_wt: {
 			if (gr->get_typ() != grund_t::boden || !walkable) {
 				return false;
@@ -220,16 +230,42 @@ bool movingobj_t::ist_befahrbar(grund_t const* gr) const
 }
 
 
+namespace {
+
+// The entries of the four squares around k in the order of koord::nsew,
+// null off the map. Inside the map's edge they are the centre's neighbours
+// in the table, found without asking for the bounds four times.
+void squares_around(karte_t const* welt, koord const k, planquadrat_t const* out[4])
+{
+	koord const size = welt->get_size();
+	planquadrat_t const* const centre = welt->access(k);
+	if (centre && k.x > 0 && k.y > 0 && k.x < size.x - 1 && k.y < size.y - 1) {
+		out[0] = centre - size.x;
+		out[1] = centre + size.x;
+		out[2] = centre + 1;
+		out[3] = centre - 1;
+		return;
+	}
+	for (int i = 0; i < 4; i++) {
+		out[i] = welt->access(k + koord::nsew[i]);
+	}
+}
+
+} // namespace
+
+
 bool movingobj_t::hop_check()
 {
 	koord const d(fahrtrichtung);
 	pos_after_next = ribi_t::ist_einfach(fahrtrichtung) ? pos_next.get_2d() + d : get_pos().get_2d() + d;
 	koord const next = pos_next.get_2d();
+	planquadrat_t const* squares[4];
+	squares_around(welt, next, squares);
 	if (tiles_until_turn != 0) {
 		// Mostly the way ahead is closed (a clearing in the woods): the
 		// squares for a turn are asked for while the one ahead is judged.
-		for (koord const n : koord::nsew) {
-			welt->prefetch_square(next + n);
+		for (planquadrat_t const* const pl : squares) {
+			__builtin_prefetch(pl);
 		}
 		if (ist_befahrbar(welt->lookup_kartenboden(pos_after_next))) {
 			tiles_until_turn--;
@@ -243,7 +279,7 @@ bool movingobj_t::hop_check()
 	// loads from memory overlap instead of following one another.
 	grund_t const* around[4];
 	for (int i = 0; i < 4; i++) {
-		around[i] = welt->lookup_kartenboden(next + koord::nsew[i]);
+		around[i] = squares[i] ? squares[i]->get_kartenboden() : nullptr;
 		__builtin_prefetch(around[i]);
 	}
 	koord candidates[4];
