@@ -295,9 +295,34 @@ bool movingobj_t::hop_check()
 }
 
 
+namespace {
+
+// The ground of a boxed-in object that hops onto its own square and is
+// alone in its list there: leaving and entering would leave everything as
+// it is. Null in every other case.
+grund_t* ground_kept(movingobj_t const* obj)
+{
+	koord3d const pos = obj->get_pos();
+	if (obj->get_pos_next() != pos || obj->get_flag(ding_t::off_map)) {
+		return nullptr;
+	}
+	grund_t* const gr = ding_t::get_welt()->lookup(pos);
+	if (!gr || gr->get_objlist().get_capacity() != 1 || gr->get_top() != 1 || gr->obj_bei(0) != obj ||
+	    gr->ist_uebergang()) {
+		return nullptr;
+	}
+	return gr;
+}
+
+} // namespace
+
+
 grund_t* movingobj_t::hop()
 {
-	verlasse_feld();
+	grund_t* const kept = ground_kept(this);
+	if (!kept) {
+		verlasse_feld();
+	}
 	if (pos_next.get_2d() == get_pos().get_2d()) {
 		fahrtrichtung = ribi_t::rueckwaerts(fahrtrichtung);
 		dx = (sint8)-dx;
@@ -312,7 +337,7 @@ grund_t* movingobj_t::hop()
 		}
 	}
 	set_pos(pos_next);
-	grund_t* const gr = betrete_feld();
+	grund_t* const gr = kept ? kept : betrete_feld();
 	grund_t const* const after = welt->lookup_kartenboden(pos_after_next);
 	pos_next = after ? after->get_pos() : get_pos();
 	return gr;

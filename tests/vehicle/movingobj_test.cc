@@ -136,6 +136,46 @@ TEST(movingobj, boxed_in_it_turns_back)
 	EXPECT_GE(visited.size(), 4u);
 }
 
+TEST(movingobj, boxed_in_on_one_square_it_stays_listed_once)
+{
+	descriptor_fixture_t f;
+	f.load({ wanderer_node("Deer", 0) });
+	ASSERT_TRUE(f.finish());
+	// A pocket of one square amid roads, holding one or two wanderers.
+	for (int company : { 1, 2 }) {
+		tiny_world_t world(5, 5);
+		world.set_climate(4);
+		for (sint16 y = 0; y < 5; y++) {
+			std::vector<koord> row;
+			for (sint16 x = 0; x < 5; x++) {
+				row.push_back(koord(x, y));
+			}
+			world.lay_road(row);
+		}
+		grund_t* const pocket = world.ground(2, 2);
+		pocket->weg_entfernen(road_wt, true);
+		std::vector<movingobj_t*> herd;
+		for (int i = 0; i < company; i++) {
+			herd.push_back(place(world, koord(2, 2), kind("Deer")));
+		}
+		std::set<ribi_t::ribi> headings;
+		for (int step = 0; step < 400; step++) {
+			for (movingobj_t* const deer : herd) {
+				EXPECT_TRUE(deer->sync_step(100));
+				headings.insert(deer->get_fahrtrichtung());
+			}
+			ASSERT_EQ(pocket->get_top(), company) << step;
+			for (movingobj_t* const deer : herd) {
+				ASSERT_EQ(deer->get_pos(), pocket->get_pos()) << step;
+				ASSERT_EQ(deer->get_pos_next(), pocket->get_pos()) << step;
+				ASSERT_TRUE(pocket->obj_ist_da(deer)) << step;
+			}
+		}
+		// It turned on the spot again and again.
+		EXPECT_GE(headings.size(), 2u) << company;
+	}
+}
+
 TEST(movingobj, season_images)
 {
 	descriptor_fixture_t f;
