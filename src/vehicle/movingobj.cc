@@ -185,19 +185,19 @@ void movingobj_t::zeige_info()
 }
 
 
-bool movingobj_t::ist_befahrbar(grund_t const* gr) const
+namespace {
+
+// Whether the kind may walk on the ground; both not null. Asked for four
+// squares at every hop, so the kind comes from the caller.
+inline bool kind_may_walk(groundobj_besch_t const* const besch, grund_t const* const gr)
 {
-	groundobj_besch_t const* const besch = get_besch();
-	if (!gr || !besch) {
-		return false;
-	}
 	// Land kinds that keep off trees: most squares around one in the woods
 	// are closed by their trees, which the ground knows without a call.
 	waytype_t const wt = besch->get_waytype();
 	if ((wt == ignore_wt || wt == road_wt) && !besch->can_built_trees_here() && gr->has_tree()) {
 		return false;
 	}
-	if (!besch->is_allowed_climate(welt->get_climate(gr->get_hoehe()))) {
+	if (!besch->is_allowed_climate(ding_t::get_welt()->get_climate(gr->get_hoehe()))) {
 		return false;
 	}
 	bool const walkable = hang_t::ist_wegbar(gr->get_grund_hang());
@@ -227,6 +227,15 @@ bool movingobj_t::ist_befahrbar(grund_t const* gr) const
 			return true;
 	}
 	return besch->can_built_trees_here() || !gr->has_tree();
+}
+
+} // namespace
+
+
+bool movingobj_t::ist_befahrbar(grund_t const* gr) const
+{
+	groundobj_besch_t const* const besch = get_besch();
+	return gr && besch && kind_may_walk(besch, gr);
 }
 
 
@@ -259,6 +268,7 @@ bool movingobj_t::hop_check()
 	koord const d(fahrtrichtung);
 	pos_after_next = ribi_t::ist_einfach(fahrtrichtung) ? pos_next.get_2d() + d : get_pos().get_2d() + d;
 	koord const next = pos_next.get_2d();
+	groundobj_besch_t const* const besch = get_besch();
 	planquadrat_t const* squares[4];
 	squares_around(welt, next, squares);
 	if (tiles_until_turn != 0) {
@@ -267,12 +277,12 @@ bool movingobj_t::hop_check()
 		for (planquadrat_t const* const pl : squares) {
 			__builtin_prefetch(pl);
 		}
-		if (ist_befahrbar(welt->lookup_kartenboden(pos_after_next))) {
+		grund_t const* const ahead = welt->lookup_kartenboden(pos_after_next);
+		if (ahead && besch && kind_may_walk(besch, ahead)) {
 			tiles_until_turn--;
 			return true;
 		}
 	}
-	groundobj_besch_t const* const besch = get_besch();
 	uint32 const kmh = besch ? (besch->get_speed() * 80 + 511) >> 10 : 0;
 	tiles_until_turn = (sint16)random_number(kmh / 3);
 	// The four grounds are fetched before any is judged, so that their
@@ -285,7 +295,7 @@ bool movingobj_t::hop_check()
 	koord candidates[4];
 	uint32 count = 0;
 	for (grund_t const* const gr : around) {
-		if (gr && gr->get_pos() != get_pos() && ist_befahrbar(gr)) {
+		if (gr && besch && gr->get_pos() != get_pos() && kind_may_walk(besch, gr)) {
 			candidates[count++] = gr->get_pos().get_2d();
 		}
 	}
