@@ -127,6 +127,28 @@ bool fussgaenger_t::sync_step(long const delta_t)
 
 grund_t* fussgaenger_t::hop()
 {
+	// A hop follows chains of square entries, grounds and ways: of the
+	// square entered, its neighbours and the square left. Each link is asked
+	// for across all of them before the first is read, so that their loads
+	// from memory overlap instead of following one another.
+	koord const here = get_pos().get_2d();
+	koord const ahead = pos_next.get_2d();
+	welt->prefetch_square(here);
+	welt->prefetch_square(ahead);
+	for (koord const n : koord::nsew) {
+		welt->prefetch_square(ahead + n);
+	}
+	grund_t const* around[4];
+	for (int i = 0; i < 4; i++) {
+		around[i] = welt->lookup_kartenboden(ahead + koord::nsew[i]);
+		__builtin_prefetch(around[i]);
+	}
+	__builtin_prefetch(welt->lookup_kartenboden(here));
+	for (grund_t const* const gr : around) {
+		if (gr) {
+			__builtin_prefetch(gr->obj_bei(0));
+		}
+	}
 	grund_t* const from = welt->lookup(pos_next);
 	weg_t const* const road = from ? from->get_weg(road_wt) : nullptr;
 	if (!road) {
