@@ -196,7 +196,32 @@ void karte_t::season_pass()
 	uint32 const n = plan ? (uint32)size.x * (uint32)size.y : 0;
 	uint32 const share = n / 16 > 16384 ? n / 16 : 16384;
 	uint32 const end = season_change_pos + share < n ? season_change_pos + share : n;
+	// The pass reads every ground and object once, and on a big map they lie
+	// far apart in memory: each is asked for some squares ahead, the ground
+	// first, then its object array, then the objects, so that the waits
+	// overlap. Hints only: nothing changes. They stay in this loop, since a
+	// function of hints alone counts as one without effect and its calls
+	// are dropped.
+	uint32 constexpr ground_ahead = 24, list_ahead = 12, objects_ahead = 6;
 	while (season_change_pos < end) {
+		uint32 const pos = season_change_pos;
+		if (pos + ground_ahead < end) {
+			if (grund_t const* const gr = plan[pos + ground_ahead].get_kartenboden()) {
+				gr->prefetch();
+			}
+		}
+		if (pos + list_ahead < end) {
+			planquadrat_t const& ahead = plan[pos + list_ahead];
+			for (uint32 i = 0; i < ahead.get_boden_count(); i++) {
+				ahead.get_boden_bei(i)->prefetch_objects_head();
+			}
+		}
+		if (pos + objects_ahead < end) {
+			planquadrat_t const& ahead = plan[pos + objects_ahead];
+			for (uint32 i = 0; i < ahead.get_boden_count(); i++) {
+				ahead.get_boden_bei(i)->prefetch_objects();
+			}
+		}
 		planquadrat_t const& pl = plan[season_change_pos];
 		for (uint32 i = 0; i < pl.get_boden_count(); i++) {
 			pl.get_boden_bei(i)->check_season(current_month);

@@ -133,6 +133,15 @@ public:
 	ding_t* first_obj() const { return objlist.bei(get_way_places()); }
 	ding_t* suche_obj(ding_t::typ t) const { return objlist.find_by_type(t, 0); }
 	bool has_tree() const { return objlist.holds_tree(); }
+	// Memory hints ahead of a visit: the ground itself (it may span two
+	// lines), then its objects (see dingliste_t).
+	void prefetch() const
+	{
+		__builtin_prefetch(this);
+		__builtin_prefetch((char const*)this + sizeof(grund_t) - 1);
+	}
+	void prefetch_objects_head() const { objlist.prefetch_head(); }
+	void prefetch_objects() const { objlist.prefetch_objects(); }
 	bool obj_loesche_alle(spieler_t* sp) { return objlist.delete_all(sp, get_way_places()); }
 	char const* kann_alle_obj_entfernen(spieler_t const* sp) const { return objlist.check_removal(sp, get_way_places()); }
 	ding_t* get_leitung() const { return objlist.find_power_object(); }

@@ -43,6 +43,24 @@ public:
 	ding_t* find_by_type(ding_t::typ t, uint8 start) const;
 	// Whether a tree is among the objects, without touching any of them.
 	bool holds_tree() const { return trees != 0; }
+	// Asks the memory for what a visit of every object reads, in two calls a
+	// while apart: first the array (or the one object), then the array's
+	// objects. Only a hint: nothing changes.
+	void prefetch_head() const
+	{
+		if (capacity == 1) {
+			prefetch_object(obj.one);
+		}
+		else if (capacity > 1) {
+			__builtin_prefetch(obj.some);
+		}
+	}
+	void prefetch_objects() const
+	{
+		for (uint8 i = 0; capacity > 1 && i < top; i++) {
+			prefetch_object(obj.some[i]);
+		}
+	}
 	ding_t* find_power_object() const;   // a power line, feed or consumer
 	ding_t* find_convoy_vehicle() const; // a vehicle that belongs to a convoy
 
@@ -101,6 +119,13 @@ public:
 	static bool is_written(ding_t const* d, loadsave_t const* file);
 
 private:
+	// Objects are packed without alignment: the smallest may span two lines.
+	static void prefetch_object(ding_t const* d)
+	{
+		__builtin_prefetch(d);
+		__builtin_prefetch((char const*)d + sizeof(ding_t) - 1);
+	}
+
 	bool grow_capacity();
 	void set_capacity(uint16 new_cap);
 	void shrink_capacity(uint8 new_top);
