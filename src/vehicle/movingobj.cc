@@ -271,12 +271,15 @@ bool movingobj_t::hop_check()
 	groundobj_besch_t const* const besch = get_besch();
 	planquadrat_t const* squares[4];
 	squares_around(welt, next, squares);
+	// Mostly the way ahead is closed (a clearing in the woods): the grounds
+	// for a turn are asked for before the one ahead is judged, so that all
+	// their loads from memory overlap instead of following one another.
+	grund_t const* around[4];
+	for (int i = 0; i < 4; i++) {
+		around[i] = squares[i] ? squares[i]->get_kartenboden() : nullptr;
+		__builtin_prefetch(around[i]);
+	}
 	if (tiles_until_turn != 0) {
-		// Mostly the way ahead is closed (a clearing in the woods): the
-		// squares for a turn are asked for while the one ahead is judged.
-		for (planquadrat_t const* const pl : squares) {
-			__builtin_prefetch(pl);
-		}
 		grund_t const* const ahead = welt->lookup_kartenboden(pos_after_next);
 		if (ahead && besch && kind_may_walk(besch, ahead)) {
 			tiles_until_turn--;
@@ -285,13 +288,6 @@ bool movingobj_t::hop_check()
 	}
 	uint32 const kmh = besch ? (besch->get_speed() * 80 + 511) >> 10 : 0;
 	tiles_until_turn = (sint16)random_number(kmh / 3);
-	// The four grounds are fetched before any is judged, so that their
-	// loads from memory overlap instead of following one another.
-	grund_t const* around[4];
-	for (int i = 0; i < 4; i++) {
-		around[i] = squares[i] ? squares[i]->get_kartenboden() : nullptr;
-		__builtin_prefetch(around[i]);
-	}
 	koord candidates[4];
 	uint32 count = 0;
 	for (grund_t const* const gr : around) {
