@@ -388,6 +388,28 @@ grund_t* planquadrat_t::create_ground(karte_t* welt, loadsave_t* file, koord pos
 }
 
 
+// Most squares of a map are land with at most trees: when such a record
+// lies whole in the read buffer, it is read from there in one go.
+bool planquadrat_t::take_plain_square(karte_t* welt, loadsave_t* file, koord pos)
+{
+	uint32 readable = 0;
+	uint8 const* const b = file->get_version() >= 111001 ? file->peek_rest(readable) : nullptr;
+	if (!b || (sint8)b[0] != grund_t::boden) {
+		return false;
+	}
+	uint32 const ground = boden_t::plain_record_length(b + 1, readable - 1);
+	if (ground == 0 || readable < ground + 2 || b[ground + 1] != 0xFF) {
+		return false;
+	}
+	grund_t* const gr = new boden_t(welt, pos, b + 1, readable - 1);
+	file->skip(ground + 2);
+	data.one = gr;
+	ground_size = 1;
+	gr->set_kartenboden(true);
+	return true;
+}
+
+
 void planquadrat_t::rdwr(karte_t* welt, loadsave_t* file, koord pos)
 {
 	xml_tag_t p(file, "planquadrat_t");
@@ -398,6 +420,9 @@ void planquadrat_t::rdwr(karte_t* welt, loadsave_t* file, koord pos)
 			gr->rdwr(file);
 		}
 		file->wr_obj_id(-1);
+		return;
+	}
+	if (ground_size == 0 && take_plain_square(welt, file, pos)) {
 		return;
 	}
 	sint8 grid = welt->get_grundwasser();

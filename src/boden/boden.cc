@@ -27,6 +27,33 @@ boden_t::boden_t(karte_t* welt_, koord pos_) : grund_t(welt_, pos_)
 }
 
 
+namespace {
+constexpr uint32 plain_head = 4 + 1;  // height, empty text, slope; the end of the ways
+constexpr uint8 list_end = 0xFF;
+}
+
+uint32 boden_t::plain_record_length(uint8 const* b, uint32 readable)
+{
+	if (readable <= plain_head || b[1] != 0 || b[2] != 0 || b[3] > 15 || b[4] != list_end) {
+		return 0;
+	}
+	uint32 const list = dingliste_t::tree_list_length(b + plain_head, readable - plain_head);
+	uint32 const bytes = plain_head + list + 1;
+	return list != 0 && bytes <= readable && b[bytes - 1] == list_end ? bytes : 0;
+}
+
+
+boden_t::boden_t(karte_t* welt_, koord pos_, uint8 const* b, uint32 readable) : grund_t(welt_, pos_)
+{
+	pos.z = (sint8)b[0];
+	grund_hang = (sint8)b[3];
+	if (welt->is_within_grid_limits(pos_)) {
+		welt->set_grid_hgt(pos_, (sint8)(pos.z + ((grund_hang & 8) ? 1 : 0)));
+	}
+	objlist.load_trees(welt, b + plain_head, readable - plain_head, pos);
+}
+
+
 void boden_t::calc_bild_internal()
 {
 	if (underground_mode == ugm_none && !hat_wege() && ist_karten_boden()) {

@@ -6,6 +6,7 @@
 #include "koord3d.h"
 #include "ribi.h"
 
+class baum_t;
 class karte_t;
 class loadsave_t;
 class spieler_t;
@@ -118,6 +119,12 @@ public:
 	// Whether the object goes into the list's record.
 	static bool is_written(ding_t const* d, loadsave_t const* file);
 
+	// A record from 111001 on (count and objects) of trees only, each lying
+	// whole in the readable bytes at b: its length, else 0.
+	static uint32 tree_list_length(uint8 const* b, uint32 readable);
+	// Loads such a record as rdwr() would, from the bytes alone.
+	void load_trees(karte_t* welt, uint8 const* b, uint32 readable, koord3d const& pos);
+
 private:
 	// Objects are packed without alignment: the smallest may span two lines.
 	static void prefetch_object(ding_t const* d)
@@ -135,6 +142,9 @@ private:
 	bool intern_add(ding_t* d, int typ);   // add() without the tree count
 	bool add_as_saved(ding_t* d, int typ);  // add_of_type() keeping the read order of vehicles
 	bool add_tree(ding_t* d);               // add_of_type() of a tree
+	// A tree of an unknown kind gets a kind of the climate at its height, or
+	// is deleted (null).
+	static ding_t* restore_tree(karte_t* welt, baum_t* tree, koord3d const& pos);
 	void delete_object(ding_t* d, spieler_t* sp);
 	void uncount(ding_t const* d);  // the tree counts without d
 	void make_empty();              // forgets the array, if any, and every object

@@ -61,10 +61,7 @@ bool dingliste_t::is_written(ding_t const* d, loadsave_t const* file)
 }
 
 
-namespace {
-
-// A tree of an unknown kind gets a kind of the climate at its height, or is dropped.
-ding_t* restore_tree(karte_t* welt, baum_t* tree, koord3d pos)
+ding_t* dingliste_t::restore_tree(karte_t* welt, baum_t* tree, koord3d const& pos)
 {
 	if (!tree->get_besch()) {
 		baum_besch_t const* const besch = baum_t::random_tree_for_climate(welt->get_climate(pos.z));
@@ -77,6 +74,8 @@ ding_t* restore_tree(karte_t* welt, baum_t* tree, koord3d pos)
 	}
 	return tree;
 }
+
+namespace {
 
 // A depot whose building is unknown cannot be drawn or used: left out, with what it kept.
 ding_t* keep_loaded_depot(depot_t* dep, loadsave_t* file, koord3d pos)

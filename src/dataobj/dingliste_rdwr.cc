@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "../dings/baum.h"
 #include "../kolworld.h"
 #include "../tpl/vector_tpl.h"
 #include "../utils/log.h"
@@ -151,4 +152,44 @@ void dingliste_t::load(karte_t* welt, loadsave_t* file, koord3d const& pos)
 		}
 	}
 	ding_t::set_loading_square(koord3d::invalid);
+}
+
+
+uint32 dingliste_t::tree_list_length(uint8 const* b, uint32 readable)
+{
+	if (readable < 1) {
+		return 0;
+	}
+	uint32 at = 1;
+	for (uint8 n = 0; n < b[0]; n++) {
+		if (at >= readable || (sint8)b[at] != ding_t::baum) {
+			return 0;
+		}
+		uint32 const bytes = baum_t::record_length(b + at + 1, readable - at - 1, true);
+		if (bytes == 0) {
+			return 0;
+		}
+		at += 1 + bytes;
+	}
+	return at;
+}
+
+
+void dingliste_t::load_trees(karte_t* welt, uint8 const* b, uint32 readable, koord3d const& pos)
+{
+	uint8 const entries = b[0];
+	if (capacity == 0 && entries > 1) {
+		set_capacity((uint16)(((std::min<sint32>(entries, max_capacity) + 3) / 4) * 4));
+	}
+	uint32 at = 1;
+	for (uint8 n = 0; n < entries; n++) {
+		uint8 const* const record = b + at + 1;
+		uint32 const rest = readable - at - 1;
+		at += 1 + baum_t::record_length(record, rest, true);
+		ding_t* const d = restore_tree(welt, baum_t::from_record(welt, pos, record, rest, true), pos);
+		if (d && !add_tree(d)) {
+			program_log->warning(who, "object of type %i on full ground %i,%i,%i ignored", ding_t::baum, pos.x, pos.y, pos.z);
+			discard(d);
+		}
+	}
 }

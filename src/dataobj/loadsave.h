@@ -163,6 +163,16 @@ public:
 	// passed over with skip(); anything else reads value by value.
 	uint8 const* peek(uint32 bytes) const { return takes(bytes) ? buffer + buffer_pos : nullptr; }
 	void skip(uint32 bytes) { buffer_pos += bytes; }  // at most what the last peek allowed
+	// All that is left of the current block of a binary read (its length in
+	// bytes), else null; for records whose length shows only in their bytes.
+	uint8 const* peek_rest(uint32& bytes) const
+	{
+		if (!takes(1)) {
+			return nullptr;
+		}
+		bytes = buffer_len - buffer_pos;
+		return buffer + buffer_pos;
+	}
 
 	// Object ids: one byte in binary form, the number "id" in XML.
 	void wr_obj_id(sint16 id);

@@ -371,24 +371,41 @@ void baum_t::decode_record(uint8 const* b, uint32 length, bool has_height)
 
 baum_t* baum_t::take_from_buffer(karte_t* welt, loadsave_t* file, koord3d const& pos)
 {
-	constexpr uint32 base = 3;  // offsets and owner
 	uint32 const version = file->get_version();
-	uint8 const* const head = version >= 101000 ? file->peek(base + 4 + 2) : nullptr;
-	if (!head) {
-		return nullptr;
-	}
-	uint32 const length = ((uint32)head[base + 4] << 8) | head[base + 5];
+	uint32 readable = 0;
+	uint8 const* const record = version >= 101000 ? file->peek_rest(readable) : nullptr;
 	bool const has_height = version >= 111001;
-	uint32 const bytes = base + 4 + 2 + length + (has_height ? 1 : 0);
-	if (length >= name_size || !file->peek(bytes)) {
+	uint32 const bytes = record ? record_length(record, readable, has_height) : 0;
+	if (bytes == 0) {
 		return nullptr;  // read the checked way
 	}
-	baum_t* const tree = new baum_t(welt, pos, head);
-	tree->decode_record(head + base, length, has_height);
-	uint8 const* const name = head + base + 4 + 2;
-	tree->type_id = length <= 8 && file->peek(base + 4 + 2 + 8) ? kind_of_short_name(name, length)
-	                                                           : kind_of_name(reinterpret_cast<char const*>(name), length);
+	baum_t* const tree = from_record(welt, pos, record, readable, has_height);
 	file->skip(bytes);
+	return tree;
+}
+
+
+uint32 baum_t::record_length(uint8 const* record, uint32 readable, bool has_height)
+{
+	constexpr uint32 head = 3 + 4 + 2;  // offsets and owner, age, the name's length
+	if (readable < head) {
+		return 0;
+	}
+	uint32 const length = ((uint32)record[head - 2] << 8) | record[head - 1];
+	uint32 const bytes = head + length + (has_height ? 1 : 0);
+	return length < name_size && bytes <= readable ? bytes : 0;
+}
+
+
+baum_t* baum_t::from_record(karte_t* welt, koord3d const& pos, uint8 const* record, uint32 readable, bool has_height)
+{
+	constexpr uint32 base = 3;  // offsets and owner
+	uint32 const length = ((uint32)record[base + 4] << 8) | record[base + 5];
+	baum_t* const tree = new baum_t(welt, pos, record);
+	tree->decode_record(record + base, length, has_height);
+	uint8 const* const name = record + base + 4 + 2;
+	tree->type_id = length <= 8 && readable >= base + 4 + 2 + 8 ? kind_of_short_name(name, length)
+	                                                            : kind_of_name(reinterpret_cast<char const*>(name), length);
 	return tree;
 }
 

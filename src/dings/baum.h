@@ -36,6 +36,11 @@ public:
 	// 101000 on, base record included) taken straight from the read buffer;
 	// null, and nothing read, when it does not lie there whole.
 	static baum_t* take_from_buffer(karte_t* welt, loadsave_t* file, koord3d const& pos);
+	// The bytes of such a record (base record included) at record when it
+	// lies whole in the readable bytes there and its name fits; else 0.
+	static uint32 record_length(uint8 const* record, uint32 readable, bool has_height);
+	// The tree of a record whose length record_length() has given.
+	static baum_t* from_record(karte_t* welt, koord3d const& pos, uint8 const* record, uint32 readable, bool has_height);
 
 	static void* operator new(size_t size);
 	static void operator delete(void* p, size_t size);

@@ -17,6 +17,7 @@
 #include "dataobj/network.h"
 #include "dings/baum.h"
 #include "koltools.h"
+#include "kolplan.h"
 #include "pakwriter/pak_scenery.h"
 
 namespace {
@@ -475,6 +476,138 @@ TEST(baum, lists_of_trees_read_from_the_buffer_and_value_by_value_agree)
 // Everything else still goes through its destructor: a tree beside another
 // object, a square of trees too many for a pooled list, an object that only
 // bears the tree's code. The pool gets every node back all the same.
+namespace {
+
+// One square's record as the world writes it, with the variations a load
+// meets: trees (also of unknown kinds and with an empty entry), a text, the
+// compact trees of a server, a second ground, damaged slopes and codes.
+enum class square_kind_t { plain, trees, empty_entry, text, compact, two_grounds, bad_slope, bad_code };
+
+void write_square(loadsave_t* f, square_kind_t kind, sint32 n)
+{
+	char const* const names[] = { "Ash", "Oak", "Elm", "Oak", "Ash", "Weeping willow" };  // Elm and the willow are unknown
+	auto ground = [&](sint8 z, uint8 slope, char const* text, uint8 trees) {
+		f->wr_obj_id((sint16)grund_t::boden);
+		f->rdwr_i8(z);
+		char name[16];
+		snprintf(name, sizeof(name), "%s", text);
+		f->rdwr_str(name, sizeof(name));
+		f->rdwr_i8(slope);
+		f->wr_obj_id(-1);  // no ways
+		uint8 count = kind == square_kind_t::empty_entry ? (uint8)(trees + 1) : trees;
+		f->rdwr_i8(count);
+		if (kind == square_kind_t::empty_entry) {
+			f->wr_obj_id(-1);
+		}
+		for (uint8 k = 0; k < trees; k++) {
+			sint32 const m = n * 5 + k;
+			f->wr_obj_id(kind == square_kind_t::bad_code && k == 1 ? 99 : (sint16)ding_t::baum);
+			write_tree_record(f, (sint8)((m * 5) % 31 - 15), (sint8)((m * 3) % 9 - 4), (sint8)(m % 16), (m % 700) << 18,
+			                  names[m % 6], true, (uint8)(m % 16));
+		}
+		if (kind == square_kind_t::compact) {
+			f->wr_obj_id((sint16)0);
+			uint32 age = 7;
+			f->rdwr_i32(age);
+		}
+		f->wr_obj_id(-1);  // no compact trees
+	};
+	uint8 const trees = kind == square_kind_t::plain ? 0 : (uint8)(1 + n % 5);
+	ground((sint8)(n % 9 - 2), kind == square_kind_t::bad_slope ? 16 : (uint8)(n % 16),
+	       kind == square_kind_t::text ? "Hill" : "", trees);
+	if (kind == square_kind_t::two_grounds) {
+		ground(12, 0, "", 1);
+	}
+	f->wr_obj_id(-1);
+}
+
+// Everything a square read shows: its grounds, their objects and the grid height.
+std::string describe_square(karte_t* welt, planquadrat_t const& p, koord pos)
+{
+	std::string s = std::to_string(welt->lookup_hgt(pos)) + "|";
+	for (unsigned i = 0; i < p.get_boden_count(); i++) {
+		grund_t const* const gr = p.get_boden_bei(i);
+		char text[160];
+		snprintf(text, sizeof(text), "%d:%s,%d,%d,%d,%s[", (int)gr->get_typ(), gr->get_pos().get_str(), (int)gr->get_grund_hang(),
+		         (int)gr->get_flag(grund_t::dirty), (int)gr->ist_karten_boden(), gr->get_text() ? gr->get_text() : "-");
+		s += text;
+		for (uint8 k = 0; k < gr->get_top(); k++) {
+			ding_t const* const d = gr->obj_bei(k);
+			baum_t const* const tree = ding_cast<baum_t>(d);
+			snprintf(text, sizeof(text), "%d:%d,%d,%d,%s,%u,%u,%d;", (int)d->get_typ(), (int)d->get_xoff(), (int)d->get_yoff(),
+			         (int)d->get_player_nr(), tree ? tree->get_besch()->get_name() : "-", tree ? (unsigned)tree->get_age() : 0u,
+			         tree ? (unsigned)tree->get_z_off() : 0u, (int)(d->get_pos() == gr->get_pos()));
+			s += text;
+		}
+		s += "]";
+	}
+	return s;
+}
+
+} // namespace
+
+// Squares read whole from the read buffer (also over its block end) and
+// value by value from an unbuffered stream give the same grounds, objects
+// and grid heights, with unknown kinds drawn from the same generator state;
+// damaged squares are refused both ways.
+TEST(baum, squares_read_from_the_buffer_and_value_by_value_agree)
+{
+	tree_world_t t;
+	square_kind_t const mixed[] = { square_kind_t::trees, square_kind_t::plain, square_kind_t::trees, square_kind_t::empty_entry,
+	                                square_kind_t::trees, square_kind_t::text, square_kind_t::compact, square_kind_t::two_grounds };
+	struct case_t {
+		char const* name;
+		sint32 squares;
+		std::vector<square_kind_t> kinds;  // in turn; the last of a damaged stream stops it
+		bool refused;
+	};
+	std::vector<case_t> const cases = {
+		{ "mixed squares over a block end", 40000, std::vector<square_kind_t>(std::begin(mixed), std::end(mixed)), false },
+		{ "an impossible slope", 3, { square_kind_t::trees, square_kind_t::trees, square_kind_t::bad_slope }, true },
+		{ "an unknown object among trees", 3, { square_kind_t::plain, square_kind_t::trees, square_kind_t::bad_code }, true },
+	};
+	for (case_t const& c : cases) {
+		SCOPED_TRACE(c.name);
+		std::string const path = loadsave_test::temp_path("squares");
+		write_stream(path, loadsave_t::binary, "0.112.4", [&](loadsave_t* f) {
+			f->set_buffered(true);
+			for (sint32 i = 0; i < c.squares; i++) {
+				write_square(f, c.kinds[(size_t)i % c.kinds.size()], i);
+			}
+			f->set_buffered(false);
+		});
+		auto read_all = [&](bool buffered) {
+			std::vector<std::string> seen;
+			bool refused = false;
+			set_random_seed(4711, 0xFFFFFFFF);
+			read_stream(path, [&](loadsave_t* f) {
+				f->set_buffered(buffered);
+				for (sint32 i = 0; i < c.squares && !f->is_error(); i++) {
+					koord const pos((sint16)(i % 8), (sint16)(i / 8 % 8));
+					planquadrat_t p;
+					p.rdwr(t.welt(), f, pos);
+					seen.push_back(describe_square(t.welt(), p, pos));
+				}
+				refused = f->is_error();
+				f->set_buffered(false);
+			});
+			return std::make_pair(seen, refused);
+		};
+		auto const [fast, fast_refused] = read_all(true);
+		auto const [slow, slow_refused] = read_all(false);
+		EXPECT_EQ(fast_refused, c.refused);
+		EXPECT_EQ(slow_refused, c.refused);
+		ASSERT_EQ(fast.size(), (size_t)c.squares);
+		ASSERT_EQ(slow.size(), (size_t)c.squares);
+		sint32 differing = 0;
+		for (sint32 i = 0; i < c.squares; i++) {
+			differing += fast[i] != slow[i];
+		}
+		EXPECT_EQ(differing, 0) << "square 1: " << fast[1] << " against " << slow[1];
+	}
+}
+
+
 TEST(baum, a_whole_map_torn_down_gives_every_node_back)
 {
 	block_pool_t const& pool = block_pool_t::map_objects();
