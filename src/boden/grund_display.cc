@@ -163,6 +163,14 @@ inline back_neighbours_t back_neighbours(karte_t const* welt, koord k)
 	         k.x > 0 && k.y > 0 ? pl[-row - 1].get_kartenboden() : nullptr };
 }
 
+// A flat ground whose three back neighbours are all flat at its height: most
+// of a map, and of every sea.
+inline bool level_with(back_neighbours_t const& around, sint8 hgt, sint8 slope_this)
+{
+	auto const level = [hgt](grund_t const* g) { return g && g->get_grund_hang() == 0 && g->get_hoehe() == hgt; };
+	return slope_this == 0 && level(around.west) && level(around.north) && level(around.north_west);
+}
+
 } // namespace
 
 void grund_t::calc_any_back_bild(sint8 hgt, sint8 slope_this)
@@ -299,6 +307,19 @@ void grund_t::calc_plain_back_bild(sint8 hgt, sint8 slope_this)
 	// normal view, where every ground shows and is drawn at its own height
 	// and slope: most of the map, taken without the cases it cannot meet.
 	back_neighbours_t const around = back_neighbours(welt, pos.get_2d());
+	if (level_with(around, hgt, slope_this)) {
+		// Flat among flat neighbours of the same height: no wall, no fence.
+		// Only a neighbour's own wall beside it may still draw it with the objects.
+		grund_t const* const d = around.north_west;
+		bool const diag_busy = d->get_flag(draw_as_ding) || d->obj_count() > 0;
+		auto const walled = [diag_busy](grund_t const* g, bool north) {
+			return (diag_busy || g->get_flag(draw_as_ding)) && g->back_bild != 0 && g->get_back_bild(north) != IMG_LEER;
+		};
+		bool const draw = walled(around.west, true) || walled(around.north, false);
+		flags = (uint8)(draw ? flags | draw_as_ding : flags & ~draw_as_ding);
+		back_bild = 0;
+		return;
+	}
 	bool draw = false;
 	bool diag_busy = false;
 	if (grund_t const* const d = around.north_west) {

@@ -204,6 +204,67 @@ TEST(grund_display, the_normal_view_draws_as_a_slice_above_every_ground_does)
 	EXPECT_GT(seen_drawn, 100);
 }
 
+TEST(grund_display, level_ground_takes_its_neighbours_walls_as_the_slice_does)
+{
+	// Mostly flat land of two heights: many grounds lie level with all three
+	// back neighbours while a neighbour shows a wall of its own or is drawn
+	// with the objects. The normal view must decide them as the slice does.
+	ground_view_t view;
+	karte_t* const welt = view.world.get();
+	std::mt19937 random(11);
+	auto const walls = [&view] {
+		view.calc_all();
+		std::vector<std::pair<int, bool>> out;
+		for (sint16 y = 0; y < 5; y++) {
+			for (sint16 x = 0; x < 5; x++) {
+				grund_t const* const gr = view.world.ground(x, y);
+				out.emplace_back(gr->get_back_bild_code(), gr->get_flag(grund_t::draw_as_ding));
+			}
+		}
+		return out;
+	};
+	auto const level_beside = [&view](sint16 x, sint16 y) {
+		grund_t const* const gr = view.world.ground(x, y);
+		for (koord const k : { koord(x - 1, y), koord(x, y - 1), koord(x - 1, y - 1) }) {
+			grund_t const* const g = view.world.ground(k.x, k.y);
+			if (g->get_grund_hang() != 0 || g->get_hoehe() != gr->get_hoehe()) {
+				return false;
+			}
+		}
+		return gr->get_grund_hang() == 0;
+	};
+	int level_drawn = 0, level_plain = 0;
+	for (int trial = 0; trial < 300; trial++) {
+		for (sint16 y = 0; y < 5; y++) {
+			for (sint16 x = 0; x < 5; x++) {
+				koord3d const at(x, y, (sint8)(random() % 4 == 0));
+				sint8 const slope = random() % 6 == 0 ? (sint8)(random() % 16) : 0;
+				grund_t* const gr = random() % 8 == 0 ? static_cast<grund_t*>(new fundament_t(welt, at, 0))
+				                                      : static_cast<grund_t*>(new boden_t(welt, at, slope));
+				welt->access(x, y)->kartenboden_setzen(gr);
+				if (random() % 4 == 0) {
+					gr->obj_add(new test_ding_t(welt, ding_t::groundobj, at));
+				}
+			}
+		}
+		grund_t::set_underground_mode(grund_t::ugm_none, 0);
+		std::vector<std::pair<int, bool>> const normal = walls();
+		grund_t::set_underground_mode(grund_t::ugm_level, 127);
+		ASSERT_EQ(normal, walls()) << "terrain " << trial;
+		for (sint16 y = 1; y < 5; y++) {
+			for (sint16 x = 1; x < 5; x++) {
+				if (level_beside(x, y)) {
+					bool const drawn = normal[x + 5 * y].second;
+					level_drawn += drawn;
+					level_plain += !drawn;
+				}
+			}
+		}
+	}
+	EXPECT_GT(level_drawn, 20);
+	EXPECT_GT(level_plain, 200);
+}
+
 TEST(grund_display, underground_view_shows_only_borders_of_the_surface)
 {
 	ground_view_t view;
