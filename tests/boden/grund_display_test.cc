@@ -48,6 +48,20 @@ struct ground_view_t
 		}
 	}
 
+	// Every ground's back-wall code, drawing flag and image, recomputed.
+	std::vector<std::tuple<int, bool, int>> looks()
+	{
+		calc_all();
+		std::vector<std::tuple<int, bool, int>> out;
+		for (sint16 y = 0; y < 5; y++) {
+			for (sint16 x = 0; x < 5; x++) {
+				grund_t const* const gr = world.ground(x, y);
+				out.emplace_back(gr->get_back_bild_code(), gr->get_flag(grund_t::draw_as_ding), gr->get_bild());
+			}
+		}
+		return out;
+	}
+
 	reader_scope_t scope;
 	base_set_scope_t base;
 	tiny_world_t world;
@@ -162,17 +176,6 @@ TEST(grund_display, the_normal_view_draws_as_a_slice_above_every_ground_does)
 	ground_view_t view;
 	karte_t* const welt = view.world.get();
 	std::mt19937 random(7);
-	auto const walls = [&view] {
-		view.calc_all();
-		std::vector<std::tuple<int, bool, int>> out;
-		for (sint16 y = 0; y < 5; y++) {
-			for (sint16 x = 0; x < 5; x++) {
-				grund_t const* const gr = view.world.ground(x, y);
-				out.emplace_back(gr->get_back_bild_code(), gr->get_flag(grund_t::draw_as_ding), gr->get_bild());
-			}
-		}
-		return out;
-	};
 	int seen_walls = 0, seen_fences = 0, seen_drawn = 0;
 	for (int trial = 0; trial < 400; trial++) {
 		for (sint16 y = 0; y < 5; y++) {
@@ -189,9 +192,9 @@ TEST(grund_display, the_normal_view_draws_as_a_slice_above_every_ground_does)
 			}
 		}
 		grund_t::set_underground_mode(grund_t::ugm_none, 0);
-		std::vector<std::tuple<int, bool, int>> const normal = walls();
+		std::vector<std::tuple<int, bool, int>> const normal = view.looks();
 		grund_t::set_underground_mode(grund_t::ugm_level, 127);
-		ASSERT_EQ(normal, walls()) << "terrain " << trial;
+		ASSERT_EQ(normal, view.looks()) << "terrain " << trial;
 		for (auto const& ground : normal) {
 			int const code = std::get<0>(ground);
 			seen_walls += code != 0 && std::abs(code) < 122;
@@ -212,17 +215,6 @@ TEST(grund_display, level_ground_takes_its_neighbours_walls_as_the_slice_does)
 	ground_view_t view;
 	karte_t* const welt = view.world.get();
 	std::mt19937 random(11);
-	auto const walls = [&view] {
-		view.calc_all();
-		std::vector<std::pair<int, bool>> out;
-		for (sint16 y = 0; y < 5; y++) {
-			for (sint16 x = 0; x < 5; x++) {
-				grund_t const* const gr = view.world.ground(x, y);
-				out.emplace_back(gr->get_back_bild_code(), gr->get_flag(grund_t::draw_as_ding));
-			}
-		}
-		return out;
-	};
 	auto const level_beside = [&view](sint16 x, sint16 y) {
 		grund_t const* const gr = view.world.ground(x, y);
 		for (koord const k : { koord(x - 1, y), koord(x, y - 1), koord(x - 1, y - 1) }) {
@@ -248,13 +240,13 @@ TEST(grund_display, level_ground_takes_its_neighbours_walls_as_the_slice_does)
 			}
 		}
 		grund_t::set_underground_mode(grund_t::ugm_none, 0);
-		std::vector<std::pair<int, bool>> const normal = walls();
+		std::vector<std::tuple<int, bool, int>> const normal = view.looks();
 		grund_t::set_underground_mode(grund_t::ugm_level, 127);
-		ASSERT_EQ(normal, walls()) << "terrain " << trial;
+		ASSERT_EQ(normal, view.looks()) << "terrain " << trial;
 		for (sint16 y = 1; y < 5; y++) {
 			for (sint16 x = 1; x < 5; x++) {
 				if (level_beside(x, y)) {
-					bool const drawn = normal[x + 5 * y].second;
+					bool const drawn = std::get<1>(normal[x + 5 * y]);
 					level_drawn += drawn;
 					level_plain += !drawn;
 				}

@@ -3,6 +3,7 @@
 // loading.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <set>
 #include <vector>
 
@@ -58,6 +59,22 @@ movingobj_t* place(tiny_world_t& world, koord at, groundobj_besch_t const* besch
 	return mo;
 }
 
+// Roads on every square of the world, row by row, but for the pockets left
+// bare; wanderers of the land keep off the roads.
+void roads_but(tiny_world_t& world, std::initializer_list<koord> pockets)
+{
+	for (sint16 y = 0; y < world->get_size().y; y++) {
+		std::vector<koord> row;
+		for (sint16 x = 0; x < world->get_size().x; x++) {
+			row.push_back(koord(x, y));
+		}
+		world.lay_road(row);
+	}
+	for (koord const k : pockets) {
+		world.ground(k.x, k.y)->weg_entfernen(road_wt, true);
+	}
+}
+
 } // namespace
 
 TEST(movingobj, where_each_kind_may_walk)
@@ -109,16 +126,7 @@ TEST(movingobj, boxed_in_it_turns_back)
 	tiny_world_t world(5, 5);
 	world.set_climate(4);
 	// Roads everywhere but a pocket of two squares.
-	for (sint16 y = 0; y < 5; y++) {
-		std::vector<koord> row;
-		for (sint16 x = 0; x < 5; x++) {
-			row.push_back(koord(x, y));
-		}
-		world.lay_road(row);
-	}
-	for (koord k : { koord(2, 2), koord(2, 3) }) {
-		world.ground(k.x, k.y)->weg_entfernen(road_wt, true);
-	}
+	roads_but(world, { koord(2, 2), koord(2, 3) });
 	movingobj_t* const deer = place(world, koord(2, 2), kind("Deer"));
 	EXPECT_EQ(deer->get_fahrtrichtung(), ribi_t::west);
 	EXPECT_EQ(world->get_sync_main().get_count(), 1u);
@@ -145,15 +153,8 @@ TEST(movingobj, boxed_in_on_one_square_it_stays_listed_once)
 	for (int company : { 1, 2 }) {
 		tiny_world_t world(5, 5);
 		world.set_climate(4);
-		for (sint16 y = 0; y < 5; y++) {
-			std::vector<koord> row;
-			for (sint16 x = 0; x < 5; x++) {
-				row.push_back(koord(x, y));
-			}
-			world.lay_road(row);
-		}
+		roads_but(world, { koord(2, 2) });
 		grund_t* const pocket = world.ground(2, 2);
-		pocket->weg_entfernen(road_wt, true);
 		std::vector<movingobj_t*> herd;
 		for (int i = 0; i < company; i++) {
 			herd.push_back(place(world, koord(2, 2), kind("Deer")));
