@@ -171,6 +171,13 @@ inline bool level_with(back_neighbours_t const& around, sint8 hgt, sint8 slope_t
 	return slope_this == 0 && level(around.west) && level(around.north) && level(around.north_west);
 }
 
+// Whether the back neighbour g shows a wall of its own on the edge toward
+// the ground (north: g lies west of it).
+inline bool shows_wall(grund_t const* g, bool north)
+{
+	return g->get_back_bild_code() != 0 && g->get_back_bild(north) != IMG_LEER;
+}
+
 } // namespace
 
 void grund_t::calc_any_back_bild(sint8 hgt, sint8 slope_this)
@@ -313,7 +320,7 @@ void grund_t::calc_plain_back_bild(sint8 hgt, sint8 slope_this)
 		grund_t const* const d = around.north_west;
 		bool const diag_busy = d->get_flag(draw_as_ding) || d->obj_count() > 0;
 		auto const walled = [diag_busy](grund_t const* g, bool north) {
-			return (diag_busy || g->get_flag(draw_as_ding)) && g->back_bild != 0 && g->get_back_bild(north) != IMG_LEER;
+			return (diag_busy || g->get_flag(draw_as_ding)) && shows_wall(g, north);
 		};
 		bool const draw = walled(around.west, true) || walled(around.north, false);
 		flags = (uint8)(draw ? flags | draw_as_ding : flags & ~draw_as_ding);
@@ -347,7 +354,6 @@ void grund_t::calc_plain_back_bild(sint8 hgt, sint8 slope_this)
 	// Beside a neighbour drawn with the objects, or a busy diagonal, a wall of
 	// either makes this ground drawn with the objects too.
 	auto const busy = [diag_busy](grund_t const* g) { return diag_busy || g->get_flag(draw_as_ding); };
-	auto const shows_wall = [](grund_t const* g, bool north) { return g->back_bild != 0 && g->get_back_bild(north) != IMG_LEER; };
 	sint8 wall_w = 0;
 	bool fence_w = false;
 	if (grund_t const* const g = around.west) {
