@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench_support.h"
 #include "../tests/world_image_digest.h"
@@ -158,6 +159,80 @@ double inflate_ms(std::string const& path, size_t* plain, uint64* digest)
 	return ms;
 }
 
+// The time and the game days of one stepping.
+struct stepping_t {
+	double ms = 0;
+	double days = 0;
+};
+
+// Stepping as the group measures it: unattended, for the given months
+// from the end of the first (a new world's first month is short).
+stepping_t step_months(karte_t* welt, sint64 months)
+{
+	run_unattended(welt);
+	step_month(welt);
+	uint32 const start_ticks = welt->get_zeit_ms();
+	double const t = now_ms();
+	for (sint64 m = 0; m < months; m++) {
+		step_month(welt);
+	}
+	stepping_t done;
+	done.ms = now_ms() - t;
+	done.days = (double)(welt->get_zeit_ms() - start_ticks) / welt->get_ticks_per_world_month() * 365.0 / 12.0;
+	return done;
+}
+
+// A core of this machine loses a third or more of its speed for spells of
+// a tenth of a second to two seconds, each core on its own, whatever runs
+// on it: a stepping much shorter than that falls wholly inside a spell or
+// wholly outside one. So the same world is made from the same seed and
+// stepped again until some seconds of stepping are measured, and a long
+// stepping is measured once, as before.
+double const least_stepping_ms = 3000;
+size_t const most_rounds = 24;
+
+// The rounds' figures in ms per game day, and all of their stepping.
+struct step_rounds_t {
+	std::vector<double> ms_per_day;
+	stepping_t total;
+
+	void add(stepping_t const& round)
+	{
+		ms_per_day.push_back(round.ms / round.days);
+		total.ms += round.ms;
+		total.days += round.days;
+	}
+
+	bool enough() const { return total.ms >= least_stepping_ms || ms_per_day.size() >= most_rounds; }
+
+	double median() const
+	{
+		std::vector<double> sorted = ms_per_day;
+		std::sort(sorted.begin(), sorted.end());
+		size_t const n = sorted.size();
+		return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+	}
+};
+
+// Rounds after the first until enough is stepped; false when a round's
+// world came out unlike the first's, so that the rounds measured
+// different worlds.
+bool step_more_rounds(scale_t const& k, sint64 months, uint32 sync_objects, step_rounds_t& rounds)
+{
+	while (!rounds.enough()) {
+		settings_t s = seeded_settings(k);
+		karte_t* const welt = make_world(s);
+		stepping_t const round = step_months(welt, months);
+		bool const same = welt->get_sync_main_count() == sync_objects;
+		delete welt;
+		if (!same) {
+			return false;
+		}
+		rounds.add(round);
+	}
+	return true;
+}
+
 // What moves in the world after the stepping, by kind: wildlife grows with
 // the forests, pedestrians and city cars with the towns.
 void count_movers(karte_t const* welt, benchmark::State& state)
@@ -184,7 +259,8 @@ void count_movers(karte_t const* welt, benchmark::State& state)
 
 // One world at a time (map objects share the world pointer): made, stepped
 // for range(1) months from a month's start (a new world's first month is
-// short), saved three times and loaded three times, each timed on its own.
+// short), saved three times and loaded three times, each timed on its own;
+// then, if its stepping was short, made and stepped again in rounds.
 void BM_world_scale(benchmark::State& state)
 {
 	scale_t const& k = scales[state.range(0)];
@@ -205,18 +281,10 @@ void BM_world_scale(benchmark::State& state)
 		state.counters["create_ms"] = now_ms() - t;
 		state.counters["memory_per_square"] = (double)(heap_in_use() - heap_before) / squares;
 		state.counters["towns"] = (double)welt->get_staedte().get_count();
-		run_unattended(welt);
-		step_month(welt);
-		uint32 const start_ticks = welt->get_zeit_ms();
-		t = now_ms();
-		for (sint64 m = 0; m < months; m++) {
-			step_month(welt);
-		}
-		double const seconds = (now_ms() - t) / 1000.0;
-		double const days = (double)(welt->get_zeit_ms() - start_ticks) / welt->get_ticks_per_world_month() * 365.0 / 12.0;
-		state.counters["game_days_per_s"] = days / seconds;
-		state.counters["ms_per_game_day"] = seconds * 1000.0 / days;
-		state.counters["sync_objects"] = (double)welt->get_sync_main_count();
+		step_rounds_t rounds;
+		rounds.add(step_months(welt, months));
+		uint32 const sync_objects = welt->get_sync_main_count();
+		state.counters["sync_objects"] = (double)sync_objects;
 		count_movers(welt, state);
 
 		double save = 1e30, load = 1e30, inflate = 1e30;
@@ -263,6 +331,18 @@ void BM_world_scale(benchmark::State& state)
 		delete welt;
 		state.counters["teardown_ms"] = now_ms() - t;
 		std::remove(path.c_str());
+		// The figures of the stepping: over all of the rounds' stepping, as one
+		// long stepping measures it; the median and the best round; the first
+		// round alone, as a single stepping measured it before.
+		if (!step_more_rounds(k, months, sync_objects, rounds)) {
+			state.SkipWithError("a world made again from the seed stepped unlike the first");
+		}
+		state.counters["game_days_per_s"] = rounds.total.days * 1000.0 / rounds.total.ms;
+		state.counters["ms_per_game_day"] = rounds.total.ms / rounds.total.days;
+		state.counters["ms_per_game_day_median"] = rounds.median();
+		state.counters["ms_per_game_day_best"] = *std::min_element(rounds.ms_per_day.begin(), rounds.ms_per_day.end());
+		state.counters["ms_per_game_day_first"] = rounds.ms_per_day.front();
+		state.counters["step_rounds"] = (double)rounds.ms_per_day.size();
 	}
 	state.SetLabel(std::to_string(k.side) + "/" + std::to_string(k.towns) + " towns, " + std::to_string(months) + " months" + saved);
 }
