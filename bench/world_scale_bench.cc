@@ -187,8 +187,10 @@ stepping_t step_months(karte_t* welt, sint64 months)
 // on it: a stepping much shorter than that falls wholly inside a spell or
 // wholly outside one. So the same world is made from the same seed and
 // stepped again until some seconds of stepping are measured, and a long
-// stepping is measured once, as before.
+// stepping is measured once, as before. Making a big world costs seconds:
+// the rounds stop when they have taken some seconds themselves.
 double const least_stepping_ms = 3000;
+double const most_rounds_ms = 6000;
 size_t const most_rounds = 24;
 
 // The rounds' figures in ms per game day, and all of their stepping.
@@ -214,12 +216,13 @@ struct step_rounds_t {
 	}
 };
 
-// Rounds after the first until enough is stepped; false when a round's
-// world came out unlike the first's, so that the rounds measured
-// different worlds.
+// Rounds after the first until enough is stepped or they took too long;
+// false when a round's world came out unlike the first's, so that the
+// rounds measured different worlds.
 bool step_more_rounds(scale_t const& k, sint64 months, uint32 sync_objects, step_rounds_t& rounds)
 {
-	while (!rounds.enough()) {
+	double const start = now_ms();
+	while (!rounds.enough() && now_ms() - start < most_rounds_ms) {
 		settings_t s = seeded_settings(k);
 		karte_t* const welt = make_world(s);
 		stepping_t const round = step_months(welt, months);
