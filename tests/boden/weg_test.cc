@@ -157,6 +157,61 @@ TEST(weg, curves_in_a_staircase_are_diagonal)
 	}
 }
 
+// Two staircases of curves, one ending east of its last curve, one ending
+// south of it. After a load the walk over a block of squares draws every way
+// in it; a diagonal in it redraws its neighbours, also those outside the
+// block, which the walk never reaches.
+TEST(weg, the_walk_after_loading_draws_each_way_as_a_single_drawing_does)
+{
+	struct piece_t { sint16 x, y; ribi_t::ribi dirs; };
+	piece_t const pieces[] = {
+		{ 1, 1, 2 }, { 2, 1, 12 }, { 2, 2, 3 }, { 3, 2, 12 }, { 3, 3, 3 }, { 4, 3, 8 },
+		{ 7, 1, 4 }, { 7, 2, 3 }, { 8, 2, 12 }, { 8, 3, 3 }, { 9, 3, 12 }, { 9, 4, 1 },
+	};
+	// x_min, x_max, y_min, y_max
+	struct { sint16 x0, x1, y0, y1; } const blocks[] = {
+		{ 0, 12, 0, 12 }, { 0, 4, 0, 12 }, { 0, 12, 0, 4 }, { 2, 9, 2, 4 }, { 3, 8, 0, 3 },
+	};
+	for (auto const& b : blocks) {
+		way_world_t w({}, pak_crossing_t{}, 12);
+		for (piece_t const& p : pieces) {
+			w.build(p.x, p.y, w.road, p.dirs);
+		}
+		struct look_t { uint16 back, front; bool diagonal; };
+		std::vector<look_t> drawn;
+		for (piece_t const& p : pieces) {
+			weg_t* const way = w.ground(p.x, p.y)->get_weg(road_wt);
+			way->calc_bild();
+			drawn.push_back({ way->get_bild(), way->get_after_bild(), way->is_diagonal() });
+		}
+		uint16 const stale = 7;
+		for (piece_t const& p : pieces) {
+			weg_t* const way = w.ground(p.x, p.y)->get_weg(road_wt);
+			way->set_bild(stale);
+			way->set_after_bild(stale);
+		}
+		w->finish_squares_after_loading(b.x0, b.x1, b.y0, b.y1);
+		auto const inside = [&b](koord k) { return k.x >= b.x0 && k.x < b.x1 && k.y >= b.y0 && k.y < b.y1; };
+		for (size_t i = 0; i < std::size(pieces); i++) {
+			koord const at(pieces[i].x, pieces[i].y);
+			bool beside_diagonal = false;
+			for (size_t j = 0; j < std::size(pieces); j++) {
+				koord const other(pieces[j].x, pieces[j].y);
+				beside_diagonal |= drawn[j].diagonal && inside(other) && koord_distance(at, other) == 1;
+			}
+			if (!inside(at) && !beside_diagonal) {
+				continue;
+			}
+			weg_t const* const way = w.ground(at.x, at.y)->get_weg(road_wt);
+			std::string const what = "block " + std::to_string(b.x0) + ".." + std::to_string(b.x1) + " x " +
+			                         std::to_string(b.y0) + ".." + std::to_string(b.y1) + ", way at " + at.get_str();
+			EXPECT_EQ(way->get_bild(), drawn[i].back) << what;
+			EXPECT_EQ(way->get_after_bild(), drawn[i].front) << what;
+			EXPECT_EQ(way->is_diagonal(), drawn[i].diagonal) << what;
+		}
+	}
+}
+
 TEST(weg, a_junction_keeps_its_switch_picture_through_snow)
 {
 	way_world_t w({ way_node("Snowrail", way_of(track_wt, 100, 1), way_images(60, 26, true)) });

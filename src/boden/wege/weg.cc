@@ -24,6 +24,7 @@
 slist_tpl<weg_t*> weg_t::alle_wege;
 bool weg_t::bulk_removal = false;
 int weg_t::neighbour_redraw_depth = 0;
+weg_t::load_walk_t weg_t::load_walk;
 
 weg_t::weg_t(karte_t* welt_) :
 	ding_no_info_t(welt_),
@@ -49,6 +50,26 @@ weg_t::~weg_t()
 	if (sp && way_besch) {
 		spieler_t::change_maintenance(sp, -(sint32)way_besch->get_wartung());
 	}
+}
+
+
+void weg_t::begin_load_walk(sint16 x_min, sint16 x_max, sint16 y_max)
+{
+	load_walk.on = true;
+	load_walk.at_x = x_min;
+	load_walk.at_y = 0;
+	load_walk.x_min = x_min;
+	load_walk.x_max = x_max;
+	load_walk.y_max = y_max;
+}
+
+
+bool weg_t::load_walk_t::ahead(koord k) const
+{
+	if (!on || k.x < x_min || k.x >= x_max || k.y >= y_max) {
+		return false;
+	}
+	return k.y > at_y || (k.y == at_y && k.x > at_x);
 }
 
 
@@ -262,7 +283,8 @@ void weg_t::calc_bild()
 						for (ribi_t::ribi const dir : ribi_t::nsew) {
 							grund_t* to = nullptr;
 							if (gr->get_neighbour(to, get_waytype(), dir)) {
-								if (weg_t* const w = to->get_weg(get_waytype())) {
+								weg_t* const w = to->get_weg(get_waytype());
+								if (w && (w->is_diagonal() || !load_walk.ahead(to->get_pos().get_2d()))) {
 									w->calc_bild();
 								}
 							}

@@ -103,6 +103,14 @@ public:
 	// removal would walk the list for every way).
 	static void begin_bulk_removal();
 	static void end_bulk_removal() { bulk_removal = false; }
+	// The walk after loading draws every way of its squares, row by row.
+	// While it runs, a diagonal leaves a neighbour's way on a square still
+	// ahead of the walk to that square's own turn, unless the neighbour
+	// already shows a diagonal: redrawn there, it would come to the same.
+	static void begin_load_walk(sint16 x_min, sint16 x_max, sint16 y_max);
+	static void load_walk_reaches_row(sint16 y) { load_walk.at_y = y; }
+	static void load_walk_reaches(sint16 x) { load_walk.at_x = x; }
+	static void end_load_walk() { load_walk.on = false; }
 
 protected:
 	// Both images from the descriptor for a kind of image and its value.
@@ -132,6 +140,15 @@ private:
 	static slist_tpl<weg_t*> alle_wege;
 	static bool bulk_removal;
 	static int neighbour_redraw_depth;  // calc_bild recurses through the neighbours one level deep
+	// The walk after loading: the square it stands at and where it ends.
+	struct load_walk_t
+	{
+		bool on = false;
+		sint16 at_x = 0, at_y = 0;
+		sint16 x_min = 0, x_max = 0, y_max = 0;
+		bool ahead(koord k) const;
+	};
+	static load_walk_t load_walk;
 
 	sint16 month_stats[2][2];  // [this month, last month][freight, convoys]
 	weg_besch_t const* way_besch;
