@@ -53,6 +53,40 @@ TEST(ground_kinds, water_lies_at_the_level_and_knows_its_shores)
 	EXPECT_EQ(sea->get_weg_ribi(water_wt), ribi_t::east | ribi_t::south);
 }
 
+// A map wider than high, all sea but one land square: each sea square joins
+// the sea on every side that lies on the map, and not the land.
+TEST(ground_kinds, water_joins_the_sea_on_the_map_and_not_the_land_or_the_edge)
+{
+	sint16 const w = 5, h = 3;
+	tiny_world_t world(w, h);
+	koord const land(3, 1);
+	for (sint16 y = 0; y < h; y++) {
+		for (sint16 x = 0; x < w; x++) {
+			if (koord(x, y) != land) {
+				make_water(world, x, y);
+			}
+		}
+	}
+	for (sint16 y = 0; y < h; y++) {
+		for (sint16 x = 0; x < w; x++) {
+			koord const k(x, y);
+			if (k == land) {
+				continue;
+			}
+			grund_t* const sea = world.ground(x, y);
+			sea->calc_bild();
+			ribi_t::ribi expected = ribi_t::none;
+			for (int i = 0; i < 4; i++) {
+				koord const n = k + koord::nsew[i];
+				if (n.x >= 0 && n.y >= 0 && n.x < w && n.y < h && n != land) {
+					expected |= ribi_t::nsew[i];
+				}
+			}
+			EXPECT_EQ(sea->get_weg_ribi_unmasked(water_wt), expected) << k.get_str();
+		}
+	}
+}
+
 TEST(ground_kinds, water_depth_row_and_animation_stage)
 {
 	tiny_world_t world(3, 3);
