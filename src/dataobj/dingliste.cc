@@ -601,14 +601,8 @@ void dingliste_t::calc_images()
 }
 
 
-bool dingliste_t::finish_trees_after_loading()
+bool dingliste_t::finish_tree_objects()
 {
-	if (trees != top) {
-		return false;
-	}
-	if (top == 0) {
-		return true;
-	}
 	if (capacity == 1) {
 		static_cast<baum_t*>(obj.one)->finish_after_loading();
 		return true;

@@ -92,7 +92,8 @@ public:
 	// After a load, a list of trees only: each tree finishes and takes its
 	// image in one visit, as none of them reads another. False, nothing
 	// done, for any other list.
-	bool finish_trees_after_loading();
+	// Most lists are empty or hold other things: those are answered here.
+	bool finish_trees_after_loading() { return trees == top && (top == 0 || finish_tree_objects()); }
 	void check_season(long month);  // deletes what does not survive the month
 
 	// The drawing passes of a ground, in this order.
@@ -126,6 +127,7 @@ public:
 	void load_trees(karte_t* welt, uint8 const* b, uint32 readable, koord3d const& pos);
 
 private:
+	bool finish_tree_objects();  // finish_trees_after_loading for a list of trees only, not empty
 	// Objects are packed without alignment: the smallest may span two lines.
 	static void prefetch_object(ding_t const* d)
 	{
