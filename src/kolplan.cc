@@ -388,20 +388,28 @@ grund_t* planquadrat_t::create_ground(karte_t* welt, loadsave_t* file, koord pos
 }
 
 
-// Most squares of a map are land with at most trees: when such a record
-// lies whole in the read buffer, it is read from there in one go.
+// Most squares of a map are land or water with at most trees: when such a
+// record lies whole in the read buffer, it is read from there in one go.
 bool planquadrat_t::take_plain_square(karte_t* welt, loadsave_t* file, koord pos)
 {
 	uint32 readable = 0;
 	uint8 const* const b = file->get_version() >= 111001 ? file->peek_rest(readable) : nullptr;
-	if (!b || (sint8)b[0] != grund_t::boden) {
+	if (!b) {
 		return false;
 	}
-	uint32 const ground = boden_t::plain_record_length(b + 1, readable - 1);
+	sint8 const kind = (sint8)b[0];
+	uint32 ground = 0;
+	if (kind == grund_t::boden) {
+		ground = boden_t::plain_record_length(b + 1, readable - 1);
+	}
+	else if (kind == grund_t::wasser) {
+		ground = wasser_t::plain_record_length(b + 1, readable - 1);
+	}
 	if (ground == 0 || readable < ground + 2 || b[ground + 1] != 0xFF) {
 		return false;
 	}
-	grund_t* const gr = new boden_t(welt, pos, b + 1, readable - 1);
+	grund_t* const gr = kind == grund_t::boden ? static_cast<grund_t*>(new boden_t(welt, pos, b + 1, readable - 1))
+	                                           : new wasser_t(welt, pos, b + 1, readable - 1);
 	file->skip(ground + 2);
 	data.one = gr;
 	ground_size = 1;

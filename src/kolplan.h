@@ -96,7 +96,7 @@ private:
 	// The ground of a savegame's kind code, read from the stream; null for a
 	// kind that no class reads (the stream is then in its error state).
 	static grund_t* create_ground(karte_t* welt, loadsave_t* file, koord pos, sint16 kind);
-	// A land square with at most trees, read whole from the read buffer;
+	// A square of land or water with at most trees, read whole from the read buffer;
 	// false, nothing read, for any other or one across the block's end.
 	bool take_plain_square(karte_t* welt, loadsave_t* file, koord pos);
 

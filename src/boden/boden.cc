@@ -27,19 +27,14 @@ boden_t::boden_t(karte_t* welt_, koord pos_) : grund_t(welt_, pos_)
 }
 
 
-namespace {
-constexpr uint32 plain_head = 4 + 1;  // height, empty text, slope; the end of the ways
-constexpr uint8 list_end = 0xFF;
-}
-
 uint32 boden_t::plain_record_length(uint8 const* b, uint32 readable)
 {
-	if (readable <= plain_head || b[1] != 0 || b[2] != 0 || b[3] > 15 || b[4] != list_end) {
+	if (!is_plain_head(b, readable)) {
 		return 0;
 	}
 	uint32 const list = dingliste_t::tree_list_length(b + plain_head, readable - plain_head);
-	uint32 const bytes = plain_head + list + 1;
-	return list != 0 && bytes <= readable && b[bytes - 1] == list_end ? bytes : 0;
+	uint32 const bytes = plain_head + list + 1;  // and the end of the compact trees
+	return list != 0 && bytes <= readable && b[bytes - 1] == 0xFF ? bytes : 0;
 }
 
 

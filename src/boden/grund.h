@@ -247,6 +247,16 @@ protected:
 
 	static karte_t* welt;
 
+	// The head of a record from 111001 on without text or ways: height,
+	// empty text, slope and the ways' end.
+	static constexpr uint32 plain_head = 4 + 1;
+	// Whether the readable bytes at b begin with such a head, of a possible
+	// slope, and go on beyond it.
+	static bool is_plain_head(uint8 const* b, uint32 readable)
+	{
+		return readable > plain_head && b[1] == 0 && b[2] == 0 && b[3] <= 15 && b[4] == 0xFF;
+	}
+
 	dingliste_t objlist;
 	koord3d pos;
 	uint8 flags;

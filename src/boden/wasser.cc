@@ -26,6 +26,31 @@ wasser_t::wasser_t(karte_t* welt, loadsave_t* file, koord pos) :
 	grund_t::rdwr(file);
 }
 
+uint32 wasser_t::plain_record_length(uint8 const* b, uint32 readable)
+{
+	if (!is_plain_head(b, readable)) {
+		return 0;
+	}
+	uint32 const list = dingliste_t::tree_list_length(b + plain_head, readable - plain_head);
+	return list != 0 ? plain_head + list : 0;
+}
+
+// Water stands at the water level; its record keeps the square's grid
+// height, which lies no higher than the water.
+wasser_t::wasser_t(karte_t* welt, koord pos_, uint8 const* b, uint32 readable) :
+	grund_t(welt, pos_),
+	wasser_ribi(ribi_t::none)
+{
+	sint8 const grid = (sint8)b[0];
+	sint8 const level = (sint8)welt->get_grundwasser();
+	pos.z = level;
+	grund_hang = (sint8)b[3];
+	if (welt->is_within_grid_limits(pos_)) {
+		welt->set_grid_hgt(pos_, level < grid ? level : (sint8)(grid + ((grund_hang & 8) ? 1 : 0)));
+	}
+	objlist.load_trees(welt, b + plain_head, readable - plain_head, pos);
+}
+
 void wasser_t::prepare_for_refresh()
 {
 	karte_t const* const w = get_welt();

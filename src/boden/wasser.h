@@ -12,6 +12,11 @@ class wasser_t : public grund_t
 public:
 	wasser_t(karte_t* welt, koord3d pos);
 	wasser_t(karte_t* welt, loadsave_t* file, koord pos);
+	// A record from 111001 on of water without text or ways, holding at
+	// most trees, lying whole in the readable bytes at b: its length, else 0.
+	static uint32 plain_record_length(uint8 const* b, uint32 readable);
+	// Builds the water of such a record as the reading constructor would.
+	wasser_t(karte_t* welt, koord pos, uint8 const* b, uint32 readable);
 
 	char const* get_name() const override { return "Wasser"; }
 	typ get_typ() const override { return wasser; }

@@ -480,14 +480,19 @@ namespace {
 
 // One square's record as the world writes it, with the variations a load
 // meets: trees (also of unknown kinds and with an empty entry), a text, the
-// compact trees of a server, a second ground, damaged slopes and codes.
-enum class square_kind_t { plain, trees, empty_entry, text, compact, two_grounds, bad_slope, bad_code };
+// compact trees of a server, a second ground, water (open, with trees, with
+// a text, with its grid height above and below the water level), damaged
+// slopes and codes.
+enum class square_kind_t { plain, trees, empty_entry, text, compact, two_grounds, bad_slope, bad_code,
+                           water, water_trees, water_text, water_bad_slope };
 
 void write_square(loadsave_t* f, square_kind_t kind, sint32 n)
 {
 	char const* const names[] = { "Ash", "Oak", "Elm", "Oak", "Ash", "Weeping willow" };  // Elm and the willow are unknown
+	bool const water = kind == square_kind_t::water || kind == square_kind_t::water_trees ||
+	                   kind == square_kind_t::water_text || kind == square_kind_t::water_bad_slope;
 	auto ground = [&](sint8 z, uint8 slope, char const* text, uint8 trees) {
-		f->wr_obj_id((sint16)grund_t::boden);
+		f->wr_obj_id((sint16)(water ? grund_t::wasser : grund_t::boden));
 		f->rdwr_i8(z);
 		char name[16];
 		snprintf(name, sizeof(name), "%s", text);
@@ -505,6 +510,9 @@ void write_square(loadsave_t* f, square_kind_t kind, sint32 n)
 			write_tree_record(f, (sint8)((m * 5) % 31 - 15), (sint8)((m * 3) % 9 - 4), (sint8)(m % 16), (m % 700) << 18,
 			                  names[m % 6], true, (uint8)(m % 16));
 		}
+		if (water) {
+			return;  // water keeps no compact trees
+		}
 		if (kind == square_kind_t::compact) {
 			f->wr_obj_id((sint16)0);
 			uint32 age = 7;
@@ -512,9 +520,11 @@ void write_square(loadsave_t* f, square_kind_t kind, sint32 n)
 		}
 		f->wr_obj_id(-1);  // no compact trees
 	};
-	uint8 const trees = kind == square_kind_t::plain ? 0 : (uint8)(1 + n % 5);
-	ground((sint8)(n % 9 - 2), kind == square_kind_t::bad_slope ? 16 : (uint8)(n % 16),
-	       kind == square_kind_t::text ? "Hill" : "", trees);
+	uint8 const trees = kind == square_kind_t::plain || kind == square_kind_t::water ? 0 : (uint8)(1 + n % 5);
+	bool const bad_slope = kind == square_kind_t::bad_slope || kind == square_kind_t::water_bad_slope;
+	// The water level is -2: water records hold grid heights on both sides of it.
+	ground(water ? (sint8)(n % 5 - 4) : (sint8)(n % 9 - 2), bad_slope ? 16 : (uint8)(n % 16),
+	       kind == square_kind_t::text || kind == square_kind_t::water_text ? "Hill" : "", trees);
 	if (kind == square_kind_t::two_grounds) {
 		ground(12, 0, "", 1);
 	}
@@ -554,7 +564,8 @@ TEST(baum, squares_read_from_the_buffer_and_value_by_value_agree)
 {
 	tree_world_t t;
 	square_kind_t const mixed[] = { square_kind_t::trees, square_kind_t::plain, square_kind_t::trees, square_kind_t::empty_entry,
-	                                square_kind_t::trees, square_kind_t::text, square_kind_t::compact, square_kind_t::two_grounds };
+	                                square_kind_t::trees, square_kind_t::text, square_kind_t::compact, square_kind_t::two_grounds,
+	                                square_kind_t::water, square_kind_t::water_trees, square_kind_t::water, square_kind_t::water_text };
 	struct case_t {
 		char const* name;
 		sint32 squares;
@@ -565,6 +576,7 @@ TEST(baum, squares_read_from_the_buffer_and_value_by_value_agree)
 		{ "mixed squares over a block end", 40000, std::vector<square_kind_t>(std::begin(mixed), std::end(mixed)), false },
 		{ "an impossible slope", 3, { square_kind_t::trees, square_kind_t::trees, square_kind_t::bad_slope }, true },
 		{ "an unknown object among trees", 3, { square_kind_t::plain, square_kind_t::trees, square_kind_t::bad_code }, true },
+		{ "water of an impossible slope", 3, { square_kind_t::water, square_kind_t::trees, square_kind_t::water_bad_slope }, true },
 	};
 	for (case_t const& c : cases) {
 		SCOPED_TRACE(c.name);
