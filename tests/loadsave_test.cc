@@ -271,7 +271,7 @@ TEST(loadsave, a_file_of_many_blocks_reads_back_in_order)
 // reader's lead was full.
 TEST(loadsave, a_long_lead_keeps_the_bytes_in_order_to_the_end)
 {
-	constexpr size_t block = 1048576;
+	constexpr size_t block = 1048576;  // whole read blocks; the lead holds 16 MiB
 	std::string const path = temp_path("lead");
 	struct lead_case_t {
 		loadsave_t::mode_t mode;
@@ -317,7 +317,7 @@ TEST(loadsave, a_long_lead_keeps_the_bytes_in_order_to_the_end)
 TEST(loadsave, a_peek_answers_only_for_bytes_lying_whole_in_the_buffer)
 {
 	std::string const path = temp_path("peek");
-	uint32 const before = 1048574;  // two bytes short of the first block's end
+	uint32 const before = (uint32)loadsave_t::read_block_size - 2;  // two bytes short of the first block's end
 	{
 		loadsave_t file;
 		ASSERT_TRUE(file.wr_open(path.c_str(), loadsave_t::binary, "pak/", "0.112.4"));

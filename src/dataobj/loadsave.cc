@@ -33,8 +33,8 @@ struct file_descriptors_t
 	// own, from the moment buffering starts, while the present one is read;
 	// only that thread reads the file while it runs. Its lead lets the
 	// inflating go on while the caller does other work (a world's tear-down)
-	// before it reads.
-	static constexpr uint32 ahead_blocks = 16;
+	// before it reads: up to 16 MiB.
+	static constexpr uint32 ahead_blocks = 64;
 	struct block_t {
 		uint8* bytes = nullptr;  // allocated by the reader when first filled
 		size_t length = 0;
@@ -391,7 +391,10 @@ bool loadsave_t::rd_open(char const* filename)
 		if (!fd->gzfp) {
 			return false;
 		}
-		gzbuffer(fd->gzfp, 128 * 1024);
+		// The header line inflates twice this on the spot, before the
+		// read-ahead takes over; a block of at least twice this inflates
+		// straight into its own buffer.
+		gzbuffer(fd->gzfp, 64 * 1024);
 	}
 	if (!read_header_line(line, 80)) {
 		close();
@@ -521,7 +524,7 @@ void loadsave_t::set_buffered(bool on)
 		if (!buffer) {
 			buffer_pos = 0;
 			buffer_len = 0;
-			buffer = (uint8*)xmalloc(buffer_size);
+			buffer = (uint8*)xmalloc(saving ? buffer_size : read_block_size);
 		}
 		if (!saving && (fd->gzfp || fd->bzfp)) {
 			start_read_ahead();
@@ -659,13 +662,13 @@ void loadsave_t::read_ahead()
 		file_descriptors_t::block_t& block = fd->ahead[(fd->first + fd->full) % file_descriptors_t::ahead_blocks];
 		hold.unlock();
 		if (!block.bytes) {
-			block.bytes = (uint8*)xmalloc(buffer_size);
+			block.bytes = (uint8*)xmalloc(read_block_size);
 		}
-		size_t const got = raw_read(block.bytes, buffer_size);
+		size_t const got = raw_read(block.bytes, read_block_size);
 		hold.lock();
 		block.length = got;
 		fd->full++;
-		fd->ended = got < buffer_size;
+		fd->ended = got < read_block_size;
 		fd->changed.notify_all();
 	}
 }

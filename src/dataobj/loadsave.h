@@ -158,6 +158,10 @@ public:
 		value = (T)v;
 	}
 
+	// A buffered read takes the data in blocks of this size, small enough
+	// for the reading to follow the inflating closely up to the data's end.
+	static constexpr size_t read_block_size = 262144;
+
 	// The next bytes of a binary read when that many lie whole in the
 	// buffer, else null. A record of known layout is decoded from them and
 	// passed over with skip(); anything else reads value by value.
