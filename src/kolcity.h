@@ -171,6 +171,12 @@ public:
 	void step(long delta_t);
 	// Asks the memory for what step() reads first, to be called a city ahead.
 	void prefetch_step() const;
+	// Before the cities' steps: asks the memory, for each city whose timer
+	// lets it send passengers in this step, for the chain of its next
+	// sending building, that building's squares and their ways. The chains
+	// of all cities advance together, a link each, instead of one city after
+	// another. A hint only: a city that grows first may send from another.
+	static void prefetch_sending(weighted_vector_tpl<stadt_t*> const& cities, long delta_t);
 	void generate_passengers();
 	koord pick_destination(factory_set_t& factories, sint64 generated, int& kind, factory_entry_t*& entry);
 	void mark_destination(koord pos, uint8 colour);

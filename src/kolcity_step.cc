@@ -6,6 +6,7 @@
 #include "besch/ware_besch.h"
 #include "besch/haus_besch.h"
 #include "besch/haus_tile_besch.h"
+#include "boden/grund.h"
 #include "dings/gebaeude.h"
 #include "kolfab.h"
 #include "kolhalt.h"
@@ -68,6 +69,75 @@ void stadt_t::prefetch_step() const
 	__builtin_prefetch(city_history_year[1], 1);
 	__builtin_prefetch(city_history_month[0], 1);
 	__builtin_prefetch(city_history_month[1], 1);
+}
+
+
+void stadt_t::prefetch_sending(weighted_vector_tpl<stadt_t*> const& cities, long delta_t)
+{
+	if (delta_t > 20000) {
+		delta_t = 1;
+	}
+	constexpr uint32 most = 16;
+	constexpr uint32 ahead = 8;  // cities whose first line is on its way
+	gebaeude_t* const* slots[most];
+	uint32 n = 0;
+	uint32 const total = cities.get_count();
+	for (uint32 c = 0; c < ahead && c < total; c++) {
+		__builtin_prefetch(cities[c]);
+	}
+	for (uint32 c = 0; c < total; c++) {
+		if (c + ahead < total) {
+			__builtin_prefetch(cities[c + ahead]);
+		}
+		stadt_t const* const city = cities[c];
+		uint32 const count = city->buildings.get_count();
+		// The interval of the last step: it changes only when the city grew.
+		if (count == 0 || city->passenger_time + (uint32)delta_t <= city->passenger_interval) {
+			continue;
+		}
+		uint32 const next = (uint32)city->next_passenger_building < count ? (uint32)city->next_passenger_building : 0u;
+		slots[n] = &city->buildings[next];
+		__builtin_prefetch(slots[n]);
+		if (++n == most) {
+			break;
+		}
+	}
+	gebaeude_t const* origins[most];
+	for (uint32 i = 0; i < n; i++) {
+		origins[i] = *slots[i];
+		// Its position and tile lie in its first 48 bytes, maybe on two lines.
+		__builtin_prefetch(origins[i]);
+		__builtin_prefetch(reinterpret_cast<char const*>(origins[i]) + 47);
+	}
+	constexpr int squares = 5;
+	koord const around[squares] = { koord(0, 0), koord(0, -1), koord(0, 1), koord(1, 0), koord(-1, 0) };
+	koord places[most];
+	haus_tile_besch_t const* tiles[most];
+	for (uint32 i = 0; i < n; i++) {
+		places[i] = origins[i]->get_pos().get_2d();
+		tiles[i] = origins[i]->get_tile();
+		__builtin_prefetch(tiles[i]);
+		for (koord const k : around) {
+			welt->prefetch_square(places[i] + k);
+		}
+	}
+	grund_t const* grounds[most][squares];
+	for (uint32 i = 0; i < n; i++) {
+		if (tiles[i]) {
+			__builtin_prefetch(tiles[i]->get_besch());
+		}
+		for (int k = 0; k < squares; k++) {
+			grounds[i][k] = welt->lookup_kartenboden(places[i] + around[k]);
+			__builtin_prefetch(grounds[i][k]);
+		}
+	}
+	for (uint32 i = 0; i < n; i++) {
+		for (grund_t const* const gr : grounds[i]) {
+			if (gr) {
+				__builtin_prefetch(gr->get_weg_nr(0));
+			}
+		}
+	}
 }
 
 

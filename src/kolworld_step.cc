@@ -138,6 +138,7 @@ void karte_t::step()
 
 	program_log->debug("karte_t::step", "step cities");
 	sint64 citizens = 0;
+	stadt_t::prefetch_sending(staedte, delta_t);
 	// A big map's cities lie far apart in memory: each is asked for two
 	// cities ahead, as a city without passengers to send is soon done.
 	for (uint32 i = 0; i < 2 && i < staedte.get_count(); i++) {
