@@ -39,8 +39,8 @@ enum city_cost {
 /**
  * One city: its name, town hall square and limits, its counters and
  * statistics, and the weighted lists of the cities and attractions its
- * passengers travel to. Growth, passengers, months and the savegame record
- * join this class as they are built.
+ * passengers travel to; its growth, passenger and mail generation, months
+ * and savegame record.
  */
 class alignas(64) stadt_t
 {
@@ -295,6 +295,9 @@ private:
 
 	static karte_t* welt;
 	static city_rules_t city_rules;
+
+	// The ticks a step counts: a step of more than 20 s counts as one.
+	static long step_ticks(long delta_t) { return delta_t > 20000 ? 1 : delta_t; }
 
 	// What each step and each passenger generation reads comes first, in
 	// few cache lines: a big map steps hundreds of cities between two

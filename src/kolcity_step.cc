@@ -27,9 +27,7 @@ enum : uint8 { COLOUR_NO_ROUTE = 153, COLOUR_CROWDED = 155, COLOUR_ROUTE = 171 }
 
 void stadt_t::step(long delta_t)
 {
-	if (delta_t > 20000) {
-		delta_t = 1;
-	}
+	delta_t = step_ticks(delta_t);
 	sint32 const percent = welt->get_settings().get_factory_worker_percentage();
 	if (target_factories_pax.share_outdated) {
 		target_factories_pax.update_share(percent, city_history_month, HIST_PAS_GENERATED);
@@ -74,9 +72,7 @@ void stadt_t::prefetch_step() const
 
 void stadt_t::prefetch_sending(weighted_vector_tpl<stadt_t*> const& cities, long delta_t)
 {
-	if (delta_t > 20000) {
-		delta_t = 1;
-	}
+	delta_t = step_ticks(delta_t);
 	constexpr uint32 most = 16;
 	constexpr uint32 ahead = 8;  // cities whose first line is on its way
 	gebaeude_t* const* slots[most];

@@ -154,6 +154,23 @@ public:
 		planquadrat_t const* const p = lookup(k);
 		return p ? p->get_kartenboden() : nullptr;
 	}
+	// The entries of the four squares around k in the order of koord::nsew,
+	// null off the map. Inside the map's edge they are the centre's
+	// neighbours in the table, found without asking for the bounds four times.
+	void squares_around(koord const k, planquadrat_t const* (&out)[4]) const
+	{
+		planquadrat_t const* const centre = lookup(k);
+		if (centre && k.x > 0 && k.y > 0 && k.x < size.x - 1 && k.y < size.y - 1) {
+			out[0] = centre - size.x;
+			out[1] = centre + size.x;
+			out[2] = centre + 1;
+			out[3] = centre - 1;
+			return;
+		}
+		for (int i = 0; i < 4; i++) {
+			out[i] = lookup(k + koord::nsew[i]);
+		}
+	}
 	// A hint for a lookup soon after: asks the memory for the square's
 	// entry and waits for nothing.
 	void prefetch_square(koord const& k) const

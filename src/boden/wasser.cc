@@ -70,25 +70,6 @@ void wasser_t::rotate90()
 	wasser_ribi = ribi_t::rotate90(wasser_ribi);
 }
 
-void wasser_t::surface_neighbours(grund_t const* (&around)[4]) const
-{
-	// Every sea square asks for its four neighbours: on the map they are the
-	// entries beside its own, with one bounds check for the square.
-	koord const k = pos.get_2d();
-	planquadrat_t const* const pl = welt->lookup(k);
-	if (!pl) {
-		for (int i = 0; i < 4; i++) {
-			around[i] = welt->lookup_kartenboden(k + koord::nsew[i]);
-		}
-		return;
-	}
-	koord const size = welt->get_size();
-	around[0] = k.y > 0 ? pl[-size.x].get_kartenboden() : nullptr;
-	around[1] = k.y + 1 < size.y ? pl[size.x].get_kartenboden() : nullptr;
-	around[2] = k.x + 1 < size.x ? pl[1].get_kartenboden() : nullptr;
-	around[3] = k.x > 0 ? pl[-1].get_kartenboden() : nullptr;
-}
-
 void wasser_t::calc_bild_internal()
 {
 	sint8 const level = (sint8)welt->get_grundwasser();
@@ -104,10 +85,11 @@ void wasser_t::calc_bild_internal()
 	}
 
 	wasser_ribi = ribi_t::none;
-	grund_t const* around[4];
-	surface_neighbours(around);
+	// Every sea square asks for its four neighbours.
+	planquadrat_t const* around[4];
+	welt->squares_around(pos.get_2d(), around);
 	for (int i = 0; i < 4; i++) {
-		grund_t const* const gr = around[i];
+		grund_t const* const gr = around[i] ? around[i]->get_kartenboden() : nullptr;
 		if (gr && (gr->ist_wasser() || (gr->hat_wege() && gr->hat_weg(water_wt)))) {
 			wasser_ribi |= ribi_t::nsew[i];
 		}

@@ -37,8 +37,6 @@ protected:
 	void calc_bild_internal() override;
 
 private:
-	// The surface grounds north, south, east and west; null off the map.
-	void surface_neighbours(grund_t const* (&around)[4]) const;
 	ribi_t::ribi wasser_ribi;  // towards water or canals
 };
 

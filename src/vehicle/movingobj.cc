@@ -239,30 +239,6 @@ bool movingobj_t::ist_befahrbar(grund_t const* gr) const
 }
 
 
-namespace {
-
-// The entries of the four squares around k in the order of koord::nsew,
-// null off the map. Inside the map's edge they are the centre's neighbours
-// in the table, found without asking for the bounds four times.
-void squares_around(karte_t const* welt, koord const k, planquadrat_t const* out[4])
-{
-	koord const size = welt->get_size();
-	planquadrat_t const* const centre = welt->access(k);
-	if (centre && k.x > 0 && k.y > 0 && k.x < size.x - 1 && k.y < size.y - 1) {
-		out[0] = centre - size.x;
-		out[1] = centre + size.x;
-		out[2] = centre + 1;
-		out[3] = centre - 1;
-		return;
-	}
-	for (int i = 0; i < 4; i++) {
-		out[i] = welt->access(k + koord::nsew[i]);
-	}
-}
-
-} // namespace
-
-
 bool movingobj_t::hop_check()
 {
 	koord const d(fahrtrichtung);
@@ -270,7 +246,7 @@ bool movingobj_t::hop_check()
 	koord const next = pos_next.get_2d();
 	groundobj_besch_t const* const besch = get_besch();
 	planquadrat_t const* squares[4];
-	squares_around(welt, next, squares);
+	welt->squares_around(next, squares);
 	// Mostly the way ahead is closed (a clearing in the woods): the grounds
 	// for a turn are asked for before the one ahead is judged, so that all
 	// their loads from memory overlap instead of following one another.
