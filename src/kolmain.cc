@@ -260,6 +260,25 @@ uint32 clamp_fps(char const* value)
 }
 
 
+bool read_screen_size(char const* const value, sint16& width, sint16& height)
+{
+	// Read wide: a size past 16 bits must not wrap into another size.
+	char* end = nullptr;
+	long const w = strtol(value, &end, 10);
+	if (end == value || *end != 'x') {
+		return false;
+	}
+	char const* const second = end + 1;
+	long const h = strtol(second, &end, 10);
+	if (end == second || w < 0 || h < 0 || w > 32767 || h > 32767) {
+		return false;
+	}
+	width = (sint16)w;
+	height = (sint16)h;
+	return true;
+}
+
+
 sint16 clamp_startyear(char const* value)
 {
 	long const n = read_number(value);
@@ -525,7 +544,7 @@ int kolmain(int argc, char** argv)
 	}
 	if (has_option(argc, argv, "-screensize")) {
 		char const* const size = get_option(argc, argv, "-screensize", 1);
-		if (!size || sscanf(size, "%hdx%hd", &disp_width, &disp_height) != 2) {
+		if (!size || !read_screen_size(size, disp_width, disp_height)) {
 			fprintf(stderr, "invalid argument for -screensize option\nargument must be of format like 800x600\n");
 			return 1;
 		}

@@ -46,5 +46,7 @@ void show_times(karte_t* welt, karte_ansicht_t* view);
 // The option values the Parts bound.
 uint32 clamp_fps(char const* value);
 sint16 clamp_startyear(char const* value);
+// "<width>x<height>", each 0..32767 (0 takes the default); false leaves both as they are.
+bool read_screen_size(char const* value, sint16& width, sint16& height);
 
 #endif

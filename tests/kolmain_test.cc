@@ -220,6 +220,8 @@ TEST_F(program_run, options_that_end_the_program_at_once)
 		{ { "-res" }, 0, "", "invalid resolution" },
 		{ { "-screensize", "800" }, 1, "", "invalid argument for -screensize option\nargument must be of format like 800x600\n" },
 		{ { "-screensize", "800-600" }, 1, "", "invalid argument for -screensize option" },
+		{ { "-screensize", "70000x600" }, 1, "", "invalid argument for -screensize option" },
+		{ { "-screensize", "-640x480" }, 1, "", "invalid argument for -screensize option" },
 	};
 	for (auto const& c : cases) {
 		run_result_t const r = run(c.args);

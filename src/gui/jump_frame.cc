@@ -1,6 +1,7 @@
 #include "jump_frame.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "../dataobj/koord3d.h"
 #include "../dataobj/translator.h"
@@ -36,9 +37,12 @@ bool jump_frame_t::action_triggered(gui_action_creator_t* const sender, value_t)
 	if (sender != &input && sender != &jump_button) {
 		return true;
 	}
-	koord pos(0, 0);
-	sscanf(buf, "%hd,%hd", &pos.x, &pos.y);
-	if (!welt->is_within_limits(pos)) {
+	// Read wide: a number past a coordinate's range must not wrap onto the map.
+	char* end = nullptr;
+	long const x = strtol(buf, &end, 10);
+	long const y = end != buf && *end == ',' ? strtol(end + 1, nullptr, 10) : 0;
+	koord const pos((sint16)x, (sint16)y);
+	if (x != pos.x || y != pos.y || !welt->is_within_limits(pos)) {
 		program_log->message("jump_frame_t::action_triggered()", "'%s' is not on the map", buf);
 		return true;
 	}

@@ -77,7 +77,7 @@ TEST_F(jump_dialog, opens_on_the_view_position_and_jumps_by_the_text)
 	}
 	EXPECT_NE(view_of(koord(10, 20)), koord(10, 20)) << "the square's height counts";
 
-	for (char const* outside : { "32,0", "0,24", "-1,5", "99999,1" }) {
+	for (char const* outside : { "32,0", "0,24", "-1,5", "99999,1", "65537,1", "1,65538", "99999999999999999999,2" }) {
 		welt()->set_world_position(koord(1, 1), 0, 0);
 		type(f, outside);
 		size_t const from = log.text().size();
