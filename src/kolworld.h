@@ -28,6 +28,7 @@ class network_world_command_t;
 class scenario_t;
 struct event_t;
 class spieler_t;
+class square_finisher_t;
 class stadt_t;
 class ware_besch_t;
 class weg_besch_t;
@@ -393,6 +394,10 @@ public:
 	// The news text of the last load that failed; null after one that worked.
 	char const* get_load_failure() const { return load_failure.c_str(); }
 	void finish_squares_after_loading(sint16 x_min, sint16 x_max, sint16 y_min, sint16 y_max);
+	// The squares changed by the factories and convoys just read, for the
+	// squares finished while the file was read.
+	void reopen_factory_squares(square_finisher_t& finisher) const;
+	void reopen_vehicle_squares(square_finisher_t& finisher) const;
 	// Empties the world: players, lists, map. Settings and clock stay.
 	void destroy();
 	// A flat world of the settings' size at the water level with players 0
@@ -613,6 +618,10 @@ public:
 	uint32 get_last_checklist_sync_step() const { return sync_steps; }
 
 private:
+	// Finishes squares while the file is still read, with the snow line and
+	// season the world will have once it is read.
+	friend class square_finisher_t;
+
 	settings_t settings;
 	spieler_t* spieler[MAX_PLAYER_COUNT];
 	koord size;                 // squares in x and y, and the largest grid coordinate

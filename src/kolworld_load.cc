@@ -10,9 +10,12 @@
 
 #include "bauer/hausbauer.h"
 #include "bauer/vehikelbauer.h"
+#include "besch/fabrik_besch.h"
+#include "besch/haus_besch.h"
 #include "besch/grund_besch.h"
 #include "boden/boden.h"
 #include "boden/grund.h"
+#include "boden/square_finisher.h"
 #include "boden/wege/weg.h"
 #include "dataobj/loadsave.h"
 #include "dataobj/network.h"
@@ -39,6 +42,7 @@
 #include "player/spieler.h"
 #include "utils/cbuffer.h"
 #include "utils/log.h"
+#include "vehicle/kolvehikel.h"
 
 namespace {
 
@@ -331,6 +335,18 @@ bool karte_t::read_world(loadsave_t* file)
 	old_blockmanager::rdwr(this, file);
 
 	program_log->message(load_who, "loading tiles");
+	// The snow line and season after the file depend only on what was read
+	// before the squares; the world keeps its present ones while they are read.
+	sint16 const snowline_read = snowline;
+	uint8 const season_read = season;
+	recalc_snowline();
+	sint16 const snowline_loaded = snowline;
+	uint8 const season_loaded = season;
+	snowline = snowline_read;
+	season = season_read;
+	// From these versions on the squares hold their trees' places and no
+	// tree needs sorting: plain squares may finish in the reading's waits.
+	square_finisher_t finisher(this, file, version > 111000, snowline_loaded, season_loaded);
 	for (sint16 y = 0; y < size.y; y++) {
 		for (sint16 x = 0; x < size.x && !file->is_error(); x++) {
 			plan[x + y * size.x].rdwr(this, file, koord(x, y));
@@ -339,7 +355,9 @@ bool karte_t::read_world(loadsave_t* file)
 			file->set_error(load_who, "Savegame file mangled (too short)!");
 			return false;
 		}
+		finisher.row_read(y);
 	}
+	finisher.squares_read();
 
 	if (version < 99005) {
 		program_log->message(load_who, "loading grid for older versions");
@@ -392,6 +410,7 @@ bool karte_t::read_world(loadsave_t* file)
 	if (!read_factories(file, fabs)) {
 		return false;
 	}
+	reopen_factory_squares(finisher);
 	if (version > 82003 && version <= 88002) {
 		// These savegames kept every line in one block, read as player 0's.
 		program_log->message(load_who, "load linemanagement");
@@ -413,6 +432,7 @@ bool karte_t::read_world(loadsave_t* file)
 	if (!read_convoys(file)) {
 		return false;
 	}
+	reopen_vehicle_squares(finisher);
 
 	for (uint8 i = 0; i < MAX_PLAYER_COUNT; i++) {
 		if (!spieler[i]) {
@@ -448,11 +468,14 @@ bool karte_t::read_world(loadsave_t* file)
 	set_world_position(koord((sint16)view_x, (sint16)view_y), 0, 0);
 
 	recalc_snowline();
+	if (snowline != snowline_loaded || season != season_loaded) {
+		finisher.forget_early();
+	}
 	program_log->message(load_who, "%d ways loaded", (int)weg_t::get_alle_wege().get_count());
 	if (file->is_error()) {
 		return false;
 	}
-	finish_squares_after_loading(0, size.x, 0, size.y);
+	finisher.finish_rest(version <= 111000);
 	program_log->message(load_who, "laden_abschliesen for tiles finished");
 
 	{
@@ -577,6 +600,37 @@ bool karte_t::read_factories(loadsave_t* file, sint32 count)
 	}
 	used_goods_cache.clear();
 	return !file->is_error();
+}
+
+
+void karte_t::reopen_factory_squares(square_finisher_t& finisher) const
+{
+	// A factory stands again on its squares when it is read, and its fields
+	// on theirs; the grounds just beyond its last row and column take
+	// their images anew.
+	for (fabrik_t const* const fab : fab_list) {
+		koord const origin = fab->get_origin().get_2d();
+		koord const area = fab->get_besch()->get_haus()->get_groesse(fab->get_rotate());
+		finisher.reopen_area(origin - koord(1, 1), origin + area);
+		for (fabrik_t::field_data_t const& f : fab->get_fields()) {
+			finisher.reopen(f.location);
+		}
+	}
+}
+
+
+void karte_t::reopen_vehicle_squares(square_finisher_t& finisher) const
+{
+	for (convoihandle_t const& cnv : convoy_list) {
+		if (!cnv.is_bound()) {
+			continue;
+		}
+		for (uint32 i = 0; i < cnv->get_vehikel_anzahl(); i++) {
+			if (vehikel_t const* const v = cnv->get_vehikel((uint16)i)) {
+				finisher.reopen(v->get_pos().get_2d());
+			}
+		}
+	}
 }
 
 

@@ -265,6 +265,77 @@ TEST(loadsave, a_file_of_many_blocks_reads_back_in_order)
 	}
 }
 
+// Work handed to the reader's waits runs only as the policy says, in slices
+// until it has none, and never changes the bytes read, however small the
+// blocks; after it is cleared it runs no more.
+TEST(loadsave, work_for_the_waits_runs_as_asked_and_leaves_the_bytes_alone)
+{
+	std::string const path = temp_path("waits");
+	sint32 const count = 60000;
+	{
+		loadsave_t file;
+		ASSERT_TRUE(file.wr_open(path.c_str(), loadsave_t::zipped, "pak/", "0.112.4"));
+		file.set_buffered(true);
+		for (sint32 i = 0; i < count; i++) {
+			sint32 v = i * 13;
+			file.rdwr_i32(v);
+		}
+		file.set_buffered(false);
+		ASSERT_EQ(file.close(), nullptr);
+	}
+	struct work_t
+	{
+		int calls = 0;
+		int slices_left = 0;  // per block: answers more until none is left
+		static bool slice(void* context)
+		{
+			work_t& w = *static_cast<work_t*>(context);
+			w.calls++;
+			return --w.slices_left > 0;
+		}
+	};
+	uint32 const saved_bytes = loadsave_t::read_block_bytes;
+	loadsave_t::wait_work_policy_t const saved_policy = loadsave_t::wait_work_policy;
+	loadsave_t::read_block_bytes = 4096;
+	uint32 const blocks = (uint32)(count * 4 / 4096);
+	for (loadsave_t::wait_work_policy_t policy : { loadsave_t::at_every_block, loadsave_t::never, loadsave_t::in_waits }) {
+		SCOPED_TRACE((int)policy);
+		loadsave_t::wait_work_policy = policy;
+		work_t work;
+		loadsave_t file;
+		ASSERT_TRUE(file.rd_open(path.c_str()));
+		file.set_buffered(true);
+		file.set_wait_work(&work_t::slice, &work);
+		sint32 wrong = 0;
+		for (sint32 i = 0; i < count; i++) {
+			if (i % 1024 == 0) {
+				work.slices_left = 3;
+			}
+			sint32 v = 0;
+			file.rdwr_i32(v);
+			wrong += v != i * 13;
+		}
+		EXPECT_EQ(wrong, 0);
+		if (policy == loadsave_t::at_every_block) {
+			EXPECT_GE(work.calls, (int)blocks) << "once at least at every block";
+			EXPECT_LE(work.calls, (int)(3 * (count / 1024 + 1) + blocks)) << "slices go on only while the work has more";
+		}
+		if (policy == loadsave_t::never) {
+			EXPECT_EQ(work.calls, 0);
+		}
+		file.set_wait_work(nullptr, nullptr);
+		int const before = work.calls;
+		sint32 v = 0;
+		file.rdwr_i32(v);  // past the end: one more block is asked for
+		EXPECT_EQ(work.calls, before);
+		file.set_buffered(false);
+		file.close();
+	}
+	loadsave_t::read_block_bytes = saved_bytes;
+	loadsave_t::wait_work_policy = saved_policy;
+	std::remove(path.c_str());
+}
+
 // Buffering a read starts inflating at once, many blocks ahead of a reader
 // that is busy elsewhere: the lead keeps every byte in order, whether the
 // data ends inside a block, exactly at a block's end, or long after the

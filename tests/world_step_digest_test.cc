@@ -172,11 +172,18 @@ TEST(world_step_digest, a_stepped_town_world_saves_the_bytes_it_always_saved)
 }
 
 
-// The load's walk over the squares after reading them (finishing objects,
-// images, back walls) is made faster without changing what it leaves: the
-// same images, and the same bytes when the loaded world is saved again. The
-// objects of each square stand in the order the saved world had them.
-TEST(world_step_digest, a_loaded_town_world_shows_and_saves_again_what_it_always_did)
+namespace {
+
+// The town world of the load digests, saved and loaded again: the images
+// the load computed and the bytes the loaded world saves.
+struct loaded_town_world_t
+{
+	uint64 images = 0;
+	std::string bytes;
+	bool same_order = false;
+};
+
+loaded_town_world_t load_town_world()
 {
 	demo_world_data_t demo;
 	settings_t s = tiny_world_t::make_settings(128, 128);
@@ -192,17 +199,57 @@ TEST(world_step_digest, a_loaded_town_world_shows_and_saves_again_what_it_always
 	step_to_next_month(world.get());
 	EXPECT_GT(world->get_fab_list().get_count(), 0u);
 
+	loaded_town_world_t result;
 	std::string const path = temp_path("loaded.sve");
 	std::string const order_saved = object_order(world.get());
-	ASSERT_TRUE(world->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
-	ASSERT_TRUE(world->laden(path.c_str()));
-	uint64 const images = world_image_digest(world.get());
-	EXPECT_TRUE(object_order(world.get()) == order_saved) << "the squares' objects stand in another order";
+	EXPECT_TRUE(world->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	if (!world->laden(path.c_str())) {
+		ADD_FAILURE() << "the world did not load";
+		return result;
+	}
+	result.images = world_image_digest(world.get());
+	result.same_order = object_order(world.get()) == order_saved;
 	std::string const again = temp_path("again.sve");
-	ASSERT_TRUE(world->speichern(again.c_str(), loadsave_t::binary, "0.112.4", true));
-	std::string const bytes = decompressed(again, loadsave_t::binary);
+	EXPECT_TRUE(world->speichern(again.c_str(), loadsave_t::binary, "0.112.4", true));
+	result.bytes = decompressed(again, loadsave_t::binary);
 	std::remove(path.c_str());
 	std::remove(again.c_str());
-	EXPECT_EQ(hex(images), "7cfd327785afea3b") << "images";
-	EXPECT_EQ(hex(fnv1a(bytes)), "8f74bbdb8e829331") << bytes.size() << " bytes";
+	return result;
+}
+
+}  // namespace
+
+
+// The load's walk over the squares after reading them (finishing objects,
+// images, back walls) is made faster without changing what it leaves: the
+// same images, and the same bytes when the loaded world is saved again. The
+// objects of each square stand in the order the saved world had them.
+TEST(world_step_digest, a_loaded_town_world_shows_and_saves_again_what_it_always_did)
+{
+	loaded_town_world_t const loaded = load_town_world();
+	EXPECT_TRUE(loaded.same_order) << "the squares' objects stand in another order";
+	EXPECT_EQ(hex(loaded.images), "7cfd327785afea3b") << "images";
+	EXPECT_EQ(hex(fnv1a(loaded.bytes)), "8f74bbdb8e829331") << loaded.bytes.size() << " bytes";
+}
+
+
+// Squares may finish while the file is still read, in the reading's waits
+// for the inflating, which come where the machine's timing puts them: the
+// load leaves the same whether they finish at every block of a file of
+// many small blocks, or never.
+TEST(world_step_digest, a_loaded_town_world_is_the_same_whenever_the_reading_waits)
+{
+	uint32 const saved_bytes = loadsave_t::read_block_bytes;
+	loadsave_t::wait_work_policy_t const saved_policy = loadsave_t::wait_work_policy;
+	loadsave_t::read_block_bytes = 2048;
+	for (loadsave_t::wait_work_policy_t const policy : { loadsave_t::at_every_block, loadsave_t::never }) {
+		SCOPED_TRACE((int)policy);
+		loadsave_t::wait_work_policy = policy;
+		loaded_town_world_t const loaded = load_town_world();
+		EXPECT_TRUE(loaded.same_order) << "the squares' objects stand in another order";
+		EXPECT_EQ(hex(loaded.images), "7cfd327785afea3b") << "images";
+		EXPECT_EQ(hex(fnv1a(loaded.bytes)), "8f74bbdb8e829331") << loaded.bytes.size() << " bytes";
+	}
+	loadsave_t::read_block_bytes = saved_bytes;
+	loadsave_t::wait_work_policy = saved_policy;
 }

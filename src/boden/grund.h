@@ -111,6 +111,18 @@ public:
 	// After a load: every object finishes, the trees of old savegames sort,
 	// then calc_bild.
 	void finish_after_loading(bool sort_old_trees);
+	// The same, while the rest of the file is still to be read, for a ground
+	// holding nothing, trees that are all placed (whose finishing reads no
+	// object count that may change yet) or ground objects: true when done;
+	// false, nothing done, for any other ground.
+	bool finish_early_after_loading()
+	{
+		if (!objlist.finishes_on_its_own()) {
+			return false;
+		}
+		finish_after_loading(false);
+		return true;
+	}
 
 	// ---- texts by position ----
 	// The text stored for this ground's position; null without one.

@@ -614,6 +614,19 @@ bool dingliste_t::finish_tree_objects()
 }
 
 
+bool dingliste_t::only_placed_trees_and_ground_objects() const
+{
+	for (uint8 i = 0; i < top; i++) {
+		ding_t const* const d = bei(i);
+		ding_t::typ const t = d->get_typ();
+		if (t == ding_t::baum ? d->get_xoff() == baum_t::place_free : t != ding_t::groundobj) {
+			return false;
+		}
+	}
+	return true;
+}
+
+
 void dingliste_t::check_season(long month)
 {
 	slist_tpl<ding_t*> to_remove;

@@ -94,6 +94,9 @@ public:
 	// done, for any other list.
 	// Most lists are empty or hold other things: those are answered here.
 	bool finish_trees_after_loading() { return trees == top && (top == 0 || finish_tree_objects()); }
+	// Empty, or trees whose places in the square are chosen already and
+	// ground objects: a list whose finishing reads only its own square.
+	bool finishes_on_its_own() const { return top == 0 || only_placed_trees_and_ground_objects(); }
 	void check_season(long month);  // deletes what does not survive the month
 
 	// The drawing passes of a ground, in this order.
@@ -128,6 +131,7 @@ public:
 
 private:
 	bool finish_tree_objects();  // finish_trees_after_loading for a list of trees only, not empty
+	bool only_placed_trees_and_ground_objects() const;  // finishes_on_its_own for a list not empty
 	// Objects are packed without alignment: the smallest may span two lines.
 	static void prefetch_object(ding_t const* d)
 	{

@@ -3,6 +3,7 @@
 #include <bzlib.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdarg>
@@ -47,10 +48,14 @@ struct file_descriptors_t
 	uint32 full = 0;
 	bool ended = false;  // the data ended (or broke): nothing more will come
 	bool stop = false;
+	// full > 0 || ended, for a look without the lock
+	std::atomic<bool> block_ready{ false };
 };
 
 loadsave_t::mode_t loadsave_t::save_mode = loadsave_t::bzip2;
 loadsave_t::mode_t loadsave_t::autosave_mode = loadsave_t::zipped;
+loadsave_t::wait_work_policy_t loadsave_t::wait_work_policy = loadsave_t::in_waits;
+uint32 loadsave_t::read_block_bytes = (uint32)loadsave_t::read_block_size;
 
 namespace {
 
@@ -84,6 +89,8 @@ loadsave_t::loadsave_t() :
 	xml_depth(0),
 	fd(new file_descriptors_t),
 	pushback_count(0),
+	wait_work(nullptr),
+	wait_context(nullptr),
 	target_name(nullptr),
 	temp_name(nullptr)
 {
@@ -626,9 +633,23 @@ void loadsave_t::start_read_ahead()
 	}
 }
 
+void loadsave_t::work_while_waiting()
+{
+	if (!wait_work || wait_work_policy == never) {
+		return;
+	}
+	bool const always = wait_work_policy == at_every_block;
+	while (always || !fd->block_ready.load(std::memory_order_acquire)) {
+		if (!wait_work(wait_context)) {
+			return;
+		}
+	}
+}
+
 void loadsave_t::fill_buffer()
 {
 	start_read_ahead();
+	work_while_waiting();
 	std::unique_lock<std::mutex> hold(fd->lock);
 	fd->changed.wait(hold, [this] { return fd->full > 0 || fd->ended; });
 	if (fd->full == 0) {
@@ -643,6 +664,7 @@ void loadsave_t::fill_buffer()
 	buffer_pos = 0;
 	fd->first = (fd->first + 1) % file_descriptors_t::ahead_blocks;
 	fd->full--;
+	fd->block_ready.store(fd->full > 0 || fd->ended, std::memory_order_release);
 	hold.unlock();
 	fd->changed.notify_all();
 }
@@ -651,6 +673,7 @@ void loadsave_t::read_ahead()
 {
 	// A short block is the end of the data (or a damaged block): every
 	// further read would give nothing, so the reader waits to be stopped.
+	size_t const block_bytes = read_block_bytes > 0 && read_block_bytes < read_block_size ? read_block_bytes : read_block_size;
 	std::unique_lock<std::mutex> hold(fd->lock);
 	while (true) {
 		fd->changed.wait(hold, [this] {
@@ -664,11 +687,12 @@ void loadsave_t::read_ahead()
 		if (!block.bytes) {
 			block.bytes = (uint8*)xmalloc(read_block_size);
 		}
-		size_t const got = raw_read(block.bytes, read_block_size);
+		size_t const got = raw_read(block.bytes, block_bytes);
 		hold.lock();
 		block.length = got;
 		fd->full++;
-		fd->ended = got < read_block_size;
+		fd->ended = got < block_bytes;
+		fd->block_ready.store(true, std::memory_order_release);
 		fd->changed.notify_all();
 	}
 }
@@ -692,6 +716,7 @@ void loadsave_t::stop_read_ahead()
 	fd->full = 0;
 	fd->ended = false;
 	fd->stop = false;
+	fd->block_ready.store(false, std::memory_order_relaxed);
 }
 
 size_t loadsave_t::read(void* bytes, size_t length)

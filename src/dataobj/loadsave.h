@@ -161,6 +161,9 @@ public:
 	// A buffered read takes the data in blocks of this size, small enough
 	// for the reading to follow the inflating closely up to the data's end.
 	static constexpr size_t read_block_size = 262144;
+	// The bytes a block holds: read_block_size, fewer in tests that want
+	// many blocks (set while no stream reads).
+	static uint32 read_block_bytes;
 
 	// The next bytes of a binary read when that many lie whole in the
 	// buffer, else null. A record of known layout is decoded from them and
@@ -177,6 +180,21 @@ public:
 		bytes = buffer_len - buffer_pos;
 		return buffer + buffer_pos;
 	}
+
+	// Other work for the waits of a buffered read: while the next block is
+	// still being inflated, the reader calls work(context) again and again
+	// instead of waiting, each call a short slice that answers whether there
+	// is more to do now; when there is none it waits as before. Null: none.
+	typedef bool (*wait_work_t)(void* context);
+	void set_wait_work(wait_work_t work, void* context)
+	{
+		wait_work = work;
+		wait_context = context;
+	}
+	// When the work runs (for tests): in the waits; at every block, ready or
+	// not, until it answers none; never.
+	enum wait_work_policy_t { in_waits, at_every_block, never };
+	static wait_work_policy_t wait_work_policy;
 
 	// Object ids: one byte in binary form, the number "id" in XML.
 	void wr_obj_id(sint16 id);
@@ -247,6 +265,7 @@ private:
 	size_t raw_write(void const* bytes, size_t length);
 	size_t raw_read(void* bytes, size_t length);
 	void fill_buffer();
+	void work_while_waiting();
 	void start_read_ahead();  // unless it runs
 	void read_ahead();        // the reader thread's loop
 	void stop_read_ahead();
@@ -286,6 +305,9 @@ private:
 
 	char pushback[16];  // characters of XML look-ahead, read in reverse
 	uint8 pushback_count;
+
+	wait_work_t wait_work;
+	void* wait_context;
 
 	char* target_name;  // the file a successful close() replaces
 	char* temp_name;    // the file being written
