@@ -189,6 +189,7 @@ void square_finisher_t::finish_rest(bool sort_old_trees)
 	}
 	weg_t::begin_load_walk(0, width, height);
 	uint32 next_look = 0;
+	uint32 const look_ahead = 12;
 	for (sint16 y = 0; y < taken_rows; y++) {
 		weg_t::load_walk_reaches_row(y);
 		uint32 const first = (uint32)y * (uint32)width;
@@ -199,6 +200,11 @@ void square_finisher_t::finish_rest(bool sort_old_trees)
 				continue;
 			}
 			bool const kept_look = s == waiting || s == reopened;
+			// The squares left for the walk lie apart, out of any stream the
+			// caches could follow: their grounds are asked for ahead.
+			if (next_look + look_ahead < looks.get_count()) {
+				__builtin_prefetch(looks[next_look + look_ahead].ground);
+			}
 			look_t const before = kept_look ? looks[next_look++] : look_t{};
 			planquadrat_t const* const pl = square(i);
 			weg_t::load_walk_reaches(x);
