@@ -34,7 +34,7 @@ uint32 boden_t::plain_record_length(uint8 const* b, uint32 readable)
 	}
 	uint32 const list = dingliste_t::tree_list_length(b + plain_head, readable - plain_head);
 	uint32 const bytes = plain_head + list + 1;  // and the end of the compact trees
-	return list != 0 && bytes <= readable && b[bytes - 1] == 0xFF ? bytes : 0;
+	return list != 0 && bytes <= readable && b[bytes - 1] == list_end ? bytes : 0;
 }
 
 
@@ -43,7 +43,7 @@ boden_t::boden_t(karte_t* welt_, koord pos_, uint8 const* b, uint32 readable) : 
 	pos.z = (sint8)b[0];
 	grund_hang = (sint8)b[3];
 	if (welt->is_within_grid_limits(pos_)) {
-		welt->set_grid_hgt(pos_, (sint8)(pos.z + ((grund_hang & 8) ? 1 : 0)));
+		welt->set_grid_hgt(pos_, loaded_grid_height(pos.z, grund_hang, false, welt->get_grundwasser()));
 	}
 	objlist.load_trees(welt, b + plain_head, readable - plain_head, pos);
 }

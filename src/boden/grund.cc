@@ -580,12 +580,8 @@ void grund_t::rdwr(loadsave_t* file)
 	}
 
 	if (file->is_loading()) {
-		sint8 grid = (sint8)(z0 + ((grund_hang & 8) ? 1 : 0));
-		if (ist_wasser() && welt->get_grundwasser() < z0) {
-			grid = welt->get_grundwasser();
-		}
 		if (welt->is_within_grid_limits(pos.get_2d())) {
-			welt->set_grid_hgt(pos.get_2d(), grid);
+			welt->set_grid_hgt(pos.get_2d(), loaded_grid_height(z0, grund_hang, ist_wasser(), welt->get_grundwasser()));
 		}
 	}
 

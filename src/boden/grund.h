@@ -262,11 +262,19 @@ protected:
 	// The head of a record from 111001 on without text or ways: height,
 	// empty text, slope and the ways' end.
 	static constexpr uint32 plain_head = 4 + 1;
+	static constexpr uint8 list_end = 0xFF;  // of the ways, and of a land square's compact trees
 	// Whether the readable bytes at b begin with such a head, of a possible
 	// slope, and go on beyond it.
 	static bool is_plain_head(uint8 const* b, uint32 readable)
 	{
-		return readable > plain_head && b[1] == 0 && b[2] == 0 && b[3] <= 15 && b[4] == 0xFF;
+		return readable > plain_head && b[1] == 0 && b[2] == 0 && b[3] <= 15 && b[4] == list_end;
+	}
+	// The square's grid height that a loaded record of height z0 gives: one
+	// more with a raised north-west corner; water's no higher than the
+	// water level.
+	static sint8 loaded_grid_height(sint8 z0, sint8 slope, bool water, sint8 water_level)
+	{
+		return water && water_level < z0 ? water_level : (sint8)(z0 + ((slope & 8) ? 1 : 0));
 	}
 
 	dingliste_t objlist;

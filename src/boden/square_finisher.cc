@@ -165,9 +165,13 @@ void square_finisher_t::reopen(koord k)
 
 void square_finisher_t::reopen_area(koord nw, koord se)
 {
-	for (sint16 y = nw.y; y <= se.y; y++) {
-		for (sint16 x = nw.x; x <= se.x; x++) {
-			reopen(koord(x, y));
+	// Only the rows taken can be reopened; clamped, the loops also stay
+	// clear of a coordinate's end.
+	int const x_end = se.x < width ? se.x : width - 1;
+	int const y_end = se.y < taken_rows ? se.y : taken_rows - 1;
+	for (int y = nw.y > 0 ? nw.y : 0; y <= y_end; y++) {
+		for (int x = nw.x > 0 ? nw.x : 0; x <= x_end; x++) {
+			reopen(koord((sint16)x, (sint16)y));
 		}
 	}
 }

@@ -41,12 +41,10 @@ wasser_t::wasser_t(karte_t* welt, koord pos_, uint8 const* b, uint32 readable) :
 	grund_t(welt, pos_),
 	wasser_ribi(ribi_t::none)
 {
-	sint8 const grid = (sint8)b[0];
-	sint8 const level = (sint8)welt->get_grundwasser();
-	pos.z = level;
+	pos.z = (sint8)welt->get_grundwasser();
 	grund_hang = (sint8)b[3];
 	if (welt->is_within_grid_limits(pos_)) {
-		welt->set_grid_hgt(pos_, level < grid ? level : (sint8)(grid + ((grund_hang & 8) ? 1 : 0)));
+		welt->set_grid_hgt(pos_, loaded_grid_height((sint8)b[0], grund_hang, true, pos.z));
 	}
 	objlist.load_trees(welt, b + plain_head, readable - plain_head, pos);
 }
