@@ -41,6 +41,12 @@ planquadrat_t::planquadrat_t() : haltlist(nullptr), ground_size(0), haltlist_cou
 
 planquadrat_t::~planquadrat_t()
 {
+	release();
+}
+
+
+void planquadrat_t::release()
+{
 	if (ground_size > 1) {
 		for (uint8 i = ground_size; i-- > 0;) {
 			grund_t::release(data.some[i]);
@@ -55,6 +61,18 @@ planquadrat_t::~planquadrat_t()
 	delete[] haltlist;
 	haltlist = nullptr;
 	haltlist_count = 0;
+}
+
+
+void planquadrat_t::release_all(planquadrat_t* const squares, size_t const count)
+{
+	constexpr size_t ahead = 16;
+	for (size_t i = 0; i < count; i++) {
+		if (i + ahead < count) {
+			__builtin_prefetch(squares[i + ahead].get_kartenboden());
+		}
+		squares[i].release();
+	}
 }
 
 

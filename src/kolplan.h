@@ -30,6 +30,10 @@ public:
 	// asked for in large pages before the squares are made.
 	static void* operator new[](size_t bytes);
 	static void operator delete[](void* p);
+	// Empties the squares of a whole map in their order, as a map going
+	// does; they stay to be deleted. The grounds lie apart from the table:
+	// each is asked for some squares before its turn.
+	static void release_all(planquadrat_t* squares, size_t count);
 
 	friend void swap(planquadrat_t& a, planquadrat_t& b);
 
@@ -84,6 +88,7 @@ public:
 	static uint8 power_state_colour(fabrik_t const* fab);
 
 private:
+	void release();  // the grounds, the last first, and the stops' list
 	// The surface after a terrain change: water below the water level when
 	// lowered, land above it when raised.
 	void change_surface_kind(karte_t* welt, bool lowered);

@@ -136,6 +136,9 @@ void karte_t::destroy_map()
 	// Every way goes with the map: the list of all ways is emptied at once,
 	// and objects going with their grounds leave their neighbours alone.
 	weg_t::begin_bulk_removal();
+	if (plan) {
+		planquadrat_t::release_all(plan, (size_t)size.x * (size_t)size.y);
+	}
 	delete[] plan;
 	tearing_down = false;
 	weg_t::end_bulk_removal();

@@ -398,10 +398,10 @@ bool loadsave_t::rd_open(char const* filename)
 		if (!fd->gzfp) {
 			return false;
 		}
-		// The header line inflates twice this on the spot, before the
-		// read-ahead takes over; a block of at least twice this inflates
-		// straight into its own buffer.
-		gzbuffer(fd->gzfp, 64 * 1024);
+		// The header line inflates twice this on the spot, on the loading
+		// thread, before the read-ahead takes over: kept small. A block of
+		// at least twice this inflates straight into its own buffer.
+		gzbuffer(fd->gzfp, 16 * 1024);
 	}
 	if (!read_header_line(line, 80)) {
 		close();
