@@ -11,6 +11,7 @@
 #include "dataobj/network.h"
 #include "dataobj/nwc_chg_player.h"
 #include "gui/ki_kontroll.h"
+#include "gui/kolwin.h"
 #include "gui/news_sink.h"
 #include "kolmesg.h"
 #include "player/spieler.h"
@@ -21,6 +22,8 @@ void karte_t::dissolve_player(uint8 nr)
 	if (nr == 1 || nr >= MAX_PLAYER_COUNT - 1 || !spieler[nr]) {
 		return;
 	}
+	// Its windows go first, while what they show is still there.
+	win_close_of_player(spieler[nr]);
 	// Its stops, ways and buildings join the liquidation with the players' monthly work.
 	spieler[nr]->ai_bankrupt();
 	delete spieler[nr];

@@ -48,6 +48,8 @@ public:
 	virtual bool has_title() const { return true; }
 	virtual koord3d get_weltpos(bool) { return koord3d::invalid; }
 	virtual bool is_weltpos() { return false; }
+	// Whether the window shows or acts for this player: it cannot outlive it.
+	virtual bool belongs_to(spieler_t const* sp) const { return sp && owner == sp; }
 	// Relative to the window's top-left corner.
 	virtual bool getroffen(int x, int y) { return x >= 0 && y >= 0 && x < fenstergroesse.x && y < fenstergroesse.y; }
 	virtual bool infowin_event(event_t const* ev);

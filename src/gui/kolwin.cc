@@ -501,6 +501,24 @@ void win_close_all(bool const also_pinned)
 }
 
 
+void win_close_of_player(spieler_t const* const sp)
+{
+	for (uint32 i = 0; i < win_stack.get_count();) {
+		kolwin_t const entry = win_stack[i];
+		if (!entry.frame->belongs_to(sp)) {
+			i++;
+			continue;
+		}
+		win_stack.remove_at(i);
+		if (entry.frame == win_busy_frame) {
+			win_kill_list.append_unique(entry);
+			continue;
+		}
+		win_destroy_entry(entry);
+	}
+}
+
+
 bool win_raise(gui_frame_t* const gui, bool const keep_rolled_up)
 {
 	for (uint32 i = 0; i + 1 < win_stack.get_count(); i++) {

@@ -7,6 +7,7 @@
 class gui_frame_t;
 class gui_komponente_t;
 class karte_t;
+class spieler_t;
 struct event_t;
 
 // Window types, flags given by the opener.
@@ -34,6 +35,8 @@ int win_open_new(gui_frame_t* gui, uint8 type, sint32 magic);
 bool win_close(gui_frame_t* gui);
 bool win_close_magic(sint32 magic);
 void win_close_all(bool also_pinned);
+// Every window that belongs to the player, pinned or not: before it goes.
+void win_close_of_player(spieler_t const* sp);
 bool win_raise(gui_frame_t* gui, bool keep_rolled_up);
 gui_frame_t* win_find_magic(sint32 magic);
 // Moves an open window to another magic; false (nothing changed) when a

@@ -22,6 +22,8 @@ public:
 
 	char const* get_hilfe_datei() const override { return "signal_spacing.txt"; }
 	bool action_triggered(gui_action_creator_t* sender, value_t value) override;
+	// Drawn without an owner's colours, but it sets the player's options.
+	bool belongs_to(spieler_t const* sp) const override { return sp && player == sp; }
 
 	// The values the last window showed, shared by all such windows.
 	static uint8 signal_spacing;

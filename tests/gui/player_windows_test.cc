@@ -10,7 +10,10 @@
 #include "dataobj/umgebung.h"
 #include "gui/farbengui.h"
 #include "gui/kolwin.h"
+#include "gui/money_frame.h"
 #include "gui/password_frame.h"
+#include "gui/schedule_list.h"
+#include "gui/signal_spacing_frame.h"
 #include "kolwerkz.h"
 #include "kolworld.h"
 #include "player/spieler.h"
@@ -222,4 +225,32 @@ TEST_F(player_windows, a_locked_player_gets_the_password_window_first)
 	world->get()->set_werkzeug(&colours, bert);
 	EXPECT_EQ(win_find_magic(142), nullptr);
 	EXPECT_EQ(bert->get_player_color1(), 16);
+}
+
+// A player that goes takes every window that shows or acts for it along, so
+// that none is drawn or used with it gone; the other players' windows stay.
+TEST_F(player_windows, a_dissolved_player_takes_its_windows_along)
+{
+	spieler_t* const anna = world->player(0);
+	spieler_t* const bert = world->player(2);
+	wkz_roadsign_t tool;
+	gui_frame_t* const annas = new money_frame_t(anna);
+	ASSERT_GE(win_open(annas, WIN_PLAIN, 1000), 0);
+	gui_frame_t* const berts[] = { new money_frame_t(bert), new schedule_list_gui_t(bert),
+		new signal_spacing_frame_t(bert, &tool), new farbengui_t(bert) };
+	sint32 const first_magic = 2000;
+	for (size_t i = 0; i < std::size(berts); i++) {
+		ASSERT_GE(win_open(berts[i], WIN_PLAIN, first_magic + (sint32)i), 0) << i;
+	}
+	uint32 const open = win_count();
+
+	world->get()->dissolve_player(2);
+	EXPECT_EQ(world->get()->get_spieler(2), nullptr);
+	EXPECT_EQ(win_count(), open - std::size(berts));
+	for (size_t i = 0; i < std::size(berts); i++) {
+		EXPECT_EQ(win_find_magic(first_magic + (sint32)i), nullptr) << i;
+	}
+	EXPECT_TRUE(win_is_shown(annas));
+	win_draw_all();
+	win_close_all(true);
 }
