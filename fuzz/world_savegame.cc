@@ -8,6 +8,8 @@
 // seed is a generated world with cities and one factory of every kind. A world with traffic (stops, a depot,
 // convoys on their way) comes from the tests: KOL_TRAFFIC_SEED=<file> with
 // kolvarion_tests --gtest_filter=world_traffic.a_world_saved_mid_leg*.
+// KOL_FUZZ_EARLY=1 reads in blocks of 4 KiB and finishes squares at every
+// block, as a slow inflating would have them finished during the reading.
 
 #include <cstdint>
 #include <cstdio>
@@ -112,6 +114,10 @@ void write_seed(char const* path, bool with_objects)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
 	karte_t::load_square_limit = 4096;
+	if (getenv("KOL_FUZZ_EARLY")) {
+		loadsave_t::read_block_bytes = 4096;
+		loadsave_t::wait_work_policy = loadsave_t::at_every_block;
+	}
 	char const* const objects = getenv("KOL_FUZZ_OBJECTS");
 	if (objects && !load_objects(objects)) {
 		fprintf(stderr, "the object data in %s cannot be loaded\n", objects);

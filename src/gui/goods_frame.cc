@@ -191,7 +191,7 @@ void goods_frame_t::zeichnen(koord const pos, koord const size)
 	gui_frame_t::zeichnen(pos, size);
 	update_percent_text();
 	int const L = font_line_height;
-	auto const scaled = [this](waytype_t wt) {
+	auto const scaled = [](waytype_t wt) {
 		return (int)((sint64)welt->get_average_speed(wt) * relative_speed / 100);
 	};
 	speed_text.clear();
