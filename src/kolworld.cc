@@ -30,6 +30,7 @@
 #include "utils/log.h"
 #include "gui/reliefkarte.h"
 #include "gui/fahrplan_gui.h"
+#include "gui/kolwin.h"
 
 plainstringhashtable_tpl<karte_t::missing_level_t> karte_t::missing_objects;
 
@@ -89,6 +90,7 @@ void karte_t::set_scenario(scenario_t* s)
 
 karte_t::~karte_t()
 {
+	close_players_windows();
 	reliefkarte_t::world_gone(this);
 	interrupt_release(this);
 	destroy_convoys();
@@ -108,6 +110,22 @@ karte_t::~karte_t()
 	while (!fab_list.empty()) {
 		delete fab_list.remove_first();
 	}
+	delete_players();
+}
+
+
+void karte_t::close_players_windows() const
+{
+	for (spieler_t const* const sp : spieler) {
+		if (sp) {
+			win_close_of_player(sp);
+		}
+	}
+}
+
+
+void karte_t::delete_players()
+{
 	for (auto& sp : spieler) {
 		delete sp;
 		sp = nullptr;

@@ -116,6 +116,9 @@ public:
 	// Dismantles every convoy of the convoy list, so that they leave their
 	// lines before the players delete them.
 	void destroy_convoys();
+	// The players' windows go before anything they show: the world is going.
+	void close_players_windows() const;
+	void delete_players();
 	// While the whole world goes: as its cities and its squares are deleted.
 	bool is_tearing_down() const { return tearing_down; }
 

@@ -405,6 +405,7 @@ void karte_t::destroy()
 {
 	mute_sound(true);
 	program_log->message(destroy_who, "destroying world");
+	close_players_windows();
 	reliefkarte_t::world_gone(this);
 	nosave_warning = false;
 	for (int turns = 0; turns < 4 && cannot_save() && plan; turns++) {
@@ -457,10 +458,7 @@ void karte_t::destroy()
 	destroy_map();
 	program_log->message(destroy_who, "planquadrat destroyed");
 	program_log->message(destroy_who, "marker destroyed");
-	for (auto& sp : spieler) {
-		delete sp;
-		sp = nullptr;
-	}
+	delete_players();
 	program_log->message(destroy_who, "player destroyed");
 	while (!fab_list.empty()) {
 		fabrik_t* const fab = fab_list.remove_first();

@@ -254,3 +254,18 @@ TEST_F(player_windows, a_dissolved_player_takes_its_windows_along)
 	win_draw_all();
 	win_close_all(true);
 }
+
+// A world that goes closes its players' windows first; a window of no
+// player stays.
+TEST_F(player_windows, a_world_that_goes_takes_its_players_windows_along)
+{
+	ASSERT_GE(win_open(new money_frame_t(world->player(2)), WIN_PLAIN, 2000), 0);
+	ASSERT_GE(win_open(new schedule_list_gui_t(world->player(0)), WIN_PLAIN, 2001), 0);
+	gui_frame_t* const plain = new gui_frame_t("plain");
+	ASSERT_GE(win_open(plain, WIN_PLAIN, 2002), 0);
+	world.reset();
+	EXPECT_EQ(win_find_magic(2000), nullptr);
+	EXPECT_EQ(win_find_magic(2001), nullptr);
+	EXPECT_EQ(win_find_magic(2002), plain);
+	win_close_all(true);
+}
