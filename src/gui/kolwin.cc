@@ -482,17 +482,21 @@ bool win_close_magic(sint32 const magic)
 }
 
 
-void win_close_all(bool const also_pinned)
+namespace {
+
+// Closes every window the test does not keep, the busy one once its own
+// handling has ended (at the next flush).
+template <typename Keep>
+void close_all_but(Keep const keep)
 {
 	for (uint32 i = 0; i < win_stack.get_count();) {
 		kolwin_t const entry = win_stack[i];
-		if (entry.pinned && !also_pinned) {
+		if (keep(entry)) {
 			i++;
 			continue;
 		}
 		win_stack.remove_at(i);
 		if (entry.frame == win_busy_frame) {
-			// Destroyed by the next flush, once its own handling has ended.
 			win_kill_list.append_unique(entry);
 			continue;
 		}
@@ -500,22 +504,18 @@ void win_close_all(bool const also_pinned)
 	}
 }
 
+} // namespace
+
+
+void win_close_all(bool const also_pinned)
+{
+	close_all_but([also_pinned](kolwin_t const& entry) { return entry.pinned && !also_pinned; });
+}
+
 
 void win_close_of_player(spieler_t const* const sp)
 {
-	for (uint32 i = 0; i < win_stack.get_count();) {
-		kolwin_t const entry = win_stack[i];
-		if (!entry.frame->belongs_to(sp)) {
-			i++;
-			continue;
-		}
-		win_stack.remove_at(i);
-		if (entry.frame == win_busy_frame) {
-			win_kill_list.append_unique(entry);
-			continue;
-		}
-		win_destroy_entry(entry);
-	}
+	close_all_but([sp](kolwin_t const& entry) { return !entry.frame->belongs_to(sp); });
 }
 
 
