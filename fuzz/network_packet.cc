@@ -38,6 +38,7 @@
 #include "dataobj/nwc_tool.h"
 #include "dataobj/pwd_hash.h"
 #include "dataobj/umgebung.h"
+#include "gui/kolwin.h"
 #include "kolmenu.h"
 #include "kolwerkz.h"
 #include "kolworld.h"
@@ -293,5 +294,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 			break;
 		}
 	}
+	// The world is made anew for each input: its windows go before it, as
+	// the program closes every window before it replaces a world.
+	win_close_all(true);
 	return 0;
 }
