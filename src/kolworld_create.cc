@@ -60,6 +60,11 @@ void karte_t::reset_creation_tables()
 	memset(finance_history_month, 0, sizeof(finance_history_month));
 	memset(finance_history_year, 0, sizeof(finance_history_year));
 	citizens_last_month = 0;
+	// Ids start afresh, so that every copy of a network game that loads the
+	// same file hands out the same next ids, whatever it ran before.
+	convoihandle_t::init(1024);
+	linehandle_t::init(1024);
+	halthandle_t::init(1024);
 }
 
 

@@ -36,6 +36,8 @@
 #include "dings/zeiger.h"
 #include "kolevent.h"
 #include "kolgraph16.h"
+#include "kolline.h"
+#include "kollinemgmt.h"
 #include "kolmain.h"
 #include "gui/banner.h"
 #include "gui/help_frame.h"
@@ -218,6 +220,11 @@ struct game_world_t : city_car_world_t
 		for (sint16 x = 3; x <= 11; x += 2) {
 			world->add_sync_steppable(car(koord(x, 2)));
 			world->add_sync_steppable(car(koord(x, 10)));
+		}
+		// Lines take handles, and the copies compare where each handle
+		// table hands out its next id.
+		for (int i = 0; i < 3; i++) {
+			world.player(0)->get_line_management().create_line(kolline_t::truckline, world.player(0));
 		}
 	}
 };
