@@ -662,7 +662,7 @@ private:
 	void step_buildings(long delta_t);
 	void frame_statistics();
 	void recalc_images_after_change(sint16 x, sint16 y);  // the square and its east and south neighbours
-	void reset_creation_tables();                         // speeds, records, rings, statistics, handle tables of a new world
+	void reset_creation_tables();                         // a new world's speeds, records, rings, statistics, handle tables, lanes
 	void meet_old_edge(sint16 w, sint16 h);               // new corners follow the old map's edge
 	void extend_catchment(sint16 w, sint16 h);            // stops near the old edge cover new squares
 	void season_pass();

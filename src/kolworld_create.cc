@@ -32,6 +32,7 @@
 #include "utils/kolassert.h"
 #include "utils/log.h"
 #include "gui/reliefkarte.h"
+#include "vehicle/vehikel_basis.h"
 
 namespace {
 
@@ -65,6 +66,8 @@ void karte_t::reset_creation_tables()
 	convoihandle_t::init(1024);
 	linehandle_t::init(1024);
 	halthandle_t::init(1024);
+	// Overtaking vehicles keep to the side this world drives on.
+	vehikel_basis_t::set_overtaking_offsets(settings.is_drive_left());
 }
 
 

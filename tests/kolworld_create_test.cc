@@ -14,6 +14,7 @@
 #include "kolplan.h"
 #include "koltools.h"
 #include "pakwriter/pak_scenery.h"
+#include "vehicle/vehikel_basis.h"
 
 namespace {
 
@@ -140,6 +141,27 @@ TEST(world_creation, january_snow_timeline_and_players)
 	EXPECT_EQ(world->get_spieler(2), nullptr);
 	EXPECT_TRUE(world->is_paused());
 	EXPECT_NE(world->get_zeiger(), nullptr);
+}
+
+// Overtaking vehicles are drawn on the side the world drives on, from its
+// creation or loading on, not only once the settings page was opened.
+TEST(world_creation, the_side_of_driving_places_overtaking_vehicles)
+{
+	vehikel_basis_t::set_overtaking_offsets(false);
+	sint16 const right = vehikel_basis_t::get_overtaking_offset(0).x;
+	ASSERT_NE(right, 0);
+	settings_t s = generated_settings(16, 16, 3);
+	s.set_no_trees(true);
+	s.drive_left = true;
+	tiny_world_t world(tiny_world_t::generated_t{}, s);
+	EXPECT_EQ(vehikel_basis_t::get_overtaking_offset(0).x, -right) << "a new world";
+	std::string const path = loadsave_test::temp_path("left.sve");
+	ASSERT_TRUE(world->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	vehikel_basis_t::set_overtaking_offsets(false);
+	ASSERT_TRUE(world->laden(path.c_str()));
+	EXPECT_EQ(vehikel_basis_t::get_overtaking_offset(0).x, -right) << "a loaded world";
+	std::remove(path.c_str());
+	vehikel_basis_t::set_overtaking_offsets(false);
 }
 
 TEST(world_creation, enlarging_keeps_the_old_squares)
