@@ -11,6 +11,8 @@
 #include "dataobj/loadsave.h"
 #include "dataobj/umgebung.h"
 #include "kolfab.h"
+#include "kolline.h"
+#include "kollinemgmt.h"
 #include "kolmesg.h"
 #include "kolworld.h"
 #include "loadsave_test_util.h"
@@ -230,6 +232,33 @@ TEST(WorldLoad, FileCutInsideTheSquaresIsRefusedWithAnEmptyWorld)
 	std::string const after = temp_path("after.sve");
 	EXPECT_TRUE(w->speichern(after.c_str(), loadsave_t::binary, "0.112.4", true));
 	EXPECT_TRUE(w->laden(after.c_str()));
+}
+
+
+// Every copy of a network game that loads one file must hand out the same
+// ids from then on, whatever the copy made before: a loaded world starts its
+// handle tables afresh and gives new lines the ids after the loaded ones.
+TEST(WorldLoad, NewIdsAfterALoadFollowTheFileNotWhatCameBefore)
+{
+	way_world_t w;
+	spieler_t* const sp = w->get_spieler(0);
+	for (int i = 0; i < 3; i++) {
+		sp->get_line_management().create_line(kolline_t::truckline, sp);
+	}
+	std::string const path = temp_path("lines.sve");
+	ASSERT_TRUE(w->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	for (int i = 0; i < 5; i++) {
+		sp->get_line_management().create_line(kolline_t::truckline, sp);
+	}
+	ASSERT_EQ(linehandle_t::get_next_check(), 9);
+	ASSERT_TRUE(w->laden(path.c_str()));
+	std::remove(path.c_str());
+	EXPECT_EQ(linehandle_t::get_next_check(), 1);
+	EXPECT_EQ(halthandle_t::get_next_check(), 1);
+	EXPECT_EQ(convoihandle_t::get_next_check(), 1);
+	spieler_t* const loaded = w->get_spieler(0);
+	linehandle_t const line = loaded->get_line_management().create_line(kolline_t::truckline, loaded);
+	EXPECT_EQ(line.get_id(), 4);
 }
 
 
