@@ -105,8 +105,8 @@ public:
 	uint8 sp2num(spieler_t const* sp) const;
 
 	// Creates a player of that type in an empty slot 0 to 14 and records
-	// the type; an error text, or none on success. Only human players
-	// (type 1) and empty slots (type 0) exist yet.
+	// the type (0 empty, 1 human, 2 goods and 3 passenger computer player);
+	// an error text, or none on success.
 	char const* create_player(uint8 nr, uint8 type);
 
 	// Makes an empty map of the settings' size: squares without grounds,
@@ -116,9 +116,6 @@ public:
 	// Dismantles every convoy of the convoy list, so that they leave their
 	// lines before the players delete them.
 	void destroy_convoys();
-	// The players' windows go before anything they show: the world is going.
-	void close_players_windows() const;
-	void delete_players();
 	// While the whole world goes: as its cities and its squares are deleted.
 	bool is_tearing_down() const { return tearing_down; }
 
@@ -662,6 +659,9 @@ private:
 	void step_buildings(long delta_t);
 	void frame_statistics();
 	void recalc_images_after_change(sint16 x, sint16 y);  // the square and its east and south neighbours
+	// The players' windows go before anything they show: the world is going.
+	void close_players_windows() const;
+	void delete_players();
 	void reset_creation_tables();                         // a new world's speeds, records, rings, statistics, handle tables, lanes
 	void meet_old_edge(sint16 w, sint16 h);               // new corners follow the old map's edge
 	void extend_catchment(sint16 w, sint16 h);            // stops near the old edge cover new squares
