@@ -121,7 +121,9 @@ char const* build_factory_work(karte_t* welt, spieler_t* sp, koord3d pos, char c
 		return "No suitable ground!";
 	}
 	spieler_t* const owner = welt->get_spieler(1);
-	koord3d at = gr->get_pos();
+	// Building replaces the clicked ground: only its position is kept.
+	koord3d const site = gr->get_pos();
+	koord3d at = site;
 	sint64 price = welt->get_settings().cost_multiply_found_industry;
 	if (kind == single_factory) {
 		if (fabrikbauer_t::build_factory(welt, nullptr, besch, prod, layout, at, owner) == nullptr) {
@@ -135,8 +137,8 @@ char const* build_factory_work(karte_t* welt, spieler_t* sp, koord3d pos, char c
 		}
 		price *= built;
 	}
-	welt->set_world_position_3d(kind == single_factory ? gr->get_pos() : at);
-	spieler_t::book_unless_public(sp, price, (kind == single_factory ? gr->get_pos() : at).get_2d(),
+	welt->set_world_position_3d(kind == single_factory ? site : at);
+	spieler_t::book_unless_public(sp, price, (kind == single_factory ? site : at).get_2d(),
 	                              spieler_t::COST_CONSTRUCTION);
 	if (welt->get_settings().is_crossconnect_factories()) {
 		for (fabrik_t* const fab : welt->get_fab_list()) {
