@@ -22,15 +22,25 @@ namespace {
 
 char const* const read_who = "werkzeug_t::read_menu()";
 
-// Texts of the configuration live as long as the program.
-slist_tpl<char*> kept_texts;
+// Texts of the configuration live as long as the program and go with it.
+struct kept_texts_t
+{
+	slist_tpl<char*> texts;
+	~kept_texts_t()
+	{
+		while (!texts.empty()) {
+			free(texts.remove_first());
+		}
+	}
+};
+kept_texts_t kept_texts;
 
 char const* keep_text(char const* text, size_t len)
 {
 	char* const copy = (char*)malloc(len + 1);
 	memcpy(copy, text, len);
 	copy[len] = 0;
-	kept_texts.append(copy);
+	kept_texts.texts.append(copy);
 	return copy;
 }
 

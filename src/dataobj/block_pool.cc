@@ -5,11 +5,24 @@
 #include "../utils/kolassert.h"
 #include "../utils/log.h"
 
+block_pool_t::block_pool_t([[maybe_unused]] size_t held_back)
+{
+#ifdef KOL_POISON_POOLS
+	if (held_back > 0) {
+		held = new held_t[held_back]();
+		held_size = held_back;
+	}
+#endif
+}
+
+
 block_pool_t::~block_pool_t()
 {
+	delete[] held;
 	while (first_block) {
 		node_t* const block = first_block;
 		first_block = block->next;
+		unpoison_pool_memory(block, block_size);
 		dr_unmap_large_pages(block, block_size);
 	}
 }
@@ -31,15 +44,34 @@ void block_pool_t::give_back_node(size_t size, void* node)
 		xmalloc_free(node);
 		return;
 	}
-	node_t*& head = free_lists[rounded / link_size];
 	node_t* const n = static_cast<node_t*>(node);
-	n->next = head;
-	head = n;
 	live--;
 	live_bytes -= rounded;
 	if (live == 0) {
 		start_again();
+		return;
 	}
+	if (held == nullptr) {
+		link(n, rounded);
+		return;
+	}
+	poison_pool_memory(n, rounded);
+	held_t& slot = held[held_next];
+	held_next = (held_next + 1) % held_size;
+	if (slot.node) {
+		link(slot.node, slot.rounded);
+	}
+	slot = { n, rounded };
+}
+
+
+void block_pool_t::link(node_t* const n, size_t const rounded)
+{
+	node_t*& head = free_lists[rounded / link_size];
+	unpoison_pool_memory(n, link_size);
+	n->next = head;
+	head = n;
+	poison_pool_memory(n, rounded);
 }
 
 
@@ -56,6 +88,7 @@ void* block_pool_t::cut(size_t rounded)
 	}
 	void* const node = cut_at;
 	cut_at += rounded;
+	unpoison_pool_memory(node, rounded);
 	return node;
 }
 
@@ -80,6 +113,8 @@ void block_pool_t::next_block()
 	}
 	cut_at = reinterpret_cast<char*>(current_block) + link_size;
 	cut_end = reinterpret_cast<char*>(current_block) + block_size;
+	// Nothing of it is handed out now.
+	poison_pool_memory(cut_at, block_size - link_size);
 }
 
 
@@ -87,6 +122,12 @@ void block_pool_t::start_again()
 {
 	for (node_t*& head : free_lists) {
 		head = nullptr;
+	}
+	for (size_t i = 0; i < held_size; i++) {
+		held[i] = held_t{ nullptr, 0 };
+	}
+	for (node_t const* block = first_block; block; block = block->next) {
+		poison_pool_memory(reinterpret_cast<char const*>(block) + link_size, block_size - link_size);
 	}
 	current_block = nullptr;
 	cut_at = cut_end = nullptr;

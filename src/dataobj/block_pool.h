@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "freelist.h"
+#include "../utils/address_poison.h"
 #include "../utils/kolassert.h"
 
 /**
@@ -29,11 +30,14 @@ public:
 	static block_pool_t& map_objects()
 	{
 		// Never destroyed: objects of a world still alive at exit give their nodes back.
-		static block_pool_t* const pool = new block_pool_t;
+		static block_pool_t* const pool = new block_pool_t(map_quarantine);
 		return *pool;
 	}
 
-	block_pool_t() = default;
+	// In a sanitizer build a node given back waits among the last held_back
+	// ones before it is taken again, so that a stale pointer to it meets
+	// poisoned memory instead of the next object. Other builds ignore it.
+	explicit block_pool_t(size_t held_back = 0);
 	~block_pool_t();
 	block_pool_t(block_pool_t const&) = delete;
 	block_pool_t& operator=(block_pool_t const&) = delete;
@@ -55,9 +59,11 @@ public:
 			}
 			void* const node = cut_at;
 			cut_at += rounded;
+			unpoison_pool_memory(node, rounded);
 			return node;
 		}
 		node_t* const node = head;
+		unpoison_pool_memory(node, rounded);
 		head = node->next;
 		// Nodes given back lie anywhere: the next one is asked for now.
 		__builtin_prefetch(head, 1);
@@ -88,11 +94,22 @@ public:
 
 private:
 	struct node_t { node_t* next; };
+	struct held_t
+	{
+		node_t* node;
+		size_t rounded;
+	};
+#ifdef KOL_POISON_POOLS
+	static constexpr size_t map_quarantine = 1 << 14;
+#else
+	static constexpr size_t map_quarantine = 0;
+#endif
 
 	static void* take_unpooled(size_t size);  // null for 0, else from the heap
 	void* cut(size_t rounded);
 	void next_block();
 	void start_again();
+	void link(node_t* n, size_t rounded);
 
 	node_t* free_lists[max_pooled / link_size + 1] = {};  // index 0 unused
 	node_t* first_block = nullptr;    // each block's first link chains the next
@@ -102,6 +119,9 @@ private:
 	size_t blocks = 0;
 	size_t live = 0;                  // pooled nodes taken and not given back
 	size_t live_bytes = 0;
+	held_t* held = nullptr;           // a ring of given-back nodes, null without
+	size_t held_size = 0;
+	size_t held_next = 0;
 };
 
 #endif

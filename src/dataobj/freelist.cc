@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "../kolmem.h"
+#include "../utils/address_poison.h"
 
 freelist_t::node_t* freelist_t::free_lists[max_pooled / link_size + 1] = {};
 freelist_t::node_t* freelist_t::chunk_list = nullptr;
@@ -22,6 +23,7 @@ void freelist_t::refill(size_t rounded)
 		node_t* const node = (node_t*)(chunk + link_size + i * rounded);
 		node->next = head;
 		head = node;
+		poison_pool_memory(node, rounded);
 	}
 }
 
@@ -42,6 +44,7 @@ void* freelist_t::take_node(size_t size)
 		refill(rounded);
 	}
 	node_t* const node = head;
+	unpoison_pool_memory(node, rounded);
 	head = node->next;
 	// Nodes given back lie all over the heap: the next one is asked for now,
 	// so that taking it costs no wait.
@@ -63,6 +66,7 @@ void freelist_t::give_back_node(size_t size, void* node)
 	node_t* const n = (node_t*)node;
 	n->next = head;
 	head = n;
+	poison_pool_memory(n, rounded);
 }
 
 size_t freelist_t::get_free_count(size_t size)
@@ -72,8 +76,12 @@ size_t freelist_t::get_free_count(size_t size)
 		return 0;
 	}
 	size_t count = 0;
-	for (node_t const* n = free_lists[rounded / link_size]; n; n = n->next) {
+	for (node_t const* n = free_lists[rounded / link_size]; n;) {
 		count++;
+		unpoison_pool_memory(n, link_size);
+		node_t const* const next = n->next;
+		poison_pool_memory(n, link_size);
+		n = next;
 	}
 	return count;
 }
