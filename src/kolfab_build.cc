@@ -140,6 +140,11 @@ void fabrik_t::remove_field(koord k)
 	uint32 const i = fields.index_of(field);
 	uint16 const index = fields[i].field_class_index;
 	fields.remove_at(i);
+	if (welt->is_tearing_down()) {
+		// The whole map goes after its cities, and this factory after the
+		// map: the demand of a new production would reach cities gone.
+		return;
+	}
 	field_group_besch_t const* const group = besch ? besch->get_field_group() : nullptr;
 	field_class_besch_t const* const fc = group ? group->get_field_class(index) : nullptr;
 	set_base_production(base_production - (fc ? fc->get_field_production() : 0));

@@ -2,6 +2,7 @@
 // rotation, removal and the savegame record.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 #include <string>
@@ -21,6 +22,7 @@
 #include "pakwriter/pak_buildings.h"
 #include "pakwriter/pak_factories.h"
 #include "dings/gebaeude.h"
+#include "kolcity.h"
 #include "kolfab.h"
 #include "kolworld.h"
 #include "player/spieler.h"
@@ -212,6 +214,32 @@ TEST(fabrik_build, fields_raise_production_and_force_keeps_the_start)
 	EXPECT_TRUE(farm->add_random_field(10000));
 	EXPECT_EQ(farm->get_field_count(), n + 1);
 	EXPECT_EQ(farm->get_base_production(), 100 + 5 * (sint32)(n + 1));
+}
+
+
+// A farm's fields go with the map after the cities: the fields leave the
+// farm's production alone then, whose demand would reach the cities gone.
+TEST(fabrik_build, a_farm_serving_a_city_goes_with_its_world)
+{
+	factory_world_t w;
+	stadt_t* const city = new stadt_t(w.world->player(1), koord(12, 12), 0);
+	w.welt()->insert_city(city);
+	fabrik_t* const farm = w.place("Farm", city->get_pos() + koord(4, 0), 100);
+	city->verbinde_fabriken();
+	ASSERT_TRUE(farm->get_target_cities().is_contained(city));
+	ASSERT_GE(farm->get_field_count(), 2u);
+	sint32 const production = farm->get_base_production();
+	koord const at = farm->get_pos().get_2d();
+
+	// Loading another game tears this one down; so does leaving it.
+	std::string const path = loadsave_test::temp_path("farm_and_city.sve");
+	ASSERT_TRUE(w.welt()->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	ASSERT_TRUE(w.welt()->laden(path.c_str()));
+	fabrik_t const* const loaded = fabrik_t::get_fab(w.welt(), at);
+	ASSERT_NE(loaded, nullptr);
+	EXPECT_EQ(loaded->get_base_production(), production);
+	EXPECT_EQ(loaded->get_target_cities().get_count(), 1u);
+	std::remove(path.c_str());
 }
 
 
