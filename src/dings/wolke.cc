@@ -44,8 +44,10 @@ wolke_t::wolke_t(karte_t* welt_, loadsave_t* file) : ding_no_info_t(welt_), age_
 wolke_t::~wolke_t()
 {
 	mark_image_dirty(get_bild(), 0);
-	// An old record was never on the list; it has nothing to leave.
-	if (age_ms != life_ms && !get_flag(off_map) && !welt->remove_sync_cloud(this)) {
+	// One that ran out has left the list. Any other may be on it, also one
+	// a removal took off the map; only an old record or a cloud its ground
+	// refused, both off the map from the start, was never listed.
+	if (age_ms != life_ms && !welt->remove_sync_cloud(this) && !get_flag(off_map)) {
 		program_log->error("wolke_t::~wolke_t()", "wolke not in bthe correct sync list");
 	}
 }

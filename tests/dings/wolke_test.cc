@@ -87,6 +87,14 @@ TEST(wolke, last_moment_and_images_over_its_life)
 	turned->rotate90();
 	EXPECT_EQ(turned->get_yoff(), -8 - 4);
 	delete turned;
+
+	// A removal clears its ground, marking each object off the map: the
+	// cloud leaves the list as well, so no step meets it deleted.
+	w.puff();
+	uint32 const listed = w.world->get_sync_cloud_count();
+	w.world.ground(1, 1)->obj_loesche_alle(nullptr);
+	EXPECT_EQ(w.world->get_sync_cloud_count(), listed - 1);
+	EXPECT_FALSE(w.data.log.contains("wolke not in bthe correct sync list"));
 }
 
 TEST(wolke, old_records_are_read_and_dropped)
