@@ -170,9 +170,11 @@ void ki_kontroll_t::update_data()
 				if (settings.get_allow_player_change() || !public_player_locked()) {
 					readd(&active_buttons[i]);
 				}
-				player_buttons[i].set_text(sp->get_name());
-				player_buttons[i].set_no_translate(true);
 			}
+			// Also a player that took the slot of one gone since the last
+			// refresh, as the first player does at once.
+			player_buttons[i].set_text(sp->get_name());
+			player_buttons[i].set_no_translate(true);
 			player_buttons[i].background_colour = (uint16)(sp->get_player_color1() + 4);
 			lock_buttons[i].background_colour = lock_colour(sp);
 			if (ai) {

@@ -97,6 +97,15 @@ TEST_F(player_list, rows_follow_players_that_come_and_go)
 	world->get()->request_player_change(karte_t::CHANGE_DELETE, 4, 0, false);
 	EXPECT_TRUE(w->get_type_choice(4).is_visible());
 	EXPECT_FALSE(w->get_player_button(4).is_visible());
+
+	// The first slot is never left empty: a bankrupt first player is
+	// replaced at once, and the row names the new one, not the one gone.
+	world->get()->dissolve_player(0);
+	ki_kontroll_t::update_open_window();
+	ASSERT_NE(world->get()->get_spieler(0), nullptr);
+	EXPECT_TRUE(w->get_player_button(0).is_visible());
+	EXPECT_EQ(w->get_player_button(0).get_text(), world->get()->get_spieler(0)->get_name());
+	draw(w);
 }
 
 TEST_F(player_list, cash_bankruptcy_and_freeplay)
