@@ -155,7 +155,10 @@ sint32 grund_t::weg_entfernen(waytype_t wt, bool ribi_rem)
 		for (ribi_t::ribi const dir : ribi_t::nsew) {
 			grund_t* to = nullptr;
 			if ((dirs & dir) && get_neighbour(to, wt, dir)) {
-				to->get_weg(wt)->ribi_rem(ribi_t::rueckwaerts(dir));
+				// Open water leads to a canal without a way of its own.
+				if (weg_t* const beside = to->get_weg(wt)) {
+					beside->ribi_rem(ribi_t::rueckwaerts(dir));
+				}
 				to->calc_bild();
 			}
 		}

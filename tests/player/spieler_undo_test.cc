@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "boden/boden.h"
+#include "boden/wasser.h"
 #include "dataobj/loadsave.h"
 #include "dings/leitung.h"
 #include "player/spieler.h"
@@ -104,6 +106,32 @@ TEST(spieler_undo, a_tile_no_longer_plain_land_refuses_the_undo)
 	w.make_water(2, 4);
 	EXPECT_EQ(sp->undo(), 0);
 	EXPECT_TRUE(w.ground(2, 3)->hat_wege());
+}
+
+// A canal joined to open water: the water square has directions but no
+// way to let go of the canal.
+TEST(spieler_undo, undoing_a_canal_that_opens_onto_the_water)
+{
+	wegbauer_world_t w;
+	spieler_t* const sp = w.player();
+	// A strip of land at the water level, the sea beyond its end.
+	sint8 const level = w.world->get_grundwasser();
+	for (sint16 y = 3; y <= 6; y++) {
+		w.world->access(2, y)->kartenboden_setzen(new boden_t(w.world.get(), koord3d(2, y, level), 0));
+	}
+	w.make_water(2, 7);
+	sint64 const cost = build_way(w, sp, wegbauer_t::water, w.canal, koord(2, 3), koord(2, 7));
+	ASSERT_LT(cost, 0);
+	// The sea's directions follow its neighbours at its next image.
+	w.ground(2, 7)->calc_bild();
+	grund_t* beside = nullptr;
+	ASSERT_TRUE(w.ground(2, 6)->get_neighbour(beside, water_wt, ribi_t::south)) << "the canal opens onto the water";
+	ASSERT_TRUE(beside->ist_wasser());
+	EXPECT_EQ(sp->undo(), -cost);
+	for (sint16 y = 3; y <= 6; y++) {
+		EXPECT_FALSE(w.ground(2, y)->hat_wege()) << y;
+	}
+	EXPECT_TRUE(w.ground(2, 7)->ist_wasser());
 }
 
 TEST(spieler_undo, undoing_a_power_line)
