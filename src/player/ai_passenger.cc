@@ -135,6 +135,10 @@ void ai_passenger_t::rdwr(loadsave_t* file)
 		next_work_step = (sint32)((uint32)wait + (uint32)now);
 	}
 	karte_t const* const welt = get_welt();
+	if (file->is_saving()) {
+		// A town or target removed since the last plan step is gone.
+		forget_lost_targets();
+	}
 	start_city = rdwr_city(file, welt, start_city);
 	end_city = rdwr_city(file, welt, end_city);
 	target_attraction = rdwr_attraction(file, welt, target_attraction);

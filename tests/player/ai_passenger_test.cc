@@ -132,6 +132,8 @@ TEST(ai_passenger, the_savegame_record_brings_the_plan_back)
 	ai.end_hub_pos = koord(24, 7);
 	ai.start_city = w.west;
 	ai.end_city = nullptr;
+	// Any building the world lists as an attraction will do.
+	w.welt()->add_attraction(w.building_of(w.mill));
 	ai.target_attraction = w.building_of(w.mill);
 	ai.target_factory = w.mill;
 	ai.set_construction_speed(1234);
@@ -394,4 +396,24 @@ TEST(ai_passenger, a_town_gone_during_the_plan_leaves_no_reference)
 	EXPECT_EQ(ai.start_city, w.west);
 	EXPECT_EQ(ai.state, ai_passenger_t::NR_CHECK_LINES);
 	EXPECT_TRUE(w.set.log.contains("no suitable hub found"));
+}
+
+// A town removed between two plan steps, when the game is saved: the
+// record names no town for it, and the player's own fields let go of it.
+TEST(ai_passenger, a_town_gone_before_a_save_is_saved_as_none)
+{
+	towns_world_t w;
+	probe_t ai(w.welt(), 3);
+	ai.state = ai_passenger_t::NR_FIND_HUB;
+	ai.start_city = w.west;
+	ai.end_city = w.east;
+	ASSERT_TRUE(w.welt()->rem_stadt(w.east));
+	std::string const bytes = save_player(&ai, "0.112.4");
+	EXPECT_EQ(ai.end_city, nullptr);
+	EXPECT_EQ(ai.start_city, w.west);
+
+	probe_t back(w.welt(), 4);
+	load_player(&back, bytes);
+	EXPECT_EQ(back.start_city, w.west);
+	EXPECT_EQ(back.end_city, nullptr);
 }
