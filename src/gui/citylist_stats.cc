@@ -38,6 +38,16 @@ void citylist_stats_t::sort(citylist::sort_mode_t const s, bool const r)
 	for (stadt_t* const city : welt->get_staedte()) {
 		city_list.insert_ordered(city, order);
 	}
+	listed.take(welt->get_staedte());
+}
+
+
+void citylist_stats_t::follow_the_world()
+{
+	if (!listed.matches(welt->get_staedte())) {
+		sort(sortby, sortreverse);
+		recalc_size();
+	}
 }
 
 
@@ -49,6 +59,7 @@ void citylist_stats_t::recalc_size()
 
 bool citylist_stats_t::infowin_event(event_t const* const ev)
 {
+	follow_the_world();
 	int const row = ev->press_y / (font_line_height + 1);
 	selected_line = -1;
 	if (ev->press_y < 0 || row < 0 || (uint32)row >= city_list.get_count()) {
@@ -82,10 +93,7 @@ bool citylist_stats_t::infowin_event(event_t const* const ev)
 void citylist_stats_t::zeichnen(koord const offset)
 {
 	static cbuffer_t buf;
-	if (city_list.get_count() != welt->get_staedte().get_count()) {
-		sort(sortby, sortreverse);
-		recalc_size();
-	}
+	follow_the_world();
 	clip_dimension const clip = display_get_clip_wh();
 	int const L = font_line_height;
 	int y = offset.y;

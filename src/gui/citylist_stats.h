@@ -2,6 +2,7 @@
 #define GUI_CITYLIST_STATS_H
 
 #include "../koltypes.h"
+#include "../tpl/list_snapshot_tpl.h"
 #include "../tpl/vector_tpl.h"
 #include "compare_cities.h"
 #include "components/gui_komponente.h"
@@ -28,10 +29,14 @@ public:
 	void zeichnen(koord offset) override;
 
 private:
+	// Sorts again when the world's cities are no longer those listed.
+	void follow_the_world();
+
 	static char const* total_label;
 
 	karte_t* welt;
 	vector_tpl<stadt_t*> city_list;
+	list_snapshot_tpl<stadt_t> listed;
 	sint32 selected_line = -1;
 	citylist::sort_mode_t sortby;
 	bool sortreverse;

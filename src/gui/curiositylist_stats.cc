@@ -43,14 +43,23 @@ void curiositylist_stats_t::collect_attractions(curiositylist::sort_mode_t const
 	reverse = r;
 	attractions.clear();
 	weighted_vector_tpl<gebaeude_t*> const& all = world->get_ausflugsziele();
-	seen_attraction_count = all.get_count();
-	attractions.resize(seen_attraction_count);
+	listed.take(all);
+	attractions.resize(all.get_count());
 	compare_curiosities const order(m, r);
 	for (gebaeude_t* const gb : all) {
 		// A building of several squares is listed by its first one only.
 		if (gb && gb->get_tile() && gb->get_first_tile() == gb && gb->get_passagier_level() != 0) {
 			attractions.insert_ordered(gb, order);
 		}
+	}
+}
+
+
+void curiositylist_stats_t::follow_the_world()
+{
+	if (!listed.matches(world->get_ausflugsziele())) {
+		collect_attractions(sort_mode, reverse);
+		recalc_size();
 	}
 }
 
@@ -125,6 +134,7 @@ void curiositylist_stats_t::shorten_name(char const* const text, char (&out)[256
 
 bool curiositylist_stats_t::infowin_event(event_t const* const ev)
 {
+	follow_the_world();
 	int const row = ev->press_y / (font_line_height + 1);
 	pressed_row = -1;
 	if (ev->press_y < 0 || (uint32)row >= attractions.get_count() || !attractions[(uint32)row]) {
@@ -156,10 +166,7 @@ bool curiositylist_stats_t::infowin_event(event_t const* const ev)
 void curiositylist_stats_t::zeichnen(koord const offset)
 {
 	static cbuffer_t buf;
-	if (seen_attraction_count != world->get_ausflugsziele().get_count()) {
-		collect_attractions(sort_mode, reverse);
-		recalc_size();
-	}
+	follow_the_world();
 	clip_dimension const clip = display_get_clip_wh();
 	int const L = font_line_height;
 	int const x = offset.x + 10;

@@ -2,6 +2,7 @@
 #define GUI_CURIOSITYLIST_STATS_H
 
 #include "../koltypes.h"
+#include "../tpl/list_snapshot_tpl.h"
 #include "../tpl/vector_tpl.h"
 #include "compare_curiosities.h"
 #include "components/gui_komponente.h"
@@ -32,10 +33,13 @@ public:
 	void zeichnen(koord offset) override;
 
 private:
+	// Collects again when the world's attractions are no longer those listed.
+	void follow_the_world();
+
 	karte_t* world;
 	vector_tpl<gebaeude_t*> attractions;
 	sint32 pressed_row = -1;
-	uint32 seen_attraction_count = 0;
+	list_snapshot_tpl<gebaeude_t> listed;
 	curiositylist::sort_mode_t sort_mode;
 	bool reverse;
 };

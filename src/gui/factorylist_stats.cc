@@ -43,6 +43,16 @@ void factorylist_stats_t::sort(factorylist::sort_mode_t const mode, bool const d
 	for (fabrik_t* const fab : welt->get_fab_list()) {
 		factories.insert_ordered(fab, order);
 	}
+	listed.take(welt->get_fab_list());
+}
+
+
+void factorylist_stats_t::follow_the_world()
+{
+	if (!listed.matches(welt->get_fab_list())) {
+		sort(sort_mode, descending);
+		recalc_size();
+	}
 }
 
 
@@ -78,6 +88,7 @@ void factorylist_stats_t::row_text(fabrik_t const* const fab, cbuffer_t& buf)
 
 bool factorylist_stats_t::infowin_event(event_t const* const ev)
 {
+	follow_the_world();
 	int const row_height = font_line_height + 1;
 	// Unsigned, so a press above the first row matches none.
 	uint32 const row = (uint32)(ev->press_y / row_height);
@@ -108,10 +119,7 @@ bool factorylist_stats_t::infowin_event(event_t const* const ev)
 void factorylist_stats_t::zeichnen(koord const offset)
 {
 	static cbuffer_t buf;
-	if (factories.get_count() != welt->get_fab_list().get_count()) {
-		sort(sort_mode, descending);
-		recalc_size();
-	}
+	follow_the_world();
 	int const row_height = font_line_height + 1;
 	clip_dimension const clip = display_get_clip_wh();
 	int const x = offset.x + 16;

@@ -2,6 +2,7 @@
 #define GUI_FACTORYLIST_STATS_H
 
 #include "../koltypes.h"
+#include "../tpl/list_snapshot_tpl.h"
 #include "../tpl/vector_tpl.h"
 #include "compare_factories.h"
 #include "components/gui_komponente.h"
@@ -31,8 +32,12 @@ public:
 	void zeichnen(koord offset) override;
 
 private:
+	// Sorts again when the world's factories are no longer those listed.
+	void follow_the_world();
+
 	karte_t* welt;
 	vector_tpl<fabrik_t*> factories;
+	list_snapshot_tpl<fabrik_t> listed;
 	uint32 selected_row = 0xFFFFFFFFu;
 	factorylist::sort_mode_t sort_mode;
 	bool descending;

@@ -2,6 +2,7 @@
 // highlights, service colours and names, and what a click on a row does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,10 +150,23 @@ TEST_F(city_list, rows_open_highlight_and_follow_the_world)
 	click(200, row_y, MOUSE_RIGHT);
 	EXPECT_EQ(welt()->get_world_position(), welt()->calc_world_position(koord3d(a->get_pos(), welt()->lowest_corner_hgt(a->get_pos()))));
 
-	found(koord(24, 16));
+	stadt_t* const b = found(koord(24, 16));
 	redraw();
 	EXPECT_EQ(f->get_stats().get_cities().get_count(), 2u);
 	EXPECT_EQ(f->get_stats().get_groesse().y, 2 * (font_line_height + 1));
+
+	// One city removed and another founded before the list looks again:
+	// the count is the same, the cities are not.
+	ASSERT_TRUE(welt()->rem_stadt(a));
+	stadt_t* const c = found(koord(6, 20));
+	redraw();
+	std::vector<stadt_t*> const now = rows(*f);
+	EXPECT_EQ(std::count(now.begin(), now.end(), a), 0);
+	EXPECT_EQ(std::count(now.begin(), now.end(), c), 1);
+	ASSERT_TRUE(welt()->rem_stadt(b));
+	found(koord(16, 6));
+	advance(1000);
+	click(100, row_y);  // a click before any redraw meets the world's cities
 	win_close(f);
 }
 
