@@ -15,6 +15,7 @@
 #include "bauer/fabrikbauer.h"
 #include "bauer/hausbauer.h"
 #include "besch/fabrik_besch.h"
+#include "besch/haus_besch.h"
 #include "boden/grund.h"
 #include "dataobj/loadsave.h"
 #include "dings/field.h"
@@ -262,6 +263,42 @@ TEST(fabrik_build, removal_leaves_plain_land)
 		EXPECT_EQ(gr->get_typ(), grund_t::boden) << k.get_str();
 		EXPECT_EQ(gr->get_grund_hang(), 0) << k.get_str();
 		EXPECT_EQ(gr->get_top(), 0) << k.get_str();
+	}
+}
+
+
+// A factory of one layout that cannot turn lies across its layout after an
+// odd number of quarter turns; removed from either tile, it goes whole, and
+// no tile keeps the factory.
+TEST(fabrik_build, a_factory_that_cannot_turn_goes_whole_after_a_quarter_turn)
+{
+	for (int tile : { 0, 1 }) {
+		SCOPED_TRACE(tile);
+		factory_world_t w;
+		fabrik_t* const mill = w.place("Flour Mill", koord(8, 8));
+		haus_besch_t const* const haus = mill->get_besch()->get_haus();
+		ASSERT_FALSE(haus->can_rotate());
+		ASSERT_EQ(haus->get_groesse(0), koord(2, 1));
+		w.welt()->rotate90();
+		ASSERT_FALSE(w.welt()->cannot_save());
+		std::vector<gebaeude_t*> tiles;
+		for (sint16 y = 0; y < w.welt()->get_size().y; y++) {
+			for (sint16 x = 0; x < w.welt()->get_size().x; x++) {
+				gebaeude_t* const gb = w.welt()->lookup_kartenboden(koord(x, y))->find<gebaeude_t>();
+				if (gb && gb->get_fabrik() == mill) {
+					tiles.push_back(gb);
+				}
+			}
+		}
+		ASSERT_EQ(tiles.size(), 2u);
+		koord3d const first = tiles[0]->get_pos(), second = tiles[1]->get_pos();
+		hausbauer_t::remove_building(w.welt(), nullptr, tiles[(size_t)tile]);
+		EXPECT_TRUE(w.welt()->get_fab_list().empty());
+		for (koord3d const& at : { first, second }) {
+			grund_t const* const gr = w.welt()->lookup_kartenboden(at.get_2d());
+			EXPECT_EQ(gr->find<gebaeude_t>(), nullptr) << at.get_str();
+			EXPECT_EQ(gr->get_typ(), grund_t::boden) << at.get_str();
+		}
 	}
 }
 

@@ -179,6 +179,9 @@ void hausbauer_t::remove_building(karte_t* welt, spieler_t* sp, gebaeude_t* gb)
 	koord3d const origin = gb->get_pos() - koord3d(tile->get_offset(), 0);
 	koord const size = besch->get_groesse(layout);
 
+	// Factory tiles off their layout's places: at an odd rotation a factory
+	// of one layout that cannot turn lies across them.
+	vector_tpl<koord3d> strays;
 	if (fabrik_t* const fab = gb->get_fabrik()) {
 		for (sint16 y = 0; y < size.y; y++) {
 			for (sint16 x = 0; x < size.x; x++) {
@@ -190,6 +193,19 @@ void hausbauer_t::remove_building(karte_t* welt, spieler_t* sp, gebaeude_t* gb)
 				unlink_covering_stops(welt, fab, origin.get_2d() + koord(x, y));
 			}
 		}
+		// No tile may keep the factory that goes.
+		sint16 const reach = size.x > size.y ? size.x : size.y;
+		for (sint16 y = (sint16)-reach; y <= reach; y++) {
+			for (sint16 x = (sint16)-reach; x <= reach; x++) {
+				grund_t* const gr = welt->lookup(origin + koord3d(x, y, 0));
+				gebaeude_t* const part = gr ? gr->find<gebaeude_t>() : nullptr;
+				if (part && part->get_fabrik() == fab) {
+					part->set_fab(nullptr);
+					unlink_covering_stops(welt, fab, gr->get_pos().get_2d());
+					strays.append(gr->get_pos());
+				}
+			}
+		}
 		remove_transformers(welt, fab, origin, size);
 		welt->erase_factory(fab);
 	}
@@ -198,21 +214,33 @@ void hausbauer_t::remove_building(karte_t* welt, spieler_t* sp, gebaeude_t* gb)
 		for (sint16 x = 0; x < size.x; x++) {
 			grund_t* const gr = welt->lookup(origin + koord3d(x, y, 0));
 			gebaeude_t* const part = gr ? gr->find<gebaeude_t>() : nullptr;
-			if (!part || part->get_tile() != besch->get_tile(layout, x, y)) {
-				continue;
-			}
-			part->entferne(sp);
-			delete part;
-			grund_t* here = gr;
-			if (here->is_halt()) {
-				koord3d const at = here->get_pos();
-				haltestelle_t::remove(welt, sp, at);
-				here = welt->lookup(at);
-			}
-			if (here && here->get_typ() == grund_t::fundament) {
-				restore_natural_ground(welt, here);
+			if (part && part->get_tile() == besch->get_tile(layout, x, y)) {
+				remove_part(welt, sp, gr, part);
 			}
 		}
+	}
+	for (koord3d const& at : strays) {
+		grund_t* const gr = welt->lookup(at);
+		gebaeude_t* const part = gr ? gr->find<gebaeude_t>() : nullptr;
+		if (part && part->get_tile()->get_besch() == besch) {
+			remove_part(welt, sp, gr, part);
+		}
+	}
+}
+
+
+void hausbauer_t::remove_part(karte_t* welt, spieler_t* sp, grund_t* gr, gebaeude_t* part)
+{
+	part->entferne(sp);
+	delete part;
+	grund_t* here = gr;
+	if (here->is_halt()) {
+		koord3d const at = here->get_pos();
+		haltestelle_t::remove(welt, sp, at);
+		here = welt->lookup(at);
+	}
+	if (here && here->get_typ() == grund_t::fundament) {
+		restore_natural_ground(welt, here);
 	}
 }
 
