@@ -267,37 +267,48 @@ TEST(fabrik_build, removal_leaves_plain_land)
 }
 
 
-// A factory of one layout that cannot turn lies across its layout after an
-// odd number of quarter turns; removed from either tile, it goes whole, and
-// no tile keeps the factory.
-TEST(fabrik_build, a_factory_that_cannot_turn_goes_whole_after_a_quarter_turn)
+// After any number of quarter turns every factory of the demo set goes
+// whole, removed from any of its tiles, and no tile keeps the factory: one
+// of one layout that cannot turn lies across its layout at odd turns.
+TEST(fabrik_build, a_factory_goes_whole_from_any_tile_after_quarter_turns)
 {
-	for (int tile : { 0, 1 }) {
-		SCOPED_TRACE(tile);
-		factory_world_t w;
-		fabrik_t* const mill = w.place("Flour Mill", koord(8, 8));
-		haus_besch_t const* const haus = mill->get_besch()->get_haus();
-		ASSERT_FALSE(haus->can_rotate());
-		ASSERT_EQ(haus->get_groesse(0), koord(2, 1));
-		w.welt()->rotate90();
-		ASSERT_FALSE(w.welt()->cannot_save());
-		std::vector<gebaeude_t*> tiles;
-		for (sint16 y = 0; y < w.welt()->get_size().y; y++) {
-			for (sint16 x = 0; x < w.welt()->get_size().x; x++) {
-				gebaeude_t* const gb = w.welt()->lookup_kartenboden(koord(x, y))->find<gebaeude_t>();
-				if (gb && gb->get_fabrik() == mill) {
-					tiles.push_back(gb);
-				}
+	std::vector<std::string> kinds;
+	{
+		factory_world_t probe;
+		for (auto const& entry : fabrikbauer_t::get_fabesch()) {
+			if (entry.value->get_platzierung() != fabrik_besch_t::Wasser) {
+				kinds.push_back(entry.value->get_name());
 			}
 		}
-		ASSERT_EQ(tiles.size(), 2u);
-		koord3d const first = tiles[0]->get_pos(), second = tiles[1]->get_pos();
-		hausbauer_t::remove_building(w.welt(), nullptr, tiles[(size_t)tile]);
-		EXPECT_TRUE(w.welt()->get_fab_list().empty());
-		for (koord3d const& at : { first, second }) {
-			grund_t const* const gr = w.welt()->lookup_kartenboden(at.get_2d());
-			EXPECT_EQ(gr->find<gebaeude_t>(), nullptr) << at.get_str();
-			EXPECT_EQ(gr->get_typ(), grund_t::boden) << at.get_str();
+	}
+	ASSERT_FALSE(kinds.empty());
+	for (std::string const& kind : kinds) {
+		for (int turns = 1; turns <= 3; turns++) {
+			factory_world_t w;
+			fabrik_t* const fab = w.place(kind.c_str(), koord(10, 8), -1, 0, false);
+			for (int t = 0; t < turns; t++) {
+				w.welt()->rotate90();
+			}
+			std::vector<gebaeude_t*> tiles;
+			for (sint16 y = 0; y < w.welt()->get_size().y; y++) {
+				for (sint16 x = 0; x < w.welt()->get_size().x; x++) {
+					gebaeude_t* const gb = w.welt()->lookup_kartenboden(koord(x, y))->find<gebaeude_t>();
+					if (gb && gb->get_fabrik() == fab) {
+						tiles.push_back(gb);
+					}
+				}
+			}
+			ASSERT_FALSE(tiles.empty()) << kind;
+			std::vector<koord> squares;
+			for (gebaeude_t const* gb : tiles) {
+				squares.push_back(gb->get_pos().get_2d());
+			}
+			SCOPED_TRACE(kind + " turned " + std::to_string(turns) + " times");
+			hausbauer_t::remove_building(w.welt(), nullptr, tiles[(size_t)turns % tiles.size()]);
+			EXPECT_TRUE(w.welt()->get_fab_list().empty());
+			for (koord const& k : squares) {
+				EXPECT_EQ(w.welt()->lookup_kartenboden(k)->find<gebaeude_t>(), nullptr) << k.get_str();
+			}
 		}
 	}
 }

@@ -193,11 +193,13 @@ void hausbauer_t::remove_building(karte_t* welt, spieler_t* sp, gebaeude_t* gb)
 				unlink_covering_stops(welt, fab, origin.get_2d() + koord(x, y));
 			}
 		}
-		// No tile may keep the factory that goes.
+		// No tile may keep the factory that goes: every tile lies within the
+		// building's larger side of the one clicked, on the surface.
 		sint16 const reach = size.x > size.y ? size.x : size.y;
+		koord const clicked = gb->get_pos().get_2d();
 		for (sint16 y = (sint16)-reach; y <= reach; y++) {
 			for (sint16 x = (sint16)-reach; x <= reach; x++) {
-				grund_t* const gr = welt->lookup(origin + koord3d(x, y, 0));
+				grund_t* const gr = welt->lookup_kartenboden(clicked + koord(x, y));
 				gebaeude_t* const part = gr ? gr->find<gebaeude_t>() : nullptr;
 				if (part && part->get_fabrik() == fab) {
 					part->set_fab(nullptr);
