@@ -314,6 +314,28 @@ TEST(fabrik_build, a_factory_goes_whole_from_any_tile_after_quarter_turns)
 }
 
 
+// A factory built over a slope stands on two heights; removed from its
+// lower tile, its upper one goes too.
+TEST(fabrik_build, a_factory_over_a_slope_goes_whole)
+{
+	factory_world_t w;
+	for (koord const k : { koord(12, 8), koord(12, 9) }) {
+		ASSERT_GT(w.welt()->raise_grid_point(k), 0);
+	}
+	fabrik_t* const plant = w.place("Oil Power Plant", koord(10, 8), -1, 0, false);
+	ASSERT_EQ(plant->get_besch()->get_haus()->get_groesse(0), koord(2, 1));
+	grund_t* const low = w.welt()->lookup_kartenboden(koord(10, 8));
+	grund_t const* const high = w.welt()->lookup_kartenboden(koord(11, 8));
+	ASSERT_EQ(fabrik_t::get_fab(w.welt(), koord(11, 8)), plant);
+	ASSERT_LT(low->get_hoehe(), high->get_hoehe());
+	hausbauer_t::remove_building(w.welt(), nullptr, low->find<gebaeude_t>());
+	EXPECT_TRUE(w.welt()->get_fab_list().empty());
+	for (koord const k : { koord(10, 8), koord(11, 8) }) {
+		EXPECT_EQ(w.welt()->lookup_kartenboden(k)->find<gebaeude_t>(), nullptr) << k.get_str();
+	}
+}
+
+
 TEST(fabrik_build, smoke_rises_over_its_source_square)
 {
 	factory_world_t w;
