@@ -69,10 +69,14 @@ bool ai_passenger_t::find_bus_and_road()
 
 namespace {
 
+// Each target as its position; one removed since the last plan step (which
+// forgets it) is written as none. The saved player stays as it is.
+
 // A city as its position; the nearest city on reading, none off the map.
 stadt_t* rdwr_city(loadsave_t* file, karte_t const* welt, stadt_t* city)
 {
-	koord pos = city ? city->get_pos() : koord::invalid;
+	bool const listed = city && welt->get_staedte().is_contained(city);
+	koord pos = listed ? city->get_pos() : koord::invalid;
 	pos.rdwr(file);
 	return file->is_loading() ? welt->find_nearest_city(pos) : city;
 }
@@ -80,7 +84,8 @@ stadt_t* rdwr_city(loadsave_t* file, karte_t const* welt, stadt_t* city)
 
 gebaeude_t* rdwr_attraction(loadsave_t* file, karte_t const* welt, gebaeude_t* gb)
 {
-	koord3d pos = gb ? gb->get_pos() : koord3d::invalid;
+	bool const listed = gb && welt->get_ausflugsziele().is_contained(gb);
+	koord3d pos = listed ? gb->get_pos() : koord3d::invalid;
 	pos.rdwr(file);
 	if (!file->is_loading()) {
 		return gb;
@@ -92,7 +97,8 @@ gebaeude_t* rdwr_attraction(loadsave_t* file, karte_t const* welt, gebaeude_t* g
 
 fabrik_t* rdwr_factory(loadsave_t* file, karte_t const* welt, fabrik_t* fab)
 {
-	koord3d pos = fab ? fab->get_pos() : koord3d::invalid;
+	bool const listed = fab && welt->get_fab_list().is_contained(fab);
+	koord3d pos = listed ? fab->get_pos() : koord3d::invalid;
 	pos.rdwr(file);
 	if (!file->is_loading()) {
 		return fab;
@@ -135,10 +141,6 @@ void ai_passenger_t::rdwr(loadsave_t* file)
 		next_work_step = (sint32)((uint32)wait + (uint32)now);
 	}
 	karte_t const* const welt = get_welt();
-	if (file->is_saving()) {
-		// A town or target removed since the last plan step is gone.
-		forget_lost_targets();
-	}
 	start_city = rdwr_city(file, welt, start_city);
 	end_city = rdwr_city(file, welt, end_city);
 	target_attraction = rdwr_attraction(file, welt, target_attraction);

@@ -399,7 +399,7 @@ TEST(ai_passenger, a_town_gone_during_the_plan_leaves_no_reference)
 }
 
 // A town removed between two plan steps, when the game is saved: the
-// record names no town for it, and the player's own fields let go of it.
+// record names no town for it, and the saved player is left as it was.
 TEST(ai_passenger, a_town_gone_before_a_save_is_saved_as_none)
 {
 	towns_world_t w;
@@ -407,9 +407,10 @@ TEST(ai_passenger, a_town_gone_before_a_save_is_saved_as_none)
 	ai.state = ai_passenger_t::NR_FIND_HUB;
 	ai.start_city = w.west;
 	ai.end_city = w.east;
+	stadt_t const* const gone = w.east;
 	ASSERT_TRUE(w.welt()->rem_stadt(w.east));
 	std::string const bytes = save_player(&ai, "0.112.4");
-	EXPECT_EQ(ai.end_city, nullptr);
+	EXPECT_EQ(ai.end_city, gone) << "the next plan step forgets it";
 	EXPECT_EQ(ai.start_city, w.west);
 
 	probe_t back(w.welt(), 4);
