@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "bauer/vehikelbauer.h"
 #include "bauer/warenbauer.h"
@@ -561,6 +562,38 @@ TEST(ai_goods_step, idle_trucks_retire_after_six_months_and_take_their_road)
 	EXPECT_EQ(ai->get_line_management().get_line_count(), 0u) << "the last truck takes its line";
 	EXPECT_EQ(w.world->ground(15, 20)->get_weg(road_wt), nullptr) << "and the road between its stops";
 }
+
+// A road that runs on through a stop starts the trucks on the stop's own
+// square, beside its way and building: no more are bought than that square
+// holds, and each stands in its square's list.
+TEST(ai_goods_step, trucks_for_a_line_are_no_more_than_their_square_holds)
+{
+	coal_world_t w;
+	ai_goods_test_t ai = w.planner();
+	ai->set_active(false);
+	std::vector<koord> road;
+	for (sint16 x = 8; x <= 22; x++) {
+		road.push_back(koord(x, 20));
+	}
+	w.world->lay_road(road);
+	ai.platz1 = koord(10, 20);
+	ai.platz2 = koord(20, 20);
+	ai.road_weg = wegbauer_t::weg_search(road_wt, 50, (uint16)w.welt()->get_current_month(), 0);
+	ai.road_vehicle = vehikelbauer_t::get_info("CoalTruck");
+	ai.create_road_transport_vehikel(w.plant, 254);
+	grund_t const* const start = w.world->ground(20, 20);
+	ASSERT_TRUE(start->is_halt());
+	uint32 const trucks = w.convoys_of(&ai.ai);
+	EXPECT_GT(trucks, 200u);
+	EXPECT_LE(start->get_top(), 251u) << "a square a road vehicle would still enter";
+	for (convoihandle_t const& c : w.welt()->convoys()) {
+		vehikel_t const* const v = c->front();
+		grund_t const* const gr = w.welt()->lookup(v->get_pos());
+		ASSERT_NE(gr, nullptr);
+		EXPECT_TRUE(gr->obj_ist_da(v)) << "truck " << c.get_id() << " at " << v->get_pos().get_str();
+	}
+}
+
 
 TEST(ai_goods_step, saved_mid_plan_it_goes_on_from_the_same_state)
 {
