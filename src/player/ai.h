@@ -74,7 +74,9 @@ public:
 
 protected:
 	// A new convoy of first (and second behind it) at pos, named after it,
-	// started on the line.
+	// started on the line; none (an unbound handle) where pos holds as many
+	// objects as a vehicle still enters, since a vehicle must stand in its
+	// square's list.
 	convoihandle_t start_line_convoy(linehandle_t line, koord3d pos, vehikel_besch_t const* first,
 	                                 vehikel_besch_t const* second = nullptr);
 

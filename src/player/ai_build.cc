@@ -31,6 +31,9 @@ namespace {
 
 char const* const road_who = "ai_t::create_simple_road_transport()";
 
+// A road, rail or air vehicle enters no square with more objects than this.
+constexpr uint8 max_objects_entered = 250;
+
 } // namespace
 
 
@@ -215,6 +218,10 @@ bool ai_t::built_update_headquarter()
 convoihandle_t ai_t::start_line_convoy(linehandle_t line, koord3d pos, vehikel_besch_t const* first,
                                        vehikel_besch_t const* second)
 {
+	grund_t const* const gr = get_welt()->lookup(pos);
+	if (!gr || gr->get_top() > max_objects_entered) {
+		return convoihandle_t();
+	}
 	convoi_t* const cnv = new convoi_t(this);
 	vehikel_t* const v = vehikelbauer_t::baue(pos, this, nullptr, first);
 	cnv->set_name(v->get_besch()->get_name(), true);

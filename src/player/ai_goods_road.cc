@@ -78,12 +78,12 @@ void ai_goods_t::create_road_transport_vehikel(fabrik_t const* fab, sint32 count
 	fpl.eingabe_abschliessen();
 	linehandle_t const line = get_line_management().create_line_with_schedule(kolline_t::truckline, this, &fpl);
 
-	// Each truck must stand in its square's object list: where the road runs
-	// on through the stop they start on its square, beside its way and
-	// building, and a square a road vehicle would no longer enter takes no more.
-	grund_t const* const start_ground = welt->lookup(gs);
-	for (sint32 i = 0; i < count && !convoihandle_t::is_exhausted() && start_ground->get_top() <= 250; i++) {
-		start_line_convoy(line, gs, road_vehicle, nullptr);
+	// Where the road runs on through the stop the trucks start on its
+	// square, beside its way and building: no more than it holds.
+	for (sint32 i = 0; i < count && !convoihandle_t::is_exhausted(); i++) {
+		if (!start_line_convoy(line, gs, road_vehicle, nullptr).is_bound()) {
+			break;
+		}
 	}
 }
 

@@ -53,7 +53,9 @@ void ai_passenger_t::create_bus_transport_vehikel(koord const startpos, int cons
 	fpl.eingabe_abschliessen();
 	linehandle_t const line = get_line_management().create_line_with_schedule(kolline_t::truckline, this, &fpl);
 	for (int i = 0; i < anz_vehikel && !convoihandle_t::is_exhausted(); i++) {
-		start_convoi_on_line(start->get_pos(), bus_besch, line);
+		if (!start_convoi_on_line(start->get_pos(), bus_besch, line).is_bound()) {
+			break;  // the start square holds no more
+		}
 	}
 }
 
@@ -225,8 +227,12 @@ bool ai_passenger_t::renew_old_vehicles(linehandle_t const line)
 		return false;
 	}
 	koord3d const pos = (*line->get_schedule())[0].pos;
-	for (uint32 added = 0; added < cap && !convoihandle_t::is_exhausted(); added += now->get_zuladung()) {
-		start_convoi_on_line(pos, now, line);
+	uint32 added = 0;
+	while (added < cap && !convoihandle_t::is_exhausted() && start_convoi_on_line(pos, now, line).is_bound()) {
+		added += now->get_zuladung();
+	}
+	if (added == 0) {
+		return false;  // no room at the first stop: the old ones carry on
 	}
 	for (convoihandle_t const& cnv : old) {
 		cnv->begin_self_destruct();
@@ -247,6 +253,9 @@ bool ai_passenger_t::fit_fleet_to_load(linehandle_t const line)
 		schedule_t const* const fpl = line->get_schedule();
 		convoihandle_t const cnv =
 			start_convoi_on_line((*fpl)[0].pos, line->get_convoy(0)->front()->get_besch(), line);
+		if (!cnv.is_bound()) {
+			return false;  // the first stop holds no more vehicles
+		}
 		if (line->get_linetype() != kolline_t::truckline && fpl->get_count() > 1 && (*fpl)[1].minimum_load == 90 &&
 		    line->count_convoys() % 2 == 0) {
 			// Every second aircraft waits at the other end, so both ends see departures.

@@ -229,6 +229,33 @@ TEST(ai_passenger_lines, the_line_check_fits_the_fleet_to_the_load)
 	}
 }
 
+// Buses start on their first stop's square; it takes no more than a bus
+// still enters, neither for a new line nor for a full one, and each bus
+// stands in its square's list.
+TEST(ai_passenger_lines, no_more_buses_than_their_first_stop_holds)
+{
+	lines_world_t w;
+	w.world->lay_road(row_of(4, 12, 5));
+	w.stop(koord(4, 5), w.ai);
+	w.stop(koord(12, 5), w.ai);
+	koord const stops[2] = { koord(4, 5), koord(12, 5) };
+	w.probe.create_bus_transport_vehikel(koord(4, 5), 300, stops, 2, false);
+	linehandle_t const line = w.ai->get_line_management().get_line_list()[0];
+	uint32 const bought = line->count_convoys();
+	EXPECT_GT(bought, 200u);
+	EXPECT_LT(bought, 300u);
+	line->book(1 - line->get_finance_history(0, kolline_t::LINE_CAPACITY), kolline_t::LINE_CAPACITY);
+	line->book(99 - line->get_finance_history(0, kolline_t::LINE_TRANSPORTED_GOODS), kolline_t::LINE_TRANSPORTED_GOODS);
+	w.probe.check_lines();
+	EXPECT_EQ(line->count_convoys(), bought) << "a full line, but its first stop is full too";
+	for (uint32 i = 0; i < line->count_convoys(); i++) {
+		vehikel_t const* const bus = line->get_convoy(i)->front();
+		grund_t const* const gr = w.welt()->lookup(bus->get_pos());
+		ASSERT_NE(gr, nullptr);
+		EXPECT_TRUE(gr->obj_ist_da(bus)) << "bus " << i;
+	}
+}
+
 // Road and air lines without vehicles are deleted, a ship line is left alone.
 TEST(ai_passenger_lines, an_empty_road_line_goes_and_a_ship_line_stays)
 {
