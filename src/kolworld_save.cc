@@ -109,8 +109,14 @@ void karte_t::speichern(loadsave_t* file, bool silent)
 	}
 	sint32 const towns = settings.get_anzahl_staedte();
 	settings.set_anzahl_staedte((sint32)staedte.get_count());
+	// The water level is the world's own: the climate window of a running
+	// game writes the settings' one for a later world, and loading takes
+	// the record's.
+	sint16 const water = settings.get_grundwasser();
+	settings.set_grundwasser(grundwasser);
 	settings.rdwr(file);
 	settings.set_anzahl_staedte(towns);
+	settings.set_grundwasser(water);
 	for (uint8 i = 0; i < MAX_PLAYER_COUNT; i++) {
 		settings.set_player_type(i, types[i]);
 		settings.set_player_active(i, active[i]);

@@ -88,6 +88,25 @@ TEST(WorldSave, EveryModeLoadsBackAndSavesIdentically)
 }
 
 
+// The climate window of a running game writes the water level of the
+// settings only, for a later world; a save keeps the world's own, which
+// loading takes (a stop beside the sea would need a dock at the other).
+TEST(WorldSave, TheWaterLevelSavedIsTheWorldsOwn)
+{
+	way_world_t w;
+	sint8 const water = w->get_grundwasser();
+	sint16 const edited = (sint16)(water + 1);
+	w->get_settings().set_grundwasser(edited);
+	std::string const path = temp_path("water.sve");
+	ASSERT_TRUE(w->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	EXPECT_EQ(w->get_settings().get_grundwasser(), edited) << "the save leaves the setting as it is";
+	ASSERT_TRUE(w->laden(path.c_str()));
+	std::remove(path.c_str());
+	EXPECT_EQ(w->get_grundwasser(), water);
+	EXPECT_EQ(w->get_settings().get_grundwasser(), water);
+}
+
+
 TEST(WorldSave, XmlSectionsStandInOrder)
 {
 	way_world_t w;
