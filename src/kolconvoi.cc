@@ -90,6 +90,12 @@ convoi_t::~convoi_t()
 	fpl = nullptr;
 	unset_line();
 	delete[] vehikel;
+	// No window outlives its convoy: the information window's view shows
+	// the front vehicle, gone now, and an event may reach it before a draw.
+	if (self.is_bound()) {
+		win_close_magic(convoi_info_t::magic_of(self));
+		win_close_magic(convoi_detail_t::magic_of(self));
+	}
 	self.detach();
 }
 

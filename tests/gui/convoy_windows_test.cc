@@ -485,15 +485,19 @@ TEST_F(convoy_windows_saved, windows_of_a_convoy_gone_are_dropped_and_the_rest_r
 }
 
 
+// The windows of a convoy go with it, before any event reaches them: the
+// information window's view shows its front vehicle, gone with it.
 TEST_F(convoy_windows, a_window_closes_once_its_convoy_is_gone)
 {
 	convoihandle_t const doomed = parked_convoy("Bus");
 	open_info(doomed);
+	open_details(doomed, 300, 0);
 	redraw();
-	EXPECT_EQ(win_count(), 1u);
+	EXPECT_EQ(win_count(), 2u);
 	w->convoys.back()->destroy();
 	w->convoys.pop_back();
-	redraw();
+	EXPECT_EQ(win_count(), 0u);
+	click(200, 60);
 	redraw();
 	EXPECT_EQ(win_count(), 0u);
 }
