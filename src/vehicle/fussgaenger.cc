@@ -176,10 +176,22 @@ grund_t* fussgaenger_t::hop()
 		pos_next = to->get_pos();
 		fahrtrichtung = calc_richtung_and_steps(get_pos().get_2d(), pos_next.get_2d());
 	}
+	koord3d const was = get_pos();
 	verlasse_feld();
 	set_pos(from->get_pos());
 	calc_bild();
-	from->obj_add(this);
+	if (!from->obj_add(this)) {
+		// A square whose list is full: back to the one it left, and there it ends.
+		grund_t* const back = welt->lookup(was);
+		set_pos(was);
+		pos_next = was;
+		life_left = 0;
+		if (back && back->obj_add(this)) {
+			return back;
+		}
+		set_flag(off_map);
+		return nullptr;
+	}
 	return from;
 }
 

@@ -125,6 +125,37 @@ TEST(fussgaenger, at_a_dead_end_it_turns_back_and_ends)
 	delete fg;
 }
 
+// A square whose object list is full takes no walker: it stays where it
+// was, in that square's list, and its walk ends there.
+TEST(fussgaenger, a_full_square_ahead_ends_the_walk_where_it_is)
+{
+	descriptor_fixture_t f;
+	load_walkers(f);
+	tiny_world_t world(6, 3);
+	world.lay_road({ koord(1, 1), koord(2, 1), koord(3, 1) });
+	grund_t* const start = world.ground(1, 1);
+	grund_t* const full = world.ground(2, 1);
+	for (;;) {
+		test_ding_t* const d = new test_ding_t(world.get(), ding_t::label, full->get_pos());
+		if (!full->obj_add(d)) {
+			d->set_flag(ding_t::off_map);
+			delete d;
+			break;
+		}
+	}
+	uint8 const top = full->get_top();
+	fussgaenger_t* const fg = new fussgaenger_t(world.get(), start->get_pos());
+	start->obj_add(fg);
+	ASSERT_EQ(fg->get_pos_next(), full->get_pos());
+	EXPECT_EQ(fg->hop(), start);
+	EXPECT_EQ(fg->get_pos(), start->get_pos());
+	EXPECT_TRUE(start->obj_ist_da(fg));
+	EXPECT_EQ(full->get_top(), top);
+	EXPECT_FALSE(fg->sync_step(1));  // its time is up
+	delete fg;
+	EXPECT_EQ(start->get_top(), 1u) << "only the road is left";
+}
+
 TEST(fussgaenger, record_in_every_mode)
 {
 	descriptor_fixture_t f;
