@@ -118,6 +118,11 @@ public:
 	uint8 get_rotate() const { return rotate; }
 	// Turns the factory with the map (y_size: the new highest x).
 	void rotate90(sint16 y_size);
+	// Loading builds a factory's buildings again at its corner in its
+	// layout. A building of one layout that cannot turn lies across that
+	// layout after an odd number of quarter turns: false then. Otherwise the
+	// corner becomes that of the squares its tiles stand on (true).
+	bool align_origin_with_tiles();
 	void get_tile_list(vector_tpl<koord>& out) const;
 
 	char const* get_name() const;

@@ -2,6 +2,8 @@
 // with the map, and the site test.
 #include "kolfab.h"
 
+#include <algorithm>
+
 #include "bauer/hausbauer.h"
 #include "besch/fabrik_besch.h"
 #include "besch/haus_besch.h"
@@ -199,6 +201,34 @@ void fabrik_t::rotate90(sint16 const y_size)
 	for (field_data_t& f : fields) {
 		f.location.rotate90(y_size);
 	}
+}
+
+
+bool fabrik_t::align_origin_with_tiles()
+{
+	haus_besch_t const* const haus = besch ? besch->get_haus() : nullptr;
+	if (!haus || haus->can_rotate() || haus->get_all_layouts() > 1) {
+		return true;  // its corner follows the turns
+	}
+	koord const size = haus->get_groesse(rotate);
+	sint16 const reach = size.x > size.y ? size.x : size.y;
+	koord const at = pos.get_2d();
+	koord lo = at, hi = at;
+	for (sint16 y = (sint16)-reach; y <= reach; y++) {
+		for (sint16 x = (sint16)-reach; x <= reach; x++) {
+			koord const k = at + koord(x, y);
+			if (get_fab(welt, k) == this) {
+				lo = koord(std::min(lo.x, k.x), std::min(lo.y, k.y));
+				hi = koord(std::max(hi.x, k.x), std::max(hi.y, k.y));
+			}
+		}
+	}
+	koord const lies = hi - lo + koord(1, 1);
+	if (lies == size) {
+		origin = koord3d(lo, origin.z);
+		return true;
+	}
+	return !(lies.x == size.y && lies.y == size.x);
 }
 
 

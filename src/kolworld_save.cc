@@ -66,6 +66,16 @@ bool karte_t::speichern(char const* filename, loadsave_t::mode_t mode, char cons
 }
 
 
+bool karte_t::factories_lie_as_built()
+{
+	bool all = true;
+	for (fabrik_t* const fab : fab_list) {
+		all = fab->align_origin_with_tiles() && all;
+	}
+	return all;
+}
+
+
 void karte_t::speichern(loadsave_t* file, bool silent)
 {
 	program_log->message(save_who, "start");
@@ -89,6 +99,16 @@ void karte_t::speichern(loadsave_t* file, bool silent)
 	}
 	if (nosave_warning) {
 		program_log->error(save_who, "Some buildings may be broken by saving!");
+	}
+	// Loading builds the factories' buildings again from their records: one
+	// that cannot turn must lie as its layout does, or it would be built
+	// across other squares. A quarter turn lays all such ones the other way.
+	if (!factories_lie_as_built()) {
+		rotate90();
+		rotated = true;
+		if (!factories_lie_as_built()) {
+			program_log->error(save_who, "Some factories lie across their layouts in every rotation!");
+		}
 	}
 
 	file->set_buffered(true);

@@ -314,6 +314,57 @@ TEST(fabrik_build, a_factory_goes_whole_from_any_tile_after_quarter_turns)
 }
 
 
+// A factory's buildings are not saved with the squares: loading builds
+// them again from the factory's own record. After any number of quarter
+// turns, a save and a load leave every factory on the squares it stood on.
+TEST(fabrik_build, a_factory_stands_where_it_stood_after_turns_and_a_reload)
+{
+	std::vector<std::string> kinds;
+	{
+		factory_world_t probe;
+		for (auto const& entry : fabrikbauer_t::get_fabesch()) {
+			if (entry.value->get_platzierung() != fabrik_besch_t::Wasser) {
+				kinds.push_back(entry.value->get_name());
+			}
+		}
+	}
+	ASSERT_FALSE(kinds.empty());
+	auto squares_of = [](karte_t* welt) {
+		std::vector<std::string> out;
+		for (sint16 y = 0; y < welt->get_size().y; y++) {
+			for (sint16 x = 0; x < welt->get_size().x; x++) {
+				gebaeude_t const* const gb = welt->lookup_kartenboden(koord(x, y))->find<gebaeude_t>();
+				if (gb && gb->get_fabrik()) {
+					out.push_back(koord(x, y).get_str());
+				}
+			}
+		}
+		return out;
+	};
+	for (std::string const& kind : kinds) {
+		for (int turns = 0; turns <= 3; turns++) {
+			SCOPED_TRACE(kind + " turned " + std::to_string(turns) + " times");
+			factory_world_t w;
+			w.place(kind.c_str(), koord(10, 8), -1, 0, false);
+			for (int t = 0; t < turns; t++) {
+				w.welt()->rotate90();
+			}
+			std::vector<std::string> const before = squares_of(w.welt());
+			uint8 const rotation = w.welt()->get_settings().get_rotation();
+			std::string const path = loadsave_test::temp_path("turned.sve");
+			ASSERT_TRUE(w.welt()->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+			ASSERT_TRUE(w.welt()->laden(path.c_str()));
+			std::remove(path.c_str());
+			// The save may have turned the map on to a rotation it can load in.
+			for (int t = 0; t < 4 && w.welt()->get_settings().get_rotation() != rotation; t++) {
+				w.welt()->rotate90();
+			}
+			EXPECT_EQ(squares_of(w.welt()), before);
+		}
+	}
+}
+
+
 // A factory built over a slope stands on two heights; removed from its
 // lower tile, its upper one goes too.
 TEST(fabrik_build, a_factory_over_a_slope_goes_whole)
