@@ -267,20 +267,30 @@ TEST(fabrik_build, removal_leaves_plain_land)
 }
 
 
+namespace {
+
+// The names of the demo set's factories that stand on land.
+std::vector<std::string> land_factory_kinds()
+{
+	std::vector<std::string> kinds;
+	factory_world_t probe;
+	for (auto const& entry : fabrikbauer_t::get_fabesch()) {
+		if (entry.value->get_platzierung() != fabrik_besch_t::Wasser) {
+			kinds.push_back(entry.value->get_name());
+		}
+	}
+	return kinds;
+}
+
+} // namespace
+
+
 // After any number of quarter turns every factory of the demo set goes
 // whole, removed from any of its tiles, and no tile keeps the factory: one
 // of one layout that cannot turn lies across its layout at odd turns.
 TEST(fabrik_build, a_factory_goes_whole_from_any_tile_after_quarter_turns)
 {
-	std::vector<std::string> kinds;
-	{
-		factory_world_t probe;
-		for (auto const& entry : fabrikbauer_t::get_fabesch()) {
-			if (entry.value->get_platzierung() != fabrik_besch_t::Wasser) {
-				kinds.push_back(entry.value->get_name());
-			}
-		}
-	}
+	std::vector<std::string> const kinds = land_factory_kinds();
 	ASSERT_FALSE(kinds.empty());
 	for (std::string const& kind : kinds) {
 		for (int turns = 1; turns <= 3; turns++) {
@@ -319,15 +329,7 @@ TEST(fabrik_build, a_factory_goes_whole_from_any_tile_after_quarter_turns)
 // turns, a save and a load leave every factory on the squares it stood on.
 TEST(fabrik_build, a_factory_stands_where_it_stood_after_turns_and_a_reload)
 {
-	std::vector<std::string> kinds;
-	{
-		factory_world_t probe;
-		for (auto const& entry : fabrikbauer_t::get_fabesch()) {
-			if (entry.value->get_platzierung() != fabrik_besch_t::Wasser) {
-				kinds.push_back(entry.value->get_name());
-			}
-		}
-	}
+	std::vector<std::string> const kinds = land_factory_kinds();
 	ASSERT_FALSE(kinds.empty());
 	auto squares_of = [](karte_t* welt) {
 		std::vector<std::string> out;
