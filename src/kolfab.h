@@ -119,10 +119,9 @@ public:
 	// Turns the factory with the map (y_size: the new highest x).
 	void rotate90(sint16 y_size);
 	// Loading builds a factory's buildings again at its corner in its
-	// layout. A building of one layout that cannot turn lies across that
-	// layout after an odd number of quarter turns: false then. Otherwise the
-	// corner becomes that of the squares its tiles stand on (true).
-	bool align_origin_with_tiles();
+	// layout: a building of one layout that cannot turn lies across that
+	// layout after an odd number of quarter turns, and is not built so then.
+	bool lies_across_its_layout() const;
 	void get_tile_list(vector_tpl<koord>& out) const;
 
 	char const* get_name() const;
@@ -262,6 +261,12 @@ public:
 
 private:
 	void close_info_window();  // without committing a name typed there
+	// A building of one layout that cannot turn: its layout keeps its way
+	// while the map turns.
+	bool has_fixed_layout() const;
+	// The extent of the squares its tiles stand on, near its first tile;
+	// their corner of smallest x and y goes to corner.
+	koord tiles_extent(koord& corner) const;
 	void init_runtime_state();
 	void recalc_storage_capacities();
 	void update_scaled_electric_amount();

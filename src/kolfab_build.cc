@@ -192,6 +192,16 @@ void fabrik_t::rotate90(sint16 const y_size)
 		origin.x = (sint16)(origin.x - (haus->get_b(rotate) - 1));
 	}
 	pos.rotate90(y_size);
+	if (has_fixed_layout()) {
+		// Its squares turned without its layout: the corner is theirs, as
+		// the width above is the layout's and not the one it lies with.
+		koord corner;
+		koord const lies = tiles_extent(corner);
+		koord const size = haus->get_groesse(rotate);
+		if (lies == size || lies == koord(size.y, size.x)) {
+			origin = koord3d(corner, origin.z);
+		}
+	}
 	for (koord& k : lieferziele) {
 		k.rotate90(y_size);
 	}
@@ -204,13 +214,16 @@ void fabrik_t::rotate90(sint16 const y_size)
 }
 
 
-bool fabrik_t::align_origin_with_tiles()
+bool fabrik_t::has_fixed_layout() const
 {
 	haus_besch_t const* const haus = besch ? besch->get_haus() : nullptr;
-	if (!haus || haus->can_rotate() || haus->get_all_layouts() > 1) {
-		return true;  // its corner follows the turns
-	}
-	koord const size = haus->get_groesse(rotate);
+	return haus && !haus->can_rotate() && haus->get_all_layouts() <= 1;
+}
+
+
+koord fabrik_t::tiles_extent(koord& corner) const
+{
+	koord const size = besch->get_haus()->get_groesse(rotate);
 	sint16 const reach = size.x > size.y ? size.x : size.y;
 	koord const at = pos.get_2d();
 	koord lo = at, hi = at;
@@ -223,12 +236,20 @@ bool fabrik_t::align_origin_with_tiles()
 			}
 		}
 	}
-	koord const lies = hi - lo + koord(1, 1);
-	if (lies == size) {
-		origin = koord3d(lo, origin.z);
-		return true;
+	corner = lo;
+	return hi - lo + koord(1, 1);
+}
+
+
+bool fabrik_t::lies_across_its_layout() const
+{
+	if (!has_fixed_layout()) {
+		return false;
 	}
-	return !(lies.x == size.y && lies.y == size.x);
+	koord const size = besch->get_haus()->get_groesse(rotate);
+	koord corner;
+	koord const lies = tiles_extent(corner);
+	return lies != size && lies == koord(size.y, size.x);
 }
 
 

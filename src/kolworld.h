@@ -622,9 +622,8 @@ private:
 	// season the world will have once it is read.
 	friend class square_finisher_t;
 
-	// Whether every factory lies as its layout does, each corner set to its
-	// tiles' (fabrik_t::align_origin_with_tiles).
-	bool factories_lie_as_built();
+	// Whether every factory lies as its layout does (fabrik_t::lies_across_its_layout).
+	bool factories_lie_as_built() const;
 
 	settings_t settings;
 	spieler_t* spieler[MAX_PLAYER_COUNT];

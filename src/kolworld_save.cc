@@ -66,13 +66,14 @@ bool karte_t::speichern(char const* filename, loadsave_t::mode_t mode, char cons
 }
 
 
-bool karte_t::factories_lie_as_built()
+bool karte_t::factories_lie_as_built() const
 {
-	bool all = true;
-	for (fabrik_t* const fab : fab_list) {
-		all = fab->align_origin_with_tiles() && all;
+	for (fabrik_t const* const fab : fab_list) {
+		if (fab->lies_across_its_layout()) {
+			return false;
+		}
 	}
-	return all;
+	return true;
 }
 
 

@@ -69,9 +69,9 @@ bool ai_passenger_t::find_bus_and_road()
 
 namespace {
 
-// Each target as its position; one removed since the last plan step (which
-// forgets it) is written as none. The saved player stays as it is.
-
+// Each target is written as its position; one removed since the last plan
+// step (which forgets it) is written as none, and the saved player stays as
+// it is.
 // A city as its position; the nearest city on reading, none off the map.
 stadt_t* rdwr_city(loadsave_t* file, karte_t const* welt, stadt_t* city)
 {
