@@ -611,6 +611,7 @@ namespace {
 // A record of a coal mine at (10, 10) written value by value, with the
 // values a damaged stream might hold.
 struct record_t {
+	uint8 layout = 0;
 	sint32 inputs = 0;
 	sint32 owner = 1;
 	sint32 targets = 0;
@@ -629,7 +630,7 @@ void write_record(std::string const& path, record_t const& r)
 	out.rdwr_str(name, sizeof(name));
 	koord3d origin(10, 10, 0);
 	origin.rdwr(&out);
-	uint8 rotate = 0;
+	uint8 rotate = r.layout;
 	out.rdwr_i8(rotate);
 	sint32 n = r.inputs;
 	out.rdwr_i32(n);
@@ -712,6 +713,8 @@ TEST(fabrik_rdwr, damaged_records_are_refused_and_sound_ones_bound_checked)
 	};
 	case_t const cases[] = {
 		{ "sound", record_t(), false },
+		{ "a layout the building does not have", rec([](record_t& r) { r.layout = 52; }), true },
+		{ "layout 3 of a square building of one layout: its only one", rec([](record_t& r) { r.layout = 3; }), false },
 		{ "negative inputs", rec([](record_t& r) { r.inputs = -1; }), true },
 		{ "more inputs than a descriptor holds", rec([](record_t& r) { r.inputs = 70000; }), true },
 		{ "inputs past the stream's end", rec([](record_t& r) { r.inputs = 60000; }), true },
