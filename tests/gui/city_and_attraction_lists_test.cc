@@ -160,9 +160,13 @@ TEST_F(city_list, rows_open_highlight_and_follow_the_world)
 	ASSERT_TRUE(welt()->rem_stadt(a));
 	stadt_t* const c = found(koord(6, 20));
 	redraw();
-	std::vector<stadt_t*> const now = rows(*f);
-	EXPECT_EQ(std::count(now.begin(), now.end(), a), 0);
-	EXPECT_EQ(std::count(now.begin(), now.end(), c), 1);
+	// The new city may take the removed one's address: the rows are compared
+	// with the world's cities, not with the old pointer.
+	std::vector<stadt_t*> now = rows(*f);
+	std::sort(now.begin(), now.end());
+	std::vector<stadt_t*> expected{ b, c };
+	std::sort(expected.begin(), expected.end());
+	EXPECT_EQ(now, expected);
 	ASSERT_TRUE(welt()->rem_stadt(b));
 	found(koord(16, 6));
 	advance(1000);
