@@ -60,8 +60,12 @@ void wegbauer_t::route_fuer(build_type_t const build_type_, weg_besch_t const* b
 		program_log->fatal(who, "needs a tunnel description for an underground route!");
 	}
 	if (!sp) {
+		// Without a player no bridge or tunnel is built along the way; an
+		// underground route is a tunnel itself and keeps its descriptor.
 		bruecke_besch = nullptr;
-		tunnel_besch = nullptr;
+		if (!(build_type & underground_flag)) {
+			tunnel_besch = nullptr;
+		}
 	}
 	program_log->message(who, "setting way type to %d, besch=%s, bruecke_besch=%s, tunnel_besch=%s", (int)build_type,
 	                     besch ? besch->get_name() : "NULL", bruecke_besch ? bruecke_besch->get_name() : "NULL",

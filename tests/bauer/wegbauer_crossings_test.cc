@@ -325,6 +325,28 @@ TEST(wegbauer_tunnels, an_underground_route_books_its_tunnels_at_once)
 	}
 }
 
+// A builder of no player (a server's or a script's command) builds an
+// underground route with its tunnel all the same.
+TEST(wegbauer_tunnels, an_underground_route_without_a_player_keeps_its_tunnel)
+{
+	wegbauer_world_t w;
+	w.raise(2, 2, 12, 12);
+	EXPECT_EQ(tunnelbauer_t::baue(w.world.get(), w.player(), koord(1, 7), w.tunnel, false), nullptr);
+	wegbauer_t bauer(w.world.get(), nullptr);
+	bauer.route_fuer(wegbauer_t::road | wegbauer_t::underground_flag, w.road, w.tunnel, nullptr);
+	bauer.calc_straight_route(koord3d(2, 7, 0), koord3d(6, 7, 0));
+	ASSERT_EQ(bauer.get_count(), 5u);
+	EXPECT_EQ(bauer.calc_costs(), 4 * (sint64)w.tunnel->get_preis());
+	bauer.baue();
+	for (sint16 x = 3; x <= 6; x++) {
+		grund_t const* const gr = w->lookup(koord3d(x, 7, 0));
+		ASSERT_NE(gr, nullptr) << x;
+		EXPECT_TRUE(gr->ist_im_tunnel());
+		ASSERT_NE(gr->get_weg(road_wt), nullptr) << x;
+		EXPECT_EQ(gr->get_weg(road_wt)->get_max_speed(), w.tunnel->get_topspeed());
+	}
+}
+
 // ---- rivers and power lines ----
 
 TEST(wegbauer_rivers, a_river_is_dug_downhill_into_the_sea)
