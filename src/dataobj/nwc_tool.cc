@@ -204,10 +204,11 @@ network_broadcast_world_command_t* nwc_tool_t::clone(karte_t* welt)
 	}
 	bool const scripted = (flags & werkzeug_t::WFL_SCRIPT) != 0;
 	// A client acts only as a company it has unlocked. A tool without a
-	// company may touch what every company owns, so only the server itself
+	// company, also one sent for a slot nobody holds (such a slot counts as
+	// unlocked), may touch what every company owns, so only the server itself
 	// uses one.
-	bool const allowed = player_nr < COMPANY_SLOTS ? socket_list_t::get_client(sender).is_player_unlocked(player_nr)
-	                                               : sender == 0;
+	bool const company = player_nr < COMPANY_SLOTS && welt->get_spieler(player_nr);
+	bool const allowed = company ? socket_list_t::get_client(sender).is_player_unlocked(player_nr) : sender == 0;
 	if (!scripted && !allowed) {
 		if (tool_id != wkz_add_message_t::tool_id) {
 			program_log->warning("nwc_tool_t::clone", "client %d not allowed to act as player %d", (int)sender,

@@ -384,7 +384,12 @@ TEST(NetworkCommand, ServerJudgesToolCommandsByTheirConnection)
 	}
 	// No company at all may touch what every company owns: a client never
 	// acts without one (a convoy of any company could be taken apart so).
-	for (uint8 const nobody : { (uint8)karte_t::PLAYER_UNOWNED_SLOT, (uint8)200, (uint8)nwc_tool_t::NO_PLAYER }) {
+	// A company slot nobody holds counts as unlocked, and its tools run
+	// without a company all the same.
+	uint8 const empty_slot = 9;
+	ASSERT_EQ(s.w->get_spieler(empty_slot), nullptr);
+	socket_list_t::get_client(s.client).unlock_player(empty_slot);
+	for (uint8 const nobody : { (uint8)karte_t::PLAYER_UNOWNED_SLOT, (uint8)200, (uint8)nwc_tool_t::NO_PLAYER, empty_slot }) {
 		log_capture_t log;
 		EXPECT_EQ(s.from_client(wkz_change_convoi_t::tool_id, nobody, 0, "x,1", true), nullptr);
 		EXPECT_TRUE(log.contains("not allowed to act as player " + std::to_string(nobody)));
