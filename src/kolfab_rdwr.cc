@@ -54,16 +54,8 @@ fabrik_t::fabrik_t(karte_t* welt, loadsave_t* file) :
 		program_log->warning("fabrik_t::fabrik_t()", "No pak-file for factory at (%s) - will not be built!", origin.get_str());
 		return;
 	}
-	haus_besch_t const* const haus = besch->get_haus();
-	int const layout = haus->layout_anpassen(rotate);
-	if (layout < 0 || layout >= haus->get_all_layouts()) {
-		// Building it would ask its descriptor for tiles it does not have.
-		file->set_error("fabrik_t::fabrik_t()", "factory %s at (%s) has no layout %d", besch->get_name(), origin.get_str(), (int)rotate);
-		besch = nullptr;
-		return;
-	}
 	reconcile_stocks();
-	koord const size = haus->get_groesse(rotate);
+	koord const size = besch->get_haus()->get_groesse(rotate);
 	if (welt->is_within_limits(origin.get_2d()) && welt->is_within_limits(origin.get_2d() + size - koord(1, 1))) {
 		build(rotate, false, false);
 		// The building stands finished at once.
@@ -148,6 +140,11 @@ void fabrik_t::rdwr(loadsave_t* file)
 	rdwr_descriptor(file);
 	origin.rdwr(file);
 	file->rdwr_i8(rotate);
+	if (file->is_loading() && besch && !besch->get_haus()->has_layout(rotate)) {
+		// Building it would ask its descriptor for tiles it does not have.
+		file->set_error(rdwr_who, "factory %s at (%s) has no layout %d", besch->get_name(), origin.get_str(), (int)rotate);
+		return;
+	}
 	if (!rdwr_stocks(file, eingang, true) || !rdwr_stocks(file, ausgang, false)) {
 		return;
 	}

@@ -35,6 +35,12 @@ int haus_besch_t::layout_anpassen(int layout) const
 	return layout;
 }
 
+bool haus_besch_t::has_layout(int layout) const
+{
+	int const own = layout_anpassen(layout);
+	return own >= 0 && own < layouts;
+}
+
 bool haus_besch_t::can_rotate() const
 {
 	if (groesse.x != groesse.y && layouts == 1) {

@@ -75,6 +75,8 @@ public:
 	haus_tile_besch_t const* get_tile(int layout, int x, int y) const;
 
 	int layout_anpassen(int layout) const;
+	// Whether layout_anpassen brings the layout to one this building has.
+	bool has_layout(int layout) const;
 	bool can_rotate() const;
 
 	skin_besch_t const* get_cursor() const;  // null without one
