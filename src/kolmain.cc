@@ -858,7 +858,10 @@ int kolmain(int argc, char** argv)
 
 	char const* const until = get_option(argc, argv, "-until", 1);
 	if (until) {
-		month_limit = (sint32)read_number(until);
+		// A month before the world's first has passed already, and one past the
+		// counter's range never comes: the limit keeps the sign it was given.
+		long const month = read_number(until);
+		month_limit = month < 0 ? 0 : month > 2147483647L ? 2147483647 : (sint32)month;
 		welt->switch_fast_forward(true);
 		welt->set_fast_forward_unthrottled(true);
 	}

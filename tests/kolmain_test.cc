@@ -324,6 +324,24 @@ TEST_F(program_run, a_month_limit_runs_in_fast_forward_and_reports_its_speed)
 	EXPECT_LT(out.find("fast forward=1"), at) << out;
 }
 
+TEST_F(program_run, a_month_limit_that_has_passed_ends_the_run)
+{
+	// A negative month has passed like the first one; read as an unsigned
+	// limit it would never come. A value past the counter's range must not
+	// wrap round to a month that has passed either.
+	for (char const* const month : { "1", "-3" }) {
+		SCOPED_TRACE(month);
+		pid_t const game = start({ "-objects", "pak.demo/", "-nosound", "-until", month });
+		EXPECT_TRUE(wait_for(game, "World finished", 30)) << read_file(dir + "/stderr.txt");
+		EXPECT_EQ(end_with(game, SIGTERM), 0);
+	}
+	pid_t const game = start({ "-objects", "pak.demo/", "-nosound", "-until", "4294967306" });
+	ASSERT_TRUE(wait_for(game, "Running world"));
+	usleep(500 * 1000);
+	EXPECT_EQ(read_file(dir + "/stdout.txt").find("World finished"), std::string::npos);
+	EXPECT_EQ(end_with(game, SIGTERM), 0);
+}
+
 TEST_F(program_run, display_request_folder_and_pause_from_the_command_line)
 {
 	struct {
