@@ -918,7 +918,7 @@ TEST_F(first_bus_line, a_new_player_builds_a_bus_line_through_the_windows)
 	size_t const palette_from = log().size();
 	click(road_tools_x, road_tools_y);
 	window_t palette;
-	ASSERT_TRUE(opened("ROADTOOLS", palette_from, palette));
+	ASSERT_TRUE(opened("Road tools", palette_from, palette));
 	for (int i = 0; i < 2; i++) {
 		ASSERT_NE(stops[i], koord::invalid);
 		ASSERT_TRUE(jump_to(stops[i]));

@@ -15,6 +15,7 @@
 #include "gui/kolwin.h"
 #include "kolconvoi.h"
 #include "kolhalt.h"
+#include "dataobj/translator.h"
 #include "dataobj/umgebung.h"
 #include "kolmem.h"
 #include "kolmesg.h"
@@ -470,6 +471,35 @@ TEST(haltestelle, names_near_a_city_without_translations_are_numbered)
 	EXPECT_EQ(name_at(koord(5, 5)), "Bath city 2 H");
 	w.world->get_settings().numbered_stations = true;
 	EXPECT_EQ(name_at(koord(3, 3)), "Bath city 2 H");
+}
+
+
+TEST(haltestelle, names_in_the_shipped_english_read_as_words)
+{
+	// The shipped English gives the kinds words and the numbered patterns an
+	// order of their own: the number goes last.
+	umgebung_t::program_dir.clear();
+	umgebung_t::program_dir.append(KOL_TEST_DATA_DIR "/");
+	ASSERT_TRUE(translator::load("no-such-pak/"));
+	translator::set_language("en");
+	struct english_off_t {
+		~english_off_t()
+		{
+			translator::reset();
+			umgebung_t::program_dir.clear();
+		}
+	} const english_off;
+	stop_world_t w;
+	halthandle_t const h = w.stop(w.own, { koord(5, 5) });
+	EXPECT_EQ(take_name(h->generate_name(koord(5, 5), "H")), "Countryside Stop 1");
+	auto name_at = [&](koord pos, char const* typ) {
+		return take_name(h->generate_name_near_city(pos, typ, "Bath", koord(4, 4), koord(8, 8), koord(6, 6)));
+	};
+	EXPECT_EQ(name_at(koord(5, 5), "H"), "Bath Stop 1");
+	EXPECT_EQ(name_at(koord(5, 5), "BF"), "Bath Station 1");
+	EXPECT_EQ(name_at(koord(15, 5), "Dock"), "Bath Outskirts Dock 1");
+	h->set_name("Bath Stop 1");
+	EXPECT_EQ(name_at(koord(5, 5), "H"), "Bath Stop 2");
 }
 
 
