@@ -407,6 +407,9 @@ TEST_F(translator_test, shipped_english_texts_of_the_windows)
 			EXPECT_STRNE(text, "") << w.window << ": " << key;
 		}
 	}
+	// Texts printed right against the next bring their own blank.
+	EXPECT_STREQ(translator::translate("Fahrtziel"), "Destination: ");
+	EXPECT_STREQ(translator::translate("via %s\n"), " via %s\n");
 }
 
 TEST_F(translator_test, damaged_files_load_without_harm)

@@ -35,11 +35,15 @@ std::string demo_set_config()
 
 std::string demo_set_english()
 {
-	// Coal and grain are poured, flour comes in sacks, the oils flow.
+	// Coal and grain are poured, flour comes in sacks, the oils flow. A
+	// unit's text is printed right after its amount, so it brings its blank.
 	return "# The demo set's goods categories\n"
 	       "CATEGORY_01\nBulk goods\n"
 	       "CATEGORY_02\nPiece goods\n"
-	       "CATEGORY_03\nLiquids\n";
+	       "CATEGORY_03\nLiquids\n"
+	       "# Units follow their amounts at once\n"
+	       "tonnes\n tonnes\n"
+	       "sacks\n sacks\n";
 }
 
 std::string demo_set_cityrules()
