@@ -858,8 +858,9 @@ int kolmain(int argc, char** argv)
 
 	char const* const until = get_option(argc, argv, "-until", 1);
 	if (until) {
-		// A month before the world's first has passed already, and one past the
-		// counter's range never comes: the limit keeps the sign it was given.
+		// Clamped, not cast: a negative month has passed already and one beyond
+		// 32 bits never comes, but the loop's unsigned quit month would read the
+		// first as the far future and the second as whatever its low bits say.
 		long const month = read_number(until);
 		month_limit = month < 0 ? 0 : month > 2147483647L ? 2147483647 : (sint32)month;
 		welt->switch_fast_forward(true);
