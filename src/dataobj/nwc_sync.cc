@@ -36,6 +36,11 @@ void nwc_sync_t::rdwr()
 	network_world_command_t::rdwr();
 	packet->rdwr_long(client_id);
 	packet->rdwr_long(new_map_counter);
+	// Only the server synchronises: one from a peer would reload the
+	// server's world, or end its game with a step already passed.
+	if (packet->is_loading() && network_is_server()) {
+		packet->failed();
+	}
 }
 
 

@@ -19,6 +19,7 @@ public:
 		network_world_command_t(NWC_SYNC, sync_step, map_counter), client_id(client_id),
 		new_map_counter(new_map_counter) {}
 
+	// A server accepts no synchronisation: reading one there fails the packet.
 	void rdwr() override;
 	void do_command(karte_t* welt) override;
 	char const* get_name() const override { return "nwc_sync_t"; }

@@ -12,6 +12,7 @@
 #include "dataobj/nwc_check.h"
 #include "dataobj/nwc_chg_player.h"
 #include "dataobj/nwc_ready.h"
+#include "dataobj/nwc_sync.h"
 #include "dataobj/nwc_tool.h"
 #include "kolmenu.h"
 #include "kolwerkz.h"
@@ -242,27 +243,39 @@ TEST(NetworkCommand, FactoryRefusesWhatItCannotRead)
 
 
 // Only the server stamps: a broadcast command that claims to be stamped is
-// refused by a server and accepted by a client; a server takes no checks.
-TEST(NetworkCommand, ServerRefusesStampedCommandsAndChecks)
+// refused by a server and accepted by a client; a server takes no checks
+// and no synchronisations (one for a passed step would end its game, one
+// for a coming step would reload it under a counter of the sender's choice).
+TEST(NetworkCommand, ServerRefusesStampedCommandsChecksAndSyncs)
 {
 	nwc_chg_player_t chg(3, 9, karte_t::CHANGE_TOGGLE_FREEPLAY, 0, 0, false);
 	std::string stamped = command_link_t::wire_bytes(chg);
 	stamped[18] = 1;
 	nwc_check_t check(1, 2, checklist_t(), 0);
 	std::string const check_bytes = command_link_t::wire_bytes(check);
+	nwc_sync_t sync(0, 2, 1, 77);
+	std::string const sync_bytes = command_link_t::wire_bytes(sync);
 	command_link_t link;
 	{
 		network_mode_t server(13353);
+		for (std::string const* const bytes : { &check_bytes, &sync_bytes }) {
+			log_capture_t log;
+			EXPECT_EQ(read_raw(link, *bytes), nullptr);
+			EXPECT_TRUE(log.contains("error while reading cmd from packet"));
+		}
 		log_capture_t log;
 		EXPECT_EQ(read_raw(link, stamped), nullptr);
-		EXPECT_EQ(read_raw(link, check_bytes), nullptr);
 		EXPECT_TRUE(log.contains("error while reading cmd from packet"));
+		EXPECT_TRUE(network_is_server());
 	}
 	network_mode_t client(0);
 	auto const got = read_raw(link, stamped);
 	ASSERT_NE(as<nwc_chg_player_t>(got), nullptr);
 	EXPECT_FALSE(as<nwc_chg_player_t>(got)->is_from_initiator());
 	EXPECT_NE(read_raw(link, check_bytes), nullptr);
+	auto const got_sync = read_raw(link, sync_bytes);
+	ASSERT_NE(as<nwc_sync_t>(got_sync), nullptr);
+	EXPECT_EQ(as<nwc_sync_t>(got_sync)->get_new_map_counter(), 77u);
 }
 
 
