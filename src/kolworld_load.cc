@@ -752,7 +752,8 @@ bool karte_t::laden(char const* filename)
 		? world_position : koord::invalid;
 	char network_file[64];
 	bool read_hashes = false;
-	if (strncmp(filename, "net:", 4) == 0) {
+	bool const joining = strncmp(filename, "net:", 4) == 0;
+	if (joining) {
 		if (umgebung_t::network_game) {
 			network_shutdown();
 		}
@@ -836,6 +837,11 @@ bool karte_t::laden(char const* filename)
 		reset_timer();
 		update_timeline_state();
 		refresh_toolbars(this);
+	}
+	if (joining && !result) {
+		// The server counts us as playing a game we do not have.
+		program_log->warning("karte_t::laden", "the game of the server cannot be loaded: leaving network play");
+		network_shutdown();
 	}
 	sound_enabled = sound_was_on;
 	settings.set_filename(filename);

@@ -52,6 +52,7 @@
 #include "utils/log.h"
 #include "../vehicle/city_car_fixture.h"
 #include "loopback.h"
+#include "../tiny_world.h"
 
 namespace {
 
@@ -666,6 +667,77 @@ TEST(NetworkTransfer, FileSizeCapAndShortTransfer)
 	EXPECT_STREQ(network_receive_file(pair.b, name.c_str(), 100), "Not enough bytes transferred");
 	EXPECT_EQ(read_file(name), "abc");
 	remove(name.c_str());
+}
+
+
+// A server that accepts the join and then sends a game no copy can load:
+// the join ends there, and the client is left neither in a network game
+// nor with a connection the server takes for a playing client.
+TEST(NetworkGame, AGameThatCannotBeLoadedEndsTheJoin)
+{
+	std::string const dir = fresh_folder("badgame");
+	int const l = socket(AF_INET, SOCK_STREAM, 0);
+	sockaddr_in addr{};
+	addr.sin_family = AF_INET;
+	addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	socklen_t len = sizeof(addr);
+	ASSERT_EQ(bind(l, (sockaddr*)&addr, sizeof(addr)), 0);
+	ASSERT_EQ(listen(l, 1), 0);
+	ASSERT_EQ(getsockname(l, (sockaddr*)&addr, &len), 0);
+	uint16 const port = ntohs(addr.sin_port);
+
+	pid_t const pid = fork();
+	if (pid == 0) {
+		// The server: join answer (client 5, accepted), sync, a game of garbage.
+		int const c = accept(l, nullptr, nullptr);
+		std::string const request = read_bytes(c, 6);
+		if (request.size() < 6) {
+			_exit(2);
+		}
+		read_bytes(c, (size_t)(((uint8)request[0] << 8) | (uint8)request[1]) - 6);
+		std::string const zero4(4, '\0');
+		std::string const five("\0\0\0\5", 4);
+		std::string const garbage(3000, 'x');
+		std::string const answer = header(6 + 11, 1, 4) + zero4 + std::string(2, '\0') + five + "\1"
+			+ header(6 + 20, 1, 5) + zero4 + zero4 + zero4 + five + std::string("\0\0\0\7", 4)
+			+ header(6 + 8, 1, 6) + zero4 + std::string("\0\0\x0b\xb8", 4) + garbage;
+		if (send(c, answer.data(), answer.size(), MSG_NOSIGNAL) != (ssize_t)answer.size()) {
+			_exit(3);
+		}
+		// The client is to close the connection; a client that keeps it is
+		// still in the game as this server sees it.
+		fd_set set;
+		FD_ZERO(&set);
+		FD_SET(c, &set);
+		timeval tv{ 20, 0 };
+		char byte;
+		_exit(select(c + 1, &set, nullptr, nullptr, &tv) == 1 && recv(c, &byte, 1, 0) == 0 ? 0 : 1);
+	}
+	close(l);
+
+	vector_tpl<plainstring> kept_listen;
+	swap(kept_listen, umgebung_t::listen);
+	umgebung_t::listen.append(plainstring("127.0.0.1"));
+	char cwd[4096];
+	ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
+	ASSERT_EQ(chdir(dir.c_str()), 0);
+	{
+		tiny_world_t w(4, 4);
+		std::string const address = "net:127.0.0.1:" + std::to_string(port);
+		EXPECT_FALSE(w->laden(address.c_str()));
+		EXPECT_FALSE(umgebung_t::network_game);
+		EXPECT_EQ(socket_list_t::get_playing_clients(), 0u);
+		int status = -1;
+		EXPECT_EQ(waitpid(pid, &status, 0), pid);
+		EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the connection was kept";
+		network_shutdown();
+	}
+	EXPECT_EQ(chdir(cwd), 0);
+	umgebung_t::listen.clear();
+	swap(kept_listen, umgebung_t::listen);
+	if (!HasFailure()) {
+		EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
+	}
 }
 
 
