@@ -224,6 +224,7 @@ void network_compare_pakset_with_server(char const* address, cbuffer_t& report)
 	{
 		loadingscreen_t ls(translator::translate("Comparing pak files ..."), own_count + 1, true, true);
 		bool go_on = true;
+		bool first = true;
 		while (go_on && differences <= 10) {
 			nwc_pakset_info_t* const answer = wait_for_answer();
 			if (!answer) {
@@ -235,7 +236,9 @@ void network_compare_pakset_with_server(char const* address, cbuffer_t& report)
 				break;
 			}
 			uint8 reply = nwc_pakset_info_t::CL_WANT_NEXT;
-			if (answer->get_phase() == nwc_pakset_info_t::SV_PAKSET) {
+			// The whole set comes first and once: a server that sends it
+			// again would keep the comparison going for ever.
+			if (answer->get_phase() == nwc_pakset_info_t::SV_PAKSET && first) {
 				checksum_t* const mine = pakset_info_t::get_pakset_checksum();
 				mine->finalize();
 				if (!answer->get_checksum() || *answer->get_checksum() != *mine) {
@@ -270,6 +273,7 @@ void network_compare_pakset_with_server(char const* address, cbuffer_t& report)
 					go_on = false;
 				}
 			}
+			first = false;
 			ls.set_progress(compared);
 			delete answer;
 		}

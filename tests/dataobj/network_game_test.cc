@@ -488,6 +488,24 @@ std::string header(uint16 size, uint16 version, uint16 id)
 	return std::string{ (char)(size >> 8), (char)size, (char)(version >> 8), (char)version, (char)(id >> 8), (char)id };
 }
 
+// A listening socket on a free loopback port, for a server that this test
+// plays itself in a child; -1 on failure.
+int listen_on_loopback(uint16& port)
+{
+	int const l = socket(AF_INET, SOCK_STREAM, 0);
+	sockaddr_in addr{};
+	addr.sin_family = AF_INET;
+	addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	socklen_t len = sizeof(addr);
+	if (bind(l, (sockaddr*)&addr, sizeof(addr)) != 0 || listen(l, 1) != 0
+	    || getsockname(l, (sockaddr*)&addr, &len) != 0) {
+		close(l);
+		return -1;
+	}
+	port = ntohs(addr.sin_port);
+	return l;
+}
+
 } // namespace
 
 
@@ -676,15 +694,9 @@ TEST(NetworkTransfer, FileSizeCapAndShortTransfer)
 TEST(NetworkGame, AGameThatCannotBeLoadedEndsTheJoin)
 {
 	std::string const dir = fresh_folder("badgame");
-	int const l = socket(AF_INET, SOCK_STREAM, 0);
-	sockaddr_in addr{};
-	addr.sin_family = AF_INET;
-	addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-	socklen_t len = sizeof(addr);
-	ASSERT_EQ(bind(l, (sockaddr*)&addr, sizeof(addr)), 0);
-	ASSERT_EQ(listen(l, 1), 0);
-	ASSERT_EQ(getsockname(l, (sockaddr*)&addr, &len), 0);
-	uint16 const port = ntohs(addr.sin_port);
+	uint16 port = 0;
+	int const l = listen_on_loopback(port);
+	ASSERT_GE(l, 0);
 
 	pid_t const pid = fork();
 	if (pid == 0) {
@@ -1080,4 +1092,49 @@ TEST(NetworkGame, ObjectDataComparisonStopsAfterTenDifferences)
 	if (!HasFailure()) {
 		EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
 	}
+}
+
+
+// A server that answers every request of a comparison with the checksum of
+// the whole set, equal to this copy's: the comparison ends after the second
+// one instead of asking for ever.
+TEST(NetworkGame, ObjectDataComparisonEndsWhenTheServerRepeatsItself)
+{
+	uint16 port = 0;
+	int const l = listen_on_loopback(port);
+	ASSERT_GE(l, 0);
+	checksum_t* const own = pakset_info_t::get_pakset_checksum();
+	own->finalize();
+	std::string answer = header(6 + 4 + 1 + 8 + 1 + 20, 1, 10) + std::string(4, '\0') + "\x0b"
+		+ std::string("\0\6pakset", 8) + "\1";
+	answer.append((char const*)own->get_digest(), 20);
+
+	pid_t const pid = fork();
+	if (pid == 0) {
+		int const c = accept(l, nullptr, nullptr);
+		for (int requests = 0; requests < 50; requests++) {
+			std::string const request = read_bytes(c, 6, 5000);
+			if (request.empty()) {
+				_exit(0);  // the client has finished
+			}
+			read_bytes(c, (size_t)(((uint8)request[0] << 8) | (uint8)request[1]) - 6, 5000);
+			if (send(c, answer.data(), answer.size(), MSG_NOSIGNAL) != (ssize_t)answer.size()) {
+				_exit(0);
+			}
+		}
+		_exit(1);  // still asking
+	}
+	close(l);
+	vector_tpl<plainstring> kept_listen;
+	swap(kept_listen, umgebung_t::listen);
+	umgebung_t::listen.append(plainstring("127.0.0.1"));
+	cbuffer_t report;
+	network_compare_pakset_with_server(("127.0.0.1:" + std::to_string(port)).c_str(), report);
+	int status = -1;
+	EXPECT_EQ(waitpid(pid, &status, 0), pid);
+	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the comparison went on";
+	EXPECT_NE(std::string(report.get_str()).find("<title>"), std::string::npos);
+	network_shutdown();
+	umgebung_t::listen.clear();
+	swap(kept_listen, umgebung_t::listen);
 }
