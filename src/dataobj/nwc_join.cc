@@ -27,13 +27,15 @@ bool nwc_join_t::execute(karte_t* welt)
 	SOCKET const s = get_sender();
 	uint32 const client = socket_list_t::get_client_id(s);
 	bool const valid = client != 0 && socket_list_t::is_valid_client_id(client);
-	if (valid) {
+	// Only a connection that has not joined yet may join; one at a time.
+	bool const active = valid && socket_list_t::get_client(client).state == socket_info_t::connected;
+	if (active) {
+		// A client in the game changes its name only through the announced
+		// change: one made here would pass the news and the chat log by.
 		server_checks_nickname(client);
 		answer.nickname = nickname;
 		socket_list_t::get_client(client).address.nickname = nickname;
 	}
-	// Only a connection that has not joined yet may join; one at a time.
-	bool const active = valid && socket_list_t::get_client(client).state == socket_info_t::connected;
 	answer.client_id = client;
 	answer.accepted = active && !is_pending() ? 1 : 0;
 	program_log->message("nwc_join_t::execute", "client_id=%i active=%i pending_join_client=%i active=%d", (int)client,

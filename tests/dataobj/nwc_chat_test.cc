@@ -185,6 +185,19 @@ TEST(NetworkNick, ConflictsAndChanges)
 	EXPECT_NE(dynamic_cast<nwc_tool_t*>(news.get()), nullptr) << "the news goes to every copy as a tool command";
 	EXPECT_EQ(s.answer(ann), nullptr);
 
+	// A client in the game that asks to join again is refused and keeps its
+	// name: a change that way would pass the announcement by.
+	{
+		log_capture_t quiet;
+		nwc_join_t again("mallory");
+		s.from(ann, again);
+		auto const refused = s.answer_as<nwc_join_t>(ann);
+		ASSERT_NE(refused, nullptr);
+		EXPECT_EQ(refused->get_accepted(), 0);
+		EXPECT_STREQ(socket_list_t::get_client(s.ids[ann]).address.nickname.c_str(), "ann");
+		EXPECT_FALSE(nwc_join_t::is_pending());
+	}
+
 	// A connection that has not joined names nobody; a join asking for a
 	// taken name gets "Client#<id>".
 	nwc_nick_t early("zed");
