@@ -104,45 +104,64 @@ void nwc_sync_t::server_reload(karte_t* welt)
 	char hashes[64], game[64];
 	snprintf(hashes, sizeof(hashes), "server%d-pwdhash.sve", network_server_port);
 	snprintf(game, sizeof(game), "server%d-network.sve", network_server_port);
+	bool hashes_written = false;
 	{
 		loadsave_t file;
 		if (file.wr_open(hashes, loadsave_t::save_mode, "hashes", sync_version)) {
 			welt->rdwr_password_hashes(&file);
-			if (char const* const error = file.close()) {
+			char const* const error = file.close();
+			if (error) {
 				program_log->warning("nwc_sync_t::do_command", "cannot write %s: %s", hashes, error);
 			}
+			hashes_written = !error;
 		}
 	}
 	// The game file carries no password hash: a client never learns one.
 	uint16 unlocked = 0;
+	pwd_hash_t kept[COMPANY_SLOTS];
 	for (uint8 i = 0; i < COMPANY_SLOTS; i++) {
 		spieler_t* const sp = welt->get_spieler(i);
 		if (!sp || sp->access_password_hash().empty()) {
 			unlocked = (uint16)(unlocked | (1u << i));
 		}
 		else {
+			kept[i] = sp->access_password_hash();
 			sp->access_password_hash().clear();
 		}
 	}
 	uint32 const step = welt->get_sync_steps();
+	bool game_sent = false;
 	{
 		reload_for_sync_t const flag;
-		if (!welt->speichern(game, loadsave_t::save_mode, sync_version, true)) {
-			program_log->warning("nwc_sync_t::do_command", "cannot write %s", game);
+		if (!hashes_written || !welt->speichern(game, loadsave_t::save_mode, sync_version, true)) {
+			// The world goes on as it is, passwords and all: a game file left
+			// by an earlier synchronisation is no state of this world.
+			program_log->warning("nwc_sync_t::do_command", "cannot write %s", hashes_written ? game : hashes);
+			for (uint8 i = 0; i < COMPANY_SLOTS; i++) {
+				if (spieler_t* const sp = welt->get_spieler(i)) {
+					if (!kept[i].empty()) {
+						sp->access_password_hash() = kept[i];
+					}
+				}
+			}
 		}
-		else if (char const* const error = network_send_file(client_id, game)) {
-			program_log->warning("nwc_sync_t::do_command", "send game failed with: %s", error);
-		}
-		if (!welt->laden(game)) {
-			// The server's own save is unreadable: nobody can follow it.
-			program_log->error("nwc_sync_t::do_command", "cannot reload %s", game);
+		else {
+			char const* const error = network_send_file(client_id, game);
+			if (error) {
+				program_log->warning("nwc_sync_t::do_command", "send game failed with: %s", error);
+			}
+			game_sent = !error;
+			if (!welt->laden(game)) {
+				// The server's own save is unreadable: nobody can follow it.
+				program_log->error("nwc_sync_t::do_command", "cannot reload %s", game);
+			}
 		}
 	}
 	welt->network_game_set_pause(false, step);
 	welt->set_map_counter(new_map_counter);
 	nwc_ready_t::remember_map_counter(new_map_counter);
 
-	if (socket_list_t::get_socket(client_id) != INVALID_SOCKET) {
+	if (game_sent && socket_list_t::get_socket(client_id) != INVALID_SOCKET) {
 		nwc_ready_t ready(step, welt->get_map_counter(), welt->get_checklist_at(step));
 		if (ready.send(socket_list_t::get_socket(client_id))) {
 			socket_list_t::change_state(client_id, socket_info_t::playing);

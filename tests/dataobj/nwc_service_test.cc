@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "../besch/pak_test_support.h"
 #include "admin_link.h"
@@ -329,6 +331,38 @@ TEST(NetworkService, APausedServerWithoutPlayersResynchronisesAtOnce)
 		EXPECT_FALSE(s.w->is_paused());
 		EXPECT_EQ(access(dir.file("server" + std::to_string(network_server_port) + "-network.sve").c_str(), R_OK), 0);
 		EXPECT_TRUE(s.connected(a)) << "the administrator stays";
+	}
+	umgebung_t::home_dir = kept_home;
+	EXPECT_EQ(chdir(kept_folder), 0);
+}
+
+
+// A synchronisation whose game file cannot be written leaves the server's
+// world as it was: its companies keep their passwords, no game file of an
+// earlier synchronisation takes its place, and a joining client is not
+// taken into a game it never received.
+TEST(NetworkService, ASynchronisationThatCannotSaveKeepsTheWorld)
+{
+	temp_folder_t dir;
+	char kept_folder[4096];
+	ASSERT_NE(getcwd(kept_folder, sizeof kept_folder), nullptr);
+	char const* const kept_home = umgebung_t::home_dir;
+	umgebung_t::home_dir = dir.get().c_str();
+	{
+		server_with_clients_t s;
+		size_t const joining = s.connect(socket_info_t::connected, 0x0A000001, "late");
+		pwd_hash_t secret;
+		secret[0] = 0x42;
+		s.w->get_spieler(0)->access_password_hash() = secret;
+		// No file can be renamed over a folder.
+		std::string const game = dir.file("server" + std::to_string(network_server_port) + "-network.sve");
+		ASSERT_EQ(mkdir(game.c_str(), 0777), 0);
+		nwc_sync_t sync(s.w->get_sync_steps(), s.w->get_map_counter(), s.ids[joining], 1234);
+		sync.do_command(s.w.get());
+		EXPECT_TRUE(s.w->get_spieler(0)->access_password_hash() == secret);
+		EXPECT_EQ(socket_list_t::get_client(s.ids[joining]).state, socket_info_t::connected);
+		EXPECT_EQ(s.raw_answer(joining), "") << "no game, so no ready either";
+		EXPECT_EQ(rmdir(game.c_str()), 0);
 	}
 	umgebung_t::home_dir = kept_home;
 	EXPECT_EQ(chdir(kept_folder), 0);
