@@ -59,8 +59,11 @@ network_broadcast_world_command_t* nwc_chg_player_t::clone(karte_t* welt)
 
 void nwc_chg_player_t::do_command(karte_t* welt)
 {
-	// The server has tested the right already.
-	welt->apply_player_change(action, player_nr, param, true, true);
+	// The server has tested the right already; the slot may have changed
+	// since, by a command of the same steps.
+	if (!welt->apply_player_change(action, player_nr, param, true, true)) {
+		return;
+	}
 	if (network_is_server() && action == karte_t::CHANGE_CREATE && player_nr < COMPANY_SLOTS) {
 		delete company_creator[player_nr];
 		company_creator[player_nr] = pending_company_creator;

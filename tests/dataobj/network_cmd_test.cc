@@ -676,6 +676,20 @@ TEST(NetworkCommand, ServerRemembersWhoFoundedAndPlayedACompany)
 	EXPECT_EQ(s.w->get_spieler(3), nullptr);
 	EXPECT_EQ(nwc_chg_player_t::get_company_creator(3), nullptr);
 	EXPECT_TRUE(nwc_chg_player_t::get_company_played_by(3).empty());
+
+	// Two ask for the same free slot at once: both pass the server's check,
+	// the first founds the company and stays its founder.
+	nwc_chg_player_t first(0, s.w->get_map_counter(), karte_t::CHANGE_CREATE, 3, 1, false);
+	auto const got_first = read_raw(s.link, command_link_t::wire_bytes(first));
+	ASSERT_NE(got_first, nullptr);
+	EXPECT_TRUE(got_first->execute(s.w.get()));
+	nwc_chg_player_t second(0, s.w->get_map_counter(), karte_t::CHANGE_CREATE, 3, 1, false);
+	EXPECT_TRUE(second.execute(s.w.get()));  // the server's own request
+	settle();
+	ASSERT_NE(s.w->get_spieler(3), nullptr);
+	ASSERT_NE(nwc_chg_player_t::get_company_creator(3), nullptr);
+	EXPECT_STREQ(nwc_chg_player_t::get_company_creator(3)->nickname.c_str(), "alice");
+	nwc_chg_player_t::forget_company(3);
 }
 
 
