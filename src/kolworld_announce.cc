@@ -4,6 +4,7 @@
 
 #include "besch/grund_besch.h"
 #include "dataobj/network.h"
+#include "dataobj/network_socket_list.h"
 #include "dataobj/umgebung.h"
 #include "kolfab.h"
 #include "kolhalt.h"
@@ -93,8 +94,7 @@ void build_announcement(karte_t const* welt, int status, cbuffer_t& buf)
 			}
 		}
 		buf.printf("&active=%u&locked=%u", active, locked);
-		// Playing clients are counted by the network layer; none without it.
-		buf.printf("&clients=%u", 0u);
+		buf.printf("&clients=%u", (unsigned)socket_list_t::get_playing_clients());
 		buf.printf("&towns=%u&citizens=%u", welt->get_staedte().get_count(), welt->get_staedte().get_sum_weight());
 		buf.printf("&factories=%u&convoys=%u&stops=%u", welt->get_fab_list().get_count(), welt->convoys().get_count(),
 			haltestelle_t::get_alle_haltestellen().get_count());

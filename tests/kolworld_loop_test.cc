@@ -183,6 +183,24 @@ TEST(Announcement, FormEncodingAndFieldsByStatus)
 	snprintf(time, sizeof(time), "&time=%d,%d", w->get_current_month() % 12 + 1, w->get_current_month() / 12);
 	EXPECT_NE(r.find(time), std::string::npos);
 
+	// The clients in the game are counted, those still joining are not.
+	{
+		loopback_pair_t one, two, three;
+		socket_list_t::reset();
+		for (int const c : { one.b, two.b, three.b }) {
+			socket_list_t::add_client(c);
+		}
+		socket_list_t::change_state(socket_list_t::get_client_id(one.b), socket_info_t::playing);
+		socket_list_t::change_state(socket_list_t::get_client_id(two.b), socket_info_t::playing);
+		cbuffer_t counted;
+		build_announcement(w.get(), 1, counted);
+		EXPECT_NE(std::string(counted.get_str()).find("&clients=2&"), std::string::npos) << counted.get_str();
+		for (socket_info_t* const info : socket_list_t::get_list()) {
+			info->socket = INVALID_SOCKET;  // the pairs close their ends
+		}
+		socket_list_t::reset();
+	}
+
 	cbuffer_t start;
 	build_announcement(w.get(), 0, start);
 	std::string const s = start.get_str();
