@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "../dataobj/network.h"
+#include "../dataobj/network_socket_list.h"
 #include "../dataobj/settings.h"
 #include "../dataobj/translator.h"
 #include "../dataobj/umgebung.h"
@@ -140,6 +142,10 @@ bool spieler_t::check_network_rules()
 		pwd_hash.clear();
 		locked = false;
 		unlock_pending = false;
+		if (network_is_server()) {
+			// The server judges who may act as it by its own record.
+			socket_list_t::unlock_player_all(player_nr, true, socket_list_t::get_count());
+		}
 	}
 	return true;
 }
