@@ -9,6 +9,7 @@
 #include "dataobj/translator.h"
 #include "dataobj/umgebung.h"
 #include "dataobj/network.h"
+#include "dataobj/network_socket_list.h"
 #include "dataobj/nwc_chg_player.h"
 #include "gui/ki_kontroll.h"
 #include "gui/kolwin.h"
@@ -32,6 +33,11 @@ void karte_t::dissolve_player(uint8 nr)
 	settings.set_player_type(nr, 0);
 	if (nr == 0) {
 		create_player(0, 1);  // slot 0 is never left empty
+		if (network_is_server()) {
+			// The new company has no password: the server's record of who
+			// may act as it follows, as it does for a company founded by command.
+			socket_list_t::unlock_player_all(0, true, socket_list_t::get_count());
+		}
 	}
 	if (nr == active_player_nr) {
 		active_player_nr = 0;

@@ -580,33 +580,46 @@ TEST(NetworkCommand, PasswordCommandsUnlockByTheServersRecord)
 }
 
 
-// A company abandoned long enough loses its password in every copy; the
-// server then lets every client act as it and tells each so.
-TEST(NetworkCommand, AnAbandonedCompanyIsUnlockedForEveryClient)
+// A company that opens up in every copy, abandoned long enough or founded
+// afresh in slot 0 after the old one went, is unlocked for every client on
+// the server too, and each is told so.
+TEST(NetworkCommand, CompaniesThatOpenUpAreUnlockedForEveryClient)
 {
-	server_with_client_t s;
-	s.w->get_settings().set_unprotect_abondoned_player_months(1);
-	spieler_t* const sp = s.w.player(3);
-	sp->access_password_hash()[0] = 7;
-	sp->unlock(false);
-	socket_list_t::get_client(s.client).lock_player(3);
-	socket_list_t::get_client(0).lock_player(3);
-	ASSERT_TRUE(sp->neuer_monat());
-	ASSERT_TRUE(sp->neuer_monat());
-	ASSERT_TRUE(sp->access_password_hash().empty());
-	EXPECT_TRUE(socket_list_t::get_client(s.client).is_player_unlocked(3));
-	EXPECT_TRUE(socket_list_t::get_client(0).is_player_unlocked(3));
-	std::unique_ptr<network_command_t> const told(network_command_t::read_from_packet(s.link.receive(s.link.pair.a)));
-	nwc_auth_player_t const* const answer = dynamic_cast<nwc_auth_player_t const*>(told.get());
-	ASSERT_NE(answer, nullptr);
-	EXPECT_TRUE(answer->get_unlock() & (1u << 3));
-	while (network_command_t* const own = network_take_received_command()) {
-		if (own->execute(s.w.get())) {  // the server's answer to itself
-			delete own;
+	for (int abandoned = 0; abandoned < 2; abandoned++) {
+		SCOPED_TRACE(abandoned ? "abandoned" : "founded afresh");
+		server_with_client_t s;
+		uint8 const nr = abandoned ? 3 : 0;
+		spieler_t* sp = s.w.player(nr);
+		sp->access_password_hash()[0] = 7;
+		sp->unlock(false);
+		socket_list_t::get_client(s.client).lock_player(nr);
+		socket_list_t::get_client(0).lock_player(nr);
+		if (abandoned) {
+			s.w->get_settings().set_unprotect_abondoned_player_months(1);
+			ASSERT_TRUE(sp->neuer_monat());
+			ASSERT_TRUE(sp->neuer_monat());
 		}
+		else {
+			s.w->dissolve_player(0);
+			sp = s.w->get_spieler(0);
+			ASSERT_NE(sp, nullptr);
+		}
+		ASSERT_TRUE(sp->access_password_hash().empty());
+		EXPECT_TRUE(socket_list_t::get_client(s.client).is_player_unlocked(nr));
+		EXPECT_TRUE(socket_list_t::get_client(0).is_player_unlocked(nr));
+		std::unique_ptr<network_command_t> const told(
+			network_command_t::read_from_packet(s.link.receive(s.link.pair.a)));
+		nwc_auth_player_t const* const answer = dynamic_cast<nwc_auth_player_t const*>(told.get());
+		ASSERT_NE(answer, nullptr);
+		EXPECT_TRUE(answer->get_unlock() & (1u << nr));
+		while (network_command_t* const own = network_take_received_command()) {
+			if (own->execute(s.w.get())) {  // the server's answer to itself
+				delete own;
+			}
+		}
+		EXPECT_FALSE(sp->is_locked());
+		EXPECT_NE(s.from_client(error_message_tool, nr), nullptr) << "the client may act as the company now";
 	}
-	EXPECT_FALSE(sp->is_locked());
-	EXPECT_NE(s.from_client(error_message_tool, 3), nullptr) << "the client may act as the company now";
 }
 
 
