@@ -158,8 +158,9 @@ bool nwc_pakset_info_t::execute(karte_t*)
 
 namespace {
 
-// The server's next comparison answer, or none after five silent waits.
-nwc_pakset_info_t* wait_for_answer()
+// The server's next comparison answer, or none after five silent waits or
+// once the server's connection s has gone.
+nwc_pakset_info_t* wait_for_answer(SOCKET s)
 {
 	for (int i = 0; i < 5; i++) {
 		network_command_t* const nwc = network_check_activity(nullptr, NETWORK_JOIN_WAIT_MS);
@@ -167,6 +168,9 @@ nwc_pakset_info_t* wait_for_answer()
 			return answer;
 		}
 		delete nwc;
+		if (!socket_list_t::has_client(s)) {
+			return nullptr;  // waiting longer tells nothing
+		}
 	}
 	return nullptr;
 }
@@ -226,11 +230,12 @@ void network_compare_pakset_with_server(char const* address, cbuffer_t& report)
 		bool go_on = true;
 		bool first = true;
 		while (go_on && differences <= 10) {
-			nwc_pakset_info_t* const answer = wait_for_answer();
+			nwc_pakset_info_t* const answer = wait_for_answer(s);
 			if (!answer) {
 				program_log->warning("network_compare_pakset_with_server", "server did not answer");
 				nwc_pakset_info_t stop(nwc_pakset_info_t::CL_QUIT);
-				if (!stop.send(s)) {
+				// A connection that has gone was closed with its entry.
+				if (socket_list_t::has_client(s) && !stop.send(s)) {
 					err = "send of NWC_PAKSETINFO failed";
 				}
 				break;

@@ -1096,9 +1096,10 @@ TEST(NetworkGame, ObjectDataComparisonStopsAfterTenDifferences)
 
 
 // A server that answers every request of a comparison with the checksum of
-// the whole set, equal to this copy's: the comparison ends after the second
-// one instead of asking for ever.
-TEST(NetworkGame, ObjectDataComparisonEndsWhenTheServerRepeatsItself)
+// the whole set, equal to this copy's, and one that goes: the comparison
+// ends after the second such answer instead of asking for ever, and at once
+// when the connection closes.
+TEST(NetworkGame, ObjectDataComparisonEndsWithABrokenServer)
 {
 	uint16 port = 0;
 	int const l = listen_on_loopback(port);
@@ -1134,6 +1135,24 @@ TEST(NetworkGame, ObjectDataComparisonEndsWhenTheServerRepeatsItself)
 	EXPECT_EQ(waitpid(pid, &status, 0), pid);
 	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the comparison went on";
 	EXPECT_NE(std::string(report.get_str()).find("<title>"), std::string::npos);
+
+	// A server that goes in the middle: the comparison ends at once, without
+	// waiting for answers on a connection that is closed.
+	int const l2 = listen_on_loopback(port);
+	ASSERT_GE(l2, 0);
+	pid_t const quitter = fork();
+	if (quitter == 0) {
+		int const c = accept(l2, nullptr, nullptr);
+		read_bytes(c, 6, 5000);
+		_exit(0);
+	}
+	close(l2);
+	uint32 const before = dr_time();
+	cbuffer_t cut;
+	network_compare_pakset_with_server(("127.0.0.1:" + std::to_string(port)).c_str(), cut);
+	EXPECT_LT(dr_time() - before, 5000u);
+	EXPECT_EQ(waitpid(quitter, &status, 0), quitter);
+
 	network_shutdown();
 	umgebung_t::listen.clear();
 	swap(kept_listen, umgebung_t::listen);
