@@ -67,8 +67,14 @@ sint64 spieler_t::undo()
 		grund_t const* const gr = welt->lookup(pos);
 		bool ok = gr && gr->get_typ() == grund_t::boden;
 		for (uint8 i = 0; ok && i < gr->get_top(); i++) {
-			ding_t const* const d = gr->obj_bei(i);
+			ding_t* const d = gr->obj_bei(i);
 			ok = !d || undo_allows(d, last_built_waytype);
+			// The way may have been removed and built again by someone
+			// else since: only what this player may remove is undone.
+			if (ok && d && (d->get_typ() == ding_t::way || d->get_typ() == ding_t::leitung)
+			    && d->get_waytype() == last_built_waytype) {
+				ok = d->ist_entfernbar(this) == nullptr;
+			}
 		}
 		if (!ok) {
 			undo_tiles.clear();

@@ -108,6 +108,42 @@ TEST(spieler_undo, a_tile_no_longer_plain_land_refuses_the_undo)
 	EXPECT_TRUE(w.ground(2, 3)->hat_wege());
 }
 
+// A player removes its new road and another company builds its own on the
+// same squares: the first player's undo must not take the other's road.
+TEST(spieler_undo, a_way_rebuilt_by_another_company_refuses_the_undo)
+{
+	for (bool const power : { false, true }) {
+		wegbauer_world_t w;
+		spieler_t* const sp = w.player();
+		wegbauer_t::build_type_t const kind = power ? wegbauer_t::powerline : wegbauer_t::road;
+		weg_besch_t const* const besch = power ? w.power : w.road;
+		build_way(w, sp, kind, besch, koord(2, 2), koord(2, 6));
+		for (sint16 y = 2; y <= 6; y++) {
+			grund_t* const gr = w.ground(2, y);
+			if (leitung_t* const lt = gr->find<leitung_t>()) {
+				lt->entferne(sp);
+				delete lt;
+			}
+			gr->weg_entfernen(road_wt, true);
+			ASSERT_EQ(gr->get_top(), 0) << y;
+		}
+		wegbauer_t other(w.world.get(), w.other());
+		other.route_fuer(kind, besch);
+		other.calc_straight_route(w.at(2, 2), w.at(2, 6));
+		other.baue();
+		sint64 const maintenance = w.other()->get_maintenance();
+
+		EXPECT_EQ(sp->undo(), 0) << power;
+		for (sint16 y = 2; y <= 6; y++) {
+			grund_t const* const gr = w.ground(2, y);
+			ding_t const* const d = power ? (ding_t const*)gr->find<leitung_t>() : gr->get_weg(road_wt);
+			ASSERT_NE(d, nullptr) << power << " " << y;
+			EXPECT_EQ(d->get_besitzer(), w.other()) << power << " " << y;
+		}
+		EXPECT_EQ(w.other()->get_maintenance(), maintenance) << power;
+	}
+}
+
 // A canal joined to open water: the water square has directions but no
 // way to let go of the canal.
 TEST(spieler_undo, undoing_a_canal_that_opens_onto_the_water)
