@@ -26,6 +26,8 @@ bool is_public(spieler_t const* sp) { return sp && sp->get_player_nr() == 1; }
 
 char const* const not_yours = "Das Feld gehoert\neinem anderen Spieler\n";
 
+sint32 const max_growth_per_click = 10000;
+
 }  // namespace
 
 
@@ -96,7 +98,10 @@ char const* wkz_change_city_size_t::work(karte_t* welt, spieler_t*, koord3d pos)
 		return "";
 	}
 	char const* const p = get_default_param();
-	city->change_size(p ? atoi(p) : 0);
+	sint32 const n = p ? atoi(p) : 0;
+	// Growing takes time for every citizen and the parameter may come from
+	// another machine: one click grows by a bounded number.
+	city->change_size(n > max_growth_per_click ? max_growth_per_click : n);
 	// Every destination list weighs the city by its new size.
 	for (stadt_t* const c : welt->get_staedte()) {
 		c->remove_target_city(city);

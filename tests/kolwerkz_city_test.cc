@@ -239,6 +239,13 @@ TEST(add_city, founds_a_public_city_of_nine_tenths_of_a_tenth)
 	sint32 const before = city->get_citizens();
 	EXPECT_EQ(grow.work(w.welt(), me, koord3d(2, 2, 0)), nullptr);
 	EXPECT_GT(city->get_citizens(), before);
+
+	// A huge parameter (from another machine, say) grows by a bounded
+	// number at once instead of building for hours.
+	grow.set_default_param("2000000000");
+	sint32 const grown = city->get_citizens();
+	EXPECT_EQ(grow.work(w.welt(), me, koord3d(2, 2, 0)), nullptr);
+	EXPECT_EQ(city->get_citizens() - grown, 10000);
 }
 
 
