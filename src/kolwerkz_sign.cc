@@ -194,7 +194,8 @@ char const* wkz_roadsign_t::check_sign_pos(karte_t* const welt, spieler_t* const
 		return no_sign_here;
 	}
 	roadsign_t const* const existing = besch->is_signal_type() ? signal : sign;
-	if (existing && !spieler_t::permits_access(sp, existing->get_besitzer())) {
+	// Its owner, or the public player, turns a sign; anyone an ownerless one.
+	if (existing && !spieler_t::permits_access(existing->get_besitzer(), sp)) {
 		return not_yours;
 	}
 	return nullptr;
@@ -215,7 +216,7 @@ char const* wkz_roadsign_t::place_sign(karte_t* const welt, spieler_t* const sp,
 	if (!shape_allows(besch, r)) {
 		return no_sign_here;
 	}
-	if (existing && !spieler_t::permits_access(sp, existing->get_besitzer())) {
+	if (existing && !spieler_t::permits_access(existing->get_besitzer(), sp)) {
 		return not_yours;
 	}
 	roadsign_t* fresh = nullptr;

@@ -256,6 +256,46 @@ TEST(sign_tool, single_clicks_place_turn_and_refuse)
 }
 
 
+// The public service's signals and signs on its own ways are not a
+// company's to turn or reverse; the public player may turn a company's.
+TEST(sign_tool, the_public_services_signs_are_not_a_companys)
+{
+	tool_world_t w;
+	spieler_t* const sp = w.player();
+	spieler_t* const publik = w.publik();
+	w.row(w.rail, 2, 9, 5, publik);
+	w.row(w.road, 2, 9, 12, publik);
+	w.row(w.rail, 2, 9, 8, sp);
+	char const* const not_yours = "Das Feld gehoert\neinem anderen Spieler\n";
+	struct
+	{
+		char const* sign;
+		sint16 y;
+	} const cases[] = { { "Semaphore", 5 }, { "OneWay", 12 } };
+	for (auto const& c : cases) {
+		wkz_roadsign_t tool;
+		tool.set_default_param(c.sign);
+		ASSERT_TRUE(tool_runner_t(tool, w.world.get(), publik).select()) << c.sign;
+		ASSERT_EQ(tool.work(w.world.get(), publik, w.at(3, c.y)), nullptr) << c.sign;
+		grund_t const* const gr = w.ground(3, c.y);
+		roadsign_t const* const placed = gr->find<signal_t>() ? gr->find<signal_t>() : gr->find<roadsign_t>();
+		ASSERT_NE(placed, nullptr) << c.sign;
+		ribi_t::ribi const dir = placed->get_dir();
+		tool_runner_t(tool, w.world.get(), sp).select();
+		EXPECT_STREQ(tool.work(w.world.get(), sp, w.at(3, c.y)), not_yours) << c.sign;
+		EXPECT_EQ(placed->get_dir(), dir) << c.sign;
+	}
+	wkz_roadsign_t signals;
+	signals.set_default_param("Semaphore");
+	ASSERT_TRUE(tool_runner_t(signals, w.world.get(), sp).select());
+	ASSERT_EQ(signals.work(w.world.get(), sp, w.at(3, 8)), nullptr);
+	signal_t const* const own = w.ground(3, 8)->find<signal_t>();
+	ASSERT_NE(own, nullptr);
+	EXPECT_EQ(signals.work(w.world.get(), publik, w.at(3, 8)), nullptr);
+	EXPECT_EQ(own->get_dir(), ribi_t::east);
+}
+
+
 // ---- the remover's later steps ----
 
 // One thing per click in its order: a sign before its road, a wire before
