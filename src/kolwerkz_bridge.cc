@@ -175,6 +175,14 @@ uint8 wkz_brueckenbau_t::classify_pos(karte_t* const welt, spieler_t* const sp, 
 	if (pos.z != start.z && pos.z != start.z + 1) {
 		return 0;
 	}
+	// The start arrives with the command and the world may have changed
+	// since the first click: it must still suit this player, and its
+	// directions are its own, not the command's.
+	grund_t const* const start_gr = welt->lookup(start);
+	if (!start_gr || !brueckenbauer_t::ist_ende_ok(sp, start_gr) || !hang_t::ist_wegbar(start_gr->get_grund_hang())
+	    || welt->lookup(start + koord3d(0, 0, 1)) || rate_start(welt, sp, start_gr) == 0) {
+		return 0;
+	}
 	ribi_t::ribi const d = direction_between(start, pos);
 	if (!ribi_t::ist_einfach(d) || (d & allowed_dirs) == 0) {
 		return 0;

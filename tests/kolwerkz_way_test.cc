@@ -303,6 +303,40 @@ TEST(bridge_tool, the_allowed_directions_travel_with_the_command)
 }
 
 
+// A second click's start comes with the command: a peer may name the end of
+// another company's road as its start, or the start may have changed hands
+// since the first click. The start is rated again, for the acting player.
+TEST(bridge_tool, a_start_on_another_companys_road_is_refused)
+{
+	valley_t w;
+	spieler_t* const sp = w.player();
+	spieler_t* const other = w.other();
+	w.build(4, 12, w.road, ribi_t::west, sp);
+	w.build(3, 12, w.road, ribi_t::east, sp);
+	wkz_brueckenbau_t here;
+	here.set_default_param("Bridge");
+	tool_runner_t const run(here, w.world.get(), sp, true);
+	run.select();
+	EXPECT_STREQ(run.click(w.at(4, 12)), "");
+	ASSERT_EQ(here.get_allowed_dirs(), ribi_t::east);
+	uint8 buffer[16] = {};
+	memory_rw_t out(buffer, sizeof(buffer), true);
+	here.rdwr_custom_data(0, &out);
+
+	wkz_brueckenbau_t there;
+	there.set_default_param("Bridge");
+	there.flags = 0;
+	memory_rw_t in(buffer, 7, false);
+	there.rdwr_custom_data(0, &in);
+	sint64 const before = other->get_construction_total();
+	there.work(w.world.get(), other, w.at(9, 12));
+	EXPECT_FALSE(w.ground(4, 12)->ist_bruecke());
+	EXPECT_FALSE(w.ground(9, 12)->ist_bruecke());
+	EXPECT_EQ(w.ground(4, 12)->get_weg(road_wt)->get_ribi_unmasked(), ribi_t::west);
+	EXPECT_EQ(other->get_construction_total(), before);
+}
+
+
 // ---- tunnels ----
 
 // A click on a hillside drives the tunnel through the hill; with ctrl only
