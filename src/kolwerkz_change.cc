@@ -405,7 +405,13 @@ bool wkz_change_depot_t::init(karte_t* const welt, spieler_t* const sp)
 		case 'a':
 		case 'i':
 		case 's': {
-			vehikel_besch_t const* const besch = vehikelbauer_t::get_info(arg);
+			vehikel_besch_t const* besch = vehikelbauer_t::get_info(arg);
+			// The name may come from another machine: a depot keeps only the
+			// kinds it offers, never a train in a bus garage.
+			if (besch && !dep->get_vehicle_type().is_contained(besch)) {
+				program_log->warning(who, "depot at (%s) has no vehicle %s", pos.get_str(), besch->get_name());
+				besch = nullptr;
+			}
 			if (letter != 's') {
 				// Refused or not, the window that asked waits no longer.
 				dep->clear_command_pending();

@@ -119,6 +119,39 @@ TEST(depot_command, appends_inserts_sells_and_removes_coupled_chains)
 }
 
 
+// The command names the vehicle type as text, in a network game from
+// another machine: a depot buys only the kinds it offers, never a train in
+// a bus depot or a plane in an engine shed.
+TEST(depot_command, buys_only_vehicles_of_its_own_way)
+{
+	command_world_t w;
+	strassendepot_t* const garage = w.depot<strassendepot_t>(koord(4, 4));
+	bahndepot_t* const shed = w.depot<bahndepot_t>(koord(2, 2));
+	struct row
+	{
+		depot_t* dep;
+		char const* type;
+		bool bought;
+	} const rows[] = {
+		{ garage, "Railcar", false }, { garage, "Plane", false }, { garage, "Bus", true },
+		{ shed, "Bus", false },       { shed, "Railcar", true },
+	};
+	for (row const& r : rows) {
+		SCOPED_TRACE(r.type);
+		sint64 const cash = w.player()->get_konto();
+		r.dep->run_change_tool('a', convoihandle_t(), r.type);
+		convoihandle_t const cnv = r.dep->convoi_count() ? r.dep->get_convoi(0) : convoihandle_t();
+		EXPECT_EQ(w.names_of(cnv).size(), r.bought ? 1u : 0u);
+		EXPECT_EQ(w.player()->get_konto() == cash, !r.bought);
+		while (r.dep->convoi_count() > 0) {
+			r.dep->break_up_convoi(r.dep->get_convoi(0), true);
+		}
+	}
+	command_world_t::close(garage);
+	command_world_t::close(shed);
+}
+
+
 TEST(depot_command, refuses_other_depots_other_convoys_and_copies_of_others)
 {
 	command_world_t w;
