@@ -226,6 +226,9 @@ TEST(convoy_command, changes_only_convoys_the_player_may_use)
 	w.run<wkz_change_convoi_t>(w.player(), command('s', "99"));
 	EXPECT_EQ(cnv->get_state(), convoi_t::INITIAL);
 	w.run<wkz_change_convoi_t>(w.player(), command('s', "1"));
+	EXPECT_EQ(cnv->get_state(), convoi_t::INITIAL) << "in its depot only the depot starts it";
+	cnv->set_state(convoi_t::DRIVING);  // as if on its way
+	w.run<wkz_change_convoi_t>(w.player(), command('s', "1"));
 	EXPECT_EQ(cnv->get_state(), convoi_t::FAHRPLANEINGABE);
 	EXPECT_FALSE(cnv->get_schedule()->ist_abgeschlossen());
 	cnv->set_state(convoi_t::INITIAL);
@@ -641,4 +644,30 @@ TEST(convoy_command, withdraw_schedule_editing_start_and_take_apart)
 	EXPECT_EQ(third->get_state(), convoi_t::SELF_DESTRUCT) << "away from the depot it is not sold";
 	cnv->destroy();
 	third->destroy();
+}
+
+
+
+// A convoy in its depot is started by the depot alone: a state sent with
+// the convoy command (the editor only ever sends 1, and only for a convoy
+// on its way) would take it out of the depot's care while the depot still
+// keeps it, its vehicles on the map and in the depot at once.
+TEST(convoy_command, a_state_sent_for_a_convoy_in_its_depot_changes_nothing)
+{
+	for (int const state : { 1, 2, 6 }) {
+		SCOPED_TRACE(state);
+		line_world_t w;
+		convoihandle_t const cnv = w.railcar("0|2|9,5,0,0,0|");
+		std::string const id = std::to_string(cnv.get_id());
+		w.run<wkz_change_convoi_t>(w.player(), "s," + id + "," + std::to_string(state));
+		w.run<wkz_change_convoi_t>(w.player(), "g," + id + ",0|2|9,5,0,0,0|");
+		for (int i = 0; i < 50; i++) {
+			cnv->step();
+			cnv->set_wait_lock(0);
+			cnv->sync_step(100);
+		}
+		EXPECT_TRUE(cnv->in_depot());
+		EXPECT_EQ(w.dep->convoi_count(), 1u);
+		EXPECT_TRUE(cnv->front()->get_flag(ding_t::off_map)) << "still stored, not on the track";
+	}
 }
