@@ -118,6 +118,11 @@ char const* wkz_forest_t::perform_work(karte_t* const welt, spieler_t* const sp,
 {
 	// A job on one square alone has no end: it is its own rectangle.
 	koord3d const last = end == koord3d::invalid ? start : end;
+	// Both corners are clicks on the map; the start comes with the command,
+	// and one far off would make a rectangle that takes minutes to plant.
+	if (!welt->is_within_limits(start.get_2d()) || !welt->is_within_limits(last.get_2d())) {
+		return "";
+	}
 	koord centre, size;
 	get_area(start, last, centre, size);
 	uint32 const planted = baum_t::create_forest(welt, centre, size);

@@ -2,6 +2,8 @@
 // precedence, labels, and forests.
 #include <gtest/gtest.h>
 
+#include "utils/memory_rw.h"
+
 #include <memory>
 #include <vector>
 
@@ -262,6 +264,43 @@ TEST(forest, rectangle_gives_centre_size_and_cost)
 	}
 	EXPECT_GT(trees, 0u);
 	EXPECT_EQ(construction(anna) - before, trees * w->get_settings().cost_remove_tree);
+}
+
+
+// The start of a forest arrives with the command: one off the map (which
+// no click gives) would make the rectangle as large as the coordinates
+// allow and keep every copy planting for minutes. It plants nothing.
+TEST(forest, a_corner_off_the_map_plants_nothing)
+{
+	loaded_set_t set;
+	ASSERT_TRUE(obj_reader_t::load(demo_folder.c_str(), "Loading paks ..."));
+	ASSERT_TRUE(obj_reader_t::laden_abschliessen());
+	tiny_world_t w(32, 32, 0);
+	spieler_t* const anna = w.player(0);
+	wkz_forest_t forest;
+	forest.flags = 0;
+	ASSERT_TRUE(forest.init(w.get(), anna));
+	sint64 const before = construction(anna);
+	for (koord3d const& start : { koord3d(-20, -20, 0), koord3d(-32000, -32000, 0) }) {
+		uint8 buffer[6] = { 0 };
+		memory_rw_t out(buffer, sizeof(buffer), true);
+		uint8 waiting = 0;
+		sint16 x = start.x, y = start.y;
+		sint8 z = start.z;
+		out.rdwr_byte(waiting);
+		out.rdwr_short(x);
+		out.rdwr_short(y);
+		out.rdwr_byte(z);
+		memory_rw_t in(buffer, sizeof(buffer), false);
+		forest.rdwr_custom_data(0, &in);
+		forest.work(w.get(), anna, koord3d(10, 10, 0));
+	}
+	for (sint16 y = 0; y < 32; y++) {
+		for (sint16 x = 0; x < 32; x++) {
+			EXPECT_EQ(w.ground(x, y)->suche_obj(ding_t::baum), nullptr) << x << "," << y;
+		}
+	}
+	EXPECT_EQ(construction(anna), before);
 }
 
 
