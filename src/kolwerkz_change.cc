@@ -201,7 +201,7 @@ bool add_chain(depot_t* dep, convoihandle_t cnv, vector_tpl<vehikel_besch_t cons
 void new_line(karte_t* welt, spieler_t* sp, depot_t* dep, char const* text, bool local)
 {
 	spieler_t* const owner = dep->get_besitzer();
-	if (owner == nullptr) {
+	if (owner == nullptr || linehandle_t::is_exhausted()) {
 		return;
 	}
 	linehandle_t const line = owner->get_line_management().create_line(dep->get_line_type(), owner);

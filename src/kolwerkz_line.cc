@@ -63,6 +63,11 @@ void create_line(karte_t* welt, spieler_t* sp, char const* arg, bool local)
 		program_log->warning("wkz_change_line_t::init()", "no line type %d", type);
 		return;
 	}
+	// Every line takes a handle, and a peer may ask again and again.
+	if (linehandle_t::is_exhausted()) {
+		program_log->warning("wkz_change_line_t::init()", "no line handle left");
+		return;
+	}
 	char const* p = past_comma(arg);
 	long convoy_id = 0;
 	sscanf(p, "%ld", &convoy_id);
@@ -154,7 +159,7 @@ void lines_from_shared_schedules(karte_t* welt, spieler_t* sp)
 			}
 			if (!line.is_bound()) {
 				schedule_t const* const fpl = members[i]->get_schedule();
-				if (!kolline_t::is_valid_type(fpl->get_type())) {
+				if (!kolline_t::is_valid_type(fpl->get_type()) || linehandle_t::is_exhausted()) {
 					break;
 				}
 				line = sp->get_line_management().create_line_with_schedule(fpl->get_type(), sp, fpl);

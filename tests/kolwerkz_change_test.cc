@@ -398,6 +398,34 @@ TEST(line_command, creates_changes_withdraws_and_deletes_lines)
 }
 
 
+// Each new line takes a handle, and a peer may send line commands without
+// end: once every handle is taken the commands make no line, where making
+// one would end the program on every copy.
+TEST(line_command, no_line_is_made_when_every_handle_is_taken)
+{
+	line_world_t w;
+	convoihandle_t const a = w.railcar("0|2|9,5,0,0,0|");
+	convoihandle_t const b = w.railcar("0|2|9,5,0,0,0|");
+	w.run<wkz_change_depot_t>(w.player(), w.depot_command(w.dep, 'B', convoihandle_t()));
+	std::vector<kolline_t*> filler;
+	while (!linehandle_t::is_exhausted()) {
+		filler.push_back(new kolline_t(w.world.get(), w.other(), kolline_t::trainline));
+	}
+	kollinemgmt_t& lines = w.player()->get_line_management();
+	w.run<wkz_change_line_t>(w.player(), "c,0,2,0,0|2|5,5,0,0,0|");
+	w.run<wkz_change_depot_t>(w.player(), w.depot_command(w.dep, 'l', convoihandle_t(), "0|2|5,5,0,0,0|"));
+	w.run<wkz_change_line_t>(w.player(), "u,0,");
+	EXPECT_EQ(lines.get_line_count(), 0u);
+	EXPECT_FALSE(a->get_line().is_bound());
+	EXPECT_FALSE(b->get_line().is_bound());
+	for (kolline_t* const line : filler) {
+		delete line;
+	}
+	a->destroy();
+	b->destroy();
+}
+
+
 TEST(line_command, joins_own_convoys_of_equal_schedules_into_lines)
 {
 	line_world_t w;
