@@ -127,7 +127,16 @@ char const* wkz_raise_lower_base_t::raise_or_lower(karte_t* const welt, spieler_
 		ok = n != 0;
 	}
 	else {
-		ok = drag_to_height(welt, k, (sint16)atoi(default_param), n);
+		// A drag's height comes with the command: land above the maximum is
+		// refused as for a click, and the heights cannot go below -128.
+		sint16 const target = (sint16)atoi(default_param);
+		if (target > karte_t::get_maximumheight()) {
+			return max_height_difference;
+		}
+		if (target < -127) {
+			return "";
+		}
+		ok = drag_to_height(welt, k, target, n);
 	}
 	if (n > 0) {
 		spieler_t::book_unless_public(sp, welt->get_settings().cost_alter_land * n, k, spieler_t::COST_CONSTRUCTION);

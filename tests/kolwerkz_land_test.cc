@@ -217,3 +217,35 @@ TEST(land_tools, positions_in_the_underground_views)
 	EXPECT_EQ(raise.validate_pos(w.get(), anna, surface), nullptr);
 	EXPECT_EQ(setslope.validate_pos(w.get(), anna, surface), nullptr);
 }
+
+
+
+// A drag step's height comes with the command. One above the maximum height
+// is refused as a click there is, before any land moves: 60 built a
+// mountain of 60 levels, and 127 overflowed the heights and the stack.
+TEST(land_tools, a_drag_height_above_the_maximum_is_refused)
+{
+	struct
+	{
+		bool raise;
+		char const* height;
+	} const cases[] = { { true, "60" }, { false, "60" }, { true, "15" }, { true, "127" } };
+	for (auto const& c : cases) {
+		SCOPED_TRACE(c.height);
+		tiny_world_t w(16, 16, 0);
+		spieler_t* const sp = w.player(0);
+		wkz_raise_t raise;
+		wkz_lower_t lower;
+		wkz_raise_lower_base_t& tool = c.raise ? (wkz_raise_lower_base_t&)raise : (wkz_raise_lower_base_t&)lower;
+		tool.set_default_param(c.height);
+		EXPECT_STREQ(tool.work(w.get(), sp, koord3d(8, 8, 0)), "Maximum tile height difference reached.");
+		EXPECT_EQ(w->lookup_hgt(koord(8, 8)), 0);
+		EXPECT_EQ(construction(sp), 0);
+	}
+	// The highest allowed height is still reached.
+	tiny_world_t w(16, 16, 0);
+	wkz_raise_t raise;
+	raise.set_default_param("14");
+	EXPECT_EQ(raise.work(w.get(), w.player(0), koord3d(8, 8, 0)), nullptr);
+	EXPECT_EQ(w->lookup_hgt(koord(8, 8)), 14);
+}
