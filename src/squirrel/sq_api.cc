@@ -350,7 +350,11 @@ SQRESULT sq_call(HSQUIRRELVM v, SQInteger params, SQBool retval, SQBool raiseerr
 
 SQRESULT sq_call_budgeted(HSQUIRRELVM v, SQInteger params, SQBool retval, SQBool raiseerror, SQInteger operations)
 {
-	if (operations > 0 && int64_t(v->sq_operations_budget) < 4 * int64_t(operations)) {
+	// Only the outermost call tops the budget up: a call made from inside one
+	// (a native creating an instance, say) spends what that call has, or a
+	// script could run for ever by calling such natives in a loop.
+	const bool outermost = v->sq_error_on_budget == 0;
+	if (outermost && operations > 0 && int64_t(v->sq_operations_budget) < 4 * int64_t(operations)) {
 		const int64_t topped = int64_t(v->sq_operations_budget) + operations;
 		v->sq_operations_budget = topped > INT32_MAX ? INT32_MAX : int32_t(topped);
 	}

@@ -93,6 +93,19 @@ TEST_F(script_test, the_budget_holds_in_every_way_into_the_machine)
 }
 
 
+// Natives that create instances call back into the machine; those calls
+// spend the budget of the script's call, so a loop of them still ends.
+TEST_F(script_test, calls_back_from_natives_spend_the_budget_of_their_call)
+{
+	tiny_world_t world;
+	script_vm_t host;
+	prepare(host, world.get());
+	run(host, "function start() { for (local i = 0; i < 300000; i++) square_x(1, 1).get_ground_tile() }");
+	EXPECT_STREQ(host.call_function("start"), "Call function failed");
+	EXPECT_NE(read("script.log").find("[Script]: ERROR:\t<st>Error: [script took too long]</st>\n"), std::string::npos);
+}
+
+
 // Scripts get the base and string libraries and nothing that reaches
 // files, the system or the program's other libraries.
 TEST_F(script_test, only_the_base_and_string_libraries)

@@ -207,7 +207,8 @@ SQRESULT sq_suspendvm(HSQUIRRELVM v);
 SQRESULT sq_wakeupvm(HSQUIRRELVM v, SQBool resumedret, SQBool retval, SQBool raiseerror, SQBool throwerror);
 
 // The host's way into scripts: sq_call under an operations budget. The
-// budget is topped up by `operations` while it stands below four times that,
+// budget is topped up by `operations` while it stands below four times that
+// (by the outermost call only: calls made from inside it spend its budget),
 // and running out raises "script took too long".
 SQRESULT sq_call_budgeted(HSQUIRRELVM v, SQInteger params, SQBool retval, SQBool raiseerror, SQInteger operations);
 // The operations the VM may still run (negative after running out).
