@@ -70,6 +70,7 @@ void open_error_window(char const* text)
 script_vm_t::script_vm_t()
 {
 	vm = sq_open(1024);
+	sq_setmemorylimit(vm, MEMORY_LIMIT);
 	sqstd_seterrorhandlers(vm);
 	sq_setprintfunc(vm, &log_script_print, &show_script_error);
 	if (!script_log) {

@@ -8,8 +8,9 @@
 
 /**
  * One script virtual machine: the program's only way into script code.
- * Every call into the machine runs under the operations budget, so no
- * script can hold the program. The machine gets the base and the string
+ * Every call into the machine runs under the operations budget and its
+ * scripts under a memory limit, so no script can hold the program or
+ * exhaust its memory. The machine gets the base and the string
  * library only: scripts reach neither files nor the system.
  *
  * Texts returned are error texts; null means success.
@@ -19,6 +20,9 @@ class script_vm_t
 public:
 	// Operations one call into a script may use (plus what earlier calls left).
 	enum { OPERATIONS_BUDGET = 100000 };
+	// Bytes the machine's scripts may hold at once; past it an allocation
+	// is the script's "out of memory" error, not the program's end.
+	enum : sint32 { MEMORY_LIMIT = 64 << 20 };
 
 	script_vm_t();
 	~script_vm_t();

@@ -106,6 +106,26 @@ TEST_F(script_test, calls_back_from_natives_spend_the_budget_of_their_call)
 }
 
 
+// A script that keeps allocating gets "out of memory" at the machine's
+// limit; what it lets go no longer counts.
+TEST_F(script_test, a_script_holds_no_more_memory_than_its_limit)
+{
+	script_vm_t host;
+	run(host, "keep <- []\n"
+	          "function grow() { for (local i = 0; i < 16; i++) keep.append(array(1 << 20, 0)) }\n"
+	          "function drop() { keep = [] }\n"
+	          "function small() { keep.append(array(1 << 20, 0)); return keep.len() }");
+	EXPECT_STREQ(host.call_function("grow"), "Call function failed");
+	EXPECT_NE(read("script.log").find("[Script]: ERROR:\t<st>Error: [out of memory]</st>\n"), std::string::npos);
+	EXPECT_LE(sq_getmemoryused(host.get_vm()), SQInteger(script_vm_t::MEMORY_LIMIT));
+	win_close_all(true);
+	EXPECT_EQ(host.call_function("drop"), nullptr);
+	sint32 count = 0;
+	EXPECT_EQ(host.call_function("small", count), nullptr);
+	EXPECT_EQ(count, 1);
+}
+
+
 // Scripts get the base and string libraries and nothing that reaches
 // files, the system or the program's other libraries.
 TEST_F(script_test, only_the_base_and_string_libraries)
