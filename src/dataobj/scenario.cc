@@ -261,7 +261,9 @@ void scenario_t::mark_won_lost(uint16 won, uint16 lost)
 	spieler_t const* const active = world->get_active_player();
 	uint16 const bit = active ? uint16(1u << (active->get_player_nr() & 15)) : 0;
 	if ((won | lost) & bit) {
+		asking++;
 		result_text.refresh(script, active, true);
+		asking--;
 		open_info_win();
 	}
 }
@@ -285,9 +287,11 @@ bool scenario_t::open_info_win()
 void scenario_t::update_texts()
 {
 	spieler_t const* const active = world->get_active_player();
+	asking++;
 	for (dynamic_string* const text : { &info_text, &goal_text, &rule_text, &result_text, &about_text, &short_description }) {
 		text->refresh(script, active, false);
 	}
+	asking--;
 }
 
 

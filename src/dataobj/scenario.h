@@ -110,6 +110,10 @@ public:
 	// Null when the player may give a vehicle the schedule, else the
 	// refusal text (empty for no schedule); valid until the next call.
 	char const* is_schedule_allowed(spieler_t const* sp, schedule_t const* schedule);
+	// Whether the script is answering a rights check or computing a text:
+	// whoever asked holds on to the player it asked for, so no player may
+	// go meanwhile.
+	bool is_asking() const { return asking > 0; }
 
 	// A text file of the scenario in the player's language (else English,
 	// else of the folder itself), read once; empty when there is none. Only
@@ -168,6 +172,7 @@ private:
 	uint16 won_players = 0;   // one bit per player number
 	uint16 lost_players = 0;
 	bool rdwr_failed = false;
+	mutable uint8 asking = 0;  // rights checks and texts the script is in
 	dynamic_string short_description{ "get_short_description" };
 	dynamic_string info_text{ "get_info_text" };
 	dynamic_string goal_text{ "get_goal_text" };

@@ -67,7 +67,10 @@ bool scenario_t::is_tool_allowed(spieler_t const* sp, uint16 tool_id, sint16 way
 		return true;
 	}
 	bool allowed = true;
-	if (script->call_function("is_tool_allowed", allowed, player_nr, tool_id, waytype) != nullptr) {
+	asking++;
+	char const* const err = script->call_function("is_tool_allowed", allowed, player_nr, tool_id, waytype);
+	asking--;
+	if (err) {
 		return true;  // a script without the function, or a failed call, forbids nothing
 	}
 	return allowed;
@@ -101,7 +104,10 @@ char const* scenario_t::is_work_allowed_here(spieler_t const* sp, uint16 tool_id
 		return nullptr;
 	}
 	plainstring answer;
-	if (script->call_function("is_work_allowed_here", answer, player_nr, tool_id, pos) != nullptr) {
+	asking++;
+	char const* const err = script->call_function("is_work_allowed_here", answer, player_nr, tool_id, pos);
+	asking--;
+	if (err) {
 		return nullptr;
 	}
 	work_refusal = answer;
@@ -121,7 +127,10 @@ char const* scenario_t::is_schedule_allowed(spieler_t const* sp, schedule_t cons
 		return nullptr;
 	}
 	plainstring answer;
-	if (script->call_function("is_schedule_allowed", answer, player_number(sp), schedule) != nullptr) {
+	asking++;
+	char const* const err = script->call_function("is_schedule_allowed", answer, player_number(sp), schedule);
+	asking--;
+	if (err) {
 		return nullptr;
 	}
 	schedule_refusal = answer;

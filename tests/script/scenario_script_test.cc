@@ -217,6 +217,34 @@ TEST_F(scenario_world_test, rules_bound_for_scripts)
 }
 
 
+// While the script answers a question about a player (a rights check, a
+// text), whoever asked still holds that player: the script cannot remove it.
+TEST_F(scenario_world_test, no_player_leaves_while_the_script_answers_for_it)
+{
+	add_with_map("remover",
+		"function get_map_file() { return \"map.sve\" }\n"
+		"removed <- \"\"\n"
+		"function is_tool_allowed(pl, tool, wt) { removed += world.remove_player(player_x(pl)) + \",\"; return true }\n"
+		"function is_work_allowed_here(pl, tool, pos) { removed += world.remove_player(player_x(pl)) + \",\"; return null }\n"
+		"function get_info_text(pl) { removed += world.remove_player(player_x(pl)) + \",\"; return \"info\" }\n");
+	ASSERT_EQ(scenario_t::start(world.get(), "remover"), nullptr);
+	struct selected_tool_t : werkzeug_t {
+		selected_tool_t() : werkzeug_t(GENERAL_TOOL | 1) {}
+		bool init(karte_t*, spieler_t* sp) override { selected_for = sp; return false; }
+		spieler_t* selected_for = nullptr;
+	} tool;
+	spieler_t* const sp = world->get_spieler(0);
+	world->set_werkzeug(&tool, sp);
+	EXPECT_EQ(tool.selected_for, sp);
+	EXPECT_EQ(scenario()->is_work_allowed_here(sp, tool.get_id(), -1, koord3d(2, 2, 0)), nullptr);
+	scenario()->update_texts();
+	EXPECT_EQ(world->get_spieler(0), sp);
+	EXPECT_EQ(eval_here("removed"), "false,false,false,");
+	// Asked for nothing, the script may remove a player.
+	EXPECT_EQ(eval_here("world.remove_player(player_x(0))"), "true");
+}
+
+
 // Number texts in the default format, month names of any number, and the
 // scenario's text files, which only plain names reach.
 TEST_F(scenario_world_test, texts_numbers_and_language_files)

@@ -1,17 +1,25 @@
 #include "api.h"
 
+#include "../../dataobj/scenario.h"
 #include "../../kolworld.h"
 #include "../../player/spieler.h"
+#include "../../utils/log.h"
 #include "api_function.h"
 
 namespace script_api {
 
 namespace {
 
-// Asked first, so the answer says whether the removal goes ahead.
+// Asked first, so the answer says whether the removal goes ahead. Never
+// while the script answers a question about a player: the asker still
+// holds that player.
 bool remove_player_by_script(karte_t* world, spieler_t* sp)
 {
 	if (!world || !sp) {
+		return false;
+	}
+	if (scenario_t const* const scenario = world->get_scenario(); scenario && scenario->is_asking()) {
+		program_log->warning("remove_player", "not while the script answers a rights check or computes a text");
 		return false;
 	}
 	uint8 const nr = sp->get_player_nr();
