@@ -223,11 +223,12 @@ network_broadcast_world_command_t* nwc_tool_t::clone(karte_t* welt)
 	scenario_t* const scenario = welt->get_scenario();
 	if (!scripted && scenario && scenario->is_scripted()) {
 		spieler_t* const sp = welt->get_spieler(player_nr);
-		if (!scenario->is_tool_allowed(sp, tool_id, waytype)) {
-			program_log->warning("nwc_tool_t::clone", "wkz=%d  wt=%d tool not allowed", tool_id, waytype);
+		sint16 const built = built_waytype();
+		if (!scenario->is_tool_allowed(sp, tool_id, built)) {
+			program_log->warning("nwc_tool_t::clone", "wkz=%d  wt=%d tool not allowed", tool_id, built);
 			return nullptr;
 		}
-		char const* const refusal = init ? nullptr : scenario->is_work_allowed_here(sp, tool_id, waytype, pos);
+		char const* const refusal = init ? nullptr : scenario->is_work_allowed_here(sp, tool_id, built, pos);
 		if (refusal) {
 			// Every copy shows the refusal in place of the work.
 			nwc_tool_t* const copy = new nwc_tool_t(*this, welt, sender);
@@ -242,6 +243,20 @@ network_broadcast_world_command_t* nwc_tool_t::clone(karte_t* welt)
 	program_log->warning("nwc_tool_t::clone", "send sync_steps=%d  wkz=%d %s", get_sync_step(), tool_id,
 		init_text(init));
 	return new nwc_tool_t(*this, welt, sender);
+}
+
+
+sint16 nwc_tool_t::built_waytype() const
+{
+	werkzeug_t* const t = create_tool(tool_id);
+	if (!t) {
+		return waytype;
+	}
+	t->set_default_param(default_param);
+	sint16 const built = sint16(t->get_waytype());
+	delete t;
+	// A tool that learns its way only when it runs (signs) has none yet.
+	return built == sint16(invalid_wt) ? waytype : built;
 }
 
 

@@ -91,6 +91,10 @@ private:
 
 	// Whether a client, which runs this tool on its own, had no reason to send it.
 	bool is_local_tool_on_server() const;
+	// The way type the tool works with, from its parameter as every copy
+	// runs it. The sender's claim counts only for a tool that learns its
+	// way type when it runs.
+	sint16 built_waytype() const;
 
 	checklist_t check_list;
 	uint32 check_step = 0;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "../besch/pak_test_support.h"
+#include "../boden/way_world_fixture.h"
 #include "command_link.h"
 #include "dataobj/network_cmd.h"
 #include "dataobj/scenario.h"
@@ -979,4 +980,29 @@ TEST(NetworkCommand, TheServerAsksTheScenario)
 	nwc_tool_t own(s.w.get(), s.w->get_spieler(1), &tool, koord3d(1, 1, 0), 0, s.w->get_map_counter(), false);
 	EXPECT_TRUE(own.execute(s.w.get()));
 	EXPECT_NE(s.stamped(), nullptr);
+}
+
+
+// The way type the server judges is the one the tool builds (from its
+// parameter), not the one the command claims.
+TEST(NetworkCommand, TheScenarioJudgesTheWayTypeTheToolBuilds)
+{
+	way_data_t data;
+	ASSERT_TRUE(data.read({ way_node("Rail", way_of(track_wt, 160), way_images(30, 26)) }));
+	wegbauer_t::alles_geladen();
+	server_with_client_t s;
+	scenario_t* const sc = new scenario_t(s.w.get());
+	sc->set_script(scenario_t::SCENARIO_SCRIPTED, nullptr);
+	s.w->set_scenario(sc);
+	using rule_t = scenario_t::forbidden_t;
+	sc->apply_forbid_rule(new rule_t(rule_t::tool_rule, 15, wkz_wegebau_t::tool_id, track_wt), true);
+	sc->apply_forbid_rule(new rule_t(15, wkz_wegebau_t::tool_id, track_wt, koord(0, 0), koord(2, 2), -128, 127), true);
+	// The command claims no way type (-1) while its parameter builds rail:
+	// the tool is refused, and with the tool rule gone the box still refuses
+	// the work.
+	EXPECT_EQ(s.from_client(wkz_wegebau_t::tool_id, 1, 0, "Rail"), nullptr);
+	sc->apply_forbid_rule(new rule_t(rule_t::tool_rule, 15, wkz_wegebau_t::tool_id, track_wt), false);
+	auto const refused = s.from_client(wkz_wegebau_t::tool_id, 1, 0, "Rail");
+	ASSERT_NE(refused, nullptr);
+	EXPECT_EQ(refused->get_tool_id(), wkz_error_message_t::tool_id);
 }
