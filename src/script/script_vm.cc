@@ -144,7 +144,11 @@ char const* script_vm_t::lookup_function(char const* name)
 	}
 	sq_pushroottable(vm);
 	sq_pushstring(vm, name, -1);
-	if (SQ_FAILED(sq_get(vm, -2))) {
+	// A delegate of the root table may answer for a missing name with script code.
+	SQBool const counting = sq_setcountoperations(vm, SQTrue);
+	bool const found = SQ_SUCCEEDED(sq_get(vm, -2));
+	sq_setcountoperations(vm, counting);
+	if (!found) {
 		sq_poptop(vm);
 		return "Function not found";
 	}

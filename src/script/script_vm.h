@@ -54,6 +54,8 @@ public:
 		return err ? err : invoke_prepared(1, false);
 	}
 
+	// Reading the result may run a script's metamethods (its own _tostring,
+	// say): that spends the budget as the call does.
 	template<class R, class... A> char const* call_function(char const* name, R& result, A... args)
 	{
 		char const* err = lookup_function(name);
@@ -65,7 +67,9 @@ public:
 		if (err) {
 			return err;
 		}
+		SQBool const counting = sq_setcountoperations(vm, SQTrue);
 		result = script_api::param<R>::get(vm, -1);
+		sq_setcountoperations(vm, counting);
 		sq_poptop(vm);
 		return nullptr;
 	}

@@ -367,6 +367,13 @@ SQRESULT sq_call_budgeted(HSQUIRRELVM v, SQInteger params, SQBool retval, SQBool
 
 SQInteger sq_getoperationsbudget(HSQUIRRELVM v) { return v->sq_operations_budget; }
 
+SQBool sq_setcountoperations(HSQUIRRELVM v, SQBool on)
+{
+	const SQBool was = v->sq_error_on_budget != 0 ? SQTrue : SQFalse;
+	v->sq_error_on_budget = on ? 1 : 0;
+	return was;
+}
+
 void sq_throw_formatted(HSQUIRRELVM v, const SQChar* fmt, ...)
 {
 	va_list args;

@@ -106,6 +106,27 @@ TEST_F(script_test, calls_back_from_natives_spend_the_budget_of_their_call)
 }
 
 
+// Script code the host runs around a call, a result's own _tostring or a
+// delegate of the root table that answers for a missing function, spends
+// the budget too: either stops long before its 3000000 rounds are done.
+TEST_F(script_test, metamethods_the_host_runs_spend_the_budget)
+{
+	char const* const sources[] = {
+		"class endless { function _tostring() { for (local n = 0; n < 3000000; n++) {} return \"done\" } }\n"
+		"function get_text(pl) { return endless() }",
+		"getroottable().setdelegate({ _get = function(k) {\n"
+		"  for (local n = 0; n < 3000000; n++) {} return function(pl) { return \"done\" } } })",
+	};
+	for (char const* const source : sources) {
+		script_vm_t host;
+		run(host, source);
+		plainstring text;
+		host.call_function("get_text", text, sint32(0));
+		EXPECT_STRNE(text.c_str() ? text.c_str() : "", "done") << source;
+	}
+}
+
+
 // A script that keeps allocating gets "out of memory" at the machine's
 // limit; what it lets go no longer counts.
 TEST_F(script_test, a_script_holds_no_more_memory_than_its_limit)

@@ -213,6 +213,10 @@ SQRESULT sq_wakeupvm(HSQUIRRELVM v, SQBool resumedret, SQBool retval, SQBool rai
 SQRESULT sq_call_budgeted(HSQUIRRELVM v, SQInteger params, SQBool retval, SQBool raiseerror, SQInteger operations);
 // The operations the VM may still run (negative after running out).
 SQInteger sq_getoperationsbudget(HSQUIRRELVM v);
+// While on, what the host does to the VM between calls (lookups and
+// conversions, which may run a script's metamethods) spends the budget as
+// a budgeted call does. Returns the setting before.
+SQBool sq_setcountoperations(HSQUIRRELVM v, SQBool on);
 // For natives: makes the formatted text the last error and reports it to the
 // error handler at once; the native then returns SQ_ERROR.
 void sq_throw_formatted(HSQUIRRELVM v, const SQChar* fmt, ...)
