@@ -454,13 +454,10 @@ void money_frame_t::zeichnen(koord const pos, koord const size)
 	update_values(months ? owner->get_finance_history_month() : owner->get_finance_history_year());
 	update_maintenance();
 	update_warning();
-	if (scenario_shown(owner)) {
-		dynamic_string& text = owner->get_welt()->get_scenario()->get_short_description();
-		if (text.has_changed()) {
-			scenario_label.set_text_pointer(text);
-			text.clear_changed();
-		}
-	}
+	// Taken afresh at every draw: another window may have noticed a change
+	// of the text first, and the text it replaced is gone.
+	char const* const description = scenario_shown(owner) ? static_cast<char const*>(owner->get_welt()->get_scenario()->get_short_description()) : nullptr;
+	scenario_label.set_text_pointer(description);
 	update_headquarter();
 	uint32 const mask = chart_mask[owner->get_player_nr() % 16];
 	for (int i = 0; i < ROWS; i++) {

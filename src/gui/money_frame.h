@@ -47,6 +47,7 @@ public:
 	gui_label_t const& get_warning_label() const { return warning_label; }
 	gui_label_t const& get_period_label() const { return period_label; }
 	gui_label_t const& get_summary_label() const { return summary_label; }
+	gui_label_t const& get_scenario_label() const { return scenario_label; }
 	button_t& get_row_button(int i) { return row_buttons[i]; }
 	button_t& get_headquarter_button() { return headquarter_button; }
 	location_view_t& get_headquarter_view() { return headquarter_view; }

@@ -238,3 +238,27 @@ TEST_F(money_frame, a_scenario_shows_its_result)
 	EXPECT_EQ(text(p->get_warning_label()), "Company bankrupt");
 	scenario->stop();
 }
+
+
+// Two finances windows show the one short description of the scenario:
+// each shows the text as it is now, also when the other took the news of
+// a change first.
+TEST_F(money_frame, every_window_shows_the_scenario_text_of_now)
+{
+	scenario_t* const scenario = world->get()->get_scenario();
+	scenario->set_script(scenario_t::SCENARIO_SCRIPTED_REMOTE, nullptr);
+	money_frame_t* const a = open(world->player(0));
+	money_frame_t* const b = open(world->player(2));
+	scenario->get_short_description().set_text("Bring coal");
+	draw(a);
+	draw(b);
+	scenario->get_short_description().set_text("Bring coal and steel");
+	draw(a);
+	draw(b);
+	EXPECT_EQ(text(a->get_scenario_label()), "Bring coal and steel");
+	EXPECT_EQ(text(b->get_scenario_label()), "Bring coal and steel");
+	scenario->stop();
+	draw(a);
+	EXPECT_EQ(text(a->get_scenario_label()), "(none)");
+}
+
