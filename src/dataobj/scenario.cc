@@ -379,8 +379,8 @@ void scenario_t::rdwr(loadsave_t* file)
 	}
 	file->rdwr_i32(count);
 	if (file->is_loading()) {
-		// Every rule takes at least 14 bytes: a larger count is damage.
-		if (count > 0xFFFFu) {
+		// No scenario holds more rules: a larger count is damage.
+		if (count > MAX_RULES) {
 			file->set_error("scenario_t::rdwr", "%u rules", unsigned(count));
 			return;
 		}

@@ -27,6 +27,8 @@ class scenario_t
 {
 public:
 	enum { SCENARIO_NONE = 0, SCENARIO_SCRIPTED = 7, SCENARIO_SCRIPTED_REMOTE = 8 };
+	// Rules a scenario keeps at most: a savegame with more is taken as damaged.
+	enum : uint32 { MAX_RULES = 0xFFFF };
 
 	class forbidden_t;
 
@@ -76,7 +78,8 @@ public:
 
 	// The rules. change_forbid_rule takes the rule over and applies it here,
 	// or on a network server at the next step in every copy;
-	// apply_forbid_rule takes it over and changes the list now.
+	// apply_forbid_rule takes it over and changes the list now (a forbid
+	// beyond MAX_RULES rules is dropped).
 	void change_forbid_rule(forbidden_t* rule, bool forbid);
 	void apply_forbid_rule(forbidden_t* rule, bool forbid);
 	// The first rule with the probe's key; the rule count when none.

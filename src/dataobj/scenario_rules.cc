@@ -5,6 +5,7 @@
 #include "../kolmenu_toolbar.h"
 #include "../kolworld.h"
 #include "../utils/cbuffer.h"
+#include "../utils/log.h"
 #include "network.h"
 #include "nwc_scenario_rules.h"
 #include "scenario_forbidden.h"
@@ -84,6 +85,12 @@ void scenario_t::apply_forbid_rule(forbidden_t* rule, bool forbid)
 			}
 			break;
 		}
+	}
+	if (!found && forbid && rules.get_count() >= MAX_RULES) {
+		// More would make a savegame that no copy loads again.
+		program_log->warning("scenario_t::apply_forbid_rule", "already %u rules: one more is dropped", unsigned(MAX_RULES));
+		delete rule;
+		return;
 	}
 	uint8 const type = rule->type;
 	if (found || !forbid) {

@@ -340,6 +340,35 @@ TEST_F(scenario_world_test, saved_and_loaded_with_its_script_data)
 }
 
 
+// However many rules a script makes, the scenario's record loads again.
+TEST_F(scenario_world_test, the_most_rules_a_scenario_keeps_load_again)
+{
+	scenario_t sc(world.get());
+	sc.set_script(scenario_t::SCENARIO_SCRIPTED_REMOTE, nullptr);
+	for (uint32 i = 0; i <= 0xFFFF; i++) {
+		sc.apply_forbid_rule(new rule_t(rule_t::tool_rule, 0, uint16(i), -1), true);
+	}
+	sc.apply_forbid_rule(new rule_t(rule_t::tool_rule, 3, 1, -1), true);
+	EXPECT_EQ(sc.get_rules().get_count(), uint32(scenario_t::MAX_RULES));
+	std::string const record = folder + "/rules.sve";
+	loadsave_t out;
+	ASSERT_TRUE(out.wr_open(record.c_str(), loadsave_t::binary, "pak/", "0.112.4"));
+	sc.rdwr(&out);
+	ASSERT_EQ(out.close(), nullptr);
+	loadsave_t in;
+	ASSERT_TRUE(in.rd_open(record.c_str()));
+	scenario_t loaded(world.get());
+	loaded.rdwr(&in);
+	EXPECT_FALSE(in.is_error());
+	in.close();
+	EXPECT_EQ(loaded.get_rules().get_count(), uint32(scenario_t::MAX_RULES));
+	// Allowing one makes room for another.
+	sc.apply_forbid_rule(new rule_t(rule_t::tool_rule, 0, 7, -1), false);
+	sc.apply_forbid_rule(new rule_t(rule_t::tool_rule, 3, 1, -1), true);
+	EXPECT_EQ(sc.find_first_rule(rule_t(rule_t::tool_rule, 3, 1, -1)), uint32(scenario_t::MAX_RULES - 1));
+}
+
+
 // Loading a scenario game whose folder is gone, or whose name is not a
 // folder name, loads the world without its scenario and says so.
 TEST_F(scenario_world_test, missing_scenario_folder_refuses_the_scenario_cleanly)
