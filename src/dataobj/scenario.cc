@@ -391,7 +391,8 @@ void scenario_t::rdwr(loadsave_t* file)
 				delete rule;
 				break;
 			}
-			rules.append(rule);
+			// In order whatever the file's order: the checks search the list.
+			rules.insert_ordered(rule, forbidden_t::compare);
 		}
 	}
 	else {

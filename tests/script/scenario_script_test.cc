@@ -369,6 +369,40 @@ TEST_F(scenario_world_test, the_most_rules_a_scenario_keeps_load_again)
 }
 
 
+// Rules of a damaged record that come out of order are put in order, so
+// that the checks find every one of them.
+TEST_F(scenario_world_test, rules_read_out_of_order_are_all_found)
+{
+	std::string const record = folder + "/unsorted.sve";
+	loadsave_t out;
+	ASSERT_TRUE(out.wr_open(record.c_str(), loadsave_t::binary, "pak/", "0.112.4"));
+	uint16 kind = scenario_t::SCENARIO_SCRIPTED_REMOTE, players = 0;
+	uint8 rotation = 0;
+	plainstring name("any");
+	uint32 count = 3;
+	out.rdwr_i16(kind);
+	out.rdwr_i8(rotation);
+	out.rdwr_i16(players);
+	out.rdwr_i16(players);
+	out.rdwr_str(name);
+	out.rdwr_i32(count);
+	rule_t(rule_t::tool_rule, 9, 4, -1).rdwr(&out);
+	rule_t(rule_t::tool_rule, 2, 4, -1).rdwr(&out);
+	rule_t(rule_t::tool_rule, 5, 4, -1).rdwr(&out);
+	ASSERT_EQ(out.close(), nullptr);
+	loadsave_t in;
+	ASSERT_TRUE(in.rd_open(record.c_str()));
+	scenario_t sc(world.get());
+	sc.rdwr(&in);
+	EXPECT_FALSE(in.is_error());
+	in.close();
+	EXPECT_EQ(keys(sc), "1/2/4/-1 1/5/4/-1 1/9/4/-1 ");
+	for (uint8 const player : { 2, 5, 9 }) {
+		EXPECT_FALSE(sc.is_tool_allowed(world.player(player), 4, -1)) << int(player);
+	}
+}
+
+
 // Loading a scenario game whose folder is gone, or whose name is not a
 // folder name, loads the world without its scenario and says so.
 TEST_F(scenario_world_test, missing_scenario_folder_refuses_the_scenario_cleanly)
