@@ -113,6 +113,11 @@ public:
 	// Null when the player may give a vehicle the schedule, else the
 	// refusal text (empty for no schedule); valid until the next call.
 	char const* is_schedule_allowed(spieler_t const* sp, schedule_t const* schedule);
+	// While off, the rights checks judge by the rules alone, as a copy
+	// without the script does: a network tool command works so in every
+	// copy, its script check made by the server beforehand.
+	void set_script_checks(bool on) { script_checks = on; }
+	bool get_script_checks() const { return script_checks; }
 	// Whether the script is answering a rights check or computing a text:
 	// whoever asked holds on to the player it asked for, so no player may
 	// go meanwhile.
@@ -176,6 +181,7 @@ private:
 	uint16 lost_players = 0;
 	bool rdwr_failed = false;
 	mutable uint8 asking = 0;  // rights checks and texts the script is in
+	bool script_checks = true;  // whether the rights checks ask the script
 	dynamic_string short_description{ "get_short_description" };
 	dynamic_string info_text{ "get_info_text" };
 	dynamic_string goal_text{ "get_goal_text" };

@@ -63,7 +63,7 @@ bool scenario_t::is_tool_allowed(spieler_t const* sp, uint16 tool_id, sint16 way
 			return false;
 		}
 	}
-	if (kind != SCENARIO_SCRIPTED || script == nullptr) {
+	if (kind != SCENARIO_SCRIPTED || script == nullptr || !script_checks) {
 		return true;
 	}
 	bool allowed = true;
@@ -100,7 +100,7 @@ char const* scenario_t::is_work_allowed_here(spieler_t const* sp, uint16 tool_id
 	if (refusing) {
 		return refusing->error.c_str() ? refusing->error.c_str() : "";
 	}
-	if (kind != SCENARIO_SCRIPTED || script == nullptr) {
+	if (kind != SCENARIO_SCRIPTED || script == nullptr || !script_checks) {
 		return nullptr;
 	}
 	plainstring answer;

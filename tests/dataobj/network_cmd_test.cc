@@ -9,6 +9,7 @@
 #include "dataobj/network_cmd.h"
 #include "dataobj/scenario.h"
 #include "dataobj/scenario_forbidden.h"
+#include "script/script_vm.h"
 #include "dataobj/nwc_auth_player.h"
 #include "dataobj/nwc_check.h"
 #include "dataobj/nwc_chg_player.h"
@@ -1006,3 +1007,29 @@ TEST(NetworkCommand, TheScenarioJudgesTheWayTypeTheToolBuilds)
 	ASSERT_NE(refused, nullptr);
 	EXPECT_EQ(refused->get_tool_id(), wkz_error_message_t::tool_id);
 }
+
+
+// The server asks the script when a tool command comes in; while the
+// command works, no copy asks it, since only the server could: a script
+// answering otherwise at that moment would part the copies.
+TEST(NetworkCommand, AToolCommandWorksByTheRulesInEveryCopy)
+{
+	server_with_client_t s;
+	s.w.lay_road({ koord(1, 1), koord(2, 1) });
+	script_vm_t* const host = new script_vm_t();
+	ASSERT_EQ(host->run_string("asked <- 0\n"
+	                           "function is_work_allowed_here(pl, tool, pos) { return asked++ == 0 ? null : \"not now\" }\n"
+	                           "function get_asked() { return asked }"), nullptr);
+	scenario_t* const sc = new scenario_t(s.w.get());
+	sc->set_script(scenario_t::SCENARIO_SCRIPTED, host);
+	s.w->set_scenario(sc);
+	auto const passed = s.from_client(wkz_wayremover_t::tool_id, 1, 0, "1");
+	ASSERT_NE(passed, nullptr);
+	ASSERT_EQ(passed->get_tool_id(), wkz_wayremover_t::tool_id);
+	passed->do_command(s.w.get());
+	sint32 asked = 0;
+	EXPECT_EQ(host->call_function("get_asked", asked), nullptr);
+	EXPECT_EQ(asked, 1) << "asked only when the command came in";
+	EXPECT_TRUE(sc->get_script_checks());
+}
+
