@@ -606,6 +606,8 @@ public:
 	void set_world_position(koord pos, sint16 xoff, sint16 yoff);
 	koord calc_world_position(koord3d pos) const;
 	void set_world_position_3d(koord3d pos);
+	// Keeps the followed convoy's first vehicle at the view's centre.
+	void follow_convoy_view();
 	void set_scroll_lock(bool lock);
 	bool get_scroll_lock() const { return scroll_lock; }
 	void set_area_marked(koord3d pos, koord size, bool mark);

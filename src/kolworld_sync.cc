@@ -205,7 +205,7 @@ void karte_t::sync_step(long delta_t, bool sync, bool display)
 				sp->age_messages(delta_t);
 			}
 		}
-		// Following a convoy joins here with the convoys.
+		follow_convoy_view();
 		interrupt_refresh_display(false);
 		frame_statistics();
 	}

@@ -4,7 +4,9 @@
 
 #include "boden/grund.h"
 #include "dataobj/umgebung.h"
+#include "kolconvoi.h"
 #include "kolgraph16_images.h"
+#include "vehicle/kolvehikel.h"
 
 namespace {
 
@@ -58,6 +60,26 @@ void karte_t::set_world_position_3d(koord3d pos)
 {
 	follow_convoi = convoihandle_t();
 	set_world_position(calc_world_position(pos), 0, 0);
+}
+
+
+void karte_t::follow_convoy_view()
+{
+	if (!follow_convoi.is_bound()) {
+		return;
+	}
+	vehikel_t const* const v = follow_convoi->front();
+	if (!v || v->get_pos() == koord3d::invalid) {
+		return;
+	}
+	koord3d const p = v->get_pos();
+	sint32 const r = raster_width();
+	int sx = 0, sy = 0;
+	v->get_screen_offset(sx, sy, (sint16)r);
+	// Arithmetic shifts, as the drawing places the vehicle.
+	sint32 const x = sx - ((-v->get_xoff() * r) >> 6);
+	sint32 const y = sy - ((-v->get_yoff() * r) >> 6) - ((p.z * umgebung_t::tile_height * r) >> 6);
+	set_world_position(p.get_2d(), (sint16)-x, (sint16)-y);
 }
 
 

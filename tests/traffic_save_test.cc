@@ -491,3 +491,34 @@ TEST(world_traffic, a_damaged_convoy_fails_the_load_with_an_empty_world)
 	w.save(again);
 	EXPECT_TRUE(w.world->laden(again.c_str()));
 }
+
+
+// The view follows a followed coach from stop to stop, its first vehicle
+// within a square of the view's centre, and stays once let go.
+TEST(world_traffic, the_view_keeps_a_followed_convoy_in_its_centre)
+{
+	traffic_world_t w;
+	convoi_t* const cnv = w.coach();
+	karte_t* const welt = w.world.get();
+	welt->set_follow_convoi(cnv->self);
+	std::vector<koord> views;
+	for (int frame = 0; frame < 1200; frame++) {
+		welt->sync_step(50, true, true);
+		if (frame % 4 == 3) {
+			welt->step();
+		}
+		koord const centre = welt->calc_world_position(cnv->front()->get_pos());
+		koord const view = welt->get_world_position();
+		EXPECT_LE(abs(view.x - centre.x) + abs(view.y - centre.y), 2) << "frame " << frame;
+		if (views.empty() || views.back() != view) {
+			views.push_back(view);
+		}
+	}
+	EXPECT_GT(views.size(), 10u);  // it went along the road
+	welt->set_follow_convoi(convoihandle_t());
+	koord const kept = welt->get_world_position();
+	for (int frame = 0; frame < 100; frame++) {
+		welt->sync_step(50, true, true);
+	}
+	EXPECT_EQ(welt->get_world_position(), kept);
+}
