@@ -661,6 +661,10 @@ void settings_t::rdwr(loadsave_t* file)
 	if (v > 110004) {
 		file->rdwr_i16(factory_arrival_periods);
 		file->rdwr_bool(factory_enforce_demand);
+		// A factory's arrival period is this many times 4096 ms: none would never end.
+		if (loading && factory_arrival_periods == 0) {
+			file->set_error("settings_t::rdwr()", "factory arrival periods %u refused", (unsigned)factory_arrival_periods);
+		}
 	}
 	if (v > 110006) {
 		for (int i = 0; i < MAX_LOCALITY_ENTRIES; i++) {

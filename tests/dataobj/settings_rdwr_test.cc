@@ -390,6 +390,14 @@ TEST_F(settings_rdwr, damaged_records_are_refused)
 		EXPECT_EQ(read_settings(path_l, back), !l.refused) << l.second_year << " " << l.factor;
 	}
 
+	// No factory arrival period: a factory's step would count periods of 0 ms for ever.
+	settings_t periods;
+	periods.factory_arrival_periods = 0;
+	std::string const path_p = temp_path("periods");
+	write_settings(path_p, periods, loadsave_t::binary, "0.112.4");
+	settings_t back;
+	EXPECT_FALSE(read_settings(path_p, back));
+
 	// More than 63 cities in a file of the oldest form.
 	settings_t old;
 	old.anzahl_staedte = 100;
