@@ -253,6 +253,10 @@ void spieler_t::rotate90(sint16 y_size)
 	if (headquarter_pos != koord::invalid) {
 		headquarter_pos.rotate90(y_size);
 	}
+	// The undo record names squares, which turn with the map.
+	for (koord3d& pos : undo_tiles) {
+		pos.rotate90(y_size);
+	}
 }
 
 

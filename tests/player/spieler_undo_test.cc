@@ -67,6 +67,33 @@ TEST(spieler_undo, only_the_last_building_is_undone)
 	EXPECT_TRUE(w.ground(2, 4)->hat_wege());
 }
 
+// The record names squares: when the map turns, they turn with it, and the
+// undo takes the turned road and nothing that now lies where it once was.
+TEST(spieler_undo, the_record_turns_with_the_map)
+{
+	wegbauer_world_t w;
+	spieler_t* const sp = w.player();
+	build_way(w, sp, wegbauer_t::road, w.road, koord(2, 2), koord(2, 6));
+	// Another company's road along row 13 comes to lie on column 2 where ours was.
+	for (sint16 x = 2; x <= 6; x++) {
+		w.build(x, 13, w.road, ribi_t::east | ribi_t::west, w.other());
+	}
+	w.world->rotate90();
+	sint16 const last = (sint16)(w.world->get_size().y - 1);
+	for (sint16 y = 2; y <= 6; y++) {
+		ASSERT_NE(w.ground((sint16)(last - y), 2)->get_weg(road_wt), nullptr) << y;
+		ASSERT_NE(w.ground(2, y)->get_weg(road_wt), nullptr) << y;
+	}
+
+	EXPECT_EQ(sp->undo(), 5 * (sint64)w.road->get_preis());
+	for (sint16 y = 2; y <= 6; y++) {
+		EXPECT_FALSE(w.ground((sint16)(last - y), 2)->hat_wege()) << "ours went: " << y;
+		weg_t const* const theirs = w.ground(2, y)->get_weg(road_wt);
+		ASSERT_NE(theirs, nullptr) << "theirs stays: " << y;
+		EXPECT_EQ(theirs->get_besitzer(), w.other()) << y;
+	}
+}
+
 // Whatever else now stands on a recorded tile refuses the whole undo, and
 // the record is gone; passing traffic and labels do not.
 TEST(spieler_undo, something_built_since_refuses_the_undo)
