@@ -6,6 +6,7 @@
 #include "../besch/skin_besch.h"
 #include "../kolfab.h"
 #include "../kolworld.h"
+#include "../player/spieler.h"
 
 field_t::field_t(karte_t* welt, koord3d pos, spieler_t* sp, field_class_besch_t const* besch, fabrik_t* fab) :
 	ding_t(welt), fab(fab), besch(besch)
@@ -30,9 +31,10 @@ char const* field_t::ist_entfernbar(spieler_t const*)
 }
 
 
-void field_t::entferne(spieler_t*)
+void field_t::entferne(spieler_t* sp)
 {
-	// The removal cost (cost_multiply_remove_field) is booked here once players keep accounts.
+	spieler_t::book_unless_public(sp, welt->get_settings().cost_multiply_remove_field, get_pos().get_2d(),
+	                              spieler_t::COST_CONSTRUCTION);
 	mark_image_dirty(get_bild(), 0);
 }
 

@@ -14,6 +14,7 @@
 #include "boden/grund.h"
 #include "dings/field.h"
 #include "kolfab.h"
+#include "player/spieler.h"
 #include "pakwriter/pak_buildings.h"
 #include "pakwriter/pak_factories.h"
 #include "pakwriter/pak_pictures.h"
@@ -102,4 +103,33 @@ TEST(field, images_through_the_year_and_snow)
 	welt->recalc_snowline();
 	EXPECT_EQ(f->get_bild(), skin->get_bild_nr(4)) << "the snow image";
 	delete f;
+}
+
+// Taking a field away costs the remover the setting's price, at the field;
+// the public player and no player pay nothing.
+TEST(field, removing_a_field_costs_the_remover)
+{
+	field_world_t t;
+	karte_t* const welt = t.world->get();
+	welt->get_settings().cost_multiply_remove_field = -123400;
+	spieler_t* const anna = t.world->player(0);
+	spieler_t* const publik = t.world->player(1);
+	fabrik_t fab(welt, koord3d(3, 3, 0), nullptr, t.farm_besch, 0);
+	struct
+	{
+		spieler_t* remover;
+		sint64 paid;
+	} const cases[] = { { anna, 123400 }, { publik, 0 }, { nullptr, 0 } };
+	for (auto const& c : cases) {
+		field_t* const f = t.plant(fab);
+		sint64 const anna_before = anna->get_konto();
+		sint64 const public_before = publik->get_konto();
+		f->entferne(c.remover);
+		EXPECT_EQ(anna_before - anna->get_konto(), c.remover == anna ? c.paid : 0);
+		EXPECT_EQ(public_before, publik->get_konto());
+		if (c.remover == anna) {
+			EXPECT_EQ(anna->get_finance_history_month(0, spieler_t::COST_CONSTRUCTION), -c.paid);
+		}
+		delete f;
+	}
 }
