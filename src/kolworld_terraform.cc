@@ -4,6 +4,7 @@
 
 #include "boden/grund.h"
 #include "kolintr.h"
+#include "player/spieler.h"
 #include "utils/kolassert.h"
 
 namespace {
@@ -448,7 +449,7 @@ bool karte_t::can_level_square(koord k, sint8 h, bool keep_water, bool underwate
 }
 
 
-bool karte_t::level_square(spieler_t*, koord k, sint8 h, bool keep_water, bool underwater_hill)
+bool karte_t::level_square(spieler_t* sp, koord k, sint8 h, bool keep_water, bool underwater_hill)
 {
 	grund_t const* const gr = lookup_kartenboden(k);
 	if (!gr) {
@@ -469,8 +470,9 @@ bool karte_t::level_square(spieler_t*, koord k, sint8 h, bool keep_water, bool u
 			steps = lower_to(k.x, k.y, h, h, h, h);
 		}
 	}
-	// ((steps + 3) >> 2) times cost_alter_land is booked here once players keep accounts.
-	(void)steps;
+	if (steps > 0) {
+		spieler_t::book_unless_public(sp, settings.cost_alter_land * ((steps + 3) >> 2), k, spieler_t::COST_CONSTRUCTION);
+	}
 	return ok;
 }
 

@@ -4,6 +4,7 @@
 #include "map_test_objects.h"
 #include "tiny_world.h"
 #include "boden/grund.h"
+#include "player/spieler.h"
 
 TEST(terraforming, raising_a_grid_point_spreads_to_three_squares)
 {
@@ -76,4 +77,32 @@ TEST(terraforming, area_water_and_map_edges)
 	EXPECT_EQ(edge->raise_grid_point(koord(4, 4)), 1);
 	EXPECT_EQ(edge.ground(3, 3)->get_grund_hang(), 2);
 	EXPECT_EQ(edge->lookup_hgt(koord(4, 4)), 1);
+}
+
+// Levelling a square for a company costs it a quarter of the configured
+// price per square corner moved, rounded up: lifting a flat square moves
+// four grid points, each the corner of four squares, so four prices. The
+// public player and no player build free; a refused levelling costs nothing.
+TEST(terraforming, levelling_a_square_costs_the_company)
+{
+	struct
+	{
+		uint8 nr;  // 255: no player
+		bool blocked;
+		sint64 paid;
+	} const cases[] = { { 0, false, 20000 }, { 0, true, 0 }, { 1, false, 0 }, { 255, false, 0 } };
+	for (auto const& c : cases) {
+		tiny_world_t world(8, 8, 4);
+		world->get_settings().cost_alter_land = -5000;
+		spieler_t* const sp = c.nr == 255 ? nullptr : world.player(c.nr);
+		spieler_t* const company = world.player(0);
+		if (c.blocked) {
+			grund_t* const road = world.ground(3, 3);
+			road->obj_add(new test_way_t(world.get(), road_wt, road->get_pos()));
+		}
+		sint64 const before = company->get_konto();
+		EXPECT_EQ(world->level_square(sp, koord(3, 3), 5, false, false), !c.blocked) << (int)c.nr;
+		EXPECT_EQ(before - company->get_konto(), c.paid) << (int)c.nr << " " << c.blocked;
+		EXPECT_EQ(world->lookup_hgt(koord(3, 3)), c.blocked ? 4 : 5);
+	}
 }
