@@ -182,7 +182,8 @@ void spieler_t::add_message(koord const pos, sint32 const amount)
 	if (!messages.empty()) {
 		income_message_t* const last = messages.back();
 		if (last->pos == pos && last->alter == 127) {
-			last->amount += amount;
+			// The text holds 32 bits: a sum past them wraps as the field does.
+			last->amount = (sint32)((uint32)last->amount + (uint32)amount);
 			last->format();
 			return;
 		}

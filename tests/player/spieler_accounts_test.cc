@@ -151,6 +151,21 @@ TEST(spieler_accounts, floating_texts_merge_until_drawn_and_fade)
 	EXPECT_EQ(sp->get_messages().front()->amount, 100);
 }
 
+// A text shows 32 bits of hundredths: large bookings merged at one square
+// (the sale of a depot full of dear trains) wrap as the field does, and
+// the account keeps the whole sum.
+TEST(spieler_accounts, floating_texts_of_large_sums_wrap)
+{
+	tiny_world_t world;
+	spieler_t* const sp = world.player(0);
+	sint64 const before = sp->get_konto();
+	sp->book_at(2000000000, koord(1, 1), spieler_t::COST_NEW_VEHICLE);
+	sp->book_at(2000000000, koord(1, 1), spieler_t::COST_NEW_VEHICLE);
+	ASSERT_EQ(sp->get_messages().get_count(), 1u);
+	EXPECT_EQ(sp->get_messages().back()->amount, (sint32)(4000000000LL - 4294967296LL));
+	EXPECT_EQ(sp->get_konto() - before, 4000000000LL);
+}
+
 // A save is written on one copy of a network game only: it must leave
 // every figure as it was, even a derived one that is out of date.
 TEST(spieler_accounts, saving_changes_no_figure)
