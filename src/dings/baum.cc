@@ -14,6 +14,7 @@
 #include "../dataobj/xml_tag.h"
 #include "../koltools.h"
 #include "../kolworld.h"
+#include "../player/spieler.h"
 #include "../utils/cbuffer.h"
 #include "../utils/log.h"
 #include "groundobj.h"
@@ -294,9 +295,9 @@ bool baum_t::check_season(long month)
 }
 
 
-void baum_t::entferne(spieler_t*)
+void baum_t::entferne(spieler_t* sp)
 {
-	// The removal cost (cost_remove_tree) is booked here once players keep accounts.
+	spieler_t::book_unless_public(sp, welt->get_settings().cost_remove_tree, get_pos().get_2d(), spieler_t::COST_CONSTRUCTION);
 	if (!welt->is_tearing_down()) {
 		mark_image_dirty(get_bild(), 0);
 	}

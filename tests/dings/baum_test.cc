@@ -19,6 +19,7 @@
 #include "koltools.h"
 #include "kolplan.h"
 #include "pakwriter/pak_scenery.h"
+#include "player/spieler.h"
 
 namespace {
 
@@ -642,4 +643,27 @@ TEST(baum, a_whole_map_torn_down_gives_every_node_back)
 	t.welt()->destroy_map();
 	EXPECT_EQ(test_ding_t::destroyed, destroyed + 2);
 	EXPECT_EQ(pool.get_live_count(), before);
+}
+
+// Clearing trees off a square costs the clearing company the setting's
+// price per tree, at the square; the public player and no player pay nothing.
+TEST(baum, clearing_trees_costs_the_company)
+{
+	struct
+	{
+		uint8 nr;  // 255: no player
+		sint64 paid;
+	} const cases[] = { { 0, 2 * 700 }, { 1, 0 }, { 255, 0 } };
+	for (auto const& c : cases) {
+		tree_world_t t;
+		t.welt()->get_settings().cost_remove_tree = -700;
+		spieler_t* const company = t.world->player(0);
+		spieler_t* const sp = c.nr == 255 ? nullptr : t.world->player(c.nr);
+		t.add(2, 2, 100);
+		t.add(2, 2, 200, 0);
+		sint64 const before = company->get_konto();
+		EXPECT_TRUE(t.ground(2, 2)->obj_loesche_alle(sp));
+		EXPECT_EQ(t.ground(2, 2)->get_top(), 0);
+		EXPECT_EQ(before - company->get_konto(), c.paid) << (int)c.nr;
+	}
 }
