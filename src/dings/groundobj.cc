@@ -13,6 +13,7 @@
 #include "../dataobj/xml_tag.h"
 #include "../koltools.h"
 #include "../kolworld.h"
+#include "../player/spieler.h"
 #include "../utils/cbuffer.h"
 #include "../utils/kolassert.h"
 #include "../utils/kolstring.h"
@@ -124,9 +125,11 @@ void groundobj_t::rdwr(loadsave_t* file)
 }
 
 
-void groundobj_t::entferne(spieler_t*)
+void groundobj_t::entferne(spieler_t* sp)
 {
-	// The removal price is booked here once players keep accounts.
+	if (groundobj_besch_t const* const besch = get_besch()) {
+		spieler_t::book_unless_public(sp, -(sint64)besch->get_preis(), get_pos().get_2d(), spieler_t::COST_CONSTRUCTION);
+	}
 	mark_image_dirty(get_bild(), 0);
 }
 

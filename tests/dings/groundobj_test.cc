@@ -15,6 +15,7 @@
 #include "dataobj/dingliste.h"
 #include "dings/groundobj.h"
 #include "pakwriter/pak_scenery.h"
+#include "player/spieler.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ struct groundobj_world_t
 		fl.phases = { { tagged_picture(1), tagged_picture(2), tagged_picture(3), tagged_picture(4) } };
 		pak_groundobj_t rock;
 		rock.climates = 0xFF;
+		rock.preis = 350;
 		f.load({ groundobj_node("Flowers", fl), groundobj_node("Rock", rock) });
 		EXPECT_TRUE(f.finish());
 		flowers = groundobj_t::get_all_besch()[0];
@@ -137,4 +139,27 @@ TEST(groundobj, a_whole_map_torn_down_gives_every_node_back)
 		EXPECT_EQ(pool.get_live_count(), before);
 	}
 	EXPECT_EQ(pool.get_live_count(), before);
+}
+
+// Taking a ground object away costs the remover its price, at its square;
+// the public player and no player pay nothing.
+TEST(groundobj, removing_one_costs_its_price)
+{
+	struct
+	{
+		uint8 nr;  // 255: no player
+		sint64 paid;
+	} const cases[] = { { 0, 350 }, { 1, 0 }, { 255, 0 } };
+	for (auto const& c : cases) {
+		groundobj_world_t t;
+		groundobj_besch_t const* const rock = groundobj_t::get_all_besch()[1];
+		ASSERT_EQ(rock->get_preis(), 350);
+		spieler_t* const company = t.world->player(0);
+		spieler_t* const sp = c.nr == 255 ? nullptr : t.world->player(c.nr);
+		grund_t* const gr = t.world->ground(1, 1);
+		gr->obj_add(new groundobj_t(t.world->get(), gr->get_pos(), rock));
+		sint64 const before = company->get_konto();
+		EXPECT_TRUE(gr->obj_loesche_alle(sp));
+		EXPECT_EQ(before - company->get_konto(), c.paid) << (int)c.nr;
+	}
 }
