@@ -328,7 +328,19 @@ void karte_t::neuer_monat()
 	}
 	ki_kontroll_t::update_open_window();
 	INT_CHECK("kolworld_step");
-	// The stops' monthly work, each with an interrupt check, joins here with the stops.
+	{
+		// A copy: the interrupt checks between the stops may change their list.
+		vector_tpl<halthandle_t> stops;
+		for (halthandle_t const& h : haltestelle_t::get_alle_haltestellen()) {
+			stops.append(h);
+		}
+		for (halthandle_t const& h : stops) {
+			if (h.is_bound()) {
+				h->neuer_monat();
+			}
+			INT_CHECK("kolworld_step");
+		}
+	}
 	INT_CHECK("kolworld_step");
 	// Vehicles introduced this month appear in open depot windows.
 	depot_t::rebuild_all_window_lists();

@@ -14,6 +14,8 @@
 #include "kolworld.h"
 #include "player/spieler.h"
 #include "tiny_world.h"
+#include "depot_world_fixture.h"
+#include "kolhalt.h"
 
 namespace {
 
@@ -376,4 +378,20 @@ TEST(monthly_work, news_of_the_year_the_timeline_and_speed_records)
 	EXPECT_EQ(record->pos, here);
 	EXPECT_EQ(record->colour, 0x8000);
 	EXPECT_EQ(world->get_speed_record(4).owner, world->get_spieler(0));
+}
+
+// Every stop closes its month with the world's.
+TEST(monthly_work, every_stop_closes_its_month)
+{
+	depot_world_base_t w;
+	karte_t* const world = w.world.get();
+	w.build(3, 4, w.road, ribi_t::east | ribi_t::west, w.player());
+	halthandle_t const stop = haltestelle_t::create_halt(world, koord(3, 4), w.player());
+	ASSERT_TRUE(stop->add_grund(w.ground(3, 4)));
+	stop->book_pax_walked(5);
+	world->neuer_monat();
+	EXPECT_EQ(stop->get_finance_history(1, haltestelle_t::HALT_WALKED), 5);
+	EXPECT_EQ(stop->get_finance_history(0, haltestelle_t::HALT_WALKED), 0);
+	world->neuer_monat();
+	EXPECT_EQ(stop->get_finance_history(2, haltestelle_t::HALT_WALKED), 5);
 }
