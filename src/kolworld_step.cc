@@ -378,7 +378,9 @@ void karte_t::new_year()
 	char buf[256];
 	snprintf(buf, sizeof(buf), translator::translate("Year %i has started."), last_year);
 	message->add_msg(buf, koord::invalid, message_t::general, 240, skin_besch_t::bild_nr_of(skinverwaltung_t::symbol_new_year, 0));
-	// Every convoy's profit of the year is cleared here with the convoys.
+	for (convoihandle_t const& cnv : convoy_list) {
+		cnv->reset_jahresgewinn();
+	}
 	for (spieler_t* sp : spieler) {
 		if (sp) {
 			sp->neues_jahr();

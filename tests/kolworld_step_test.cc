@@ -395,3 +395,24 @@ TEST(monthly_work, every_stop_closes_its_month)
 	world->neuer_monat();
 	EXPECT_EQ(stop->get_finance_history(2, haltestelle_t::HALT_WALKED), 5);
 }
+
+// A convoy's profit of the year lasts until the year ends.
+TEST(monthly_work, convoys_start_a_year_without_profit)
+{
+	depot_world_base_t w;
+	karte_t* const world = w.world.get();
+	bahndepot_t* const dep = w.depot(koord(1, 8));
+	convoihandle_t cnv;
+	dep->append_vehicle(cnv, dep->buy_vehicle(vehikelbauer_t::get_info("Train")), false, true);
+	ASSERT_TRUE(cnv.is_bound());
+	while (world->get_last_month() != 10) {
+		world->neuer_monat();
+	}
+	cnv->set_jahresgewinn(1234);
+	world->neuer_monat();
+	EXPECT_EQ(cnv->get_jahresgewinn(), 1234) << "December is still the year";
+	world->neuer_monat();
+	EXPECT_EQ(world->get_last_month(), 0);
+	EXPECT_EQ(cnv->get_jahresgewinn(), 0);
+	depot_world_base_t::close(dep);
+}
