@@ -416,8 +416,11 @@ void karte_t::step_year()
 void karte_t::update_timeline_state()
 {
 	stadtauto_t::update_timeline_list((uint16)current_month, use_timeline());
-	// The average speeds by way type (the vehicle builder's speed bonus)
-	// join here with the vehicle builder.
+	// The reference speeds of the speed bonus, one per way-type class (air has entry 3).
+	for (int i = 1; i <= 8; i++) {
+		waytype_t const wt = i == 4 ? air_wt : (waytype_t)i;
+		average_speed[i == 4 ? 3 : i - 1] = vehikelbauer_t::get_speedbonus(get_timeline_year_month(), wt);
+	}
 	if (use_timeline()) {
 		announce_vehicles_of_the_month();
 	}

@@ -416,3 +416,17 @@ TEST(monthly_work, convoys_start_a_year_without_profit)
 	EXPECT_EQ(cnv->get_jahresgewinn(), 0);
 	depot_world_base_t::close(dep);
 }
+
+// The speed bonus measures every way type against the vehicle builder's
+// reference speed of the month, also the four kinds the new world leaves
+// without a figure.
+TEST(monthly_work, the_reference_speeds_follow_the_vehicle_builder)
+{
+	tiny_world_t world(4, 4);
+	world->neuer_monat();
+	for (waytype_t const wt : { road_wt, track_wt, water_wt, air_wt, monorail_wt, maglev_wt, tram_wt, narrowgauge_wt }) {
+		sint32 const expected = vehikelbauer_t::get_speedbonus(world->get_timeline_year_month(), wt);
+		EXPECT_GT(expected, 0) << (int)wt;
+		EXPECT_EQ(world->get_average_speed(wt), expected) << (int)wt;
+	}
+}
