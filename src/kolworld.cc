@@ -442,10 +442,16 @@ void karte_t::update_world_statistics()
 	rows(finance_history_month[0], month);
 	rows(finance_history_year[0], year);
 
-	// The players' transported goods of month 0 and year 0 join here with
-	// the players' accounts.
-	finance_history_month[0][WORLD_TRANSPORTED_GOODS] = 0;
-	finance_history_year[0][WORLD_TRANSPORTED_GOODS] = 0;
+	sint64 goods_month = 0;
+	sint64 goods_year = 0;
+	for (spieler_t const* const sp : spieler) {
+		if (sp) {
+			goods_month += sp->get_finance_history_month(0, spieler_t::COST_TRANSPORTED_GOODS);
+			goods_year += sp->get_finance_history_year(0, spieler_t::COST_TRANSPORTED_GOODS);
+		}
+	}
+	finance_history_month[0][WORLD_TRANSPORTED_GOODS] = goods_month;
+	finance_history_year[0][WORLD_TRANSPORTED_GOODS] = goods_year;
 }
 
 

@@ -4,6 +4,7 @@
 #include "kolcity.h"
 #include "kolfab.h"
 #include "kolworld.h"
+#include "player/spieler.h"
 #include "utils/log.h"
 #include "gui/reliefkarte.h"
 
@@ -122,7 +123,23 @@ void karte_t::rebuild_world_statistics()
 		}
 		fill_rebuilt_row(finance_history_year[y], sums, citizens_last_year);
 	}
-	// The players' carried units of the past rows join here with the
-	// players' statistics.
+	// The past rows' goods are all units the players carried.
+	for (int r = 1; r < MAX_WORLD_HISTORY_MONTHS; r++) {
+		finance_history_month[r][WORLD_TRANSPORTED_GOODS] = 0;
+	}
+	for (int r = 1; r < MAX_WORLD_HISTORY_YEARS; r++) {
+		finance_history_year[r][WORLD_TRANSPORTED_GOODS] = 0;
+	}
+	for (spieler_t const* const sp : spieler) {
+		if (!sp) {
+			continue;
+		}
+		for (int r = 1; r < MAX_WORLD_HISTORY_MONTHS; r++) {
+			finance_history_month[r][WORLD_TRANSPORTED_GOODS] += sp->get_finance_history_month(r, spieler_t::COST_TRANSPORTED);
+		}
+		for (int r = 1; r < MAX_WORLD_HISTORY_YEARS; r++) {
+			finance_history_year[r][WORLD_TRANSPORTED_GOODS] += sp->get_finance_history_year(r, spieler_t::COST_TRANSPORTED);
+		}
+	}
 	update_world_statistics();
 }

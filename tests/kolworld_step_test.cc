@@ -430,3 +430,26 @@ TEST(monthly_work, the_reference_speeds_follow_the_vehicle_builder)
 		EXPECT_EQ(world->get_average_speed(wt), expected) << (int)wt;
 	}
 }
+
+// The world's goods statistic sums what the companies carried: goods in
+// the running month and year, every unit carried in the rows rebuilt for
+// an old game.
+TEST(monthly_work, the_world_counts_the_goods_the_companies_carried)
+{
+	tiny_world_t world(4, 4);
+	spieler_t* const anna = world.player(0);
+	spieler_t* const bert = world.player(2);
+	anna->book(30, spieler_t::COST_TRANSPORTED);
+	anna->book(7, spieler_t::COST_TRANSPORTED_GOODS);
+	bert->book(5, spieler_t::COST_TRANSPORTED_GOODS);
+	world->update_world_statistics();
+	EXPECT_EQ(world->get_finance_history_month(0, karte_t::WORLD_TRANSPORTED_GOODS), 12);
+	EXPECT_EQ(world->get_finance_history_year(0, karte_t::WORLD_TRANSPORTED_GOODS), 12);
+
+	world->neuer_monat();
+	EXPECT_EQ(world->get_finance_history_month(1, karte_t::WORLD_TRANSPORTED_GOODS), 12) << "the month closed with it";
+	bert->book(4, spieler_t::COST_TRANSPORTED);
+	world->rebuild_world_statistics();
+	EXPECT_EQ(world->get_finance_history_month(1, karte_t::WORLD_TRANSPORTED_GOODS), 30) << "all units carried";
+	EXPECT_EQ(world->get_finance_history_month(0, karte_t::WORLD_TRANSPORTED_GOODS), 0);
+}
