@@ -349,7 +349,7 @@ void karte_t::neuer_monat()
 		new_year();
 		INT_CHECK("kolworld_step");
 	}
-	// The way builder's timeline news join here with the way builder.
+	wegbauer_t::neuer_monat(this);
 	INT_CHECK("kolworld_step");
 	update_timeline_state();
 	INT_CHECK("kolworld_step");

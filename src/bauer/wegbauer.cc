@@ -13,8 +13,11 @@
 #include "../dings/leitung.h"
 #include "../besch/bruecke_besch.h"
 #include "../besch/tunnel_besch.h"
+#include "../dataobj/translator.h"
+#include "../kolmesg.h"
 #include "../kolwerkz.h"
 #include "../kolworld.h"
+#include "../utils/cbuffer.h"
 #include "../utils/log.h"
 
 #include <cstring>
@@ -96,6 +99,32 @@ bool wegbauer_t::compare_ways(weg_besch_t const* a, weg_besch_t const* b)
 		return a->get_intro_year_month() < b->get_intro_year_month();
 	}
 	return strcmp(a->get_name(), b->get_name()) < 0;
+}
+
+
+void wegbauer_t::neuer_monat(karte_t* welt)
+{
+	uint16 const month = welt->get_timeline_year_month();
+	message_t* const news = welt->get_message();
+	if (month == 0 || !news) {
+		return;
+	}
+	auto const announce = [news](char const* key, weg_besch_t const* besch) {
+		char const* const text = translator::translate(key);
+		char buf[256];
+		snprintf(buf, sizeof(buf), cbuffer_t::check_format_strings(key, text) ? text : key,
+		         translator::translate(besch->get_name()));
+		news->add_msg(buf, koord::invalid, message_t::new_vehicle, 0x4C, besch->get_bild_nr(ribi_t::north | ribi_t::south, 0));
+	};
+	for (auto const& entry : way_table()) {
+		weg_besch_t const* const besch = entry.value;
+		if (besch->get_intro_year_month() == month) {
+			announce("way %s now available:\n", besch);
+		}
+		if (besch->get_retire_year_month() == month) {
+			announce("way %s cannot longer used:\n", besch);
+		}
+	}
 }
 
 

@@ -127,6 +127,8 @@ public:
 
 	// Chooses the default descriptor of every way kind. Always true.
 	static bool alles_geladen();
+	// The news of the ways that the timeline brings or retires this month.
+	static void neuer_monat(karte_t* welt);
 	// The builders of the ways of wt and styp available now, in way order
 	// (way type 2 with system type 7: the tram ways).
 	static void fill_menu(werkzeug_waehler_t* palette, waytype_t wt, uint8 styp, karte_t* welt);

@@ -14,6 +14,7 @@
 #include "dings/leitung.h"
 #include "dings/tunnel.h"
 #include "gui/news_sink.h"
+#include "kolmesg.h"
 #include "wegbauer_fixture.h"
 #include "../besch/pak_test_support.h"
 
@@ -663,4 +664,49 @@ TEST(wegbauer, routes_keep_out_of_the_scenarios_boxes)
 	bauer.route_fuer(wegbauer_t::track, w.rail);
 	bauer.calc_route(w.at(2, 4), w.at(10, 4));
 	EXPECT_EQ(bauer.get_count(), 9u);
+}
+
+// With the timeline on, the month a way kind comes and the month it goes
+// each bring their news; without the timeline nothing is announced.
+TEST(wegbauer, the_timeline_announces_ways_coming_and_going)
+{
+	settings_t const start = tiny_world_t::make_settings(16, 16);
+	uint16 const next = (uint16)(start.get_starting_year() * 12 + start.get_starting_month() + 1);
+	pak_way_t cobbles = way_of(road_wt, 40);
+	cobbles.intro = next;
+	cobbles.retire = (uint16)(next + 2);
+	wegbauer_world_t w(16, { way_node("Cobbles", cobbles, way_images(110)) });
+	karte_t* const welt = w.world.get();
+	weg_besch_t const* const besch = wegbauer_t::get_besch("Cobbles");
+	ASSERT_NE(besch, nullptr);
+	auto texts = [welt]() {
+		std::vector<std::string> out;
+		for (message_t::node const* n : welt->get_message()->get_list()) {
+			out.push_back(n->msg);
+		}
+		return out;
+	};
+	welt->get_message()->clear_all();
+	welt->get_settings().set_use_timeline(1);
+	welt->neuer_monat();
+	ASSERT_EQ(texts(), std::vector<std::string>({ "way Cobbles now available:\n" }));
+	message_t::node const* const news = welt->get_message()->get_list().front();
+	EXPECT_EQ(news->type, message_t::new_vehicle);
+	EXPECT_EQ(news->colour, 0x4C);
+	EXPECT_EQ(news->pos, koord::invalid);
+	EXPECT_EQ(news->bild, besch->get_bild_nr(ribi_t::north | ribi_t::south, 0));
+	welt->get_message()->clear_all();
+	welt->neuer_monat();
+	EXPECT_TRUE(texts().empty());
+	welt->neuer_monat();
+	EXPECT_EQ(texts(), std::vector<std::string>({ "way Cobbles cannot longer used:\n" }));
+
+	welt->get_message()->clear_all();
+	welt->get_settings().set_use_timeline(0);
+	for (int i = 0; i < 24; i++) {
+		welt->neuer_monat();
+	}
+	for (std::string const& t : texts()) {
+		EXPECT_EQ(t.find("way "), std::string::npos) << t;
+	}
 }
