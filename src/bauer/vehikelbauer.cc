@@ -281,8 +281,9 @@ vehikel_t* vehikelbauer_t::baue(koord3d const pos, spieler_t* const sp, convoi_t
 	}
 	if (sp) {
 		sint64 const price = (sint64)vb->get_preis();
-		sp->book_at(-price, pos.get_2d(), 2);
-		sp->book_at(price, pos.get_2d(), 5);
+		sp->book_at(-price, pos.get_2d(), spieler_t::COST_NEW_VEHICLE);
+		// The assets grow without a floating text: the price alone shows.
+		sp->book(price, spieler_t::COST_ASSETS);
 	}
 	return v;
 }

@@ -17,6 +17,10 @@
 #include "koltools.h"
 #include "pakwriter/pak_goods.h"
 #include "pakwriter/pak_vehicles.h"
+#include "boden/grund.h"
+#include "player/spieler.h"
+#include "vehicle/kolvehikel.h"
+#include "../tiny_world.h"
 
 namespace {
 
@@ -257,4 +261,28 @@ TEST(vehikelbauer, speedbonus_from_the_vehicles_and_through_a_savegame)
 	EXPECT_EQ(vehikelbauer_t::get_speedbonus(1925 * 12, track_wt), 120) << "the saved table";
 	EXPECT_EQ(vehikelbauer_t::get_speedbonus(1899 * 12 + 11, track_wt), 80);
 	vehikelbauer_t::clear_speedbonus();
+}
+
+// Buying a vehicle turns cash into assets: the price leaves the account as
+// a new vehicle and floats over the square as what it cost; the assets
+// grow by it without a text of their own.
+TEST(vehikelbauer, buying_turns_cash_into_assets_and_shows_the_price)
+{
+	tiny_world_t world(8, 8);
+	descriptor_fixture_t data;
+	pak_vehicle_t dear = wagon("Passagiere", 30);
+	dear.preis = 250000;
+	data.load({ vehicle_node("Dear", dear) });
+	ASSERT_TRUE(data.finish());
+	spieler_t* const sp = world.player(0);
+	sint64 const before = sp->get_konto();
+	vehikel_t* const v = vehikelbauer_t::baue(world.ground(1, 1)->get_pos(), sp, nullptr, vehikelbauer_t::get_info("Dear"));
+	ASSERT_NE(v, nullptr);
+	EXPECT_EQ(before - sp->get_konto(), 250000);
+	EXPECT_EQ(sp->get_finance_history_month(0, spieler_t::COST_NEW_VEHICLE), -250000);
+	EXPECT_EQ(sp->get_finance_history_month(0, spieler_t::COST_ASSETS), 250000);
+	ASSERT_EQ(sp->get_messages().get_count(), 1u);
+	EXPECT_EQ(sp->get_messages().back()->amount, -250000);
+	v->set_flag(ding_t::off_map);
+	delete v;
 }
