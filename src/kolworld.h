@@ -360,6 +360,9 @@ public:
 
 	// sync: advance the clock and step the lists; display: the picture part.
 	void sync_step(long delta_t, bool sync, bool display);
+	// On a server: when the number of playing clients has changed since the
+	// last slow step, announces the server anew and tells every client.
+	void tell_client_count();
 
 	// ---- the slow step and the monthly work ----
 	void step();

@@ -19,6 +19,8 @@
 #include "dings/senke.h"
 #include "gui/ki_kontroll.h"
 #include "dataobj/loadsave.h"
+#include "dataobj/network.h"
+#include "dataobj/network_socket_list.h"
 #include "dataobj/powernet.h"
 #include "dataobj/umgebung.h"
 #include "kolconvoi.h"
@@ -26,10 +28,13 @@
 #include "kolhalt.h"
 #include "koldepot.h"
 #include "kolintr.h"
+#include "kolwerkz.h"
+#include "kolworld_announce.h"
 #include "kolmesg.h"
 #include "kolsound.h"
 #include "platform/kolsys.h"
 #include "player/spieler.h"
+#include "utils/cbuffer.h"
 #include "utils/log.h"
 #include "vehicle/stadtauto.h"
 #include "gui/reliefkarte.h"
@@ -55,6 +60,35 @@ int speed_record_kind(waytype_t wt)
 	}
 }
 
+}
+
+
+namespace {
+
+// The playing clients a server counted at its last slow step; -1 before the first.
+sint32 playing_clients_seen = -1;
+
+}  // namespace
+
+
+void karte_t::tell_client_count()
+{
+	sint32 const playing = (sint32)socket_list_t::get_playing_clients();
+	if (playing == playing_clients_seen) {
+		return;
+	}
+	if (umgebung_t::server_announce) {
+		announce_server(this, 1);
+	}
+	playing_clients_seen = playing;
+	char const* const key = "Now %u clients connected.";
+	char const* const text = translator::translate(key, settings.get_names_language());
+	char buf[256];
+	snprintf(buf, sizeof(buf), cbuffer_t::check_format_strings(key, text) ? text : key, (unsigned)playing);
+	// For no player, so that it travels to every client as a command.
+	wkz_add_message_t message;
+	message.set_default_param(buf);
+	set_werkzeug(&message, nullptr);
 }
 
 
@@ -184,7 +218,9 @@ void karte_t::step()
 	if (recalc_snowline()) {
 		season_passes_pending++;
 	}
-	// The server's housekeeping joins here with network play.
+	if (network_is_server()) {
+		tell_client_count();
+	}
 	if (scenario->is_scripted()) {
 		scenario->step();
 	}

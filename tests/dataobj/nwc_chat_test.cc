@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "../besch/pak_test_support.h"
 #include "admin_link.h"
@@ -10,6 +11,8 @@
 #include "dataobj/nwc_tool.h"
 #include "dataobj/umgebung.h"
 #include "kolmesg.h"
+#include "kolwerkz.h"
+#include "kolworld.h"
 #include "player/spieler.h"
 
 namespace {
@@ -209,4 +212,35 @@ TEST(NetworkNick, ConflictsAndChanges)
 	ASSERT_NE(answer, nullptr);
 	EXPECT_EQ(std::string(answer->get_nickname()), "Client#" + std::to_string(s.ids[joining]));
 	nwc_join_t::pending_join_client = INVALID_SOCKET;
+}
+
+
+// At a slow step after the number of playing clients has changed, the
+// server tells every client how many play, as a news command of its own;
+// while the number stays, it says nothing more.
+TEST(NetworkNick, TheServerTellsHowManyClientsPlay)
+{
+	server_with_clients_t s;
+	auto const told = [] {
+		std::vector<std::string> texts;
+		while (network_command_t* const cmd = network_take_received_command()) {
+			if (nwc_tool_t const* const tool = dynamic_cast<nwc_tool_t const*>(cmd)) {
+				EXPECT_EQ(tool->get_tool_id(), wkz_add_message_t::tool_id);
+				texts.push_back(tool->get_default_param() ? tool->get_default_param() : "");
+			}
+			delete cmd;
+		}
+		return texts;
+	};
+	s.w->tell_client_count();
+	told();  // whatever an earlier game left counted
+	s.connect(socket_info_t::playing, 0x0A000001, "alice");
+	s.connect(socket_info_t::connected, 0x0A000002, "bob");
+	s.w->step();
+	EXPECT_EQ(told(), std::vector<std::string>{ "Now 1 clients connected." });
+	s.w->step();
+	EXPECT_TRUE(told().empty());
+	socket_list_t::change_state(s.ids[1], socket_info_t::playing);
+	s.w->tell_client_count();
+	EXPECT_EQ(told(), std::vector<std::string>{ "Now 2 clients connected." });
 }
