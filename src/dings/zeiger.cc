@@ -1,6 +1,8 @@
 #include "zeiger.h"
 
 #include "../boden/grund.h"
+#include "../dataobj/umgebung.h"
+#include "../kolhalt.h"
 #include "../kolworld.h"
 
 zeiger_t::zeiger_t(karte_t* welt, koord3d pos, spieler_t* sp) :
@@ -69,7 +71,9 @@ void zeiger_t::move_to(koord3d pos)
 		gr = welt->lookup_kartenboden(get_pos().get_2d());
 	}
 	if (gr) {
-		// Unmarking the coverage of a stop under the cursor joins here with the stops.
+		if (halthandle_t const halt = gr->get_halt(); halt.is_bound()) {
+			halt->mark_coverage_area(false);
+		}
 		mark_area(false);
 	}
 	mark_image_dirty(get_bild(), 0);
@@ -84,8 +88,10 @@ void zeiger_t::move_to(koord3d pos)
 		gr = welt->lookup_kartenboden(pos.get_2d());
 	}
 	if (gr) {
-		// Marking the coverage of a stop under the cursor (when the display
-		// of station coverage is on) joins here with the stops.
+		halthandle_t const halt = gr->get_halt();
+		if (halt.is_bound() && umgebung_t::show_station_coverage) {
+			halt->mark_coverage_area(true);
+		}
 		mark_area(true);
 	}
 }

@@ -4,6 +4,7 @@
 #include "dataobj/umgebung.h"
 #include "dings/zeiger.h"
 #include "kolgraph16_images.h"
+#include "kolhalt.h"
 #include "kolworld.h"
 #include "../tiny_world.h"
 
@@ -101,4 +102,34 @@ TEST(zeiger, marks_the_tool_area_where_it_moves)
 	EXPECT_TRUE(world.ground(0, 0)->get_flag(grund_t::marked));
 	world->set_area_marked(koord3d(0, 0, 0), koord(14, 14), false);
 	EXPECT_EQ(marked(world).find('#'), std::string::npos);
+}
+
+// With the station coverage shown, the cursor on a stop's square marks the
+// stop's coverage and unmarks it where it moves on; with it hidden, only
+// the tool's area.
+TEST(zeiger, marks_the_coverage_of_the_stop_under_it)
+{
+	tiny_world_t world(14, 14);
+	world.add_players();
+	uint8 const kept = umgebung_t::show_station_coverage;
+	int const cov = world->get_settings().get_station_coverage();
+	grund_t* const gr = world.ground(6, 6);
+	halthandle_t const halt = haltestelle_t::create_halt(world.get(), koord(6, 6), world.player(0));
+	ASSERT_TRUE(halt->add_grund(gr));
+	zeiger_t cursor(world.get(), koord3d(1, 1, 0), nullptr);
+	cursor.set_area(koord(1, 1), false);
+	cursor.set_yoff(4);
+	grund_t* const edge = world.ground(6 + cov, 6 - cov);
+	for (uint8 shown : { 1, 0 }) {
+		SCOPED_TRACE((int)shown);
+		umgebung_t::show_station_coverage = shown;
+		cursor.move_to(gr->get_pos());
+		EXPECT_EQ(edge->get_flag(grund_t::marked), shown != 0);
+		EXPECT_TRUE(gr->get_flag(grund_t::marked));  // the tool's own square
+		cursor.move_to(koord3d(1, 1, 0));
+		EXPECT_EQ(marked(world).find('#'), marked(world).rfind('#')) << marked(world);
+		EXPECT_FALSE(edge->get_flag(grund_t::marked));
+	}
+	umgebung_t::show_station_coverage = kept;
+	haltestelle_t::destroy_all(world.get());
 }
