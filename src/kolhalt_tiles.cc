@@ -103,7 +103,8 @@ void haltestelle_t::rebuild_station_type()
 	for (tile_t const& t : tiles) {
 		t.grund->set_halt(self);
 	}
-	// The status colour is recomputed here once waiting goods are counted.
+	// The capacity may have changed: so may the crowding.
+	recalc_status_farbe();
 }
 
 

@@ -327,3 +327,26 @@ TEST_F(graphics_test, waiting_bars_stand_over_the_status_strip_with_an_overflow_
 	umgebung_t::show_names = saved;
 	EXPECT_EQ(count(status, 29, 33), 4 * (4 * n + 10));
 }
+
+// A crowded stop that gains a building holds more: it is crowded no more
+// from the moment it is rebuilt.
+TEST(haltestelle_goods, a_stop_built_larger_is_crowded_no_more)
+{
+	goods_fixture_t f;
+	tiny_world_t world(8, 8);
+	halthandle_t const a = goods_stop(world, koord(1, 1), world.player(0));
+	ware_t coal(f.good("Coal"));
+	coal.amount = a->get_capacity(2) + 1;
+	a->store_goods(coal);
+	a->recalc_status_farbe();
+	uint8 const coal_index = f.good("Coal")->get_catg_index();
+	ASSERT_TRUE(a->is_overcrowded(coal_index));
+	grund_t* const gr = world.ground(2, 1);
+	gr->obj_add(new gebaeude_t(world.get(), gr->get_pos(), world.player(0), hausbauer_t::get_besch("Depot Bay")->get_tile(0)));
+	ASSERT_TRUE(a->add_grund(gr));
+	a->rebuild_station_type();
+	EXPECT_GT(a->get_capacity(2), coal.amount);
+	EXPECT_FALSE(a->is_overcrowded(coal_index));
+	EXPECT_EQ(a->get_status_farbe(), 140);
+	haltestelle_t::destroy_all(world.get());
+}
