@@ -464,6 +464,8 @@ public:
 	// Makes the first slot from nr on that holds a player active; player 0
 	// when changes are forbidden and the public player is locked.
 	spieler_t* change_active_player(uint8 nr, bool silent);
+	// The active player's selected tool sets the cursor up, which then goes to pos.
+	void cursor_for_active_tool(koord3d pos);
 
 	// The players' own password hashes, 15 slots of 20 bytes.
 	void rdwr_password_hashes(loadsave_t* file);

@@ -16,6 +16,8 @@
 #include "gui/news_sink.h"
 #include "kolmesg.h"
 #include "player/spieler.h"
+#include "dings/zeiger.h"
+#include "kolwerkz.h"
 #include "utils/log.h"
 
 void karte_t::dissolve_player(uint8 nr)
@@ -109,14 +111,24 @@ spieler_t* karte_t::change_active_player(uint8 nr, bool silent)
 			break;
 		}
 	}
+	koord3d const cursor_at = zeiger ? zeiger->get_pos() : koord3d::invalid;
 	if (!settings.get_allow_player_change() && spieler[1] && spieler[1]->is_locked()) {
 		active_player_nr = 0;
 		if (chosen != 0) {
 			news_sink_t::show_timed("On this map, you are not\nallowed to change player!\n");
 		}
+		cursor_for_active_tool(cursor_at);
 		return spieler[0];
 	}
-	// The cursor and the selected tools of the two players change here with the tools' Parts.
+	if (zeiger) {
+		zeiger->move_to(koord3d::invalid);
+	}
+	// The tool the last player had selected is done with.
+	if (werkzeug_t* const previous = werkzeug[active_player_nr % MAX_PLAYER_COUNT]) {
+		previous->flags |= werkzeug_t::WFL_LOCAL;
+		previous->exit(this, spieler[active_player_nr % MAX_PLAYER_COUNT]);
+		previous->flags = 0;
+	}
 	active_player_nr = chosen;
 	refresh_toolbars(this);
 	if (!silent && spieler[chosen]) {
@@ -126,7 +138,21 @@ spieler_t* karte_t::change_active_player(uint8 nr, bool silent)
 			(uint16)(chosen | message_t::PLAYER_COLOUR_FLAG), 0xFFFF);
 	}
 	set_dirty();
+	cursor_for_active_tool(cursor_at);
 	return spieler[chosen];
+}
+
+
+void karte_t::cursor_for_active_tool(koord3d const pos)
+{
+	if (!zeiger) {
+		return;
+	}
+	if (werkzeug_t* const tool = werkzeug[active_player_nr % MAX_PLAYER_COUNT]) {
+		zeiger->move_to(koord3d::invalid);
+		tool->setup_cursor(zeiger);
+	}
+	zeiger->move_to(pos);
 }
 
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "boden/grund.h"
 #include "dataobj/command_link.h"
 #include "dataobj/scenario.h"
 #include "dataobj/scenario_forbidden.h"
@@ -337,4 +338,36 @@ TEST_F(world_input, a_scenario_keeps_tools_from_its_rules)
 	}
 	std::vector<koord3d> const moved_outside = { koord3d(1, 3, 0), koord3d(4, 3, 0) };
 	EXPECT_EQ(tool.moved, moved_outside);
+}
+
+
+// Switching the active player ends the work of the tool the last one had
+// selected, and the cursor takes the shape of the new player's tool where
+// it stood.
+TEST_F(world_input, a_new_active_player_brings_its_tool_and_cursor)
+{
+	probe_tool_t big(true), small(true, werkzeug_t::GENERAL_TOOL | 2);
+	big.cursor_area = koord(3, 2);
+	small.cursor_area = koord(1, 1);
+	world->set_werkzeug(&big, world.player(0));
+	world->change_active_player(2, true);
+	world->set_werkzeug(&small, world.player(2));
+	world->change_active_player(0, true);
+	zeiger_t* const cursor = world->get_zeiger();
+	cursor->move_to(koord3d(2, 2, 0));
+	ASSERT_EQ(cursor->get_area(), koord(3, 2));
+	int const big_exits = big.exits, small_exits = small.exits;
+
+	world->change_active_player(2, true);
+	EXPECT_EQ(world->get_active_player_nr(), 2);
+	EXPECT_EQ(big.exits, big_exits + 1);
+	EXPECT_EQ(cursor->get_area(), koord(1, 1));
+	EXPECT_EQ(cursor->get_pos(), koord3d(2, 2, 0));
+	EXPECT_FALSE(world.ground(4, 3)->get_flag(grund_t::marked));
+	EXPECT_TRUE(world.ground(2, 2)->get_flag(grund_t::marked));
+
+	world->change_active_player(0, true);
+	EXPECT_EQ(small.exits, small_exits + 1);
+	EXPECT_EQ(cursor->get_area(), koord(3, 2));
+	EXPECT_TRUE(world.ground(4, 3)->get_flag(grund_t::marked));
 }
