@@ -547,10 +547,11 @@ bool karte_t::read_world(loadsave_t* file)
 		}
 	}
 	else {
-		// Rebuilt from the cities and players, which come with them; zero for now.
+		// Such a savegame has no world statistics: the cities and players,
+		// read already, give the past rows.
 		memset(finance_history_year, 0, sizeof(finance_history_year));
 		memset(finance_history_month, 0, sizeof(finance_history_month));
-		update_world_statistics();
+		rebuild_world_statistics();
 	}
 
 	if (!umgebung_t::network_game) {

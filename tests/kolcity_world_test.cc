@@ -1121,3 +1121,24 @@ TEST(city_step, long_pauses_count_one_millisecond_and_no_buildings_wait_longest)
 	s->step(999);
 	EXPECT_EQ(s->get_citizens(), 12) << "past 21000 ms the points turn into citizens";
 }
+
+
+// A savegame from before the world kept statistics has them rebuilt from
+// its cities on loading: the past months' citizens are the cities' own.
+TEST(city_world, statistics_of_an_old_savegame_are_rebuilt_from_its_cities)
+{
+	demo_cities_t demo;
+	tiny_world_t world(tiny_world_t::generated_t{}, city_settings(64, 2, 600));
+	for (int m = 0; m < 3; m++) {
+		world->neuer_monat();
+	}
+	std::string const path = temp_path("cities_old_statistics.sve");
+	ASSERT_TRUE(world->speichern(path.c_str(), loadsave_t::binary, "0.99.17", true));
+	ASSERT_TRUE(world->laden(path.c_str()));
+	sint64 citizens = 0;
+	for (stadt_t* const s : world->get_staedte()) {
+		citizens += s->get_city_history_month()[1][0];
+	}
+	ASSERT_GT(citizens, 0);
+	EXPECT_EQ(world->get_finance_history_month(1, karte_t::WORLD_CITICENS), citizens);
+}
