@@ -101,13 +101,10 @@ void karte_t::local_set_werkzeug(werkzeug_t* const tool, spieler_t* const sp)
 			previous->exit(this, sp);
 			previous->flags = 0;
 		}
-		if (sp == get_active_player() && zeiger) {
-			koord3d const pos = zeiger->get_pos();
-			zeiger->move_to(koord3d::invalid);
-			tool->setup_cursor(zeiger);
-			zeiger->move_to(pos);
-		}
 		werkzeug[nr % MAX_PLAYER_COUNT] = tool;
+		if (sp == get_active_player() && zeiger) {
+			cursor_for_active_tool(zeiger->get_pos());
+		}
 	}
 	tool->flags = 0;
 }

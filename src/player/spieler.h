@@ -22,8 +22,8 @@ class werkzeug_t;
 sint64 convert_money(sint64 value);
 
 /**
- * A player: slot number, colours and the world it belongs to. Accounts,
- * finance history and the password lock join it with the players.
+ * A player: slot number, colours and the world it belongs to, with its
+ * accounts, finance history, password lock and undo record.
  */
 class spieler_t
 {
