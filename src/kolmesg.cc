@@ -33,6 +33,7 @@ void message_t::clear_all()
 	while (!messages.empty()) {
 		delete messages.remove_first();
 	}
+	clear_count++;
 	ticker_clear();
 }
 

@@ -51,6 +51,8 @@ public:
 	void set_flags(sint32 ticker, sint32 window, sint32 timed, sint32 ignore);
 
 	slist_tpl<node*> const& get_list() const { return messages; }
+	// Counts the clearings of the list, so that holders of its nodes see them go.
+	uint32 get_clear_count() const { return clear_count; }
 	// The colour a message is drawn in: a player's colour as that player's first.
 	uint16 get_text_color(node const& n) const { return drawing_colour(n.colour); }
 
@@ -67,6 +69,7 @@ private:
 	uint32 timed_mask;
 	uint32 ignore_mask;
 	slist_tpl<node*> messages;
+	uint32 clear_count = 0;
 };
 
 #endif

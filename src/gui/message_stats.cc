@@ -16,7 +16,18 @@
 message_stats_t::message_stats_t(karte_t* const welt) :
 	world(welt), messages(welt ? welt->get_message() : nullptr), shown_list(&own_list)
 {
+	seen_clearings = messages ? messages->get_clear_count() : 0;
 	set_filter(-1);
+}
+
+
+void message_stats_t::follow_clearing()
+{
+	if (!messages || messages->get_clear_count() == seen_clearings) {
+		return;
+	}
+	seen_clearings = messages->get_clear_count();
+	take_rows();
 }
 
 
@@ -26,9 +37,16 @@ bool message_stats_t::set_filter(sint32 const mask)
 		return false;
 	}
 	filter_mask = mask;
+	take_rows();
+	return true;
+}
+
+
+void message_stats_t::take_rows()
+{
 	known_count = messages ? messages->get_list().get_count() : 0;
 	pressed_row = -1;
-	if (mask == -1 && messages) {
+	if (filter_mask == -1 && messages) {
 		shown_list = &messages->get_list();
 	}
 	else {
@@ -43,7 +61,6 @@ bool message_stats_t::set_filter(sint32 const mask)
 		shown_list = &own_list;
 	}
 	update_size();
-	return true;
 }
 
 
@@ -117,6 +134,7 @@ void message_stats_t::open_news(message_t::node const& n) const
 
 bool message_stats_t::infowin_event(event_t const* const ev)
 {
+	follow_clearing();
 	int const cx = ev->pos_x, cy = ev->pos_y;
 	bool const on_button = cx >= 2 && cx <= 12;
 	pressed_row = -1;
@@ -143,6 +161,7 @@ bool message_stats_t::infowin_event(event_t const* const ev)
 
 void message_stats_t::zeichnen(koord const offset)
 {
+	follow_clearing();
 	uint32 const n = messages ? messages->get_list().get_count() : 0;
 	if (n > known_count) {
 		if (filter_mask != -1) {

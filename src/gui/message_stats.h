@@ -33,6 +33,10 @@ public:
 	static void date_text(char* out, size_t size, sint32 months);
 
 private:
+	// A cleared list took the filtered rows with it: they are taken anew.
+	void follow_clearing();
+	// The rows of the present filter, from the world's list as it is now.
+	void take_rows();
 	message_t::node const* row_at(int y) const;
 	// The text as drawn: line feeds as blanks.
 	static void row_text(char* out, size_t size, char const* msg);
@@ -43,6 +47,7 @@ private:
 	message_t* messages;
 	sint32 filter_mask = 0;
 	uint32 known_count = 0;
+	uint32 seen_clearings = 0;
 	int pressed_row = -1;
 	slist_tpl<message_t::node*> const* shown_list;
 	slist_tpl<message_t::node*> own_list;

@@ -124,6 +124,40 @@ TEST_F(mailbox, a_filtered_tab_lists_new_messages_that_pass)
 }
 
 
+// A scenario clears the messages of the map it loaded, whose mailbox came back
+// open on a filtered tab: the tab must show the new list, not the freed one.
+TEST_F(mailbox, a_filtered_tab_follows_a_cleared_message_list)
+{
+	news().add_msg("old problem", koord::invalid, message_t::problems);
+	news().add_msg("old problem 2", koord::invalid, message_t::problems);
+	win_close_all(true);
+	message_frame_t box(world->get());
+	message_stats_t& stats = box.get_stats();
+	ASSERT_TRUE(stats.set_filter(0x8));
+	ASSERT_EQ(stats.get_shown_list().get_count(), 2u);
+
+	news().clear_all();
+	stats.zeichnen(koord(0, 0));
+	EXPECT_EQ(stats.get_shown_list().get_count(), 0u);
+	EXPECT_EQ(stats.get_groesse().y, 0);
+
+	news().clear_all();
+	news().add_msg("fresh problem", koord::invalid, message_t::problems);
+	news().add_msg("fresh town", koord::invalid, message_t::city);
+	news().add_msg("fresh problem 2", koord::invalid, message_t::problems);
+	win_close_all(true);
+	stats.zeichnen(koord(0, 0));
+	ASSERT_EQ(stats.get_shown_list().get_count(), 2u);
+	EXPECT_STREQ(stats.get_shown_list().front()->msg, "fresh problem 2");
+
+	// A click reads the rows too, before any drawing.
+	news().clear_all();
+	event_t const release = at(EVC_RELEASE, MOUSE_LEFT, 20, row_y(0));
+	stats.infowin_event(&release);
+	EXPECT_EQ(stats.get_shown_list().get_count(), 0u);
+}
+
+
 TEST_F(mailbox, rows_draw_their_date_and_one_line_of_text)
 {
 	news().add_msg("two\nlines", koord::invalid, message_t::general, 147);
