@@ -20,10 +20,13 @@ constexpr sint32 MAX_AREA = 16777216;
 constexpr uint8 EDGE_COLOUR = 215;
 constexpr uint8 EMPTY_COLOUR = 208;
 
-sint32 side_limit(sint32 area, sint32 other_side)
+// A world may be larger than the area allows already: its own side stays the
+// smallest choice then, and the only one.
+sint32 side_limit(sint32 area, sint32 other_side, sint32 present_side)
 {
 	sint32 const by_area = area / (other_side > 0 ? other_side : 1);
-	return by_area < MAX_SIDE ? by_area : MAX_SIDE;
+	sint32 const limit = by_area < MAX_SIDE ? by_area : MAX_SIDE;
+	return limit > present_side ? limit : present_side;
 }
 
 sint32 size_step(sint32 side, bool fine)
@@ -58,12 +61,15 @@ enlarge_map_frame_t::enlarge_map_frame_t(spieler_t*, karte_t* const welt)
 		input.add_listener(this);
 		add_komponente(&input);
 	};
-	width_input.set_range(present.x, side_limit(FIRST_AREA, sets->get_groesse_y()));
+	// The first ranges keep a small map small; a map past that area already
+	// grows within the largest area at once, as it would after any change.
+	sint32 const first_area = (sint64)present.x * present.y < FIRST_AREA ? FIRST_AREA : MAX_AREA;
+	width_input.set_range(present.x, side_limit(first_area, sets->get_groesse_y(), present.x));
 	width_input.set_number(sets->get_groesse_x());
 	width_input.set_increment_mode(size_step(sets->get_groesse_x(), false));
 	width_input.wrap_mode(false);
 	place(width_input, 110, 24);
-	height_input.set_range(present.y, side_limit(FIRST_AREA, sets->get_groesse_x()));
+	height_input.set_range(present.y, side_limit(first_area, sets->get_groesse_x(), present.y));
 	height_input.set_number(sets->get_groesse_y());
 	height_input.set_increment_mode(size_step(sets->get_groesse_y(), false));
 	height_input.wrap_mode(false);
@@ -144,14 +150,14 @@ bool enlarge_map_frame_t::action_triggered(gui_action_creator_t* const sender, v
 	if (sender == &width_input) {
 		sets->set_groesse_x(a);
 		width_input.set_increment_mode(size_step(a, true));
-		height_input.set_range(present.y, side_limit(MAX_AREA, a));
+		height_input.set_range(present.y, side_limit(MAX_AREA, a, present.y));
 		update_preview();
 		return true;
 	}
 	if (sender == &height_input) {
 		sets->set_groesse_y(a);
 		height_input.set_increment_mode(size_step(a, true));
-		width_input.set_range(present.x, side_limit(MAX_AREA, a));
+		width_input.set_range(present.x, side_limit(MAX_AREA, a, present.x));
 		update_preview();
 		return true;
 	}

@@ -632,3 +632,21 @@ TEST_F(enlarge_map_dialog, the_tool_opens_it_outside_network_games_only)
 }
 
 } // namespace
+
+
+// A world larger than the area the first ranges allow: the inputs show its
+// sides, grow within the largest area and never go below the present map.
+TEST_F(enlarge_map_dialog, a_world_past_the_first_area_limit_shows_its_own_size)
+{
+	enlarge_map_frame_t* const frame = open(2049, 2049);
+	gui_numberinput_t& width = frame->get_width_input();
+	gui_numberinput_t& height = frame->get_height_input();
+	EXPECT_EQ(width.get_number(), 2049);
+	EXPECT_EQ(height.get_number(), 2049);
+	width.set_number(2049 + 128);
+	frame->action_triggered(&width, value_t((long)width.get_number()));
+	EXPECT_EQ(frame->get_choice().get_groesse_x(), 2049 + 128);
+	height.set_number(1000);
+	frame->action_triggered(&height, value_t((long)height.get_number()));
+	EXPECT_EQ(frame->get_choice().get_groesse_y(), 2049) << "never below the present height";
+}
