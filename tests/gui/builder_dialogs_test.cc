@@ -13,6 +13,7 @@
 #include "besch/fabrik_besch.h"
 #include "besch/haus_besch.h"
 #include "besch/reader/obj_reader.h"
+#include "gui/baum_edit_frame.h"
 #include "gui/citybuilding_edit_frame.h"
 #include "gui/curiosity_edit_frame.h"
 #include "gui/factory_edit_frame.h"
@@ -400,4 +401,57 @@ TEST_F(builder_dialogs, factories_their_chains_and_their_production)
 	EXPECT_EQ(param_of(factory_edit_frame_t::get_factory_tool()), "0#78976,Works");
 	EXPECT_EQ(big.get_production_input().get_number(), 9999);
 	welt()->set_ticks_per_world_month_shift(18);
+}
+
+
+// Object data without any building, factory or tree: every builder dialog opens
+// empty, and its boxes, rotation and list take clicks without arming a tool.
+class builder_dialogs_empty : public gui_test_t
+{
+};
+
+TEST_F(builder_dialogs_empty, nothing_to_build_arms_nothing)
+{
+	create_tool_tables();
+	{
+		tiny_world_t world(16, 16);
+		world.add_players();
+		win_attach_world(world.get());
+		karte_t* const welt = world.get();
+		spieler_t* const me = world.player(0);
+		werkzeug_t* const before = welt->get_werkzeug(0);
+		citybuilding_edit_frame_t city(me, welt);
+		curiosity_edit_frame_t curiosity(me, welt);
+		factory_edit_frame_t factory(me, welt);
+		baum_edit_frame_t trees(me, welt);
+		extend_edit_gui_t* const dialogs[] = { &city, &curiosity, &factory, &trees };
+		for (extend_edit_gui_t* const d : dialogs) {
+			EXPECT_EQ(d->get_object_list().get_count(), 0);
+			for (button_t* const b : { &d->get_obsolete_box(), &d->get_timeline_box(), &d->get_climate_box() }) {
+				d->action_triggered(b, value_t(0L));
+			}
+			for (long const index : { 0L, -1L, 5L }) {
+				d->action_triggered(&d->get_object_list(), value_t(index));
+			}
+			d->get_name_tabs().set_active_tab_index(1);
+			d->action_triggered(&d->get_name_tabs(), value_t(1L));
+		}
+		for (int i = 0; i < 3; i++) {
+			city.action_triggered(&city.get_box(i), value_t(0L));
+			curiosity.action_triggered(&curiosity.get_box(i), value_t(0L));
+		}
+		city.action_triggered(&city.get_rotate_left(), value_t(0L));
+		curiosity.action_triggered(&curiosity.get_rotate_right(), value_t(0L));
+		EXPECT_EQ(city.get_selected(), nullptr);
+		EXPECT_EQ(curiosity.get_selected(), nullptr);
+		EXPECT_EQ(factory.get_selected(), nullptr);
+		EXPECT_EQ(trees.get_selected(), nullptr);
+		EXPECT_EQ(welt->get_werkzeug(0), before);
+		for (extend_edit_gui_t* const d : dialogs) {
+			d->zeichnen(koord(0, 0), d->get_fenstergroesse());
+		}
+		reset_gui_state();
+		win_attach_world(nullptr);
+	}
+	free_tool_tables();
 }
