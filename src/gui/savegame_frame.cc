@@ -252,6 +252,10 @@ void savegame_frame_t::preset_input(char const* const file_name)
 		return;
 	}
 	char const* const start = starts_with(file_name, "save/") ? file_name + 5 : file_name;
+	// A name given on the command line need not end in a suffix.
+	if (strlen(start) < 5) {
+		return;
+	}
 	size_t const keep = strlen(start) - 4;
 	memcpy(name_buffer, start, keep);
 	name_buffer[keep] = 0;

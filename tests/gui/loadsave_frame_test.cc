@@ -146,6 +146,7 @@ TEST_F(loadsave_dialog, a_short_stored_name_leaves_the_save_input_empty)
 		{ "save/game.sve", "game" },
 		{ "maps/game.sve", "maps/game" },
 		{ "a.sve", "" },  // under 8 characters
+		{ "save/abc", "" },  // too short for a suffix once "save/" is off
 	};
 	for (auto const& c : cases) {
 		SCOPED_TRACE(c.stored);
