@@ -20,6 +20,8 @@ public:
 	explicit privatesign_info_t(roadsign_t* sign);
 
 	char const* get_hilfe_datei() const override { return "privatesign_info.txt"; }
+	bool infowin_event(event_t const* ev) override;
+	void zeichnen(koord pos, koord size) override;
 	bool action_triggered(gui_action_creator_t* sender, value_t value) override;
 
 	// The check boxes show the sign's permissions again, sending nothing.
@@ -28,6 +30,10 @@ public:
 	button_t& get_button(int i) { return buttons[i]; }
 
 private:
+	// Each slot's box names the player there now, enabled only for one:
+	// players come and go while the window is open.
+	void follow_players();
+
 	roadsign_t* roadsign;
 	button_t buttons[button_count];
 };

@@ -702,4 +702,31 @@ TEST_F(sign_windows, only_the_owner_toggles_a_private_sign_and_every_slot_shows_
 	EXPECT_TRUE(open->get_button(2).pressed);
 }
 
+TEST_F(sign_windows, a_private_sign_follows_the_players_that_come_and_go)
+{
+	world->player(3);
+	roadsign_t* const sign = place("private", 0);
+	sign->zeige_info();
+	auto* const open = dynamic_cast<privatesign_info_t*>(win_find_magic(win_magic_of(sign)));
+	ASSERT_NE(open, nullptr);
+	std::string const name = world->player(3)->get_name();
+	EXPECT_STREQ(open->get_button(3).get_text(), name.c_str());
+
+	// A company that goes takes its name with it; a new one brings its own.
+	world->get()->dissolve_player(3);
+	redraw();
+	EXPECT_STREQ(open->get_button(3).get_text(), "");
+	EXPECT_FALSE(open->get_button(3).is_enabled());
+	{
+		tool_recorder_t tools;
+		event_t up = release_at(2, 2);
+		open->get_button(3).infowin_event(&up);
+		EXPECT_TRUE(tools.commands.empty());
+	}
+	world->player(4);
+	redraw();
+	EXPECT_STREQ(open->get_button(4).get_text(), world->player(4)->get_name());
+	EXPECT_TRUE(open->get_button(4).is_enabled());
+}
+
 } // namespace
