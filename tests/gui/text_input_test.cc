@@ -584,6 +584,19 @@ TEST_F(text_input, a_number_typed_out_of_range_is_limited_when_the_focus_leaves)
 	EXPECT_EQ(win_focus_component(), nullptr);
 	EXPECT_EQ(frame->reports.back(), 9999);
 	EXPECT_EQ(frame->number.get_number(), 9999);
+
+	// Past 32 bits the typed number stays out of range: 2^32 + 1 is not 1.
+	click(10 + 40, GUI_TITLEBAR_HEIGHT + 10 + 7);
+	key(1, CTRL);
+	key('0');
+	frame->reports.clear();
+	for (char c : std::string("4294967297")) {
+		key((uint32)c);
+	}
+	EXPECT_EQ(frame->reports, (std::vector<sint32>{ 4, 42, 429, 4294 }));
+	key(9);
+	EXPECT_EQ(frame->number.get_number(), 9999);
+	EXPECT_EQ(frame->reports.back(), 9999);
 	win_close(frame);
 }
 

@@ -1,5 +1,6 @@
 #include "gui_numberinput.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -48,7 +49,10 @@ bool gui_numberinput_t::has_focus() const
 
 sint32 gui_numberinput_t::field_number() const
 {
-	return (sint32)strtol(text_buffer, nullptr, 10);
+	// Read wide and held at the 32-bit ends: a longer number must not wrap
+	// into the range.
+	long long const n = strtoll(text_buffer, nullptr, 10);
+	return n > INT32_MAX ? INT32_MAX : n < INT32_MIN ? INT32_MIN : (sint32)n;
 }
 
 
