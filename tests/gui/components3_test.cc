@@ -140,6 +140,17 @@ TEST_F(gui_components3, the_image_list_sizes_finds_and_reports_its_cells)
 	EXPECT_EQ(list.image_index_at(koord(0, 0), 14 + 16, 24), 3);  // column 1 of 3 rows
 	list.set_row_major(true);
 
+	// The strip beyond the last whole column (or row) holds no cell: a point
+	// there is not the first entry of the next row (or column).
+	list.set_groesse(koord(80, 60));  // 72 x 52 inside: 4 columns and 3 rows, 8 and 4 pixels over
+	EXPECT_EQ(list.image_index_at(koord(0, 0), 14 + 64 + 2, 24), -1);
+	EXPECT_EQ(list.image_index_at(koord(0, 0), 14 + 63, 24), 3);
+	list.set_row_major(false);
+	EXPECT_EQ(list.image_index_at(koord(0, 0), 14, 24 + 48 + 1), -1);
+	EXPECT_EQ(list.image_index_at(koord(0, 0), 14, 24 + 47), 2);
+	list.set_row_major(true);
+	list.set_groesse(koord(72, 56));
+
 	value_listener_t heard;
 	list.add_listener(&heard);
 	// Events are relative to the component.

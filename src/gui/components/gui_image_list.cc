@@ -35,7 +35,14 @@ int gui_image_list_t::image_index_at(koord const offset, int const x, int const 
 	}
 	int const row = cy / grid.y;
 	int const column = cx / grid.x;
-	int const index = row_major ? column + (w / grid.x) * row : row + (h / grid.y) * column;
+	int const columns = w / grid.x;
+	int const rows = h / grid.y;
+	// Past the last whole column (or row) the index would name the first
+	// cell of the next row (or column), which is drawn elsewhere.
+	if ((row_major && column >= columns) || (!row_major && row >= rows)) {
+		return -1;
+	}
+	int const index = row_major ? column + columns * row : row + rows * column;
 	if (index >= (int)images->get_count() || (*images)[(uint32)index]->image == 0xFFFF) {
 		return -1;
 	}
