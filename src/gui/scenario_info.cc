@@ -129,6 +129,23 @@ void scenario_info_t::open_result_tab()
 }
 
 
+// The script writes its squares as they lay when the scenario began; the map
+// may have been turned since.
+void scenario_info_t::jump_to_script_square(koord k)
+{
+	// A square off the script's map stays off the turned one.
+	if (scenario_t const* const scenario = welt->get_scenario()) {
+		scenario->koord_sq2w(k);
+	}
+	if (!welt->is_within_limits(k)) {
+		return;
+	}
+	if (grund_t const* const gr = welt->lookup_kartenboden(k)) {
+		welt->set_world_position_3d(gr->get_pos());
+	}
+}
+
+
 bool scenario_info_t::action_triggered(gui_action_creator_t* const sender, value_t const value)
 {
 	if (sender == &tabs) {
@@ -148,10 +165,8 @@ bool scenario_info_t::action_triggered(gui_action_creator_t* const sender, value
 		int y = 0;
 		// Numbers beyond a map side must not wrap into it.
 		bool const read = sscanf(target.c_str(), "(%i,%i)", &x, &y) == 2 && x >= 0 && y >= 0 && x < 32768 && y < 32768;
-		if (read && welt->is_within_limits((sint16)x, (sint16)y)) {
-			if (grund_t const* const gr = welt->lookup_kartenboden(koord((sint16)x, (sint16)y))) {
-				welt->set_world_position_3d(gr->get_pos());
-			}
+		if (read) {
+			jump_to_script_square(koord((sint16)x, (sint16)y));
 		}
 		return true;
 	}

@@ -41,6 +41,8 @@ private:
 	void refresh_text(gui_flowtext_t& text, dynamic_string& string, koord available, bool forced);
 	koord available_text_size() const;
 	void activate_tab(int index);
+	// Moves the view to a square named in the script's own coordinates.
+	void jump_to_script_square(koord k);
 
 	gui_tab_panel_t tabs;
 	gui_flowtext_t info;

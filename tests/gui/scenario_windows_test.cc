@@ -252,6 +252,32 @@ TEST_F(scenario_windows_test, information_window_links)
 }
 
 
+// The script names its squares as they lay when the scenario began: after a
+// quarter turn a link still leads to the square it named.
+TEST_F(scenario_windows_test, information_window_links_follow_a_turned_map)
+{
+	add_with_map("good", text_script);
+	ASSERT_EQ(scenario_t::start(world.get(), "good"), nullptr);
+	scenario_info_t* const info = open_info();
+	karte_t* const w = world.get();
+	koord named(12, 34);
+	named.rotate90((sint16)(w->get_size().y - 1));
+	w->rotate90();
+	w->set_world_position_3d(w->lookup_kartenboden(named)->get_pos());
+	koord const at_named = w->get_world_position();
+	w->set_world_position_3d(w->lookup_kartenboden(koord(1, 1))->get_pos());
+	koord const home = w->get_world_position();
+	ASSERT_NE(at_named, home);
+
+	EXPECT_TRUE(info->action_triggered(&info->get_info(), value_t((void const*)"(12,34)")));
+	EXPECT_EQ(w->get_world_position(), at_named);
+	// Off the script's map (16 wide) it is off the turned map too.
+	w->set_world_position_3d(w->lookup_kartenboden(koord(1, 1))->get_pos());
+	EXPECT_TRUE(info->action_triggered(&info->get_info(), value_t((void const*)"(16,3)")));
+	EXPECT_EQ(w->get_world_position(), home);
+}
+
+
 // A scenario started right after another shows its own texts, not the
 // other's still-fresh ones.
 TEST_F(scenario_windows_test, a_new_scenario_shows_its_own_texts)
