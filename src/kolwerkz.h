@@ -228,6 +228,17 @@ char const* tooltip_with_price_maintenance_capacity(karte_t* welt, char const* n
 // line for 128, a tram track for 7); null for none.
 grund_t* lookup_way_ground(spieler_t* sp, karte_t* welt, koord3d pos, waytype_t wt);
 
+// Whether the player may build a descriptor introduced at intro and retired
+// at retire (year * 12 + month) now: always without the timeline, and for
+// the public player or no player; else only between the two dates. A peer's
+// command may name any descriptor of the set, so the tools ask this where
+// they build.
+bool timeline_allows(karte_t const* welt, spieler_t const* sp, uint16 intro, uint16 retire);
+template<class B> bool timeline_allows(karte_t const* welt, spieler_t const* sp, B const* besch)
+{
+	return timeline_allows(welt, sp, besch->get_intro_year_month(), besch->get_retire_year_month());
+}
+
 // The stop a new stop part of b x h squares from pos joins: the square's own
 // (the player's or public), else the player's stop along the way there, else
 // on the ring around the footprint; unbound for none.

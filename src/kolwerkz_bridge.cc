@@ -198,7 +198,7 @@ char const* wkz_brueckenbau_t::perform_work(karte_t* const welt, spieler_t* cons
                                             koord3d const& end)
 {
 	bruecke_besch_t const* const besch = default_param ? brueckenbauer_t::get_besch(default_param) : nullptr;
-	if (!besch) {
+	if (!besch || !timeline_allows(welt, sp, besch)) {
 		return "";
 	}
 	if (end == koord3d::invalid) {
@@ -336,7 +336,7 @@ char const* wkz_tunnelbau_t::perform_work(karte_t* const welt, spieler_t* const 
                                           koord3d const& end)
 {
 	tunnel_besch_t const* const besch = default_param ? tunnelbauer_t::get_besch(default_param) : nullptr;
-	if (!besch) {
+	if (!besch || !timeline_allows(welt, sp, besch)) {
 		return "";
 	}
 	if (end == koord3d::invalid) {

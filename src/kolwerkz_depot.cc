@@ -109,6 +109,9 @@ char const* wkz_depot_t::work(karte_t* const welt, spieler_t* const sp, koord3d 
 		program_log->warning("wkz_depot()", "called with unknown besch %s", besch ? besch->get_name() : default_param);
 		return "Unknown depot object";
 	}
+	if (!timeline_allows(welt, sp, besch)) {
+		return "";
+	}
 	char const* const msg = wkz_depot_build(welt, sp, pos, besch, kind.wt, welt->get_settings().*kind.price);
 	haus_besch_t const* const foundation = hausbauer_t::monorail_foundation;
 	if (msg || besch->get_extra() != monorail_wt || !foundation) {

@@ -401,6 +401,9 @@ char const* wkz_roadsign_t::perform_work(karte_t* const welt, spieler_t* const s
                                          koord3d const& end)
 {
 	read_default_param(sp);
+	if (besch && !timeline_allows(welt, sp, besch)) {
+		return "";
+	}
 	if (end == koord3d::invalid || end == start) {
 		return place_sign(welt, sp, welt->lookup(start));
 	}

@@ -346,6 +346,9 @@ char const* wkz_station_t::work(karte_t* const welt, spieler_t* const sp, koord3
 	}
 	sint8 layout;
 	haus_besch_t const* const besch = get_besch_and_layout(layout);
+	if (!timeline_allows(welt, sp, besch)) {
+		return "";
+	}
 	settings_t const& s = welt->get_settings();
 	switch ((uint32)besch->get_utyp()) {
 		case haus_besch_t::generic_stop:

@@ -152,6 +152,16 @@ grund_t* lookup_way_ground(spieler_t* const sp, karte_t* const welt, koord3d con
 }
 
 
+bool timeline_allows(karte_t const* const welt, spieler_t const* const sp, uint16 const intro, uint16 const retire)
+{
+	uint16 const month = welt ? welt->get_timeline_year_month() : 0;
+	if (month == 0 || !sp || sp->get_player_nr() == 1) {
+		return true;
+	}
+	return intro <= month && month < retire;
+}
+
+
 // ---- the way tool ----
 
 void wkz_wegebau_t::forget_remembered_ways()

@@ -108,6 +108,9 @@ bool wkz_wayobj_t::calc_route(karte_t* const welt, route_t& route, spieler_t* co
 char const* wkz_wayobj_t::perform_work(karte_t* const welt, spieler_t* const sp, koord3d const& start,
                                        koord3d const& end)
 {
+	if (build && (!besch || !timeline_allows(welt, sp, besch))) {
+		return "";
+	}
 	route_t route;
 	bool const found = calc_route(welt, route, sp, start, end);
 	program_log->message("wkz_wayobj_t::work()", "route search returned %d", (int)found);

@@ -2,6 +2,7 @@
 // the tooltips they share.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -722,6 +723,8 @@ TEST(station_tool, a_stop_of_a_broken_layout_count_is_refused)
 	b.utyp = haus_besch_t::generic_stop;
 	b.extra_data = road_wt;
 	b.layouts = 6;
+	b.intro = 1900 * 12;  // on sale now: only its layouts are wrong
+	b.retire = 2999 * 12;
 	ASSERT_TRUE(set.read({ building_node(b, "SixWays", simple_tiles(6)) }));
 	ASSERT_EQ(set.get("SixWays")->get_all_layouts(), 6);
 	tiny_world_t w;
@@ -804,4 +807,52 @@ TEST(depot_tool, icons_follow_the_timeline)
 			EXPECT_EQ(tool.get_icon(nullptr), 0xFFFF) << k.name;
 		}
 	}
+}
+
+
+// A stop or depot that the timeline has not brought yet is built by no
+// company, whatever its command names; the public player builds such a
+// stop, and without the timeline every company builds both.
+TEST(station_tool, stops_and_depots_wait_for_the_timeline)
+{
+	building_set_t set;
+	std::vector<pak_node_t> nodes;
+	for (uint32 const utyp : { (uint32)haus_besch_t::generic_stop, (uint32)haus_besch_t::depot }) {
+		pak_building_t b;
+		b.gtyp = 3;
+		b.utyp = utyp;
+		b.extra_data = road_wt;
+		b.enables = 1;
+		b.layouts = utyp == haus_besch_t::depot ? 1 : 2;  // a stop has one for each axis
+		b.intro = 2100 * 12;
+		b.retire = 2200 * 12;
+		char const* const name = utyp == haus_besch_t::depot ? "LaterDepot" : "LaterStop";
+		pak_node_t const cursor = tool_cursor_node(name, true);
+		nodes.push_back(building_node(b, name, simple_tiles(b.layouts), &cursor));
+	}
+	ASSERT_TRUE(set.read(std::move(nodes)));
+	tiny_world_t w(16, 16);
+	w.add_players();
+	w.player(2);
+	for (sint16 y : { 2, 5, 8 }) {
+		w.lay_road({ koord(2, y), koord(3, y), koord(4, y), koord(5, y) });
+	}
+	auto build = [&](char const* name, spieler_t* sp, sint16 y) {
+		koord const k(std::strcmp(name, "LaterDepot") == 0 ? 2 : 4, y);
+		werkzeug_t* const tool = std::strcmp(name, "LaterDepot") == 0 ? (werkzeug_t*)new wkz_depot_t() : new wkz_station_t();
+		tool->set_default_param(name);
+		tool->flags = werkzeug_t::WFL_LOCAL;
+		tool->work(w.get(), sp, w.ground(k.x, k.y)->get_pos());
+		delete tool;
+		return w.ground(k.x, k.y)->get_depot() != nullptr || w->access(k)->get_halt().is_bound();
+	};
+	ASSERT_TRUE(w->use_timeline());
+	ASSERT_LT(w->get_timeline_year_month(), 2100 * 12);
+	EXPECT_FALSE(build("LaterStop", w.player(0), 2));
+	EXPECT_FALSE(build("LaterDepot", w.player(0), 2));
+	EXPECT_TRUE(build("LaterStop", w.player(1), 5));
+	w->get_settings().set_use_timeline(0);
+	EXPECT_TRUE(build("LaterStop", w.player(2), 8));
+	EXPECT_TRUE(build("LaterDepot", w.player(2), 8));
+	haltestelle_t::destroy_all(w.get());
 }

@@ -2,11 +2,15 @@
 // preview in between, what they build and book, and what they refuse.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "boden/grund.h"
 #include "boden/monorailboden.h"
 #include "dings/bruecke.h"
+#include "dings/signal.h"
 #include "dings/tunnel.h"
 #include "utils/memory_rw.h"
 #include "dings/zeiger.h"
@@ -399,5 +403,123 @@ TEST(tunnel_tool, refusals)
 	                         { koord3d(4, 4, -3), "No suitable ground!" } };
 	for (case_t const& c : cases) {
 		EXPECT_STREQ(run.click(c.pos), c.text) << c.pos.x << "," << c.pos.y;
+	}
+}
+
+
+// ---- the timeline ----
+
+namespace {
+
+// Descriptors the timeline brings only in 2100: a road bridge, a road
+// tunnel, an overhead wire and a railway signal.
+std::vector<pak_node_t> later_nodes()
+{
+	uint16 const later = 2100 * 12;
+	pak_bridge_t bridge;
+	bridge.wtyp = road_wt;
+	bridge.price = 100;
+	bridge.intro = later;
+	pak_tunnel_t tunnel;
+	tunnel.wtyp = road_wt;
+	tunnel.price = 100;
+	tunnel.topspeed = 80;
+	tunnel.intro = later;
+	pak_wayobj_t wire = wire_of(300, 50);
+	wire.intro = later;
+	pak_roadsign_t signal;
+	signal.flags = roadsign_besch_t::SIGN_SIGNAL;
+	signal.wtyp = track_wt;
+	signal.intro = later;
+	return { bridge_node(bridge, { text_node("ignored name"), text_node(""), marked_list_node(12, 100),
+	                               marked_list_node(12, 101), tool_cursor_node("LaterBridge") }),
+	         tunnel_node("LaterBore", tunnel,
+	                     { marked_list_node(16, 200), marked_list_node(16, 201), tool_cursor_node("tunnel cursor") }),
+	         wayobj_node("LaterWire", wire, wire_images()),
+	         roadsign_node("LaterSignal", signal, { marked_list_node(8, 700), tool_cursor_node("sign cursor", true) }) };
+}
+
+} // namespace
+
+
+// A command may name any descriptor of the set: while the timeline has not
+// brought one, no company builds it with the bridge, tunnel, wire or sign
+// tool; the public player does, and without the timeline every company.
+TEST(building_tools, a_descriptor_waits_for_the_timeline)
+{
+	tool_world_t w(24, later_nodes());
+	w.lower(6, 0, 7, 9);
+	w.lower(6, 0, 7, 9);
+	w.raise(14, 0, 18, 9);
+	w.raise(15, 0, 17, 9);
+	spieler_t* const sp = w.player();
+	spieler_t* const pub = w.publik();
+	for (auto [y, owner] : { std::pair<sint16, spieler_t*>{ 3, sp }, { 6, pub } }) {
+		w.build(3, y, w.road, ribi_t::east, owner);
+		w.build(4, y, w.road, ribi_t::west, owner);
+		w.build(9, y, w.road, ribi_t::east, owner);
+		w.build(10, y, w.road, ribi_t::west, owner);
+	}
+	w.row(w.rail, 3, 10, 14, sp);
+	w.row(w.rail, 3, 10, 17, pub);
+	w.row(w.rail, 3, 10, 20, sp);
+	w.row(w.rail, 3, 10, 22, pub);
+
+	struct case_t
+	{
+		char const* tool;
+		std::function<bool(spieler_t*, bool)> build;  // the company's row or the public one; whether it stands
+	};
+	auto bridge = [&](spieler_t* who, bool publik) {
+		wkz_brueckenbau_t tool;
+		tool.set_default_param("LaterBridge");
+		tool_runner_t const run(tool, w.world.get(), who);
+		run.select();
+		sint16 const y = publik ? 6 : 3;
+		run.click(w.at(4, y));
+		return w.ground(4, y)->ist_bruecke();
+	};
+	auto tunnel = [&](spieler_t* who, bool publik) {
+		wkz_tunnelbau_t tool;
+		tool.set_default_param("LaterBore");
+		tool_runner_t const run(tool, w.world.get(), who);
+		run.select();
+		sint16 const y = publik ? 6 : 3;
+		run.click(w.at(14, y));
+		return w.ground(14, y)->ist_tunnel();
+	};
+	auto wire = [&](spieler_t* who, bool publik) {
+		wkz_wayobj_t tool;
+		tool.set_default_param("LaterWire");
+		tool_runner_t const run(tool, w.world.get(), who);
+		run.select();
+		sint16 const y = publik ? 17 : 14;
+		run.click(w.at(3, y));
+		run.click(w.at(10, y));
+		return w.ground(5, y)->find<wayobj_t>() != nullptr;
+	};
+	auto signal = [&](spieler_t* who, bool publik) {
+		wkz_roadsign_t tool;
+		tool.set_default_param("LaterSignal");
+		tool_runner_t const run(tool, w.world.get(), who);
+		run.select();
+		sint16 const y = publik ? 22 : 20;
+		run.click(w.at(5, y));
+		return w.ground(5, y)->find<signal_t>() != nullptr;
+	};
+	case_t const cases[] = { { "bridge", bridge }, { "tunnel", tunnel }, { "wire", wire }, { "signal", signal } };
+
+	w->get_settings().set_use_timeline(1);
+	ASSERT_NE(w->get_timeline_year_month(), 0);
+	ASSERT_LT(w->get_timeline_year_month(), 2100 * 12);
+	for (case_t const& c : cases) {
+		sint64 const before = sp->get_construction_total();
+		EXPECT_FALSE(c.build(sp, false)) << c.tool;
+		EXPECT_EQ(sp->get_construction_total(), before) << c.tool;
+		EXPECT_TRUE(c.build(pub, true)) << c.tool;
+	}
+	w->get_settings().set_use_timeline(0);
+	for (case_t const& c : cases) {
+		EXPECT_TRUE(c.build(sp, false)) << c.tool;
 	}
 }

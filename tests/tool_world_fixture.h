@@ -37,7 +37,9 @@ inline pak_wayobj_t wire_of(uint32 speed, uint32 price)
  */
 struct tool_world_t : wegbauer_world_t
 {
-	explicit tool_world_t(sint16 size = 16) : wegbauer_world_t(size, nodes())
+	// more: further descriptors of a test.
+	explicit tool_world_t(sint16 size = 16, std::vector<pak_node_t> const& more = {}) :
+		wegbauer_world_t(size, with(nodes(), more))
 	{
 		wkz_wegebau_t::forget_remembered_ways();
 		wkz_wayobj_t::remembered_wayobj = nullptr;
@@ -63,6 +65,12 @@ struct tool_world_t : wegbauer_world_t
 		         sign_node("Semaphore", roadsign_besch_t::SIGN_SIGNAL, track_wt, 8),
 		         sign_node("OneWay", roadsign_besch_t::ONE_WAY, road_wt, 4),
 		         sign_node("Light", 0, road_wt, 8) };
+	}
+
+	static std::vector<pak_node_t> with(std::vector<pak_node_t> nodes, std::vector<pak_node_t> const& more)
+	{
+		nodes.insert(nodes.end(), more.begin(), more.end());
+		return nodes;
 	}
 
 	// A way of the descriptor along a row from x0 to x1, joined end to end.
