@@ -170,10 +170,35 @@ void sell_chain(depot_t* dep, vector_tpl<vehikel_besch_t const*> const& list)
 	}
 }
 
+// A new vehicle of a type is for sale as the depot window offers it: not
+// before its introduction, and after its retirement only where the game
+// allows obsolete vehicles.
+bool for_sale(karte_t const* welt, vehikel_besch_t const* besch)
+{
+	uint16 const month = welt->get_timeline_year_month();
+	return !besch->is_future(month) &&
+	       (!besch->is_retired(month) || welt->get_settings().get_allow_buying_obsolete_vehicles());
+}
+
+// A copy buys what the depot does not store: the window asks the same.
+bool may_copy(karte_t const* welt, depot_t* dep, convoihandle_t cnv)
+{
+	return welt->get_timeline_year_month() == 0 || welt->get_settings().get_allow_buying_obsolete_vehicles() ||
+	       dep->can_copy_convoi(cnv);
+}
+
 // False when no convoy could be made: then nothing else happens.
-bool add_chain(depot_t* dep, convoihandle_t cnv, vector_tpl<vehikel_besch_t const*> const& list, bool infront, bool local)
+bool add_chain(karte_t const* welt, depot_t* dep, convoihandle_t cnv, vector_tpl<vehikel_besch_t const*> const& list,
+               bool infront, bool local)
 {
 	dep->clear_command_pending();
+	// The type comes by name, from another machine too: a chain with a type
+	// no longer (or not yet) sold and not stored is not begun.
+	for (vehikel_besch_t const* const besch : list) {
+		if (!dep->find_stored_vehicle(besch, true) && !for_sale(welt, besch)) {
+			return true;
+		}
+	}
 	if (!cnv.is_bound()) {
 		if (convoihandle_t::is_exhausted()) {
 			if (local) {
@@ -383,7 +408,7 @@ bool wkz_change_depot_t::init(karte_t* const welt, spieler_t* const sp)
 						news_sink_t::show_timed("Convoi handles exhausted!");
 					}
 				}
-				else {
+				else if (may_copy(welt, dep, cnv)) {
 					dep->copy_convoi(cnv, local);
 				}
 			}
@@ -423,7 +448,7 @@ bool wkz_change_depot_t::init(karte_t* const welt, spieler_t* const sp)
 				if (letter == 's') {
 					sell_chain(dep, list);
 				}
-				else if (!add_chain(dep, cnv, list, letter == 'i', local)) {
+				else if (!add_chain(welt, dep, cnv, list, letter == 'i', local)) {
 					return false;
 				}
 			}

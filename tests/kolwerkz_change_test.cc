@@ -152,6 +152,36 @@ TEST(depot_command, buys_only_vehicles_of_its_own_way)
 }
 
 
+// A command names its vehicle type as text: a new vehicle of a type that
+// the timeline has retired is bought, or a convoy of it copied, only where
+// the game allows obsolete vehicles; a stored one is always used.
+TEST(depot_command, retired_vehicles_only_where_the_game_sells_them)
+{
+	command_world_t w;
+	bahndepot_t* const dep = w.depot(koord(2, 2));
+	ASSERT_TRUE(vehikelbauer_t::get_info("Old")->is_retired(w.world->get_timeline_year_month()));
+	settings_t& s = w.world->get_settings();
+	s.allow_buying_obsolete_vehicles = true;
+	dep->run_change_tool('a', convoihandle_t(), "Old");
+	ASSERT_EQ(dep->convoi_count(), 1u);
+	convoihandle_t const cnv = dep->get_convoi(0);
+
+	s.allow_buying_obsolete_vehicles = false;
+	sint64 const cash = w.player()->get_konto();
+	dep->run_change_tool('a', convoihandle_t(), "Old");
+	dep->run_change_tool('c', cnv, nullptr);
+	EXPECT_EQ(dep->convoi_count(), 1u);
+	EXPECT_EQ(w.player()->get_konto(), cash);
+	dep->run_change_tool('d', cnv, nullptr);
+	ASSERT_EQ(dep->get_vehicle_list().get_count(), 1u);
+	dep->run_change_tool('a', convoihandle_t(), "Old");
+	ASSERT_EQ(dep->convoi_count(), 1u);
+	EXPECT_EQ(w.names_of(dep->get_convoi(0)), (std::vector<std::string>{ "Old" })) << "the stored one";
+	EXPECT_TRUE(dep->get_vehicle_list().empty());
+	command_world_t::close(dep);
+}
+
+
 TEST(depot_command, refuses_other_depots_other_convoys_and_copies_of_others)
 {
 	command_world_t w;
