@@ -118,11 +118,18 @@ char const* wkz_wayobj_t::perform_work(karte_t* const welt, spieler_t* const sp,
 		return "Ways not connected";
 	}
 	koord3d_vector_t const positions = route_positions(route);
+	if (build) {
+		// The route follows any track between the ends: every square of it
+		// must be the player's to wire, or nothing is strung.
+		for (koord3d const& k : positions) {
+			if (!lookup_way_ground(sp, welt, k, wt)) {
+				return "Das Feld gehoert\neinem anderen Spieler\n";
+			}
+		}
+	}
 	for (uint32 i = 0; i < positions.get_count(); i++) {
 		if (build) {
-			if (besch) {
-				wayobj_t::extend_wayobj(welt, positions[i], sp, positions.get_ribi(i), besch);
-			}
+			wayobj_t::extend_wayobj(welt, positions[i], sp, positions.get_ribi(i), besch);
 			continue;
 		}
 		grund_t* const gr = welt->lookup(positions[i]);

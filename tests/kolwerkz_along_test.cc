@@ -152,6 +152,37 @@ TEST(wire_tool, prices_in_the_preview_and_wires_along_the_route)
 }
 
 
+// The route between the clicks may run over another company's track: the
+// wire is strung only where the player may build, so such a route is
+// refused whole and costs nothing; the public player strings it.
+TEST(wire_tool, another_companys_track_between_the_ends_is_refused)
+{
+	tool_world_t w;
+	spieler_t* const sp = w.player();
+	w.row(w.rail, 3, 10, 5);
+	for (sint16 x : { 6, 7 }) {
+		w.ground(x, 5)->get_weg(track_wt)->set_besitzer(w.other());
+	}
+	wkz_wayobj_t tool;
+	tool.set_default_param("Catenary");
+	tool_runner_t const run(tool, w.world.get(), sp);
+	ASSERT_TRUE(run.select());
+	sint64 const before = sp->get_construction_total();
+	run.click(w.at(3, 5));
+	EXPECT_STREQ(run.click(w.at(10, 5)), "Das Feld gehoert\neinem anderen Spieler\n");
+	for (sint16 x = 3; x <= 10; x++) {
+		EXPECT_EQ(w.ground(x, 5)->find<wayobj_t>(), nullptr) << x;
+	}
+	EXPECT_EQ(sp->get_construction_total(), before);
+
+	tool_runner_t const pub(tool, w.world.get(), w.publik());
+	ASSERT_TRUE(pub.select());
+	pub.click(w.at(3, 5));
+	EXPECT_EQ(pub.click(w.at(10, 5)), nullptr);
+	EXPECT_NE(w.ground(6, 5)->find<wayobj_t>(), nullptr);
+}
+
+
 // ---- signs and signals ----
 
 // With ctrl and a spacing of 2, a stretch of 7 squares in the middle of a
