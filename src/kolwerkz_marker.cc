@@ -99,7 +99,7 @@ bool wkz_clear_reservation_t::exit(karte_t* const welt, spieler_t*)
 }
 
 
-char const* wkz_clear_reservation_t::work(karte_t* const welt, spieler_t*, koord3d const pos)
+char const* wkz_clear_reservation_t::work(karte_t* const welt, spieler_t* const sp, koord3d const pos)
 {
 	grund_t const* const gr = welt->lookup(pos);
 	if (!gr) {
@@ -112,6 +112,10 @@ char const* wkz_clear_reservation_t::work(karte_t* const welt, spieler_t*, koord
 		}
 		waytype_t const wt = rail->get_waytype();
 		convoihandle_t const cnv = rail->get_reserved_convoi();
+		// Another company's train is not this player's to send elsewhere.
+		if (!cnv.is_bound() || !spieler_t::permits_access(cnv->get_besitzer(), sp)) {
+			continue;
+		}
 		if (cnv->get_state() == convoi_t::DRIVING) {
 			cnv->request_new_route();
 		}

@@ -50,3 +50,42 @@ TEST(clear_reservation, releases_the_holders_reservation_but_under_its_vehicles)
 	track(path[7])->unreserve(other.self);
 	delete car;
 }
+
+
+// A company releases only the reservations of its own convoys (and of
+// ownerless ones); the public player releases any.
+TEST(clear_reservation, only_the_holders_company_or_the_public_player)
+{
+	convoy_vehicle_world_t w;
+	std::vector<koord> path;
+	for (sint16 x = 2; x <= 6; x++) {
+		path.push_back(koord(x, 3));
+	}
+	w.lay(path, w.rail);
+	for (uint8 nr : { 1, 2 }) {
+		if (!w.world->get_spieler(nr)) {
+			w.world->create_player(nr, 1);
+		}
+	}
+	auto track = [&](koord k) { return static_cast<schiene_t*>(w.ground(k.x, k.y)->get_weg(track_wt)); };
+	convoi_t train("Train");
+	train.set_besitzer(w.world->get_spieler(2));
+	w.set_route(train, path);
+	waggon_t* const car = w.vehicle<waggon_t>("Train", train, path[0]);
+	train.set_state(convoi_t::DRIVING);
+	for (size_t i = 1; i <= 4; i++) {
+		ASSERT_TRUE(track(path[i])->reserve(train.self, ribi_t::east));
+	}
+	wkz_clear_reservation_t tool;
+	EXPECT_EQ(tool.work(w.world.get(), w.player(), w.ground(4, 3)->get_pos()), nullptr);
+	EXPECT_EQ(train.get_state(), convoi_t::DRIVING);
+	for (size_t i = 1; i <= 4; i++) {
+		EXPECT_EQ(track(path[i])->get_reserved_convoi(), train.self) << i;
+	}
+	EXPECT_EQ(tool.work(w.world.get(), w.world->get_spieler(1), w.ground(4, 3)->get_pos()), nullptr);
+	EXPECT_EQ(train.get_state(), convoi_t::ROUTING_1);
+	for (size_t i = 1; i <= 4; i++) {
+		EXPECT_FALSE(track(path[i])->is_reserved()) << i;
+	}
+	delete car;
+}
