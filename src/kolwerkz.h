@@ -877,6 +877,18 @@ bool scenario_check_schedule(karte_t* welt, spieler_t* sp, schedule_t* fpl, bool
 // A full schedule tells the player itself and gives null.
 char const* wkz_fahrplan_insert_aux(karte_t* welt, spieler_t* sp, koord3d pos, schedule_t* fpl, bool append);
 
+// Null when a schedule of the player may call at the ground with ways of
+// wt: its own or a public stop, a way and a depot it may use; else the
+// refusal "Das Feld gehoert\neinem anderen Spieler\n".
+char const* check_schedule_ground(grund_t const* gr, spieler_t const* sp, waytype_t wt);
+// Whether every entry of fpl that before lacks (before may be null) names a
+// ground the owner may call at: a schedule sent as text keeps what it had.
+bool schedule_calls_where_allowed(karte_t const* welt, spieler_t const* owner, schedule_t const* fpl,
+                                  schedule_t const* before);
+// Fills a new line's empty schedule from a text when it parses and calls
+// only where the owner may; else the schedule stays empty.
+void fill_new_schedule(karte_t const* welt, spieler_t const* owner, schedule_t* fpl, char const* text);
+
 class wkz_fahrplan_add_t : public wkz_fahrplan_tool_t
 {
 public:

@@ -60,8 +60,10 @@ void change_schedule(karte_t* welt, spieler_t* sp, convoihandle_t cnv, char cons
 	}
 	schedule_t* const copy = fpl->copy();
 	copy->eingabe_abschliessen();
-	// The text passes the schedule's own checks of kind, form, count and map.
-	if (!copy->sscanf_schedule(welt, text) || !scenario_check_schedule(welt, sp, copy, local) || !cnv->set_schedule(copy)) {
+	// The text passes the schedule's own checks of kind, form, count and map,
+	// and names only grounds the convoy's company may call at.
+	if (!copy->sscanf_schedule(welt, text) || !schedule_calls_where_allowed(welt, cnv->get_besitzer(), copy, fpl) ||
+	    !scenario_check_schedule(welt, sp, copy, local) || !cnv->set_schedule(copy)) {
 		delete copy;
 	}
 }
@@ -230,8 +232,9 @@ void new_line(karte_t* welt, spieler_t* sp, depot_t* dep, char const* text, bool
 		return;
 	}
 	linehandle_t const line = owner->get_line_management().create_line(dep->get_line_type(), owner);
-	// Created even when the text does not parse; the window shows it empty.
-	line->get_schedule()->sscanf_schedule(welt, text);
+	// Created even when the text does not parse or calls where the owner may
+	// not; the window shows it empty.
+	fill_new_schedule(welt, owner, line->get_schedule(), text);
 	depot_frame_t* const win = dep->get_window();
 	// The player who asked edits the new line's schedule at once.
 	if (win && local && sp == welt->get_active_player()) {

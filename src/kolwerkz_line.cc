@@ -73,8 +73,9 @@ void create_line(karte_t* welt, spieler_t* sp, char const* arg, bool local)
 	sscanf(p, "%ld", &convoy_id);
 	p = past_comma(p);
 	linehandle_t const line = sp->get_line_management().create_line(type, sp);
-	// Created even when the text does not parse; the line windows show it empty.
-	line->get_schedule()->sscanf_schedule(welt, p);
+	// Created even when the text does not parse or calls where the player may
+	// not; the line windows show it empty.
+	fill_new_schedule(welt, sp, line->get_schedule(), p);
 	if (!local) {
 		return;
 	}
@@ -112,7 +113,9 @@ void change_schedule(karte_t* welt, spieler_t* sp, linehandle_t line, char const
 		return;
 	}
 	schedule_t* const copy = line->get_schedule()->copy();
-	if (!copy->sscanf_schedule(welt, text) || !scenario_check_schedule(welt, sp, copy, local)) {
+	if (!copy->sscanf_schedule(welt, text) ||
+	    !schedule_calls_where_allowed(welt, line->get_besitzer(), copy, line->get_schedule()) ||
+	    !scenario_check_schedule(welt, sp, copy, local)) {
 		delete copy;
 		return;
 	}

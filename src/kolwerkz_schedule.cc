@@ -14,13 +14,26 @@ namespace {
 
 char const* const not_yours = "Das Feld gehoert\neinem anderen Spieler\n";
 
+bool has_entry_at(schedule_t const* fpl, koord3d pos)
+{
+	for (uint8 i = 0; fpl && i < fpl->get_count(); i++) {
+		if ((*fpl)[i].pos == pos) {
+			return true;
+		}
+	}
+	return false;
+}
+
+}  // namespace
+
+
 // On ways and at depots the public player may use everything; a public
 // company's schedule stops only at public stops.
-char const* check_owner(grund_t const* gr, spieler_t const* sp, waytype_t wt)
+char const* check_schedule_ground(grund_t const* gr, spieler_t const* sp, waytype_t wt)
 {
 	if (gr->is_halt()) {
 		halthandle_t const halt = gr->get_halt();
-		return spieler_t::permits_access(sp, halt->get_besitzer()) ? nullptr : not_yours;
+		return !halt.is_bound() || spieler_t::permits_access(sp, halt->get_besitzer()) ? nullptr : not_yours;
 	}
 	weg_t const* way = gr->get_weg(wt);
 	if (way == nullptr && wt == tram_wt) {
@@ -40,7 +53,22 @@ char const* check_owner(grund_t const* gr, spieler_t const* sp, waytype_t wt)
 	return nullptr;
 }
 
-}  // namespace
+
+bool schedule_calls_where_allowed(karte_t const* welt, spieler_t const* owner, schedule_t const* fpl,
+                                  schedule_t const* before)
+{
+	for (uint8 i = 0; i < fpl->get_count(); i++) {
+		koord3d const pos = (*fpl)[i].pos;
+		if (has_entry_at(before, pos)) {
+			continue;
+		}
+		grund_t const* const gr = welt->lookup(pos);
+		if (gr && check_schedule_ground(gr, owner, fpl->get_waytype())) {
+			return false;
+		}
+	}
+	return true;
+}
 
 
 char const* wkz_fahrplan_insert_aux(karte_t* welt, spieler_t* sp, koord3d pos, schedule_t* fpl, bool append)
@@ -56,7 +84,7 @@ char const* wkz_fahrplan_insert_aux(karte_t* welt, spieler_t* sp, koord3d pos, s
 	if (!fpl->is_stop_allowed(gr)) {
 		return fpl->fehlermeldung();
 	}
-	if (char const* const refusal = check_owner(gr, sp, fpl->get_waytype())) {
+	if (char const* const refusal = check_schedule_ground(gr, sp, fpl->get_waytype())) {
 		return refusal;
 	}
 	// A refusal here (kind, or the entry limit) is told by the schedule itself.
@@ -69,4 +97,14 @@ char const* wkz_fahrplan_insert_aux(karte_t* welt, spieler_t* sp, koord3d pos, s
 	program_log->message("wkz_fahrplan_insert_aux()", "%s %s, %d entries", append ? "appended" : "inserted", pos.get_str(),
 	                     (int)fpl->get_count());
 	return nullptr;
+}
+
+
+void fill_new_schedule(karte_t const* welt, spieler_t const* owner, schedule_t* fpl, char const* text)
+{
+	schedule_t* const parsed = fpl->copy();
+	if (parsed->sscanf_schedule(welt, text) && schedule_calls_where_allowed(welt, owner, parsed, nullptr)) {
+		fpl->copy_to(parsed);
+	}
+	delete parsed;
 }

@@ -431,6 +431,58 @@ TEST(line_command, creates_changes_withdraws_and_deletes_lines)
 // Each new line takes a handle, and a peer may send line commands without
 // end: once every handle is taken the commands make no line, where making
 // one would end the program on every copy.
+// A schedule sent as text names grounds by position, in a network game
+// from another machine: a new entry at another company's stop or on its
+// track refuses the whole schedule of a convoy or line (a new line keeps an
+// empty one); public stops are fine, and an entry the schedule already had
+// stays whoever owns its ground now.
+TEST(schedule_commands, new_entries_only_where_the_owner_may_call)
+{
+	line_world_t w;
+	auto stop_at = [&](koord k, spieler_t* owner) {
+		halthandle_t const h = haltestelle_t::create_halt(w.world.get(), k, owner);
+		h->add_grund(w.ground(k.x, k.y));
+		return h;
+	};
+	stop_at(koord(6, 5), w.other());
+	stop_at(koord(8, 5), w.world->get_spieler(1));
+	convoihandle_t const cnv = w.railcar("0|2|9,5,0,0,0|3,5,0,0,0|");
+	ASSERT_EQ(cnv->get_schedule()->get_count(), 2);
+	w.ground(3, 5)->get_weg(track_wt)->set_besitzer(w.other());
+	w.ground(4, 5)->get_weg(track_wt)->set_besitzer(w.other());
+	auto convoy = [&](char const* text) {
+		cbuffer_t buf;
+		cnv->format_command(buf, 'g', text);
+		w.run<wkz_change_convoi_t>(w.player(), buf.get_str());
+		std::vector<sint16> xs;
+		for (uint8 i = 0; i < cnv->get_schedule()->get_count(); i++) {
+			xs.push_back((*cnv->get_schedule())[i].pos.x);
+		}
+		return xs;
+	};
+	using xs_t = std::vector<sint16>;
+	EXPECT_EQ(convoy("0|2|9,5,0,0,0|6,5,0,0,0|"), (xs_t{ 9, 3 })) << "their stop";
+	EXPECT_EQ(convoy("0|2|9,5,0,0,0|4,5,0,0,0|"), (xs_t{ 9, 3 })) << "their track";
+	EXPECT_EQ(convoy("0|2|9,5,0,0,0|3,5,0,0,0|8,5,0,0,0|"), (xs_t{ 9, 3, 8 })) << "a public stop, and the entry it had";
+
+	kollinemgmt_t& lines = w.player()->get_line_management();
+	w.run<wkz_change_line_t>(w.player(), "c,0,2,0,0|2|9,5,0,0,0|6,5,0,0,0|");
+	ASSERT_EQ(lines.get_line_count(), 1u);
+	linehandle_t const line = lines.get_line_list()[0];
+	EXPECT_EQ(line->get_schedule()->get_count(), 0);
+	w.run<wkz_change_line_t>(w.player(), w.line_command('g', line, "0|2|9,5,0,0,0|8,5,0,0,0|"));
+	EXPECT_EQ(line->get_schedule()->get_count(), 2);
+	w.run<wkz_change_line_t>(w.player(), w.line_command('g', line, "0|2|9,5,0,0,0|8,5,0,0,0|6,5,0,0,0|"));
+	EXPECT_EQ(line->get_schedule()->get_count(), 2);
+	w.dep->run_change_tool('l', convoihandle_t(), "0|2|6,5,0,0,0|");
+	ASSERT_EQ(lines.get_line_count(), 2u);
+	for (linehandle_t const l : lines.get_line_list()) {
+		EXPECT_EQ(l->get_schedule()->get_count(), l == line ? 2 : 0);
+	}
+	haltestelle_t::destroy_all(w.world.get());
+}
+
+
 TEST(line_command, no_line_is_made_when_every_handle_is_taken)
 {
 	line_world_t w;
