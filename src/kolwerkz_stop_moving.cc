@@ -86,6 +86,13 @@ uint8 wkz_stop_moving_t::classify_pos(karte_t* const welt, spieler_t* const sp, 
 		return 0;
 	}
 	read_start(welt, sp, start);
+	// The schedules may point only where the player's convoys may call.
+	for (waytype_t const wt : { first_wt, second_wt }) {
+		if (char const* const refusal = check_schedule_ground(gr, sp, wt)) {
+			error = refusal;
+			return 0;
+		}
+	}
 	if (halt.is_bound() != last_halt.is_bound()) {
 		error = "Can only move from halt to halt or waypoint to waypoint.";
 		return 0;

@@ -158,3 +158,21 @@ TEST(stop_moving_tool, platforms_and_airports_move_whole)
 	EXPECT_STREQ(w.tool.work(w.world.get(), w.player(), w.at(koord(12, 12))), "No suitable ground!");
 	EXPECT_EQ(line_world_t::xs_of(bus->get_schedule()), (std::vector<sint16>{ 5, 7 }));
 }
+
+
+// A company points its schedules only at grounds it may use: never at
+// another company's stop, nor at a waypoint on another company's way.
+TEST(stop_moving_tool, not_onto_another_companys_stop_or_way)
+{
+	stop_moving_world_t w;
+	spieler_t* const other = w.world.player(2);
+	w.stop_over({ koord(10, 2) }, other);
+	w.ground(8, 2)->get_weg(road_wt)->set_besitzer(other);
+	convoi_t* const own = w.convoy_with("Bus", w.schedule({ 5, 7 }));
+	char const* const not_yours = "Das Feld gehoert\neinem anderen Spieler\n";
+	EXPECT_STREQ(w.move_stop(koord(5, 2), koord(10, 2)), not_yours) << "their stop";
+	EXPECT_STREQ(w.move_stop(koord(5, 2), koord(8, 2)), not_yours) << "their road";
+	EXPECT_EQ(line_world_t::xs_of(own->get_schedule()), (std::vector<sint16>{ 5, 7 }));
+	EXPECT_STREQ(w.move_stop(koord(5, 2), koord(6, 2)), nullptr);
+	EXPECT_EQ(line_world_t::xs_of(own->get_schedule()), (std::vector<sint16>{ 6, 7 }));
+}
