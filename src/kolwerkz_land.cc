@@ -429,6 +429,9 @@ char const* wkz_setslope_t::set_slope(karte_t* const welt, spieler_t* const sp, 
 		}
 	}
 	else if (code == SLOPE_UP) {
+		if (n.z >= karte_t::get_maximumheight()) {
+			return max_height_difference;  // and the height would wrap at 127
+		}
 		code = (sint8)0;
 		n.z++;
 	}
@@ -449,6 +452,10 @@ char const* wkz_setslope_t::set_slope(karte_t* const welt, spieler_t* const sp, 
 		}
 	}
 	sint16 const top = (sint16)(n.z + (slope != (sint8)0 ? 1 : 0));
+	// The land stays within the world's height as the raise tool keeps it.
+	if (top > karte_t::get_maximumheight()) {
+		return max_height_difference;
+	}
 	if (gr->get_typ() == grund_t::boden) {
 		for (koord const d : { koord::west, koord::east, koord::north, koord::south }) {
 			grund_t const* const nb = welt->lookup_kartenboden(k + d);

@@ -249,3 +249,25 @@ TEST(land_tools, a_drag_height_above_the_maximum_is_refused)
 	EXPECT_EQ(raise.work(w.get(), w.player(0), koord3d(8, 8, 0)), nullptr);
 	EXPECT_EQ(w->lookup_hgt(koord(8, 8)), 14);
 }
+
+
+// The slope tools keep the land within the world's maximum height as the
+// raise tool does: a square at the maximum is neither lifted nor sloped
+// upwards, while one a level below it may come back up.
+TEST(land_tools, set_slope_stays_within_the_maximum_height)
+{
+	sint8 const max = (sint8)karte_t::get_maximumheight();
+	tiny_world_t w(8, 8, max);
+	spieler_t* const sp = w.player(0);
+	for (int const code : { (int)wkz_setslope_t::SLOPE_UP, 1, 8, 15 }) {
+		SCOPED_TRACE(code);
+		EXPECT_STREQ(wkz_setslope_t::set_slope(w.get(), sp, koord3d(3, 3, max), code),
+		             "Maximum tile height difference reached.");
+		EXPECT_EQ(w.ground(3, 3)->get_hoehe(), max);
+		EXPECT_EQ(w.ground(3, 3)->get_grund_hang(), 0);
+	}
+	EXPECT_EQ(construction(sp), 0);
+	ASSERT_EQ(wkz_setslope_t::set_slope(w.get(), sp, koord3d(5, 5, max), wkz_setslope_t::SLOPE_DOWN), nullptr);
+	EXPECT_EQ(wkz_setslope_t::set_slope(w.get(), sp, koord3d(5, 5, max - 1), wkz_setslope_t::SLOPE_UP), nullptr);
+	EXPECT_EQ(w.ground(5, 5)->get_hoehe(), max);
+}
