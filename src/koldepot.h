@@ -90,7 +90,7 @@ public:
 	// none can be made here.
 	convoihandle_t copy_convoi(convoihandle_t old, bool local);
 	// Whether stored vehicles and types still on sale make up a copy.
-	bool can_copy_convoi(convoihandle_t cnv);
+	bool can_copy_convoi(convoihandle_t cnv) const;
 	// Sends a convoy of this depot out towards its schedule: false, and it
 	// stays, without a finished schedule, without power or in a wrong
 	// order, or without a route.

@@ -132,33 +132,30 @@ convoihandle_t depot_t::copy_convoi(convoihandle_t const old, bool const local)
 }
 
 
-bool depot_t::can_copy_convoi(convoihandle_t const cnv)
+bool depot_t::can_copy_convoi(convoihandle_t const cnv) const
 {
+	// Only the copy whose player asks runs this: the stored vehicles keep
+	// their order, or the copies of a network game would part over which
+	// one a later command takes.
 	uint16 const month = get_welt()->get_timeline_year_month();
-	vector_tpl<vehikel_t*> set_aside;
-	bool complete = true;
+	vector_tpl<vehikel_t const*> taken;
 	for (uint32 i = 0; i < cnv->get_vehikel_anzahl(); i++) {
 		vehikel_besch_t const* const besch = cnv->get_vehikel((uint16)i)->get_besch();
-		vehikel_t* stored = nullptr;
-		for (vehikel_t* const v : vehicles) {
-			if (v->get_besch() == besch) {
+		vehikel_t const* stored = nullptr;
+		for (vehikel_t const* const v : vehicles) {
+			if (v->get_besch() == besch && !taken.is_contained(v)) {
 				stored = v;
 				break;
 			}
 		}
 		if (stored) {
-			vehicles.remove(stored);
-			set_aside.append(stored);
+			taken.append(stored);
 		}
 		else if (besch->is_retired(month)) {
-			complete = false;
-			break;
+			return false;
 		}
 	}
-	for (vehikel_t* const v : set_aside) {
-		vehicles.append(v);
-	}
-	return complete;
+	return true;
 }
 
 

@@ -393,11 +393,16 @@ TEST(depot, a_copy_needs_retired_types_stored)
 	dep->buy_vehicle(w.type("Wagon"));
 	dep->buy_vehicle(w.type("Old"));
 	EXPECT_TRUE(dep->can_copy_convoi(cnv));
-	// What was set aside goes back to the end of the list.
-	EXPECT_EQ(names_of(dep->get_vehicle_list()), (std::vector<std::string>{ "Old", "Wagon" }));
+	// Only the asking copy tests: the stored vehicles keep their order.
+	EXPECT_EQ(names_of(dep->get_vehicle_list()), (std::vector<std::string>{ "Wagon", "Old" }));
 	dep->buy_vehicle(w.type("Loco"));
 	EXPECT_TRUE(dep->can_copy_convoi(cnv));
-	EXPECT_EQ(names_of(dep->get_vehicle_list()), (std::vector<std::string>{ "Loco", "Old", "Wagon" }));
+	EXPECT_EQ(names_of(dep->get_vehicle_list()), (std::vector<std::string>{ "Wagon", "Old", "Loco" }));
+	// Two of a kind in the convoy need two stored, however many of the kind the list holds.
+	convoihandle_t const twice = w.assemble(dep, { "Old", "Old" });
+	EXPECT_FALSE(dep->can_copy_convoi(twice));
+	dep->buy_vehicle(w.type("Old"));
+	EXPECT_TRUE(dep->can_copy_convoi(twice));
 	depot_world_t::close(dep);
 }
 
