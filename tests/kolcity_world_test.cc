@@ -230,6 +230,23 @@ TEST(town_hall, the_next_size_replaces_it_in_place_and_the_same_level_stays)
 }
 
 
+// A city grows only from squares off the map's outermost row and column: a
+// road in front of its town hall along the edge would leave it none.
+TEST(town_hall, a_city_founded_at_the_map_edge_keeps_its_road_inside_and_grows)
+{
+	demo_cities_t demo;
+	for (koord const at : { koord(15, 15), koord(0, 15), koord(8, 15), koord(8, 0), koord(0, 8), koord(15, 8) }) {
+		SCOPED_TRACE(testing::Message() << "founded at " << at.x << "," << at.y);
+		flat_world_t world(16);
+		stadt_t* const s = found(world, at, 0);
+		koord const road = s->get_townhall_road();
+		EXPECT_TRUE(road.x > 0 && road.y > 0 && road.x < 15 && road.y < 15) << "road at " << road.x << "," << road.y;
+		s->change_size(200);
+		EXPECT_GT(s->get_buildings(), 2u) << "houses beside the town hall";
+	}
+}
+
+
 TEST(city, limits_grow_with_buildings_and_shrink_back)
 {
 	demo_cities_t demo;

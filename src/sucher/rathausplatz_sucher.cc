@@ -22,6 +22,13 @@ bool rathausplatz_sucher_t::ist_feld_ok(koord const pos, koord const d, climate_
 	bool const road_row = ((road_side & ribi_t::south) && d.y == h - 1) || ((road_side & ribi_t::west) && d.x == 0)
 		|| ((road_side & ribi_t::north) && d.y == 0) || ((road_side & ribi_t::east) && d.x == b - 1);
 	if (road_row) {
+		// A city grows from no square of the map's outermost row or column:
+		// its only road there would leave it nothing to build from.
+		koord const k = pos + d;
+		koord const last = welt->get_size() - koord(1, 1);
+		if (k.x <= 0 || k.y <= 0 || k.x >= last.x || k.y >= last.y) {
+			return false;
+		}
 		bool const way_ok = !gr->hat_wege() || (gr->hat_weg(road_wt) && !gr->get_weg_nr(1));
 		return gr->get_typ() == grund_t::boden && way_ok && !gr->is_halt() && gr->kann_alle_obj_entfernen(nullptr) == nullptr;
 	}
