@@ -18,6 +18,13 @@
 #include "loadsave_test_util.h"
 #include "player/spieler.h"
 #include "boden/way_world_fixture.h"
+#include "dings/crossing.h"
+#include "dings/label.h"
+#include "dings/leitung.h"
+#include "dings/roadsign.h"
+#include "dings/signal.h"
+#include "dings/wayobj.h"
+#include "tool_world_fixture.h"
 #include "tiny_world.h"
 #include "recording_news.h"
 
@@ -379,6 +386,101 @@ TEST(WorldRotate, FourTurnsAreTheIdentity)
 	EXPECT_EQ(w->get_label_list().front(), koord(6, 0));
 	std::string const after = save(w.world.get(), temp_path("r4.sve"), loadsave_t::binary);
 	EXPECT_TRUE(before == after) << "four rotations changed the savegame";
+}
+
+
+namespace {
+
+// A viaduct over a valley, a tunnel through a hill, a wired and signalled
+// track with a level crossing and a one-way road, power lines and labels,
+// some at the map's edges.
+void furnish_structures(tool_world_t& w)
+{
+	spieler_t* const sp = w.player();
+	w.lower(6, 0, 7, 15);
+	w.lower(6, 0, 7, 15);
+	w.build(3, 5, w.road, ribi_t::east, sp);
+	w.build(4, 5, w.road, ribi_t::west, sp);
+	w.build(9, 5, w.road, ribi_t::east, sp);
+	w.build(10, 5, w.road, ribi_t::west, sp);
+	ASSERT_EQ(brueckenbauer_t::baue(w.world.get(), sp, koord(4, 5), w.viaduct), nullptr);
+	w.raise(12, 0, 13, 15);
+	ASSERT_EQ(tunnelbauer_t::baue(w.world.get(), sp, koord(11, 9), w.tunnel, true), nullptr);
+	ASSERT_TRUE(w.ground(11, 9)->ist_tunnel());
+
+	w.row(w.rail, 0, 4, 12);
+	w.column(w.road, 2, 10, 15);
+	ASSERT_NE(w.ground(2, 12)->find<crossing_t>(), nullptr);
+	way_obj_besch_t const* const catenary = wayobj_t::find_besch("Catenary");
+	for (sint16 x = 0; x <= 1; x++) {
+		wayobj_t::extend_wayobj(w.world.get(), w.at(x, 12), sp, ribi_t::east | ribi_t::west, catenary);
+	}
+	wkz_roadsign_t signals;
+	signals.set_default_param("Semaphore");
+	ASSERT_TRUE(tool_runner_t(signals, w.world.get(), sp).select());
+	ASSERT_STREQ(signals.work(w.world.get(), sp, w.at(3, 12)), nullptr);
+	wkz_roadsign_t one_way;
+	one_way.set_default_param("OneWay");
+	ASSERT_TRUE(tool_runner_t(one_way, w.world.get(), sp).select());
+	ASSERT_EQ(one_way.work(w.world.get(), sp, w.at(2, 14)), nullptr);
+
+	for (sint16 x = 13; x <= 15; x++) {
+		grund_t* const gr = w.ground(x, 15);
+		leitung_t* const line = new leitung_t(w.world.get(), gr->get_pos(), sp);
+		ASSERT_TRUE(gr->obj_add(line));
+		line->laden_abschliessen();
+	}
+	for (koord const k : { koord(0, 0), koord(15, 0), koord(0, 15) }) {
+		grund_t* const gr = w.ground(k.x, k.y);
+		gr->obj_add(new label_t(w.world.get(), gr->get_pos(), sp, "here"));
+		w->add_label(k);
+	}
+	w->set_world_position(koord(4, 3), 0, 0);
+}
+
+// Turns the map as the rotate tool does, pictures and offsets recomputed.
+void turn(tool_world_t& w)
+{
+	w->rotate90();
+	w->update_map();
+}
+
+} // namespace
+
+
+// Four turns of a world with bridges, tunnels, signals, wires, crossings,
+// power lines and labels give back its savegame; a turned world saves,
+// loads and saves the same bytes, and turned back it is the first world.
+TEST(WorldRotate, EveryStructureTurnsSavesAndLoadsInPlace)
+{
+	tool_world_t w;
+	furnish_structures(w);
+	if (::testing::Test::HasFatalFailure()) {
+		return;
+	}
+	std::string const first = save(w.world.get(), temp_path("s0.sve"), loadsave_t::binary);
+	for (int i = 0; i < 4; i++) {
+		turn(w);
+	}
+	EXPECT_TRUE(first == save(w.world.get(), temp_path("s4.sve"), loadsave_t::binary)) << "four turns";
+
+	turn(w);
+	EXPECT_TRUE(w.ground(10, 4)->ist_bruecke());
+	EXPECT_TRUE(w.ground(6, 11)->ist_tunnel());
+	EXPECT_NE(w.ground(3, 2)->find<crossing_t>(), nullptr);
+	EXPECT_NE(w.ground(3, 3)->find<signal_t>(), nullptr);
+	EXPECT_NE(w.ground(3, 0)->find<wayobj_t>(), nullptr);
+	EXPECT_NE(w.ground(1, 2)->find<roadsign_t>(), nullptr);
+	EXPECT_NE(w.ground(0, 15)->get_leitung(), nullptr);
+	EXPECT_NE(w.ground(15, 0)->find<label_t>(), nullptr);
+	std::string const turned_path = temp_path("s1.sve");
+	std::string const turned = save(w.world.get(), turned_path, loadsave_t::binary);
+	ASSERT_TRUE(w->laden(turned_path.c_str()));
+	EXPECT_TRUE(turned == save(w.world.get(), temp_path("s1b.sve"), loadsave_t::binary)) << "a turned world reloaded";
+	for (int i = 0; i < 3; i++) {
+		turn(w);
+	}
+	EXPECT_TRUE(first == save(w.world.get(), temp_path("s1c.sve"), loadsave_t::binary)) << "reloaded and turned back";
 }
 
 
