@@ -378,12 +378,20 @@ bool karte_t::read_world(loadsave_t* file)
 	}
 	else {
 		program_log->message(load_who, "calculating grid corners");
-		for (sint16 x = 0; x <= size.x; x++) {
-			set_grid_hgt(koord(x, size.y), grundwasser);
+		// The grounds gave their north-west corners; those beyond the last
+		// row and column are the edge squares' own, water at the water level.
+		auto edge_corner = [this](sint16 x, sint16 y, uint8 corner) {
+			grund_t const* const gr = plan[x + y * size.x].get_kartenboden();
+			return gr && !gr->ist_wasser() ? gr->get_hoehe(corner) : grundwasser;
+		};
+		sint16 const last_x = (sint16)(size.x - 1), last_y = (sint16)(size.y - 1);
+		for (sint16 x = 0; x < size.x; x++) {
+			set_grid_hgt(koord(x, size.y), edge_corner(x, last_y, 1));
 		}
-		for (sint16 y = 0; y <= size.y; y++) {
-			set_grid_hgt(koord(size.x, y), grundwasser);
+		for (sint16 y = 0; y < size.y; y++) {
+			set_grid_hgt(koord(size.x, y), edge_corner(last_x, y, 4));
 		}
+		set_grid_hgt(koord(size.x, size.y), edge_corner(last_x, last_y, 2));
 	}
 	if (version < 88009) {
 		program_log->message(load_who, "loading slopes from older version");

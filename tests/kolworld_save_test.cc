@@ -371,6 +371,38 @@ TEST(WorldLoad, YearsOutsideSixteenBitsAreRefused)
 }
 
 
+// The corners beyond the last row and column belong to no ground record:
+// a loaded world takes them from the grounds of its edge squares, so that
+// hills and slopes at the east and south edges keep their heights.
+TEST(WorldLoad, TheCornersOfTheFarEdgesComeBackWithTheirGrounds)
+{
+	tiny_world_t w(8, 6, 2);
+	w.add_players();
+	for (koord const k : { koord(8, 6), koord(8, 2), koord(8, 3) }) {
+		EXPECT_GT(w->raise_grid_point(k), 0) << k.get_str();
+	}
+	EXPECT_GT(w->lower_grid_point(koord(3, 6)), 0);
+	w.flood(koord(0, 4), koord(1, 5));
+	auto corners = [&w] {
+		std::vector<int> c;
+		for (sint16 y = 0; y <= 6; y++) {
+			for (sint16 x = 0; x <= 8; x++) {
+				c.push_back(w->lookup_hgt(koord(x, y)));
+			}
+		}
+		return c;
+	};
+	std::vector<int> const before = corners();
+	std::string const path = temp_path("edges.sve");
+	save(w.get(), path, loadsave_t::binary);
+	ASSERT_TRUE(w->laden(path.c_str()));
+	std::remove(path.c_str());
+	EXPECT_EQ(corners(), before);
+	EXPECT_EQ(w->lowest_corner_hgt(koord(7, 2)), 2);
+	EXPECT_EQ(w->highest_corner_hgt(koord(7, 5)), 3);
+}
+
+
 TEST(WorldRotate, FourTurnsAreTheIdentity)
 {
 	way_world_t w;
