@@ -5,6 +5,7 @@
 #include "boden/grund.h"
 #include "kolintr.h"
 #include "player/spieler.h"
+#include "terraform_plan.h"
 #include "utils/kolassert.h"
 
 namespace {
@@ -193,7 +194,9 @@ bool karte_t::can_raise_to(sint16 x, sint16 y, bool keep_water, sint8 hsw, sint8
 		sint8 const a = (sint8)(max2(hnw, hsw) - 1);
 		ok = can_raise_to((sint16)(x - 1), y, keep_water, a, hsw, hnw, a, 9);
 	}
-	return ok;
+	// The walk above leaves out what the raise reaches past corners it did
+	// not test; the first call also walks the raise itself.
+	return ok && (ctest != 15 || terraform_plan_t(this, true, keep_water).allows(x, y, hsw, hse, hne, hnw));
 }
 
 
@@ -245,7 +248,7 @@ bool karte_t::can_lower_to(sint16 x, sint16 y, sint8 hsw, sint8 hse, sint8 hne, 
 		sint8 const a = (sint8)(min2(hnw, hsw) + 1);
 		ok = can_lower_to((sint16)(x - 1), y, a, hsw, hnw, a, 9);
 	}
-	return ok;
+	return ok && (ctest != 15 || terraform_plan_t(this, false, false).allows(x, y, hsw, hse, hne, hnw));
 }
 
 

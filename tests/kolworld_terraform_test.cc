@@ -106,3 +106,26 @@ TEST(terraforming, levelling_a_square_costs_the_company)
 		EXPECT_EQ(world->lookup_hgt(koord(3, 3)), c.blocked ? 4 : 5);
 	}
 }
+
+// A raise (lowering) of a grid point moves the far corner of its north
+// neighbour when that corner lies a step below (above) it, and with it the
+// square to the north-east: a way there refuses the change, which leaves
+// every square as it was.
+TEST(terraforming, a_way_past_a_neighbours_far_corner_blocks)
+{
+	struct { bool raise; } const cases[] = { { true }, { false } };
+	for (auto const& c : cases) {
+		tiny_world_t world(8, 8, 2);
+		ASSERT_GT(c.raise ? world->lower_grid_point(koord(4, 2)) : world->raise_grid_point(koord(4, 2)), 0);
+		grund_t* const road = world.ground(4, 2);
+		road->obj_add(new test_way_t(world.get(), road_wt, road->get_pos()));
+		koord3d const road_pos = road->get_pos();
+		sint8 const road_slope = road->get_grund_hang();
+		EXPECT_EQ(c.raise ? world->raise_grid_point(koord(3, 3)) : world->lower_grid_point(koord(3, 3)), 0) << c.raise;
+		EXPECT_EQ(road->get_pos(), road_pos) << c.raise;
+		EXPECT_EQ(road->get_grund_hang(), road_slope) << c.raise;
+		EXPECT_EQ(road->get_top(), 1) << c.raise;
+		EXPECT_EQ(world->lookup_hgt(koord(3, 3)), 2) << c.raise;
+		EXPECT_EQ(world.ground(3, 2)->get_grund_hang(), c.raise ? 11 : 4) << c.raise;
+	}
+}
