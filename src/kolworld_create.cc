@@ -182,6 +182,23 @@ void karte_t::populate_factories()
 }
 
 
+// The smoothing of the new land lifts old corners as far as its steps
+// reach, while the old grounds stay where they are. A corner that no new
+// square shares goes back to the height its grounds have.
+static void keep_old_corners(karte_t* welt, sint8 const* old, sint16 w, sint16 h)
+{
+	auto is_new = [=](sint16 x, sint16 y) { return welt->is_within_limits(x, y) && (x >= w || y >= h); };
+	for (sint16 y = 0; y <= h; y++) {
+		for (sint16 x = 0; x <= w; x++) {
+			sint16 const xw = (sint16)(x - 1), yn = (sint16)(y - 1);
+			if (!is_new(xw, yn) && !is_new(x, yn) && !is_new(xw, y) && !is_new(x, y)) {
+				welt->set_grid_hgt(koord(x, y), old[x + y * (w + 1)]);
+			}
+		}
+	}
+}
+
+
 void karte_t::enlarge_map(settings_t const* s, sint8 const* heights)
 {
 	sint16 const W = (sint16)s->get_groesse_x();
@@ -254,6 +271,13 @@ void karte_t::enlarge_map(settings_t const* s, sint8 const* heights)
 		}
 	}
 
+	// The old land's corners before the new land is smoothed against them.
+	vector_tpl<sint8> old_corners;
+	for (sint16 y = 0; y <= h && w > 0; y++) {
+		for (sint16 x = 0; x <= w; x++) {
+			old_corners.append(corner_heights[x + y * (W + 1)]);
+		}
+	}
 	if (w > 0 && h > 0) {
 		meet_old_edge(w, h);
 	}
@@ -265,6 +289,9 @@ void karte_t::enlarge_map(settings_t const* s, sint8 const* heights)
 		}
 	}
 	finish_new_terrain(w, h);
+	if (w > 0 && h > 0) {
+		keep_old_corners(this, old_corners.begin(), w, h);
+	}
 
 	switch (settings.get_rotation()) {
 		case 1: settings.set_origin_y((sint16)(settings.get_origin_y() - (H - h))); break;

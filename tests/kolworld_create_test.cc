@@ -235,3 +235,40 @@ TEST(world_creation, tear_down_goes_on_when_no_rotation_can_be_saved)
 	EXPECT_EQ(world->get_settings().get_anzahl_staedte(), 3);
 	EXPECT_EQ(world->get_zeiger(), nullptr);
 }
+
+// The smoothing of new land next to a low old coast reaches several corners
+// into the old land; the old grounds stay where they are, and so do the
+// corners that no new square shares, whatever the new land is like. The
+// enlarged world saves, loads and saves the same bytes.
+TEST(world_creation, enlarging_leaves_the_corners_of_the_old_land)
+{
+	for (sint32 const number : { 3, 11, 42 }) {
+		tiny_world_t world(16, 16, 0);
+		world.add_players();
+		world.flood(koord(0, 11), koord(15, 15));
+		world->get_settings().max_mountain_height = 640.0;
+		std::vector<sint8> before;
+		for (sint16 y = 0; y < 16; y++) {
+			for (sint16 x = 0; x <= 16; x++) {
+				before.push_back(world->lookup_hgt(koord(x, y)));
+			}
+		}
+		settings_t bigger = world->get_settings();
+		bigger.set_groesse(16, 24);
+		bigger.karte_nummer = number;
+		bigger.anzahl_staedte = 0;
+		world->enlarge_map(&bigger, nullptr);
+		for (sint16 y = 0; y < 16; y++) {
+			for (sint16 x = 0; x <= 16; x++) {
+				ASSERT_EQ(world->lookup_hgt(koord(x, y)), before[x + y * 17]) << number << " at " << x << "," << y;
+			}
+		}
+		std::string const path = loadsave_test::temp_path("enlarged.sve");
+		ASSERT_TRUE(world->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+		std::string const first = loadsave_test::decompressed(path, loadsave_t::binary);
+		ASSERT_TRUE(world->laden(path.c_str()));
+		ASSERT_TRUE(world->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+		EXPECT_TRUE(first == loadsave_test::decompressed(path, loadsave_t::binary)) << number;
+		std::remove(path.c_str());
+	}
+}
