@@ -74,6 +74,13 @@ inline uint8 channel(int value)
 	return (uint8)std::max(0, std::min(255, value));
 }
 
+// A scaled channel, cut to 0..255 before it becomes an integer: a level below
+// daylight scales by far more than an int holds.
+inline uint8 scaled_channel(double value)
+{
+	return (uint8)std::max(0.0, std::min(255.0, value));
+}
+
 void load_player_shades(uint16* colour_map, uint16 const* palette_map, int player)
 {
 	for (int k = 0; k < 8; k++) {
@@ -104,16 +111,16 @@ void calc_base_pal_from_night_shift(int night)
 	double const b_factor = std::pow(0.83, night) * brightness;
 
 	for (int c = 0; c < 0x8000; c++) {
-		int const r = (int)(((c >> 10) & 31) * 8 * rg_factor);
-		int const g = (int)(((c >> 5) & 31) * 8 * rg_factor);
-		int const b = (int)((c & 31) * 8 * b_factor);
-		colour_map_day_night[c] = dr_map_rgb(channel(r), channel(g), channel(b));
+		uint8 const r = scaled_channel(((c >> 10) & 31) * 8 * rg_factor);
+		uint8 const g = scaled_channel(((c >> 5) & 31) * 8 * rg_factor);
+		uint8 const b = scaled_channel((c & 31) * 8 * b_factor);
+		colour_map_day_night[c] = dr_map_rgb(r, g, b);
 	}
 	for (int i = 0; i < PALETTE_COLOURS; i++) {
-		int const r = (int)(display_palette[3 * i] * rg_factor);
-		int const g = (int)(display_palette[3 * i + 1] * rg_factor);
-		int const b = (int)(display_palette[3 * i + 2] * b_factor);
-		palette_map_day_night[i] = dr_map_rgb(channel(r), channel(g), channel(b));
+		uint8 const r = scaled_channel(display_palette[3 * i] * rg_factor);
+		uint8 const g = scaled_channel(display_palette[3 * i + 1] * rg_factor);
+		uint8 const b = scaled_channel(display_palette[3 * i + 2] * b_factor);
+		palette_map_day_night[i] = dr_map_rgb(r, g, b);
 	}
 	for (int i = 0; i < LIGHT_COLOURS; i++) {
 		uint8 const* day = display_day_lights + 3 * i;

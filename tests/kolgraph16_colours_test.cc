@@ -44,6 +44,18 @@ TEST_F(colour_maps, night_darkens_the_world_but_not_the_lights_of_the_palette)
 	}
 }
 
+// A negative level (a settings file's, or the darkness tool's count wrapped
+// round) brightens: every channel saturates, however far below 0 it goes.
+TEST_F(colour_maps, a_level_below_daylight_saturates_instead_of_turning_black)
+{
+	for (int const level : { -1, -10, -100, -128 }) {
+		display_day_night_shift(level);
+		EXPECT_EQ(colour_map_day_night[0x7FFF], rgb565(255, 255, 255)) << level;
+		EXPECT_EQ(palette_map_day_night[215], rgb565(255, 255, 255)) << level;
+		EXPECT_EQ(colour_map_day_night[0], 0) << level;
+	}
+}
+
 TEST_F(colour_maps, same_night_level_marks_nothing)
 {
 	display_day_night_shift(1);
