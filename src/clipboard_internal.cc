@@ -38,12 +38,14 @@ void clipboard_copy(char const* source, size_t length)
 namespace {
 
 // The longest beginning of the content made of whole characters that fits
-// into room bytes.
+// into room bytes. A zero byte of the content is a character of one byte:
+// the character step stops at it as at a terminator.
 size_t whole_characters_within(size_t room)
 {
 	size_t n = 0;
 	for (;;) {
-		size_t const next = n + get_next_char(content + n, 0);
+		size_t const step = get_next_char(content + n, 0);
+		size_t const next = n + (step > 0 ? step : 1);
 		if (next > room) {
 			return n;
 		}

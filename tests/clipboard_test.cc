@@ -71,6 +71,11 @@ TEST_F(clipboard, paste_cuts_to_the_room)
 	char area[8] = "xy";
 	EXPECT_EQ(clipboard_paste(area + 1, 5), 3u);
 	EXPECT_EQ(std::string(area, 5), std::string("xa\0by", 5));
+	// Also where the content is cut to the room: a zero byte is one character.
+	clipboard_copy("a\0bcdef", 7);
+	char cut[8] = "xy";
+	EXPECT_EQ(clipboard_paste(cut + 1, 4), 4u);
+	EXPECT_EQ(std::string(cut, 6), std::string("xa\0bcy", 6));
 }
 
 TEST_F(clipboard, paste_keeps_utf8_characters_whole)
