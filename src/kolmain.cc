@@ -567,7 +567,9 @@ int kolmain(int argc, char** argv)
 		disp_width = (sint16)(disp_width > sw ? sw : disp_width);
 		disp_height = (sint16)(disp_height > sh ? sh : disp_height);
 	}
-	if (disp_width == 0 || disp_height == 0) {
+	// A size below 0 (a configuration file's) is no request either: the surface
+	// would be as wide as its low bits say.
+	if (disp_width <= 0 || disp_height <= 0) {
 		if (fullscreen) {
 			disp_width = (sint16)sw;
 			disp_height = (sint16)sh;

@@ -362,6 +362,16 @@ TEST_F(program_run, display_request_folder_and_pause_from_the_command_line)
 		EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
 		EXPECT_NE(r.err.find(c.out), std::string::npos);  // notices follow the log to standard error
 	}
+	// A size below 0 in a configuration file is no request either, not a
+	// surface of the width's low bits.
+	write_file(dir + "/config/dizedudo.duv", "display_width = -100\ndisplay_height = -5\n");
+	{
+		run_result_t const r = run(with(headless_until, { "-debug", "3" }));
+		ASSERT_EQ(r.code, 0) << r.err;
+		EXPECT_NE(r.err.find("kolgraph_init disp_width=704, disp_height=560"), std::string::npos) << r.err;
+		EXPECT_NE(r.err.find(".. results in disp_width=704, disp_height=560"), std::string::npos) << r.err;
+	}
+	write_file(dir + "/config/dizedudo.duv", "");
 	// The object-data folder gets its final slash, from a backslash too.
 	for (char const* const folder : { "pak.demo", "pak.demo\\" }) {
 		std::vector<std::string> args = headless_until;
