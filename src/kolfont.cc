@@ -1,5 +1,7 @@
 #include "kolfont.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -313,6 +315,13 @@ void font_type::free_glyphs()
 
 bool load_font(font_type* font, char const* path)
 {
+	// A language file names its font: only a plain file is one. A device reads
+	// as a font of nothing or without end, and opening a pipe waits for a writer.
+	struct stat st;
+	if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) {
+		fprintf(stderr, "Error: Cannot open '%s'\n", path);
+		return false;
+	}
 	font_file_t const file(path);
 	FILE* const f = file.get();
 	if (!f) {

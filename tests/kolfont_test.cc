@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "font_fixture.h"
 #include "kolfont.h"
 
@@ -74,6 +76,15 @@ TEST_F(kolfont, refusals_leave_the_record_alone)
 
 	std::string const no_chars = write(make_bdf(10, -2, -1, {}));
 	EXPECT_FALSE(load(no_chars));
+
+	// A language file names its font: only a file is one. A device would read
+	// as a font of nothing, or without end; a pipe would wait for a writer.
+	ASSERT_FALSE(load("/dev/zero"));
+	EXPECT_EQ(err, "Error: Cannot open '/dev/zero'\n");
+	std::string const pipe = write("") + ".pipe";
+	ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+	EXPECT_FALSE(load(pipe));
+	remove(pipe.c_str());
 
 	EXPECT_EQ(font.screen_width, widths);
 	EXPECT_EQ(font.height, 11);
