@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -92,6 +94,21 @@ TEST_F(sound_music, sample_volume_is_the_product_of_both)
 	sound_set_mute(true);
 	sound_play(0, 255);
 	EXPECT_EQ(media->get_samples_played(), played);
+}
+
+// The lists name their files; a device or a pipe named there is no sound:
+// reading one would never end, or wait for a writer.
+TEST_F(sound_music, only_plain_files_load_as_samples_and_songs)
+{
+	std::string const pipe = dir + "music/pipe.mid";
+	ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+	ASSERT_TRUE(dr_sound_init());
+	ASSERT_TRUE(dr_midi_init());
+	ASSERT_EQ(dr_sound_load("/dev/zero"), -1);
+	ASSERT_EQ(dr_midi_load("/dev/zero"), -1);
+	EXPECT_EQ(dr_sound_load(pipe.c_str()), -1);
+	EXPECT_EQ(dr_midi_load(pipe.c_str()), -1);
+	EXPECT_EQ(dr_midi_load(dir.c_str()), -1);
 }
 
 TEST_F(sound_music, sound_is_mute_without_system_sound_15)

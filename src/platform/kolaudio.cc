@@ -1,5 +1,7 @@
 #include "kolaudio.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "headless_media.h"
@@ -27,6 +29,14 @@ media_backend_t& active_media()
 	return *media;
 }
 
+// The sound and song lists name their files. Only a plain file is one: a
+// device would read without end, and opening a pipe waits for a writer.
+bool is_plain_file(char const* path)
+{
+	struct stat st;
+	return stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 } // namespace
 
 bool dr_sound_init()
@@ -42,7 +52,7 @@ bool dr_sound_init()
 
 int dr_sound_load(char const* filename)
 {
-	int const sample = active_media().load_sample(filename);
+	int const sample = is_plain_file(filename) ? active_media().load_sample(filename) : -1;
 	if (sample < 0) {
 		printf("** Warning, unable to open wav file %s\n", filename);
 		return -1;
@@ -63,7 +73,7 @@ bool dr_midi_init()
 
 int dr_midi_load(char const* filename)
 {
-	return active_media().load_song(filename);
+	return is_plain_file(filename) ? active_media().load_song(filename) : -1;
 }
 
 void dr_midi_play(int song)
