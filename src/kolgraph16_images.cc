@@ -417,6 +417,12 @@ bool zoom_factor_down()
 	if (zoom_factor == ZOOM_LEVELS - 1) {
 		return false;
 	}
+	// Narrow tiles of an object-data set keep the smallest tile width, 2: the
+	// view divides by the width and steps its columns by half of it.
+	int const next = zoom_factor + 1;
+	if (base_tile_raster_width * zoom_num[next] / zoom_den[next] < 2) {
+		return false;
+	}
 	set_zoom_factor(zoom_factor + 1);
 	return true;
 }

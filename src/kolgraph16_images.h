@@ -64,7 +64,7 @@ inline sint16 set_base_raster_width(sint16 width) { return display_set_base_rast
 void set_zoom_factor(int index);
 int get_zoom_factor();
 bool zoom_factor_up();    // false at the largest level
-bool zoom_factor_down();  // false at the smallest level
+bool zoom_factor_down();  // false at the smallest level, or below a tile width of 2
 
 void rezoom_img(image_id n);
 void recode_img(image_id n);

@@ -196,6 +196,25 @@ TEST(karte_ansicht, the_screen_shows_the_grounds)
 }
 
 
+// An object-data set may have narrow tiles: zooming out stops at the smallest
+// tile width, 2, and the view draws at every level it reaches.
+TEST(karte_ansicht, narrow_tiles_zoom_out_no_further_than_the_smallest_tile)
+{
+	viewed_world_t v;
+	sint16 const base = display_set_base_raster_width(6);
+	int levels = 0;
+	while (zoom_factor_down()) {
+		levels++;
+		ASSERT_GT(tile_raster_width, 0) << get_zoom_factor();
+		v.view.display(true);
+	}
+	EXPECT_EQ(levels, 4);  // 3:4, 5:8, 1:2 and 3:8 of 6 pixels; 1:4 would leave 1
+	EXPECT_EQ(tile_raster_width, 2);
+	EXPECT_TRUE(zoom_factor_up());
+	set_zoom_factor(ZOOM_NEUTRAL);
+	display_set_base_raster_width(base);
+}
+
 TEST(karte_ansicht, day_cycle)
 {
 	struct { uint32 step; int level; } const table[] = {
