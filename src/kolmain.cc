@@ -229,6 +229,21 @@ extern "C" void quit_on_signal(int)
 	umgebung_t::quit_program = true;
 }
 
+// The value of an option that holds a secret, taken out of the command line,
+// which other users of the machine can read while the program runs. False
+// when the option has no value.
+bool take_secret_option(int argc, char** argv, char const* option, plainstring& value)
+{
+	for (int i = 1; i + 1 < argc; i++) {
+		if (strcmp(argv[i], option) == 0) {
+			value = argv[i + 1];
+			memset(argv[i + 1], 0, strlen(argv[i + 1]));
+			return true;
+		}
+	}
+	return false;
+}
+
 void write_settings()
 {
 	if (!umgebung_t::home_dir) {
@@ -406,6 +421,8 @@ int kolmain(int argc, char** argv)
 	signal(SIGTERM, quit_on_signal);
 	sint16 disp_width = 0, disp_height = 0, fullscreen = 0;
 	sint32 month_limit = 2147483647;
+	plainstring admin_pw;
+	bool const admin_pw_given = take_secret_option(argc, argv, "-server_admin_pw", admin_pw);
 
 	for (char const* const help : { "-h", "-?", "-help", "--help" }) {
 		if (has_option(argc, argv, help)) {
@@ -806,10 +823,10 @@ int kolmain(int argc, char** argv)
 	if (char const* const name = get_option(argc, argv, "-server_name", 1)) {
 		umgebung_t::server_name = name;
 	}
-	if (char const* const pw = get_option(argc, argv, "-server_admin_pw", 1)) {
-		// Never logged; the configuration file is the safer place for it,
-		// as other users can read a command line.
-		umgebung_t::server_admin_pw = pw;
+	if (admin_pw_given) {
+		// Never logged, and gone from the command line since the start; the
+		// configuration file is still the safer place for it.
+		umgebung_t::server_admin_pw = admin_pw;
 	}
 
 	change_to(umgebung_t::home_dir);

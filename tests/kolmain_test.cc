@@ -397,6 +397,14 @@ TEST_F(program_run, the_administrator_password_is_never_logged_nor_saved)
 	for (std::string const& text : { log, r.out, r.err, read_file(user + "settings.xml") }) {
 		EXPECT_EQ(text.find("Zq7secret"), std::string::npos);
 	}
+	// Nor can another user read it from the running program's command line.
+	pid_t const game = start({ "-objects", "pak.demo/", "-nosound", "-server_admin_pw", "Zq7secret" });
+	bool const running = wait_for(game, "Running world");
+	std::string const command_line = read_file("/proc/" + std::to_string(game) + "/cmdline");
+	EXPECT_EQ(end_with(game, SIGTERM), 0);
+	ASSERT_TRUE(running);
+	EXPECT_NE(command_line.find("-server_admin_pw"), std::string::npos);
+	EXPECT_EQ(command_line.find("Zq7secret"), std::string::npos);
 }
 
 
