@@ -522,12 +522,14 @@ void translator::init_city_names(int const lang)
 
 void translator::apply_number_format()
 {
+	// An empty text counts as none given: its terminator as a separator would
+	// end every number.
 	char const* const thousand = translate("SEP_THOUSAND");
-	set_thousand_separator(strcmp(thousand, "SEP_THOUSAND") ? thousand[0] : ',');
+	set_thousand_separator(strcmp(thousand, "SEP_THOUSAND") && thousand[0] ? thousand[0] : ',');
 	char const* const exponent = translate("SEP_THOUSAND_EXPONENT");
 	set_thousand_separator_exponent(strcmp(exponent, "SEP_THOUSAND_EXPONENT") ? atoi(exponent) : 3);
 	char const* const fraction = translate("SEP_FRACTION");
-	set_decimal_separator(strcmp(fraction, "SEP_FRACTION") ? fraction[0] : '.');
+	set_decimal_separator(strcmp(fraction, "SEP_FRACTION") && fraction[0] ? fraction[0] : '.');
 	// Without a unit, or with a unit worth 0, no amount is ever shortened.
 	char const* const large = translate("LARGE_NUMBER_STRING");
 	double const factor = atof(translate("LARGE_NUMBER_VALUE"));

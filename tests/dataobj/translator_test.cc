@@ -284,7 +284,8 @@ TEST_F(translator_test, number_format_from_the_language)
 {
 	write(program + "text/de.tab", "Deutsch\nSEP_THOUSAND\n.\nSEP_FRACTION\n,\nLARGE_NUMBER_STRING\nMio\nLARGE_NUMBER_VALUE\n1000000\n");
 	write(program + "text/en.tab", "English\n");
-	write(program + "text/fr.tab", "Francais\nLARGE_NUMBER_STRING\nM\nLARGE_NUMBER_VALUE\n0\n");
+	// Empty separators are none given: a separator of no character would end the number's text.
+	write(program + "text/fr.tab", "Francais\nLARGE_NUMBER_STRING\nM\nLARGE_NUMBER_VALUE\n0\nSEP_THOUSAND\n\nSEP_FRACTION\n\n");
 	ASSERT_TRUE(translator::load("pak/"));
 	translator::set_language("de");
 	translator::apply_number_format();
@@ -304,6 +305,8 @@ TEST_F(translator_test, number_format_from_the_language)
 	money_to_string(out, sizeof(out), 5000000.0, false);
 	EXPECT_STREQ(out, "5,000,000$");
 	EXPECT_STREQ(get_large_number_string(), "");
+	number_to_string(out, 1234.5, 1);
+	EXPECT_STREQ(out, "1,234.5");
 
 	// Loading again frees the texts: the unit must not point into them.
 	translator::set_language("de");
