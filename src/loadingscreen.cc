@@ -89,8 +89,10 @@ void loadingscreen_t::display() const
 	int const w = display_get_width();
 	int const h = display_get_height();
 	dr_prepare_flush();
-	// An unknown number of steps shows an empty bar.
-	uint32 const length = max_progress ? (uint32)(w / 2) * progress / max_progress : 0;
+	// An unknown number of steps shows an empty bar. In 64 bits: a game sent
+	// over the network counts its bytes, and a few megabytes of them times
+	// half the screen width pass 32 bits.
+	uint32 const length = max_progress ? (uint32)((uint64)(w / 2) * progress / max_progress) : 0;
 	if (info) {
 		display_text_proportional_len_clip(w / 2, h / 2 - font_line_height - 12, info, DT_ALIGN_CENTER | DT_DIRTY, 215, -1);
 	}

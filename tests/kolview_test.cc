@@ -294,6 +294,17 @@ TEST(loadingscreen, quiet_draws_nothing_at_first_and_no_steps_is_an_empty_bar)
 		}
 		EXPECT_TRUE(bar);
 	}
+	// A game sent over the network counts its bytes: half of 100 MB is half the bar.
+	{
+		loadingscreen_t ls("Transferring game ...", 100000000u, true, true);
+		rec.clear();
+		ls.set_progress(50000000u);
+		int bar = -1;
+		for (call_t const& c : rec.of(call_t::fillbox)) {
+			bar = c.n == 147 ? c.x1 : bar;
+		}
+		EXPECT_EQ(bar, 704 / 2 / 2);
+	}
 	// Without a display nothing is drawn and nothing is taken.
 	kolgraph_close();
 	rec.clear();
