@@ -89,14 +89,16 @@ char const* wkz_screenshot_t::get_tooltip(spieler_t const*) const { return trans
 bool wkz_screenshot_t::init(karte_t*, spieler_t*)
 {
 	gui_frame_t* const top = win_top_frame();
+	bool saved;
 	if (is_ctrl_pressed() && top) {
 		koord const pos = win_pos_of(top), size = top->get_fenstergroesse();
-		display_snapshot(pos.x, pos.y, size.x, size.y);
+		saved = display_snapshot(pos.x, pos.y, size.x, size.y);
 	}
 	else {
-		display_snapshot(0, 0, display_get_width(), display_get_height());
+		saved = display_snapshot(0, 0, display_get_width(), display_get_height());
 	}
-	news_sink_t::show_timed("Screenshot\ngespeichert.\n");
+	// A folder without room or rights must not be reported as a picture saved.
+	news_sink_t::show_timed(saved ? "Screenshot\ngespeichert.\n" : "Kann Screenshot\nnicht speichern.\n");
 	return false;
 }
 

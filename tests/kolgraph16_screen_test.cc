@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "bmp_reader.h"
 #include "font_fixture.h"
+#include "gui/news_sink.h"
 #include "kolgraph16.h"
+#include "kolwerkz.h"
 #include "platform/headless_backend.h"
 #include "platform/kolsys.h"
 
@@ -108,6 +111,14 @@ TEST_F(screen_test, screenshots_number_on_and_save_the_rectangle)
 	EXPECT_FALSE(exists("screenshot/kolscr04.bmp"));
 }
 
+struct news_keys_t : news_sink_t
+{
+	std::vector<std::string> shown;
+	news_keys_t() { news_sink_t::set(this); }
+	~news_keys_t() override { news_sink_t::set(nullptr); }
+	void timed_news(char const* key) override { shown.push_back(key); }
+};
+
 TEST_F(screen_test, a_failed_screenshot_reports_it)
 {
 	kolgraph_init(20, 10, false);
@@ -115,6 +126,19 @@ TEST_F(screen_test, a_failed_screenshot_reports_it)
 	testing::internal::CaptureStderr();
 	EXPECT_FALSE(display_snapshot(0, 0, 20, 10));
 	EXPECT_NE(testing::internal::GetCapturedStderr().find("could not save the screenshot"), std::string::npos);
+
+	// The screenshot tool tells the player which way it went.
+	news_keys_t news;
+	wkz_screenshot_t tool;
+	testing::internal::CaptureStderr();
+	EXPECT_FALSE(tool.init(nullptr, nullptr));
+	testing::internal::GetCapturedStderr();
+	ASSERT_EQ(news.shown.size(), 1u);
+	EXPECT_EQ(news.shown[0], "Kann Screenshot\nnicht speichern.\n");
+	ASSERT_EQ(remove("screenshot"), 0);
+	EXPECT_FALSE(tool.init(nullptr, nullptr));
+	ASSERT_EQ(news.shown.size(), 2u);
+	EXPECT_EQ(news.shown[1], "Screenshot\ngespeichert.\n");
 }
 
 } // namespace

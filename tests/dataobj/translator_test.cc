@@ -403,7 +403,7 @@ TEST_F(translator_test, shipped_english_texts_of_the_windows)
 		                "way %s cannot longer used:\n" } },
 		{ "news", { "Spielstand wurde\ngespeichert!\n", "Spielstand wurde\ngeladen!\n",
 		            "Kann Spielstand\nnicht speichern.\n", "Kann Spielstand\nnicht laden.\n", "WRONGSAVE",
-		            "Bankrott:\n\nDu bist bankrott.\n" } },
+		            "Bankrott:\n\nDu bist bankrott.\n", "Screenshot\ngespeichert.\n", "Kann Screenshot\nnicht speichern.\n" } },
 	};
 	for (auto const& w : windows) {
 		for (char const* key : w.keys) {
