@@ -84,7 +84,8 @@ protected:
 	bool place_hub_stop(koord& pos, haus_besch_t const* stop);
 	// The news of a new connection, translated and filled, shown at pos.
 	void announce(koord pos, char const* key, ...);
-	// Pointers to cities, attractions and factories the world no longer has become none.
+	// Pointers to cities, attractions and factories the world no longer has
+	// become none; a connection whose start town went is given up.
 	void forget_lost_targets();
 
 	// ---- hubs and stop sites ----

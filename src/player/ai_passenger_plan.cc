@@ -90,6 +90,10 @@ void ai_passenger_t::forget_lost_targets()
 	karte_t const* const welt = get_welt();
 	if (start_city && !welt->get_staedte().is_contained(start_city)) {
 		start_city = nullptr;
+		// The connection begun from the town that went is given up.
+		if (state >= NR_FIND_HUB && state <= NR_TRY_SHIP) {
+			state = NR_GIVE_UP;
+		}
 	}
 	if (end_city && !welt->get_staedte().is_contained(end_city)) {
 		end_city = nullptr;
@@ -328,8 +332,9 @@ void ai_passenger_t::try_ship()
 		state = NR_TRY_AIR;
 		return;
 	}
-	// An attraction is never served by ferry, a factory only at a water stop of its own.
-	bool const built = !target_attraction && (end_city || target_factory) &&
+	// An attraction is never served by ferry, a factory only at a water stop
+	// of its own; without a start town (a savegame may name none) nothing sails.
+	bool const built = start_city && !target_attraction && (end_city || target_factory) &&
 	                   connect_by_ferry(start_city, end_city ? end_city->get_pos() : target_factory->get_pos().get_2d());
 	if (!built) {
 		state = end_city ? NR_TRY_AIR : NR_GIVE_UP;
@@ -350,7 +355,7 @@ void ai_passenger_t::try_ship()
 
 void ai_passenger_t::try_air()
 {
-	if (!air_transport || get_finance_history_month(1, COST_CASH) < get_starting_money() || !end_city ||
+	if (!air_transport || get_finance_history_month(1, COST_CASH) < get_starting_money() || !end_city || !start_city ||
 	    !connect_cities_by_air(start_city, end_city)) {
 		state = NR_GIVE_UP;
 		return;

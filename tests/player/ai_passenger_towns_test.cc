@@ -299,3 +299,32 @@ TEST(ai_passenger_towns, a_lone_town_gets_a_bus_to_a_factory_drawing_passengers)
 		EXPECT_EQ(probe.end_city, town) << "the next network starts from the same town";
 	}
 }
+
+// The start town taken off the map while the player connects it: the
+// connection is given up at the next planning step, whichever attempt was
+// next, and nothing is built for the town that went.
+TEST(ai_passenger_towns, a_start_town_removed_mid_plan_makes_the_player_give_the_connection_up)
+{
+	for (ai_passenger_t::zustand const state : { ai_passenger_t::NR_FIND_HUB, ai_passenger_t::NR_TRY_ROAD,
+	                                             ai_passenger_t::NR_TRY_SHIP, ai_passenger_t::NR_TRY_AIR }) {
+		SCOPED_TRACE(testing::Message() << "state " << (int)state);
+		two_towns_t w;
+		ai_passenger_t* const ai = w.passenger_player();
+		ai->set_ship_transport(true);
+		ai->set_air_transport(true);
+		ai_passenger_test_t probe(ai);
+		stadt_t* const a = w.town(0);
+		stadt_t* const b = w.town(1);
+		ai_passenger_test_t::plan(ai, state, a, b);
+		probe.start_hub_pos = a->get_pos();
+		probe.end_hub_pos = b->get_pos();
+		probe.next_work_step = w.welt()->get_steps();
+		uint32 const lines = ai->get_line_management().get_line_count();
+		ASSERT_TRUE(w.welt()->rem_stadt(a));
+		ai->step();
+		EXPECT_EQ(probe.state, ai_passenger_t::NR_CHECK_LINES);
+		EXPECT_EQ(probe.start_city, nullptr);
+		EXPECT_EQ(probe.end_city, nullptr);
+		EXPECT_EQ(ai->get_line_management().get_line_count(), lines);
+	}
+}
