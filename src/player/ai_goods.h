@@ -153,6 +153,13 @@ protected:
 	void remove_line_convoys(linehandle_t line);
 
 private:
+	// The searches above along the path of factories from the root down: an
+	// object set may let a factory need, through its suppliers, its own
+	// product, and a supplier already on the path is no source for it.
+	sint32 count_missing_links(fabrik_t const* fab, vector_tpl<fabrik_t const*>& path) const;
+	bool find_missing_link(fabrik_t* fab, vector_tpl<fabrik_t const*>& path);
+	sint32 count_missing_links_below(fabrik_t const* fab, vector_tpl<fabrik_t const*>& path) const;
+	bool find_missing_link_below(fabrik_t* fab, vector_tpl<fabrik_t const*>& path);
 	void clear_forbidden(uint32 count);
 	fabrik_t* rdwr_fab(loadsave_t* file, fabrik_t* fab) const;
 };

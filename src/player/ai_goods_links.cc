@@ -27,10 +27,30 @@ ware_production_t const* stock_of(array_tpl<ware_production_t> const& stocks, wa
 
 sint32 ai_goods_t::count_missing_links(fabrik_t const* fab) const
 {
+	vector_tpl<fabrik_t const*> path;
+	return count_missing_links(fab, path);
+}
+
+
+sint32 ai_goods_t::count_missing_links(fabrik_t const* fab, vector_tpl<fabrik_t const*>& path) const
+{
 	fabrik_besch_t const* const besch = fab->get_besch();
 	if (besch->is_producer_only()) {
 		return 0;
 	}
+	if (path.is_contained(fab)) {
+		return -1;  // its tree leads back to it: no source for what is above
+	}
+	path.append(fab);
+	sint32 const total = count_missing_links_below(fab, path);
+	path.pop_back();
+	return total;
+}
+
+
+sint32 ai_goods_t::count_missing_links_below(fabrik_t const* fab, vector_tpl<fabrik_t const*>& path) const
+{
+	fabrik_besch_t const* const besch = fab->get_besch();
 	karte_t const* const welt = get_welt();
 	koord const here = fab->get_pos().get_2d();
 	sint32 total = 0;
@@ -52,7 +72,7 @@ sint32 ai_goods_t::count_missing_links(fabrik_t const* fab) const
 				if (sb->get_produkt(i)->get_ware() != ware) {
 					continue;
 				}
-				sint32 const below = count_missing_links(s);
+				sint32 const below = count_missing_links(s, path);
 				if (below < 0) {
 					continue;
 				}
@@ -72,6 +92,22 @@ sint32 ai_goods_t::count_missing_links(fabrik_t const* fab) const
 
 
 bool ai_goods_t::find_missing_link(fabrik_t* fab)
+{
+	vector_tpl<fabrik_t const*> path;
+	return find_missing_link(fab, path);
+}
+
+
+bool ai_goods_t::find_missing_link(fabrik_t* fab, vector_tpl<fabrik_t const*>& path)
+{
+	path.append(fab);
+	bool const found = find_missing_link_below(fab, path);
+	path.pop_back();
+	return found;
+}
+
+
+bool ai_goods_t::find_missing_link_below(fabrik_t* fab, vector_tpl<fabrik_t const*>& path)
 {
 	fabrik_besch_t const* const besch = fab->get_besch();
 	karte_t const* const welt = get_welt();
@@ -94,7 +130,8 @@ bool ai_goods_t::find_missing_link(fabrik_t* fab)
 				}
 				ware_production_t const* const out = stock_of(s->get_ausgang(), ware);
 				// A supplier with nearly nothing to give needs its own supply first.
-				if (out && out->amount < out->max_amount / 8 + 1 && !s->get_suppliers().empty() && find_missing_link(s)) {
+				if (out && out->amount < out->max_amount / 8 + 1 && !s->get_suppliers().empty() && !path.is_contained(s) &&
+				    find_missing_link(s, path)) {
 					return true;
 				}
 				start = s;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,10 @@
 #include "besch/fabrik_lieferant_besch.h"
 #include "dataobj/loadsave.h"
 #include "player/ai_goods.h"
+#include "../besch/pak_test_support.h"
 #include "../factory_world_fixture.h"
+#include "pakwriter/pak_buildings.h"
+#include "pakwriter/pak_factories.h"
 #include "ai_world_fixture.h"
 #include "../loadsave_test_util.h"
 
@@ -357,6 +361,69 @@ TEST(ai_goods, missing_links_below_a_consumer)
 	none.forbid_connection(w.mill, w.shop, w.flour());
 	none.pick_root();
 	EXPECT_EQ(none.root, nullptr);
+}
+
+namespace {
+
+// Two grain mills of an object set whose mill grinds grain and also gives
+// grain, each supplying the other: a supply tree that repeats itself.
+struct grain_mills_t
+{
+	loaded_set_t set;
+	std::unique_ptr<tiny_world_t> world;
+	fabrik_t* a = nullptr;
+	fabrik_t* b = nullptr;
+
+	grain_mills_t()
+	{
+		halthandle_t::init(256);
+		std::string const demo_folder = KOL_TEST_DATA_DIR "/pak.demo/";
+		EXPECT_TRUE(obj_reader_t::load(demo_folder.c_str(), "Loading paks ..."));
+		pak_building_t house;
+		house.gtyp = 3;
+		house.utyp = 4;
+		pak_node_t const mill =
+			factory_node(pak_factory_t(), building_node(house, "Grain Mill", simple_tiles(1)), nullptr,
+			             { supplier_node("Grain", 300, 1, 256) }, { product_node("Grain", 100, 256) });
+		EXPECT_TRUE(read_tree(root_node({ mill }), "grain_mill.pak"));
+		EXPECT_TRUE(obj_reader_t::laden_abschliessen());
+		world = std::make_unique<tiny_world_t>(32, 24);
+		world->add_players();
+		a = place(koord(4, 4));
+		b = place(koord(20, 4));
+		a->add_supplier(b->get_pos().get_2d());
+		b->add_lieferziel(a->get_pos().get_2d());
+		b->add_supplier(a->get_pos().get_2d());
+		a->add_lieferziel(b->get_pos().get_2d());
+	}
+	~grain_mills_t()
+	{
+		haltestelle_t::destroy_all(welt());
+		world.reset();
+	}
+	karte_t* welt() const { return world->get(); }
+	fabrik_t* place(koord k)
+	{
+		fabrik_t* const fab =
+			new fabrik_t(welt(), koord3d(k, 0), welt()->get_spieler(1), fabrikbauer_t::get_fabesch("Grain Mill"), -1);
+		fab->build(0, false, false);
+		welt()->insert_factory(fab);
+		return fab;
+	}
+};
+
+} // namespace
+
+// A supply tree that leads back to a factory on its own path cannot be
+// served through that path; counting and searching it end.
+TEST(ai_goods, a_supply_tree_that_repeats_itself_ends)
+{
+	grain_mills_t w;
+	probe_t ai(w.welt(), 3);
+	EXPECT_EQ(ai.count_missing_links(w.a), -1);
+	EXPECT_TRUE(ai.find_missing_link(w.a));
+	EXPECT_EQ(ai.start, w.a) << "the link below stops where the tree leads back";
+	EXPECT_EQ(ai.ziel, w.b);
 }
 
 // The link to build: the deepest one when the supplier has nothing to give.
