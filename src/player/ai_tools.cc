@@ -1,5 +1,6 @@
 #include "ai.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "../besch/skin_besch.h"
@@ -29,17 +30,22 @@ koord3d surface_pos(karte_t const* welt, koord k)
 	return gr ? gr->get_pos() : koord3d::invalid;
 }
 
-// Corner and extent made into a rectangle with a non-negative extent.
-void normalise(koord& corner, koord& extent)
+// The squares of the map from corner to corner + extent inclusive, either
+// way round: lo and hi. A plan read from a damaged savegame may name any
+// rectangle, so the sums are made wide and clipped; false when none is left.
+bool map_rectangle(karte_t const* welt, koord corner, koord extent, koord& lo, koord& hi)
 {
-	if (extent.x < 0) {
-		corner.x += extent.x;
-		extent.x = -extent.x;
+	sint32 const x0 = corner.x, x1 = (sint32)corner.x + extent.x;
+	sint32 const y0 = corner.y, y1 = (sint32)corner.y + extent.y;
+	koord const size = welt->get_size();
+	sint32 const left = std::max<sint32>(0, std::min(x0, x1)), right = std::min<sint32>(size.x - 1, std::max(x0, x1));
+	sint32 const top = std::max<sint32>(0, std::min(y0, y1)), bottom = std::min<sint32>(size.y - 1, std::max(y0, y1));
+	if (left > right || top > bottom) {
+		return false;
 	}
-	if (extent.y < 0) {
-		corner.y += extent.y;
-		extent.y = -extent.y;
-	}
+	lo = koord((sint16)left, (sint16)top);
+	hi = koord((sint16)right, (sint16)bottom);
+	return true;
 }
 
 } // namespace
@@ -147,11 +153,14 @@ void ai_t::forget_lost_markers()
 void ai_t::place_markers(koord corner, koord extent)
 {
 	forget_lost_markers();
-	normalise(corner, extent);
-	uint16 const bild = skin_besch_t::bild_nr_of(skinverwaltung_t::cursor_marked, 0);
 	karte_t* const welt = get_welt();
-	for (sint16 y = corner.y; y <= corner.y + extent.y; y++) {
-		for (sint16 x = corner.x; x <= corner.x + extent.x; x++) {
+	koord lo, hi;
+	if (!map_rectangle(welt, corner, extent, lo, hi)) {
+		return;
+	}
+	uint16 const bild = skin_besch_t::bild_nr_of(skinverwaltung_t::cursor_marked, 0);
+	for (sint16 y = lo.y; y <= hi.y; y++) {
+		for (sint16 x = lo.x; x <= hi.x; x++) {
 			grund_t* const gr = welt->lookup_kartenboden(koord(x, y));
 			if (!gr) {
 				continue;
@@ -168,10 +177,13 @@ void ai_t::place_markers(koord corner, koord extent)
 void ai_t::remove_markers(koord corner, koord extent)
 {
 	forget_lost_markers();
-	normalise(corner, extent);
 	karte_t* const welt = get_welt();
-	for (sint16 y = corner.y; y <= corner.y + extent.y; y++) {
-		for (sint16 x = corner.x; x <= corner.x + extent.x; x++) {
+	koord lo, hi;
+	if (!map_rectangle(welt, corner, extent, lo, hi)) {
+		return;
+	}
+	for (sint16 y = lo.y; y <= hi.y; y++) {
+		for (sint16 x = lo.x; x <= hi.x; x++) {
 			grund_t* const gr = welt->lookup_kartenboden(koord(x, y));
 			if (!gr) {
 				continue;

@@ -108,6 +108,30 @@ TEST(ai, markers_cover_the_rectangle_inclusive_either_way_round)
 	}
 }
 
+// A plan read from a damaged savegame may name any rectangle: the markers
+// stay on the squares of the map, and placing and removing them ends.
+TEST(ai, markers_of_a_rectangle_beyond_the_map_stay_on_it)
+{
+	factory_world_t w;
+	ASSERT_EQ(w.welt()->create_player(3, 2), nullptr);
+	ai_t& ai = *static_cast<ai_t*>(w.welt()->get_spieler(3));
+	struct row { koord corner, extent; };
+	for (row const r : { row{ koord(28, 20), koord(32767, 32767) }, row{ koord(2, 3), koord(-32768, -32768) },
+	                     row{ koord(-32768, 32767), koord(32767, -32768) } }) {
+		SCOPED_TRACE(testing::Message() << r.corner.x << "," << r.corner.y << " + " << r.extent.x << "," << r.extent.y);
+		ai.place_markers(r.corner, r.extent);
+		ai.remove_markers(r.corner, r.extent);
+		for (sint16 y = 0; y < 24; y++) {
+			for (sint16 x = 0; x < 32; x++) {
+				ASSERT_EQ(markers_at(w, koord(x, y)), 0u) << x << "," << y;
+			}
+		}
+	}
+	ai.place_markers(koord(28, 20), koord(32767, 1));
+	EXPECT_EQ(markers_at(w, koord(31, 21)), 1u) << "the squares on the map are marked";
+	EXPECT_EQ(markers_at(w, koord(27, 21)), 0u);
+}
+
 // A station site must be free, natural, dry land that can be levelled.
 TEST(ai, station_sites_refuse_stops_ways_and_water)
 {
