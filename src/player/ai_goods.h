@@ -131,6 +131,9 @@ protected:
 	// Goods start can give ziel a month; may be 0 or less.
 	sint32 expected_production(bool shifted) const;
 	bool lacks_planning_objects() const;
+	// Whether a building state lacks a vehicle or way it works with, as
+	// after loading with object data that has them no longer.
+	bool lacks_vehicles_or_ways() const;
 	void forget_vanished_objects();
 	void do_find_link();
 	void do_plan_link();

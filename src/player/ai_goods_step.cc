@@ -54,6 +54,23 @@ bool ai_goods_t::lacks_planning_objects() const
 }
 
 
+bool ai_goods_t::lacks_vehicles_or_ways() const
+{
+	switch (state) {
+		case NR_BUILD_RAIL:
+			// A road fallback needs what the road estimate chose.
+			return !freight || !rail_vehicle || !rail_engine || !rail_weg ||
+			       (count_road != 255 && (!road_vehicle || !road_weg));
+		case NR_BUILD_ROAD:
+			return !road_vehicle;
+		case NR_BUILD_SHIP:
+			return !ship_vehicle;
+		default:
+			return false;
+	}
+}
+
+
 void ai_goods_t::forget_vanished_objects()
 {
 	root = start = ziel = nullptr;
@@ -172,6 +189,11 @@ void ai_goods_t::do_build()
 	// Someone connected the two meanwhile: nothing to build.
 	if (has_goods_connection(start->get_pos().get_2d(), ziel->get_pos().get_2d(), freight)) {
 		state = (was != NR_BUILD_SHIP && ship_vehicle != nullptr) ? NR_UNDO_LINK : NR_CHECK_CONVOYS;
+		return;
+	}
+	if (lacks_vehicles_or_ways()) {
+		// Loaded with object data that lacks them: given up as for a factory that went.
+		forget_vanished_objects();
 		return;
 	}
 	switch (was) {

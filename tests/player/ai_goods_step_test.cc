@@ -355,6 +355,52 @@ TEST(ai_goods_step, states_without_their_objects_and_illegal_states)
 	}
 }
 
+// A game saved while building, loaded with object data that lacks a
+// vehicle or way of the plan: the descriptor loads as none, and the
+// building state cannot be carried out. It is given up as for a factory
+// that went, and nothing is bought.
+TEST(ai_goods_step, a_building_state_without_its_vehicles_or_ways_is_given_up)
+{
+	struct row { ai_goods_t::zustand state; char const* missing; };
+	for (row const r : { row{ ai_goods_t::NR_BUILD_RAIL, "engine" }, row{ ai_goods_t::NR_BUILD_RAIL, "wagon" },
+	                     row{ ai_goods_t::NR_BUILD_RAIL, "track" }, row{ ai_goods_t::NR_BUILD_RAIL, "road" },
+	                     row{ ai_goods_t::NR_BUILD_ROAD, "truck" }, row{ ai_goods_t::NR_BUILD_SHIP, "ship" } }) {
+		SCOPED_TRACE(testing::Message() << "state " << (int)r.state << " without " << r.missing);
+		coal_world_t w;
+		ai_goods_test_t ai = w.rail_planner(12);
+		ai->set_active(true);
+		ai.state = r.state;
+		ai.road_vehicle = vehikelbauer_t::get_info("CoalTruck");
+		ai.road_weg = wegbauer_t::weg_search(road_wt, 90, (uint16)w.welt()->get_current_month(), 0);
+		ai.ship_vehicle = nullptr;
+		ASSERT_NE(ai.road_vehicle, nullptr);
+		ASSERT_NE(ai.road_weg, nullptr);
+		std::string const missing = r.missing;
+		if (missing == "engine") {
+			ai.rail_engine = nullptr;
+		}
+		else if (missing == "wagon") {
+			ai.rail_vehicle = nullptr;
+		}
+		else if (missing == "track") {
+			ai.rail_weg = nullptr;
+		}
+		else if (missing == "road") {
+			ai.count_road = 3;  // a road fallback planned, its road gone
+			ai.road_weg = nullptr;
+			ai.platz2 = koord(60, 60);  // no station site: the fallback is asked for
+		}
+		else if (missing == "truck") {
+			ai.road_vehicle = nullptr;
+		}
+		ai->step();
+		EXPECT_EQ(ai.state, ai_goods_t::NR_UNDO_LINK);
+		EXPECT_EQ(w.convoys_of(&ai.ai), 0u);
+		ai->step();
+		EXPECT_EQ(ai.state, ai_goods_t::NR_CHECK_CONVOYS);
+	}
+}
+
 TEST(ai_goods_step, giving_a_connection_up_forbids_it_and_clears_the_sites)
 {
 	coal_world_t w;
