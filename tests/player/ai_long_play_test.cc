@@ -1,0 +1,257 @@
+// Both computer players left alone on generated worlds for years: the map
+// turned in the middle, saved and loaded on the way. What they own stays
+// consistent, one that went left nothing behind, and each player's record
+// reads back as it was written.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "besch/reader/obj_reader.h"
+#include "boden/grund.h"
+#include "dataobj/loadsave.h"
+#include "dataobj/schedule.h"
+#include "dataobj/umgebung.h"
+#include "../demoset/loaded_set.h"
+#include "kolcity.h"
+#include "kolconvoi.h"
+#include "kolfab.h"
+#include "kolhalt.h"
+#include "kolline.h"
+#include "kolworld.h"
+#include "player/ai_goods.h"
+#include "player/ai_passenger.h"
+#include "ai_world_fixture.h"
+#include "../loadsave_test_util.h"
+#include "../tiny_world.h"
+
+namespace {
+
+std::string text_of(koord k)
+{
+	return std::to_string(k.x) + "," + std::to_string(k.y);
+}
+
+std::string origin_of(fabrik_t const* fab)
+{
+	return fab ? text_of(fab->get_origin().get_2d()) : "none";
+}
+
+// A freight player's plan, its factories by their corner squares.
+std::string plan_of(ai_goods_t const* ai, karte_t const* welt)
+{
+	std::string plan = std::to_string((int)ai->get_state());
+	plan += " wait " + std::to_string(ai->get_next_work_step() - welt->get_steps());
+	plan += " root " + origin_of(ai->get_root());
+	plan += " start " + origin_of(ai->get_start());
+	plan += " ziel " + origin_of(ai->get_ziel());
+	for (koord const k : { ai->get_platz1(), ai->get_size1(), ai->get_platz2(), ai->get_size2(), ai->get_harbour_pos() }) {
+		plan += " " + text_of(k);
+	}
+	for (ai_goods_t::fabconnection_t const* fc : ai->get_forbidden_connections()) {
+		plan += " / " + origin_of(fc->fab1);
+		plan += " " + origin_of(fc->fab2);
+		plan += std::string(" ") + fc->ware->get_name();
+	}
+	return plan;
+}
+
+struct long_play_case_t
+{
+	sint32 map_number;
+	sint16 side;
+	sint16 water;
+	uint8 timeline;
+	char const* name;
+};
+
+struct long_play_world_t : ai_tool_tables_t, ai_world_steps_t<long_play_world_t>
+{
+	loaded_set_t set;
+	sint32 const saved_road_length = umgebung_t::intercity_road_max_length;
+	std::unique_ptr<tiny_world_t> world;
+
+	explicit long_play_world_t(long_play_case_t const& c)
+	{
+		umgebung_t::intercity_road_max_length = 0;
+		std::string const demo_folder = KOL_TEST_DATA_DIR "/pak.demo/";
+		EXPECT_TRUE(obj_reader_t::load(demo_folder.c_str(), "Loading paks ..."));
+		EXPECT_TRUE(obj_reader_t::laden_abschliessen());
+		EXPECT_TRUE(stadt_t::cityrules_init(demo_folder.c_str()));
+		settings_t s = tiny_world_t::make_settings(c.side, c.side);
+		s.set_karte_nummer(c.map_number);
+		s.set_grundwasser(c.water);
+		s.set_anzahl_staedte(4);
+		s.set_mittlere_einwohnerzahl(500);
+		s.set_factory_count(8);
+		s.set_tourist_attractions(3);
+		s.set_use_timeline(c.timeline);
+		world = std::make_unique<tiny_world_t>(tiny_world_t::generated_t{}, s);
+		welt()->set_paused(false);
+		make_player(3, 2);
+		make_player(4, 3);
+		make_player(5, 2);
+	}
+	~long_play_world_t()
+	{
+		destroy_convoys();
+		haltestelle_t::destroy_all(welt());
+		world.reset();
+		stadt_t::rules().clear();
+		umgebung_t::intercity_road_max_length = saved_road_length;
+	}
+
+	karte_t* welt() const { return world->get(); }
+
+	void make_player(uint8 nr, uint8 kind)
+	{
+		EXPECT_EQ(welt()->create_player(nr, kind), nullptr);
+		ai_t* const ai = static_cast<ai_t*>(welt()->get_spieler(nr));
+		ai->set_active(true);
+		ai->set_construction_speed(200);
+	}
+
+	// Saves and loads the world: each computer player's record, with its
+	// plan and the factories, cities and descriptors it names, reads back
+	// as it was written. After a quarter turn a factory that cannot turn
+	// names another of its squares as its position once loaded, so the
+	// freight players' plans are compared by the factories' corners then.
+	void expect_reload_keeps_the_players(std::string const& when, bool turned = false)
+	{
+		SCOPED_TRACE(when);
+		std::string const path = loadsave_test::temp_path("long_play.sve");
+		welt()->set_world_position(koord(5, 5), 0, 0);
+		ASSERT_TRUE(welt()->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+		// Taken after the save, which may turn the map for factories that cannot turn.
+		std::string before[6];
+		for (uint8 nr = 3; nr <= 5; nr++) {
+			spieler_t* const sp = welt()->get_spieler(nr);
+			if (sp) {
+				before[nr] = turned && sp->get_ai_id() == 2 ? plan_of(static_cast<ai_goods_t*>(sp), welt())
+				                                            : save_player(sp, "0.112.4", "long_play_player.sve");
+			}
+		}
+		ASSERT_TRUE(welt()->laden(path.c_str()));
+		std::remove(path.c_str());
+		welt()->set_paused(false);
+		for (uint8 nr = 3; nr <= 5; nr++) {
+			spieler_t* const sp = welt()->get_spieler(nr);
+			ASSERT_EQ(sp != nullptr, !before[nr].empty());
+			if (sp && turned && sp->get_ai_id() == 2) {
+				EXPECT_EQ(before[nr], plan_of(static_cast<ai_goods_t*>(sp), welt()));
+			}
+			else if (sp) {
+				expect_same_bytes(before[nr], save_player(sp, "0.112.4", "long_play_player.sve"));
+			}
+		}
+	}
+
+	// Nothing a computer player owns refers to what went, and a removed
+	// one left nothing on the map, in the stops or among the convoys.
+	void expect_consistent(std::string const& when) const
+	{
+		SCOPED_TRACE(when);
+		for (uint8 nr = 3; nr <= 5; nr++) {
+			spieler_t* const sp = welt()->get_spieler(nr);
+			if (!sp) {
+				expect_nothing_left_of(nr);
+				continue;
+			}
+			for (linehandle_t const line : sp->get_line_management().get_line_list()) {
+				ASSERT_TRUE(line.is_bound());
+				EXPECT_EQ(line->get_besitzer(), sp);
+				for (uint32 i = 0; i < line->count_convoys(); i++) {
+					convoihandle_t const cnv = line->get_convoy(i);
+					ASSERT_TRUE(cnv.is_bound());
+					EXPECT_EQ(cnv->get_line(), line);
+					EXPECT_TRUE(welt()->convoys().is_contained(cnv));
+				}
+			}
+			if (sp->get_ai_id() == 2) {
+				ai_goods_t::zustand const s = static_cast<ai_goods_t const*>(sp)->get_state();
+				EXPECT_TRUE(s >= ai_goods_t::NR_PICK_ROOT && s <= ai_goods_t::NR_CHECK_CONVOYS && s != 9) << (int)s;
+			}
+			if (sp->get_ai_id() == 3) {
+				ai_passenger_t const* const pax = static_cast<ai_passenger_t const*>(sp);
+				EXPECT_TRUE(pax->get_state() >= 0 && pax->get_state() <= 9 && pax->get_state() != 8);
+				if (pax->get_start_city()) {
+					EXPECT_TRUE(welt()->get_staedte().is_contained(const_cast<stadt_t*>(pax->get_start_city())));
+				}
+			}
+		}
+		for (convoihandle_t const cnv : welt()->convoys()) {
+			ASSERT_TRUE(cnv.is_bound());
+			ASSERT_NE(cnv->get_besitzer(), nullptr);
+			EXPECT_EQ(welt()->get_spieler(welt()->sp2num(cnv->get_besitzer())), cnv->get_besitzer());
+			linehandle_t const line = cnv->get_line();
+			if (line.is_bound()) {
+				EXPECT_EQ(line->get_besitzer(), cnv->get_besitzer());
+				bool listed = false;
+				for (uint32 i = 0; i < line->count_convoys(); i++) {
+					listed |= line->get_convoy(i) == cnv;
+				}
+				EXPECT_TRUE(listed);
+			}
+		}
+	}
+
+	void expect_nothing_left_of(uint8 nr) const
+	{
+		for (halthandle_t const h : haltestelle_t::get_alle_haltestellen()) {
+			spieler_t const* const owner = h->get_besitzer();
+			EXPECT_TRUE(!owner || welt()->get_spieler(welt()->sp2num(owner)) == owner) << h->get_name();
+		}
+		koord const size = welt()->get_size();
+		for (sint16 y = 0; y < size.y; y++) {
+			for (sint16 x = 0; x < size.x; x++) {
+				planquadrat_t const* const pl = welt()->access(x, y);
+				for (uint8 g = 0; g < pl->get_boden_count(); g++) {
+					grund_t* const gr = pl->get_boden_bei(g);
+					for (uint8 i = 0; i < gr->get_top(); i++) {
+						ding_t const* const d = gr->obj_bei(i);
+						EXPECT_NE(d->get_player_nr(), nr) << "object of type " << (int)d->get_typ() << " at " << x << "," << y;
+					}
+				}
+			}
+		}
+	}
+};
+
+class ai_long_play : public ::testing::TestWithParam<long_play_case_t>
+{
+};
+
+} // namespace
+
+TEST_P(ai_long_play, players_plan_for_years_and_keep_their_world)
+{
+	long_play_world_t w(GetParam());
+	int const years = 3;
+	uint32 most_convoys = 0;
+	for (int m = 0; m < years * 12; m++) {
+		w.step_months(1);
+		most_convoys = std::max(most_convoys, w.welt()->convoys().get_count());
+		w.expect_consistent("month " + std::to_string(m));
+		if (m == years * 6) {
+			w.welt()->rotate90();
+			w.expect_consistent("after the quarter turn");
+			w.expect_reload_keeps_the_players("after the quarter turn", true);
+		}
+		if (m % 9 == 4 && m < years * 6) {
+			w.expect_reload_keeps_the_players("month " + std::to_string(m));
+			w.expect_consistent("loaded at month " + std::to_string(m));
+		}
+		if (HasFailure()) {
+			return;
+		}
+	}
+	EXPECT_GT(most_convoys, 0u) << "the players built nothing to keep";
+}
+
+INSTANTIATE_TEST_SUITE_P(worlds, ai_long_play,
+                         ::testing::Values(long_play_case_t{ 7, 96, -2, 0, "hills" },
+                                           long_play_case_t{ 23, 128, 0, 1, "coast_timeline" },
+                                           long_play_case_t{ 44, 80, 1, 0, "lakes" }),
+                         [](auto const& info) { return std::string(info.param.name); });
