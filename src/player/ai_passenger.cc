@@ -54,6 +54,14 @@ void ai_passenger_t::laden_abschliessen()
 }
 
 
+void ai_passenger_t::rotate90(sint16 const y_size)
+{
+	ai_t::rotate90(y_size);
+	start_hub_pos.rotate90(y_size);
+	end_hub_pos.rotate90(y_size);
+}
+
+
 bool ai_passenger_t::find_bus_and_road()
 {
 	bus_besch = search_bus();

@@ -46,6 +46,8 @@ public:
 	void bescheid_vehikel_problem(convoihandle_t cnv, koord3d pos) const override;
 	// Rail transport stays off whatever is asked.
 	void set_rail_transport(bool) override { rail_transport = false; }
+	// The hub squares of the plan turn with the map.
+	void rotate90(sint16 y_size) override;
 
 	zustand get_state() const { return state; }
 	vehikel_besch_t const* get_bus() const { return bus_besch; }

@@ -328,3 +328,29 @@ TEST(ai_passenger_towns, a_start_town_removed_mid_plan_makes_the_player_give_the
 		EXPECT_EQ(ai->get_line_management().get_line_count(), lines);
 	}
 }
+
+// The map turned while the road between the towns is planned: the hub
+// squares turn with it, and the bus line joins the two towns' hubs.
+TEST(ai_passenger_towns, a_quarter_turn_mid_plan_keeps_the_hubs_on_their_towns)
+{
+	two_towns_t w;
+	ai_passenger_t* const ai = w.passenger_player();
+	w.run_until([&] { return ai->get_state() == ai_passenger_t::NR_TRY_ROAD; }, 20000);
+	ASSERT_EQ(ai->get_state(), ai_passenger_t::NR_TRY_ROAD);
+	koord start_hub = ai->get_start_hub_pos();
+	koord end_hub = ai->get_end_hub_pos();
+	sint16 const y_size = (sint16)(w.welt()->get_size().y - 1);
+	w.welt()->rotate90();
+	start_hub.rotate90(y_size);
+	end_hub.rotate90(y_size);
+	EXPECT_EQ(ai->get_start_hub_pos(), start_hub);
+	EXPECT_EQ(ai->get_end_hub_pos(), end_hub);
+	w.run_until([&] { return w.news_starting("Travellers now") != nullptr; }, 20000);
+	ASSERT_NE(w.news_starting("Travellers now"), nullptr);
+	ai_passenger_test_t probe(ai);
+	halthandle_t const hub_a = probe.find_city_hub(w.town(0));
+	halthandle_t const hub_b = probe.find_city_hub(w.town(1));
+	ASSERT_TRUE(hub_a.is_bound());
+	ASSERT_TRUE(hub_b.is_bound());
+	EXPECT_TRUE(line_between(ai, hub_a->get_first_tile_pos(), hub_b->get_first_tile_pos()).is_bound());
+}
