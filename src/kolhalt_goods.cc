@@ -25,6 +25,15 @@ uint8 catg_index_of(ware_t const& w)
 	return besch ? besch->get_catg_index() : 0;
 }
 
+// A convoy stays queued after it left; loading at its next stop by now, it
+// must not unload and load there what belongs here.
+bool loads_at(karte_t const* welt, convoihandle_t const c, halthandle_t const halt)
+{
+	schedule_t const* const fpl = c->get_schedule();
+	return fpl && !fpl->empty() &&
+	       haltestelle_t::lookup_halt_at(welt, fpl->get_current_eintrag().pos, c->get_besitzer()) == halt;
+}
+
 } // namespace
 
 // ---- queries ----
@@ -407,7 +416,7 @@ void haltestelle_t::queue_for_loading(convoihandle_t const cnv)
 	loading_queue_step = now;
 	for (auto it = loading_queue.begin(); it != loading_queue.end();) {
 		convoihandle_t const c = *it;
-		if (!c.is_bound() || c->get_state() != convoi_t::LOADING) {
+		if (!c.is_bound() || c->get_state() != convoi_t::LOADING || !loads_at(welt, c, self)) {
 			it = loading_queue.erase(it);
 			continue;
 		}

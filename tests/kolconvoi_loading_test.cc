@@ -359,6 +359,29 @@ TEST(convoi_loading, a_stop_serves_its_queue_once_a_step)
 	EXPECT_EQ(second->get_wait_lock(), 2000);
 }
 
+// A convoy served at A stays in A's queue after it left; waiting for a
+// full load at B by the time another convoy asks A, it is not served at A.
+TEST(convoi_loading, a_stop_serves_no_convoy_that_loads_at_another_stop)
+{
+	service_world_t w;
+	convoi_t* const gone = w.bus(koord(23, 8), 1);
+	gone->get_schedule()->set_entry_load(1, 100);
+	ware_t for_a = w.passengers(10);
+	for_a.set_ziel(w.a);
+	for_a.set_zwischenziel(w.a);
+	for_a.set_zielpos(koord(5, 9));
+	gone->front()->load_freight(for_a);
+	w.a->queue_for_loading(gone->self);  // made in this step: not served yet
+	w.a->store_goods(w.passengers(30));
+	w.world->step();
+	convoi_t* const here = w.bus(koord(5, 8), 0);
+	here->wait_at_stop();
+	EXPECT_EQ(gone->front()->get_fracht_menge(), 10);  // not delivered to A from B
+	EXPECT_EQ(here->front()->get_fracht_menge(), 20);
+	EXPECT_EQ(w.a->count_waiting(warenbauer_t::passenger_goods), 10u);  // none rode off from B
+	EXPECT_EQ(w.a->get_finance_history(0, haltestelle_t::HALT_ARRIVED), 0);
+}
+
 // The first milestone: a bus leaves its depot, drives to A, takes on the
 // passengers routed there, drives to B and earns there, all by the world's
 // own steps.
