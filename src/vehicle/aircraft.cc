@@ -257,7 +257,9 @@ bool aircraft_t::calc_route(koord3d const start, koord3d const ziel, sint32 cons
 		if ((sint32)route_index >= takeoff_index && (sint32)route_index < touchdown_index - 21 && state != in_flight) {
 			reserve_runway((uint32)takeoff_index, (uint32)takeoff_index + 100, false);
 		}
-		else if ((sint32)route_index >= touchdown_index - 1 && state != taxi) {
+		else if ((sint32)route_index >= touchdown_index - 3 && state != taxi) {
+			// Granted at the end of the circle, the landing runway is held
+			// over the approach point already.
 			reserve_runway((uint32)touchdown_index, (uint32)parking_search_index + 1, false);
 		}
 	}
@@ -688,10 +690,13 @@ void aircraft_t::hold_runways(bool const reserve)
 	// Releasing, the take-off runway counts until four squares before the
 	// touchdown; holding it again after loading, until the climb is well under way.
 	sint32 const takeoff_end = touchdown_index == unset_index ? unset_index : touchdown_index - (reserve ? 21 : 4);
+	// The landing runway is held from the end of the circle on; after loading
+	// it is taken again only by a plane that stands on it.
+	sint32 const landing_from = touchdown_index - (reserve ? 1 : 3);
 	if ((sint32)route_index >= takeoff_index && (sint32)route_index < takeoff_end && state != in_flight) {
 		reserve_runway((uint32)takeoff_index, (uint32)takeoff_index + 100, reserve);
 	}
-	else if (touchdown_index != unset_index && (sint32)route_index >= touchdown_index - 1 && state != taxi) {
+	else if (touchdown_index != unset_index && (sint32)route_index >= landing_from && state != taxi) {
 		reserve_runway((uint32)touchdown_index, (uint32)parking_search_index + 1, reserve);
 	}
 }

@@ -195,3 +195,35 @@ TEST(aircraft, leaving_its_convoy_frees_the_runway_and_a_loaded_one_holds_it_aga
 	EXPECT_FALSE(lane->is_reserved());
 	delete plane;
 }
+
+// Granted the landing runway at the end of the circle, the plane flies over
+// the approach point (route index touchdown - 2) before it reaches the
+// runway: a new route or leaving its convoy there frees the runway too.
+TEST(aircraft, a_plane_that_got_the_landing_runway_frees_it_before_touchdown)
+{
+	for (bool const leaves : { false, true }) {
+		SCOPED_TRACE(leaves ? "leaves its convoy" : "new route");
+		convoy_vehicle_world_t w(32);
+		runway(w, 2, 5, 5);
+		runway(w, 10, 13, 20);
+		convoi_t cnv("Plane");
+		aircraft_t* const plane = w.vehicle<aircraft_t>("Plane", cnv, koord(2, 5));
+		ASSERT_TRUE(plane->calc_route(w.ground(2, 5)->get_pos(), w.ground(13, 20)->get_pos(), 600, cnv.access_route()));
+		sint32 const touchdown = plane->get_touchdown_index();
+		schiene_t* const lane = static_cast<schiene_t*>(w.ground(11, 20)->get_weg(air_wt));
+		plane->set_state(aircraft_t::holding);
+		plane->set_route_index((uint16)(touchdown - 3));
+		int resume = 0;
+		ASSERT_TRUE(plane->ist_weg_frei(resume, false));
+		ASSERT_EQ(lane->get_reserved_convoi(), cnv.self);
+		plane->set_route_index((uint16)(touchdown - 2));  // the hop onto the approach point
+		if (leaves) {
+			plane->set_convoi(nullptr);
+		}
+		else {
+			EXPECT_TRUE(plane->calc_route(w.ground(2, 5)->get_pos(), w.ground(13, 20)->get_pos(), 600, cnv.access_route()));
+		}
+		EXPECT_FALSE(lane->is_reserved());
+		delete plane;
+	}
+}
