@@ -279,4 +279,13 @@ TEST(fabrik_flow, packets_left_without_a_route_leave_the_count)
 	fabrik_t::count_in_transit(g.w.welt(), w, true);
 	EXPECT_EQ(c->liefere_an(w), 12u);
 	EXPECT_EQ(g.grain_in().in_transit, 0);
+	// One aboard a vehicle that unloads at C: the vehicle drops it.
+	vehikel_t* const v = vehikelbauer_t::baue(c->get_first_tile_pos3d(), g.w.world->player(0), nullptr,
+	                                          vehikelbauer_t::get_info("GrainTruck"));
+	fabrik_t::count_in_transit(g.w.welt(), w, true);
+	v->load_freight(w);
+	EXPECT_EQ(v->unload_freight(c), 0);
+	EXPECT_TRUE(v->get_fracht().empty());
+	EXPECT_EQ(g.grain_in().in_transit, 0);
+	delete v;
 }

@@ -89,6 +89,7 @@ sint16 vehikel_t::unload_freight(halthandle_t const halt)
 			program_log->message("vehikel_t::unload_freight()", "destination of %u %s is no longer reachable", w.amount,
 			                     translator::translate(w.get_name()));
 			fracht_menge = (uint16)(fracht_menge - w.amount);
+			fabrik_t::count_in_transit(welt, w, false);  // lost: its factory waits for it no more
 			it = fracht.erase(it);
 			continue;
 		}
