@@ -637,7 +637,8 @@ void waggon_t::set_convoi(convoi_t* const c)
 	reservation_pending = false;
 	if (ist_erstes) {
 		route_t const* const old_route = cnv ? cnv->get_route() : nullptr;
-		if (old_route && !old_route->empty() && route_index + 1u < old_route->get_count() - 1) {
+		// Also on the last squares of the route: the block ahead runs to its end.
+		if (old_route && !old_route->empty() && route_index < old_route->get_count()) {
 			release_from_last(all_signals, false);
 			reserved_halt = halthandle_t();
 		}

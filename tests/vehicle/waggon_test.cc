@@ -580,6 +580,26 @@ TEST(rail_block, a_new_route_gives_up_the_whole_reservation_and_leaving_the_conv
 }
 
 
+// A train sold while it drives onto the last squares of its route gives
+// up the block ahead of it too, up to the route's end.
+TEST(rail_block, leaving_the_convoy_near_the_routes_end_frees_the_block_ahead)
+{
+	for (uint16 const at : { 9, 10 }) {
+		SCOPED_TRACE(at);
+		rail_world_t w;
+		std::vector<koord> const path = rail_world_t::row(5, 1, 12);
+		w.lay(path, w.rail);
+		train_t t(w, path, at);
+		for (size_t i = at; i < path.size(); i++) {
+			w.track(path[i])->reserve(t.cnv.self, ribi_t::east);
+		}
+		t.front()->set_convoi(nullptr);
+		EXPECT_EQ(w.held_by(t.cnv, path), squares(path, at, at));  // what it stands on, freed as it leaves
+		t.front()->set_convoi(&t.cnv);
+	}
+}
+
+
 TEST(rail_block, joining_a_convoy_rebuilds_the_block_ahead)
 {
 	struct case_t
