@@ -254,7 +254,8 @@ bool aircraft_t::calc_route(koord3d const start, koord3d const ziel, sint32 cons
 {
 	if (ist_erstes && cnv) {
 		release_stand();
-		if ((sint32)route_index >= takeoff_index && (sint32)route_index < touchdown_index - 21 && state != in_flight) {
+		// Taxiing along the runway to its take-off end, the plane holds it already.
+		if (takeoff_index != unset_index && (sint32)route_index < touchdown_index - 21 && state != in_flight) {
 			reserve_runway((uint32)takeoff_index, (uint32)takeoff_index + 100, false);
 		}
 		else if ((sint32)route_index >= touchdown_index - 3 && state != taxi) {
@@ -693,7 +694,10 @@ void aircraft_t::hold_runways(bool const reserve)
 	// The landing runway is held from the end of the circle on; after loading
 	// it is taken again only by a plane that stands on it.
 	sint32 const landing_from = touchdown_index - (reserve ? 1 : 3);
-	if ((sint32)route_index >= takeoff_index && (sint32)route_index < takeoff_end && state != in_flight) {
+	// A plane taxiing along the runway to its take-off end holds it already.
+	sint32 const takeoff_from = reserve ? takeoff_index : 0;
+	if (takeoff_index != unset_index && (sint32)route_index >= takeoff_from && (sint32)route_index < takeoff_end &&
+	    state != in_flight) {
 		reserve_runway((uint32)takeoff_index, (uint32)takeoff_index + 100, reserve);
 	}
 	else if (touchdown_index != unset_index && (sint32)route_index >= landing_from && state != taxi) {

@@ -227,3 +227,40 @@ TEST(aircraft, a_plane_that_got_the_landing_runway_frees_it_before_touchdown)
 		delete plane;
 	}
 }
+
+// A taxiway joining the runway at its far end: the plane taxis along the
+// runway to the take-off end and holds the take-off runway from its first
+// runway square on; a new route or leaving its convoy there frees it.
+TEST(aircraft, a_plane_taxiing_along_the_runway_frees_the_take_off_runway)
+{
+	for (bool const leaves : { false, true }) {
+		SCOPED_TRACE(leaves ? "leaves its convoy" : "new route");
+		convoy_vehicle_world_t w(32);
+		w.build(2, 5, w.way("Runway"), ribi_t::east);
+		w.build(3, 5, w.way("Runway"), ribi_t::west | ribi_t::east);
+		w.build(4, 5, w.way("Runway"), ribi_t::west | ribi_t::east);
+		w.build(5, 5, w.way("Runway"), ribi_t::west | ribi_t::south);
+		w.build(5, 6, w.way("Taxiway"), ribi_t::north);
+		runway(w, 10, 13, 20);
+		convoi_t cnv("Plane");
+		aircraft_t* const plane = w.vehicle<aircraft_t>("Plane", cnv, koord(5, 6));
+		route_t* const r = cnv.access_route();
+		ASSERT_TRUE(plane->calc_route(w.ground(5, 6)->get_pos(), w.ground(13, 20)->get_pos(), 600, r));
+		ASSERT_EQ(plane->get_takeoff_index(), 4);
+		ASSERT_EQ(r->position_bei(4).get_2d(), koord(2, 5));
+		schiene_t* const lane = static_cast<schiene_t*>(w.ground(3, 5)->get_weg(air_wt));
+		plane->place_on_route(1, true);  // on (5, 5), heading into (4, 5)
+		int resume = 0;
+		ASSERT_TRUE(plane->ist_weg_frei(resume, false));
+		ASSERT_EQ(lane->get_reserved_convoi(), cnv.self);
+		plane->place_on_route(2, true);  // the hop onto (4, 5)
+		if (leaves) {
+			plane->set_convoi(nullptr);
+		}
+		else {
+			EXPECT_TRUE(plane->calc_route(w.ground(5, 6)->get_pos(), w.ground(13, 20)->get_pos(), 600, r));
+		}
+		EXPECT_FALSE(lane->is_reserved());
+		delete plane;
+	}
+}
