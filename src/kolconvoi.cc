@@ -695,7 +695,15 @@ bool convoi_t::stop_vanished() const
 	if (besitzer == nullptr || besitzer->get_welt() == nullptr || anz_vehikel == 0) {
 		return false;
 	}
-	return !haltestelle_t::lookup_halt_at(besitzer->get_welt(), get_pos(), besitzer).is_bound();
+	karte_t const* const w = besitzer->get_welt();
+	halthandle_t const here = haltestelle_t::lookup_halt_at(w, get_pos(), besitzer);
+	if (!here.is_bound()) {
+		return true;
+	}
+	// The stop of the current entry serves the convoy: one sent to another
+	// platform whose own entry's tile left the stop is served by none here.
+	return fpl != nullptr && !fpl->empty() &&
+	       haltestelle_t::lookup_halt_at(w, fpl->get_current_eintrag().pos, besitzer) != here;
 }
 
 

@@ -536,6 +536,29 @@ TEST(convoi, a_loading_convoy_whose_stop_vanished_tells_its_owner_and_drives_on)
 }
 
 
+// Sent to another platform of its stop (by a choose sign), a convoy loads
+// where its schedule's entry is not; when that entry's tile leaves the stop,
+// nothing serves the convoy where it stands any more.
+TEST(convoi, a_loading_convoy_whose_entry_left_its_stop_tells_its_owner_and_drives_on)
+{
+	convoy_world_t w;
+	w.lay({ koord(3, 3), koord(4, 3) }, w.way("Road100"));
+	halthandle_t const stop = w.stop_at(koord(3, 3));
+	ASSERT_TRUE(stop->add_grund(w.ground(4, 3)));
+	convoi_t* const cnv = w.convoy({ "Bus" }, koord(3, 3));
+	cnv->take_schedule(convoy_world_t::schedule_of<autofahrplan_t>(w, { koord(4, 3), koord(3, 3) }));
+	cnv->set_state(convoi_t::LOADING);
+	ASSERT_TRUE(stop->rem_grund(w.ground(4, 3)));
+	size_t const before = w.news().size();
+	cnv->step();
+	EXPECT_EQ(cnv->get_state(), convoi_t::ROUTING_1);
+	ASSERT_EQ(w.news().size(), before + 1);
+	EXPECT_EQ(w.news().front(), std::string("Vehicle ") + cnv->get_name() + " has lost its stop!");
+	haltestelle_t::destroy_halt(stop);
+	cnv->destroy();
+}
+
+
 TEST(convoi, the_owners_news_takes_a_translation_only_with_the_keys_parameters)
 {
 	std::string const root = std::string(testing::TempDir()) + "kol_cnv_news_" + std::to_string(getpid()) + "/";
