@@ -978,6 +978,12 @@ void convoi_t::destroy()
 		vehikel[0]->set_convoi(nullptr);  // gives up what the front vehicle holds ahead
 	}
 	if (state == INITIAL) {
+		// A convoy dismantled where it stands (an empty one at the month's
+		// end) leaves its depot's list too: a kept handle would name a later convoy.
+		grund_t const* const home = welt() != nullptr ? welt()->lookup(home_depot) : nullptr;
+		if (depot_t* const dep = home != nullptr ? dynamic_cast<depot_t*>(home->get_depot()) : nullptr) {
+			dep->remove_convoi(self);
+		}
 		for (uint8 i = 0; i < anz_vehikel; i++) {
 			// They stand in the depot, unless a damaged savegame put some on
 			// the map before another sent the convoy there: those leave their ground.

@@ -200,6 +200,13 @@ TEST(depot, assembles_takes_apart_and_sells_convoys)
 	EXPECT_FALSE(sold.is_bound());
 	EXPECT_EQ(sp->get_finance_history_month(0, spieler_t::COST_NEW_VEHICLE), before + value);
 	EXPECT_EQ(dep->get_vehicle_list().get_count(), 5u);
+
+	// An empty convoy left standing goes at the month's end, and leaves the
+	// list with it: its handle must not name a later convoy here.
+	convoihandle_t const empty = dep->add_convoi(false);
+	empty->new_month();
+	EXPECT_FALSE(empty.is_bound());
+	EXPECT_EQ(dep->convoi_count(), 0u);
 	depot_world_t::close(dep);
 }
 
