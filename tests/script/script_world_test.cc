@@ -626,3 +626,23 @@ TEST_F(script_test, the_type_table_lists_the_world_classes)
 	}
 	EXPECT_EQ(world_getters, 24u);
 }
+
+
+// Turns of the map change nothing a script sees of cities (their area
+// included), stops, convoys and factories.
+TEST_F(script_test, quarter_turns_change_nothing_a_script_sees)
+{
+	town_world_t w;
+	karte_t* const welt = w.world->get();
+	script_vm_t host;
+	prepare(host, welt);
+	run(host, walk_source);
+	plainstring before;
+	ASSERT_EQ(host.call_function("walk", before), nullptr);
+	for (int turns = 1; turns < 4; turns++) {
+		welt->rotate90();
+		plainstring after;
+		ASSERT_EQ(host.call_function("walk", after), nullptr);
+		EXPECT_EQ(std::string(after.c_str()), std::string(before.c_str())) << turns << " turns";
+	}
+}

@@ -1,5 +1,6 @@
 #include "api.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "../../kolcity.h"
@@ -73,6 +74,29 @@ void_or_failed_t change_city_size(stadt_t* city, sint32 delta)
 	return { true };
 }
 
+// A turned map may hold any corner of the city area at the north-west in
+// world coordinates: the corners a script gets are those of its own view.
+koord_or_failed_t city_area_corner(stadt_t const* city, bool south_east)
+{
+	if (!city) {
+		return { false, koord::invalid };
+	}
+	koord const a = koord_to_script(city->get_linksoben());
+	koord const b = koord_to_script(city->get_rechtsunten());
+	koord const corner = south_east ? koord(std::max(a.x, b.x), std::max(a.y, b.y)) : koord(std::min(a.x, b.x), std::min(a.y, b.y));
+	return { true, koord_to_world(corner) };
+}
+
+koord_or_failed_t city_pos_nw(stadt_t* city)
+{
+	return city_area_corner(city, false);
+}
+
+koord_or_failed_t city_pos_se(stadt_t* city)
+{
+	return city_area_corner(city, true);
+}
+
 char const* const city_stat_names[][2] = {
 	{ "get_citizens", "get_year_citizens" },
 	{ "get_growth", "get_year_growth" },
@@ -100,8 +124,8 @@ void export_city(HSQUIRRELVM vm)
 	register_method(vm, &stadt_t::get_name, "get_name");
 	register_method(vm, &stadt_t::get_citygrowth, "get_citygrowth_enabled");
 	register_method(vm, &stadt_t::get_pos, "get_pos");
-	register_method(vm, &stadt_t::get_linksoben, "get_pos_nw");
-	register_method(vm, &stadt_t::get_rechtsunten, "get_pos_se");
+	register_method(vm, &city_pos_nw, "get_pos_nw", true);
+	register_method(vm, &city_pos_se, "get_pos_se", true);
 	register_method(vm, &change_city_size, "change_size", true);
 	register_method(vm, &set_citygrowth_by_tool, "set_citygrowth_enabled", true);
 	register_method(vm, &stadt_t::set_name, "set_name");

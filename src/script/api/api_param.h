@@ -84,6 +84,13 @@ template<class T> T get_slot(HSQUIRRELVM vm, SQInteger index, char const* name, 
 	return value;
 }
 
+// A position that a native may fail to give: a failed call (false)
+// raises no message of its own.
+struct koord_or_failed_t {
+	bool done;
+	koord pos;
+};
+
 template<> struct param<void_t> {
 	static char const* typemask() { return "."; }
 	static char const* squirrel_type() { return "void"; }
@@ -211,6 +218,12 @@ template<> struct param<koord3d> {
 // World and script coordinates (the invalid position stays invalid when read).
 koord koord_to_script(koord k);
 koord koord_to_world(koord k);
+
+template<> struct param<koord_or_failed_t> {
+	static char const* typemask() { return param<koord>::typemask(); }
+	static char const* squirrel_type() { return param<koord>::squirrel_type(); }
+	static SQInteger push(HSQUIRRELVM vm, koord_or_failed_t const& r) { return r.done ? param<koord>::push(vm, r.pos) : -1; }
+};
 
 // Lists, pushed as new arrays of their converted elements. Each list type
 // names itself in its own buffer.
