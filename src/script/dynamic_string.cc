@@ -114,8 +114,9 @@ void dynamic_string::refresh(script_vm_t* script, spieler_t const* player, bool 
 		return;
 	}
 	if (is_network_client()) {
+		// An empty text is the server's answer; no text is none yet.
 		char const* const text = fetch_result(call, nullptr, this, force);
-		set_text(text && *text ? text : "Waiting for server response...");
+		set_text(text ? text : "Waiting for server response...");
 		return;
 	}
 	set_text("");

@@ -159,6 +159,22 @@ TEST_F(cached_texts, stored_results_reach_the_waiting_text)
 }
 
 
+// On a client an empty answer of the server is the text to show; only no
+// answer yet shows the wait.
+TEST_F(cached_texts, an_empty_answer_is_shown_on_the_client)
+{
+	umgebung_t::network_game = true;
+	dynamic_string rules("get_rule_text");
+	rules.refresh(nullptr, nullptr, false);
+	EXPECT_STREQ(rules, "Waiting for server response...");
+	dynamic_string::record_result("get_rule_text(15)", "");
+	EXPECT_STREQ(rules, "");
+	rules.refresh(nullptr, nullptr, false);
+	EXPECT_STREQ(rules, "");
+	umgebung_t::network_game = false;
+}
+
+
 // A text that goes leaves no listener behind in the cache.
 TEST_F(cached_texts, a_destroyed_text_leaves_the_cache)
 {

@@ -646,3 +646,4 @@ TEST_F(script_test, quarter_turns_change_nothing_a_script_sees)
 		EXPECT_EQ(std::string(after.c_str()), std::string(before.c_str())) << turns << " turns";
 	}
 }
+
