@@ -58,11 +58,17 @@ public:
 	// say): that spends the budget as the call does.
 	template<class R, class... A> char const* call_function(char const* name, R& result, A... args)
 	{
+		SQInteger const top = sq_gettop(vm);
 		char const* err = lookup_function(name);
 		if (err) {
 			return err;
 		}
-		(script_api::param<A>::push(vm, args), ...);
+		// An argument whose script instance could not be made would shift
+		// the call onto the caller's values: no call then.
+		if (!((script_api::param<A>::push(vm, args) > 0) && ...)) {
+			sq_settop(vm, top);
+			return "Call function failed";
+		}
 		err = invoke_prepared(1 + int(sizeof...(A)), true);
 		if (err) {
 			return err;

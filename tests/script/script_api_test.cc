@@ -457,3 +457,31 @@ TEST_F(script_test, schedules_and_positions_reach_scripts)
 	EXPECT_EQ(host.call_function("is_work_allowed_here", text, uint8(0), uint16(0x1001), koord3d(3, 4, 2)), nullptr);
 	EXPECT_EQ(std::string(text.c_str()), "0:4097:" + std::to_string(expected.x) + "," + std::to_string(expected.y) + ",2");
 }
+
+
+// An argument whose script instance cannot be made (its class broken by
+// the script) cancels the call; nothing of the caller's stack is taken.
+TEST_F(script_test, a_call_whose_argument_cannot_be_made_is_not_made)
+{
+	tiny_world_t world(8, 6);
+	script_vm_t host;
+	prepare(host, world.get());
+	HSQUIRRELVM const vm = host.get_vm();
+	run(host, "calls <- 0\n"
+	          "class schedule_x { constructor(w, e) { throw \"broken\" } }\n"
+	          "function is_schedule_allowed(p, s) { calls++; return \"asked\" }\n");
+	win_close_all(true);
+	autofahrplan_t schedule;
+	sq_pushinteger(vm, 4711);
+	SQInteger const top = sq_gettop(vm);
+	plainstring answer("untouched");
+	EXPECT_STREQ(host.call_function("is_schedule_allowed", answer, uint8(2), static_cast<schedule_t const*>(&schedule)),
+	             "Call function failed");
+	EXPECT_STREQ(answer.c_str(), "untouched");
+	ASSERT_EQ(sq_gettop(vm), top);
+	SQInteger marker = 0;
+	sq_getinteger(vm, -1, &marker);
+	EXPECT_EQ(marker, 4711);
+	sq_poptop(vm);
+	EXPECT_EQ(eval(host, "calls"), "0");
+}
