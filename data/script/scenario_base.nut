@@ -13,7 +13,9 @@ class extend_get {
 	}
 }
 
-class coord {
+// Positions read their getters too; the classes of objects that stand at
+// a position are positions themselves.
+class coord extends extend_get {
 	x = -1
 	y = -1
 	constructor(x_, y_) { x = x_; y = y_ }
@@ -26,7 +28,7 @@ class coord3d extends coord {
 	function _tostring() { return "(" + x + "," + y + "," + z + ")" }
 }
 
-class city_x extends extend_get {
+class city_x extends coord {
 	x = -1
 	y = -1
 	constructor(x_, y_) { x = x_; y = y_ }
@@ -47,21 +49,21 @@ class player_x extends extend_get {
 	constructor(nr_) { nr = nr_ }
 }
 
-class tile_x extends extend_get {
+class tile_x extends coord3d {
 	x = -1
 	y = -1
 	z = -1
 	constructor(x_, y_, z_) { x = x_; y = y_; z = z_ }
 }
 
-class square_x extends extend_get {
+class square_x extends coord {
 	x = -1
 	y = -1
 	constructor(x_, y_) { x = x_; y = y_ }
 }
 
 // The program's constructor fills input and output with the production slots.
-class factory_x extends extend_get {
+class factory_x extends coord {
 	x = -1
 	y = -1
 	input = null
@@ -77,7 +79,7 @@ class factory_production_x extends extend_get {
 	constructor(x_, y_, good_, index_) { x = x_; y = y_; good = good_; index = index_ }
 }
 
-class schedule_entry_x extends extend_get {
+class schedule_entry_x extends coord3d {
 	x = -1
 	y = -1
 	z = -1

@@ -485,3 +485,26 @@ TEST_F(script_test, a_call_whose_argument_cannot_be_made_is_not_made)
 	sq_poptop(vm);
 	EXPECT_EQ(eval(host, "calls"), "0");
 }
+
+
+// The classes of objects at a position are positions as their scripts
+// document them, and print as such.
+TEST_F(script_test, objects_at_positions_are_positions)
+{
+	tiny_world_t world(8, 6);
+	script_vm_t host;
+	prepare(host, world.get());
+	struct row_t {
+		char const* expression;
+		char const* value;
+	} const rows[] = {
+		{ "(city_x(1, 2) instanceof coord) + \",\" + (square_x(1, 2) instanceof coord)", "true,true" },
+		{ "(tile_x(1, 2, 0) instanceof coord3d) + \",\" + (schedule_entry_x(coord3d(1, 2, 0), 0, 0) instanceof coord3d)", "true,true" },
+		{ "(city_x(1, 2) instanceof extend_get) + \",\" + (tile_x(1, 2, 0) instanceof extend_get)", "true,true" },
+		{ "\"at \" + tile_x(3, 4, 0) + \" \" + square_x(5, 1)", "at (3,4,0) (5,1)" },
+		{ "square_x(3, 4).ground_tile.x + \",\" + square_x(3, 4).ground_tile.z", "3,0" },
+	};
+	for (row_t const& row : rows) {
+		EXPECT_EQ(eval(host, row.expression), row.value) << row.expression;
+	}
+}
