@@ -110,6 +110,7 @@ money_frame_t::money_frame_t(spieler_t* const player) :
 		snprintf(title_text, sizeof(title_text), checked_format("Finances of %s"), owner->get_name());
 		set_name(title_text);
 	}
+	take_history();
 	build_labels();
 	build_charts();
 	period_tabs.append_tab(&year_tab, translator::translate("Years"));
@@ -189,7 +190,7 @@ void money_frame_t::build_charts()
 		chart.set_dimension(12, 10000);
 		chart.set_seed(c == 0 ? welt->get_last_year() : 0);
 		chart.set_background_color(230);
-		sint64 const* const history = c == 0 ? &owner->get_finance_history_year()[0][0] : &owner->get_finance_history_month()[0][0];
+		sint64 const* const history = c == 0 ? &shown_year[0][0] : &shown_month[0][0];
 		for (int i = 0; i < ROWS; i++) {
 			bool const money = i != TRANSPORTED_ROW;
 			chart.append_curve(rows[i].colour, history, spieler_t::MAX_PLAYER_COST, rows[i].cost_type, 12, money ? 1 : 0,
@@ -330,6 +331,15 @@ sint64 money_frame_t::scale_maintenance(sint64 const maintenance, uint32 const s
 }
 
 
+void money_frame_t::take_history()
+{
+	memcpy(shown_year, owner->get_finance_history_year(), sizeof(shown_year));
+	memcpy(shown_month, owner->get_finance_history_month(), sizeof(shown_month));
+	spieler_t::derive_finance_row(shown_year[0], owner->get_konto());
+	spieler_t::derive_finance_row(shown_month[0], owner->get_konto());
+}
+
+
 void money_frame_t::update_values(sint64 const (*history)[19])
 {
 	for (int i = 0; i < ROWS; i++) {
@@ -381,7 +391,7 @@ void money_frame_t::update_warning()
 		warning_label.set_text_pointer(warning_text);
 		return;
 	}
-	sint64 const wealth = owner->get_finance_history_year(0, spieler_t::COST_NETWEALTH);
+	sint64 const wealth = shown_year[0][spieler_t::COST_NETWEALTH];
 	sint64 const start = welt->get_settings().get_starting_money((sint16)(welt->get_current_month() / 12));
 	warning_text[0] = 0;
 	if (wealth < 0) {
@@ -444,14 +454,14 @@ void money_frame_t::update_headquarter()
 
 void money_frame_t::zeichnen(koord const pos, koord const size)
 {
-	owner->calc_finance_history();
+	take_history();
 	bool const months = period_tabs.get_active_tab_index() == 1;
 	year_chart.set_visible(!months);
 	month_chart.set_visible(months);
 	period_label.set_translated_text(months ? "This Month" : "This Year");
 	previous_label.set_translated_text(months ? "Last Month" : "Last Year");
 	summary_label.set_translated_text("This Year");
-	update_values(months ? owner->get_finance_history_month() : owner->get_finance_history_year());
+	update_values(months ? shown_month : shown_year);
 	update_maintenance();
 	update_warning();
 	// Taken afresh at every draw: another window may have noticed a change

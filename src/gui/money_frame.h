@@ -9,9 +9,9 @@
 #include "components/gui_tab_panel.h"
 #include "components/location_view.h"
 #include "gui_frame.h"
+#include "../player/spieler.h"
 
 class loadsave_t;
-class spieler_t;
 
 /**
  * The finances of one player: this and the last year (or month) of every
@@ -64,6 +64,7 @@ private:
 	void build_headquarter();
 	void build_row_buttons();
 	void set_curve_shown(int i, bool shown);
+	void take_history();
 	void update_values(sint64 const (*history)[19]);
 	void update_maintenance();
 	void update_warning();
@@ -95,6 +96,12 @@ private:
 	sint16 shown_headquarter_level;
 	koord shown_headquarter_pos;
 	bool headquarter_added = false;
+
+	// The owner's history as of the last draw, its derived entries brought up
+	// to date here: deriving them in the player would change it on this copy
+	// of a network game only.
+	sint64 shown_year[spieler_t::MAX_PLAYER_HISTORY_YEARS][spieler_t::MAX_PLAYER_COST] = {};
+	sint64 shown_month[spieler_t::MAX_PLAYER_HISTORY_MONTHS][spieler_t::MAX_PLAYER_COST] = {};
 
 	// The texts of the labels: filled just before each draw.
 	char value_texts[VALUE_LABELS][64];

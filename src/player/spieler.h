@@ -149,6 +149,9 @@ public:
 	// The derived entries (profit, cash, net wealth, operating profit,
 	// margin) of the current year and month from the others.
 	void calc_finance_history();
+	// The same derivation on one row of a copy, for windows that show the
+	// values without changing the player (which every copy must keep alike).
+	static void derive_finance_row(sint64* row, sint64 konto);
 	// Assets of the current rows: the value of the player's convoys.
 	void calc_assets();
 

@@ -112,17 +112,22 @@ sint64 spieler_t::get_finance_history_month_converted(int const month, int const
 }
 
 
+void spieler_t::derive_finance_row(sint64* const row, sint64 const konto)
+{
+	row[COST_PROFIT] = row[COST_CONSTRUCTION] + row[COST_VEHICLE_RUN] + row[COST_NEW_VEHICLE] + row[COST_INCOME] +
+	                   row[COST_MAINTENANCE] + row[COST_POWERLINES] + row[COST_WAY_TOLLS];
+	row[COST_CASH] = konto;
+	row[COST_NETWEALTH] = row[COST_ASSETS] + konto;
+	row[COST_OPERATING_PROFIT] = row[COST_INCOME] + row[COST_POWERLINES] + row[COST_VEHICLE_RUN] +
+	                             row[COST_MAINTENANCE] + row[COST_WAY_TOLLS];
+	row[COST_MARGIN] = row[COST_INCOME] != 0 ? row[COST_OPERATING_PROFIT] * 10000 / row[COST_INCOME] : 0;
+}
+
+
 void spieler_t::calc_finance_history()
 {
-	for (auto* row : { finance_history_year[0], finance_history_month[0] }) {
-		row[COST_PROFIT] = row[COST_CONSTRUCTION] + row[COST_VEHICLE_RUN] + row[COST_NEW_VEHICLE] + row[COST_INCOME] +
-		                   row[COST_MAINTENANCE] + row[COST_POWERLINES] + row[COST_WAY_TOLLS];
-		row[COST_CASH] = konto;
-		row[COST_NETWEALTH] = row[COST_ASSETS] + konto;
-		row[COST_OPERATING_PROFIT] = row[COST_INCOME] + row[COST_POWERLINES] + row[COST_VEHICLE_RUN] +
-		                             row[COST_MAINTENANCE] + row[COST_WAY_TOLLS];
-		row[COST_MARGIN] = row[COST_INCOME] != 0 ? row[COST_OPERATING_PROFIT] * 10000 / row[COST_INCOME] : 0;
-	}
+	derive_finance_row(finance_history_year[0], konto);
+	derive_finance_row(finance_history_month[0], konto);
 }
 
 

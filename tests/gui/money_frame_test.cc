@@ -2,6 +2,7 @@
 // month, the status line, the curve choice and the window's record.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <unistd.h>
 
@@ -129,6 +130,33 @@ TEST_F(money_frame, the_status_line_names_the_worst_state)
 	draw(w);
 	EXPECT_EQ(text(w->get_warning_label()), "On loan since 1 month(s)");
 	EXPECT_EQ(w->get_warning_label().get_color(), 171);
+}
+
+// The window derives cash, net wealth and profits for itself: deriving them
+// in the player changed it on the one copy of a network game where the
+// window is open, and the month's debt check and the computer players read
+// the net wealth.
+TEST_F(money_frame, drawing_leaves_the_players_history_as_it_was)
+{
+	spieler_t* const bert = world->player(2);
+	sint64 const start = bert->get_konto();
+	bert->book(-start - 100000, spieler_t::COST_CONSTRUCTION);
+	bert->book(50000, spieler_t::COST_ASSETS);
+	sint64 year[spieler_t::MAX_PLAYER_HISTORY_YEARS][spieler_t::MAX_PLAYER_COST];
+	sint64 month[spieler_t::MAX_PLAYER_HISTORY_MONTHS][spieler_t::MAX_PLAYER_COST];
+	memcpy(year, bert->get_finance_history_year(), sizeof(year));
+	memcpy(month, bert->get_finance_history_month(), sizeof(month));
+
+	money_frame_t* const w = open(bert);
+	for (int tab : { 0, 1 }) {
+		w->get_tabs().set_active_tab_index(tab);
+		draw(w);
+		EXPECT_EQ(text(value(w, 13)), "-500.00$") << "net wealth, tab " << tab;
+		EXPECT_EQ(text(value(w, 10)), "-1,000.00$") << "cash, tab " << tab;
+	}
+	EXPECT_EQ(text(w->get_warning_label()), "Company bankrupt");
+	EXPECT_EQ(memcmp(year, bert->get_finance_history_year(), sizeof(year)), 0);
+	EXPECT_EQ(memcmp(month, bert->get_finance_history_month(), sizeof(month)), 0);
 }
 
 TEST_F(money_frame, the_curve_choice_outlives_the_window_and_comes_back_with_the_game)
