@@ -572,7 +572,7 @@ void convoi_info_t::go_home()
 		if (!best.empty() && (sint64)koord_distance(at.get_2d(), start.get_2d()) >= (sint64)best.get_count() - 1) {
 			continue;
 		}
-		if (front->calc_route(start, at, 50, &scratch) && (best.empty() || scratch.get_count() < best.get_count())) {
+		if (front->probe_route(start, at, 50, &scratch) && (best.empty() || scratch.get_count() < best.get_count())) {
 			best.copy_from(&scratch);
 			home = at;
 		}

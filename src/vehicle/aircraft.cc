@@ -265,6 +265,37 @@ bool aircraft_t::calc_route(koord3d const start, koord3d const ziel, sint32 cons
 		}
 	}
 	reserved_halt = halthandle_t();
+	return plan_route(start, ziel, max_speed, route);
+}
+
+
+bool aircraft_t::probe_route(koord3d const start, koord3d const ziel, sint32 const max_speed, route_t* const route)
+{
+	flight_state const old_state = state;
+	sint16 const old_flying_height = flying_height;
+	sint16 const old_goal_height = goal_height;
+	ribi_t::ribi const old_dirs = runway_end_dirs;
+	koord3d const old_takeoff_end = takeoff_runway_end;
+	koord3d const old_landing_end = landing_runway_end;
+	sint32 const old_takeoff = takeoff_index;
+	sint32 const old_touchdown = touchdown_index;
+	sint32 const old_parking = parking_search_index;
+	bool const found = plan_route(start, ziel, max_speed, route);
+	state = old_state;
+	flying_height = old_flying_height;
+	goal_height = old_goal_height;
+	runway_end_dirs = old_dirs;
+	takeoff_runway_end = old_takeoff_end;
+	landing_runway_end = old_landing_end;
+	takeoff_index = old_takeoff;
+	touchdown_index = old_touchdown;
+	parking_search_index = old_parking;
+	return found;
+}
+
+
+bool aircraft_t::plan_route(koord3d const start, koord3d const ziel, sint32 const max_speed, route_t* const route)
+{
 	takeoff_index = touchdown_index = parking_search_index = unset_index;
 	sint32 const th = umgebung_t::tile_height;
 

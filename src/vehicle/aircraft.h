@@ -39,6 +39,8 @@ public:
 	bool ist_weg_frei(int& resume_speed, bool probe_only) override;
 	ribi_t::ribi get_ribi(grund_t const* gr) const override;
 	bool calc_route(koord3d start, koord3d ziel, sint32 max_speed, route_t* route) override;
+	// Plans as calc_route does and puts the flight's state back afterwards.
+	bool probe_route(koord3d start, koord3d ziel, sint32 max_speed, route_t* route) override;
 	// Gives up the stand and the runway of the old convoy; joining again
 	// after loading, holds them once more.
 	void set_convoi(convoi_t* c) override;
@@ -60,6 +62,10 @@ public:
 	// Reserves (or releases) the air ways of the convoy's route from index a
 	// to b; a runway end ends a reservation. Whether all succeeded.
 	bool reserve_runway(uint32 a, uint32 b, bool reserve);
+	// The flight of a route from start to ziel: the route, the runway ends,
+	// the indices of take-off, touchdown and parking search and the state and
+	// heights to begin it with.
+	bool plan_route(koord3d start, koord3d ziel, sint32 max_speed, route_t* route);
 	bool find_route_to_stop_position();
 
 private:

@@ -124,6 +124,13 @@ bool automobil_t::ist_ziel(grund_t const* gr, grund_t const* prev) const
 }
 
 
+bool automobil_t::probe_route(koord3d const start, koord3d const ziel, sint32 const max_speed, route_t* const route)
+{
+	sint32 const length = cnv ? (sint32)cnv->get_length_in_tiles() : 0;
+	return route->calc_route(welt, start, ziel, this, max_speed, length) != route_t::no_route;
+}
+
+
 bool automobil_t::calc_route(koord3d const start, koord3d const ziel, sint32 const max_speed, route_t* const route)
 {
 	kol_assert(cnv);

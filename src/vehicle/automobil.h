@@ -31,6 +31,7 @@ public:
 	bool ist_befahrbar(grund_t const* gr) const override;
 	bool ist_weg_frei(int& resume_speed, bool probe_only) override;
 	bool calc_route(koord3d start, koord3d ziel, sint32 max_speed, route_t* route) override;
+	bool probe_route(koord3d start, koord3d ziel, sint32 max_speed, route_t* route) override;
 	void set_convoi(convoi_t* c) override;
 	schedule_t* create_schedule() override;
 	int get_kosten(grund_t const* gr, sint32 max_speed, koord from) const override;

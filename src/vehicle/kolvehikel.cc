@@ -313,6 +313,12 @@ bool vehikel_t::calc_route(koord3d const start, koord3d const ziel, sint32 const
 }
 
 
+bool vehikel_t::probe_route(koord3d const start, koord3d const ziel, sint32 const max_speed, route_t* const route)
+{
+	return vehikel_t::calc_route(start, ziel, max_speed, route);
+}
+
+
 void vehikel_t::place_on_route(uint16 const start_index, bool const recalc)
 {
 	route_t const* const r = cnv->get_route();

@@ -64,6 +64,10 @@ public:
 	virtual bool ist_weg_frei(int& resume_speed, bool probe_only);
 	ribi_t::ribi get_ribi(grund_t const* gr) const override;
 	virtual bool calc_route(koord3d start, koord3d ziel, sint32 max_speed, route_t* route);
+	// The route calc_route would find, leaving the vehicle, its convoy and
+	// the ways as they are: for a window's question, asked on one copy of a
+	// network game only.
+	virtual bool probe_route(koord3d start, koord3d ziel, sint32 max_speed, route_t* route);
 	virtual void set_convoi(convoi_t* c);
 	virtual schedule_t* create_schedule() = 0;
 

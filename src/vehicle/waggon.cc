@@ -673,6 +673,12 @@ void waggon_t::rebuild_reservation(convoi_t* const c, bool const just_loaded)
 }
 
 
+bool waggon_t::probe_route(koord3d const start, koord3d const ziel, sint32 const max_speed, route_t* const route)
+{
+	return route->calc_route(welt, start, ziel, this, max_speed, 8888) != route_t::no_route;
+}
+
+
 bool waggon_t::calc_route(koord3d const start, koord3d const ziel, sint32 const max_speed, route_t* const route)
 {
 	if (cnv) {

@@ -45,6 +45,7 @@ public:
 	bool ist_weg_frei(int& restart_speed, bool second_check) override;
 	// Gives up the track held ahead first, then searches from start.
 	bool calc_route(koord3d start, koord3d ziel, sint32 max_speed, route_t* route) override;
+	bool probe_route(koord3d start, koord3d ziel, sint32 max_speed, route_t* route) override;
 	// The front vehicle gives up what its old convoy held ahead, or rebuilds
 	// the block ahead for a convoy whose reservation is not yet known.
 	void set_convoi(convoi_t* c) override;

@@ -264,3 +264,43 @@ TEST(aircraft, a_plane_taxiing_along_the_runway_frees_the_take_off_runway)
 		delete plane;
 	}
 }
+
+
+// The route a window asks for (the convoy window's search for a depot) is
+// the one calc_route plans, while the plane keeps its flight and runway:
+// the question is asked on one copy of a network game only.
+TEST(aircraft, a_probed_route_leaves_the_flight_and_its_runway_as_they_were)
+{
+	convoy_vehicle_world_t w(32);
+	runway(w, 2, 5, 5);
+	runway(w, 10, 13, 20);
+	convoi_t cnv("Plane");
+	aircraft_t* const plane = w.vehicle<aircraft_t>("Plane", cnv, koord(2, 5));
+	route_t* const r = cnv.access_route();
+	ASSERT_TRUE(plane->calc_route(w.ground(2, 5)->get_pos(), w.ground(13, 20)->get_pos(), 600, r));
+	plane->set_state(aircraft_t::takeoff_roll);
+	plane->set_route_index(1);
+	ASSERT_TRUE(plane->reserve_runway(0, 100, true));
+	schiene_t const* const start_lane = static_cast<schiene_t*>(w.ground(3, 5)->get_weg(air_wt));
+	ASSERT_EQ(start_lane->get_reserved_convoi(), cnv.self);
+	sint32 const takeoff = plane->get_takeoff_index();
+	sint32 const touchdown = plane->get_touchdown_index();
+	sint32 const parking = plane->get_parking_search_index();
+	sint16 const height = plane->get_flying_height();
+	sint16 const goal = plane->get_goal_height();
+
+	route_t probed;
+	ASSERT_TRUE(plane->probe_route(w.ground(2, 5)->get_pos(), w.ground(13, 20)->get_pos(), 50, &probed));
+	EXPECT_EQ(plane->get_state(), aircraft_t::takeoff_roll);
+	EXPECT_EQ(plane->get_takeoff_index(), takeoff);
+	EXPECT_EQ(plane->get_touchdown_index(), touchdown);
+	EXPECT_EQ(plane->get_parking_search_index(), parking);
+	EXPECT_EQ(plane->get_flying_height(), height);
+	EXPECT_EQ(plane->get_goal_height(), goal);
+	EXPECT_EQ(start_lane->get_reserved_convoi(), cnv.self);
+	ASSERT_EQ(probed.get_count(), r->get_count());
+	for (uint32 i = 0; i < probed.get_count(); i++) {
+		EXPECT_EQ(probed.position_bei((uint16)i), r->position_bei((uint16)i)) << i;
+	}
+	delete plane;
+}

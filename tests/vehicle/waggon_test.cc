@@ -579,6 +579,29 @@ TEST(rail_block, a_new_route_gives_up_the_whole_reservation_and_leaving_the_conv
 	t.front()->set_convoi(&t.cnv);
 }
 
+// A window's question for a route (the convoy window's search for a depot)
+// finds what calc_route finds and keeps the train's blocks: it is asked on one
+// copy of a network game only.
+TEST(rail_block, a_probed_route_keeps_the_reservation)
+{
+	rail_world_t w;
+	std::vector<koord> const path = rail_world_t::row(5, 1, 12);
+	w.lay(path, w.rail);
+	train_t t(w, path, 1, 2);
+	for (size_t i : { 2, 3, 4 }) {
+		w.track(path[i])->reserve(t.cnv.self, ribi_t::east);
+	}
+	t.cnv.set_next_reservation_index(5);
+	route_t probed;
+	EXPECT_TRUE(t.front()->probe_route(w.ground(2, 5)->get_pos(), w.ground(12, 5)->get_pos(), 50, &probed));
+	EXPECT_EQ(w.held_by(t.cnv, path), squares(path, 2, 4));
+	EXPECT_EQ(t.cnv.get_next_reservation_index(), 5);
+	route_t planned;
+	EXPECT_TRUE(t.front()->calc_route(w.ground(2, 5)->get_pos(), w.ground(12, 5)->get_pos(), 50, &planned));
+	ASSERT_EQ(probed.get_count(), planned.get_count());
+	EXPECT_EQ(probed.back(), planned.back());
+}
+
 
 // A train sold while it drives onto the last squares of its route gives
 // up the block ahead of it too, up to the route's end.
