@@ -304,6 +304,7 @@ bool wkz_change_convoi_t::init(karte_t* const welt, spieler_t* const sp)
 	}
 	switch (letter) {
 		case 'f':
+			cnv->get_or_create_schedule();  // a convoy fresh from its depot may have none yet
 			cnv->open_schedule_window(is_local_execution());
 			break;
 		case 'g':

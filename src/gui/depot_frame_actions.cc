@@ -82,14 +82,16 @@ void depot_frame_t::schedule_action()
 		}
 		return;
 	}
-	schedule_t* const fpl = cnv->get_or_create_schedule();
-	kol_assert(fpl != nullptr && "fpl!=NULL");
-	if (gui_frame_t* const open = win_find_magic(win_magic_of(fpl))) {
-		win_raise(open, false);
-		return;
+	if (schedule_t const* const fpl = cnv->get_schedule()) {
+		if (gui_frame_t* const open = win_find_magic(win_magic_of(fpl))) {
+			win_raise(open, false);
+			return;
+		}
 	}
-	karte_t* const welt = get_welt();
-	cnv->open_schedule_window(welt && cnv->get_besitzer() == welt->get_active_player());
+	// Schedule input changes the convoy: every copy of a network game puts it
+	// there at the same step, and the copy that sent the command opens the
+	// editor.
+	cnv->run_change_tool('f', nullptr);
 }
 
 

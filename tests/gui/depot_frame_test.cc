@@ -275,6 +275,28 @@ TEST_F(depot_window_test_t, the_schedule_button_needs_vehicles)
 }
 
 
+// Schedule input changes the convoy (its wait, its schedule's edit state): the
+// window sends it as a convoy command, so that every copy of a network game
+// makes the change at the same step.
+TEST_F(depot_window_test_t, the_schedule_button_changes_the_convoy_only_through_its_command)
+{
+	convoihandle_t const cnv = depot_window_world_t::assemble(dep, { "Steamer" });
+	depot_frame_t* const win = open();
+	win->update_data();
+	sint32 const wait = cnv->get_wait_lock();
+	bool const had_schedule = cnv->get_schedule() != nullptr;
+	bool const finished = had_schedule && cnv->get_schedule()->ist_abgeschlossen();
+	tool_recorder_t sent;
+	click_component(win, win->get_schedule_button());
+	EXPECT_EQ(params_of(sent), (std::vector<std::string>{ "f," + std::to_string(cnv.get_id()) }));
+	EXPECT_EQ(cnv->get_wait_lock(), wait);
+	EXPECT_EQ(cnv->get_schedule() != nullptr, had_schedule);
+	if (had_schedule) {
+		EXPECT_EQ(cnv->get_schedule()->ist_abgeschlossen(), finished);
+	}
+}
+
+
 TEST_F(depot_window_test_t, next_and_previous_depot_wrap_around)
 {
 	depot_t* const west = w->depot(koord(2, 3));
@@ -497,7 +519,7 @@ TEST_F(depot_window_test_t, the_schedule_button_opens_the_line_or_the_convoy_edi
 	depot_frame_t* const win = open();
 	win->update_data();
 	ASSERT_EQ(win->get_selected_line(), line);
-	tool_recorder_t sent;  // what the editors send on closing goes no further
+	tool_recorder_t sent(true);  // the convoy command opens the editor
 	koord const button = inside(win, win->get_schedule_button());
 	click_with(button, SYS_MOD_CTRL);
 	gui_frame_t* const line_editor = win_find_magic(line_management_gui_t::magic_of(line));
