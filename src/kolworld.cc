@@ -411,8 +411,14 @@ void karte_t::book_world_stat(sint64 amount, int type)
 
 void karte_t::update_world_statistics()
 {
-	finance_history_month[0][WORLD_CONVOIS] = finance_history_year[0][WORLD_CONVOIS] = convoy_list.get_count();
-	finance_history_month[0][WORLD_FACTORIES] = finance_history_year[0][WORLD_FACTORIES] = fab_list.get_count();
+	compute_world_statistics(finance_history_month[0], finance_history_year[0]);
+}
+
+
+void karte_t::compute_world_statistics(sint64* const month_row, sint64* const year_row) const
+{
+	month_row[WORLD_CONVOIS] = year_row[WORLD_CONVOIS] = convoy_list.get_count();
+	month_row[WORLD_FACTORIES] = year_row[WORLD_FACTORIES] = fab_list.get_count();
 
 	// Sums over the cities' statistics of month 0 and year 0; every sum of
 	// what was generated or needed starts at 1 so that ratios never divide
@@ -423,14 +429,14 @@ void karte_t::update_world_statistics()
 		year.add(s->get_city_history_year()[0]);
 	}
 
-	finance_history_month[0][WORLD_GROWTH] = month.citizens - citizens_last_month;
-	finance_history_year[0][WORLD_GROWTH] = finance_history_year[1][WORLD_CITICENS] != 0
+	month_row[WORLD_GROWTH] = month.citizens - citizens_last_month;
+	year_row[WORLD_GROWTH] = finance_history_year[1][WORLD_CITICENS] != 0
 		? year.citizens - finance_history_year[1][WORLD_CITICENS] : 0;
 
 	sint64 const towns = staedte.get_count();
-	finance_history_month[0][WORLD_TOWNS] = finance_history_year[0][WORLD_TOWNS] = towns;
-	finance_history_month[0][WORLD_CITICENS] = month.citizens;
-	finance_history_year[0][WORLD_CITICENS] = year.citizens;
+	month_row[WORLD_TOWNS] = year_row[WORLD_TOWNS] = towns;
+	month_row[WORLD_CITICENS] = month.citizens;
+	year_row[WORLD_CITICENS] = year.citizens;
 
 	auto rows = [](sint64* row, city_sums_t const& s) {
 		row[WORLD_PAS_RATIO] = (10000 * s.pas_transported) / s.pas_generated;
@@ -439,8 +445,8 @@ void karte_t::update_world_statistics()
 		row[WORLD_MAIL_GENERATED] = s.mail_generated - 1;
 		row[WORLD_GOODS_RATIO] = (10000 * s.goods_received) / s.goods_needed;
 	};
-	rows(finance_history_month[0], month);
-	rows(finance_history_year[0], year);
+	rows(month_row, month);
+	rows(year_row, year);
 
 	sint64 goods_month = 0;
 	sint64 goods_year = 0;
@@ -450,8 +456,8 @@ void karte_t::update_world_statistics()
 			goods_year += sp->get_finance_history_year(0, spieler_t::COST_TRANSPORTED_GOODS);
 		}
 	}
-	finance_history_month[0][WORLD_TRANSPORTED_GOODS] = goods_month;
-	finance_history_year[0][WORLD_TRANSPORTED_GOODS] = goods_year;
+	month_row[WORLD_TRANSPORTED_GOODS] = goods_month;
+	year_row[WORLD_TRANSPORTED_GOODS] = goods_year;
 }
 
 

@@ -496,6 +496,9 @@ public:
 	sint64 get_finance_history_month(int month, int type) const { return finance_history_month[month][type]; }
 	void book_world_stat(sint64 amount, int type);
 	void update_world_statistics();
+	// Row 0 of the statistics as update_world_statistics computes it, into
+	// the given rows: for windows, which must leave the world as it is.
+	void compute_world_statistics(sint64* month_row, sint64* year_row) const;
 	sint64 get_citizens_last_month() const { return citizens_last_month; }
 
 	// ---- lists of the world ----

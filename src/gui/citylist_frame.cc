@@ -1,5 +1,7 @@
 #include "citylist_frame.h"
 
+#include <cstring>
+
 #include "../dataobj/translator.h"
 #include "../kolgraph16_text.h"
 #include "../kolworld.h"
@@ -37,6 +39,7 @@ citylist_frame_t::citylist_frame_t(karte_t* const w) :
 	scroll(&stats)
 {
 	welt = w;
+	take_statistics();
 	int const L = font_line_height;
 	sort_label.set_pos(koord(10, (sint16)(39 - 14 - L)));
 	add_komponente(&sort_label);
@@ -70,7 +73,7 @@ citylist_frame_t::citylist_frame_t(karte_t* const w) :
 		chart->set_dimension(12, 144);
 		chart->set_visible(false);
 		chart->set_background_color(230);
-		sint64 const* const values = i++ == 0 ? &w->get_finance_history_year()[0][0] : &w->get_finance_history_month()[0][0];
+		sint64 const* const values = i++ == 0 ? &shown_year[0][0] : &shown_month[0][0];
 		for (int s = 0; s < STATISTICS; s++) {
 			chart->append_curve(statistics[s].colour, values, karte_t::MAX_WORLD_COST, s, 12, statistics[s].type, false, true,
 			                    s == 1 ? 1 : 0);
@@ -147,10 +150,18 @@ bool citylist_frame_t::action_triggered(gui_action_creator_t* const sender, valu
 }
 
 
+void citylist_frame_t::take_statistics()
+{
+	memcpy(shown_year, welt->get_finance_history_year(), sizeof(shown_year));
+	memcpy(shown_month, welt->get_finance_history_month(), sizeof(shown_month));
+	welt->compute_world_statistics(shown_month[0], shown_year[0]);
+}
+
+
 void citylist_frame_t::zeichnen(koord const pos, koord const size)
 {
 	if (chart_button.pressed) {
-		welt->update_world_statistics();
+		take_statistics();
 	}
 	gui_frame_t::zeichnen(pos, size);
 	display_text_proportional_len_clip(pos.x + 2, pos.y + 18, total_text, DT_ALIGN_LEFT | DT_DIRTY, 240, -1);

@@ -8,8 +8,7 @@
 #include "components/gui_tab_panel.h"
 #include "citylist_stats.h"
 #include "gui_frame.h"
-
-class karte_t;
+#include "../kolworld.h"
 
 /**
  * The list of every city with its inhabitants and growth, sorted by name,
@@ -45,6 +44,9 @@ public:
 	gui_tab_panel_t& get_tabs() { return period_tabs; }
 	gui_chart_t& get_year_chart() { return year_chart; }
 	gui_chart_t& get_month_chart() { return month_chart; }
+	// The statistics the charts show, as of the last draw.
+	sint64 const (*get_shown_year() const)[karte_t::MAX_WORLD_COST] { return shown_year; }
+	sint64 const (*get_shown_month() const)[karte_t::MAX_WORLD_COST] { return shown_month; }
 
 private:
 	static citylist::sort_mode_t sortby;
@@ -52,6 +54,14 @@ private:
 	static karte_t* welt;
 	static char const* const sort_text[citylist::SORT_MODES];
 	static char total_text[total_text_size];
+
+	void take_statistics();
+
+	// The world's statistics with the running month and year brought up to
+	// date here: computing them in the world would change it on this copy of
+	// a network game only.
+	sint64 shown_year[karte_t::MAX_WORLD_HISTORY_YEARS][karte_t::MAX_WORLD_COST] = {};
+	sint64 shown_month[karte_t::MAX_WORLD_HISTORY_MONTHS][karte_t::MAX_WORLD_COST] = {};
 
 	gui_label_t sort_label;
 	button_t sort_button;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,33 @@ TEST_F(city_list, opens_400_by_263_and_the_panel_moves_the_rows)
 	// A statistic button shows its curve in both charts.
 	f.action_triggered(&f.get_curve_button(3), value_t(0L));
 	EXPECT_TRUE(f.get_curve_button(3).pressed);
+}
+
+
+// The charts show the running month as the month's work will count it, but
+// the window works that out for itself: computing it in the world changed
+// the world (and so its savegame) on the one copy of a network game where
+// the list is open.
+TEST_F(city_list, the_charts_count_the_running_month_without_changing_the_world)
+{
+	welt()->update_world_statistics();
+	found(koord(6, 6));
+	found(koord(24, 6));
+	sint64 year[karte_t::MAX_WORLD_HISTORY_YEARS][karte_t::MAX_WORLD_COST];
+	sint64 month[karte_t::MAX_WORLD_HISTORY_MONTHS][karte_t::MAX_WORLD_COST];
+	memcpy(year, welt()->get_finance_history_year(), sizeof(year));
+	memcpy(month, welt()->get_finance_history_month(), sizeof(month));
+
+	citylist_frame_t f(welt());
+	f.action_triggered(&f.get_chart_button(), value_t(0L));
+	f.zeichnen(koord(0, 0), f.get_fenstergroesse());
+	EXPECT_EQ(memcmp(year, welt()->get_finance_history_year(), sizeof(year)), 0);
+	EXPECT_EQ(memcmp(month, welt()->get_finance_history_month(), sizeof(month)), 0);
+
+	welt()->update_world_statistics();
+	EXPECT_EQ(welt()->get_finance_history_month(0, karte_t::WORLD_TOWNS), month[0][karte_t::WORLD_TOWNS] + 2);
+	EXPECT_EQ(memcmp(f.get_shown_year(), welt()->get_finance_history_year(), sizeof(year)), 0);
+	EXPECT_EQ(memcmp(f.get_shown_month(), welt()->get_finance_history_month(), sizeof(month)), 0);
 }
 
 
