@@ -95,6 +95,10 @@ void rename_line(uint16 id, char const* name, spieler_t* sp)
 	line.set_id(id);
 	if (line.is_bound() && may_rename(line->get_besitzer(), sp)) {
 		line->set_name(name);
+		// The owner's lines stay in name order in every copy: windows sort
+		// them too, on their own copy only, and computer players pick lines
+		// by their place in the list.
+		line->get_besitzer()->get_line_management().sort_lines_by_name();
 		if (auto* const window = dynamic_cast<schedule_list_gui_t*>(
 		        win_find_magic(kollinemgmt_t::LINE_WINDOW_MAGIC + line->get_besitzer()->get_player_nr()))) {
 			window->update_data(line);

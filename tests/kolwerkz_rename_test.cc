@@ -5,6 +5,8 @@
 #include <string>
 
 #include "kolcity.h"
+#include "kolline.h"
+#include "kollinemgmt.h"
 #include "kolwerkz.h"
 #include "factory_world_fixture.h"
 
@@ -55,4 +57,27 @@ TEST(rename_tool, players_rename_only_themselves)
 	EXPECT_EQ(w.world->player(1)->get_name(), before);
 	run(w.welt(), "p0,Anna", anna);
 	EXPECT_STREQ(anna->get_name(), "Anna");
+}
+
+
+// A renamed line takes its place in name order at once in every copy; a
+// window sorting the list on its own copy then changes nothing there.
+TEST(rename_tool, a_renamed_line_takes_its_place_in_name_order)
+{
+	factory_world_t w;
+	spieler_t* const anna = w.world->player(0);
+	kollinemgmt_t& lines = anna->get_line_management();
+	linehandle_t const first = lines.create_line(kolline_t::truckline, anna);
+	linehandle_t const second = lines.create_line(kolline_t::truckline, anna);
+	vector_tpl<linehandle_t> order;
+	lines.fill_line_list(0, order);
+	ASSERT_EQ(order.get_count(), 2u);
+	ASSERT_EQ(order[0], first);
+	run(w.welt(), "l" + std::to_string(first.get_id()) + ",Zulu", anna);
+	EXPECT_STREQ(first->get_name(), "Zulu");
+	lines.fill_line_list(0, order);
+	EXPECT_EQ(order[0], second);
+	EXPECT_EQ(order[1], first);
+	lines.destroy_line(first);
+	lines.destroy_line(second);
 }
