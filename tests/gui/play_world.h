@@ -13,6 +13,7 @@
 #include "boden/grund.h"
 #include "dataobj/umgebung.h"
 #include "dings/zeiger.h"
+#include "gui/depot_frame.h"
 #include "gui/kolwin.h"
 #include "kolgraph16.h"
 #include "gui/werkzeug_waehler.h"
@@ -48,6 +49,8 @@ protected:
 		world = std::make_unique<tiny_world_t>(side, side, 0);
 		world->add_players();
 		welt = world->get();
+		// As a world made in the game has: the city road and the speed bonus.
+		welt->update_timeline_state();
 		welt->set_zeiger(new zeiger_t(welt, koord3d::invalid, nullptr));
 		welt->get_zeiger()->set_yoff(4);
 		welt->set_view_ij_offset(koord(0, 0));
@@ -160,6 +163,48 @@ protected:
 
 	// The palette of a tool bar opened from the main bar.
 	void open_palette(uint32 bar) { click_tool(0, werkzeug_t::toolbar_tool[bar]); }
+
+	// A point inside a component of a window, near its left end.
+	static koord inside(gui_frame_t const* win, gui_komponente_t const& c)
+	{
+		return win_pos_of(win) + koord(0, GUI_TITLEBAR_HEIGHT) + c.get_pos() + koord(3, (sint16)(c.get_groesse().y / 2));
+	}
+
+	void click_component(gui_frame_t const* win, gui_komponente_t const& c)
+	{
+		koord const at = inside(win, c);
+		play_click(at.x, at.y);
+	}
+
+	// Clicks the vehicle of that name in the depot window's lists, on the
+	// tab that lists it.
+	void click_listed(depot_frame_t* win, char const* name)
+	{
+		for (int i = 0; i < 4; i++) {
+			vector_tpl<depot_frame_t::image_data_t*> const& entries = win->get_list_entries(i);
+			for (uint32 j = 0; j < entries.get_count(); j++) {
+				if (std::string(entries[j]->name) != name) {
+					continue;
+				}
+				gui_tab_panel_t& tabs = win->get_tabs();
+				for (int t = 0; t < tabs.get_count(); t++) {
+					if (tabs.get_tab((uint8)t) == win->get_list_page(i)) {
+						tabs.set_active_tab_index(t);
+					}
+				}
+				koord const origin = win_pos_of(win) + koord(0, GUI_TITLEBAR_HEIGHT) + tabs.get_pos() + tabs.get_aktives_tab()->get_pos();
+				for (int y = origin.y; y < origin.y + 300; y++) {
+					for (int x = origin.x; x < origin.x + 640; x++) {
+						if (win->get_list(i).image_index_at(origin, x, y) == (int)j) {
+							play_click(x + 2, y + 2);
+							return;
+						}
+					}
+				}
+			}
+		}
+		ADD_FAILURE() << name << " is not listed";
+	}
 
 	// The simulation runs for the given number of steps of 100 ms.
 	void run(int steps)

@@ -7,8 +7,10 @@
 
 #include "boden/wege/schiene.h"
 #include "dings/roadsign.h"
+#include "gui/convoi_info.h"
 #include "gui/depot_frame.h"
 #include "gui/fahrplan_gui.h"
+#include "dataobj/schedule.h"
 #include "koldepot.h"
 
 namespace {
@@ -41,7 +43,76 @@ protected:
 		}
 	}
 
+	// Two towns, a track between them along row 12 with a station near
+	// each, a depot at the end of a short branch and two signals, all
+	// built from the rail tools' palette.
+	void lay_line()
+	{
+		ASSERT_NE(found_town(koord(8, 8), 300), nullptr);
+		ASSERT_NE(found_town(koord(23, 8), 300), nullptr);
+		sint64 const cash = player()->get_finance_history_year(0, spieler_t::COST_CASH);
+		open_palette(rail_tools);
+		ASSERT_TRUE(win_is_shown(werkzeug_t::toolbar_tool[rail_tools]->get_werkzeug_waehler()));
+		build(rail_tools, "Track", { koord(4, row), koord(27, row) });
+		for (sint16 x = 4; x <= 27; x++) {
+			ASSERT_NE(world->ground(x, row)->get_weg(track_wt), nullptr) << x;
+		}
+		build(rail_tools, "Track", { koord(15, row), koord(15, row + 1) });
+		build(rail_tools, "TrainStation", { stop_a, stop_b });
+		a = world->ground(stop_a.x, stop_a.y)->get_halt();
+		b = world->ground(stop_b.x, stop_b.y)->get_halt();
+		ASSERT_TRUE(a.is_bound());
+		ASSERT_TRUE(b.is_bound());
+		build(rail_tools, "TrainDepot", { depot_at });
+		dep = dynamic_cast<depot_t*>(world->ground(depot_at.x, depot_at.y)->get_depot());
+		ASSERT_NE(dep, nullptr);
+		build(rail_tools, "Signal", { koord(10, row), koord(20, row) });
+		EXPECT_NE(world->ground(10, row)->suche_obj(ding_t::signal), nullptr);
+		EXPECT_LT(player()->get_finance_history_year(0, spieler_t::COST_CASH), cash) << "building costs nothing";
+	}
+
+	// The depot's window through the query tool.
+	depot_frame_t* depot_window()
+	{
+		click_tool(0, werkzeug_t::general_tool[0]);
+		EXPECT_TRUE(click_square(depot_at));
+		depot_frame_t* const win = dep->get_window();
+		if (win) {
+			win_move_to(win, 0, 40);
+		}
+		return win;
+	}
+
+	// A locomotive and a coach bought in the depot's window, their schedule
+	// made by clicking both stations, and the train started.
+	void buy_and_start(depot_frame_t* win)
+	{
+		click_listed(win, "SteamLoco");
+		click_listed(win, "Coach");
+		ASSERT_EQ(dep->convoi_count(), 1u);
+		train = dep->get_convoi(0);
+		ASSERT_EQ(train->get_vehikel_anzahl(), 2u);
+		click_component(win, win->get_schedule_button());
+		fahrplan_gui_t* const editor = dynamic_cast<fahrplan_gui_t*>(win_top_frame());
+		ASSERT_NE(editor, nullptr);
+		win_move_to(editor, 0, 40);
+		ASSERT_TRUE(click_square(stop_a));
+		ASSERT_TRUE(click_square(stop_b));
+		EXPECT_EQ(editor->get_working_copy()->get_count(), 2u);
+		play_key(27);
+		ASSERT_FALSE(win_is_shown(editor));
+		ASSERT_NE(train->get_schedule(), nullptr);
+		ASSERT_EQ(train->get_schedule()->get_count(), 2u);
+		click_component(win, win->get_start_button());
+		EXPECT_NE(train->get_state(), convoi_t::INITIAL) << "the train is still in the depot";
+	}
+
 	static constexpr uint32 rail_tools = 4;
+	static constexpr sint16 row = 12;
+	koord const stop_a{ 6, row }, stop_b{ 25, row }, depot_at{ 15, row + 1 };
+	halthandle_t a, b;
+	depot_t* dep = nullptr;
+	convoihandle_t train;
 };
 
 } // namespace
@@ -69,34 +140,69 @@ TEST_F(rail_play, the_tool_bar_icons_open_their_palettes)
 
 TEST_F(rail_play, a_train_line_built_bought_and_run_through_the_windows)
 {
-	stadt_t* const town_a = found_town(koord(8, 8), 300);
-	stadt_t* const town_b = found_town(koord(23, 8), 300);
-	ASSERT_NE(town_a, nullptr);
-	ASSERT_NE(town_b, nullptr);
-	sint16 const row = 14;
-	sint64 const cash = player()->get_finance_history_year(0, spieler_t::COST_CASH);
-
-	open_palette(rail_tools);
-	ASSERT_TRUE(win_is_shown(werkzeug_t::toolbar_tool[rail_tools]->get_werkzeug_waehler()));
-	build(rail_tools, "Track", { koord(4, row), koord(27, row) });
-	for (sint16 x = 4; x <= 27; x++) {
-		ASSERT_NE(world->ground(x, row)->get_weg(track_wt), nullptr) << x;
-	}
-	build(rail_tools, "Track", { koord(15, row), koord(15, row + 1) });
-	build(rail_tools, "TrainStation", { koord(6, row), koord(25, row) });
-	halthandle_t const a = world->ground(6, row)->get_halt(), b = world->ground(25, row)->get_halt();
-	ASSERT_TRUE(a.is_bound());
-	ASSERT_TRUE(b.is_bound());
-	build(rail_tools, "TrainDepot", { koord(15, row + 1) });
-	depot_t* const dep = dynamic_cast<depot_t*>(world->ground(15, row + 1)->get_depot());
-	ASSERT_NE(dep, nullptr);
-	build(rail_tools, "Signal", { koord(10, row), koord(20, row) });
-	EXPECT_NE(world->ground(10, row)->suche_obj(ding_t::signal), nullptr);
-	EXPECT_LT(player()->get_finance_history_year(0, spieler_t::COST_CASH), cash) << "building costs nothing";
-
-	// The depot's window through the query tool; a locomotive and a coach.
-	click_tool(0, werkzeug_t::general_tool[0]);
-	ASSERT_TRUE(click_square(koord(15, row + 1)));
-	depot_frame_t* const win = dep->get_window();
+	ASSERT_NO_FATAL_FAILURE(lay_line());
+	depot_frame_t* const win = depot_window();
 	ASSERT_NE(win, nullptr);
+	ASSERT_NO_FATAL_FAILURE(buy_and_start(win));
+	run(25000);
+	EXPECT_GT(train->get_total_distance_traveled(), 0u);
+	EXPECT_GT(player()->get_finance_history_year(0, spieler_t::COST_INCOME), 0) << "the train earned nothing";
+}
+
+
+// The remover on the station a train stands at, then the train sent home
+// from its window and sold in the depot's.
+TEST_F(rail_play, a_station_in_use_removed_and_the_train_sent_home_and_sold)
+{
+	ASSERT_NO_FATAL_FAILURE(lay_line());
+	depot_frame_t* const win = depot_window();
+	ASSERT_NE(win, nullptr);
+	ASSERT_NO_FATAL_FAILURE(buy_and_start(win));
+	play_key(27);
+	for (int i = 0; i < 20000 && !(train->get_state() == convoi_t::ROUTING_1 && train->get_pos().get_2d() == stop_b); i++) {
+		run(1);
+	}
+	ASSERT_EQ(train->get_state(), convoi_t::ROUTING_1);
+	koord const at = train->get_pos().get_2d();
+	// The player may take the station away under it; the train drives on.
+	click_tool(0, werkzeug_t::general_tool[1]);
+	ASSERT_TRUE(click_square(at));
+	EXPECT_FALSE(world->ground(at.x, at.y)->get_halt().is_bound());
+	uint32 const travelled = train->get_total_distance_traveled();
+	run(600);
+	EXPECT_GT(train->get_total_distance_traveled(), travelled);
+
+	// Its window through the query tool on the train, and home.
+	for (int i = 0; i < 20000 && !(train->get_state() == convoi_t::ROUTING_1 && train->get_pos().get_2d() == stop_a); i++) {
+		run(1);
+	}
+	ASSERT_EQ(train->get_pos().get_2d(), stop_a);
+	click_tool(0, werkzeug_t::general_tool[0]);
+	ASSERT_TRUE(click_square(stop_a));
+	convoi_info_t* info = nullptr;
+	for (uint32 i = 0; i < 64 && !info; i++) {
+		gui_frame_t* const top = win_top_frame();
+		info = dynamic_cast<convoi_info_t*>(top);
+		if (!info && top) {
+			win_close(top);
+			pump_once();
+		}
+	}
+	ASSERT_NE(info, nullptr) << "the train's window did not open";
+	EXPECT_EQ(info->get_convoy(), train);
+	win_move_to(info, 0, 40);
+	click_component(info, info->get_go_home_button());
+	for (int i = 0; i < 20000 && !train->in_depot(); i++) {
+		run(1);
+	}
+	ASSERT_TRUE(train->in_depot()) << "the train never came home: state " << (int)train->get_state();
+
+	// Sold in the depot's window: the money comes back.
+	sint64 const cash = player()->get_finance_history_year(0, spieler_t::COST_CASH);
+	depot_frame_t* const home = depot_window();
+	ASSERT_NE(home, nullptr);
+	click_component(home, home->get_sell_button());
+	EXPECT_EQ(dep->convoi_count(), 0u);
+	EXPECT_FALSE(train.is_bound());
+	EXPECT_GT(player()->get_finance_history_year(0, spieler_t::COST_CASH), cash);
 }
