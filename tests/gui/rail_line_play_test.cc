@@ -107,6 +107,43 @@ protected:
 		EXPECT_NE(train->get_state(), convoi_t::INITIAL) << "the train is still in the depot";
 	}
 
+	// Runs until the train stands at the station of the square.
+	bool wait_at(koord stop)
+	{
+		for (int i = 0; i < 20000; i++) {
+			if (train->get_state() == convoi_t::ROUTING_1 && train->get_pos().get_2d() == stop) {
+				return true;
+			}
+			run(1);
+		}
+		return false;
+	}
+
+	// The train's window, through the query tool on the train standing at
+	// the station; the windows of the station square above it are closed.
+	convoi_info_t* train_window_at(koord stop)
+	{
+		if (!wait_at(stop)) {
+			return nullptr;
+		}
+		click_tool(0, werkzeug_t::general_tool[0]);
+		EXPECT_TRUE(click_square(stop));
+		for (uint32 i = 0; i < 64; i++) {
+			gui_frame_t* const top = win_top_frame();
+			if (convoi_info_t* const info = dynamic_cast<convoi_info_t*>(top)) {
+				EXPECT_EQ(info->get_convoy(), train);
+				win_move_to(info, 0, 40);
+				return info;
+			}
+			if (!top) {
+				break;
+			}
+			win_close(top);
+			pump_once();
+		}
+		return nullptr;
+	}
+
 	static constexpr uint32 rail_tools = 4;
 	static constexpr sint16 row = 12;
 	koord const stop_a{ 6, row }, stop_b{ 25, row }, depot_at{ 15, row + 1 };
@@ -159,10 +196,7 @@ TEST_F(rail_play, a_station_in_use_removed_and_the_train_sent_home_and_sold)
 	ASSERT_NE(win, nullptr);
 	ASSERT_NO_FATAL_FAILURE(buy_and_start(win));
 	play_key(27);
-	for (int i = 0; i < 20000 && !(train->get_state() == convoi_t::ROUTING_1 && train->get_pos().get_2d() == stop_b); i++) {
-		run(1);
-	}
-	ASSERT_EQ(train->get_state(), convoi_t::ROUTING_1);
+	ASSERT_TRUE(wait_at(stop_b));
 	koord const at = train->get_pos().get_2d();
 	// The player may take the station away under it; the train drives on.
 	click_tool(0, werkzeug_t::general_tool[1]);
@@ -173,24 +207,8 @@ TEST_F(rail_play, a_station_in_use_removed_and_the_train_sent_home_and_sold)
 	EXPECT_GT(train->get_total_distance_traveled(), travelled);
 
 	// Its window through the query tool on the train, and home.
-	for (int i = 0; i < 20000 && !(train->get_state() == convoi_t::ROUTING_1 && train->get_pos().get_2d() == stop_a); i++) {
-		run(1);
-	}
-	ASSERT_EQ(train->get_pos().get_2d(), stop_a);
-	click_tool(0, werkzeug_t::general_tool[0]);
-	ASSERT_TRUE(click_square(stop_a));
-	convoi_info_t* info = nullptr;
-	for (uint32 i = 0; i < 64 && !info; i++) {
-		gui_frame_t* const top = win_top_frame();
-		info = dynamic_cast<convoi_info_t*>(top);
-		if (!info && top) {
-			win_close(top);
-			pump_once();
-		}
-	}
+	convoi_info_t* const info = train_window_at(stop_a);
 	ASSERT_NE(info, nullptr) << "the train's window did not open";
-	EXPECT_EQ(info->get_convoy(), train);
-	win_move_to(info, 0, 40);
 	click_component(info, info->get_go_home_button());
 	for (int i = 0; i < 20000 && !train->in_depot(); i++) {
 		run(1);
@@ -205,4 +223,48 @@ TEST_F(rail_play, a_station_in_use_removed_and_the_train_sent_home_and_sold)
 	EXPECT_EQ(dep->convoi_count(), 0u);
 	EXPECT_FALSE(train.is_bound());
 	EXPECT_GT(player()->get_finance_history_year(0, spieler_t::COST_CASH), cash);
+}
+
+
+// The schedule of the running train changed in its window: a new station
+// clicked on the map, the first one taken out of the list.
+TEST_F(rail_play, a_running_train_gets_a_stop_added_and_one_removed)
+{
+	ASSERT_NO_FATAL_FAILURE(lay_line());
+	koord const middle(12, row);
+	build(rail_tools, "TrainStation", { middle });
+	halthandle_t const m = world->ground(middle.x, middle.y)->get_halt();
+	ASSERT_TRUE(m.is_bound());
+	depot_frame_t* const win = depot_window();
+	ASSERT_NE(win, nullptr);
+	ASSERT_NO_FATAL_FAILURE(buy_and_start(win));
+	win_close(win);
+	run(100);
+
+	convoi_info_t* const info = train_window_at(stop_b);
+	ASSERT_NE(info, nullptr);
+	click_component(info, info->get_schedule_button());
+	fahrplan_gui_t* const editor = dynamic_cast<fahrplan_gui_t*>(win_top_frame());
+	ASSERT_NE(editor, nullptr);
+	win_move_to(editor, 0, 40);
+	ASSERT_TRUE(click_square(middle));
+	ASSERT_EQ(editor->get_working_copy()->get_count(), 3u);
+	click_component(editor, editor->get_button(2));
+	ASSERT_EQ(editor->get_edit_mode(), fahrplan_gui_t::REMOVE);
+	gui_scrollpane_t const& pane = editor->get_entry_pane();
+	koord const first = win_pos_of(editor) + koord(0, GUI_TITLEBAR_HEIGHT) + pane.get_pos() + koord(60, (sint16)(font_line_height / 2));
+	play_click(first.x, first.y);
+	ASSERT_EQ(editor->get_working_copy()->get_count(), 2u);
+	play_key(27);
+	ASSERT_FALSE(win_is_shown(editor));
+	schedule_t const* const fpl = train->get_schedule();
+	ASSERT_EQ(fpl->get_count(), 2u);
+	EXPECT_EQ((*fpl)[0].pos.get_2d(), stop_b);
+	EXPECT_EQ((*fpl)[1].pos.get_2d(), middle);
+
+	// It goes on between the two, and no more to the first station.
+	EXPECT_TRUE(wait_at(middle)) << "the train never came to the new station";
+	EXPECT_TRUE(wait_at(stop_b));
+	EXPECT_TRUE(wait_at(middle));
+	EXPECT_LT(train->get_pos().get_2d().x, stop_b.x);
 }
