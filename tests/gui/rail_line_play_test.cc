@@ -10,6 +10,8 @@
 #include "gui/convoi_info.h"
 #include "gui/depot_frame.h"
 #include "gui/fahrplan_gui.h"
+#include "gui/loadsave_frame.h"
+#include "file_dialog_folder.h"
 #include "dataobj/schedule.h"
 #include "koldepot.h"
 
@@ -267,4 +269,51 @@ TEST_F(rail_play, a_running_train_gets_a_stop_added_and_one_removed)
 	EXPECT_TRUE(wait_at(stop_b));
 	EXPECT_TRUE(wait_at(middle));
 	EXPECT_LT(train->get_pos().get_2d().x, stop_b.x);
+}
+
+
+// Saved mid-game through the save dialog and loaded again through the load
+// dialog: the train goes on driving and earning.
+TEST_F(rail_play, saved_and_loaded_through_the_file_dialogs_mid_game)
+{
+	file_dialog_folder_t folder;
+	umgebung_t::pak_file_path = "pak.demo/";
+	ASSERT_NO_FATAL_FAILURE(lay_line());
+	depot_frame_t* const win = depot_window();
+	ASSERT_NE(win, nullptr);
+	ASSERT_NO_FATAL_FAILURE(buy_and_start(win));
+	win_close(win);
+	run(3000);
+
+	move_to(300, 300);
+	play_key('s');
+	gui_frame_t* const dialog = win_find_magic(loadsave_frame_t::MAGIC_SAVE);
+	ASSERT_NE(dialog, nullptr);
+	for (char const c : std::string("mid")) {
+		key((uint32)c);
+	}
+	key(13);
+	EXPECT_FALSE(win_is_shown(dialog));
+	ASSERT_TRUE(fs::exists("save/mid.sve"));
+	run(3000);
+
+	play_key('l');
+	auto* const frame = dynamic_cast<loadsave_frame_t*>(win_find_magic(loadsave_frame_t::MAGIC_LOAD));
+	ASSERT_NE(frame, nullptr);
+	bool clicked = false;
+	for (savegame_frame_t::dir_entry_t const& r : frame->get_rows()) {
+		if (r.kind == savegame_frame_t::DIRLIST_FILE && std::string("mid") == r.action_button->get_text()) {
+			koord const at = win_pos_of(frame) + koord(0, GUI_TITLEBAR_HEIGHT + 20) + r.action_button->get_pos() + koord(20, 7);
+			play_click(at.x, at.y);
+			clicked = true;
+			break;
+		}
+	}
+	ASSERT_TRUE(clicked);
+	ASSERT_EQ(welt->convoys().get_count(), 1u);
+	convoihandle_t const loaded = welt->convoys()[0];
+	uint32 const travelled = loaded->get_total_distance_traveled();
+	run(3000);
+	EXPECT_GT(loaded->get_total_distance_traveled(), travelled) << "the train stands still";
+	EXPECT_TRUE(world->ground(stop_a.x, stop_a.y)->get_halt().is_bound());
 }
