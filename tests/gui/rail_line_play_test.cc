@@ -11,6 +11,9 @@
 #include "gui/depot_frame.h"
 #include "gui/fahrplan_gui.h"
 #include "gui/loadsave_frame.h"
+#include "gui/schedule_list.h"
+#include "gui/components/gui_combobox.h"
+#include "kollinemgmt.h"
 #include "file_dialog_folder.h"
 #include "dataobj/schedule.h"
 #include "koldepot.h"
@@ -316,4 +319,101 @@ TEST_F(rail_play, saved_and_loaded_through_the_file_dialogs_mid_game)
 	run(3000);
 	EXPECT_GT(loaded->get_total_distance_traveled(), travelled) << "the train stands still";
 	EXPECT_TRUE(world->ground(stop_a.x, stop_a.y)->get_halt().is_bound());
+}
+
+
+// A train line made in the line window, given to a train in the depot's
+// window, and its schedule extended by a station while the train runs.
+TEST_F(rail_play, a_line_made_in_the_line_window_and_edited_while_its_train_runs)
+{
+	ASSERT_NO_FATAL_FAILURE(lay_line());
+	koord const middle(12, row);
+	build(rail_tools, "TrainStation", { middle });
+	move_to(300, 300);
+	play_key('w');
+	auto* const lines = dynamic_cast<schedule_list_gui_t*>(win_top_frame());
+	ASSERT_NE(lines, nullptr);
+	win_move_to(lines, 0, 40);
+	gui_tab_panel_t& tabs = lines->get_tabs();
+	for (int x = 2; x < tabs.get_groesse().x
+	                && schedule_list_gui_t::get_tab_line_type((uint8)tabs.get_active_tab_index()) != kolline_t::trainline;
+	     x += 4) {
+		koord const at = win_pos_of(lines) + koord(0, GUI_TITLEBAR_HEIGHT) + tabs.get_pos() + koord((sint16)x, 8);
+		play_click(at.x, at.y);
+	}
+	ASSERT_EQ(schedule_list_gui_t::get_tab_line_type((uint8)tabs.get_active_tab_index()), kolline_t::trainline);
+	click_component(lines, lines->get_new_line_button());
+	ASSERT_EQ(player()->get_line_management().get_line_count(), 1u);
+	linehandle_t const line = lines->get_shown_line();
+	ASSERT_TRUE(line.is_bound());
+	click_component(lines, lines->get_update_line_button());
+	win_move_to(lines, 0, H - 40);  // out of the way of the map
+	fahrplan_gui_t* const editor = dynamic_cast<fahrplan_gui_t*>(win_top_frame());
+	ASSERT_NE(editor, nullptr);
+	win_move_to(editor, 0, 40);
+	ASSERT_TRUE(click_square(stop_a));
+	ASSERT_TRUE(click_square(stop_b));
+	play_key(27);
+	ASSERT_EQ(line->get_schedule()->get_count(), 2u);
+	win_close(lines);
+
+	// The train bought in the depot gets the line from the line selector's list.
+	depot_frame_t* const win = depot_window();
+	ASSERT_NE(win, nullptr);
+	click_listed(win, "SteamLoco");
+	click_listed(win, "Coach");
+	ASSERT_EQ(dep->convoi_count(), 1u);
+	train = dep->get_convoi(0);
+	gui_combobox_t& selector = win->get_line_selector();
+	ASSERT_EQ(selector.count_elements(), 4);  // no schedule, new line, separator, the line
+	koord const box = win_pos_of(win) + koord(0, GUI_TITLEBAR_HEIGHT) + selector.get_pos();
+	play_click(box.x + 30, box.y + 7);
+	ASSERT_TRUE(selector.is_dropped());
+	play_click(box.x + 30, box.y + 16 + 3 * font_line_height + 3 + font_line_height / 2);
+	ASSERT_EQ(train->get_line(), line);
+	ASSERT_EQ(train->get_schedule()->get_count(), 2u);
+	click_component(win, win->get_start_button());
+	win_close(win);
+	ASSERT_TRUE(wait_at(stop_b));
+
+	// The line's editor again from the line window; the middle station
+	// appended while the train drives.
+	play_key('w');
+	auto* const again = dynamic_cast<schedule_list_gui_t*>(win_top_frame());
+	ASSERT_NE(again, nullptr);
+	win_move_to(again, 0, 40);
+	gui_scrolled_list_t& list = again->get_line_list();
+	koord const first = win_pos_of(again) + koord(0, GUI_TITLEBAR_HEIGHT) + again->get_tabs().get_pos() + list.get_pos()
+	                    + koord(20, (sint16)(3 + font_line_height / 2));
+	play_click(first.x, first.y);
+	ASSERT_EQ(again->get_shown_line(), line);
+	click_component(again, again->get_update_line_button());
+	win_move_to(again, 0, H - 40);
+	fahrplan_gui_t* const line_editor = dynamic_cast<fahrplan_gui_t*>(win_top_frame());
+	ASSERT_NE(line_editor, nullptr);
+	win_move_to(line_editor, 0, 40);
+	ASSERT_TRUE(click_square(middle));
+	play_key(27);
+	ASSERT_EQ(line->get_schedule()->get_count(), 3u);
+	EXPECT_TRUE(wait_at(middle)) << "the train never came to the new station";
+	EXPECT_EQ(train->get_schedule()->get_count(), 3u) << "the train kept the old schedule";
+
+	// The first station taken out of the line again.
+	win_move_to(again, 0, 40);
+	click_component(again, again->get_update_line_button());
+	win_move_to(again, 0, H - 40);
+	fahrplan_gui_t* const third = dynamic_cast<fahrplan_gui_t*>(win_top_frame());
+	ASSERT_NE(third, nullptr);
+	win_move_to(third, 0, 40);
+	click_component(third, third->get_button(2));
+	koord const row0 = win_pos_of(third) + koord(0, GUI_TITLEBAR_HEIGHT) + third->get_entry_pane().get_pos()
+	                   + koord(60, (sint16)(font_line_height / 2));
+	play_click(row0.x, row0.y);
+	play_key(27);
+	ASSERT_EQ(line->get_schedule()->get_count(), 2u);
+	EXPECT_EQ((*line->get_schedule())[0].pos.get_2d(), stop_b);
+	EXPECT_TRUE(wait_at(middle));
+	EXPECT_TRUE(wait_at(stop_b));
+	ASSERT_EQ(train->get_schedule()->get_count(), 2u);
+	EXPECT_EQ((*train->get_schedule())[1].pos.get_2d(), middle);
 }
