@@ -23,31 +23,6 @@ namespace {
 class rail_play : public play_test_t
 {
 protected:
-	// The tool of a palette whose default parameter is the name.
-	static werkzeug_t* tool_named(uint32 bar, char const* name)
-	{
-		werkzeug_waehler_t const* const palette = werkzeug_t::toolbar_tool[bar]->get_werkzeug_waehler();
-		for (uint32 i = 0; palette && i < palette->get_tool_count(); i++) {
-			char const* const p = palette->get_tool(i)->get_default_param(nullptr);
-			if (p && std::string(p) == name) {
-				return palette->get_tool(i);
-			}
-		}
-		return nullptr;
-	}
-
-	// Picks a tool of a palette and clicks the squares with it.
-	void build(uint32 bar, char const* name, std::initializer_list<koord> squares)
-	{
-		werkzeug_t* const tool = tool_named(bar, name);
-		ASSERT_NE(tool, nullptr) << name;
-		click_tool(bar, tool);
-		ASSERT_EQ(welt->get_werkzeug(0), tool) << name;
-		for (koord const k : squares) {
-			ASSERT_TRUE(click_square(k)) << name << " at " << k.get_str();
-		}
-	}
-
 	// Two towns, a track between them along row 12 with a station near
 	// each, a depot at the end of a short branch and two signals, all
 	// built from the rail tools' palette.

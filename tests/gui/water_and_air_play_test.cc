@@ -1,0 +1,116 @@
+// Ship and air lines played through the windows: harbours, airports and
+// their depots built from the palettes, the vehicle bought and scheduled in
+// its windows, and the game run on until it has carried passengers.
+#include "play_world.h"
+
+#include <string>
+
+#include "dataobj/schedule.h"
+#include "gui/depot_frame.h"
+#include "gui/fahrplan_gui.h"
+#include "koldepot.h"
+
+namespace {
+
+class water_play : public play_test_t
+{
+protected:
+	// The depot of the square's window through the query tool.
+	depot_t* open_depot(koord at, depot_frame_t*& win)
+	{
+		click_tool(0, werkzeug_t::general_tool[0]);
+		EXPECT_TRUE(click_square(at));
+		depot_t* const dep = dynamic_cast<depot_t*>(world->ground(at.x, at.y)->get_depot());
+		win = dep ? dep->get_window() : nullptr;
+		if (win) {
+			win_move_to(win, 0, 40);
+		}
+		return dep;
+	}
+
+	// A vehicle bought in the depot's window, scheduled between the stops by
+	// clicking them on the map, and started.
+	convoihandle_t buy_and_start(depot_t* dep, depot_frame_t* win, char const* vehicle, std::initializer_list<koord> stops)
+	{
+		click_listed(win, vehicle);
+		if (dep->convoi_count() != 1) {
+			ADD_FAILURE() << "no " << vehicle << " bought";
+			return convoihandle_t();
+		}
+		convoihandle_t const cnv = dep->get_convoi(0);
+		click_component(win, win->get_schedule_button());
+		fahrplan_gui_t* const editor = dynamic_cast<fahrplan_gui_t*>(win_top_frame());
+		if (!editor) {
+			ADD_FAILURE() << "no schedule editor";
+			return cnv;
+		}
+		win_move_to(editor, 0, 40);
+		for (koord const k : stops) {
+			EXPECT_TRUE(click_square(k)) << k.get_str();
+		}
+		play_key(27);
+		EXPECT_EQ(cnv->get_schedule() ? cnv->get_schedule()->get_count() : 0u, stops.size());
+		click_component(win, win->get_start_button());
+		EXPECT_FALSE(cnv->in_depot()) << vehicle << " is still in the depot";
+		return cnv;
+	}
+
+	static constexpr uint32 ship_tools = 5, air_tools = 6;
+};
+
+} // namespace
+
+
+TEST_F(water_play, a_ferry_line_between_two_harbours)
+{
+	world->flood(koord(2, 13), koord(29, 24));
+	ASSERT_NE(found_town(koord(8, 8), 300), nullptr);
+	ASSERT_NE(found_town(koord(23, 8), 300), nullptr);
+	koord const harbour_a(8, 12), harbour_b(23, 12), depot_at(15, 18);
+	ASSERT_TRUE(world->ground(15, 18)->ist_wasser());
+	open_palette(ship_tools);
+	build(ship_tools, "Harbour", { harbour_a, harbour_b });
+	ASSERT_TRUE(world->ground(harbour_a.x, harbour_a.y)->get_halt().is_bound());
+	ASSERT_TRUE(world->ground(harbour_b.x, harbour_b.y)->get_halt().is_bound());
+	build(ship_tools, "Shipyard", { depot_at });
+	depot_frame_t* win = nullptr;
+	depot_t* const dep = open_depot(depot_at, win);
+	ASSERT_NE(dep, nullptr);
+	ASSERT_NE(win, nullptr);
+	// Ships stop on the water before the harbour.
+	convoihandle_t const ferry = buy_and_start(dep, win, "Ferry", { harbour_a + koord(0, 1), harbour_b + koord(0, 1) });
+	ASSERT_TRUE(ferry.is_bound());
+	run(25000);
+	EXPECT_GT(ferry->get_total_distance_traveled(), 0u);
+	EXPECT_GT(player()->get_finance_history_year(0, spieler_t::COST_INCOME), 0) << "the ferry earned nothing";
+}
+
+
+// Two airports, each a runway with a taxiway to its stop, a hangar at one
+// of them, and an airliner flying between them.
+TEST_F(water_play, an_airliner_between_two_airports)
+{
+	ASSERT_NE(found_town(koord(8, 14), 300), nullptr);
+	ASSERT_NE(found_town(koord(23, 14), 300), nullptr);
+	koord const stop_a(8, 18), stop_b(23, 18), hangar(8, 17);
+	open_palette(air_tools);
+	// Runways keep five squares from the map's edge.
+	build(air_tools, "Runway", { koord(5, 20), koord(13, 20) });
+	build(air_tools, "Runway", { koord(18, 20), koord(26, 20) });
+	ASSERT_NE(world->ground(5, 20)->get_weg(air_wt), nullptr);
+	build(air_tools, "Taxiway", { koord(8, 20), hangar });
+	build(air_tools, "Taxiway", { koord(23, 20), koord(23, 18) });
+	build(air_tools, "Airport", { stop_a, stop_b });
+	ASSERT_TRUE(world->ground(stop_a.x, stop_a.y)->get_halt().is_bound());
+	ASSERT_TRUE(world->ground(stop_b.x, stop_b.y)->get_halt().is_bound());
+	build(air_tools, "Hangar", { hangar });
+	depot_frame_t* win = nullptr;
+	depot_t* const dep = open_depot(hangar, win);
+	ASSERT_NE(dep, nullptr);
+	ASSERT_NE(win, nullptr);
+	convoihandle_t const plane = buy_and_start(dep, win, "Airliner", { stop_a, stop_b });
+	ASSERT_TRUE(plane.is_bound());
+	run(25000);
+	EXPECT_GT(plane->get_total_distance_traveled(), 0u);
+	EXPECT_GT(player()->get_finance_history_year(0, spieler_t::COST_INCOME), 0) << "the airliner earned nothing";
+}
