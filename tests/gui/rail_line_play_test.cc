@@ -392,3 +392,120 @@ TEST_F(rail_play, a_line_made_in_the_line_window_and_edited_while_its_train_runs
 	ASSERT_EQ(train->get_schedule()->get_count(), 2u);
 	EXPECT_EQ((*train->get_schedule())[1].pos.get_2d(), middle);
 }
+
+
+// A careless player loads a game with the depot's window, the train's
+// window and its schedule editor still open; the game goes on.
+TEST_F(rail_play, loading_with_the_train_windows_open)
+{
+	file_dialog_folder_t folder;
+	umgebung_t::pak_file_path = "pak.demo/";
+	ASSERT_NO_FATAL_FAILURE(lay_line());
+	depot_frame_t* const win = depot_window();
+	ASSERT_NE(win, nullptr);
+	ASSERT_NO_FATAL_FAILURE(buy_and_start(win));
+	move_to(300, 300);
+	play_key('s');
+	for (char const c : std::string("open")) {
+		key((uint32)c);
+	}
+	key(13);
+	ASSERT_TRUE(fs::exists("save/open.sve"));
+
+	convoi_info_t* const info = train_window_at(stop_b);
+	ASSERT_NE(info, nullptr);
+	click_component(info, info->get_schedule_button());
+	ASSERT_NE(dynamic_cast<fahrplan_gui_t*>(win_top_frame()), nullptr);
+	depot_window();
+	ASSERT_NE(dep->get_window(), nullptr);
+	uint32 const travelled = train->get_total_distance_traveled();
+	ASSERT_GT(travelled, 0u);
+	move_to(300, 300);
+	play_key('l');
+	auto* const frame = dynamic_cast<loadsave_frame_t*>(win_find_magic(loadsave_frame_t::MAGIC_LOAD));
+	ASSERT_NE(frame, nullptr);
+	win_move_to(frame, 0, 40);
+	for (savegame_frame_t::dir_entry_t const& r : frame->get_rows()) {
+		if (r.kind == savegame_frame_t::DIRLIST_FILE && std::string("open") == r.action_button->get_text()) {
+			koord const at = win_pos_of(frame) + koord(0, GUI_TITLEBAR_HEIGHT + 20) + r.action_button->get_pos() + koord(20, 7);
+			play_click(at.x, at.y);
+			break;
+		}
+	}
+	ASSERT_EQ(welt->convoys().get_count(), 1u);
+	convoihandle_t const loaded = welt->convoys()[0];
+	EXPECT_LT(loaded->get_total_distance_traveled(), travelled) << "the game was not loaded";
+	for (int i = 0; i < 20; i++) {
+		redraw();
+		play_key(27);
+	}
+	run(3000);
+	EXPECT_GT(loaded->get_total_distance_traveled(), 0u);
+}
+
+
+// A careless player in the depot: the remover on the depot with a train
+// inside, the train sold while its schedule editor is open, then the empty
+// depot removed under its own window.
+TEST_F(rail_play, careless_clicks_around_the_depot)
+{
+	ASSERT_NO_FATAL_FAILURE(lay_line());
+	depot_frame_t* const win = depot_window();
+	ASSERT_NE(win, nullptr);
+	click_listed(win, "SteamLoco");
+	ASSERT_EQ(dep->convoi_count(), 1u);
+	train = dep->get_convoi(0);
+
+	click_tool(0, werkzeug_t::general_tool[1]);
+	ASSERT_TRUE(click_square(depot_at));
+	ASSERT_EQ(dynamic_cast<depot_t*>(world->ground(depot_at.x, depot_at.y)->get_depot()), dep) << "a depot with a train removed";
+	redraw();
+
+	depot_frame_t* const again = depot_window();
+	ASSERT_EQ(again, win);
+	click_component(win, win->get_schedule_button());
+	fahrplan_gui_t* const editor = dynamic_cast<fahrplan_gui_t*>(win_top_frame());
+	ASSERT_NE(editor, nullptr);
+	win_move_to(editor, 0, H - 40);  // out of the depot window's way
+	click_component(win, win->get_sell_button());
+	EXPECT_EQ(dep->convoi_count(), 0u);
+	redraw();
+	if (win_is_shown(editor)) {
+		ASSERT_TRUE(click_square(stop_a));
+		play_key(27);
+	}
+	redraw();
+
+	click_tool(0, werkzeug_t::general_tool[1]);
+	ASSERT_TRUE(click_square(depot_at));
+	EXPECT_EQ(world->ground(depot_at.x, depot_at.y)->get_depot(), nullptr);
+	EXPECT_FALSE(win_is_shown(win)) << "the window of a removed depot stays open";
+	redraw();
+	dep = nullptr;
+}
+
+
+// The remover on the track under a running train, then on a signal it is
+// about to pass.
+TEST_F(rail_play, the_remover_on_the_track_of_a_running_train)
+{
+	ASSERT_NO_FATAL_FAILURE(lay_line());
+	depot_frame_t* const win = depot_window();
+	ASSERT_NE(win, nullptr);
+	ASSERT_NO_FATAL_FAILURE(buy_and_start(win));
+	win_close(win);
+	for (int i = 0; i < 20000 && !(train->get_state() == convoi_t::DRIVING && train->get_pos().get_2d().x == 18); i++) {
+		run(1);
+	}
+	ASSERT_EQ(train->get_pos().get_2d().x, 18);
+	koord const under = train->get_pos().get_2d();
+	click_tool(0, werkzeug_t::general_tool[1]);
+	ASSERT_TRUE(click_square(under));
+	EXPECT_NE(world->ground(under.x, under.y)->get_weg(track_wt), nullptr) << "the track under the train was removed";
+	ASSERT_TRUE(click_square(koord(20, row)));
+	run(3000);
+	redraw();
+	uint32 const travelled = train->get_total_distance_traveled();
+	run(3000);
+	EXPECT_GT(train->get_total_distance_traveled(), travelled) << "state " << (int)train->get_state();
+}
