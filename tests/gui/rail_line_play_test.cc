@@ -10,10 +10,12 @@
 #include "gui/convoi_info.h"
 #include "gui/depot_frame.h"
 #include "gui/fahrplan_gui.h"
+#include "gui/halt_info.h"
 #include "gui/loadsave_frame.h"
 #include "gui/schedule_list.h"
 #include "gui/components/gui_combobox.h"
 #include "kollinemgmt.h"
+#include "kolware.h"
 #include "file_dialog_folder.h"
 #include "dataobj/schedule.h"
 #include "koldepot.h"
@@ -508,4 +510,70 @@ TEST_F(rail_play, the_remover_on_the_track_of_a_running_train)
 	uint32 const travelled = train->get_total_distance_traveled();
 	run(3000);
 	EXPECT_GT(train->get_total_distance_traveled(), travelled) << "state " << (int)train->get_state();
+}
+
+
+// The station's window through the query tool: renamed by typing a new
+// name, its chart and details shown, the passengers waiting listed.
+TEST_F(rail_play, the_station_window_renames_and_shows_its_passengers)
+{
+	ASSERT_NO_FATAL_FAILURE(lay_line());
+	depot_frame_t* const win = depot_window();
+	ASSERT_NE(win, nullptr);
+	ASSERT_NO_FATAL_FAILURE(buy_and_start(win));
+	win_close(win);
+	run(6000);
+
+	click_tool(0, werkzeug_t::general_tool[0]);
+	ASSERT_TRUE(click_square(stop_a));
+	halt_info_t* info = nullptr;
+	for (uint32 i = 0; i < 16 && !info; i++) {
+		gui_frame_t* const top = win_top_frame();
+		info = dynamic_cast<halt_info_t*>(top);
+		if (!info && top) {
+			win_close(top);
+			pump_once();
+		}
+	}
+	ASSERT_NE(info, nullptr) << "the station's window did not open";
+	EXPECT_EQ(info->get_halt(), a);
+	win_move_to(info, 0, 40);
+	// The window is watched until passengers wait there.
+	auto const waiting = [&] {
+		uint32 n = 0;
+		if (vector_tpl<ware_t> const* const goods = a->get_waiting_goods(0)) {
+			for (ware_t const& w : *goods) {
+				n += w.amount;
+			}
+		}
+		return n > 0;
+	};
+	for (int i = 0; i < 40000 && !waiting(); i++) {
+		run(1);
+	}
+	ASSERT_TRUE(waiting());
+	redraw();
+	EXPECT_NE(std::string(info->get_goods_text().get_str()).find(b->get_name()), std::string::npos)
+		<< info->get_goods_text().get_str();
+
+	gui_textinput_t const& input = info->get_name_input();
+	koord const end = inside(info, input) + koord((sint16)(input.get_groesse().x - 8), 0);
+	play_click(end.x, end.y);
+	for (size_t i = 0; i < 64; i++) {
+		key(8);
+	}
+	for (char const c : std::string("Northgate")) {
+		key((uint32)c);
+	}
+	play_key(13);
+	EXPECT_STREQ(a->get_name(), "Northgate");
+	redraw();
+	EXPECT_STREQ(info->get_name(), "Northgate") << "the title keeps the old name";
+
+	click_component(info, info->get_chart_button());
+	EXPECT_TRUE(info->get_chart_button().pressed);
+	redraw();
+	click_component(info, info->get_details_button());
+	EXPECT_NE(win_top_frame(), info) << "no details window";
+	redraw();
 }
