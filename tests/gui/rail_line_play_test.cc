@@ -126,6 +126,79 @@ protected:
 		return nullptr;
 	}
 
+	// The line window by its key, with the first line of its tab picked.
+	schedule_list_gui_t* line_window()
+	{
+		move_to(300, 300);
+		play_key('w');
+		auto* const win = dynamic_cast<schedule_list_gui_t*>(win_top_frame());
+		if (!win) {
+			return nullptr;
+		}
+		win_move_to(win, 0, 40);
+		gui_scrolled_list_t& list = win->get_line_list();
+		koord const first = win_pos_of(win) + koord(0, GUI_TITLEBAR_HEIGHT) + win->get_tabs().get_pos() + list.get_pos()
+		                    + koord(20, (sint16)(3 + font_line_height / 2));
+		play_click(first.x, first.y);
+		return win;
+	}
+
+	// A train line made in the line window on its train tab, both stations
+	// clicked in its schedule editor, and a train bought in the depot that
+	// gets the line from the depot window's line selector and starts.
+	linehandle_t line_with_train()
+	{
+		linehandle_t line;
+		[&] {
+			move_to(300, 300);
+			play_key('w');
+			auto* const lines = dynamic_cast<schedule_list_gui_t*>(win_top_frame());
+			ASSERT_NE(lines, nullptr);
+			win_move_to(lines, 0, 40);
+			gui_tab_panel_t& tabs = lines->get_tabs();
+			for (int x = 2; x < tabs.get_groesse().x
+			                && schedule_list_gui_t::get_tab_line_type((uint8)tabs.get_active_tab_index()) != kolline_t::trainline;
+			     x += 4) {
+				koord const at = win_pos_of(lines) + koord(0, GUI_TITLEBAR_HEIGHT) + tabs.get_pos() + koord((sint16)x, 8);
+				play_click(at.x, at.y);
+			}
+			ASSERT_EQ(schedule_list_gui_t::get_tab_line_type((uint8)tabs.get_active_tab_index()), kolline_t::trainline);
+			click_component(lines, lines->get_new_line_button());
+			ASSERT_EQ(player()->get_line_management().get_line_count(), 1u);
+			line = lines->get_shown_line();
+			ASSERT_TRUE(line.is_bound());
+			click_component(lines, lines->get_update_line_button());
+			win_move_to(lines, 0, H - 40);  // out of the way of the map
+			fahrplan_gui_t* const editor = dynamic_cast<fahrplan_gui_t*>(win_top_frame());
+			ASSERT_NE(editor, nullptr);
+			win_move_to(editor, 0, 40);
+			ASSERT_TRUE(click_square(stop_a));
+			ASSERT_TRUE(click_square(stop_b));
+			play_key(27);
+			ASSERT_EQ(line->get_schedule()->get_count(), 2u);
+			win_close(lines);
+
+			// The train bought in the depot gets the line from the line selector's list.
+			depot_frame_t* const win = depot_window();
+			ASSERT_NE(win, nullptr);
+			click_listed(win, "SteamLoco");
+			click_listed(win, "Coach");
+			ASSERT_EQ(dep->convoi_count(), 1u);
+			train = dep->get_convoi(0);
+			gui_combobox_t& selector = win->get_line_selector();
+			ASSERT_EQ(selector.count_elements(), 4);  // no schedule, new line, separator, the line
+			koord const box = win_pos_of(win) + koord(0, GUI_TITLEBAR_HEIGHT) + selector.get_pos();
+			play_click(box.x + 30, box.y + 7);
+			ASSERT_TRUE(selector.is_dropped());
+			play_click(box.x + 30, box.y + 16 + 3 * font_line_height + 3 + font_line_height / 2);
+			ASSERT_EQ(train->get_line(), line);
+			ASSERT_EQ(train->get_schedule()->get_count(), 2u);
+			click_component(win, win->get_start_button());
+			win_close(win);
+		}();
+		return line;
+	}
+
 	static constexpr uint32 rail_tools = 4;
 	static constexpr sint16 row = 12;
 	koord const stop_a{ 6, row }, stop_b{ 25, row }, depot_at{ 15, row + 1 };
@@ -306,63 +379,14 @@ TEST_F(rail_play, a_line_made_in_the_line_window_and_edited_while_its_train_runs
 	ASSERT_NO_FATAL_FAILURE(lay_line());
 	koord const middle(12, row);
 	build(rail_tools, "TrainStation", { middle });
-	move_to(300, 300);
-	play_key('w');
-	auto* const lines = dynamic_cast<schedule_list_gui_t*>(win_top_frame());
-	ASSERT_NE(lines, nullptr);
-	win_move_to(lines, 0, 40);
-	gui_tab_panel_t& tabs = lines->get_tabs();
-	for (int x = 2; x < tabs.get_groesse().x
-	                && schedule_list_gui_t::get_tab_line_type((uint8)tabs.get_active_tab_index()) != kolline_t::trainline;
-	     x += 4) {
-		koord const at = win_pos_of(lines) + koord(0, GUI_TITLEBAR_HEIGHT) + tabs.get_pos() + koord((sint16)x, 8);
-		play_click(at.x, at.y);
-	}
-	ASSERT_EQ(schedule_list_gui_t::get_tab_line_type((uint8)tabs.get_active_tab_index()), kolline_t::trainline);
-	click_component(lines, lines->get_new_line_button());
-	ASSERT_EQ(player()->get_line_management().get_line_count(), 1u);
-	linehandle_t const line = lines->get_shown_line();
-	ASSERT_TRUE(line.is_bound());
-	click_component(lines, lines->get_update_line_button());
-	win_move_to(lines, 0, H - 40);  // out of the way of the map
-	fahrplan_gui_t* const editor = dynamic_cast<fahrplan_gui_t*>(win_top_frame());
-	ASSERT_NE(editor, nullptr);
-	win_move_to(editor, 0, 40);
-	ASSERT_TRUE(click_square(stop_a));
-	ASSERT_TRUE(click_square(stop_b));
-	play_key(27);
-	ASSERT_EQ(line->get_schedule()->get_count(), 2u);
-	win_close(lines);
-
-	// The train bought in the depot gets the line from the line selector's list.
-	depot_frame_t* const win = depot_window();
-	ASSERT_NE(win, nullptr);
-	click_listed(win, "SteamLoco");
-	click_listed(win, "Coach");
-	ASSERT_EQ(dep->convoi_count(), 1u);
-	train = dep->get_convoi(0);
-	gui_combobox_t& selector = win->get_line_selector();
-	ASSERT_EQ(selector.count_elements(), 4);  // no schedule, new line, separator, the line
-	koord const box = win_pos_of(win) + koord(0, GUI_TITLEBAR_HEIGHT) + selector.get_pos();
-	play_click(box.x + 30, box.y + 7);
-	ASSERT_TRUE(selector.is_dropped());
-	play_click(box.x + 30, box.y + 16 + 3 * font_line_height + 3 + font_line_height / 2);
-	ASSERT_EQ(train->get_line(), line);
-	ASSERT_EQ(train->get_schedule()->get_count(), 2u);
-	click_component(win, win->get_start_button());
-	win_close(win);
+	linehandle_t line;
+	ASSERT_NO_FATAL_FAILURE(line = line_with_train());
 	ASSERT_TRUE(wait_at(stop_b));
 
 	// The line's editor again from the line window; the middle station
 	// appended while the train drives.
-	play_key('w');
-	auto* const again = dynamic_cast<schedule_list_gui_t*>(win_top_frame());
+	schedule_list_gui_t* const again = line_window();
 	ASSERT_NE(again, nullptr);
-	win_move_to(again, 0, 40);
-	gui_scrolled_list_t& list = again->get_line_list();
-	koord const first = win_pos_of(again) + koord(0, GUI_TITLEBAR_HEIGHT) + again->get_tabs().get_pos() + list.get_pos()
-	                    + koord(20, (sint16)(3 + font_line_height / 2));
-	play_click(first.x, first.y);
 	ASSERT_EQ(again->get_shown_line(), line);
 	click_component(again, again->get_update_line_button());
 	win_move_to(again, 0, H - 40);
@@ -575,5 +599,49 @@ TEST_F(rail_play, the_station_window_renames_and_shows_its_passengers)
 	redraw();
 	click_component(info, info->get_details_button());
 	EXPECT_NE(win_top_frame(), info) << "no details window";
+	redraw();
+}
+
+
+// "Withdraw All" in the line window: the train goes home and is sold once
+// empty, and the line without trains is deleted there, with the depot's
+// window open.
+TEST_F(rail_play, a_line_withdrawn_and_deleted_in_the_line_window)
+{
+	ASSERT_NO_FATAL_FAILURE(lay_line());
+	linehandle_t line;
+	ASSERT_NO_FATAL_FAILURE(line = line_with_train());
+	ASSERT_TRUE(wait_at(stop_b));
+	schedule_list_gui_t* const lines = line_window();
+	ASSERT_NE(lines, nullptr);
+	ASSERT_EQ(lines->get_shown_line(), line);
+	EXPECT_TRUE(lines->get_withdraw_button().is_enabled());
+	EXPECT_FALSE(lines->get_delete_line_button().is_enabled()) << "a line with a train can be deleted";
+	sint64 const cash = player()->get_finance_history_year(0, spieler_t::COST_CASH);
+	click_component(lines, lines->get_withdraw_button());
+	EXPECT_TRUE(lines->get_withdraw_button().pressed);
+	for (int i = 0; i < 20000 && train.is_bound(); i++) {
+		run(1);
+		if (i % 500 == 0) {
+			redraw();
+		}
+	}
+	ASSERT_FALSE(train.is_bound()) << "the withdrawn train was never sold";
+	EXPECT_GT(player()->get_finance_history_year(0, spieler_t::COST_CASH), cash);
+	redraw();
+
+	win_move_to(lines, 0, H - 40);
+	depot_frame_t* const win = depot_window();
+	ASSERT_NE(win, nullptr);
+	win_move_to(win, 300, 40);
+	win_move_to(lines, 0, 40);
+	win_raise(lines, false);
+	EXPECT_TRUE(lines->get_delete_line_button().is_enabled());
+	click_component(lines, lines->get_delete_line_button());
+	EXPECT_EQ(player()->get_line_management().get_line_count(), 0u);
+	EXPECT_FALSE(line.is_bound());
+	redraw();
+	EXPECT_FALSE(lines->get_shown_line().is_bound());
+	EXPECT_EQ(win->get_line_selector().count_elements(), 3) << "the depot still offers the deleted line";
 	redraw();
 }
