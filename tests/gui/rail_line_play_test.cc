@@ -645,3 +645,35 @@ TEST_F(rail_play, a_line_withdrawn_and_deleted_in_the_line_window)
 	EXPECT_EQ(win->get_line_selector().count_elements(), 3) << "the depot still offers the deleted line";
 	redraw();
 }
+
+
+// What the train's window shows of a train on a line, drawn as the player
+// sees it.
+TEST_F(rail_play, the_train_window_shows_speed_profit_destination_and_line)
+{
+	ASSERT_NO_FATAL_FAILURE(lay_line());
+	linehandle_t line;
+	ASSERT_NO_FATAL_FAILURE(line = line_with_train());
+	convoi_info_t* const info = train_window_at(stop_b);
+	ASSERT_NE(info, nullptr);
+	run(30);
+	gui_recorder_t drawn;
+	redraw();
+	auto const shown = [&](std::string const& start) {
+		for (auto const& c : drawn.calls) {
+			if (c.has_text && c.text.rfind(start, 0) == 0) {
+				return true;
+			}
+		}
+		return false;
+	};
+	schedule_t const* const fpl = train->get_schedule();
+	halthandle_t const next = welt->lookup((*fpl)[fpl->get_aktuell()].pos)->get_halt();
+	ASSERT_TRUE(next.is_bound());
+	EXPECT_TRUE(shown(std::string("Fahrtziel") + next->get_name())) << drawn.log();
+	EXPECT_TRUE(shown("Serves Line:"));
+	EXPECT_TRUE(shown(line->get_name())) << drawn.log();
+	EXPECT_TRUE(shown("Gewinn"));
+	EXPECT_TRUE(shown("Gewicht: "));
+	EXPECT_NE(drawn.log().find(" km/h (max. 90km/h)\""), std::string::npos) << drawn.log();
+}
