@@ -677,3 +677,45 @@ TEST_F(rail_play, the_train_window_shows_speed_profit_destination_and_line)
 	EXPECT_TRUE(shown("Gewicht: "));
 	EXPECT_NE(drawn.log().find(" km/h (max. 90km/h)\""), std::string::npos) << drawn.log();
 }
+
+
+// The running train's own schedule, its first station set to wait for a
+// fifth of a load, made a line in its editor ("promote to line"): after
+// closing the editor the train serves the new line.
+TEST_F(rail_play, a_running_trains_schedule_promoted_to_a_line_with_a_minimum_load)
+{
+	ASSERT_NO_FATAL_FAILURE(lay_line());
+	depot_frame_t* const win = depot_window();
+	ASSERT_NE(win, nullptr);
+	ASSERT_NO_FATAL_FAILURE(buy_and_start(win));
+	win_close(win);
+	convoi_info_t* const info = train_window_at(stop_b);
+	ASSERT_NE(info, nullptr);
+	click_component(info, info->get_schedule_button());
+	fahrplan_gui_t* const editor = dynamic_cast<fahrplan_gui_t*>(win_top_frame());
+	ASSERT_NE(editor, nullptr);
+	win_move_to(editor, 0, 40);
+
+	// The first entry picked in the list; its load raised with the arrows.
+	koord const row0 = win_pos_of(editor) + koord(0, GUI_TITLEBAR_HEIGHT) + editor->get_entry_pane().get_pos()
+	                   + koord(60, (sint16)(font_line_height / 2));
+	play_click(row0.x, row0.y);
+	ASSERT_EQ(editor->get_working_copy()->get_aktuell(), 0);
+	gui_numberinput_t& load = editor->get_load_input();
+	koord const up = win_pos_of(editor) + koord(0, GUI_TITLEBAR_HEIGHT) + load.get_pos()
+	                 + koord((sint16)(load.get_groesse().x - 6), (sint16)(load.get_groesse().y / 2));
+	for (int i = 0; i < 4; i++) {
+		play_click(up.x, up.y);
+	}
+	EXPECT_EQ((*editor->get_working_copy())[0].minimum_load, 20);
+	click_component(editor, editor->get_button(6));
+	ASSERT_EQ(player()->get_line_management().get_line_count(), 1u);
+	EXPECT_TRUE(editor->get_chosen_line().is_bound()) << "the editor does not choose the new line";
+	play_key(27);
+	ASSERT_FALSE(win_is_shown(editor));
+
+	linehandle_t const line = player()->get_line_management().get_line_count() ? train->get_line() : linehandle_t();
+	ASSERT_TRUE(line.is_bound()) << "the train does not serve the new line";
+	EXPECT_EQ((*line->get_schedule())[0].minimum_load, 20);
+	EXPECT_EQ((*train->get_schedule())[0].minimum_load, 20);
+}
