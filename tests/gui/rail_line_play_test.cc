@@ -719,3 +719,35 @@ TEST_F(rail_play, a_running_trains_schedule_promoted_to_a_line_with_a_minimum_lo
 	EXPECT_EQ((*line->get_schedule())[0].minimum_load, 20);
 	EXPECT_EQ((*train->get_schedule())[0].minimum_load, 20);
 }
+
+
+// The tools of a palette let go again: a right click on the selected tool's
+// icon, and closing the palette with its close box while one is selected.
+TEST_F(rail_play, a_palettes_tool_is_let_go_by_a_right_click_or_by_closing_it)
+{
+	open_palette(rail_tools);
+	werkzeug_waehler_t* const palette = werkzeug_t::toolbar_tool[rail_tools]->get_werkzeug_waehler();
+	ASSERT_TRUE(win_is_shown(palette));
+	werkzeug_t* const track = tool_named(rail_tools, "Track");
+	ASSERT_NE(track, nullptr);
+	click_tool(rail_tools, track);
+	ASSERT_EQ(welt->get_werkzeug(0), track);
+	koord const origin = win_pos_of(palette);
+	uint32 index = 0;
+	while (palette->get_tool(index) != track) {
+		index++;
+	}
+	koord const icon = werkzeug_t::toolbar_tool[rail_tools]->iconsize;
+	play_click(origin.x + (int)(index % palette->get_columns()) * icon.x + icon.x / 2,
+	           origin.y + GUI_TITLEBAR_HEIGHT + (int)(index / palette->get_columns()) * icon.y + icon.y / 2, MOUSE_RIGHT);
+	EXPECT_EQ(welt->get_werkzeug(0), werkzeug_t::general_tool[0]) << "the right click kept the tool";
+
+	click_tool(rail_tools, track);
+	ASSERT_EQ(welt->get_werkzeug(0), track);
+	play_click(origin.x + 7, origin.y + 8);
+	EXPECT_FALSE(win_is_shown(palette));
+	EXPECT_EQ(welt->get_werkzeug(0), werkzeug_t::general_tool[0]) << "the closed palette's tool stays selected";
+	// The map takes the query tool's click: nothing is built.
+	ASSERT_TRUE(click_square(koord(10, 10)));
+	EXPECT_EQ(world->ground(10, 10)->get_weg(track_wt), nullptr);
+}
