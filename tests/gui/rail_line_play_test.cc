@@ -751,3 +751,51 @@ TEST_F(rail_play, a_palettes_tool_is_let_go_by_a_right_click_or_by_closing_it)
 	ASSERT_TRUE(click_square(koord(10, 10)));
 	EXPECT_EQ(world->ground(10, 10)->get_weg(track_wt), nullptr);
 }
+
+
+// The depot window's own tools: a train copied, its coach taken off by a
+// click on its picture and sold from the stock in the window's sell mode.
+TEST_F(rail_play, a_train_copied_and_a_coach_taken_off_and_sold_in_the_depot)
+{
+	ASSERT_NO_FATAL_FAILURE(lay_line());
+	depot_frame_t* const win = depot_window();
+	ASSERT_NE(win, nullptr);
+	click_listed(win, "SteamLoco");
+	click_listed(win, "Coach");
+	ASSERT_EQ(dep->convoi_count(), 1u);
+	sint64 const before_copy = player()->get_finance_history_year(0, spieler_t::COST_CASH);
+	click_component(win, win->get_copy_button());
+	ASSERT_EQ(dep->convoi_count(), 2u);
+	EXPECT_EQ(dep->get_convoi(1)->get_vehikel_anzahl(), 2u);
+	EXPECT_LT(player()->get_finance_history_year(0, spieler_t::COST_CASH), before_copy) << "the copy cost nothing";
+	redraw();
+	EXPECT_STREQ(win->get_counter_text(), "convoi 2 of 2");
+
+	// The coach of the shown train back into the stock.
+	convoihandle_t const shown = dep->get_convoi((uint32)win->get_icnv());
+	koord const origin = win_pos_of(win) + koord(0, GUI_TITLEBAR_HEIGHT);
+	gui_image_list_t const& pictures = win->get_convoy_pictures();
+	koord at = koord::invalid;
+	for (int y = origin.y; y < origin.y + 300 && at == koord::invalid; y++) {
+		for (int x = origin.x; x < origin.x + 640; x++) {
+			if (pictures.image_index_at(origin, x, y) == 1) {
+				at = koord((sint16)(x + 2), (sint16)(y + 2));
+				break;
+			}
+		}
+	}
+	ASSERT_NE(at, koord::invalid);
+	play_click(at.x, at.y);
+	EXPECT_EQ(shown->get_vehikel_anzahl(), 1u);
+	ASSERT_EQ(dep->get_vehicle_list().get_count(), 1u);
+
+	// Sell mode: the action button twice, then the coach in the list.
+	click_component(win, win->get_action_button());
+	click_component(win, win->get_action_button());
+	ASSERT_EQ(win->get_click_action(), 2);
+	sint64 const before_sale = player()->get_finance_history_year(0, spieler_t::COST_CASH);
+	click_listed(win, "Coach");
+	EXPECT_EQ(dep->get_vehicle_list().get_count(), 0u);
+	EXPECT_GT(player()->get_finance_history_year(0, spieler_t::COST_CASH), before_sale);
+	redraw();
+}
