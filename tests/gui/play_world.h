@@ -115,12 +115,14 @@ protected:
 		to_world(from);
 	}
 
-	// The view scrolled so that the square stands at a place of the map that
-	// no window of these games covers; the pixel over its middle.
+	// The view scrolled so that the square stands near (480, 368), a place of
+	// the map that no window of these games covers, at any zoom; the pixel
+	// over its middle.
 	koord aim(koord k)
 	{
-		welt->set_world_position(k - koord(17, 3), 0, 0);
 		int const r = tile_raster_width, q = r / 4;
+		int const across = (480 - r / 2) / (r / 2), down = (368 - r / 2) / q - 1;
+		welt->set_world_position(k - koord((sint16)((down + across) / 2), (sint16)((down - across) / 2)), 0, 0);
 		koord const rel = k - welt->get_world_position() - welt->get_view_ij_offset();
 		int const odd = ((display_get_width() / r) & 1) ? q : 0;
 		int const h = welt->lookup_kartenboden(k)->get_disp_height() * umgebung_t::tile_height * r / 64;

@@ -799,3 +799,24 @@ TEST_F(rail_play, a_train_copied_and_a_coach_taken_off_and_sold_in_the_depot)
 	EXPECT_GT(player()->get_finance_history_year(0, spieler_t::COST_CASH), before_sale);
 	redraw();
 }
+
+
+// Zoomed in and out with the keys, the map still takes clicks on the square
+// under the pointer.
+TEST_F(rail_play, the_map_takes_clicks_on_the_right_square_at_every_zoom)
+{
+	open_palette(rail_tools);
+	int const normal = tile_raster_width;
+	struct case_t {
+		uint32 key;
+		koord from, to;
+	};
+	for (case_t const& c : { case_t{ '+', koord(6, 6), koord(12, 6) }, case_t{ '-', koord(6, 9), koord(12, 9) },
+	                         case_t{ '-', koord(6, 12), koord(12, 12) } }) {
+		SCOPED_TRACE(c.key);
+		play_key(c.key);
+		build(rail_tools, "Track", { c.from, c.to });
+		EXPECT_NE(world->ground(9, c.from.y)->get_weg(track_wt), nullptr);
+	}
+	EXPECT_LT(tile_raster_width, normal) << "the keys did not zoom";
+}
