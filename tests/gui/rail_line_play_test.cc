@@ -820,3 +820,37 @@ TEST_F(rail_play, the_map_takes_clicks_on_the_right_square_at_every_zoom)
 	}
 	EXPECT_LT(tile_raster_width, normal) << "the keys did not zoom";
 }
+
+
+// Names typed into the train's and the line's windows: the train's taken on
+// Enter, the line's when its window is closed with the edit pending.
+TEST_F(rail_play, the_train_and_its_line_renamed_in_their_windows)
+{
+	ASSERT_NO_FATAL_FAILURE(lay_line());
+	linehandle_t line;
+	ASSERT_NO_FATAL_FAILURE(line = line_with_train());
+	auto const retype = [&](gui_frame_t* win, gui_textinput_t const& input, char const* name) {
+		koord const end = inside(win, input) + koord((sint16)(input.get_groesse().x - 8), 0);
+		play_click(end.x, end.y);
+		for (int i = 0; i < 64; i++) {
+			key(8);
+		}
+		for (char const* c = name; *c; c++) {
+			key((uint32)*c);
+		}
+	};
+	convoi_info_t* const info = train_window_at(stop_b);
+	ASSERT_NE(info, nullptr);
+	retype(info, info->get_name_input(), "Flyer");
+	play_key(13);
+	EXPECT_STREQ(train->get_name(), "Flyer");
+
+	schedule_list_gui_t* const lines = line_window();
+	ASSERT_NE(lines, nullptr);
+	ASSERT_EQ(lines->get_shown_line(), line);
+	retype(lines, lines->get_name_input(), "Coast");
+	play_key(27);
+	EXPECT_FALSE(win_is_shown(lines));
+	EXPECT_STREQ(line->get_name(), "Coast");
+	redraw();
+}
