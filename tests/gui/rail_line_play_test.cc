@@ -854,3 +854,54 @@ TEST_F(rail_play, the_train_and_its_line_renamed_in_their_windows)
 	EXPECT_STREQ(line->get_name(), "Coast");
 	redraw();
 }
+
+
+// A station renamed to a text full of format marks, then shown in every
+// window that names it.
+TEST_F(rail_play, a_station_name_of_format_marks_is_shown_as_typed)
+{
+	ASSERT_NO_FATAL_FAILURE(lay_line());
+	linehandle_t line;
+	ASSERT_NO_FATAL_FAILURE(line = line_with_train());
+	char const* const odd = "%s%n%d%%,h1";
+	click_tool(0, werkzeug_t::general_tool[0]);
+	ASSERT_TRUE(click_square(stop_a));
+	halt_info_t* info = nullptr;
+	for (uint32 i = 0; i < 16 && !info; i++) {
+		gui_frame_t* const top = win_top_frame();
+		info = dynamic_cast<halt_info_t*>(top);
+		if (!info && top) {
+			win_close(top);
+			pump_once();
+		}
+	}
+	ASSERT_NE(info, nullptr);
+	win_move_to(info, 0, 40);
+	gui_textinput_t const& input = info->get_name_input();
+	koord const end = inside(info, input) + koord((sint16)(input.get_groesse().x - 8), 0);
+	play_click(end.x, end.y);
+	for (int i = 0; i < 64; i++) {
+		key(8);
+	}
+	for (char const* c = odd; *c; c++) {
+		key((uint32)*c);
+	}
+	play_key(13);
+	EXPECT_STREQ(a->get_name(), odd);
+
+	gui_recorder_t drawn;
+	schedule_list_gui_t* const lines = line_window();
+	ASSERT_NE(lines, nullptr);
+	win_move_to(lines, 0, H - 40);
+	win_move_to(info, 0, H - 40);
+	convoi_info_t* const train_info = train_window_at(stop_b);
+	ASSERT_NE(train_info, nullptr);
+	win_move_to(train_info, 200, 40);
+	click_component(train_info, train_info->get_schedule_button());
+	win_move_to(lines, 0, 40);
+	win_move_to(info, 300, 200);
+	run(10);
+	redraw();
+	redraw();
+	EXPECT_NE(drawn.log().find(odd), std::string::npos) << "the name is not shown as typed";
+}
