@@ -7,6 +7,7 @@
 
 #include "boden/wege/schiene.h"
 #include "dings/roadsign.h"
+#include "gui/convoi_detail.h"
 #include "gui/convoi_info.h"
 #include "gui/depot_frame.h"
 #include "gui/fahrplan_gui.h"
@@ -904,4 +905,46 @@ TEST_F(rail_play, a_station_name_of_format_marks_is_shown_as_typed)
 	redraw();
 	redraw();
 	EXPECT_NE(drawn.log().find(odd), std::string::npos) << "the name is not shown as typed";
+}
+
+
+// The running train sold from its details window between two stations,
+// with its own, its line's and its details window open: they go with it.
+TEST_F(rail_play, a_driving_train_sold_from_its_details_window)
+{
+	ASSERT_NO_FATAL_FAILURE(lay_line());
+	linehandle_t line;
+	ASSERT_NO_FATAL_FAILURE(line = line_with_train());
+	convoi_info_t* const info = train_window_at(stop_b);
+	ASSERT_NE(info, nullptr);
+	click_component(info, info->get_details_button());
+	auto* const details = dynamic_cast<convoi_detail_t*>(win_top_frame());
+	ASSERT_NE(details, nullptr);
+	schedule_list_gui_t* const lines = line_window();
+	ASSERT_NE(lines, nullptr);
+	win_move_to(lines, 0, H - 40);
+	for (int i = 0; i < 2000 && train->get_pos().get_2d().x > 15; i++) {
+		run(1);
+	}
+	ASSERT_EQ(train->get_state(), convoi_t::DRIVING);
+	sint64 const cash = player()->get_finance_history_year(0, spieler_t::COST_CASH);
+	win_raise(details, false);
+	win_move_to(details, 0, 40);
+	click_component(details, details->get_sell_button());
+	run(5);
+	for (int i = 0; i < 3; i++) {
+		redraw();
+	}
+	EXPECT_FALSE(train.is_bound()) << "the train drives on";
+	EXPECT_EQ(welt->convoys().get_count(), 0u);
+	EXPECT_GT(player()->get_finance_history_year(0, spieler_t::COST_CASH), cash);
+	EXPECT_FALSE(win_is_shown(info));
+	EXPECT_FALSE(win_is_shown(details));
+	EXPECT_TRUE(line.is_bound());
+	EXPECT_EQ(line->count_convoys(), 0u);
+	for (sint16 x = 4; x <= 27; x++) {
+		schiene_t const* const rails = dynamic_cast<schiene_t const*>(world->ground(x, row)->get_weg(track_wt));
+		ASSERT_NE(rails, nullptr);
+		EXPECT_FALSE(rails->is_reserved()) << "the sold train still holds the track at " << x;
+	}
 }
