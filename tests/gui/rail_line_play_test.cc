@@ -948,3 +948,42 @@ TEST_F(rail_play, a_driving_train_sold_from_its_details_window)
 		EXPECT_FALSE(rails->is_reserved()) << "the sold train still holds the track at " << x;
 	}
 }
+
+
+// The station removed while its window is open; the player goes on clicking
+// and typing in that window.
+TEST_F(rail_play, clicks_in_the_window_of_a_removed_station)
+{
+	ASSERT_NO_FATAL_FAILURE(lay_line());
+	click_tool(0, werkzeug_t::general_tool[0]);
+	ASSERT_TRUE(click_square(stop_a));
+	halt_info_t* info = nullptr;
+	for (uint32 i = 0; i < 16 && !info; i++) {
+		gui_frame_t* const top = win_top_frame();
+		info = dynamic_cast<halt_info_t*>(top);
+		if (!info && top) {
+			win_close(top);
+			pump_once();
+		}
+	}
+	ASSERT_NE(info, nullptr);
+	win_move_to(info, 0, 40);
+	click_tool(0, werkzeug_t::general_tool[1]);
+	ASSERT_TRUE(click_square(stop_a));
+	ASSERT_FALSE(a.is_bound());
+	redraw();
+	if (!win_is_shown(info)) {
+		return;
+	}
+	click_component(info, info->get_name_input());
+	for (char const c : std::string("x")) {
+		key((uint32)c);
+	}
+	play_key(13);
+	click_component(info, info->get_chart_button());
+	click_component(info, info->get_sort_button());
+	click_component(info, info->get_details_button());
+	redraw();
+	play_key(27);
+	redraw();
+}
