@@ -20,6 +20,7 @@
 #include "file_dialog_folder.h"
 #include "dataobj/schedule.h"
 #include "koldepot.h"
+#include "../recording_news.h"
 
 namespace {
 
@@ -985,5 +986,40 @@ TEST_F(rail_play, clicks_in_the_window_of_a_removed_station)
 	click_component(info, info->get_details_button());
 	redraw();
 	play_key(27);
+	redraw();
+}
+
+
+// Start pressed for a train without a schedule, and for one whose stations
+// lie on track the depot does not reach.
+TEST_F(rail_play, a_train_started_without_a_schedule_or_a_way_stays_home)
+{
+	ASSERT_NO_FATAL_FAILURE(lay_line());
+	build(rail_tools, "Track", { koord(4, 25), koord(12, 25) });
+	build(rail_tools, "TrainStation", { koord(6, 25), koord(10, 25) });
+	depot_frame_t* const win = depot_window();
+	ASSERT_NE(win, nullptr);
+	click_listed(win, "SteamLoco");
+	ASSERT_EQ(dep->convoi_count(), 1u);
+	train = dep->get_convoi(0);
+	recording_news_t news;
+	click_component(win, win->get_start_button());
+	run(50);
+	EXPECT_TRUE(train->in_depot()) << "a train without a schedule left";
+	EXPECT_FALSE(news.shown.empty()) << "the player is not told why the train stays";
+
+	click_component(win, win->get_schedule_button());
+	fahrplan_gui_t* const editor = dynamic_cast<fahrplan_gui_t*>(win_top_frame());
+	ASSERT_NE(editor, nullptr);
+	win_move_to(editor, 0, 40);
+	ASSERT_TRUE(click_square(koord(6, 25)));
+	ASSERT_TRUE(click_square(koord(10, 25)));
+	play_key(27);
+	ASSERT_EQ(train->get_schedule()->get_count(), 2u);
+	news.shown.clear();
+	click_component(win, win->get_start_button());
+	run(50);
+	EXPECT_TRUE(train->in_depot()) << "state " << (int)train->get_state();
+	EXPECT_FALSE(news.shown.empty()) << "the player is not told why the train stays";
 	redraw();
 }
