@@ -1023,3 +1023,20 @@ TEST_F(rail_play, a_train_started_without_a_schedule_or_a_way_stays_home)
 	EXPECT_FALSE(news.shown.empty()) << "the player is not told why the train stays";
 	redraw();
 }
+
+
+// Clicking a signal again with the signal tool turns it: both ways, east,
+// west, both again; the building click alone is paid.
+TEST_F(rail_play, a_signal_clicked_again_turns_round)
+{
+	ASSERT_NO_FATAL_FAILURE(lay_line());
+	roadsign_t const* const signal = dynamic_cast<roadsign_t const*>(world->ground(10, row)->suche_obj(ding_t::signal));
+	ASSERT_NE(signal, nullptr);
+	EXPECT_EQ(signal->get_dir(), ribi_t::east | ribi_t::west);
+	sint64 const cash = player()->get_finance_history_year(0, spieler_t::COST_CASH);
+	for (ribi_t::ribi const next : { ribi_t::east, ribi_t::west, (ribi_t::ribi)(ribi_t::east | ribi_t::west) }) {
+		build(rail_tools, "Signal", { koord(10, row) });
+		EXPECT_EQ(signal->get_dir(), next);
+	}
+	EXPECT_EQ(player()->get_finance_history_year(0, spieler_t::COST_CASH), cash) << "turning a signal costs";
+}
