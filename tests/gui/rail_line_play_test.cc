@@ -1040,3 +1040,27 @@ TEST_F(rail_play, a_signal_clicked_again_turns_round)
 	}
 	EXPECT_EQ(player()->get_finance_history_year(0, spieler_t::COST_CASH), cash) << "turning a signal costs";
 }
+
+
+// A save under a name the file system cannot take is reported, and the game
+// goes on.
+TEST_F(rail_play, a_save_that_cannot_be_written_is_reported)
+{
+	file_dialog_folder_t folder;
+	umgebung_t::pak_file_path = "pak.demo/";
+	ASSERT_NO_FATAL_FAILURE(lay_line());
+	recording_news_t news;
+	move_to(300, 300);
+	play_key('s');
+	gui_frame_t* const dialog = win_find_magic(loadsave_frame_t::MAGIC_SAVE);
+	ASSERT_NE(dialog, nullptr);
+	for (char const c : std::string("no/such/folder")) {
+		key((uint32)c);
+	}
+	key(13);
+	EXPECT_FALSE(fs::exists("save/no/such/folder.sve"));
+	EXPECT_FALSE(news.shown.empty()) << "the failed save is not reported";
+	EXPECT_STRNE(welt->get_settings().get_filename(), "save/no/such/folder.sve");
+	run(10);
+	redraw();
+}
