@@ -1064,3 +1064,52 @@ TEST_F(rail_play, a_save_that_cannot_be_written_is_reported)
 	run(10);
 	redraw();
 }
+
+
+// A damaged savegame picked in the load dialog mid-game, with the train's
+// windows open: the player is told, and the game in play runs on.
+TEST_F(rail_play, a_damaged_savegame_loaded_mid_game_through_the_dialog)
+{
+	file_dialog_folder_t folder;
+	umgebung_t::pak_file_path = "pak.demo/";
+	ASSERT_NO_FATAL_FAILURE(lay_line());
+	depot_frame_t* const win = depot_window();
+	ASSERT_NE(win, nullptr);
+	ASSERT_NO_FATAL_FAILURE(buy_and_start(win));
+	move_to(300, 300);
+	play_key('s');
+	for (char const c : std::string("cut")) {
+		key((uint32)c);
+	}
+	key(13);
+	ASSERT_TRUE(fs::exists("save/cut.sve"));
+	fs::resize_file("save/cut.sve", fs::file_size("save/cut.sve") / 2);
+	loadsave_frame_t::clear_cached_info();
+	convoi_info_t* const info = train_window_at(stop_b);
+	ASSERT_NE(info, nullptr);
+
+	recording_news_t news;
+	move_to(300, 300);
+	play_key('l');
+	auto* const frame = dynamic_cast<loadsave_frame_t*>(win_find_magic(loadsave_frame_t::MAGIC_LOAD));
+	ASSERT_NE(frame, nullptr);
+	win_move_to(frame, 0, 40);
+	bool clicked = false;
+	for (savegame_frame_t::dir_entry_t const& r : frame->get_rows()) {
+		if (r.kind == savegame_frame_t::DIRLIST_FILE && std::string("cut") == r.action_button->get_text()) {
+			koord const at = win_pos_of(frame) + koord(0, GUI_TITLEBAR_HEIGHT + 20) + r.action_button->get_pos() + koord(20, 7);
+			play_click(at.x, at.y);
+			clicked = true;
+			break;
+		}
+	}
+	ASSERT_TRUE(clicked);
+	EXPECT_FALSE(news.shown.empty()) << "the damaged game is not reported";
+	for (int i = 0; i < 5; i++) {
+		run(20);
+		redraw();
+		play_key(27);
+	}
+	EXPECT_EQ(welt->convoys().get_count(), 1u) << "the game in play was lost";
+	EXPECT_TRUE(world->ground(stop_a.x, stop_a.y)->get_halt().is_bound());
+}
