@@ -1113,3 +1113,37 @@ TEST_F(rail_play, a_damaged_savegame_loaded_mid_game_through_the_dialog)
 	EXPECT_EQ(welt->convoys().get_count(), 1u) << "the game in play was lost";
 	EXPECT_TRUE(world->ground(stop_a.x, stop_a.y)->get_halt().is_bound());
 }
+
+
+// The depot window's next gadget in its title bar goes to the player's other
+// depot of the kind and back.
+TEST_F(rail_play, the_depot_windows_next_gadget_walks_the_depots)
+{
+	ASSERT_NO_FATAL_FAILURE(lay_line());
+	build(rail_tools, "Track", { koord(20, row), koord(20, row + 2) });
+	build(rail_tools, "TrainDepot", { koord(20, row + 2) });
+	depot_t* const other = dynamic_cast<depot_t*>(world->ground(20, row + 2)->get_depot());
+	ASSERT_NE(other, nullptr);
+	depot_frame_t* const win = depot_window();
+	ASSERT_NE(win, nullptr);
+	auto const click_next = [&](gui_frame_t* frame) {
+		koord const at = win_pos_of(frame);
+		gui_recorder_t drawn;
+		redraw();
+		for (auto const& c : drawn.named("display_text_proportional_len_clip")) {
+			if (c.text == ">" && c.args[1] == at.y + 4 && c.args[0] > at.x) {
+				play_click(c.args[0] + 4, c.args[1] + 4);
+				return true;
+			}
+		}
+		return false;
+	};
+	ASSERT_TRUE(click_next(win)) << "no next gadget";
+	depot_frame_t* const next = other->get_window();
+	ASSERT_NE(next, nullptr) << "the next depot's window did not open";
+	EXPECT_FALSE(win_is_shown(win));
+	EXPECT_EQ(win_pos_of(next), koord(0, 40)) << "the window moved";
+	ASSERT_TRUE(click_next(next));
+	EXPECT_NE(dep->get_window(), nullptr) << "the walk does not wrap around";
+	redraw();
+}
