@@ -1147,3 +1147,40 @@ TEST_F(rail_play, the_depot_windows_next_gadget_walks_the_depots)
 	EXPECT_NE(dep->get_window(), nullptr) << "the walk does not wrap around";
 	redraw();
 }
+
+
+// Track dragged with the button held from one square to another, as a
+// player drags it: built when the button is let go.
+TEST_F(rail_play, track_dragged_with_the_button_held)
+{
+	open_palette(rail_tools);
+	werkzeug_t* const track = tool_named(rail_tools, "Track");
+	ASSERT_NE(track, nullptr);
+	click_tool(rail_tools, track);
+	// From the east end westwards, up the screen.
+	koord const from(14, 20), to(6, 20);
+	koord const start = aim(from);
+	size_t const first = dispatched.size();
+	move_to(start.x, start.y);
+	press(start.x, start.y);
+	to_world(first);
+	// A hand's first drag stays on the pressed square; then the pointer walks
+	// along the row.
+	size_t const nudge = dispatched.size();
+	drag_to(start.x - 2, start.y - 1);
+	to_world(nudge);
+	koord const step = koord((sint16)(tile_raster_width / 2), (sint16)(tile_raster_width / 4));
+	for (int i = 1; i <= from.x - to.x; i++) {
+		size_t const at = dispatched.size();
+		drag_to(start.x - i * step.x, start.y - i * step.y);
+		to_world(at);
+	}
+	EXPECT_EQ(welt->get_zeiger()->get_pos().get_2d(), to);
+	EXPECT_EQ(world->ground(10, 20)->get_weg(track_wt), nullptr) << "built before the button was let go";
+	size_t const last = dispatched.size();
+	release(start.x - (from.x - to.x) * step.x, start.y - (from.x - to.x) * step.y);
+	to_world(last);
+	for (sint16 x = to.x; x <= from.x; x++) {
+		EXPECT_NE(world->ground(x, 20)->get_weg(track_wt), nullptr) << x;
+	}
+}
