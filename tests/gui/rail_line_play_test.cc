@@ -6,7 +6,9 @@
 #include <string>
 
 #include "boden/wege/schiene.h"
+#include "dataobj/schedule.h"
 #include "dings/roadsign.h"
+#include "gui/components/gui_combobox.h"
 #include "gui/convoi_detail.h"
 #include "gui/convoi_info.h"
 #include "gui/depot_frame.h"
@@ -14,12 +16,13 @@
 #include "gui/halt_info.h"
 #include "gui/loadsave_frame.h"
 #include "gui/schedule_list.h"
-#include "gui/components/gui_combobox.h"
+#include "koldepot.h"
 #include "kollinemgmt.h"
 #include "kolware.h"
+#include "platform/headless_backend.h"
+#include "platform/kolsys.h"
+#include "platform/sys_raw_event.h"
 #include "file_dialog_folder.h"
-#include "dataobj/schedule.h"
-#include "koldepot.h"
 #include "../recording_news.h"
 
 namespace {
@@ -1183,4 +1186,88 @@ TEST_F(rail_play, track_dragged_with_the_button_held)
 	for (sint16 x = to.x; x <= from.x; x++) {
 		EXPECT_NE(world->ground(x, 20)->get_weg(track_wt), nullptr) << x;
 	}
+}
+
+
+// The line cut with the remover in front of the running train, which cannot
+// go on; the gap closed again with the track tool, and the train drives on.
+TEST_F(rail_play, a_train_waits_at_a_gap_in_its_track_and_goes_on_once_it_is_closed)
+{
+	ASSERT_NO_FATAL_FAILURE(lay_line());
+	depot_frame_t* const win = depot_window();
+	ASSERT_NE(win, nullptr);
+	ASSERT_NO_FATAL_FAILURE(buy_and_start(win));
+	win_close(win);
+	ASSERT_TRUE(wait_at(stop_b));
+	koord const gap(18, row);
+	click_tool(0, werkzeug_t::general_tool[1]);
+	ASSERT_TRUE(click_square(gap));
+	ASSERT_EQ(world->ground(gap.x, gap.y)->get_weg(track_wt), nullptr) << "the track was not cut";
+	run(3000);
+	EXPECT_GE(train->get_pos().get_2d().x, gap.x) << "the train crossed the gap";
+	uint32 const stuck = train->get_total_distance_traveled();
+	run(300);
+	EXPECT_EQ(train->get_total_distance_traveled(), stuck);
+
+	open_palette(rail_tools);
+	build(rail_tools, "Track", { gap - koord(1, 0), gap + koord(1, 0) });
+	ASSERT_NE(world->ground(gap.x, gap.y)->get_weg(track_wt), nullptr);
+	EXPECT_TRUE(wait_at(stop_a)) << "the train never went on, state " << (int)train->get_state();
+}
+
+
+// Signals placed along a track with ctrl held on the first click: one every
+// two squares (the spacing a player starts with), all facing back against
+// the way they were laid.
+TEST_F(rail_play, signals_along_a_track_with_ctrl)
+{
+	open_palette(rail_tools);
+	build(rail_tools, "Track", { koord(4, 25), koord(12, 25) });
+	werkzeug_t* const signal = tool_named(rail_tools, "Signal");
+	ASSERT_NE(signal, nullptr);
+	click_tool(rail_tools, signal);
+	// The track's ends take no signal: from the square after the west end.
+	koord const first = aim(koord(5, 25));
+	size_t const from = dispatched.size();
+	move_to(first.x, first.y);
+	for (sys_raw_event_t ev : { sys_raw_event_t::button_down(SYS_BUTTON_LEFT, first.x, first.y),
+	                            sys_raw_event_t::button_up(SYS_BUTTON_LEFT, first.x, first.y) }) {
+		ev.mod = SYS_MOD_CTRL;
+		dr_headless()->push_event(ev);
+		while (dr_headless()->queued_events() > 0) {
+			pump_once();
+		}
+	}
+	to_world(from);
+	EXPECT_EQ(world->ground(5, 25)->suche_obj(ding_t::signal), nullptr) << "ctrl placed a signal at once";
+	ASSERT_TRUE(click_square(koord(11, 25)));
+	for (sint16 x = 4; x <= 12; x++) {
+		roadsign_t const* const s = dynamic_cast<roadsign_t const*>(world->ground(x, 25)->suche_obj(ding_t::signal));
+		if (x % 2 == 0) {
+			EXPECT_EQ(s, nullptr) << x;
+			continue;
+		}
+		ASSERT_NE(s, nullptr) << x;
+		EXPECT_EQ(s->get_dir(), ribi_t::west) << x;
+	}
+}
+
+
+// The line window's row of the running train opens the train's window.
+TEST_F(rail_play, the_line_windows_train_row_opens_the_trains_window)
+{
+	ASSERT_NO_FATAL_FAILURE(lay_line());
+	linehandle_t line;
+	ASSERT_NO_FATAL_FAILURE(line = line_with_train());
+	ASSERT_TRUE(wait_at(stop_b));
+	schedule_list_gui_t* const lines = line_window();
+	ASSERT_NE(lines, nullptr);
+	ASSERT_EQ(lines->get_convoy_row_count(), 1u);
+	redraw();
+	gui_scrollpane_t const& pane = lines->get_convoy_pane();
+	koord const row = win_pos_of(lines) + koord(0, GUI_TITLEBAR_HEIGHT) + pane.get_pos() + koord(30, 12);
+	play_click(row.x, row.y);
+	convoi_info_t const* const info = dynamic_cast<convoi_info_t const*>(win_top_frame());
+	ASSERT_NE(info, nullptr) << "no train window";
+	EXPECT_EQ(info->get_convoy(), train);
 }
