@@ -1271,3 +1271,40 @@ TEST_F(rail_play, the_line_windows_train_row_opens_the_trains_window)
 	ASSERT_NE(info, nullptr) << "no train window";
 	EXPECT_EQ(info->get_convoy(), train);
 }
+
+
+// The jump dialog by its key, given squares on and off the map.
+TEST_F(rail_play, the_jump_dialog_takes_squares_on_and_off_the_map)
+{
+	struct case_t {
+		char const* typed;
+		bool on_map;
+	};
+	for (case_t const& c : { case_t{ "20,10", true }, case_t{ "999,999", false }, case_t{ "-5,3", false },
+	                         case_t{ "abc", false }, case_t{ "3,99999999999", false } }) {
+		SCOPED_TRACE(c.typed);
+		koord const before = welt->get_world_position();
+		move_to(300, 300);
+		play_key('j');
+		gui_frame_t* const dialog = win_top_frame();
+		ASSERT_NE(dialog, nullptr);
+		for (int i = 0; i < 16; i++) {
+			key(8);
+		}
+		for (char const* p = c.typed; *p; p++) {
+			key((uint32)*p);
+		}
+		key(13);
+		run(1);
+		redraw();
+		if (c.on_map) {
+			EXPECT_NE(welt->get_world_position(), before);
+		}
+		koord const at = welt->get_world_position() + welt->get_view_ij_offset();
+		EXPECT_TRUE(welt->is_within_limits(at)) << at.get_str();
+		while (win_top_frame()) {
+			win_close(win_top_frame());
+			pump_once();
+		}
+	}
+}
