@@ -22,6 +22,7 @@
 #include "platform/headless_backend.h"
 #include "platform/kolsys.h"
 #include "platform/sys_raw_event.h"
+#include "utils/kolstring.h"
 #include "file_dialog_folder.h"
 #include "../recording_news.h"
 
@@ -243,7 +244,18 @@ TEST_F(rail_play, a_train_line_built_bought_and_run_through_the_windows)
 	ASSERT_NO_FATAL_FAILURE(buy_and_start(win));
 	run(25000);
 	EXPECT_GT(train->get_total_distance_traveled(), 0u);
-	EXPECT_GT(player()->get_finance_history_year(0, spieler_t::COST_INCOME), 0) << "the train earned nothing";
+	sint64 const income = player()->get_finance_history_year(0, spieler_t::COST_INCOME);
+	EXPECT_GT(income, 0) << "the train earned nothing";
+
+	// The finances window by its key shows the year's income.
+	move_to(300, 300);
+	play_key('f');
+	ASSERT_NE(win_top_frame(), nullptr);
+	gui_recorder_t drawn;
+	redraw();
+	char money[64];
+	money_to_string(money, (double)income / 100.0, true);
+	EXPECT_NE(drawn.log().find(money), std::string::npos) << money << "\n" << drawn.log();
 }
 
 
