@@ -1320,3 +1320,30 @@ TEST_F(rail_play, the_jump_dialog_takes_squares_on_and_off_the_map)
 		}
 	}
 }
+
+
+// A year and a half of play with the train's, the line's and the depot's
+// windows open and drawn: the months and the new year go by, the train
+// earns. (One train: two would meet head-on on the single track.)
+TEST_F(rail_play, a_year_and_a_half_with_the_windows_open)
+{
+	ASSERT_NO_FATAL_FAILURE(lay_line());
+	linehandle_t line;
+	ASSERT_NO_FATAL_FAILURE(line = line_with_train());
+	ASSERT_NE(train_window_at(stop_b), nullptr);
+	schedule_list_gui_t* const lines = line_window();
+	ASSERT_NE(lines, nullptr);
+	win_move_to(lines, 0, H - 40);
+	ASSERT_NE(depot_window(), nullptr);
+	win_move_to(lines, 0, 200);
+	sint32 const year = welt->get_last_year();
+	for (int i = 0; i < 200 && welt->get_last_year() < year + 2; i++) {
+		run(1000);
+		redraw();
+	}
+	EXPECT_GE(welt->get_last_year(), year + 1) << "no new year";
+	ASSERT_TRUE(train.is_bound());
+	EXPECT_EQ(line->count_convoys(), 1u);
+	EXPECT_GT(train->get_total_distance_traveled(), 1000u);
+	EXPECT_GT(player()->get_finance_history_year(1, spieler_t::COST_INCOME), 0) << "last year earned nothing";
+}
