@@ -1347,3 +1347,61 @@ TEST_F(rail_play, a_year_and_a_half_with_the_windows_open)
 	EXPECT_GT(train->get_total_distance_traveled(), 1000u);
 	EXPECT_GT(player()->get_finance_history_year(1, spieler_t::COST_INCOME), 0) << "last year earned nothing";
 }
+
+
+// Saved and loaded through the dialogs while the running train's schedule
+// editor is open (the train stands while its schedule is edited): after
+// loading, the player closes the editor and the train drives on.
+TEST_F(rail_play, loaded_with_a_running_trains_schedule_editor_open)
+{
+	file_dialog_folder_t folder;
+	umgebung_t::pak_file_path = "pak.demo/";
+	ASSERT_NO_FATAL_FAILURE(lay_line());
+	depot_frame_t* const win = depot_window();
+	ASSERT_NE(win, nullptr);
+	ASSERT_NO_FATAL_FAILURE(buy_and_start(win));
+	win_close(win);
+	convoi_info_t* const info = train_window_at(stop_b);
+	ASSERT_NE(info, nullptr);
+	click_component(info, info->get_schedule_button());
+	ASSERT_NE(dynamic_cast<fahrplan_gui_t*>(win_top_frame()), nullptr);
+	run(10);
+	EXPECT_EQ(train->get_state(), convoi_t::FAHRPLANEINGABE);
+	move_to(300, 300);
+	play_key('s');
+	for (char const c : std::string("editing")) {
+		key((uint32)c);
+	}
+	key(13);
+	ASSERT_TRUE(fs::exists("save/editing.sve"));
+
+	move_to(300, 300);
+	play_key('l');
+	auto* const frame = dynamic_cast<loadsave_frame_t*>(win_find_magic(loadsave_frame_t::MAGIC_LOAD));
+	ASSERT_NE(frame, nullptr);
+	win_move_to(frame, 0, 40);
+	bool clicked = false;
+	for (savegame_frame_t::dir_entry_t const& r : frame->get_rows()) {
+		if (r.kind == savegame_frame_t::DIRLIST_FILE && std::string("editing") == r.action_button->get_text()) {
+			koord const at = win_pos_of(frame) + koord(0, GUI_TITLEBAR_HEIGHT + 20) + r.action_button->get_pos() + koord(20, 7);
+			play_click(at.x, at.y);
+			clicked = true;
+			break;
+		}
+	}
+	ASSERT_TRUE(clicked);
+	ASSERT_EQ(welt->convoys().get_count(), 1u);
+	convoihandle_t const loaded = welt->convoys()[0];
+	redraw();
+	redraw();
+	// Whatever windows came back, the player closes them all.
+	for (int i = 0; i < 16 && win_top_frame(); i++) {
+		play_key(27);
+		redraw();
+	}
+	run(3000);
+	EXPECT_NE(loaded->get_state(), convoi_t::FAHRPLANEINGABE) << "the train stays in schedule input";
+	uint32 const travelled = loaded->get_total_distance_traveled();
+	run(1000);
+	EXPECT_GT(loaded->get_total_distance_traveled(), travelled) << "the train stands still";
+}
