@@ -1405,3 +1405,32 @@ TEST_F(rail_play, loaded_with_a_running_trains_schedule_editor_open)
 	run(1000);
 	EXPECT_GT(loaded->get_total_distance_traveled(), travelled) << "the train stands still";
 }
+
+
+// A station of the line removed while the line window lists it; the window
+// is drawn on and its row of that station clicked.
+TEST_F(rail_play, a_lines_station_removed_under_the_line_window)
+{
+	ASSERT_NO_FATAL_FAILURE(lay_line());
+	linehandle_t line;
+	ASSERT_NO_FATAL_FAILURE(line = line_with_train());
+	ASSERT_TRUE(wait_at(stop_b));
+	schedule_list_gui_t* const lines = line_window();
+	ASSERT_NE(lines, nullptr);
+	ASSERT_EQ(lines->get_stop_row_count(), 2u);
+	win_move_to(lines, 0, H - 40);
+	click_tool(0, werkzeug_t::general_tool[1]);
+	ASSERT_TRUE(click_square(stop_a));
+	ASSERT_FALSE(a.is_bound());
+	win_move_to(lines, 0, 40);
+	for (int i = 0; i < 5; i++) {
+		run(20);
+		redraw();
+	}
+	gui_scrollpane_t const& pane = lines->get_stop_pane();
+	koord const row = win_pos_of(lines) + koord(0, GUI_TITLEBAR_HEIGHT) + pane.get_pos() + koord(30, 6);
+	play_click(row.x, row.y);
+	redraw();
+	run(600);
+	EXPECT_TRUE(train.is_bound());
+}
