@@ -1434,3 +1434,30 @@ TEST_F(rail_play, a_lines_station_removed_under_the_line_window)
 	run(600);
 	EXPECT_TRUE(train.is_bound());
 }
+
+
+// "no load" in the train's window: the train runs on empty and its button
+// shows it; a second click lets it load again.
+TEST_F(rail_play, the_no_load_button_runs_the_train_empty)
+{
+	ASSERT_NO_FATAL_FAILURE(lay_line());
+	depot_frame_t* const win = depot_window();
+	ASSERT_NE(win, nullptr);
+	ASSERT_NO_FATAL_FAILURE(buy_and_start(win));
+	win_close(win);
+	convoi_info_t* const info = train_window_at(stop_b);
+	ASSERT_NE(info, nullptr);
+	click_component(info, info->get_no_load_button());
+	redraw();
+	EXPECT_TRUE(info->get_no_load_button().pressed);
+	sint64 const income = player()->get_finance_history_year(0, spieler_t::COST_INCOME);
+	run(12000);
+	redraw();
+	EXPECT_EQ(player()->get_finance_history_year(0, spieler_t::COST_INCOME), income) << "the empty train earned";
+	EXPECT_EQ(train->get_loading_level(), 0);
+	click_component(info, info->get_no_load_button());
+	redraw();
+	EXPECT_FALSE(info->get_no_load_button().pressed);
+	run(25000);
+	EXPECT_GT(player()->get_finance_history_year(0, spieler_t::COST_INCOME) + player()->get_finance_history_year(1, spieler_t::COST_INCOME), income);
+}
