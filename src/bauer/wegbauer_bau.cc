@@ -559,17 +559,26 @@ void wegbauer_t::baue_tunnel_und_bruecken()
 			if (!wa || !wb || wa->get_besitzer() != sp || wb->get_besitzer() != sp) {
 				continue;
 			}
+			// The builders read their direction from the ways; when they refuse,
+			// the two ways stay joined as the worker laid them.
+			ribi_t::ribi const old_a = wa->get_ribi_unmasked();
+			ribi_t::ribi const old_b = wb->get_ribi_unmasked();
+			char const* refusal = nullptr;
 			if (s != hang_from_koord(zv)) {
 				if (bruecke_besch) {
 					wa->set_ribi(ribi_from_hang(s));
 					wb->set_ribi(ribi_from_hang(hang_t::gegenueber(s)));
-					brueckenbauer_t::baue(welt, sp, route[i].get_2d(), bruecke_besch);
+					refusal = brueckenbauer_t::baue(welt, sp, route[i].get_2d(), bruecke_besch);
 				}
 			}
 			else if (tunnel_besch) {
 				wa->set_ribi(ribi_from_hang(hang_t::gegenueber(s)));
 				wb->set_ribi(ribi_from_hang(s));
-				tunnelbauer_t::baue(welt, sp, route[i].get_2d(), tunnel_besch, true);
+				refusal = tunnelbauer_t::baue(welt, sp, route[i].get_2d(), tunnel_besch, true);
+			}
+			if (refusal) {
+				wa->set_ribi(old_a);
+				wb->set_ribi(old_b);
 			}
 			INT_CHECK("wegbauer 14");
 		}

@@ -821,3 +821,49 @@ TEST(wegbauer_bridges, a_scenarios_box_stops_the_end_searches)
 	EXPECT_EQ(far, koord3d::invalid);
 	EXPECT_STREQ(tunnel_msg, "The hill stays whole.");
 }
+
+
+TEST(wegbauer, a_dip_or_ridge_whose_bridge_or_tunnel_is_refused_keeps_its_road_joined)
+{
+	struct refused_case_t
+	{
+		char const* name;
+		bool ridge;
+	};
+	refused_case_t const cases[] = { { "dip, no bridge allowed", false }, { "ridge, no tunnel allowed", true } };
+	for (refused_case_t const& c : cases) {
+		SCOPED_TRACE(c.name);
+		wegbauer_world_t w;
+		for (sint16 k = 0; k <= 16; k++) {
+			if (c.ridge) {
+				w->raise_grid_point(koord(8, k));
+			}
+			else {
+				w->lower_grid_point(koord(8, k));
+			}
+		}
+		scenario_t* const sc = new scenario_t(w.world.get());
+		sc->set_script(scenario_t::SCENARIO_SCRIPTED, nullptr);
+		w.world->set_scenario(sc);
+		uint16 const tool = c.ridge ? 0x1010 : 0x100F;
+		sc->apply_forbid_rule(new scenario_t::forbidden_t(15, tool, -1, koord(7, 0), koord(8, 15), -128, 127), true);
+
+		spieler_t* const sp = w.player();
+		wegbauer_t bauer(w.world.get(), sp);
+		bauer.route_fuer(wegbauer_t::road, w.road, c.ridge ? w.tunnel : nullptr, c.ridge ? nullptr : w.bridge);
+		bauer.calc_straight_route(w.at(3, 5), w.at(12, 5));
+		ASSERT_EQ(bauer.get_count(), 10u);
+		sint64 const estimate = bauer.calc_costs();
+		sint64 const before = sp->get_construction_total();
+		bauer.baue();
+		EXPECT_EQ(sp->get_construction_total() - before, -estimate);
+		for (sint16 x = 3; x < 12; x++) {
+			weg_t const* const here = w.ground(x, 5)->get_weg(road_wt);
+			weg_t const* const east = w.ground(x + 1, 5)->get_weg(road_wt);
+			ASSERT_TRUE(here && east) << x;
+			EXPECT_NE(here->get_ribi_unmasked() & ribi_t::east, 0) << x;
+			EXPECT_NE(east->get_ribi_unmasked() & ribi_t::west, 0) << x + 1;
+		}
+		EXPECT_FALSE(w.ground(7, 5)->ist_bruecke() || w.ground(7, 5)->ist_tunnel());
+	}
+}
