@@ -128,6 +128,11 @@ char const* tunnelbauer_t::baue(karte_t* welt, spieler_t* sp, koord const pos, t
 		if (weg_t* const w = end_gr->get_weg(wegtyp); w && w->ist_entfernbar(sp)) {
 			return "Das Feld gehoert\neinem anderen Spieler\n";
 		}
+		// Inside the hill the short form can only join a tunnel of its own kind.
+		bool const joins = wegtyp == powerline_wt ? end_gr->find<leitung_t>() != nullptr : end_gr->hat_weg(wegtyp);
+		if (!full_tunnel && (!end_gr->ist_tunnel() || !joins)) {
+			return single_way;
+		}
 	}
 	baue(welt, sp, gr->get_pos(), end, zv, besch);
 	return nullptr;
@@ -198,6 +203,12 @@ bool tunnelbauer_t::baue(karte_t* welt, spieler_t* sp, koord3d const start, koor
 				kb->set_flag(grund_t::dirty);
 			}
 		}
+	}
+	else if (grund_t* const below = welt->lookup(end)) {
+		// A tunnel already runs there: the way joins it (a line links by itself).
+		below->weg_erweitern(wegtyp, back);
+		below->calc_bild();
+		below->set_flag(grund_t::dirty);
 	}
 	else {
 		inner_tile(pos, back);

@@ -277,6 +277,42 @@ TEST(wegbauer_tunnels, the_one_click_entry_refuses_bad_starts)
 }
 
 
+TEST(wegbauer_tunnels, a_short_tunnel_into_a_tunnel_below_joins_it_or_is_refused)
+{
+	wegbauer_world_t w;
+	w.raise(6, 0, 9, 15);
+	spieler_t* const sp = w.player();
+	// Tunnel tiles under the hill beside the slopes of rows 7 and 9: a road
+	// running north-south, and one without a road.
+	auto const tunnel_tile = [&](sint16 y, bool road) {
+		koord3d const pos(6, y, 0);
+		tunnelboden_t* const gr = new tunnelboden_t(w.world.get(), pos, 0);
+		EXPECT_TRUE(w->access(pos.get_2d())->boden_hinzufuegen(gr));
+		if (road) {
+			weg_t* const weg = weg_t::alloc(road_wt);
+			weg->set_besch(w.road);
+			gr->neuen_weg_bauen(weg, ribi_t::north | ribi_t::south, sp);
+		}
+		gr->obj_add(new tunnel_t(w.world.get(), pos, sp, w.tunnel));
+		return gr;
+	};
+	grund_t* const below = tunnel_tile(7, true);
+	tunnel_tile(9, false);
+
+	sint64 const before = sp->get_construction_total();
+	EXPECT_EQ(tunnelbauer_t::baue(w.world.get(), sp, koord(5, 7), w.tunnel, false), nullptr);
+	ASSERT_TRUE(w.ground(5, 7)->ist_tunnel());
+	EXPECT_EQ(w->lookup(koord3d(6, 7, 0)), below) << "no second ground on the tunnel's square";
+	EXPECT_EQ(below->get_weg(road_wt)->get_ribi_unmasked(), ribi_t::north | ribi_t::south | ribi_t::west);
+	EXPECT_EQ(w.ground(5, 7)->get_weg(road_wt)->get_ribi_unmasked() & ribi_t::east, ribi_t::east);
+	EXPECT_EQ(sp->get_construction_total() - before, -(sint64)w.tunnel->get_preis()) << "only the portal is new";
+
+	EXPECT_STREQ(tunnelbauer_t::baue(w.world.get(), sp, koord(5, 9), w.tunnel, false), "Tunnel must start on single way!");
+	EXPECT_FALSE(w.ground(5, 9)->ist_tunnel());
+	EXPECT_EQ(sp->get_construction_total() - before, -(sint64)w.tunnel->get_preis());
+}
+
+
 TEST(wegbauer_tunnels, a_dear_tunnel_books_its_whole_price_once)
 {
 	// Four tiles at 2^31 each: the total leaves 32 bits.
