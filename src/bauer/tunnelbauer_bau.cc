@@ -279,8 +279,13 @@ void tunnelbauer_t::baue_portal(karte_t* welt, spieler_t* sp, koord3d const pos,
 			outside = nullptr;
 		}
 	}
+	ribi_t::ribi const back = ribi_from_koord(-zv);
+	// The ground one level lower may be another tunnel's portal, whose way
+	// lies below this one's: only grounds whose edges meet are joined.
+	if (outside && outside->get_vmove(d) != portal->get_vmove(back)) {
+		outside = nullptr;
+	}
 	if (outside) {
-		ribi_t::ribi const back = ribi_from_koord(-zv);
 		if (weg_t const* const w = outside->get_weg(wegtyp)) {
 			wegbauer_t bauigel(welt, sp);
 			bauigel.route_fuer((wegbauer_t::build_type_t)wegtyp, w->get_besch());

@@ -313,6 +313,29 @@ TEST(wegbauer_tunnels, a_short_tunnel_into_a_tunnel_below_joins_it_or_is_refused
 }
 
 
+TEST(wegbauer_tunnels, a_portal_above_another_tunnels_portal_is_not_joined_to_it)
+{
+	wegbauer_world_t w;
+	w.raise(4, 0, 9, 15);
+	w.raise(5, 0, 8, 15);  // two slopes up on each side of a hill
+	spieler_t* const sp = w.player();
+	ASSERT_EQ(tunnelbauer_t::baue(w.world.get(), sp, koord(3, 5), w.tunnel, true), nullptr);
+	ASSERT_TRUE(w.ground(10, 5)->ist_tunnel());
+	// The second tunnel's portals stand on the slopes above the first one's.
+	ASSERT_EQ(tunnelbauer_t::baue(w.world.get(), sp, koord(4, 5), w.tunnel, true), nullptr);
+	ASSERT_TRUE(w.ground(9, 5)->ist_tunnel());
+	struct portal_t
+	{
+		sint16 x;
+		ribi_t::ribi inside;
+	};
+	for (portal_t const p : { portal_t{ 3, ribi_t::east }, portal_t{ 4, ribi_t::east }, portal_t{ 9, ribi_t::west },
+	                          portal_t{ 10, ribi_t::west } }) {
+		EXPECT_EQ(w.ground(p.x, 5)->get_weg_ribi_unmasked(road_wt), p.inside) << "the portal at x " << p.x;
+	}
+}
+
+
 TEST(wegbauer_tunnels, a_dear_tunnel_books_its_whole_price_once)
 {
 	// Four tiles at 2^31 each: the total leaves 32 bits.
