@@ -550,6 +550,11 @@ void wegbauer_t::baue_tunnel_und_bruecken()
 			if (!a || !b || a->get_weg_hang() != a->get_grund_hang() || b->get_weg_hang() != b->get_grund_hang()) {
 				continue;
 			}
+			// The bridge and tunnel builders start on the land: an elevated
+			// way over a dip or a ridge stays as it is.
+			if (!a->ist_karten_boden() || !b->ist_karten_boden()) {
+				continue;
+			}
 			sint8 const s = a->get_weg_hang();
 			if (s == 0 || hang_t::gegenueber(s) != b->get_weg_hang()) {
 				continue;

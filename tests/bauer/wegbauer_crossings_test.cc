@@ -926,3 +926,38 @@ TEST(wegbauer, a_dip_or_ridge_whose_bridge_or_tunnel_is_refused_keeps_its_road_j
 		EXPECT_FALSE(w.ground(7, 5)->ist_bruecke() || w.ground(7, 5)->ist_tunnel());
 	}
 }
+
+
+TEST(wegbauer, an_elevated_way_over_a_dip_or_ridge_stays_up_and_joined)
+{
+	for (bool const ridge : { false, true }) {
+		SCOPED_TRACE(ridge ? "ridge" : "dip");
+		wegbauer_world_t w;
+		for (sint16 k = 0; k <= 16; k++) {
+			if (ridge) {
+				w->raise_grid_point(koord(8, k));
+			}
+			else {
+				w->lower_grid_point(koord(8, k));
+			}
+		}
+		spieler_t* const sp = w.player();
+		wegbauer_t bauer(w.world.get(), sp);
+		bauer.route_fuer((wegbauer_t::build_type_t)(wegbauer_t::road | wegbauer_t::elevated_flag), w.road, w.tunnel, w.bridge);
+		bauer.calc_straight_route(w.at(3, 5), w.at(12, 5));
+		ASSERT_EQ(bauer.get_count(), 10u);
+		sint64 const estimate = bauer.calc_costs();
+		sint64 const before = sp->get_construction_total();
+		bauer.baue();
+		EXPECT_EQ(sp->get_construction_total() - before, -estimate) << "no bridge or tunnel on the ground below";
+		EXPECT_FALSE(w.ground(7, 5)->ist_tunnel() || w.ground(7, 5)->ist_bruecke());
+		koord3d_vector_t const& route = bauer.get_route();
+		for (uint32 i = 0; i + 1 < route.get_count(); i++) {
+			weg_t const* const here = w->lookup(route[i])->get_weg(road_wt);
+			weg_t const* const next = w->lookup(route[i + 1])->get_weg(road_wt);
+			ASSERT_TRUE(here && next) << route[i].get_str();
+			EXPECT_NE(here->get_ribi_unmasked() & ribi_t::east, 0) << route[i].get_str();
+			EXPECT_NE(next->get_ribi_unmasked() & ribi_t::west, 0) << route[i + 1].get_str();
+		}
+	}
+}
