@@ -260,6 +260,74 @@ TEST(vehicle_record, packets_come_back_reversed_and_driven_by_version)
 }
 
 
+// A record of 0.99.17 or older holds no step counters: the reader derives
+// them from the pixel offsets. What we write at such a version reads back
+// with the vehicle where it was in its tile, and again the same after a
+// second save, on a straight tile and a diagonal one.
+struct heading_coach_t : automobil_t
+{
+	heading_coach_t(koord3d pos, spieler_t* sp) : automobil_t(pos, vehikelbauer_t::get_info("Coach"), sp, nullptr) {}
+	// Enters its tile from from towards to and goes steps into it.
+	void head(koord from, koord to, uint8 steps)
+	{
+		fahrtrichtung = calc_richtung_and_steps(from, to);
+		// The side of the tile it came in from, as hopping sets it.
+		koord const here = get_pos().get_2d();
+		sint8 xoff = get_dx() < 0 ? 16 : -16;
+		sint8 yoff = get_dy() < 0 ? 8 : -8;
+		if (get_dx() == 0) {
+			xoff = (get_dy() > 0) == (from.x != here.x) ? -16 : 16;
+		}
+		if (get_dy() == 0) {
+			yoff = (get_dx() > 0) == (from.y != here.y) ? 8 : -8;
+		}
+		set_xoff(xoff);
+		set_yoff(yoff);
+		drive_distance((uint32)steps << 12);
+	}
+};
+
+TEST(vehicle_record, a_record_without_step_counters_keeps_the_vehicle_in_place)
+{
+	traffic_world_t w;
+	struct case_t { koord from, to; uint8 steps; };
+	for (case_t const c : { case_t{ koord(4, 8), koord(6, 8), 0 }, case_t{ koord(4, 8), koord(6, 8), 37 },
+	                        case_t{ koord(4, 8), koord(6, 8), 200 }, case_t{ koord(5, 7), koord(6, 8), 0 },
+	                        case_t{ koord(5, 7), koord(6, 8), 50 }, case_t{ koord(4, 8), koord(5, 9), 120 } }) {
+		SCOPED_TRACE(testing::Message() << c.from.get_str() << " to " << c.to.get_str() << " after " << (int)c.steps);
+		heading_coach_t* const bus = new heading_coach_t(w.world.ground(5, 8)->get_pos(), w.sp);
+		bus->head(c.from, c.to, c.steps);
+		ASSERT_EQ(bus->get_steps(), c.steps);
+		auto again = [&](vehikel_t* v) {
+			vehikel_t* loaded = nullptr;
+			round_trip(
+				"old_steps.sve", [&](loadsave_t* f) { v->rdwr_from_convoi(f); },
+				[&](loadsave_t* f) { loaded = new automobil_t(w.world.get(), f, true, true); }, "0.99.17");
+			return loaded;
+		};
+		vehikel_t* const first = again(bus);
+		ASSERT_NE(first, nullptr);
+		bool const straight = bus->get_dx() * bus->get_dy() != 0;
+		if (straight) {
+			// Old records count a tile from one step before where we enter it.
+			EXPECT_LE(abs(first->get_xoff() - bus->get_xoff()), abs(bus->get_dx()));
+			EXPECT_LE(abs(first->get_yoff() - bus->get_yoff()), abs(bus->get_dy()));
+		}
+		EXPECT_EQ(first->get_steps_last(), bus->get_steps_last());
+		// Old records count 16 steps to a straight tile, 8 to a diagonal one.
+		int const quantum = straight ? 16 : bus->get_steps_last() / 8 + 1;
+		EXPECT_LE(abs(first->get_steps() - bus->get_steps()), quantum) << (int)first->get_steps();
+		vehikel_t* const second = again(first);
+		ASSERT_NE(second, nullptr);
+		EXPECT_EQ(second->get_xoff(), first->get_xoff());
+		EXPECT_EQ(second->get_yoff(), first->get_yoff());
+		EXPECT_EQ(second->get_steps(), first->get_steps());
+		drop(second);
+		drop(first);
+		drop(bus);
+	}
+}
+
 TEST(depot_record, vehicles_p_q_r_come_back_as_r_q_p)
 {
 	traffic_world_t w;
@@ -521,4 +589,39 @@ TEST(world_traffic, the_view_keeps_a_followed_convoy_in_its_centre)
 		welt->sync_step(50, true, true);
 	}
 	EXPECT_EQ(welt->get_world_position(), kept);
+}
+
+
+// Every version the saver offers: a world with a coach on its way carrying
+// passengers, one in the depot and waiting passengers saved at it loads
+// with its convoys and stops, and saves the same bytes again after loading.
+TEST(world_traffic, every_offered_version_loads_and_saves_again_alike)
+{
+	char const* const versions[] = { "0.112.4", "0.112.3", "0.112.2", "0.112.1", "0.112.0", "0.111.4", "0.111.3",
+		"0.111.2", "0.111.1", "0.111.0", "0.110.6", "0.110.5", "0.110.4", "0.110.1", "0.110.0", "0.102.5",
+		"0.102.4", "0.102.3", "0.102.2", "0.102.1", "0.101.0", "0.100.1", "0.100.0", "0.99.18", "0.99.17" };
+	for (char const* const version : versions) {
+		SCOPED_TRACE(version);
+		traffic_world_t w;
+		convoi_t* const cnv = w.coach();
+		w.passengers(cnv, 7);
+		w.coach_in_depot();
+		ware_t pax(warenbauer_t::passenger_goods);
+		pax.amount = 5;
+		pax.set_ziel(w.b);
+		pax.set_zwischenziel(w.b);
+		pax.set_zielpos(koord(23, 9));
+		w.a->starte_mit_route(pax);
+		w.run(60);
+		std::string const first_path = temp_path(std::string("tv") + version + "_1.sve");
+		w.save(first_path, loadsave_t::binary, version);
+		ASSERT_TRUE(w.world->laden(first_path.c_str()));
+		ASSERT_EQ(w.world->convoys().get_count(), 2u);
+		EXPECT_EQ(haltestelle_t::get_alle_haltestellen().get_count(), 2u);
+		std::string const second_path = temp_path(std::string("tv") + version + "_2.sve");
+		std::string const second = w.save(second_path, loadsave_t::binary, version);
+		ASSERT_TRUE(w.world->laden(second_path.c_str()));
+		std::string const third = w.save(temp_path(std::string("tv") + version + "_3.sve"), loadsave_t::binary, version);
+		EXPECT_TRUE(second == third) << "the re-saved world differs";
+	}
 }

@@ -180,6 +180,8 @@ protected:
 	void read_freight(loadsave_t* file, sint32 count);
 	// Records without step counters: the counters from the pixel offsets.
 	void derive_old_steps();
+	// Saving such a record: the pixel offsets it holds for the counters.
+	void old_form_offsets(sint8& x, sint8& y) const;
 
 private:
 	void init_fields();

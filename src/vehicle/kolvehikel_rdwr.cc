@@ -3,6 +3,8 @@
 
 #include "kolvehikel.h"
 
+#include <cstdlib>
+
 #include "../bauer/vehikelbauer.h"
 #include "../bauer/warenbauer.h"
 #include "../besch/vehikel_besch.h"
@@ -28,6 +30,30 @@ char const* const record_who = "vehikel_t::rdwr_from_convoi()";
 
 // More packets than any vehicle can carry units: the record is damaged.
 sint32 const max_packets = 65535;
+
+// Records without step counters: how many steps after the pixel offsets
+// the vehicle leaves its tile, less one.
+int old_tile_hops(sint8 const x, sint8 const y, sint8 const dx, sint8 const dy)
+{
+	for (int i = 1; i < 16; i++) {
+		if (vehikel_basis_t::offset_leaves_tile((sint8)(x + i * dx), (sint8)(y + i * dy))) {
+			return i - 1;
+		}
+	}
+	return 15;
+}
+
+// The step counter those hops stand for.
+uint8 steps_of_old_hops(int const m, bool const straight)
+{
+	if (straight) {
+		int const s = 255 - 16 * m;
+		return (uint8)(s < 255 ? (s < 0 ? 0 : s) : 255);
+	}
+	int const d = vehikel_basis_t::get_diagonal_vehicle_steps_per_tile();
+	int const s = d - ((m * (d - 1)) / 8 % 256) - 1;
+	return (uint8)(s < d - 1 ? (s < 0 ? 0 : s) : d - 1);
+}
 
 sint32 speed_to_kmh(sint32 speed) { return (sint32)(((sint64)speed * 80 + 511) / 1024); }
 
@@ -88,7 +114,21 @@ void vehikel_t::rdwr_from_convoi(loadsave_t* file)
 		placeholder = true;
 	}
 
+	// Older records hold the offsets of a vehicle's progress through its
+	// tile in place of step counters: written as they read them back.
+	sint8 const xoff_now = get_xoff();
+	sint8 const yoff_now = get_yoff();
+	if (!loading && version <= 99017) {
+		sint8 x, y;
+		old_form_offsets(x, y);
+		set_xoff(x);
+		set_yoff(y);
+	}
 	ding_t::rdwr(file);
+	if (!loading) {
+		set_xoff(xoff_now);
+		set_yoff(yoff_now);
+	}
 	if (version > 100999) {
 		koord3d p = get_pos();
 		p.rdwr(file);
@@ -270,27 +310,41 @@ void vehikel_t::derive_old_steps()
 {
 	set_dx_dy(fahrtrichtung);
 	sint8 const x = get_xoff();
-	sint8 const y = get_yoff();
-	int n = 16;
-	for (int i = 1; i < 16; i++) {
-		if (offset_leaves_tile((sint8)(x + i * dx), (sint8)(y - hoff + i * dy))) {
-			n = i;
-			break;
-		}
-	}
-	int const m = n - 1;
+	sint8 const y = (sint8)(get_yoff() - hoff);
+	int const m = old_tile_hops(x, y, dx, dy);
 	set_xoff((sint8)(x - (16 - m) * dx));
-	set_yoff((sint8)((y - hoff) - (16 - m) * dy));
-	if (dx * dy != 0) {
-		int const s = 255 - 16 * m;
-		steps = (uint8)(s < 255 ? (s < 0 ? 0 : s) : 255);
-		steps_last = 255;
-	}
-	else {
-		int const d = get_diagonal_vehicle_steps_per_tile();
-		int const s = d - ((m * (d - 1)) / 8 % 256) - 1;
-		steps = (uint8)(s < d - 1 ? (s < 0 ? 0 : s) : d - 1);
-		steps_last = (uint8)(d - 1);
+	set_yoff((sint8)(y - (16 - m) * dy));
+	steps = steps_of_old_hops(m, dx * dy != 0);
+	steps_last = dx * dy != 0 ? 255 : (uint8)(get_diagonal_vehicle_steps_per_tile() - 1);
+}
+
+
+void vehikel_t::old_form_offsets(sint8& x, sint8& y) const
+{
+	x = get_xoff();
+	y = get_yoff();
+	// The offsets an old record holds for these counters: those the reader
+	// turns back into the nearest step count. Old records place a vehicle
+	// otherwise in its tile (a straight one a step back, a diagonal one
+	// further), so offsets moved back along the heading (which the reader
+	// then keeps) stand for the counters where these cannot: the steps
+	// matter, the offsets are set anew at the next tile. The reader's own
+	// offsets always turn back into themselves.
+	int best = -1;
+	for (int back = 0; back <= 16; back++) {
+		for (int m = 0; m < 16; m++) {
+			sint8 const ox = (sint8)(get_xoff() + (16 - m - back) * dx);
+			sint8 const oy = (sint8)(get_yoff() + (16 - m - back) * dy);
+			if (old_tile_hops(ox, oy, dx, dy) != m) {
+				continue;
+			}
+			int const miss = abs((int)steps_of_old_hops(m, dx * dy != 0) - (int)steps);
+			if (best < 0 || miss < best) {
+				best = miss;
+				x = ox;
+				y = (sint8)(oy + hoff);
+			}
+		}
 	}
 }
 
