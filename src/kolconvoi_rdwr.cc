@@ -76,14 +76,15 @@ void convoi_t::rdwr_convoi_handle(loadsave_t* file, convoihandle_t& cnv)
 
 void convoi_t::rdwr(loadsave_t* file)
 {
+	if (file->is_saving() && file->get_version() < 101000) {
+		// The world reads the mark before it makes the convoy: it stands
+		// outside the record's XML group.
+		file->wr_obj_id("Convoi");
+	}
 	xml_tag_t t(file, "convoi_t");
 	uint32 const version = file->get_version();
 	bool const loading = file->is_loading();
 	karte_t* const w = loading ? grund_t::get_welt() : welt();
-
-	if (!loading && version < 101000) {
-		file->wr_obj_id("Convoi");
-	}
 	// A pending line change is written as applied but left to the next step:
 	// a copy that saves must go on exactly as one that does not.
 	bool const pending = !loading && line_update.is_bound();

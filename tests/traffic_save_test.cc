@@ -592,36 +592,40 @@ TEST(world_traffic, the_view_keeps_a_followed_convoy_in_its_centre)
 }
 
 
-// Every version the saver offers: a world with a coach on its way carrying
-// passengers, one in the depot and waiting passengers saved at it loads
-// with its convoys and stops, and saves the same bytes again after loading.
+// Every version the saver offers, binary and XML: a world with a coach on
+// its way carrying passengers, one in the depot and waiting passengers
+// saved at it loads with its convoys and stops, and saves the same bytes
+// again after loading.
 TEST(world_traffic, every_offered_version_loads_and_saves_again_alike)
 {
 	char const* const versions[] = { "0.112.4", "0.112.3", "0.112.2", "0.112.1", "0.112.0", "0.111.4", "0.111.3",
 		"0.111.2", "0.111.1", "0.111.0", "0.110.6", "0.110.5", "0.110.4", "0.110.1", "0.110.0", "0.102.5",
 		"0.102.4", "0.102.3", "0.102.2", "0.102.1", "0.101.0", "0.100.1", "0.100.0", "0.99.18", "0.99.17" };
-	for (char const* const version : versions) {
-		SCOPED_TRACE(version);
-		traffic_world_t w;
-		convoi_t* const cnv = w.coach();
-		w.passengers(cnv, 7);
-		w.coach_in_depot();
-		ware_t pax(warenbauer_t::passenger_goods);
-		pax.amount = 5;
-		pax.set_ziel(w.b);
-		pax.set_zwischenziel(w.b);
-		pax.set_zielpos(koord(23, 9));
-		w.a->starte_mit_route(pax);
-		w.run(60);
-		std::string const first_path = temp_path(std::string("tv") + version + "_1.sve");
-		w.save(first_path, loadsave_t::binary, version);
-		ASSERT_TRUE(w.world->laden(first_path.c_str()));
-		ASSERT_EQ(w.world->convoys().get_count(), 2u);
-		EXPECT_EQ(haltestelle_t::get_alle_haltestellen().get_count(), 2u);
-		std::string const second_path = temp_path(std::string("tv") + version + "_2.sve");
-		std::string const second = w.save(second_path, loadsave_t::binary, version);
-		ASSERT_TRUE(w.world->laden(second_path.c_str()));
-		std::string const third = w.save(temp_path(std::string("tv") + version + "_3.sve"), loadsave_t::binary, version);
-		EXPECT_TRUE(second == third) << "the re-saved world differs";
+	for (loadsave_t::mode_t const mode : { loadsave_t::binary, loadsave_t::xml }) {
+		for (char const* const version : versions) {
+			SCOPED_TRACE(testing::Message() << version << (mode == loadsave_t::xml ? " xml" : " binary"));
+			traffic_world_t w;
+			convoi_t* const cnv = w.coach();
+			w.passengers(cnv, 7);
+			w.coach_in_depot();
+			ware_t pax(warenbauer_t::passenger_goods);
+			pax.amount = 5;
+			pax.set_ziel(w.b);
+			pax.set_zwischenziel(w.b);
+			pax.set_zielpos(koord(23, 9));
+			w.a->starte_mit_route(pax);
+			w.run(60);
+			std::string const name = std::string("tv") + version + (mode == loadsave_t::xml ? "x" : "b");
+			std::string const first_path = temp_path(name + "_1.sve");
+			w.save(first_path, mode, version);
+			ASSERT_TRUE(w.world->laden(first_path.c_str()));
+			ASSERT_EQ(w.world->convoys().get_count(), 2u);
+			EXPECT_EQ(haltestelle_t::get_alle_haltestellen().get_count(), 2u);
+			std::string const second_path = temp_path(name + "_2.sve");
+			std::string const second = w.save(second_path, mode, version);
+			ASSERT_TRUE(w.world->laden(second_path.c_str()));
+			std::string const third = w.save(temp_path(name + "_3.sve"), mode, version);
+			EXPECT_TRUE(second == third) << "the re-saved world differs";
+		}
 	}
 }
