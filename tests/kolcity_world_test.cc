@@ -172,8 +172,8 @@ TEST(city_world, cities_come_back_from_a_savegame_byte_for_byte)
 }
 
 
-// Every version the saver offers: a generated world of towns, factories,
-// attractions and trees, stepped into its second month, saved at it loads
+// Every version the saver offers, binary and XML: a generated world of
+// towns, factories, attractions and trees, a month old, saved at it loads
 // with its cities and factories and saves the same bytes again.
 TEST(city_world, every_offered_version_loads_and_saves_again_alike)
 {
@@ -185,29 +185,32 @@ TEST(city_world, every_offered_version_loads_and_saves_again_alike)
 	char const* const versions[] = { "0.112.4", "0.112.3", "0.112.2", "0.112.1", "0.112.0", "0.111.4", "0.111.3",
 		"0.111.2", "0.111.1", "0.111.0", "0.110.6", "0.110.5", "0.110.1", "0.110.0", "0.102.5", "0.102.4",
 		"0.102.3", "0.102.2", "0.102.1", "0.102.0", "0.101.0", "0.100.1", "0.100.0", "0.99.18", "0.99.17" };
-	for (char const* const version : versions) {
-		SCOPED_TRACE(version);
-		tiny_world_t world(tiny_world_t::generated_t{}, s);
-		world->set_paused(false);
-		world->neuer_monat();
-		uint32 const cities = world->get_staedte().get_count();
-		uint32 const factories = world->get_fab_list().get_count();
-		ASSERT_GT(factories, 0u);
-		auto save_at = [&](std::string const& path) {
-			world->set_world_position(koord(5, 5), 0, 0);
-			EXPECT_TRUE(world->speichern(path.c_str(), loadsave_t::binary, version, true));
-			return decompressed(path, loadsave_t::binary);
-		};
-		std::string const first = temp_path(std::string("cv") + version + "_1.sve");
-		save_at(first);
-		ASSERT_TRUE(world->laden(first.c_str()));
-		EXPECT_EQ(world->get_staedte().get_count(), cities);
-		EXPECT_EQ(world->get_fab_list().get_count(), factories);
-		std::string const second_path = temp_path(std::string("cv") + version + "_2.sve");
-		std::string const second = save_at(second_path);
-		ASSERT_TRUE(world->laden(second_path.c_str()));
-		std::string const third = save_at(temp_path(std::string("cv") + version + "_3.sve"));
-		EXPECT_TRUE(second == third) << "the re-saved world differs";
+	for (loadsave_t::mode_t const mode : { loadsave_t::binary, loadsave_t::xml }) {
+		for (char const* const version : versions) {
+			SCOPED_TRACE(testing::Message() << version << (mode == loadsave_t::xml ? " xml" : " binary"));
+			tiny_world_t world(tiny_world_t::generated_t{}, s);
+			world->set_paused(false);
+			world->neuer_monat();
+			uint32 const cities = world->get_staedte().get_count();
+			uint32 const factories = world->get_fab_list().get_count();
+			ASSERT_GT(factories, 0u);
+			auto save_at = [&](std::string const& path) {
+				world->set_world_position(koord(5, 5), 0, 0);
+				EXPECT_TRUE(world->speichern(path.c_str(), mode, version, true));
+				return decompressed(path, mode);
+			};
+			std::string const name = std::string("cv") + version + (mode == loadsave_t::xml ? "x" : "b");
+			std::string const first = temp_path(name + "_1.sve");
+			save_at(first);
+			ASSERT_TRUE(world->laden(first.c_str()));
+			EXPECT_EQ(world->get_staedte().get_count(), cities);
+			EXPECT_EQ(world->get_fab_list().get_count(), factories);
+			std::string const second_path = temp_path(name + "_2.sve");
+			std::string const second = save_at(second_path);
+			ASSERT_TRUE(world->laden(second_path.c_str()));
+			std::string const third = save_at(temp_path(name + "_3.sve"));
+			EXPECT_TRUE(second == third) << "the re-saved world differs";
+		}
 	}
 }
 

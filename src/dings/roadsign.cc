@@ -477,8 +477,6 @@ void roadsign_t::rdwr(loadsave_t* file)
 		file->rdwr_i8(ignored);
 		ns = ow = 16;
 	}
-	ticks_ns = ns;
-	ticks_ow = ow;
 	uint8 offset = ticks_offset;
 	if (version > 110006) {
 		file->rdwr_i8(offset);
@@ -486,7 +484,12 @@ void roadsign_t::rdwr(loadsave_t* file)
 	else {
 		offset = 0;
 	}
-	ticks_offset = offset;
+	// Saving at a version without phases or offset leaves the running light be.
+	if (file->is_loading()) {
+		ticks_ns = ns;
+		ticks_ow = ow;
+		ticks_offset = offset;
+	}
 	uint8 z = zustand;
 	file->rdwr_i8(z);
 	zustand = z & 3;

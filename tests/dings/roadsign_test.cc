@@ -284,3 +284,21 @@ TEST(roadsign, old_records_and_unknown_descriptors)
 		EXPECT_EQ(s->get_dir(), c.dir) << c.version;
 	}
 }
+
+// Saving at a version that keeps no phases or no offset writes the
+// defaults; the light in the running game keeps its own.
+TEST(roadsign, saving_at_an_old_version_leaves_the_light_as_it_was)
+{
+	for (char const* version : { "0.102.2", "0.110.6" }) {
+		sign_world_t w;
+		roadsign_t* const light = w.place("light", ribi_t::north | ribi_t::south);
+		light->set_ticks_ns(7);
+		light->set_ticks_ow(9);
+		light->set_ticks_offset(3);
+		write_stream(loadsave_test::temp_path("old_light"), loadsave_t::binary, version,
+		             [&](loadsave_t* f) { light->rdwr(f); });
+		EXPECT_EQ(light->get_ticks_ns(), 7) << version;
+		EXPECT_EQ(light->get_ticks_ow(), 9) << version;
+		EXPECT_EQ(light->get_ticks_offset(), 3) << version;
+	}
+}
