@@ -137,7 +137,9 @@ void ai_passenger_t::rdwr(loadsave_t* file)
 		file->rdwr_i32(construction_speed);
 		file->rdwr_bool(air_transport);
 		file->rdwr_bool(ship_transport);
-		road_transport = true;
+		if (file->is_loading()) {
+			road_transport = true;  // such streams carry no road switch
+		}
 	}
 	rail_transport = false;  // whatever a stream says: this player never lays track
 	start_hub_pos.rdwr(file);

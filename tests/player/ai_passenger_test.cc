@@ -207,6 +207,10 @@ TEST(ai_passenger, version_gates_of_the_record)
 		EXPECT_FALSE(back.has_ship_transport());
 		EXPECT_TRUE(back.has_road_transport());
 		EXPECT_EQ(save_player(&back, version, "again.sve"), bytes);
+		// Saving leaves the player's own switches, whatever the version carries.
+		ai.set_road_transport(false);
+		save_player(&ai, version, "switches.sve");
+		EXPECT_FALSE(ai.has_road_transport());
 	}
 	// Newer streams carry the speed and flags only in the base record
 	// (4 + 4 x 1 bytes), not a second time after the state (4 + 2 x 1).
