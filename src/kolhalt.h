@@ -385,6 +385,14 @@ private:
 	sint32 loading_queue_step = 0;
 	halthandle_t self;
 	vector_tpl<ware_t>** waiting_goods = nullptr;  // one per category index, null until used
+	// Loading games before 0.110.6: waiting packets with the squares of their
+	// stops, stored once the stops stand on the map.
+	struct loaded_packet_t
+	{
+		ware_t ware;
+		ware_t::old_links_t links;
+	};
+	vector_tpl<loaded_packet_t> loaded_packets;
 	uint8 waiting_goods_count = 0;
 	slist_tpl<fabrik_t*> fab_list;  // not owned
 	spieler_t* besitzer_p = nullptr;

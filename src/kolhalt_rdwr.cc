@@ -154,13 +154,20 @@ void haltestelle_t::read_goods(loadsave_t* file)
 			file->rdwr_i32(count);
 		}
 		// A damaged count ends with the data: every packet takes bytes.
+		bool const old_links = version <= 110005;
 		for (uint32 i = 0; i < count && !file->is_error(); i++) {
-			ware_t w(welt, file);
+			ware_t::old_links_t links;
+			ware_t w(welt, file, old_links ? &links : nullptr);
 			if (file->is_error() || w.amount == 0) {
 				continue;
 			}
 			if (welt->is_within_limits(w.get_zielpos())) {
-				store_goods(w);
+				if (old_links) {
+					loaded_packets.append(loaded_packet_t{ w, links });
+				}
+				else {
+					store_goods(w);
+				}
 				if (version <= 112000) {
 					// Older games kept no count of goods on their way.
 					fabrik_t::count_in_transit(welt, w, true);
@@ -233,6 +240,11 @@ void haltestelle_t::laden_abschliessen()
 
 void haltestelle_t::merge_loaded_goods()
 {
+	for (loaded_packet_t& p : loaded_packets) {
+		p.ware.laden_abschliessen(welt, besitzer_p, &p.links);
+		store_goods(p.ware);
+	}
+	loaded_packets.clear();
 	for (uint8 c = 0; c < waiting_goods_count; c++) {
 		vector_tpl<ware_t>* const list = waiting_goods[c];
 		if (!list) {

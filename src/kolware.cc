@@ -71,7 +71,8 @@ bool ware_t::same_destination(ware_t const& w) const
 void ware_t::rdwr_halt(loadsave_t* file, halthandle_t& halt, koord* old_pos)
 {
 	if (file->get_version() <= 110005) {
-		koord pos = old_pos ? *old_pos : koord::invalid;
+		// The squares kept from loading, else those of the stops' first tiles.
+		koord pos = old_pos ? *old_pos : halt.is_bound() ? halt->get_first_tile_pos() : koord::invalid;
 		pos.rdwr(file);
 		if (file->is_loading()) {
 			halt = halthandle_t();

@@ -28,7 +28,7 @@ public:
 	// Records before 110006 name the stops by the square of their first tile.
 	// The packet's owner keeps these from loading and hands them to
 	// laden_abschliessen, when the map and the stops are loaded; writing
-	// such a record takes the squares from here.
+	// such a record takes the squares from here when given.
 	struct old_links_t
 	{
 		koord ziel_pos = koord::invalid;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -453,6 +454,48 @@ TEST(world_traffic, stops_and_convoys_keep_their_ids_by_version)
 	}
 }
 
+
+// Games before 0.110.6 name a packet's stops by the square of their first
+// tile: passengers aboard and waiting come back bound for the same stops.
+TEST(world_traffic, packets_of_old_games_keep_their_stops)
+{
+	for (char const* version : { "0.110.5", "0.110.6" }) {
+		SCOPED_TRACE(version);
+		traffic_world_t w;
+		convoi_t* const cnv = w.coach();
+		w.passengers(cnv, 7);
+		ware_t pax(warenbauer_t::passenger_goods);
+		pax.amount = 5;
+		pax.set_ziel(w.b);
+		pax.set_zwischenziel(w.b);
+		pax.set_zielpos(koord(23, 9));
+		w.a->starte_mit_route(pax);
+		std::string const path = temp_path("old_packets.sve");
+		w.save(path, loadsave_t::binary, version);
+		ASSERT_TRUE(w.world->laden(path.c_str()));
+		halthandle_t a, b;
+		for (halthandle_t const& h : haltestelle_t::get_alle_haltestellen()) {
+			(strcmp(h->get_name(), "Bahnhof") == 0 ? b : a) = h;
+		}
+		ASSERT_TRUE(a.is_bound() && b.is_bound());
+		ASSERT_NE(w.only_convoy(), nullptr);
+		slist_tpl<ware_t> const& aboard = w.only_convoy()->front()->get_fracht();
+		ASSERT_EQ(aboard.get_count(), 1u);
+		EXPECT_EQ(aboard.front().get_ziel(), b);
+		EXPECT_EQ(aboard.front().get_zwischenziel(), b);
+		vector_tpl<ware_t> const* const waiting = a->get_waiting_goods(0);
+		ASSERT_NE(waiting, nullptr);
+		uint32 amount = 0;
+		for (ware_t const& p : *waiting) {
+			if (p.amount != 0) {
+				amount += p.amount;
+				EXPECT_EQ(p.get_ziel(), b);
+				EXPECT_EQ(p.get_zwischenziel(), b);
+			}
+		}
+		EXPECT_EQ(amount, 5u);
+	}
+}
 
 // The owner's money and the convoys' and stops' statistics after a run.
 struct outcome_t

@@ -372,9 +372,16 @@ void vehikel_t::set_convoi(convoi_t* const c)
 			pos_next = route->position_bei((uint16)(route_index + 1));
 		}
 	}
+	// Either no links or one for every packet, in the same order.
+	bool const links = loaded_links.get_count() == fracht.get_count();
+	auto link = loaded_links.begin();
 	for (ware_t& w : fracht) {
-		w.laden_abschliessen(welt, get_besitzer());
+		w.laden_abschliessen(welt, get_besitzer(), links ? &*link : nullptr);
+		if (links) {
+			++link;
+		}
 	}
+	loaded_links.clear();
 }
 
 

@@ -165,6 +165,8 @@ protected:
 	uint16 route_index;
 	uint16 fracht_menge;
 	slist_tpl<ware_t> fracht;
+	// Loading games before 0.110.6: the stops of each packet, in fracht's order.
+	slist_tpl<ware_t::old_links_t> loaded_links;
 	vehikel_besch_t const* besch;
 	convoi_t* cnv;
 	koord3d pos_prev;

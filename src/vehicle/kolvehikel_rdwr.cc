@@ -285,14 +285,19 @@ void vehikel_t::read_freight(loadsave_t* file, sint32 const count)
 		file->set_error(record_who, "%i packets in one vehicle", count);
 		return;
 	}
+	bool const old_links = file->get_version() <= 110005;
 	for (sint32 i = 0; i < count && !file->is_error(); i++) {
-		ware_t w(welt, file);
+		ware_t::old_links_t links;
+		ware_t w(welt, file, old_links ? &links : nullptr);
 		if (file->is_error()) {
 			return;
 		}
 		bool const on_map = welt->is_within_limits(w.get_zielpos());
 		if ((!besch || w.amount != 0) && on_map) {
 			fracht.insert(w);
+			if (old_links) {
+				loaded_links.insert(links);
+			}
 			if (file->get_version() <= 112000) {
 				// Older games kept no count of goods on their way.
 				fabrik_t::count_in_transit(welt, w, true);
@@ -368,6 +373,9 @@ automobil_t::automobil_t(karte_t* const w, loadsave_t* const file, bool const is
 			program_log->message("automobil_t::automobil_t()", "replaced by %s", besch->get_name());
 			if (!fracht.empty() && fracht.front().amount == 0) {
 				fracht.remove_first();
+				if (!loaded_links.empty()) {
+					loaded_links.remove_first();
+				}
 			}
 			calc_bild();
 		}
@@ -411,6 +419,9 @@ waggon_t::waggon_t(karte_t* const w, loadsave_t* const file, bool const is_first
 		if (besch) {
 			if (!fracht.empty() && fracht.front().amount == 0) {
 				fracht.remove_first();
+				if (!loaded_links.empty()) {
+					loaded_links.remove_first();
+				}
 			}
 			calc_bild();
 		}
