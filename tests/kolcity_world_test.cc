@@ -173,8 +173,9 @@ TEST(city_world, cities_come_back_from_a_savegame_byte_for_byte)
 
 
 // Every version the saver offers, binary and XML: a generated world of
-// towns, factories, attractions and trees, a month old, saved at it loads
-// with its cities and factories and saves the same bytes again.
+// towns, factories, attractions, trees, city cars and pedestrians, a month
+// old, saved at it loads with its cities and factories and saves the same
+// bytes again.
 TEST(city_world, every_offered_version_loads_and_saves_again_alike)
 {
 	demo_cities_t demo;
@@ -182,6 +183,8 @@ TEST(city_world, every_offered_version_loads_and_saves_again_alike)
 	s.set_no_trees(false);
 	s.set_factory_count(3);
 	s.set_tourist_attractions(2);
+	s.set_verkehr_level(16);
+	s.set_random_pedestrians(true);
 	char const* const versions[] = { "0.112.4", "0.112.3", "0.112.2", "0.112.1", "0.112.0", "0.111.4", "0.111.3",
 		"0.111.2", "0.111.1", "0.111.0", "0.110.6", "0.110.5", "0.110.1", "0.110.0", "0.102.5", "0.102.4",
 		"0.102.3", "0.102.2", "0.102.1", "0.102.0", "0.101.0", "0.100.1", "0.100.0", "0.99.18", "0.99.17" };
@@ -190,10 +193,22 @@ TEST(city_world, every_offered_version_loads_and_saves_again_alike)
 			SCOPED_TRACE(testing::Message() << version << (mode == loadsave_t::xml ? " xml" : " binary"));
 			tiny_world_t world(tiny_world_t::generated_t{}, s);
 			world->set_paused(false);
-			world->neuer_monat();
+			world->switch_fast_forward(true);
+			for (sint32 const month = world->get_current_month(); world->get_current_month() == month;) {
+				world->sync_step(100, true, false);
+				world->step();
+			}
 			uint32 const cities = world->get_staedte().get_count();
 			uint32 const factories = world->get_fab_list().get_count();
 			ASSERT_GT(factories, 0u);
+			int movers = 0;
+			for (sint16 y = 0; y < 64; y++) {
+				for (sint16 x = 0; x < 64; x++) {
+					grund_t const* const gr = world->lookup_kartenboden(koord(x, y));
+					movers += gr && (gr->suche_obj(ding_t::verkehr) || gr->suche_obj(ding_t::fussgaenger));
+				}
+			}
+			ASSERT_GT(movers, 0) << "city cars and pedestrians to save";
 			auto save_at = [&](std::string const& path) {
 				world->set_world_position(koord(5, 5), 0, 0);
 				EXPECT_TRUE(world->speichern(path.c_str(), mode, version, true));

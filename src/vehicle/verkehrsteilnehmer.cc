@@ -1,5 +1,7 @@
 #include "verkehrsteilnehmer.h"
 
+#include <cstdlib>
+
 #include "../boden/grund.h"
 #include "../dataobj/loadsave.h"
 #include "../dataobj/umgebung.h"
@@ -64,8 +66,10 @@ void verkehrsteilnehmer_t::rdwr(loadsave_t* file)
 	sint8 const kept_yoff = get_yoff();
 	if (file->is_saving() && v < 99018) {
 		set_dx_dy(fahrtrichtung);
-		set_xoff((sint8)(get_xoff() + dx * (steps / 16)));
-		set_yoff((sint8)(get_yoff() + dy * (steps / 16) + hoff));
+		sint8 x, y;
+		old_form_offsets(x, y);
+		set_xoff(x);
+		set_yoff(y);
 	}
 	ding_t::rdwr(file);
 	if (v < 86006) {
@@ -130,19 +134,60 @@ void verkehrsteilnehmer_t::rdwr(loadsave_t* file)
 }
 
 
-void verkehrsteilnehmer_t::convert_old_offsets()
+int verkehrsteilnehmer_t::old_steps_to_edge(sint8 const x0, sint8 const y0) const
 {
-	sint8 const x0 = get_xoff();
-	sint8 const y0 = (sint8)(get_yoff() - hoff);
 	int i = 0;
 	while (i < 16 && !offset_leaves_tile((sint8)(x0 + dx * i), (sint8)(y0 + dy * i))) {
 		i++;
 	}
-	set_xoff((sint8)(x0 - (16 - i) * dx));
-	set_yoff((sint8)(y0 - (16 - i) * dy));
+	return i;
+}
+
+
+uint8 verkehrsteilnehmer_t::steps_of_old_record(int const i) const
+{
 	// Far from the edge the count would go below 0: the tile's start then.
 	bool const diagonal = dx * dy == 0;
 	int const s = diagonal ? (128 - 16 * i < 127 ? 128 - 16 * i : 127) : 255 - 16 * i;
-	steps = (uint8)(s < 0 ? 0 : s);
-	steps_last = diagonal ? 128 : 255;
+	return (uint8)(s < 0 ? 0 : s);
+}
+
+
+void verkehrsteilnehmer_t::convert_old_offsets()
+{
+	sint8 const x0 = get_xoff();
+	sint8 const y0 = (sint8)(get_yoff() - hoff);
+	int const i = old_steps_to_edge(x0, y0);
+	set_xoff((sint8)(x0 - (16 - i) * dx));
+	set_yoff((sint8)(y0 - (16 - i) * dy));
+	steps = steps_of_old_record(i);
+	steps_last = dx * dy == 0 ? 128 : 255;
+}
+
+
+void verkehrsteilnehmer_t::old_form_offsets(sint8& x, sint8& y) const
+{
+	x = get_xoff();
+	y = (sint8)(get_yoff() + hoff);
+	// The offsets that convert_old_offsets turns back into the nearest step
+	// count. Old records place a road user otherwise in its tile, so offsets
+	// moved back along the heading (which the reader then keeps) stand for
+	// the steps where these cannot; the reader's own offsets always turn
+	// back into themselves, so a second save writes what the first did.
+	int best = -1;
+	for (int back = 0; back <= 16; back++) {
+		for (int i = 0; i <= 16; i++) {
+			sint8 const ox = (sint8)(get_xoff() + (16 - i - back) * dx);
+			sint8 const oy = (sint8)(get_yoff() + (16 - i - back) * dy);
+			if (old_steps_to_edge(ox, oy) != i) {
+				continue;
+			}
+			int const miss = abs((int)steps_of_old_record(i) - (int)steps);
+			if (best < 0 || miss < best) {
+				best = miss;
+				x = ox;
+				y = (sint8)(oy + hoff);
+			}
+		}
+	}
 }

@@ -34,6 +34,10 @@ protected:
 
 private:
 	void convert_old_offsets();  // steps from the pixel offset of a record before 99018
+	// Saving such a record: the pixel offsets it holds for the steps.
+	void old_form_offsets(sint8& x, sint8& y) const;
+	int old_steps_to_edge(sint8 x0, sint8 y0) const;
+	uint8 steps_of_old_record(int i) const;
 };
 
 #endif

@@ -284,6 +284,17 @@ TEST(fussgaenger, records_before_steps_were_stored)
 		EXPECT_EQ(loaded->get_xoff(), -16);
 		EXPECT_EQ(loaded->get_yoff(), -8);
 		EXPECT_EQ(loaded->get_life_left(), fg->get_life_left());
+		// Saved again at that version it comes back the same, not a step on.
+		std::string const again = loadsave_test::temp_path("old_again");
+		write_stream(again, loadsave_t::binary, "0.99.17", [&](loadsave_t* out) { loaded->rdwr(out); });
+		read_stream(again, [&](loadsave_t* in) {
+			fussgaenger_t* const back = new fussgaenger_t(world.get(), in);
+			back->set_flag(ding_t::off_map);
+			EXPECT_EQ(back->get_steps(), loaded->get_steps());
+			EXPECT_EQ(back->get_xoff(), loaded->get_xoff());
+			EXPECT_EQ(back->get_yoff(), loaded->get_yoff());
+			delete back;
+		});
 		delete loaded;
 	});
 }
