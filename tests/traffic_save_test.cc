@@ -22,6 +22,8 @@
 #include "kolconvoi.h"
 #include "koldepot.h"
 #include "kolhalt.h"
+#include "kolline.h"
+#include "kollinemgmt.h"
 #include "loadsave_test_util.h"
 #include "pakwriter/pak_ways.h"
 #include "player/spieler.h"
@@ -650,7 +652,11 @@ TEST(world_traffic, every_offered_version_loads_and_saves_again_alike)
 			traffic_world_t w;
 			convoi_t* const cnv = w.coach();
 			w.passengers(cnv, 7);
-			w.coach_in_depot();
+			convoi_t* const parked = w.coach_in_depot();
+			linehandle_t const line =
+				w.sp->get_line_management().create_line_with_schedule(kolline_t::truckline, w.sp, parked->get_schedule());
+			line->set_name("Ringlinie");
+			parked->set_line(line);
 			ware_t pax(warenbauer_t::passenger_goods);
 			pax.amount = 5;
 			pax.set_ziel(w.b);
@@ -664,6 +670,7 @@ TEST(world_traffic, every_offered_version_loads_and_saves_again_alike)
 			ASSERT_TRUE(w.world->laden(first_path.c_str()));
 			ASSERT_EQ(w.world->convoys().get_count(), 2u);
 			EXPECT_EQ(haltestelle_t::get_alle_haltestellen().get_count(), 2u);
+			ASSERT_EQ(w.world->get_spieler(0)->get_line_management().get_line_count(), 1u);
 			std::string const second_path = temp_path(name + "_2.sve");
 			std::string const second = w.save(second_path, mode, version);
 			ASSERT_TRUE(w.world->laden(second_path.c_str()));
