@@ -185,9 +185,9 @@ TEST(city_world, every_offered_version_loads_and_saves_again_alike)
 	s.set_tourist_attractions(2);
 	s.set_verkehr_level(16);
 	s.set_random_pedestrians(true);
-	char const* const versions[] = { "0.112.4", "0.112.3", "0.112.2", "0.112.1", "0.112.0", "0.111.4", "0.111.3",
-		"0.111.2", "0.111.1", "0.111.0", "0.110.6", "0.110.5", "0.110.1", "0.110.0", "0.102.5", "0.102.4",
-		"0.102.3", "0.102.2", "0.102.1", "0.102.0", "0.101.0", "0.100.1", "0.100.0", "0.99.18", "0.99.17" };
+	// Both sides of the gates of the records of towns, factories, trees and road users.
+	char const* const versions[] = { "0.112.4", "0.112.1", "0.112.0", "0.111.1", "0.111.0", "0.110.6", "0.110.5",
+		"0.110.4", "0.110.1", "0.110.0", "0.102.3", "0.102.2", "0.102.1", "0.101.0", "0.100.0", "0.99.18", "0.99.17" };
 	for (loadsave_t::mode_t const mode : { loadsave_t::binary, loadsave_t::xml }) {
 		for (char const* const version : versions) {
 			SCOPED_TRACE(testing::Message() << version << (mode == loadsave_t::xml ? " xml" : " binary"));
