@@ -220,7 +220,9 @@ void karte_t::speichern(loadsave_t* file, bool silent)
 	// Copied: saving applies pending line changes, which may touch the list.
 	vector_tpl<convoihandle_t> const convoys = convoy_list;
 	for (convoihandle_t const& cnv : convoys) {
-		if (cnv.is_bound()) {
+		// Such games hold players 0 to 7 only: a convoy of a later slot
+		// would name a player the game cannot have.
+		if (cnv.is_bound() && (version >= 101000 || sp2num(cnv->get_besitzer()) < 8)) {
 			cnv->rdwr(file);
 		}
 	}

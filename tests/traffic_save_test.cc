@@ -679,3 +679,34 @@ TEST(world_traffic, every_offered_version_loads_and_saves_again_alike)
 		}
 	}
 }
+
+
+// Games before 0.101.0 hold players 0 to 7 only: a convoy of a later slot is
+// left out of such a game, which then loads with the other convoys.
+TEST(world_traffic, old_games_leave_out_the_convoys_of_players_they_cannot_hold)
+{
+	for (char const* version : { "0.100.0", "0.101.0" }) {
+		SCOPED_TRACE(version);
+		traffic_world_t w;
+		w.coach();
+		ASSERT_EQ(w.world->create_player(8, 1), nullptr);
+		spieler_t* const late = w.world->get_spieler(8);
+		convoi_t* const cnv = new convoi_t(late);
+		vehikel_t* const v = vehikelbauer_t::baue(w.world.ground(10, 8)->get_pos(), late, nullptr, vehikelbauer_t::get_info("Coach"));
+		v->betrete_feld();
+		cnv->add_vehikel(v);
+		autofahrplan_t* const fpl = new autofahrplan_t();
+		EXPECT_TRUE(fpl->append(w.world.ground(10, 8)));
+		EXPECT_TRUE(fpl->append(w.world.ground(20, 8)));
+		fpl->eingabe_abschliessen();
+		cnv->take_schedule(fpl);
+		cnv->set_state(convoi_t::LOADING);
+		w.world->add_sync_steppable(cnv);
+		std::string const path = temp_path("late_player.sve");
+		w.save(path, loadsave_t::binary, version);
+		ASSERT_TRUE(w.world->laden(path.c_str()));
+		bool const holds_late = std::string(version) == "0.101.0";
+		EXPECT_EQ(w.world->convoys().get_count(), holds_late ? 2u : 1u);
+		EXPECT_EQ(w.world->get_spieler(8) != nullptr, holds_late);
+	}
+}
