@@ -95,6 +95,52 @@ protected:
 		EXPECT_NE(train->get_state(), convoi_t::INITIAL) << "the train is still in the depot";
 	}
 
+	// The line laid and a train bought and started in the depot's window,
+	// which stays open; null after a failing step.
+	depot_frame_t* running_train()
+	{
+		depot_frame_t* win = nullptr;
+		[&] {
+			ASSERT_NO_FATAL_FAILURE(lay_line());
+			win = depot_window();
+			ASSERT_NE(win, nullptr);
+			ASSERT_NO_FATAL_FAILURE(buy_and_start(win));
+		}();
+		return HasFatalFailure() ? nullptr : win;
+	}
+
+	// The game saved under a name typed into the save dialog its key opens.
+	void save_as(std::string const& name)
+	{
+		move_to(300, 300);
+		play_key('s');
+		for (char const c : name) {
+			key((uint32)c);
+		}
+		key(13);
+	}
+
+	// The game of that name picked in the load dialog its key opens; false
+	// when the dialog or the name is not there.
+	bool load_as(std::string const& name)
+	{
+		move_to(300, 300);
+		play_key('l');
+		auto* const frame = dynamic_cast<loadsave_frame_t*>(win_find_magic(loadsave_frame_t::MAGIC_LOAD));
+		if (!frame) {
+			return false;
+		}
+		win_move_to(frame, 0, 40);
+		for (savegame_frame_t::dir_entry_t const& r : frame->get_rows()) {
+			if (r.kind == savegame_frame_t::DIRLIST_FILE && name == r.action_button->get_text()) {
+				koord const at = win_pos_of(frame) + koord(0, GUI_TITLEBAR_HEIGHT + 20) + r.action_button->get_pos() + koord(20, 7);
+				play_click(at.x, at.y);
+				return true;
+			}
+		}
+		return false;
+	}
+
 	// Runs until the train stands at the station of the square.
 	bool wait_at(koord stop)
 	{
@@ -238,10 +284,8 @@ TEST_F(rail_play, the_tool_bar_icons_open_their_palettes)
 
 TEST_F(rail_play, a_train_line_built_bought_and_run_through_the_windows)
 {
-	ASSERT_NO_FATAL_FAILURE(lay_line());
-	depot_frame_t* const win = depot_window();
+	depot_frame_t* const win = running_train();
 	ASSERT_NE(win, nullptr);
-	ASSERT_NO_FATAL_FAILURE(buy_and_start(win));
 	run(25000);
 	EXPECT_GT(train->get_total_distance_traveled(), 0u);
 	sint64 const income = player()->get_finance_history_year(0, spieler_t::COST_INCOME);
@@ -263,10 +307,8 @@ TEST_F(rail_play, a_train_line_built_bought_and_run_through_the_windows)
 // from its window and sold in the depot's.
 TEST_F(rail_play, a_station_in_use_removed_and_the_train_sent_home_and_sold)
 {
-	ASSERT_NO_FATAL_FAILURE(lay_line());
-	depot_frame_t* const win = depot_window();
+	depot_frame_t* const win = running_train();
 	ASSERT_NE(win, nullptr);
-	ASSERT_NO_FATAL_FAILURE(buy_and_start(win));
 	play_key(27);
 	ASSERT_TRUE(wait_at(stop_b));
 	koord const at = train->get_pos().get_2d();
@@ -348,10 +390,8 @@ TEST_F(rail_play, saved_and_loaded_through_the_file_dialogs_mid_game)
 {
 	file_dialog_folder_t folder;
 	umgebung_t::pak_file_path = "pak.demo/";
-	ASSERT_NO_FATAL_FAILURE(lay_line());
-	depot_frame_t* const win = depot_window();
+	depot_frame_t* const win = running_train();
 	ASSERT_NE(win, nullptr);
-	ASSERT_NO_FATAL_FAILURE(buy_and_start(win));
 	win_close(win);
 	run(3000);
 
@@ -367,19 +407,7 @@ TEST_F(rail_play, saved_and_loaded_through_the_file_dialogs_mid_game)
 	ASSERT_TRUE(fs::exists("save/mid.sve"));
 	run(3000);
 
-	play_key('l');
-	auto* const frame = dynamic_cast<loadsave_frame_t*>(win_find_magic(loadsave_frame_t::MAGIC_LOAD));
-	ASSERT_NE(frame, nullptr);
-	bool clicked = false;
-	for (savegame_frame_t::dir_entry_t const& r : frame->get_rows()) {
-		if (r.kind == savegame_frame_t::DIRLIST_FILE && std::string("mid") == r.action_button->get_text()) {
-			koord const at = win_pos_of(frame) + koord(0, GUI_TITLEBAR_HEIGHT + 20) + r.action_button->get_pos() + koord(20, 7);
-			play_click(at.x, at.y);
-			clicked = true;
-			break;
-		}
-	}
-	ASSERT_TRUE(clicked);
+	ASSERT_TRUE(load_as("mid"));
 	ASSERT_EQ(welt->convoys().get_count(), 1u);
 	convoihandle_t const loaded = welt->convoys()[0];
 	uint32 const travelled = loaded->get_total_distance_traveled();
@@ -443,16 +471,9 @@ TEST_F(rail_play, loading_with_the_train_windows_open)
 {
 	file_dialog_folder_t folder;
 	umgebung_t::pak_file_path = "pak.demo/";
-	ASSERT_NO_FATAL_FAILURE(lay_line());
-	depot_frame_t* const win = depot_window();
+	depot_frame_t* const win = running_train();
 	ASSERT_NE(win, nullptr);
-	ASSERT_NO_FATAL_FAILURE(buy_and_start(win));
-	move_to(300, 300);
-	play_key('s');
-	for (char const c : std::string("open")) {
-		key((uint32)c);
-	}
-	key(13);
+	save_as("open");
 	ASSERT_TRUE(fs::exists("save/open.sve"));
 
 	convoi_info_t* const info = train_window_at(stop_b);
@@ -463,18 +484,7 @@ TEST_F(rail_play, loading_with_the_train_windows_open)
 	ASSERT_NE(dep->get_window(), nullptr);
 	uint32 const travelled = train->get_total_distance_traveled();
 	ASSERT_GT(travelled, 0u);
-	move_to(300, 300);
-	play_key('l');
-	auto* const frame = dynamic_cast<loadsave_frame_t*>(win_find_magic(loadsave_frame_t::MAGIC_LOAD));
-	ASSERT_NE(frame, nullptr);
-	win_move_to(frame, 0, 40);
-	for (savegame_frame_t::dir_entry_t const& r : frame->get_rows()) {
-		if (r.kind == savegame_frame_t::DIRLIST_FILE && std::string("open") == r.action_button->get_text()) {
-			koord const at = win_pos_of(frame) + koord(0, GUI_TITLEBAR_HEIGHT + 20) + r.action_button->get_pos() + koord(20, 7);
-			play_click(at.x, at.y);
-			break;
-		}
-	}
+	ASSERT_TRUE(load_as("open"));
 	ASSERT_EQ(welt->convoys().get_count(), 1u);
 	convoihandle_t const loaded = welt->convoys()[0];
 	EXPECT_LT(loaded->get_total_distance_traveled(), travelled) << "the game was not loaded";
@@ -532,10 +542,8 @@ TEST_F(rail_play, careless_clicks_around_the_depot)
 // about to pass.
 TEST_F(rail_play, the_remover_on_the_track_of_a_running_train)
 {
-	ASSERT_NO_FATAL_FAILURE(lay_line());
-	depot_frame_t* const win = depot_window();
+	depot_frame_t* const win = running_train();
 	ASSERT_NE(win, nullptr);
-	ASSERT_NO_FATAL_FAILURE(buy_and_start(win));
 	win_close(win);
 	for (int i = 0; i < 20000 && !(train->get_state() == convoi_t::DRIVING && train->get_pos().get_2d().x == 18); i++) {
 		run(1);
@@ -558,10 +566,8 @@ TEST_F(rail_play, the_remover_on_the_track_of_a_running_train)
 // name, its chart and details shown, the passengers waiting listed.
 TEST_F(rail_play, the_station_window_renames_and_shows_its_passengers)
 {
-	ASSERT_NO_FATAL_FAILURE(lay_line());
-	depot_frame_t* const win = depot_window();
+	depot_frame_t* const win = running_train();
 	ASSERT_NE(win, nullptr);
-	ASSERT_NO_FATAL_FAILURE(buy_and_start(win));
 	win_close(win);
 	run(6000);
 
@@ -701,10 +707,8 @@ TEST_F(rail_play, the_train_window_shows_speed_profit_destination_and_line)
 // closing the editor the train serves the new line.
 TEST_F(rail_play, a_running_trains_schedule_promoted_to_a_line_with_a_minimum_load)
 {
-	ASSERT_NO_FATAL_FAILURE(lay_line());
-	depot_frame_t* const win = depot_window();
+	depot_frame_t* const win = running_train();
 	ASSERT_NE(win, nullptr);
-	ASSERT_NO_FATAL_FAILURE(buy_and_start(win));
 	win_close(win);
 	convoi_info_t* const info = train_window_at(stop_b);
 	ASSERT_NE(info, nullptr);
@@ -1087,16 +1091,9 @@ TEST_F(rail_play, a_damaged_savegame_loaded_mid_game_through_the_dialog)
 {
 	file_dialog_folder_t folder;
 	umgebung_t::pak_file_path = "pak.demo/";
-	ASSERT_NO_FATAL_FAILURE(lay_line());
-	depot_frame_t* const win = depot_window();
+	depot_frame_t* const win = running_train();
 	ASSERT_NE(win, nullptr);
-	ASSERT_NO_FATAL_FAILURE(buy_and_start(win));
-	move_to(300, 300);
-	play_key('s');
-	for (char const c : std::string("cut")) {
-		key((uint32)c);
-	}
-	key(13);
+	save_as("cut");
 	ASSERT_TRUE(fs::exists("save/cut.sve"));
 	fs::resize_file("save/cut.sve", fs::file_size("save/cut.sve") / 2);
 	loadsave_frame_t::clear_cached_info();
@@ -1104,21 +1101,7 @@ TEST_F(rail_play, a_damaged_savegame_loaded_mid_game_through_the_dialog)
 	ASSERT_NE(info, nullptr);
 
 	recording_news_t news;
-	move_to(300, 300);
-	play_key('l');
-	auto* const frame = dynamic_cast<loadsave_frame_t*>(win_find_magic(loadsave_frame_t::MAGIC_LOAD));
-	ASSERT_NE(frame, nullptr);
-	win_move_to(frame, 0, 40);
-	bool clicked = false;
-	for (savegame_frame_t::dir_entry_t const& r : frame->get_rows()) {
-		if (r.kind == savegame_frame_t::DIRLIST_FILE && std::string("cut") == r.action_button->get_text()) {
-			koord const at = win_pos_of(frame) + koord(0, GUI_TITLEBAR_HEIGHT + 20) + r.action_button->get_pos() + koord(20, 7);
-			play_click(at.x, at.y);
-			clicked = true;
-			break;
-		}
-	}
-	ASSERT_TRUE(clicked);
+	ASSERT_TRUE(load_as("cut"));
 	EXPECT_FALSE(news.shown.empty()) << "the damaged game is not reported";
 	for (int i = 0; i < 5; i++) {
 		run(20);
@@ -1205,10 +1188,8 @@ TEST_F(rail_play, track_dragged_with_the_button_held)
 // go on; the gap closed again with the track tool, and the train drives on.
 TEST_F(rail_play, a_train_waits_at_a_gap_in_its_track_and_goes_on_once_it_is_closed)
 {
-	ASSERT_NO_FATAL_FAILURE(lay_line());
-	depot_frame_t* const win = depot_window();
+	depot_frame_t* const win = running_train();
 	ASSERT_NE(win, nullptr);
-	ASSERT_NO_FATAL_FAILURE(buy_and_start(win));
 	win_close(win);
 	ASSERT_TRUE(wait_at(stop_b));
 	koord const gap(18, row);
@@ -1356,10 +1337,8 @@ TEST_F(rail_play, loaded_with_a_running_trains_schedule_editor_open)
 {
 	file_dialog_folder_t folder;
 	umgebung_t::pak_file_path = "pak.demo/";
-	ASSERT_NO_FATAL_FAILURE(lay_line());
-	depot_frame_t* const win = depot_window();
+	depot_frame_t* const win = running_train();
 	ASSERT_NE(win, nullptr);
-	ASSERT_NO_FATAL_FAILURE(buy_and_start(win));
 	win_close(win);
 	convoi_info_t* const info = train_window_at(stop_b);
 	ASSERT_NE(info, nullptr);
@@ -1367,29 +1346,10 @@ TEST_F(rail_play, loaded_with_a_running_trains_schedule_editor_open)
 	ASSERT_NE(dynamic_cast<fahrplan_gui_t*>(win_top_frame()), nullptr);
 	run(10);
 	EXPECT_EQ(train->get_state(), convoi_t::FAHRPLANEINGABE);
-	move_to(300, 300);
-	play_key('s');
-	for (char const c : std::string("editing")) {
-		key((uint32)c);
-	}
-	key(13);
+	save_as("editing");
 	ASSERT_TRUE(fs::exists("save/editing.sve"));
 
-	move_to(300, 300);
-	play_key('l');
-	auto* const frame = dynamic_cast<loadsave_frame_t*>(win_find_magic(loadsave_frame_t::MAGIC_LOAD));
-	ASSERT_NE(frame, nullptr);
-	win_move_to(frame, 0, 40);
-	bool clicked = false;
-	for (savegame_frame_t::dir_entry_t const& r : frame->get_rows()) {
-		if (r.kind == savegame_frame_t::DIRLIST_FILE && std::string("editing") == r.action_button->get_text()) {
-			koord const at = win_pos_of(frame) + koord(0, GUI_TITLEBAR_HEIGHT + 20) + r.action_button->get_pos() + koord(20, 7);
-			play_click(at.x, at.y);
-			clicked = true;
-			break;
-		}
-	}
-	ASSERT_TRUE(clicked);
+	ASSERT_TRUE(load_as("editing"));
 	ASSERT_EQ(welt->convoys().get_count(), 1u);
 	convoihandle_t const loaded = welt->convoys()[0];
 	redraw();
@@ -1440,10 +1400,8 @@ TEST_F(rail_play, a_lines_station_removed_under_the_line_window)
 // shows it; a second click lets it load again.
 TEST_F(rail_play, the_no_load_button_runs_the_train_empty)
 {
-	ASSERT_NO_FATAL_FAILURE(lay_line());
-	depot_frame_t* const win = depot_window();
+	depot_frame_t* const win = running_train();
 	ASSERT_NE(win, nullptr);
-	ASSERT_NO_FATAL_FAILURE(buy_and_start(win));
 	win_close(win);
 	convoi_info_t* const info = train_window_at(stop_b);
 	ASSERT_NE(info, nullptr);
