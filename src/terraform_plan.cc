@@ -11,10 +11,10 @@ sint8 min2(sint8 a, sint8 b) { return a < b ? a : b; }
 } // namespace
 
 
-sint8 terraform_plan_t::grid(sint16 x, sint16 y) const
+sint8 terraform_plan_t::grid(sint16 x, sint16 y)
 {
 	uint32 const key = (uint32)x + (uint32)y * (uint32)(welt->get_size().x + 1);
-	if (sint8 const* const stored = const_cast<terraform_plan_t*>(this)->grids.access(key)) {
+	if (sint8 const* const stored = grids.access(key)) {
 		return *stored;
 	}
 	return welt->lookup_hgt(koord(x, y));
@@ -23,11 +23,11 @@ sint8 terraform_plan_t::grid(sint16 x, sint16 y) const
 
 // As the map answers it once the walk so far were done: water from the grid,
 // land from its moved ground.
-terraform_plan_t::square_t terraform_plan_t::current(sint16 x, sint16 y) const
+terraform_plan_t::square_t terraform_plan_t::current(sint16 x, sint16 y)
 {
 	uint32 const key = (uint32)x + (uint32)y * (uint32)welt->get_size().x;
 	square_t s;
-	if (square_t const* const moved = const_cast<terraform_plan_t*>(this)->squares.access(key)) {
+	if (square_t const* const moved = squares.access(key)) {
 		s = *moved;
 	}
 	else {

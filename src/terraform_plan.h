@@ -27,8 +27,8 @@ private:
 	struct corners_t { sint8 sw, se, ne, nw; };
 	struct square_t { bool water; corners_t c; };  // a square as the change leaves it
 
-	square_t current(sint16 x, sint16 y) const;
-	sint8 grid(sint16 x, sint16 y) const;
+	square_t current(sint16 x, sint16 y);
+	sint8 grid(sint16 x, sint16 y);
 	void store_grid(sint16 x, sint16 y, corners_t const& n);
 	bool may_move(sint16 x, sint16 y, bool water, sint8 extreme) const;
 	bool spread(sint16 x, sint16 y, corners_t const& c, corners_t const& t);
