@@ -688,5 +688,5 @@ bool waggon_t::calc_route(koord3d const start, koord3d const ziel, sint32 const 
 		cnv->set_next_reservation_index(0);
 	}
 	reserved_halt = halthandle_t();
-	return route->calc_route(welt, start, ziel, this, max_speed, 8888) != route_t::no_route;
+	return waggon_t::probe_route(start, ziel, max_speed, route);
 }
