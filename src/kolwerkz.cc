@@ -264,7 +264,10 @@ bool wkz_daynight_level_t::init(karte_t*, spieler_t*)
 		level--;
 	}
 	else if (*default_param == '-') {
-		level++;
+		// The darkest level stays; one more would wrap into a bright view.
+		if (level < 127) {
+			level++;
+		}
 	}
 	else {
 		level = (sint8)(level == 0 ? atoi(default_param) : 0);

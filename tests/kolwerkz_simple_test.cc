@@ -117,6 +117,40 @@ TEST(underground_tool, slices_and_views_go_and_come_back)
 }
 
 
+// Darker and lighter step the view's darkness by one; darker stops at the
+// darkest level the setting holds instead of wrapping into a bright picture.
+TEST(simple_tools, darkness_steps_and_stops_at_its_ends)
+{
+	tiny_world_t w;
+	karte_t* const welt = w.get();
+	struct level_reset_t
+	{
+		~level_reset_t() { umgebung_t::daynight_level = 0; }
+	} reset;
+	bool const cycle = umgebung_t::day_night_cycle;
+	umgebung_t::day_night_cycle = false;
+	wkz_daynight_level_t tool;
+
+	umgebung_t::daynight_level = 0;
+	run(tool, welt, "-");
+	run(tool, welt, "-");
+	EXPECT_EQ(umgebung_t::daynight_level, 2);
+	run(tool, welt, "+");
+	EXPECT_EQ(umgebung_t::daynight_level, 1);
+	run(tool, welt, "3");
+	EXPECT_EQ(umgebung_t::daynight_level, 0) << "a level other than 0 toggles back to 0";
+	run(tool, welt, "3");
+	EXPECT_EQ(umgebung_t::daynight_level, 3);
+
+	umgebung_t::daynight_level = 126;
+	for (int i = 0; i < 4; i++) {
+		run(tool, welt, "-");
+	}
+	EXPECT_EQ(umgebung_t::daynight_level, 127);
+	umgebung_t::day_night_cycle = cycle;
+}
+
+
 TEST(simple_tools, world_switches_time_speed_and_undo)
 {
 	tiny_world_t w;
