@@ -500,6 +500,34 @@ TEST(convoi, a_blocked_start_escalates_at_month_changes_with_notices_from_the_se
 }
 
 
+// A convoy waiting in front of a square whose way was taken away gives up
+// its route, as one that meets the gap while driving does, instead of
+// waiting there for ever.
+TEST(convoi, a_waiting_convoy_whose_next_square_lost_its_way_seeks_a_new_route)
+{
+	struct
+	{
+		char const* way;
+		char const* kind;
+		waytype_t wt;
+	} const cases[] = { { "Road100", "Bus", road_wt }, { "Rail", "Train", track_wt } };
+	for (auto const& c : cases) {
+		SCOPED_TRACE(c.kind);
+		convoy_world_t w;
+		std::vector<koord> const path = { koord(2, 2), koord(3, 2), koord(4, 2) };
+		w.lay(path, w.way(c.way));
+		convoi_t* const cnv = w.convoy({ c.kind }, path[0]);
+		w.set_route(*cnv, path);
+		cnv->front()->place_on_route(0, true);
+		cnv->set_state(convoi_t::WAITING_FOR_CLEARANCE);
+		w.ground(3, 2)->weg_entfernen(c.wt, true);
+		cnv->step();
+		EXPECT_EQ(cnv->get_state(), convoi_t::ROUTING_1);
+		cnv->destroy();
+	}
+}
+
+
 TEST(convoi, routing_without_a_schedule_finds_no_route_and_says_so)
 {
 	convoy_world_t w;

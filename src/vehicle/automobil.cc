@@ -360,7 +360,14 @@ bool automobil_t::ist_weg_frei(int& resume_speed, bool const probe_only)
 		}
 		return false;
 	}
-	if (!gr->get_weg(road_wt) || gr->get_top() > 250) {
+	if (!gr->get_weg(road_wt)) {
+		// The road ahead is gone: waiting would never end.
+		if (!probe_only) {
+			cnv->request_new_route();
+		}
+		return false;
+	}
+	if (gr->get_top() > 250) {
 		return false;
 	}
 	koord const cur_sq = get_pos().get_2d();

@@ -399,6 +399,8 @@ bool waggon_t::ist_weg_frei(int& restart_speed, bool)
 	}
 	schiene_t const* const sch = static_cast<schiene_t const*>(next->get_weg(get_waytype()));
 	if (!sch) {
+		// The track ahead is gone: waiting would never end.
+		cnv->request_new_route();
 		return false;
 	}
 	if (!sch->can_reserve(cnv->self)) {
