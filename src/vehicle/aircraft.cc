@@ -486,7 +486,9 @@ bool aircraft_t::ist_weg_frei(int& resume_speed, bool)
 	};
 	sint32 const count = (sint32)cnv->get_route()->get_count();
 	sint32 const ri = route_index;
-	if (1 < ri && ri < takeoff_index && takeoff_index < count - 1) {
+	// From its first square on: a plane that waits on the runway or right
+	// beside it holds the runway before it rolls onto it.
+	if (0 < ri && ri < takeoff_index && takeoff_index < count - 1) {
 		if (other_on_ground(gr)) {
 			resume_speed = 0;
 			return false;
@@ -502,8 +504,12 @@ bool aircraft_t::ist_weg_frei(int& resume_speed, bool)
 		}
 		return true;
 	}
-	if (state == taxi && ri == takeoff_index) {
-		if (ri == 2 && !reserve_runway((uint32)takeoff_index, (uint32)takeoff_index + 100, true)) {
+	// A plane waiting on the take-off end itself is at the take-off point too.
+	bool const at_takeoff = ri == takeoff_index || (takeoff_index == 0 && ri == 1);
+	if (state == taxi && at_takeoff) {
+		// Held already when it taxied along the runway; taken here when it
+		// came straight onto the take-off end.
+		if (!reserve_runway((uint32)takeoff_index, (uint32)takeoff_index + 100, true)) {
 			resume_speed = 0;
 			return false;
 		}

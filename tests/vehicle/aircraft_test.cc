@@ -5,6 +5,7 @@
 
 #include "boden/wege/schiene.h"
 #include "convoy_vehicle_fixture.h"
+#include "dataobj/airfahrplan.h"
 #include "dataobj/route.h"
 #include "kolhalt.h"
 #include "vehicle/aircraft.h"
@@ -262,6 +263,60 @@ TEST(aircraft, a_plane_taxiing_along_the_runway_frees_the_take_off_runway)
 		}
 		EXPECT_FALSE(lane->is_reserved());
 		delete plane;
+	}
+}
+
+
+// A plane driven by its convoy from wherever it waits near the west end of
+// the take-off runway (2..5, 5): wherever it rolls on the runway before it
+// lifts off, the runway under it is held for it, so that no other plane is
+// let onto it; and it does lift off.
+TEST(aircraft, a_plane_holds_the_take_off_runway_wherever_it_comes_onto_it)
+{
+	struct
+	{
+		char const* where;
+		koord start;
+		bool taxiway;  // one from the south joining the runway at (3, 5)
+	} const cases[] = {
+		{ "on the runway beside its take-off end", koord(3, 5), false },
+		{ "on the runway two squares from its end", koord(4, 5), false },
+		{ "on a taxiway joining the runway beside its end", koord(3, 7), true },
+		{ "on the take-off end itself", koord(2, 5), false },
+	};
+	for (auto const& c : cases) {
+		SCOPED_TRACE(c.where);
+		convoy_vehicle_world_t w(32);
+		runway(w, 2, 5, 5);
+		runway(w, 10, 13, 20);
+		if (c.taxiway) {
+			w.ground(3, 5)->weg_erweitern(air_wt, ribi_t::south);
+			w.build(3, 6, w.way("Taxiway"), ribi_t::north | ribi_t::south);
+			w.build(3, 7, w.way("Taxiway"), ribi_t::north);
+		}
+		convoi_t* const cnv = new convoi_t(w.player());
+		aircraft_t* const plane = w.vehicle<aircraft_t>("Plane", *cnv, c.start);
+		schedule_t* const fpl = new airfahrplan_t();
+		ASSERT_TRUE(fpl->append(w.ground(13, 20)));
+		cnv->take_schedule(fpl);
+		cnv->set_state(convoi_t::ROUTING_1);
+		bool rolled = false;
+		bool held_throughout = true;
+		for (int frame = 0; frame < 2000 && plane->get_state() != aircraft_t::in_flight; frame++) {
+			cnv->step();
+			cnv->sync_step(50);
+			grund_t const* const gr = w.world->lookup(plane->get_pos());
+			schiene_t const* const lane = gr ? static_cast<schiene_t const*>(gr->get_weg(air_wt)) : nullptr;
+			bool const moving = cnv->get_state() == convoi_t::DRIVING && cnv->get_akt_speed() > 0;
+			if (moving && lane && lane->get_besch()->get_styp() == 1 && plane->get_state() != aircraft_t::in_flight) {
+				held_throughout &= lane->get_reserved_convoi() == cnv->self;
+				rolled |= plane->get_state() == aircraft_t::takeoff_roll;
+			}
+		}
+		EXPECT_TRUE(held_throughout);
+		EXPECT_TRUE(rolled);
+		EXPECT_EQ(plane->get_state(), aircraft_t::in_flight);
+		cnv->destroy();
 	}
 }
 
