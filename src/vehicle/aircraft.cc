@@ -729,15 +729,16 @@ void aircraft_t::hold_runways(bool const reserve)
 	// touchdown; holding it again after loading, until the climb is well under way.
 	sint32 const takeoff_end = touchdown_index == unset_index ? unset_index : touchdown_index - (reserve ? 21 : 4);
 	// The landing runway is held from the end of the circle on; after loading
-	// it is taken again only by a plane that stands on it.
+	// it is taken again by a plane that stands on it or was granted it in the air.
 	sint32 const landing_from = touchdown_index - (reserve ? 1 : 3);
+	bool const granted = reserve && state == landing_approach;
 	// A plane taxiing along the runway to its take-off end holds it already.
 	sint32 const takeoff_from = reserve ? takeoff_index : 0;
 	if (takeoff_index != unset_index && (sint32)route_index >= takeoff_from && (sint32)route_index < takeoff_end &&
 	    state != in_flight) {
 		reserve_runway((uint32)takeoff_index, (uint32)takeoff_index + 100, reserve);
 	}
-	else if (touchdown_index != unset_index && (sint32)route_index >= landing_from && state != taxi) {
+	else if (touchdown_index != unset_index && ((sint32)route_index >= landing_from || granted) && state != taxi) {
 		reserve_runway((uint32)touchdown_index, (uint32)parking_search_index + 1, reserve);
 	}
 }
@@ -784,7 +785,9 @@ void aircraft_t::set_convoi(convoi_t* const c)
 	}
 	grund_t const* const here = welt->lookup(get_pos());
 	weg_t const* const w = here ? here->get_weg(air_wt) : nullptr;
-	if (w && is_runway(w)) {
+	// Runway reservations are not saved: a plane on the runway, or one that
+	// was granted the landing runway and is coming down, takes it again.
+	if ((w && is_runway(w)) || state == landing_approach) {
 		hold_runways(true);
 	}
 }

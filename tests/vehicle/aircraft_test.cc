@@ -171,31 +171,38 @@ TEST(aircraft, at_the_end_of_the_landing_run_it_takes_a_free_stand_and_gives_it_
 	haltestelle_t::destroy_all(w.world.get());
 }
 
+// A loaded plane holds the landing runway it was granted again: on the
+// runway, and still in the air between the approach point and touchdown, so
+// that no second plane is let onto it.
 TEST(aircraft, leaving_its_convoy_frees_the_runway_and_a_loaded_one_holds_it_again)
 {
-	convoy_vehicle_world_t w(32);
-	runway(w, 2, 5, 5);
-	runway(w, 10, 13, 20);
-	convoi_t cnv("Plane");
-	aircraft_t* const plane = w.vehicle<aircraft_t>("Plane", cnv, koord(2, 5));
-	ASSERT_TRUE(plane->calc_route(w.ground(2, 5)->get_pos(), w.ground(13, 20)->get_pos(), 600, cnv.access_route()));
-	sint32 const touchdown = plane->get_touchdown_index();
-	schiene_t* const lane = static_cast<schiene_t*>(w.ground(11, 20)->get_weg(air_wt));
-	plane->set_state(aircraft_t::landing_approach);
-	plane->set_route_index((uint16)touchdown);
-	ASSERT_TRUE(plane->reserve_runway((uint32)touchdown, (uint32)plane->get_parking_search_index() + 1, true));
-	EXPECT_EQ(lane->get_reserved_convoi(), cnv.self);
-	plane->set_convoi(nullptr);
-	EXPECT_FALSE(lane->is_reserved());
-	// Joining its convoy after loading, standing on a runway, it holds the landing runway again.
-	plane->set_reservation_pending(true);
-	plane->set_convoi(&cnv);
-	EXPECT_EQ(lane->get_reserved_convoi(), cnv.self);
-	EXPECT_FALSE(plane->is_reservation_pending());
-	plane->set_convoi(nullptr);
-	EXPECT_FALSE(lane->is_reserved());
-	delete plane;
+	for (int const before_touchdown : { -1, 0, 3 }) {  // -1: on the runway
+		SCOPED_TRACE(before_touchdown);
+		convoy_vehicle_world_t w(32);
+		runway(w, 2, 5, 5);
+		runway(w, 10, 13, 20);
+		convoi_t cnv("Plane");
+		aircraft_t* const plane = w.vehicle<aircraft_t>("Plane", cnv, koord(2, 5));
+		ASSERT_TRUE(plane->calc_route(w.ground(2, 5)->get_pos(), w.ground(13, 20)->get_pos(), 600, cnv.access_route()));
+		sint32 const touchdown = plane->get_touchdown_index();
+		schiene_t* const lane = static_cast<schiene_t*>(w.ground(11, 20)->get_weg(air_wt));
+		plane->set_state(aircraft_t::landing_approach);
+		plane->place_on_route((uint16)(touchdown - before_touchdown - 1), true);
+		ASSERT_TRUE(plane->reserve_runway((uint32)touchdown, (uint32)plane->get_parking_search_index() + 1, true));
+		EXPECT_EQ(lane->get_reserved_convoi(), cnv.self);
+		plane->set_convoi(nullptr);
+		EXPECT_FALSE(lane->is_reserved());
+		// Joining its convoy after loading it holds the landing runway again.
+		plane->set_reservation_pending(true);
+		plane->set_convoi(&cnv);
+		EXPECT_EQ(lane->get_reserved_convoi(), cnv.self);
+		EXPECT_FALSE(plane->is_reservation_pending());
+		plane->set_convoi(nullptr);
+		EXPECT_FALSE(lane->is_reserved());
+		delete plane;
+	}
 }
+
 
 // Granted the landing runway at the end of the circle, the plane flies over
 // the approach point (route index touchdown - 2) before it reaches the
