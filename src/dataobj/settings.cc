@@ -643,6 +643,12 @@ void settings_t::rdwr(loadsave_t* file)
 			server_frames_ahead = (uint32)umgebung_t::server_frames_ahead;
 		}
 		file->rdwr_i16(used_vehicle_reduction);
+		// Per mille of a used vehicle's value: outside 0 to 1000 a sale would
+		// pay a negative value, or more than the price.
+		if (loading && (used_vehicle_reduction < 0 || used_vehicle_reduction > 1000)) {
+			file->set_error("settings_t::rdwr()", "used vehicle reduction %i refused", (int)used_vehicle_reduction);
+			used_vehicle_reduction = 0;
+		}
 	}
 	if (v > 110000) {
 		file->rdwr_bool(random_player_colors);

@@ -390,6 +390,24 @@ TEST_F(settings_rdwr, damaged_records_are_refused)
 		EXPECT_EQ(read_settings(path_l, back), !l.refused) << l.second_year << " " << l.factor;
 	}
 
+	// A used vehicle loses 0 to 1000 per mille: beyond them a sale books a
+	// negative value read as a huge one, below them more than the price.
+	struct
+	{
+		sint16 reduction;
+		bool refused;
+	} const reductions[] = { { -1, true }, { 1001, true }, { -30000, true }, { 0, false }, { 1000, false } };
+	for (auto const& r : reductions) {
+		settings_t used;
+		used.used_vehicle_reduction = r.reduction;
+		std::string const path_u = temp_path("reduction");
+		write_settings(path_u, used, loadsave_t::binary, "0.112.4");
+		settings_t back_u;
+		EXPECT_EQ(read_settings(path_u, back_u), !r.refused) << r.reduction;
+		EXPECT_GE(back_u.get_used_vehicle_reduction(), 0) << r.reduction;
+		EXPECT_LE(back_u.get_used_vehicle_reduction(), 1000) << r.reduction;
+	}
+
 	// No factory arrival period: a factory's step would count periods of 0 ms for ever.
 	settings_t periods;
 	periods.factory_arrival_periods = 0;
