@@ -574,6 +574,36 @@ TEST(PlayerRecord, VersionGatesOfTheRecord)
 }
 
 
+// After a load each company checks its lock against the password typed for
+// its slot in this session. A company without a password stays open even
+// when a password was typed for the slot before (for a company that has
+// gone since, or in another game); one with a password opens only with it.
+TEST(PlayerRecord, ALoadLocksOnlyCompaniesWithAnotherPassword)
+{
+	way_world_t w;
+	furnish(w);
+	w->create_player(2, 1);
+	w->create_player(3, 1);
+	pwd_hash_t typed;
+	typed[0] = 7;
+	pwd_hash_t other;
+	other[0] = 8;
+	w->get_spieler(3)->access_password_hash() = other;
+	w->store_player_password_hash(2, typed);
+	w->store_player_password_hash(3, typed);
+	std::string const path = temp_path("locks.sve");
+	save(w.world.get(), path, loadsave_t::binary);
+
+	ASSERT_TRUE(w->laden(path.c_str()));
+	EXPECT_FALSE(w->get_spieler(0)->is_locked());
+	EXPECT_FALSE(w->get_spieler(2)->is_locked()) << "no password, nothing to give";
+	EXPECT_TRUE(w->get_spieler(3)->is_locked());
+	w->get_spieler(3)->access_password_hash() = typed;
+	w->get_spieler(3)->check_unlock(typed);
+	EXPECT_FALSE(w->get_spieler(3)->is_locked());
+}
+
+
 TEST(PlayerRecord, OldColourNumberGivesBothColours)
 {
 	tiny_world_t w(2, 2);

@@ -97,7 +97,8 @@ public:
 	bool is_locked() const { return locked; }
 	bool is_unlock_pending() const { return unlock_pending; }
 	void unlock(bool unlocked, bool pending = false) { locked = !unlocked; unlock_pending = pending; }
-	void check_unlock(pwd_hash_t const& hash) { locked = pwd_hash != hash; }
+	// A company without a password has nothing to give: any check opens it.
+	void check_unlock(pwd_hash_t const& hash) { locked = !pwd_hash.empty() && pwd_hash != hash; }
 
 	void add_headquarter(sint16 level, koord pos) { headquarter_level = level; headquarter_pos = pos; }
 	sint16 get_headquarter_level() const { return (sint16)headquarter_level; }
