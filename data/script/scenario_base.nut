@@ -103,3 +103,8 @@ gui <- {}
 rules <- {}
 settings <- {}
 world <- {}
+
+// A scenario that keeps no data of its own need not write these: its games
+// then load and resume all the same. A scenario's own functions replace them.
+function save() { return "" }
+function resume_game() {}

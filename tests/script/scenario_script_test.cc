@@ -2,6 +2,7 @@
 // script sets them, its texts, and a running scenario saved and loaded.
 #include "scenario_fixture.h"
 
+#include <algorithm>
 #include <string>
 
 #include "dataobj/loadsave.h"
@@ -337,6 +338,24 @@ TEST_F(scenario_world_test, saved_and_loaded_with_its_script_data)
 	EXPECT_TRUE(remote.rdwr_ok());
 	EXPECT_EQ(keys(remote), before);
 	EXPECT_EQ(remote.get_rotation(), 1);
+}
+
+
+// A scenario that keeps no data of its own writes neither save nor
+// resume_game; its games load with the scenario running all the same.
+TEST_F(scenario_world_test, a_script_without_save_or_resume_game_loads_again)
+{
+	add_with_map("plain", "function get_map_file() { return \"map.sve\" }\n"
+	                      "function start() { rules.forbid_tool(player_all, tool_remover) }\n");
+	ASSERT_EQ(scenario_t::start(world.get(), "plain"), nullptr);
+	std::string const game = folder + "/game.sve";
+	ASSERT_TRUE(world->speichern(game.c_str(), loadsave_t::binary, "0.112.4", true));
+	recording_news_t news;
+	ASSERT_TRUE(world->laden(game.c_str()));
+	EXPECT_EQ(scenario()->get_kind(), scenario_t::SCENARIO_SCRIPTED);
+	EXPECT_STREQ(scenario()->get_scenario_name(), "plain");
+	EXPECT_EQ(keys(*scenario()), "1/15/4097/-1 ");
+	EXPECT_EQ(std::count(news.shown.begin(), news.shown.end(), "Loading scenario failed."), 0);
 }
 
 
