@@ -346,6 +346,10 @@ void scenario_t::rdwr(loadsave_t* file)
 	file->rdwr_i16(won_players);
 	file->rdwr_i16(lost_players);
 	file->rdwr_str(scenario_name);
+	if (file->is_loading()) {
+		// Texts computed for the game played before must not stand for this one's.
+		dynamic_string::clear_cache();
+	}
 
 	if (kind == SCENARIO_SCRIPTED) {
 		plainstring persistent;

@@ -35,6 +35,7 @@ char const* const goal_script =
 	"function start() { state.started++; rules.forbid_tool(player_all, tool_remover) }\n"
 	"function is_scenario_completed(pl) { return pl == 0 ? goal : 10 }\n"
 	"function get_result_text(pl) { return \"result of \" + pl }\n"
+	"function get_goal_text(pl) { return \"goal at \" + goal }\n"
 	"function save() { return \"state.restored = \\\"started \" + state.started + \"\\\"; goal = \" + goal }\n"
 	"function resume_game() { state.resumed = state.restored }\n";
 
@@ -295,6 +296,8 @@ TEST_F(scenario_world_test, saved_and_loaded_with_its_script_data)
 {
 	add_with_map("goal", goal_script);
 	ASSERT_EQ(scenario_t::start(world.get(), "goal"), nullptr);
+	scenario()->update_texts();
+	EXPECT_STREQ(scenario()->get_goal_text(), "goal at 0");
 	scenario()->get_script()->run_string("goal = 7; state.started = 5");
 	scenario()->forbid_way_tool_rect(0, 0x100E, road_wt, koord(1, 1), koord(3, 2), plainstring("keep out"));
 	world->rotate90();
@@ -318,6 +321,8 @@ TEST_F(scenario_world_test, saved_and_loaded_with_its_script_data)
 	EXPECT_EQ(eval_here("state.resumed"), "started 5");
 	EXPECT_EQ(eval_here("goal"), "7");
 	EXPECT_EQ(eval_here("state.started"), "0") << "a fresh machine";
+	sc->update_texts();
+	EXPECT_STREQ(sc->get_goal_text(), "goal at 7") << "the loaded game's text, not the one shown before";
 	EXPECT_TRUE(log.contains("write persistent scenario data: state.restored = \"started 5\"; goal = 7"));
 	EXPECT_TRUE(log.contains("loaded persistent scenario data: state.restored"));
 
