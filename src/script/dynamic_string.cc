@@ -136,11 +136,15 @@ char const* dynamic_string::fetch_result(char const* call, script_vm_t* script, 
 		if (script && !is_network_client()) {
 			record_result(call, run_method(call, script));
 		}
-		else if (is_network_client() && !fresh) {
-			// Waits for the server; it counts as fresh, so at most one request
-			// per text goes out in the cache's time.
-			cached_string_t* const waiting = new cached_string_t(nullptr, sint32(dr_time()), listener);
-			delete cache().table.set(call, waiting);
+		else if (is_network_client()) {
+			if (!fresh) {
+				// Waits for the server; it counts as fresh, so at most one request
+				// per text goes out in the cache's time unless one is forced.
+				cached_string_t* const waiting = new cached_string_t(nullptr, sint32(dr_time()), listener);
+				delete cache().table.set(call, waiting);
+			}
+			// Forced, the fresh text stays shown until the server's answer
+			// replaces it.
 			network_send_to_server(new nwc_scenario_t(nwc_scenario_t::CALL_SCRIPT_ANSWER, call));
 		}
 	}

@@ -6,6 +6,7 @@
 #include "../besch/pak_test_support.h"
 #include "admin_link.h"
 #include "dataobj/nwc_scenario.h"
+#include "gui/kolwin.h"
 #include "dataobj/nwc_scenario_rules.h"
 #include "dataobj/scenario.h"
 #include "dataobj/scenario_forbidden.h"
@@ -269,6 +270,18 @@ TEST(ScenarioTexts, ClientsAskAndLearn)
 	EXPECT_EQ(sc->get_lost_players(), 0xFFFEu);
 	EXPECT_EQ(sc->player_completion(0), 100);
 	EXPECT_EQ(sc->player_completion(1), -1);
+	// The active player has won: its result text is asked for anew, though
+	// an answer of a moment ago is at hand.
+	network_flush_send_queues(0);
+	std::unique_ptr<network_command_t> const result_request(network_command_t::read_from_packet(link.receive(link.pair.a)));
+	nwc_scenario_t const* const asked_result = dynamic_cast<nwc_scenario_t const*>(result_request.get());
+	ASSERT_NE(asked_result, nullptr);
+	EXPECT_STREQ(asked_result->function_call.c_str(), "get_result_text(0)");
+	nwc_scenario_t result(nwc_scenario_t::CALL_SCRIPT_ANSWER, "get_result_text(0)", "well done");
+	std::unique_ptr<network_command_t> const got_result(from_server.transmit(result));
+	got_result->execute(w.get());
+	EXPECT_STREQ(sc->get_result_text(), "well done");
+	win_close_all(true);
 
 	// Without a scripted scenario, nothing happens.
 	w->set_scenario(new scenario_t(w.get()));
