@@ -534,14 +534,8 @@ bool waggon_t::probe_following_legs(signal_t* const sig, uint16 const next_block
 	while (entry != current) {
 		route_t leg;
 		bool const found = leg.calc_route(welt, leg_start, (*fpl)[entry].pos, this, speed, 8888) != route_t::no_route;
-		uint16 s2 = no_index, c2 = no_index;
-		bool free = false;
-		if (found) {
-			free = reserve_block(&leg, 1, s2, c2, 0, true, false);
-			uint16 rs, rc;
-			reserve_block(&leg, 1, rs, rc, 0, false, false);
-		}
-		if (!free) {
+		uint16 s2 = no_index;
+		if (!found || !leg_is_free(&leg, s2)) {
 			release((uint16)(next_block + 1), 0);
 			return stop_here(sig, restart_speed);
 		}
@@ -551,13 +545,38 @@ bool waggon_t::probe_following_legs(signal_t* const sig, uint16 const next_block
 		leg_start = leg.back();
 		entry = (uint8)((entry + 1) % entries);
 	}
-	// The probe's release may have freed tiles of this block that a leg
-	// shares (a train turning in the station): hold the block again.
 	uint16 s, c;
 	if (!reserve((uint16)(next_block + 1), 0, s, c)) {
 		return stop_here(sig, restart_speed);
 	}
 	return clear(sig, s, c);
+}
+
+
+bool waggon_t::leg_is_free(route_t const* const leg, uint16& signal_index) const
+{
+	// The walk of a reservation up to the first signal, asking each square.
+	signal_index = no_index;
+	uint32 const n = leg->get_count();
+	if (n <= 1) {
+		return false;
+	}
+	uint32 i = leg->position_bei(1) == get_pos() ? 2 : 1;
+	for (int count = 0; count >= 0 && i < n; i++) {
+		grund_t const* const gr = welt->lookup(leg->position_bei((uint16)i));
+		schiene_t const* const sch = gr ? static_cast<schiene_t const*>(gr->get_weg(get_waytype())) : nullptr;
+		if (!sch) {
+			break;  // the track ends here
+		}
+		if (sch->has_signal()) {
+			count--;
+			signal_index = (uint16)i;
+		}
+		if (!sch->can_reserve(cnv->self)) {
+			return false;
+		}
+	}
+	return true;
 }
 
 

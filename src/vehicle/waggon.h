@@ -84,6 +84,10 @@ private:
 	// A long-block signal before a route ending without a further signal:
 	// the following legs of the schedule must be free up to their first signal.
 	bool probe_following_legs(signal_t* sig, uint16 next_block, int& restart_speed);
+	// Whether the convoy could reserve a leg from index 1 up to its first
+	// signal (signal_index, 65530 for none), without holding or freeing any
+	// track: a leg may run over squares the train holds itself.
+	bool leg_is_free(route_t const* leg, uint16& signal_index) const;
 	// The signal turns red and the train stops: false.
 	static bool stop_here(signal_t* sig, int& restart_speed);
 	// The signal turns green and the next check point is the nearer of the

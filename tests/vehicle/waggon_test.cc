@@ -337,6 +337,41 @@ TEST(rail_block, a_long_block_signal_probes_the_following_legs_of_the_schedule)
 }
 
 
+// The next leg runs round a loop back onto the track behind the train
+// (its own squares (3..7, 5)): probing it must leave them held.
+TEST(rail_block, a_long_block_probe_over_the_trains_own_squares_leaves_them_held)
+{
+	rail_world_t w(16);
+	std::vector<koord> const path = rail_world_t::row(5, 1, 12);
+	w.lay(path, w.rail);
+	std::vector<koord> loop = { koord(13, 5), koord(13, 4), koord(13, 3) };
+	for (sint16 x = 13; x >= 3; x--) {
+		loop.push_back(koord(x, 2));
+	}
+	loop.push_back(koord(3, 3));
+	loop.push_back(koord(3, 4));
+	w.lay(loop, w.rail);
+	w.connect(koord(12, 5), koord(13, 5));
+	w.connect(koord(3, 4), koord(3, 5));
+	w.signal(koord(7, 5), "long");  // closed westwards: the leg takes the loop
+	train_t t(w, path, 6);
+	for (sint16 x = 3; x <= 7; x++) {
+		ASSERT_TRUE(w.track(koord(x, 5))->reserve(t.cnv.self, ribi_t::east));
+	}
+	schedule_t* const fpl = new zugfahrplan_t();
+	ASSERT_TRUE(fpl->append(w.ground(12, 5)));
+	ASSERT_TRUE(fpl->append(w.ground(1, 5)));
+	t.cnv.take_schedule(fpl);
+	t.cnv.set_min_top_speed(convoi_t::kmh_to_speed(120));
+	t.cnv.set_next_stop_index(6);
+	t.cnv.set_state(convoi_t::WAITING_FOR_CLEARANCE);
+	int restart = -1;
+	EXPECT_TRUE(t.front()->ist_weg_frei(restart, false));
+	EXPECT_EQ(w.held_by(t.cnv, path), squares(path, 2, 11));
+	EXPECT_TRUE(w.held_by(t.cnv, loop).empty());
+}
+
+
 namespace {
 
 // A line into a stop of two platforms: (9..11,5) straight on and
