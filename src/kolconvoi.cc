@@ -896,9 +896,8 @@ void convoi_t::open_schedule_window(bool const show)
 		}
 		return;
 	}
-	if (state == DRIVING) {
-		book_revenue();
-	}
+	// Nothing is booked here: the leg is paid at the next stop, so what the
+	// convoy earns does not depend on which windows a player opens.
 	akt_speed = 0;
 	if (state != INITIAL) {
 		state = FAHRPLANEINGABE;

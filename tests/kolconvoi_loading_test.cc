@@ -180,6 +180,25 @@ TEST(convoi_loading, arrival_books_revenue_transport_and_departs)
 	EXPECT_EQ(v->calc_gewinn(koord(23, 8), koord(23, 8)), 0);
 }
 
+// Opening the schedule editor on the way books nothing: the leg is paid
+// once, at the next stop, as for a convoy nobody watches.
+TEST(convoi_loading, opening_the_schedule_editor_on_the_way_books_nothing)
+{
+	service_world_t w;
+	convoi_t* const cnv = w.bus(koord(15, 8), 1);
+	vehikel_t* const v = cnv->front();
+	v->load_freight(w.passengers(10));
+	v->set_previous_stop_pos(koord(5, 8));
+	cnv->set_state(convoi_t::DRIVING);
+	sint64 const konto = w.sp->get_konto();
+	cnv->open_schedule_window(false);
+	EXPECT_EQ(cnv->get_state(), convoi_t::FAHRPLANEINGABE);
+	EXPECT_EQ(w.sp->get_konto(), konto);
+	EXPECT_EQ(cnv->get_jahresgewinn(), 0);
+	EXPECT_EQ(v->get_previous_stop_pos(), koord(5, 8));
+}
+
+
 TEST(convoi_loading, revenue_by_distance_mode)
 {
 	service_world_t w;
