@@ -3,23 +3,23 @@
 #include "../platform/kolsys.h"
 
 
-uint32& address_tries_t::tries_of(uint32 const ip)
+uint32& address_tries_t::tries_of(net_address_t const& peer)
 {
 	uint32 const now = dr_time();
 	for (entry_t& e : entries) {
-		if (e.ip == ip) {
+		if (e.peer.same_host(peer)) {
 			if (now - e.since >= period_ms) {
-				e = entry_t{ ip, now, 0 };
+				e = entry_t{ peer, now, 0 };
 			}
 			return e.tries;
 		}
 	}
 	for (entry_t& e : entries) {
 		if (now - e.since >= period_ms) {
-			e = entry_t{ ip, now, 0 };
+			e = entry_t{ peer, now, 0 };
 			return e.tries;
 		}
 	}
-	entries.append(entry_t{ ip, now, 0 });
+	entries.append(entry_t{ peer, now, 0 });
 	return entries[entries.get_count() - 1].tries;
 }

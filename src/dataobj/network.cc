@@ -198,21 +198,23 @@ void listen_on(char const* address, addrinfo const* candidates)
 	}
 }
 
-// The peer of an accepted connection as an IPv4 address; an IPv6 peer
-// counts by its mapped IPv4 address, else as 0.0.0.0.
-uint32 peer_ip(sockaddr_storage const& addr)
+// The peer of an accepted connection: an IPv4 peer (also one mapped into
+// IPv6) by its IPv4 address with mask 0, as client entries keep it, an IPv6
+// peer by its whole address.
+net_address_t peer_address(sockaddr_storage const& addr)
 {
 	if (addr.ss_family == AF_INET) {
-		return ntohl(((sockaddr_in const&)addr).sin_addr.s_addr);
+		return net_address_t(ntohl(((sockaddr_in const&)addr).sin_addr.s_addr), 0);
 	}
 	if (addr.ss_family == AF_INET6) {
 		in6_addr const& a6 = ((sockaddr_in6 const&)addr).sin6_addr;
+		uint8 const* const b = a6.s6_addr;
 		if (IN6_IS_ADDR_V4MAPPED(&a6)) {
-			uint8 const* b = a6.s6_addr + 12;
-			return ((uint32)b[0] << 24) | ((uint32)b[1] << 16) | ((uint32)b[2] << 8) | b[3];
+			return net_address_t(((uint32)b[12] << 24) | ((uint32)b[13] << 16) | ((uint32)b[14] << 8) | b[15], 0);
 		}
+		return net_address_t::ipv6(b);
 	}
-	return 0;
+	return net_address_t(0u, 0u);
 }
 
 void accept_connections(fd_set const* ready)
@@ -230,7 +232,7 @@ void accept_connections(fd_set const* ready)
 			close(s);
 			continue;
 		}
-		net_address_t const peer(peer_ip(addr));
+		net_address_t const peer = peer_address(addr);
 		if (ban_list.contains(peer)) {
 			close(s);
 			continue;
@@ -245,7 +247,7 @@ void accept_connections(fd_set const* ready)
 			continue;
 		}
 		program_log->message("network_check_activity", "Accepted connection from: %s.", peer.get_str());
-		socket_list_t::add_client(s, peer.get_ip());
+		socket_list_t::add_client(s, peer);
 	}
 }
 

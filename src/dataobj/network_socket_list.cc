@@ -143,7 +143,13 @@ void socket_list_t::add_server(SOCKET s)
 
 void socket_list_t::add_client(SOCKET s, uint32 ip)
 {
-	program_log->message("socket_list_t::add_client", "add client socket[%d] at address %xd", s, ip);
+	add_client(s, net_address_t(ip, 0));
+}
+
+
+void socket_list_t::add_client(SOCKET s, net_address_t const& peer)
+{
+	program_log->message("socket_list_t::add_client", "add client socket[%d] at address %s", s, peer.get_str());
 	uint32 free_entry = list.get_count();
 	for (uint32 i = server_sockets; i < list.get_count(); i++) {
 		if (list[i]->is_active() && list[i]->socket == s) {
@@ -157,7 +163,7 @@ void socket_list_t::add_client(SOCKET s, uint32 ip)
 		list.append(new socket_info_t());
 	}
 	list[free_entry]->socket = s;
-	list[free_entry]->address.address = net_address_t(ip, 0);
+	list[free_entry]->address.address = peer;
 	list[free_entry]->connected_at = dr_time();
 	list[free_entry]->password_tries = 0;
 	list[free_entry]->admin_tries = 0;

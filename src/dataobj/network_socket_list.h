@@ -13,8 +13,8 @@
 class network_command_t;
 
 /**
- * Who is at the other end of a connection: the peer's IPv4 address (mask 0)
- * and the nickname it goes by.
+ * Who is at the other end of a connection: the peer's address (an IPv4 one
+ * with mask 0) and the nickname it goes by.
  */
 struct connection_info_t
 {
@@ -23,7 +23,7 @@ struct connection_info_t
 
 	bool operator==(connection_info_t const& o) const
 	{
-		return address.get_ip() == o.address.get_ip() && nickname == o.nickname;
+		return address.same_host(o.address) && nickname == o.nickname;
 	}
 };
 
@@ -85,6 +85,7 @@ class socket_list_t
 public:
 	static void add_server(SOCKET s);
 	static void add_client(SOCKET s, uint32 ip = 0);
+	static void add_client(SOCKET s, net_address_t const& peer);
 	static bool remove_client(SOCKET s);               // false when no entry has s
 	static void change_state(uint32 id, uint8 new_state);
 	static void reset();                               // every entry; counters 0

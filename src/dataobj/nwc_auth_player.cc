@@ -96,7 +96,7 @@ bool nwc_auth_player_t::may_try_password(uint32 client)
 	}
 	socket_info_t const& info = socket_list_t::get_client(client);
 	bool const allowed = info.password_tries < TRIES_PER_CONNECTION
-	                     && address_tries.tries_of(info.address.address.get_ip()) < TRIES_PER_ADDRESS;
+	                     && address_tries.tries_of(info.address.address) < TRIES_PER_ADDRESS;
 	if (!allowed) {
 		// Answered like a wrong guess: the answer tells nothing more.
 		program_log->warning("nwc_auth_player_t::execute", "client %u tried too many passwords", (unsigned)client);
@@ -114,7 +114,7 @@ void nwc_auth_player_t::count_wrong_password(uint32 client)
 	if (info.password_tries < 255) {
 		info.password_tries++;
 	}
-	address_tries.tries_of(info.address.address.get_ip())++;
+	address_tries.tries_of(info.address.address)++;
 }
 
 

@@ -190,7 +190,7 @@ bool nwc_service_t::execute(karte_t* welt)
 				break;
 			}
 			net_address_t const address(text.c_str());
-			if (address.get_ip() == 0) {
+			if (address.is_unspecified()) {
 				break;
 			}
 			if (service == SRV_BAN_IP) {
@@ -254,7 +254,7 @@ void nwc_service_t::login(uint32 client)
 		return;
 	}
 	socket_info_t& info = socket_list_t::get_client(client);
-	uint32& by_address = address_tries.tries_of(info.address.address.get_ip());
+	uint32& by_address = address_tries.tries_of(info.address.address);
 	bool const may_try = info.admin_tries < TRIES_PER_CONNECTION && by_address < TRIES_PER_ADDRESS;
 	bool const ok = may_try && is_admin_password(text.c_str());
 	if (!ok) {
@@ -285,7 +285,7 @@ void nwc_service_t::kick(uint32 target, bool ban)
 	if (target < socket_list_t::get_server_sockets() || s == INVALID_SOCKET) {
 		return;
 	}
-	net_address_t const address(socket_list_t::get_client(target).address.address.get_ip());
+	net_address_t const address = socket_list_t::get_client(target).address.address.single();
 	if (socket_list_t::get_client(target).state == socket_info_t::playing) {
 		socket_list_t::remove_client(s);
 	}

@@ -57,6 +57,38 @@ TEST(NetAddress, DottedTextsGiveAddressesAndRanges)
 	EXPECT_FALSE(bans.contains(net_address_t("192.168.1.8")));
 }
 
+TEST(NetAddress, Ipv6AddressesAreTheirOwnAndNeverMatchIpv4)
+{
+	struct { char const* text; bool v6; char const* str; } const cases[] = {
+		{"2001:db8::1", true, "2001:db8::1"},
+		{"2001:db8::/32", true, "2001:db8::/32"},
+		{"::1", true, "::1"},
+		{"::", true, "::"},
+		{"no:address", false, "0.0.0.0"},
+	};
+	for (auto const& c : cases) {
+		net_address_t const a(c.text);
+		EXPECT_EQ(c.v6, a.is_ipv6()) << c.text;
+		EXPECT_STREQ(c.str, a.get_str()) << c.text;
+	}
+	EXPECT_TRUE(net_address_t("::").is_unspecified());
+	EXPECT_TRUE(net_address_t("no:address").is_unspecified());
+	EXPECT_FALSE(net_address_t("::1").is_unspecified());
+
+	address_list_t bans;
+	bans.append(net_address_t("2001:db8::1"));
+	bans.append(net_address_t("2001:db9::/32"));
+	bans.append(net_address_t(0u));  // 0.0.0.0 alone
+	EXPECT_TRUE(bans.contains(net_address_t("2001:db8::1")));
+	EXPECT_FALSE(bans.contains(net_address_t("2001:db8::2"))) << "one banned peer is not all of them";
+	EXPECT_TRUE(bans.contains(net_address_t("2001:db9:77::3")));
+	EXPECT_FALSE(bans.contains(net_address_t("2001:dba::3")));
+	EXPECT_FALSE(bans.contains(net_address_t("::1"))) << "an IPv6 peer is no 0.0.0.0";
+	EXPECT_FALSE(bans.contains(net_address_t("10.0.0.1")));
+	EXPECT_TRUE(net_address_t("2001:db8::1/64").same_host(net_address_t("2001:db8::1")));
+	EXPECT_TRUE(net_address_t("2001:db8::1/64").single() == net_address_t("2001:db8::1"));
+}
+
 TEST(NetAddress, ListTravelsInAPacketAndAHostileCountStopsAtItsEnd)
 {
 	loopback_pair_t pair;
@@ -176,6 +208,50 @@ TEST_F(NetworkServer, AcceptsClientsAndRefusesBannedPeers)
 	EXPECT_EQ(entries, socket_list_t::get_count());  // no entry for the banned peer
 	close(banned);
 	close(c);
+}
+
+// A peer that connects over IPv6 is known by its own address: to the socket
+// list, the log and the ban list, which refuses it without refusing IPv4.
+TEST_F(NetworkServer, Ipv6PeersAreKnownByTheirAddress)
+{
+	network_shutdown();
+	umgebung_t::listen.clear();
+	umgebung_t::listen.append(plainstring("::1"));
+	umgebung_t::listen.append(plainstring("127.0.0.1"));
+	ASSERT_TRUE(network_init_server(port));
+	ASSERT_EQ(2u, socket_list_t::get_server_sockets());
+	auto connect_v6 = [this] {
+		int const s = socket(AF_INET6, SOCK_STREAM, 0);
+		sockaddr_in6 addr{};
+		addr.sin6_family = AF_INET6;
+		addr.sin6_port = htons(port);
+		addr.sin6_addr = in6addr_loopback;
+		EXPECT_EQ(0, connect(s, (sockaddr*)&addr, sizeof(addr)));
+		return s;
+	};
+
+	log_capture_t log;
+	int const c6 = connect_v6();
+	poll_for_clients(1);
+	ASSERT_EQ(1u, socket_list_t::get_connected_clients());
+	socket_info_t const& entry = socket_list_t::get_client(socket_list_t::get_server_sockets());
+	EXPECT_STREQ("::1", entry.address.address.get_str());
+	EXPECT_TRUE(log.contains("Accepted connection from: ::1.")) << log.text();
+
+	network_ban_list().append(net_address_t(0u));  // what every IPv6 peer used to be
+	int const still = connect_v6();
+	poll_for_clients(2);
+	EXPECT_EQ(2u, socket_list_t::get_connected_clients()) << "0.0.0.0 is banned, not ::1";
+
+	network_ban_list().append(entry.address.address.single());
+	int const banned = connect_v6();
+	EXPECT_TRUE(closed_by_peer(banned));
+	int const v4 = connect_client();
+	poll_for_clients(3);
+	EXPECT_EQ(3u, socket_list_t::get_connected_clients()) << "the IPv4 peer is let in";
+	for (int const s : { c6, still, banned, v4 }) {
+		close(s);
+	}
 }
 
 TEST_F(NetworkServer, CompleteCommandsAreTakenAndBadPacketsDropTheClient)
