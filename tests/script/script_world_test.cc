@@ -21,6 +21,8 @@
 #include "vehicle/kolvehikel.h"
 #include "../factory_world_fixture.h"
 #include "../stop_network.h"
+#include "../dataobj/command_link.h"
+#include "dataobj/nwc_tool.h"
 #include "../tiny_world.h"
 
 namespace {
@@ -581,6 +583,59 @@ TEST_F(script_test, cities_and_convoys)
 	}
 	EXPECT_EQ(eval(host, "convoy_list_x()[99].get_name()"), "Call function failed");
 	EXPECT_REPORTED("Invalid convoi id 0");
+}
+
+
+// On a network server a script's change to a city's name or size travels
+// as a tool command: the clients get it, and every copy, the server too,
+// carries it out at one step.
+TEST_F(script_test, a_network_server_changes_cities_through_commands)
+{
+	struct tools_t {
+		tools_t() { create_tool_tables(); }
+		~tools_t() { free_tool_tables(); }
+	} tools;
+	town_world_t w;
+	karte_t* const welt = w.world->get();
+	script_vm_t host;
+	prepare(host, welt);
+	stadt_t* const city = welt->get_staedte()[0];
+	std::string const c = "city_x(" + to_text(city->get_pos()) + ")";
+	std::string const old_name = city->get_name();
+	sint32 const citizens = city->get_citizens();
+	network_mode_t server(13353);
+	loopback_pair_t pair;
+	uint32 const client = add_playing_client(pair.b);
+
+	EXPECT_EQ(eval(host, "(" + c + ".set_name(\"Nettown\"), " + c + ".change_size(40), " + c + ".get_name())"), old_name);
+	EXPECT_EQ(city->get_citizens(), citizens) << "not before the step";
+	// The server stamps its own requests and carries out the stamped copies
+	// at their step.
+	for (int round = 0; round < 2; round++) {
+		while (network_command_t* const own = network_take_received_command()) {
+			if (own->execute(welt)) {
+				delete own;
+			}
+		}
+	}
+	EXPECT_EQ(karte_t::get_queued_command_count(), 2u);
+	welt->fixed_ratio_frame();
+	welt->do_queued_commands();
+	EXPECT_STREQ(city->get_name(), "Nettown");
+	EXPECT_EQ(city->get_citizens(), citizens + 40);
+
+	socket_list_t::get_client(client).process_send_queue();
+	std::string got;
+	for (int i = 0; i < 50 && got.size() < 12; i++) {
+		usleep(10000);
+		loopback_pair_t::drain(pair.a, &got);
+	}
+	ASSERT_GT(got.size(), 6u);
+	EXPECT_EQ(((uint8)got[4] << 8) | (uint8)got[5], network_command_t::NWC_TOOL) << "the client gets the change";
+	EXPECT_NE(got.find("Nettown"), std::string::npos);
+	socket_list_t::get_client(client).socket = INVALID_SOCKET;
+	karte_t::drop_queued_commands();
+	network_clear_received_commands();
 }
 
 

@@ -7,6 +7,11 @@
 #include "../../kolmenu.h"
 #include "../../kolwerkz.h"
 #include "../../kolworld.h"
+#include "../../boden/grund.h"
+#include "../../dataobj/network.h"
+#include "../../dataobj/nwc_tool.h"
+#include "../../dataobj/umgebung.h"
+#include "../../utils/cbuffer.h"
 #include "api_function.h"
 
 namespace script_api {
@@ -65,13 +70,66 @@ void_t set_citygrowth_by_tool(stadt_t* city, bool allow)
 // for each of them, and a script's call must end.
 sint32 const max_growth_per_call = 10000;
 
+// A script runs only on the server of a network game: a change it made
+// to the world directly would stay there and the clients' worlds would
+// part from it. There the change travels as the public player's tool
+// command, which every copy carries out at the same step.
+bool changes_by_command()
+{
+	return umgebung_t::network_game && network_is_server();
+}
+
+werkzeug_t* tool_of(uint16 id)
+{
+	uint32 const index = id & werkzeug_t::ID_MASK;
+	vector_tpl<werkzeug_t*> const& table = (id & werkzeug_t::SIMPLE_TOOL) ? werkzeug_t::simple_tool : werkzeug_t::general_tool;
+	return index < table.get_count() ? table[index] : nullptr;
+}
+
 void_or_failed_t change_city_size(stadt_t* city, sint32 delta)
 {
 	if (!city) {
 		return { false };
 	}
-	city->change_size(delta > max_growth_per_call ? max_growth_per_call : delta);
+	sint32 const n = delta > max_growth_per_call ? max_growth_per_call : delta;
+	werkzeug_t* const tool = changes_by_command() ? tool_of(wkz_change_city_size_t::tool_id) : nullptr;
+	grund_t const* const gr = welt ? welt->lookup_kartenboden(city->get_pos()) : nullptr;
+	if (!tool || !gr) {
+		city->change_size(n);
+		return { true };
+	}
+	static char param_text[16];
+	snprintf(param_text, sizeof param_text, "%d", (int)n);
+	char const* const kept = tool->get_default_param();
+	tool->set_default_param(param_text);
+	tool->flags |= werkzeug_t::WFL_SCRIPT;
+	network_send_to_server(new nwc_tool_t(welt, welt->get_spieler(1), tool, gr->get_pos(), (uint32)welt->get_steps(),
+		welt->get_map_counter(), false));
+	tool->flags &= uint8(~werkzeug_t::WFL_SCRIPT);
+	tool->set_default_param(kept);
 	return { true };
+}
+
+void_t set_city_name(stadt_t* city, char const* name)
+{
+	if (!city || !name) {
+		return void_t();
+	}
+	werkzeug_t* const tool = changes_by_command() ? tool_of(wkz_rename_t::tool_id) : nullptr;
+	uint32 const index = welt ? welt->get_staedte().index_of(city) : 0xFFFFFFFFu;
+	if (!tool || index >= welt->get_staedte().get_count()) {
+		city->set_name(name);
+		return void_t();
+	}
+	// The command copies the text; the tool points to it until then.
+	static cbuffer_t param;
+	param.clear();
+	param.printf("t%u,%s", (unsigned)index, name);
+	tool->set_default_param(param.get_str());
+	tool->flags |= werkzeug_t::WFL_SCRIPT;
+	welt->set_werkzeug(tool, welt->get_spieler(1));
+	tool->flags &= uint8(~werkzeug_t::WFL_SCRIPT);
+	return void_t();
 }
 
 // A turned map may hold any corner of the city area at the north-west in
@@ -128,7 +186,7 @@ void export_city(HSQUIRRELVM vm)
 	register_method(vm, &city_pos_se, "get_pos_se", true);
 	register_method(vm, &change_city_size, "change_size", true);
 	register_method(vm, &set_citygrowth_by_tool, "set_citygrowth_enabled", true);
-	register_method(vm, &stadt_t::set_name, "set_name");
+	register_method(vm, &set_city_name, "set_name", true);
 	for (int monthly = 1; monthly >= 0; monthly--) {
 		for (sint32 i = 0; i < sint32(sizeof city_stat_names / sizeof city_stat_names[0]); i++) {
 			register_method_fv(vm, &get_city_stat, city_stat_names[i][monthly ? 0 : 1],
