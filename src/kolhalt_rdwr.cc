@@ -191,9 +191,17 @@ void haltestelle_t::write_goods(loadsave_t* file)
 		if (!list) {
 			continue;
 		}
+		// Loading drops emptied slots, and a list without packets comes back
+		// as none: writing only the packets keeps a reloaded game's bytes.
+		uint32 count = 0;
+		for (ware_t const& w : *list) {
+			count += w.amount != 0 ? 1 : 0;
+		}
+		if (count == 0) {
+			continue;
+		}
 		char block[2] = "y";
 		file->rdwr_str(block, sizeof(block));
-		uint32 count = list->get_count();
 		if (version <= 112002) {
 			uint16 narrow = (uint16)count;
 			file->rdwr_i16(narrow);
@@ -202,7 +210,9 @@ void haltestelle_t::write_goods(loadsave_t* file)
 			file->rdwr_i32(count);
 		}
 		for (ware_t& w : *list) {
-			w.rdwr(welt, file);
+			if (w.amount != 0) {
+				w.rdwr(welt, file);
+			}
 		}
 	}
 	char end[1] = "";

@@ -580,6 +580,34 @@ TEST(world_traffic, a_world_saved_mid_leg_loads_back_and_ends_alike)
 }
 
 
+// Emptied slots of a stop's goods and a list holding only such slots come
+// back as nothing: the first save after a load is the file loaded, at the
+// wide and at the older 16-bit count.
+TEST(world_traffic, a_stop_with_emptied_goods_slots_saves_what_it_loaded)
+{
+	for (char const* version : { "0.112.4", "0.112.2" }) {
+		SCOPED_TRACE(version);
+		traffic_world_t w;
+		auto packet = [&](uint32 amount, koord to) {
+			ware_t pax(warenbauer_t::passenger_goods);
+			pax.amount = amount;
+			pax.set_ziel(w.b);
+			pax.set_zwischenziel(w.b);
+			pax.set_zielpos(to);
+			return pax;
+		};
+		w.a->store_goods(packet(0, koord(23, 9)));
+		w.a->store_goods(packet(4, koord(22, 9)));
+		w.b->store_goods(packet(0, koord(5, 9)));
+		w.a->recalc_status_farbe();  // the waiting total, as a step keeps it
+		std::string const path = temp_path("slots_1.sve");
+		std::string const first = w.save(path, loadsave_t::xml, version);
+		ASSERT_TRUE(w.world->laden(path.c_str()));
+		EXPECT_TRUE(first == w.save(temp_path("slots_2.sve"), loadsave_t::xml, version)) << "the reloaded world differs";
+	}
+}
+
+
 TEST(world_traffic, a_damaged_convoy_fails_the_load_with_an_empty_world)
 {
 	traffic_world_t w;
