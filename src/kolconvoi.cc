@@ -865,7 +865,7 @@ void convoi_t::destination_reached()
 }
 
 
-void convoi_t::enter_depot(depot_t* const dep)
+void convoi_t::enter_depot(depot_t* const dep, bool const arriving)
 {
 	unreserve_route();
 	for (uint8 i = 0; i < anz_vehikel; i++) {
@@ -877,9 +877,11 @@ void convoi_t::enter_depot(depot_t* const dep)
 			v->set_flag(ding_t::off_map);
 		}
 	}
-	dep->convoi_arrived(self, fpl != nullptr);
+	dep->convoi_arrived(self, arriving && fpl != nullptr);
 	welt()->remove_sync_steppable(this);
-	monthly_speed_count = 0;
+	if (arriving) {
+		monthly_speed_count = 0;
+	}
 	state = INITIAL;
 }
 

@@ -133,7 +133,10 @@ public:
 	// The front vehicle stands on the route's last tile: a depot takes the
 	// convoy in, a stop of the owner makes it load, anything else routes on.
 	void destination_reached();
-	void enter_depot(depot_t* dep);
+	// A convoy arriving drops its freight, leaves the map and forgets the
+	// depot in its schedule; a loaded one (arriving false) takes its place
+	// in the depot just as it was saved.
+	void enter_depot(depot_t* dep, bool arriving = true);
 	// The schedule goes into editing; the convoy stands until it is finished.
 	void open_schedule_window(bool show);
 	// Unloads and then dismantles itself; an empty one goes at once, but in

@@ -700,7 +700,8 @@ bool karte_t::read_convoys(loadsave_t* file)
 		grund_t const* const gr = lookup(cnv->get_pos());
 		depot_t* const dep = gr ? dynamic_cast<depot_t*>(gr->get_depot()) : nullptr;
 		if (dep) {
-			cnv->enter_depot(dep);
+			// Its arrival was done before the save: it stands as saved.
+			cnv->enter_depot(dep, false);
 		}
 		else {
 			program_log->error(load_who, "no depot for convoi, blocks may now be wrongly reserved!");

@@ -121,8 +121,8 @@ struct traffic_world_t
 		return cnv;
 	}
 
-	// A coach bought in the depot with the schedule A, B.
-	convoi_t* coach_in_depot()
+	// A coach bought in the depot with the schedule A, B (or the one given).
+	convoi_t* coach_in_depot(char const* schedule = "0|1|5,8,0,0,0|23,8,0,0,0|")
 	{
 		convoi_t* const cnv = new convoi_t(sp);
 		vehikel_t* const v = vehikelbauer_t::baue(depot->get_pos(), sp, nullptr, vehikelbauer_t::get_info("Bus"));
@@ -130,7 +130,7 @@ struct traffic_world_t
 		cnv->add_vehikel(v);
 		depot->convoi_arrived(cnv->self, false);
 		autofahrplan_t* const fpl = new autofahrplan_t();
-		EXPECT_TRUE(fpl->sscanf_schedule(world.get(), "0|1|5,8,0,0,0|23,8,0,0,0|"));
+		EXPECT_TRUE(fpl->sscanf_schedule(world.get(), schedule));
 		fpl->eingabe_abschliessen();
 		EXPECT_TRUE(cnv->set_schedule(fpl));
 		return cnv;
@@ -551,7 +551,7 @@ TEST(world_traffic, a_world_saved_mid_leg_loads_back_and_ends_alike)
 		ASSERT_EQ(cnv->front()->get_fracht_menge(), 10);
 
 		std::string const first_path = temp_path(std::string(m.name) + "_traffic_1.sve");
-		w.save(first_path, m.mode);
+		std::string const first = w.save(first_path, m.mode);
 		if (char const* const seed = getenv("KOL_TRAFFIC_SEED"); seed && m.mode == loadsave_t::binary) {
 			// The seed of the world savegame fuzz target.
 			write_file(seed, read_file(first_path));
@@ -560,11 +560,11 @@ TEST(world_traffic, a_world_saved_mid_leg_loads_back_and_ends_alike)
 		outcome_t const uninterrupted = outcome_of(w);
 		ASSERT_EQ(w.b->get_finance_history(0, haltestelle_t::HALT_ARRIVED), 10);
 
-		// Loading drops emptied goods slots and puts the depot's convoy off the
-		// map, so the bytes stay the same from the first load on.
+		// The first save after a load is the file loaded.
 		ASSERT_TRUE(w.world->laden(first_path.c_str()));
 		std::string const second_path = temp_path(std::string(m.name) + "_traffic_2.sve");
 		std::string const second = w.save(second_path, m.mode);
+		EXPECT_TRUE(first == second) << "the reloaded world differs";
 		ASSERT_TRUE(w.world->laden(second_path.c_str()));
 		std::string const third = w.save(temp_path(std::string(m.name) + "_traffic_3.sve"), m.mode);
 		EXPECT_TRUE(second == third) << "the re-saved world differs";
@@ -577,6 +577,24 @@ TEST(world_traffic, a_world_saved_mid_leg_loads_back_and_ends_alike)
 		EXPECT_TRUE(outcome_of(w) == uninterrupted);
 		EXPECT_EQ(w.b->get_finance_history(0, haltestelle_t::HALT_ARRIVED), 10);  // B came back with its id
 	}
+}
+
+
+// A convoy waiting in its depot comes back from a load as it was saved:
+// the depot in its schedule stays, and so do its lock and its vehicles.
+TEST(world_traffic, a_convoy_in_its_depot_loads_as_it_was_saved)
+{
+	traffic_world_t w;
+	w.coach_in_depot("0|1|3,8,0,0,0|5,8,0,0,0|23,8,0,0,0|");
+	w.run(8);
+	std::string const path = temp_path("in_depot_1.sve");
+	std::string const first = w.save(path, loadsave_t::xml);
+	ASSERT_TRUE(w.world->laden(path.c_str()));
+	convoi_t const* const cnv = w.only_convoy();
+	ASSERT_NE(cnv, nullptr);
+	EXPECT_TRUE(cnv->in_depot());
+	EXPECT_EQ(cnv->get_schedule()->get_count(), 3u);
+	EXPECT_TRUE(first == w.save(temp_path("in_depot_2.sve"), loadsave_t::xml)) << "the reloaded world differs";
 }
 
 
