@@ -76,6 +76,15 @@ karte_t::karte_t(settings_t const& settings_) :
 	set_locality_factor_of(last_year);
 	last_month = settings.get_starting_month();
 	current_month = last_year * 12 + last_month;
+	warenbauer_t::set_price_factor(1000);
+}
+
+
+void karte_t::apply_goods_price_factor()
+{
+	// The prices live in the goods registry, shared by every world: the
+	// previous world's factor must not carry over.
+	warenbauer_t::set_price_factor(settings.get_beginner_mode() ? settings.get_beginner_price_factor() : 1000);
 }
 
 

@@ -344,6 +344,7 @@ public:
 	// the settings' factor of the running year, set when a year begins.
 	sint32 get_locality_factor() const { return locality_factor; }
 	void set_locality_factor_of(sint32 year) { locality_factor = settings.get_locality_factor((sint16)year); }
+	void apply_goods_price_factor();  // the settings' beginner factor, else the goods' own values
 
 	// ---- the synchronous lists and step ----
 	bool add_sync_steppable(sync_steppable* obj);

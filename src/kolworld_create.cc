@@ -112,6 +112,10 @@ void karte_t::init(settings_t* s, sint8 const* heights)
 		grund_besch_t::fill_climate_table(settings.get_climate_borders(), climate_by_height);
 	}
 	snowline = (sint16)(s->get_winter_snowline() + grundwasser);
+	apply_goods_price_factor();
+	if (settings.get_beginner_mode()) {
+		settings.set_just_in_time(false);  // a beginner's factories send to consumers that have room, needed or not
+	}
 	for (speed_record_t& r : speed_records) {
 		r.speed = 0;
 	}

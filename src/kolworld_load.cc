@@ -215,6 +215,7 @@ bool karte_t::read_world(loadsave_t* file)
 		file->set_error(load_who, "a month of 2^%i ticks refused", month_bits);
 		return false;
 	}
+	apply_goods_price_factor();
 	grundwasser = (sint8)settings.get_grundwasser();
 	program_log->message(load_who, "grundwasser %i", grundwasser);
 	// The climates of the heights come with the settings: a world loaded

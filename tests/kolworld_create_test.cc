@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "besch/pak_descriptor_fixture.h"
+#include "goods_fixture.h"
 #include "loadsave_test_util.h"
 #include "map_test_objects.h"
 #include "tiny_world.h"
@@ -141,6 +142,34 @@ TEST(world_creation, january_snow_timeline_and_players)
 	EXPECT_EQ(world->get_spieler(2), nullptr);
 	EXPECT_TRUE(world->is_paused());
 	EXPECT_NE(world->get_zeiger(), nullptr);
+}
+
+// Beginner mode pays its price factor on every good from the world's making
+// and its loading on; any other world pays the goods' own values.
+TEST(world_creation, beginner_mode_sets_the_goods_prices)
+{
+	goods_fixture_t goods(0, 40);
+	ware_besch_t const* const pax = goods_fixture_t::good("Passagiere");
+	ASSERT_NE(pax, nullptr);
+	settings_t s = generated_settings(16, 16, 3);
+	s.set_no_trees(true);
+	s.set_beginner_mode(true);
+	s.beginner_price_factor = 1500;
+	s.set_just_in_time(true);
+	std::string const path = loadsave_test::temp_path("beginner.sve");
+	{
+		tiny_world_t world(tiny_world_t::generated_t{}, s);
+		EXPECT_EQ(pax->get_preis(), 60);
+		EXPECT_FALSE(world->get_settings().get_just_in_time()) << "beginners get goods without waiting";
+		ASSERT_TRUE(world->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	}
+	s.set_beginner_mode(false);
+	tiny_world_t plain(tiny_world_t::generated_t{}, s);
+	EXPECT_EQ(pax->get_preis(), 40);
+	EXPECT_TRUE(plain->get_settings().get_just_in_time());
+	ASSERT_TRUE(plain->laden(path.c_str()));
+	std::remove(path.c_str());
+	EXPECT_EQ(pax->get_preis(), 60) << "the loaded world is a beginner's";
 }
 
 // Overtaking vehicles are drawn on the side the world drives on, from its
