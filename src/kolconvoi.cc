@@ -86,6 +86,7 @@ convoi_t::~convoi_t()
 	if (fpl != nullptr && !fpl->empty() && !line.is_bound() && besitzer != nullptr && besitzer->get_welt() != nullptr) {
 		besitzer->get_welt()->increment_schedule_counter();  // the stops rebuild their connections
 	}
+	close_schedule_editor();
 	delete fpl;
 	fpl = nullptr;
 	unset_line();
@@ -97,6 +98,18 @@ convoi_t::~convoi_t()
 		win_close_magic(convoi_detail_t::magic_of(self));
 	}
 	self.detach();
+}
+
+
+void convoi_t::close_schedule_editor()
+{
+	if (fpl == nullptr) {
+		return;
+	}
+	if (fahrplan_gui_t* const editor = dynamic_cast<fahrplan_gui_t*>(win_find_magic(win_magic_of(fpl)))) {
+		editor->forget_convoy();
+		win_close(editor);
+	}
 }
 
 
@@ -995,6 +1008,7 @@ void convoi_t::destroy()
 		}
 	}
 	state = SELF_DESTRUCT;
+	close_schedule_editor();
 	spieler_t* const owner = besitzer;
 	if (line.is_bound()) {
 		unset_line();

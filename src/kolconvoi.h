@@ -386,6 +386,9 @@ private:
 	bool blocks_overtaking(grund_t const* gr, overtaker_t const* other, bool opposite_only, ribi_t::ribi dir) const;
 	bool stop_vanished() const;  // loading where no stop of the owner is left
 	void tell_lost_stop() const;
+	// Closes the editor of the convoy's own schedule without a word to the
+	// convoy: a handle kept there would name a later convoy of this id.
+	void close_schedule_editor();
 	// A news to the owner: the translated key filled with the name, at the front vehicle.
 	void tell_owner(char const* key, int type) const;
 

@@ -67,6 +67,8 @@ public:
 
 	// For the line tool and the tests.
 	convoihandle_t get_convoy() const { return convoy; }
+	// For a convoy that goes: closing then sends it nothing.
+	void forget_convoy() { convoy = convoihandle_t(); }
 	schedule_t* get_working_copy() const { return working_copy; }
 	linehandle_t get_chosen_line() const { return chosen_line; }
 	int get_edit_mode() const { return edit_mode; }

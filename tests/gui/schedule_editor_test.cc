@@ -360,6 +360,39 @@ TEST_F(schedule_editor, closing_sends_the_schedule_or_the_chosen_line)
 }
 
 
+// Handles come back to new convoys once their search wraps: an editor left
+// open by a convoy that went would send its schedule to the next convoy of
+// that id. It goes with its convoy, of a line or not, and sends nothing.
+TEST_F(schedule_editor, an_editor_goes_with_its_convoy_and_never_reaches_a_later_one_of_its_id)
+{
+	for (bool const of_line : { false, true }) {
+		SCOPED_TRACE(of_line ? "of a line" : "without line");
+		convoi_t* const cnv = bus({ 3, 5 });
+		if (of_line) {
+			cnv->set_line(w->line({ 3, 5 }));
+		}
+		ASSERT_NE(open(cnv), nullptr);
+		uint16 const id = cnv->self.get_id();
+		tool_recorder_t rec;
+		cnv->destroy();
+		EXPECT_EQ(win_count(), 0u);
+		convoi_t* later = nullptr;
+		for (int i = 0; i < 128 && later == nullptr; i++) {
+			convoi_t* const c = w->convoy();
+			if (c->self.get_id() == id) {
+				later = c;
+			}
+		}
+		ASSERT_NE(later, nullptr);
+		win_close_all(true);
+		EXPECT_TRUE(params_of(rec, wkz_change_convoi_t::tool_id).empty());
+		while (!welt()->convoys().empty()) {
+			welt()->convoys().back()->destroy();
+		}
+	}
+}
+
+
 TEST_F(schedule_editor, the_line_choice_follows_the_working_copy)
 {
 	linehandle_t const own = w->line({ 3, 5 });
