@@ -146,7 +146,11 @@ void nwc_sync_t::server_reload(karte_t* welt)
 			}
 		}
 		else {
-			char const* const error = network_send_file(client_id, game);
+			// Only to the connection that asked to join: once it has gone, its
+			// entry may already belong to the next connection.
+			bool const joining = nwc_join_t::pending_join_client != INVALID_SOCKET
+			                     && socket_list_t::get_socket(client_id) == nwc_join_t::pending_join_client;
+			char const* const error = joining ? network_send_file(client_id, game) : "Client closed connection during transfer";
 			if (error) {
 				program_log->warning("nwc_sync_t::do_command", "send game failed with: %s", error);
 			}

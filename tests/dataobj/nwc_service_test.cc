@@ -10,6 +10,7 @@
 #include "dataobj/nwc_auth_player.h"
 #include "dataobj/nwc_chat.h"
 #include "dataobj/nwc_chg_player.h"
+#include "dataobj/nwc_join.h"
 #include "dataobj/nwc_service.h"
 #include "dataobj/nwc_sync.h"
 #include "dataobj/umgebung.h"
@@ -331,6 +332,42 @@ TEST(NetworkService, APausedServerWithoutPlayersResynchronisesAtOnce)
 		EXPECT_FALSE(s.w->is_paused());
 		EXPECT_EQ(access(dir.file("server" + std::to_string(network_server_port) + "-network.sve").c_str(), R_OK), 0);
 		EXPECT_TRUE(s.connected(a)) << "the administrator stays";
+	}
+	umgebung_t::home_dir = kept_home;
+	EXPECT_EQ(chdir(kept_folder), 0);
+}
+
+
+// A joining client that goes before its synchronisation frees its entry
+// for the next connection: the game goes to nobody, and the newcomer, which
+// never asked to join, is not taken into the game.
+TEST(NetworkService, TheGameGoesOnlyToTheConnectionThatJoined)
+{
+	temp_folder_t dir;
+	char kept_folder[4096];
+	ASSERT_NE(getcwd(kept_folder, sizeof kept_folder), nullptr);
+	char const* const kept_home = umgebung_t::home_dir;
+	umgebung_t::home_dir = dir.get().c_str();
+	{
+		server_with_clients_t s;
+		size_t const joining = s.connect(socket_info_t::connected, 0x0A000001, nullptr);
+		uint32 const id = s.ids[joining];
+		nwc_join_t join("late");
+		s.from(joining, join);
+		ASSERT_TRUE(nwc_join_t::is_pending());
+		EXPECT_EQ(server_with_clients_t::id_of(s.raw_answer(joining)), network_command_t::NWC_JOIN);
+		socket_list_t::remove_client(s.links[joining]->pair.b);
+		s.forget_closed();
+		EXPECT_FALSE(nwc_join_t::is_pending());
+		size_t const newcomer = s.connect(socket_info_t::connected, 0x0A000002, "query");
+		ASSERT_EQ(s.ids[newcomer], id) << "the entry is taken again";
+
+		nwc_sync_t sync(s.w->get_sync_steps(), s.w->get_map_counter(), id, 1234);
+		log_capture_t log;
+		sync.do_command(s.w.get());
+		EXPECT_TRUE(log.contains("send game failed with")) << log.text();
+		EXPECT_EQ(socket_list_t::get_client(id).state, socket_info_t::connected);
+		EXPECT_EQ(s.raw_answer(newcomer), "") << "no game and no ready for the newcomer";
 	}
 	umgebung_t::home_dir = kept_home;
 	EXPECT_EQ(chdir(kept_folder), 0);
