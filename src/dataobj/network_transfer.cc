@@ -141,8 +141,17 @@ char const* network_send_file(uint32 client_id, char const* name)
 		long sent_total = 0;
 		char buf[1024];
 		size_t n;
+		// The server waits for nobody while it sends: a client that takes the
+		// game at a trickle gets no more time than a receiver gives a sender.
+		uint32 const deadline = dr_time() + NETWORK_TRANSFER_TIME_MS + (uint32)length / 32;
 		while ((n = fread(buf, 1, sizeof(buf), f)) > 0) {
 			uint16 sent = 0;
+			if ((sint32)(deadline - dr_time()) <= 0) {
+				program_log->warning("network_send_file", "transfer took too long");
+				socket_list_t::remove_client(s);
+				error = "Client closed connection during transfer";
+				break;
+			}
 			if (!network_send_data(s, buf, (uint16)n, sent, 250)) {
 				socket_list_t::remove_client(s);
 				error = "Client closed connection during transfer";

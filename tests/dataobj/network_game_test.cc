@@ -16,12 +16,15 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <atomic>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "besch/pakset_info.h"
+#include "../besch/pak_test_support.h"
 #include "dataobj/loadsave.h"
 #include "dataobj/nwc_pakset_info.h"
 #include "utils/cbuffer.h"
@@ -684,6 +687,46 @@ TEST(NetworkTransfer, FileSizeCapAndShortTransfer)
 	pair.a = -1;
 	EXPECT_STREQ(network_receive_file(pair.b, name.c_str(), 100), "Not enough bytes transferred");
 	EXPECT_EQ(read_file(name), "abc");
+	remove(name.c_str());
+}
+
+
+// A client that takes the game at a trickle cannot hold the server: the
+// transfer has the same time limit as on the receiving side, after which
+// the client is let go.
+TEST(NetworkTransfer, AClientThatReadsTooSlowlyIsLetGo)
+{
+	std::string const name = std::string(testing::TempDir()) + "kol_net_send_" + std::to_string(getpid());
+	std::ofstream(name, std::ios::binary) << std::string(4u << 20, 'x');
+	loopback_pair_t pair;
+	int const small = 16384;
+	setsockopt(pair.a, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+	setsockopt(pair.b, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+	socket_list_t::reset();
+	socket_list_t::add_client(pair.b);
+	uint32 const id = socket_list_t::get_client_id(pair.b);
+	tiny_world_t::set_time(1000);
+	std::atomic<bool> done{ false };
+	std::thread reader([&] {
+		while (!done) {
+			if (loopback_pair_t::drain(pair.a) > 0) {
+				tiny_world_t::advance_time(20000);  // each piece takes long
+			}
+			usleep(10 * 1000);
+		}
+	});
+	log_capture_t log;
+	char const* const error = network_send_file(id, name.c_str());
+	done = true;
+	reader.join();
+	dr_headless()->set_manual_clock(false);
+	EXPECT_STREQ(error, "Client closed connection during transfer");
+	EXPECT_TRUE(log.contains("transfer took too long")) << log.text();
+	EXPECT_FALSE(socket_list_t::has_client(pair.b)) << "the client is let go";
+	if (!socket_list_t::has_client(pair.b)) {
+		pair.b = -1;  // closed by the server
+	}
+	socket_list_t::reset();
 	remove(name.c_str());
 }
 
