@@ -686,6 +686,7 @@ private:
 	bool read_stops(loadsave_t* file);
 	bool read_convoys(loadsave_t* file);
 	void finish_loaded_stops();
+	void remove_stops_without_owner_or_tiles();
 	void finish_loaded_convoys();
 	void show_missing_paks() const;
 	// Server, client or local step mode once a game file was read.

@@ -521,6 +521,9 @@ bool karte_t::read_world(loadsave_t* file)
 
 	finish_loaded_stops();
 	finish_loaded_convoys();
+	// Packets of older games name their stops by square, and one naming a
+	// square without a stop made one there: it goes as the others did.
+	remove_stops_without_owner_or_tiles();
 
 	for (uint8 i = 0; i < MAX_PLAYER_COUNT; i++) {
 		if (spieler[i]) {
@@ -716,7 +719,7 @@ bool karte_t::read_convoys(loadsave_t* file)
 
 void karte_t::finish_loaded_stops()
 {
-	// Copied: destroying a stop changes the list.
+	// Copied: the packets of older games may create stops as they finish.
 	vector_tpl<halthandle_t> all;
 	for (halthandle_t const& h : haltestelle_t::get_alle_haltestellen()) {
 		all.append(h);
@@ -725,6 +728,17 @@ void karte_t::finish_loaded_stops()
 		if (h->get_besitzer() && h->has_tiles()) {
 			h->laden_abschliessen();
 		}
+	}
+	remove_stops_without_owner_or_tiles();
+}
+
+
+void karte_t::remove_stops_without_owner_or_tiles()
+{
+	// Copied: destroying a stop changes the list.
+	vector_tpl<halthandle_t> all;
+	for (halthandle_t const& h : haltestelle_t::get_alle_haltestellen()) {
+		all.append(h);
 	}
 	for (halthandle_t const& h : all) {
 		if (!h->get_besitzer() || !h->has_tiles()) {

@@ -499,6 +499,30 @@ TEST(world_traffic, packets_of_old_games_keep_their_stops)
 	}
 }
 
+// A packet of an older game naming a square without a stop leaves no stop
+// behind there: every stop of the loaded world has an owner and a tile.
+TEST(world_traffic, an_old_packet_naming_a_square_without_a_stop_makes_none)
+{
+	traffic_world_t w;
+	w.passengers(w.coach(), 7);
+	std::string const path = temp_path("stopless_packet.sve");
+	std::string bytes = w.save(path, loadsave_t::xml, "0.110.5");
+	// The packet aboard names B by its square: make it name (10,8).
+	size_t const packet = bytes.find("<ware_t>", bytes.find("<vehikel_t>"));
+	ASSERT_NE(packet, std::string::npos);
+	size_t const at = bytes.find("<i16>23</i16>", packet);
+	ASSERT_LT(at, bytes.find("</ware_t>", packet));
+	bytes.replace(at, 13, "<i16>10</i16>");
+	write_file(path, bytes);
+	ASSERT_TRUE(w.world->laden(path.c_str()));
+	EXPECT_EQ(haltestelle_t::get_alle_haltestellen().get_count(), 2u);
+	for (halthandle_t const& h : haltestelle_t::get_alle_haltestellen()) {
+		EXPECT_TRUE(h->get_besitzer() != nullptr && h->has_tiles()) << h->get_init_pos().get_str();
+	}
+	EXPECT_FALSE(w.world->lookup(koord(10, 8))->get_halt().is_bound());
+}
+
+
 // The owner's money and the convoys' and stops' statistics after a run.
 struct outcome_t
 {
