@@ -85,6 +85,16 @@ sint64 convoi_t::revenue_since_last_stop(uint32 const i)
 }
 
 
+void convoi_t::move_clock_back(uint32 const dropped)
+{
+	// The latest departure is a time of the world's clock: it moves with it,
+	// or the convoy would wait for the clock to climb back for ages.
+	if (departure_time != -1) {
+		departure_time = departure_time > (sint64)dropped ? departure_time - dropped : 0;
+	}
+}
+
+
 void convoi_t::sample_bonus_speed()
 {
 	if (speed_sample_count != 0) {

@@ -100,6 +100,10 @@ void karte_t::step()
 	if (ticks > next_month_ticks) {
 		if (next_month_ticks + ticks_per_world_month < next_month_ticks) {
 			program_log->warning("karte_t::step()", "Ticks were overflowing => resetted");
+			uint32 const dropped = ticks - ticks % ticks_per_world_month;
+			for (convoihandle_t const& cnv : convoy_list) {
+				cnv->move_clock_back(dropped);
+			}
 			ticks %= ticks_per_world_month;
 			next_month_ticks %= ticks_per_world_month;
 			last_step_ticks %= ticks_per_world_month;

@@ -277,6 +277,39 @@ TEST(convoi_loading, loading_takes_what_fits_and_waits_for_the_minimum_load)
 	EXPECT_EQ(late->get_state(), convoi_t::ROUTING_1);
 }
 
+// The 32-bit clock starts again below one month before it would overflow;
+// a convoy waiting at that moment keeps the rest of its waiting time.
+TEST(convoi_loading, the_waiting_time_survives_the_restart_of_the_clock)
+{
+	service_world_t w;
+	karte_t* const welt = w.world.get();
+	welt->set_ticks_per_world_month_shift(24);  // the longest month: the clock runs out soonest
+	uint32 const month = welt->get_ticks_per_world_month();
+	while ((uint32)(welt->get_next_month_ticks() + month) > welt->get_next_month_ticks()) {
+		welt->set_ticks(welt->get_next_month_ticks() + 1);
+		welt->step();
+	}
+	uint32 const boundary = welt->get_next_month_ticks();
+	welt->set_ticks(boundary - 1000);
+	convoi_t* const late = w.bus(koord(5, 8), 0, 100, 16);
+	late->wait_at_stop();
+	late->load_at_stop(w.a);
+	ASSERT_EQ(late->get_state(), convoi_t::LOADING);
+	sint64 const left = late->get_departure_time() - ((sint64)boundary + 1);  // at the restart
+
+	welt->set_ticks(boundary + 1);
+	welt->step();
+	uint32 const restarted = welt->get_zeit_ms();
+	ASSERT_LT(restarted, month);
+	EXPECT_EQ(late->get_state(), convoi_t::LOADING);
+	welt->set_ticks((uint32)(restarted + left));
+	late->load_at_stop(w.a);
+	EXPECT_EQ(late->get_state(), convoi_t::LOADING) << "not later yet";
+	welt->set_ticks((uint32)(restarted + left + 1));
+	late->load_at_stop(w.a);
+	EXPECT_EQ(late->get_state(), convoi_t::ROUTING_1);
+}
+
 TEST(convoi_loading, fetching_stops_at_the_next_visit_here_and_at_depots)
 {
 	service_world_t w;
