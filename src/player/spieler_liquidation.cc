@@ -9,6 +9,7 @@
 #include "../bauer/hausbauer.h"
 #include "../bauer/tunnelbauer.h"
 #include "../besch/bruecke_besch.h"
+#include "../besch/roadsign_besch.h"
 #include "../besch/tunnel_besch.h"
 #include "../besch/weg_besch.h"
 #include "../boden/grund.h"
@@ -17,6 +18,7 @@
 #include "../dings/bruecke.h"
 #include "../dings/gebaeude.h"
 #include "../dings/leitung.h"
+#include "../dings/roadsign.h"
 #include "../dings/tunnel.h"
 #include "../kolconvoi.h"
 #include "../kolhalt.h"
@@ -27,6 +29,28 @@
 #include "../kolworld.h"
 #include "../utils/cbuffer.h"
 #include "../utils/log.h"
+
+namespace {
+
+// Another company's private way lets through players by their slots: the
+// slot of a company that goes is closed, or a company founded in it later
+// would pass where it was never let through.
+void close_private_way_to(ding_t* d, uint8 nr)
+{
+	if (d->get_typ() != ding_t::roadsign) {
+		return;
+	}
+	roadsign_t* const sign = static_cast<roadsign_t*>(d);
+	if (!sign->get_besch() || !sign->get_besch()->is_private_way()) {
+		return;
+	}
+	uint16 const mask = (uint16)(sign->get_player_mask() & ~(1u << nr));
+	sign->set_ticks_ns((uint8)(mask & 0xFF));
+	sign->set_ticks_ow((uint8)(mask >> 8));
+}
+
+} // namespace
+
 
 void spieler_t::ai_bankrupt()
 {
@@ -182,7 +206,11 @@ bool spieler_t::liquidate_objects(grund_t* const gr)
 			continue;  // a removal took more than one object
 		}
 		ding_t* const d = gr->obj_bei((uint8)i);
-		if (!d || d->get_player_nr() != player_nr) {
+		if (!d) {
+			continue;
+		}
+		if (d->get_player_nr() != player_nr) {
+			close_private_way_to(d, player_nr);
 			continue;
 		}
 		ding_t::typ const t = d->get_typ();

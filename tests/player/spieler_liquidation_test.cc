@@ -5,6 +5,8 @@
 #include <string>
 
 #include "boden/wege/weg.h"
+#include "besch/roadsign_besch.h"
+#include "dings/roadsign.h"
 #include "dataobj/zugfahrplan.h"
 #include "dings/label.h"
 #include "kolhalt.h"
@@ -15,6 +17,7 @@
 #include "narrowgaugedepot.h"
 #include "player/spieler.h"
 #include "../depot_world_fixture.h"
+#include "../dings/dings_fixture.h"
 #include "../map_test_objects.h"
 
 namespace {
@@ -165,4 +168,27 @@ TEST(spieler_liquidation, the_liquidated_company_pays_for_nothing)
 	EXPECT_EQ(objects_of(w.world.get(), 3), 0);
 	EXPECT_EQ(w.sp->get_line_management().get_line_count(), 0u);
 	w.world->dissolve_player(3);
+}
+
+
+// A company that goes loses its passage through the other companies'
+// private ways: a company founded later in its slot was never let through.
+TEST(spieler_liquidation, the_private_ways_of_others_close_to_the_slot)
+{
+	convoy_vehicle_world_t w(16, { sign_node("private", roadsign_besch_t::PRIVATE_ROAD, road_wt, 4) });
+	for (uint8 nr = 1; nr <= 3; nr++) {
+		w.world->create_player(nr, 1);
+	}
+	spieler_t* const owner = w.world->get_spieler(2);
+	w.build(4, 4, w.road, ribi_t::north | ribi_t::south, owner);
+	grund_t* const gr = w.ground(4, 4);
+	roadsign_t* const sign = new roadsign_t(w.world.get(), owner, gr->get_pos(), ribi_t::north, roadsign_t::find_besch("private"));
+	gr->obj_add(sign);
+	sign->set_ticks_ns((uint8)(1u << 2 | 1u << 3 | 1u << 5));
+	sign->set_ticks_ow(1);  // player 8
+
+	w.world->dissolve_player(3);
+	EXPECT_EQ(sign->get_player_mask(), 1u << 2 | 1u << 5 | 1u << 8);
+	w.world->create_player(3, 1);
+	EXPECT_EQ(sign->get_player_mask() & 1u << 3, 0u) << "the new company of the slot";
 }
