@@ -82,7 +82,9 @@ void scenario_info_t::refresh_text(gui_flowtext_t& text, dynamic_string& string,
 	if (!forced && !string.has_changed()) {
 		return;
 	}
-	text.set_tagged_text(string);
+	// A text the script does not give is absent: the page shows nothing.
+	char const* const shown = string;
+	text.set_tagged_text(shown ? shown : "");
 	string.clear_changed();
 	text.set_groesse(available);
 	text.set_groesse(text.get_layout_size());

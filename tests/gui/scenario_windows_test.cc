@@ -213,6 +213,26 @@ TEST_F(scenario_windows_test, redraw_refreshes_only_changed_texts)
 }
 
 
+// A text the script leaves out or fails to compute is shown empty, not as
+// the placeholder the text component draws for an absent text.
+TEST_F(scenario_windows_test, texts_a_script_does_not_give_are_empty)
+{
+	add_with_map("sparse", "function get_map_file() { return \"map.sve\" }\n"
+	                       "function get_goal_text(pl) { return missing_variable }\n"
+	                       "function get_rule_text(pl) { return null }\n");
+	ASSERT_EQ(scenario_t::start(world.get(), "sparse"), nullptr);
+	scenario_info_t* const info = open_info();
+	for (gui_flowtext_t* const text : { &info->get_info(), &info->get_goal() }) {
+		std::string shown;
+		for (auto const& node : text->get_nodes()) {
+			shown += node.text;
+		}
+		EXPECT_EQ(shown, "");
+	}
+	EXPECT_EQ(world->get_scenario()->get_goal_text().operator char const*(), nullptr) << "the text itself stays absent";
+}
+
+
 // Links: a square moves the view (the closing parenthesis may be missing),
 // anything else beginning with "(" does nothing; tab names match exactly.
 TEST_F(scenario_windows_test, information_window_links)
