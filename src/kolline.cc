@@ -12,6 +12,7 @@
 #include "dataobj/translator.h"
 #include "dataobj/xml_tag.h"
 #include "dataobj/zugfahrplan.h"
+#include "gui/kolwin.h"
 #include "kolconvoi.h"
 #include "kolhalt.h"
 #include "kolworld.h"
@@ -86,6 +87,9 @@ kolline_t::~kolline_t()
 	fpl = nullptr;
 	uint16 const id = self.get_id();
 	self.detach();
+	// Its editor goes too, sending nothing: the handle it keeps would name a
+	// later line of this id.
+	win_close_magic(win_magic_of(this));
 	program_log->message("kolline_t::~kolline_t()", "line %d (%p) destroyed", id, (void*)this);
 }
 

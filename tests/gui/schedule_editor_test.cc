@@ -475,13 +475,35 @@ TEST_F(schedule_editor, a_line_editor_sends_its_schedule_to_the_line_and_closes_
 	EXPECT_TRUE(params_of(rec, wkz_change_convoi_t::tool_id).empty());
 	EXPECT_EQ(line->get_schedule()->get_count(), 2) << "the line's own schedule is never edited in place";
 
-	// A line deleted under its editor: the editor closes at its next event, sending nothing.
+	// A line deleted under its editor: the editor closes with it, sending nothing.
 	linehandle_t const gone = w->line({ 5, 8 });
-	line_management_gui_t* const g = open(gone);
-	w->mgmt().destroy_line(gone);
+	open(gone);
 	rec.commands.clear();
-	click_on(g, g->get_button(0));
+	w->mgmt().destroy_line(gone);
 	EXPECT_EQ(win_count(), 0u);
+	EXPECT_TRUE(params_of(rec, wkz_change_line_t::tool_id).empty());
+}
+
+
+// The same for a line: its editor goes with it at once, before a later line
+// can get its id and with it the old editor's schedule.
+TEST_F(schedule_editor, a_line_editor_goes_with_its_line_and_never_reaches_a_later_one_of_its_id)
+{
+	linehandle_t const gone = w->line({ 3, 5 });
+	ASSERT_NE(open(gone), nullptr);
+	uint16 const id = gone.get_id();
+	tool_recorder_t rec;
+	w->mgmt().destroy_line(gone);
+	EXPECT_EQ(win_count(), 0u);
+	linehandle_t later;
+	for (int i = 0; i < 128 && !later.is_bound(); i++) {
+		linehandle_t const l = w->line({ 5, 8 });
+		if (l.get_id() == id) {
+			later = l;
+		}
+	}
+	ASSERT_TRUE(later.is_bound());
+	win_close_all(true);
 	EXPECT_TRUE(params_of(rec, wkz_change_line_t::tool_id).empty());
 }
 
