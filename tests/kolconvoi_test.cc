@@ -19,6 +19,8 @@
 #include "dings/zeiger.h"
 #include "kolconvoi.h"
 #include "kolhalt.h"
+#include "kolline.h"
+#include "kollinemgmt.h"
 #include "kolmesg.h"
 #include "kolworld.h"
 #include "bauer/vehikelbauer.h"
@@ -1190,6 +1192,41 @@ TEST(convoi, after_its_schedule_was_edited_the_convoy_picks_up_where_it_stands)
 	EXPECT_EQ(w.news().size(), before + 1);
 	cnv->destroy();
 	haltestelle_t::destroy_halt(stop);  // before the fixture lets go of the handles
+}
+
+
+// Every copy of a network game runs the schedule command; which player is
+// active on a machine must not change what it does to the convoy. A convoy
+// already in schedule input, or with a line change pending, is left alone
+// on every copy, not only on its owner's.
+TEST(convoi, a_refused_schedule_command_leaves_the_convoy_alone_on_every_machine)
+{
+	convoy_world_t w;
+	linehandle_t::init(64);  // kept: the players delete their lines with the world
+	linehandle_t const l = w.owner()->get_line_management().create_line(kolline_t::truckline, w.owner());
+	for (uint8 const active : { 0, 1 }) {
+		SCOPED_TRACE(active == 0 ? "the owner's machine" : "another player's machine");
+		w->change_active_player(active, true);
+		convoi_t* const editing = w.convoy({ "Bus" });
+		editing->get_or_create_schedule();
+		editing->set_state(convoi_t::FAHRPLANEINGABE);
+		editing->set_wait_lock(1234);
+		editing->open_schedule_window(false);
+		EXPECT_EQ(editing->get_state(), convoi_t::FAHRPLANEINGABE);
+		EXPECT_EQ(editing->get_wait_lock(), 1234);
+
+		convoi_t* const pending = w.convoy({ "Bus" });
+		pending->get_or_create_schedule();
+		pending->set_update_line(l);
+		pending->set_wait_lock(1234);
+		pending->open_schedule_window(false);
+		EXPECT_EQ(pending->get_state(), convoi_t::DRIVING);
+		EXPECT_EQ(pending->get_wait_lock(), 1234);
+		pending->set_update_line(linehandle_t());
+		editing->destroy();
+		pending->destroy();
+	}
+	w->change_active_player(0, true);
 }
 
 
