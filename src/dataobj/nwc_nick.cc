@@ -11,6 +11,7 @@
 #include "network.h"
 #include "network_socket_list.h"
 #include "nwc_chg_player.h"
+#include "nwc_join.h"
 #include "nwc_tool.h"
 #include "translator.h"
 #include "umgebung.h"
@@ -52,7 +53,9 @@ bool nwc_nick_t::server_checks_nickname(uint32 client)
 	bool taken = !nickname.c_str() || nickname.c_str()[0] == 0 || same_text(nickname.c_str(), "Admin");
 	for (uint32 i = 0; i < socket_list_t::get_count() && !taken; i++) {
 		socket_info_t const& info = socket_list_t::get_client(i);
-		if (i != client && (i == 0 || info.state == socket_info_t::playing)) {
+		// The client of a join in progress plays under its name soon.
+		bool const joining = info.socket != INVALID_SOCKET && info.socket == nwc_join_t::pending_join_client;
+		if (i != client && (i == 0 || info.state == socket_info_t::playing || joining)) {
 			taken = same_text(info.address.nickname.c_str(), nickname.c_str());
 		}
 	}

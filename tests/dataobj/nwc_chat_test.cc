@@ -215,6 +215,24 @@ TEST(NetworkNick, ConflictsAndChanges)
 }
 
 
+// The name of a client whose join is in progress is taken: a player who
+// asks for it meanwhile would share it with the newcomer once that plays.
+TEST(NetworkNick, TheNameOfAJoinInProgressIsTaken)
+{
+	server_with_clients_t s;
+	size_t const ann = s.connect(socket_info_t::playing, 0x0A000001, "ann");
+	size_t const joining = s.connect(socket_info_t::connected, 0x0A000003, nullptr);
+	nwc_join_t join("zoe");
+	s.from(joining, join);
+	ASSERT_TRUE(nwc_join_t::is_pending());
+	nwc_nick_t wish("zoe");
+	s.from(ann, wish);
+	EXPECT_STREQ(socket_list_t::get_client(s.ids[ann]).address.nickname.c_str(), "ann");
+	EXPECT_STREQ(socket_list_t::get_client(s.ids[joining]).address.nickname.c_str(), "zoe");
+	nwc_join_t::pending_join_client = INVALID_SOCKET;
+}
+
+
 // At a slow step after the number of playing clients has changed, the
 // server tells every client how many play, as a news command of its own;
 // while the number stays, it says nothing more.
