@@ -267,6 +267,23 @@ void stadt_t::recompute_limits()
 }
 
 
+void stadt_t::enlarge_limits_by_headquarters()
+{
+	for (gebaeude_t const* const gb : buildings) {
+		haus_tile_besch_t const* const tile = gb->get_tile();
+		if (tile->get_besch()->get_utyp() != haus_besch_t::firmensitz || tile->get_offset() != koord(0, 0)) {
+			continue;
+		}
+		koord const origin = gb->get_pos().get_2d();
+		koord const size = tile->get_besch()->get_groesse(tile->get_layout());
+		enlarge_limits(origin);
+		if (size != koord(1, 1)) {
+			enlarge_limits(origin + size - koord(1, 1));
+		}
+	}
+}
+
+
 void stadt_t::enlarge_limits(koord const k)
 {
 	if (has_growth_margin) {
@@ -524,6 +541,7 @@ void stadt_t::laden_abschliessen()
 		}
 	}
 	recompute_limits();
+	enlarge_limits_by_headquarters();
 	passenger_time = 0;
 	growth_time = 0;
 	target_factories_pax.resolve_factories();

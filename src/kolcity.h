@@ -283,6 +283,8 @@ private:
 	void init_history();
 	void recompute_limits();
 	void enlarge_limits(koord k);
+	// A headquarters widened the limits when it joined, as no recompute does.
+	void enlarge_limits_by_headquarters();
 	bool density_allows_margin(uint32 area) const;
 	void clamp_limits();
 	// The street mask of a new building at pos; the neighbours' roads get

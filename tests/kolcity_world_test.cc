@@ -32,6 +32,7 @@
 #include "kolfab.h"
 #include "bauer/fabrikbauer.h"
 #include "kolwerkz.h"
+#include "player/spieler.h"
 #include "strassendepot.h"
 #include "bauer/wegbauer.h"
 #include "boden/wasser.h"
@@ -155,7 +156,7 @@ TEST(city_world, cities_come_back_from_a_savegame_byte_for_byte)
 		sint32 const citizens = world->get_staedte()[0]->get_citizens();
 		uint32 const buildings = world->get_staedte()[0]->get_buildings();
 		std::string const first = temp_path(std::string("cities_") + m.name + "_1.sve");
-		save(world.get(), first, m.mode);
+		std::string const first_bytes = save(world.get(), first, m.mode);
 		ASSERT_TRUE(world->laden(first.c_str()));
 		ASSERT_GE(world->get_staedte().get_count(), 1u);
 		stadt_t const* const s = world->get_staedte()[0];
@@ -165,10 +166,47 @@ TEST(city_world, cities_come_back_from_a_savegame_byte_for_byte)
 		EXPECT_TRUE(building_at(world.get(), s->get_pos())->ist_rathaus());
 
 		std::string const second = save(world.get(), temp_path(std::string("cities_") + m.name + "_2.sve"), m.mode);
+		EXPECT_TRUE(first_bytes == second) << "the reloaded world differs";
 		ASSERT_TRUE(world->laden(temp_path(std::string("cities_") + m.name + "_2.sve").c_str()));
 		std::string const third = save(world.get(), temp_path(std::string("cities_") + m.name + "_3.sve"), m.mode);
 		EXPECT_TRUE(second == third) << "the re-saved world differs";
 	}
+}
+
+
+// A headquarters built beside a city widens the city's limits; a save and
+// a load give them back as they were, and the first save after the load is
+// the file loaded.
+TEST(city_world, a_headquarters_keeps_its_citys_limits_through_a_load)
+{
+	demo_cities_t demo;
+	tiny_world_t world(tiny_world_t::generated_t{}, city_settings(64, 1, 300));
+	ASSERT_EQ(world->get_staedte().get_count(), 1u);
+	stadt_t const* const city = world->get_staedte()[0];
+	spieler_t* const sp = world.player(0);
+	sp->book(100000000, spieler_t::COST_INCOME);
+	wkz_headquarter_t tool;
+	koord built = koord::invalid;
+	for (sint16 dx = 1; dx < 12 && built == koord::invalid; dx++) {
+		for (sint16 y = city->get_linksoben().y; y <= city->get_rechtsunten().y; y++) {
+			koord const k(city->get_rechtsunten().x + dx - 2, y);
+			if (world->is_within_limits(k) && tool.work(world.get(), sp, world->lookup_kartenboden(k)->get_pos()) == nullptr) {
+				built = k;
+				break;
+			}
+		}
+	}
+	ASSERT_NE(built, koord::invalid) << "no site for the headquarters";
+	koord const lo = city->get_linksoben(), hi = city->get_rechtsunten();
+	ASSERT_GE(hi.x, built.x);
+
+	std::string const path = temp_path("hq_1.sve");
+	std::string const first = save(world.get(), path, loadsave_t::xml);
+	ASSERT_TRUE(world->laden(path.c_str()));
+	ASSERT_EQ(world->get_staedte().get_count(), 1u);
+	EXPECT_EQ(world->get_staedte()[0]->get_linksoben(), lo);
+	EXPECT_EQ(world->get_staedte()[0]->get_rechtsunten(), hi);
+	EXPECT_TRUE(first == save(world.get(), temp_path("hq_2.sve"), loadsave_t::xml)) << "the reloaded world differs";
 }
 
 
@@ -216,12 +254,17 @@ TEST(city_world, every_offered_version_loads_and_saves_again_alike)
 			};
 			std::string const name = std::string("cv") + version + (mode == loadsave_t::xml ? "x" : "b");
 			std::string const first = temp_path(name + "_1.sve");
-			save_at(first);
+			std::string const first_bytes = save_at(first);
 			ASSERT_TRUE(world->laden(first.c_str()));
 			EXPECT_EQ(world->get_staedte().get_count(), cities);
 			EXPECT_EQ(world->get_fab_list().get_count(), factories);
 			std::string const second_path = temp_path(name + "_2.sve");
 			std::string const second = save_at(second_path);
+			// Older games chose their trees' places anew and booked the
+			// players' maintenance again; later ones come back as saved.
+			if (strncmp(version, "0.112.", 6) == 0 || strcmp(version, "0.111.1") == 0) {
+				EXPECT_TRUE(first_bytes == second) << "the reloaded world differs";
+			}
 			ASSERT_TRUE(world->laden(second_path.c_str()));
 			std::string const third = save_at(temp_path(name + "_3.sve"));
 			EXPECT_TRUE(second == third) << "the re-saved world differs";
