@@ -516,6 +516,29 @@ TEST(WorldRotate, EveryStructureTurnsSavesAndLoadsInPlace)
 }
 
 
+// A crossing whose second way has no directions yet keeps the picture a
+// turn gave it through a save and a load.
+TEST(WorldRotate, ACrossingOfAWayWithoutDirectionsLoadsAsItWasTurned)
+{
+	way_world_t w;
+	w.build(3, 3, w.road, ribi_t::east | ribi_t::west);
+	w.build(3, 3, w.rail, ribi_t::none);
+	crossing_t const* const before = w.ground(3, 3)->find<crossing_t>();
+	ASSERT_NE(before, nullptr);
+	uint8 const dir = before->get_dir();
+	w->rotate90();
+	ASSERT_NE(w.ground(4, 3)->find<crossing_t>(), nullptr);
+	EXPECT_NE(w.ground(4, 3)->find<crossing_t>()->get_dir(), dir);
+	std::string const path = temp_path("crossing_1.sve");
+	std::string const first = save(w.world.get(), path, loadsave_t::xml);
+	ASSERT_TRUE(w->laden(path.c_str()));
+	crossing_t const* const after = w.ground(4, 3)->find<crossing_t>();
+	ASSERT_NE(after, nullptr);
+	EXPECT_NE(after->get_dir(), dir);
+	EXPECT_TRUE(first == save(w.world.get(), temp_path("crossing_2.sve"), loadsave_t::xml)) << "the reloaded world differs";
+}
+
+
 TEST(WorldRotate, NonSquareMapTurnsSquaresCornersAndPositions)
 {
 	tiny_world_t w(16, 8);

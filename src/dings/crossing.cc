@@ -124,7 +124,12 @@ void crossing_t::laden_abschliessen()
 	}
 	w1->update_sign_flags();
 	w2->update_sign_flags();
-	dir = ribi_t::ist_gerade_ns(w2->get_ribi_unmasked()) ? 1 : 0;
+	// A second way without directions tells nothing: the picture stays as
+	// built, turned or loaded.
+	ribi_t::ribi const course = w2->get_ribi_unmasked();
+	if (course != ribi_t::none) {
+		dir = ribi_t::ist_gerade_ns(course) ? 1 : 0;
+	}
 	crossing_logic_t::join_crossings(welt, this, (crossing_logic_t::crossing_state_t)state);
 }
 
