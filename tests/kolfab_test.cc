@@ -326,7 +326,8 @@ TEST(fabrik_build, a_factory_goes_whole_from_any_tile_after_quarter_turns)
 
 // A factory's buildings are not saved with the squares: loading builds
 // them again from the factory's own record. After any number of quarter
-// turns, a save and a load leave every factory on the squares it stood on.
+// turns, a save and a load leave every factory on the squares it stood on,
+// and the first save after the load is the file loaded.
 TEST(fabrik_build, a_factory_stands_where_it_stood_after_turns_and_a_reload)
 {
 	std::vector<std::string> const kinds = land_factory_kinds();
@@ -355,7 +356,10 @@ TEST(fabrik_build, a_factory_stands_where_it_stood_after_turns_and_a_reload)
 			uint8 const rotation = w.welt()->get_settings().get_rotation();
 			std::string const path = loadsave_test::temp_path("turned.sve");
 			ASSERT_TRUE(w.welt()->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+			std::string const first = loadsave_test::read_file(path);
 			ASSERT_TRUE(w.welt()->laden(path.c_str()));
+			ASSERT_TRUE(w.welt()->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+			EXPECT_TRUE(first == loadsave_test::read_file(path)) << "the reloaded world differs";
 			std::remove(path.c_str());
 			// The save may have turned the map on to a rotation it can load in.
 			for (int t = 0; t < 4 && w.welt()->get_settings().get_rotation() != rotation; t++) {
