@@ -627,6 +627,42 @@ TEST(PlayerRecord, ALoadLocksOnlyCompaniesWithAnotherPassword)
 }
 
 
+// A player of a savegame up to 0.99.17 gets the last month's maintenance
+// charge back once, as the maintenance of the running month.
+TEST(PlayerRecord, OldGamesBookTheLastMonthsMaintenanceBack)
+{
+	tiny_world_t w(2, 2);
+	w.add_players();
+	struct case_t { char const* version; sint64 konto; sint64 maintenance; };
+	case_t const cases[] = {
+		{ "0.99.17", 1500, 470 },
+		{ "0.99.10", 1500, 470 },
+		{ "0.99.18", 1000, -30 },
+	};
+	for (case_t const& c : cases) {
+		SCOPED_TRACE(c.version);
+		spieler_t sp(w.get(), 2);
+		sp.book(1000 - sp.get_konto(), spieler_t::COST_INCOME);
+		sp.get_finance_history_month()[1][spieler_t::COST_MAINTENANCE] = -500;
+		sp.get_finance_history_month()[0][spieler_t::COST_MAINTENANCE] = -30;
+		std::string const path = temp_path("sp_old.sve");
+		loadsave_t out;
+		ASSERT_TRUE(out.wr_open(path.c_str(), loadsave_t::binary, "pak/", c.version));
+		sp.rdwr(&out);
+		ASSERT_EQ(out.close(), nullptr);
+
+		spieler_t back(w.get(), 2);
+		loadsave_t in;
+		ASSERT_TRUE(in.rd_open(path.c_str()));
+		back.rdwr(&in);
+		EXPECT_FALSE(in.is_error());
+		EXPECT_EQ(back.get_konto(), c.konto);
+		EXPECT_EQ(back.get_finance_history_month(0, spieler_t::COST_MAINTENANCE), c.maintenance);
+		EXPECT_EQ(back.get_finance_history_month(1, spieler_t::COST_MAINTENANCE), -500);
+	}
+}
+
+
 TEST(PlayerRecord, OldColourNumberGivesBothColours)
 {
 	tiny_world_t w(2, 2);

@@ -177,6 +177,10 @@ void spieler_t::rdwr(loadsave_t* file)
 	if (version > 102002) {
 		file->rdwr_i64(starting_money);
 	}
+	if (file->is_loading() && version <= 99017) {
+		// The account of such a game holds the last month's maintenance charge: it is booked back once.
+		book(-finance_history_month[1][COST_MAINTENANCE], COST_MAINTENANCE);
+	}
 	file->rdwr_bool(active);
 	if (version <= 99013) {
 		sint32 reserved[2] = { 0, 0 };
