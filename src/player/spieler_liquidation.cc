@@ -249,10 +249,13 @@ bool spieler_t::liquidate_objects(grund_t* const gr)
 		}
 		else if (t == ding_t::leitung) {
 			if (gr->ist_bruecke()) {
-				if (weg_besch_t const* const besch = static_cast<leitung_t*>(d)->get_besch()) {
-					maintenance -= besch->get_wartung();
-				}
+				// The public player takes the line over with its maintenance,
+				// which it sheds again when the line goes.
+				weg_besch_t const* const besch = static_cast<leitung_t*>(d)->get_besch();
+				sint32 const wartung = besch ? (sint32)besch->get_wartung() : 0;
+				maintenance -= wartung;
 				d->set_besitzer(pub);
+				change_maintenance(pub, wartung);
 			}
 			else {
 				d->entferne(this);

@@ -12,6 +12,7 @@
 #include "dings/pillar.h"
 #include "dings/tunnel.h"
 #include "wegbauer_fixture.h"
+#include "../map_test_objects.h"
 
 namespace {
 
@@ -209,6 +210,51 @@ TEST(brueckenbauer_remove, a_power_line_bridge_leaves_lines_on_its_heads)
 	for (sint16 x = 5; x <= 8; x++) {
 		EXPECT_EQ(w->access(x, 5)->get_boden_count(), 1) << x;
 	}
+}
+
+
+// A liquidated company's power-line bridge that cannot come down whole
+// hands its lines to the public player with their maintenance: when the
+// public player takes them down later, its own sum comes back to what it was.
+TEST(brueckenbauer_remove, a_liquidated_power_line_bridge_passes_its_lines_with_their_maintenance)
+{
+	wegbauer_world_t w(16, { test_bridge_node("Span", powerline_wt, 200, 5) });
+	w.lower(6, 0, 7, 15);
+	w.lower(6, 0, 7, 15);
+	spieler_t* const sp = w.other();
+	for (sint16 x : { 3, 4, 9, 10 }) {
+		grund_t* const gr = w.ground(x, 5);
+		leitung_t* const line = new leitung_t(w.world.get(), gr->get_pos(), sp);
+		gr->obj_add(line);
+		line->laden_abschliessen();
+	}
+	ASSERT_EQ(brueckenbauer_t::baue(w.world.get(), sp, koord(4, 5), brueckenbauer_t::get_besch("Span")), nullptr);
+	// Something of player 0 on a head keeps the bridge up.
+	grund_t* const head = w.ground(4, 5);
+	ASSERT_TRUE(head->ist_bruecke());
+	test_ding_t* const tree = new test_ding_t(w.world.get(), ding_t::baum, head->get_pos());
+	tree->set_besitzer(w.player());
+	head->obj_add(tree);
+	spieler_t* const pub = w.publik();
+	sint64 const before = pub->get_maintenance();
+
+	sp->ai_bankrupt();
+	EXPECT_EQ(sp->get_maintenance(), 0);
+	int passed = 0;
+	for (sint16 x = 4; x <= 9; x++) {
+		planquadrat_t const* const pl = w->access(x, 5);
+		for (uint8 b = 0; b < pl->get_boden_count(); b++) {
+			grund_t* const gr = pl->get_boden_bei(b);
+			if (leitung_t* const line = gr->ist_bruecke() ? gr->find<leitung_t>() : nullptr) {
+				EXPECT_EQ(line->get_besitzer(), pub) << x;
+				passed++;
+				line->entferne(pub);
+				delete line;
+			}
+		}
+	}
+	EXPECT_GT(passed, 0);
+	EXPECT_EQ(pub->get_maintenance(), before) << "the public player pays for what it took over, no more, no less";
 }
 
 
