@@ -303,6 +303,12 @@ void nwc_tool_t::do_command(karte_t* welt)
 		tool_nodes.nodes.append(node);
 	}
 	spieler_t* const sp = player_nr < COMPANY_SLOTS ? welt->get_spieler(player_nr) : nullptr;
+	if (player_nr < COMPANY_SLOTS && !sp && !(flags & werkzeug_t::WFL_SCRIPT)) {
+		// The company went after the server let its command through: run for
+		// nobody it would build free and pass every owner's right.
+		program_log->warning("nwc_tool_t::do_command", "player %d has gone: tool %d dropped", player_nr, tool_id);
+		return;
+	}
 
 	werkzeug_t* t = node->get_tool();
 	if (!t || t->get_id() != tool_id || !same_param(t->get_default_param(sp), default_param)) {

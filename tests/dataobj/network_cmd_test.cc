@@ -16,6 +16,8 @@
 #include "dataobj/nwc_ready.h"
 #include "dataobj/nwc_sync.h"
 #include "dataobj/nwc_tool.h"
+#include "dings/label.h"
+#include "boden/grund.h"
 #include "kolmenu.h"
 #include "kolwerkz.h"
 #include "kolworld.h"
@@ -465,6 +467,34 @@ TEST(NetworkCommand, ServerJudgesToolCommandsByTheirConnection)
 	nwc_tool_t old(s.w.get(), s.w->get_spieler(0), &tool, koord3d(1, 1, 0), 0, s.w->get_map_counter() + 1, false);
 	EXPECT_TRUE(old.execute(s.w.get()));
 	EXPECT_EQ(s.stamped(), nullptr);
+}
+
+
+// A company that goes between the server's check of a command and the step
+// it runs at (removed by the month's rules, say) takes the command along:
+// it is not carried out for nobody, free of cost and of every owner's right.
+TEST(NetworkCommand, ACommandOfACompanyThatWentIsDropped)
+{
+	server_with_client_t s;
+	ASSERT_EQ(s.w->create_player(3, 1), nullptr);
+	socket_list_t::get_client(s.client).unlock_player(3);
+	auto const label = s.from_client(wkz_marker_t::tool_id, 3);
+	ASSERT_NE(label, nullptr);
+	EXPECT_EQ(label->get_player_nr(), 3);
+	s.w->dissolve_player(3);
+	{
+		log_capture_t log;
+		label->do_command(s.w.get());
+		EXPECT_TRUE(log.contains("player 3 has gone")) << log.text();
+	}
+	EXPECT_EQ(s.w.ground(1, 1)->find<label_t>(), nullptr);
+
+	// The company of the slot acts again once there is one.
+	ASSERT_EQ(s.w->create_player(3, 1), nullptr);
+	label->do_command(s.w.get());
+	label_t const* const made = s.w.ground(1, 1)->find<label_t>();
+	ASSERT_NE(made, nullptr);
+	EXPECT_EQ(made->get_besitzer(), s.w->get_spieler(3));
 }
 
 
