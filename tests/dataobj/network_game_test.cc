@@ -33,6 +33,8 @@
 #include "dataobj/network_socket_list.h"
 #include "dataobj/nwc_join.h"
 #include "dataobj/nwc_tool.h"
+#include "dataobj/scenario.h"
+#include "dataobj/scenario_forbidden.h"
 #include "dataobj/gameinfo.h"
 #include "http_test_server.h"
 #include "dataobj/umgebung.h"
@@ -296,15 +298,35 @@ bool save_final(karte_t* welt, char const* name)
 	return welt->speichern(name, loadsave_t::binary, "0.112.4", true);
 }
 
+// The running scenario's kind and rules as one log line, to compare copies.
+void log_scenario_rules(karte_t* welt)
+{
+	scenario_t const* const sc = welt->get_scenario();
+	if (!sc || !sc->active()) {
+		return;
+	}
+	std::string rules;
+	for (scenario_t::forbidden_t const* r : sc->get_rules()) {
+		std::string const nw = r->pos_nw.get_str();  // one buffer for every position text
+		std::string const se = r->pos_se.get_str();
+		rules += std::to_string(r->type) + "/" + std::to_string(r->player_nr) + "/" + std::to_string(r->tool_id) + "/"
+		         + std::to_string(r->waytype) + "/" + nw + "/" + se + " ";
+	}
+	program_log->warning("scenario", "kind %d rules [%s]", (int)sc->get_kind(), rules.c_str());
+}
+
 // In the server's child: serves the world until the month quit_month
 // begins (or SIGTERM), then saves it as "final.sve" and waits for SIGTERM
 // with its connections open, so that clients end at their own pace.
 // Objects only the server has: extra_object, or extra_count of them named
 // after it with a number.
 int serve(uint16 port, bool traffic, int months, int clicks, char const* extra_object = nullptr, sint16 size = 16,
-          int extra_count = 0)
+          int extra_count = 0, std::function<bool(karte_t*)> const& prepare = nullptr)
 {
 	game_world_t w(traffic, size);
+	if (prepare && !prepare(w.world.get())) {
+		return 6;
+	}
 	static std::vector<std::string> extra_names;  // the table keeps the names, not copies
 	if (extra_object && extra_count == 0) {
 		extra_names.push_back(extra_object);
@@ -346,6 +368,7 @@ int serve(uint16 port, bool traffic, int months, int clicks, char const* extra_o
 	bool const ended_by_month = (uint32)welt->get_current_month() >= quit;
 	program_log->warning("serve", "main loop ended at sync step %u, month %d", welt->get_sync_steps(),
 		(int)welt->get_current_month());
+	log_scenario_rules(welt);
 	if (ended_by_month && !save_final(welt, "final.sve")) {
 		return 3;
 	}
@@ -388,6 +411,7 @@ int join_and_play(uint16 port, int months, int clicks, bool act_as_locked_compan
 	running_world = nullptr;
 	program_log->warning("join_and_play", "main loop ended at sync step %u, month %d, network game %d",
 		welt->get_sync_steps(), (int)welt->get_current_month(), (int)umgebung_t::network_game);
+	log_scenario_rules(welt);
 	if ((uint32)welt->get_current_month() < quit || !umgebung_t::network_game) {
 		return 4;
 	}
@@ -661,6 +685,81 @@ TEST(NetworkGame, TwoCopiesStayInStepWithTrafficAndTools)
 	EXPECT_FALSE(a.empty());
 	EXPECT_TRUE(a == b) << "the two copies' worlds differ";
 	EXPECT_EQ(server_log.find("not allowed to act as player 0"), std::string::npos);
+	if (!HasFailure()) {
+		EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
+	}
+}
+
+
+// A server plays a scenario whose script forbids and allows the clicking
+// tool and a box of squares for it, step after step; a client joins in the
+// middle. The client learns the rules from the game and then from the
+// server's rule commands: both copies refuse and carry out the same clicks,
+// stay in step and end with the same rules.
+TEST(NetworkGame, AClientJoinsAScenarioAndKeepsItsRules)
+{
+	std::string const dir = fresh_folder("scenario");
+	std::string const server_dir = dir + "/server", client_dir = dir + "/client";
+	ASSERT_EQ(mkdir(server_dir.c_str(), 0777), 0);
+	ASSERT_EQ(mkdir(client_dir.c_str(), 0777), 0);
+	uint16 const port = (uint16)free_loopback_port();
+	int const months = 2;
+	auto const scenario = [](karte_t* welt) {
+		umgebung_t::program_dir.clear();
+		umgebung_t::program_dir.append(KOL_TEST_DATA_DIR "/");
+		std::string const folder = std::string(scenario_t::scenarios_folder(true).c_str()) + "net/";
+		if (system(("mkdir -p '" + folder + "'").c_str()) != 0) {
+			return false;
+		}
+		std::ofstream(folder + "scenario.nut")
+			<< "steps <- 0\n"
+			   "function get_map_file() { return \"map.sve\" }\n"
+			   "function start() { rules.forbid_tool(player_all, tool_remover) }\n"
+			   "function is_scenario_completed(pl) {\n"
+			   "  if (pl != 0) return 0\n"
+			   "  steps++\n"
+			   "  if (steps % 4 == 1) rules.forbid_tool(player_all, 4133)\n"
+			   "  if (steps % 4 == 3) rules.allow_tool(player_all, 4133)\n"
+			   "  if (steps % 6 == 2) rules.forbid_way_tool_rect(player_all, 4133, wt_all, {x = 1, y = 1}, {x = 2, y = 2}, \"keep out\")\n"
+			   "  if (steps % 6 == 5) rules.allow_way_tool_rect(player_all, 4133, wt_all, {x = 1, y = 1}, {x = 2, y = 2})\n"
+			   "  return 10\n"
+			   "}\n"
+			   "function save() { return \"steps = \" + steps }\n";
+		return welt->speichern((folder + "map.sve").c_str(), loadsave_t::binary, "0.112.4", true)
+		       && scenario_t::start(welt, "net") == nullptr;
+	};
+	copy_process_t server(server_dir, "server");
+	server.start([port, scenario] { return serve(port, true, months, 40, nullptr, 16, 0, scenario); });
+	ASSERT_TRUE(server.wait_for_log("Added valid listen socket", 20)) << server.log();
+	copy_process_t client(client_dir, "client");
+	client.start([port] { return join_and_play(port, months, 40, false); });
+
+	int const client_code = client.wait(240);
+	std::string const client_log = client.log();
+	EXPECT_EQ(client_code, 0) << client_log;
+	server.ask_to_end();
+	EXPECT_EQ(server.wait(30), 0) << server.log();
+	std::string const server_log = server.log();
+
+	EXPECT_EQ(client_log.find("checklist mismatch"), std::string::npos) << client_log;
+	EXPECT_EQ(client_log.find("Lost synchronisation"), std::string::npos);
+	EXPECT_NE(server_log.find("tool not allowed"), std::string::npos) << "clicks came while the tool was forbidden";
+	size_t const joined_at = server_log.find("nwc_sync_t::do_command");
+	ASSERT_NE(joined_at, std::string::npos);
+	std::string const after_join = server_log.substr(joined_at);
+	for (char const* outcome : { "failed with 'clicked'", "failed with 'keep out'" }) {
+		SCOPED_TRACE(outcome);
+		EXPECT_EQ(count_of(client_log, outcome), count_of(after_join, outcome));
+	}
+	EXPECT_GT(count_of(after_join, "failed with 'clicked'"), 0u);
+	auto rules_of = [](std::string const& log) {
+		size_t const at = log.rfind("kind ");
+		return at == std::string::npos ? std::string() : log.substr(at + 7, log.find('\n', at) - at - 7);
+	};
+	ASSERT_NE(server_log.find("kind 7 rules ["), std::string::npos) << server_log;
+	ASSERT_NE(client_log.find("kind 8 rules ["), std::string::npos) << client_log;
+	EXPECT_EQ(rules_of(client_log), rules_of(server_log));
+	EXPECT_NE(rules_of(server_log).find("1/15/4097/-1"), std::string::npos) << "the rule from before the join";
 	if (!HasFailure()) {
 		EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
 	}
