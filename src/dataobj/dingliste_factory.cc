@@ -34,6 +34,7 @@
 #include "../utils/log.h"
 #include "../vehicle/fussgaenger.h"
 #include "../vehicle/movingobj.h"
+#include "../player/ai.h"
 #include "../vehicle/stadtauto.h"
 #include "loadsave.h"
 #include "network.h"
@@ -200,11 +201,17 @@ ding_t* dingliste_t::create_from_savegame(karte_t* welt, loadsave_t* file, ding_
 		case ding_t::raucher:
 			delete new raucher_t(welt, file);
 			return nullptr;
-		case ding_t::zeiger:
+		case ding_t::zeiger: {
 			// The list never deletes a cursor: one made here would stay on the
-			// square, owned by nobody. The world makes its own.
-			delete new zeiger_t(welt, file);
+			// square, owned by nobody. The world and the tools make their own;
+			// a computer player's marks of its planned sites stay with it.
+			zeiger_t* const z = new zeiger_t(welt, file);
+			if (dynamic_cast<ai_t*>(z->get_besitzer())) {
+				return z;
+			}
+			delete z;
 			return nullptr;
+		}
 		case ding_t::leitung:
 			return new leitung_t(welt, file);
 		case ding_t::pumpe:

@@ -4,6 +4,7 @@
 #include "../dataobj/umgebung.h"
 #include "../kolhalt.h"
 #include "../kolworld.h"
+#include "../player/ai.h"
 
 zeiger_t::zeiger_t(karte_t* welt, koord3d pos, spieler_t* sp) :
 	ding_no_info_t(welt, pos), area(0, 0), centered(false), bild(IMG_NONE), after_bild(IMG_NONE)
@@ -15,6 +16,14 @@ zeiger_t::zeiger_t(karte_t* welt, koord3d pos, spieler_t* sp) :
 zeiger_t::zeiger_t(karte_t* welt, loadsave_t* file) :
 	ding_no_info_t(welt, file), area(0, 0), centered(false), bild(IMG_NONE), after_bild(IMG_NONE)
 {
+}
+
+
+void zeiger_t::laden_abschliessen()
+{
+	if (ai_t* const ai = dynamic_cast<ai_t*>(get_besitzer())) {
+		ai->adopt_marker(this);
+	}
 }
 
 

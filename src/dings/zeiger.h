@@ -30,6 +30,9 @@ public:
 	// the tools' default cursor offset of 4).
 	void move_to(koord3d pos);
 
+	// A computer player's marker read with the map goes back to its player.
+	void laden_abschliessen() override;
+
 private:
 	koord3d area_corner() const;
 	void mark_area(bool mark) const;

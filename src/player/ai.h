@@ -62,6 +62,8 @@ public:
 	koord last_land_on_line(koord from, koord to) const;
 	// Markers on the surface of every square from corner to corner + extent inclusive.
 	void place_markers(koord corner, koord extent);
+	// A marker of this player read with the map: shown and kept like those it placed.
+	void adopt_marker(zeiger_t* z);
 	void remove_markers(koord corner, koord extent);
 	// A road between the two station sites unless one short enough exists;
 	// the reshaping route only when clearly shorter and affordable.

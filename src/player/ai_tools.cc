@@ -174,6 +174,16 @@ void ai_t::place_markers(koord corner, koord extent)
 }
 
 
+void ai_t::adopt_marker(zeiger_t* const z)
+{
+	if (markers.is_contained(z)) {
+		return;
+	}
+	z->set_bild(skin_besch_t::bild_nr_of(skinverwaltung_t::cursor_marked, 0));
+	markers.append(z);
+}
+
+
 void ai_t::remove_markers(koord corner, koord extent)
 {
 	forget_lost_markers();

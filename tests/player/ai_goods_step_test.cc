@@ -665,6 +665,29 @@ TEST(ai_goods_step, saved_mid_plan_it_goes_on_from_the_same_state)
 	EXPECT_EQ(w.convoys_of(ai), 2u) << "the loaded plan is built";
 }
 
+// Saved mid-plan, the marks of the planned sites come back with the plan:
+// the first save after the load is the file loaded, and the player removes
+// the marks as it builds.
+TEST(ai_goods_step, the_marks_of_a_plan_come_back_with_it)
+{
+	coal_world_t w;
+	ai_goods_t* ai = w.freight_player(3);
+	w.run_until([&] { return ai->get_state() == ai_goods_t::NR_BUILD_ROAD; }, 200);
+	ASSERT_EQ(ai->get_state(), ai_goods_t::NR_BUILD_ROAD);
+	koord const p1 = ai->get_platz1();
+	ASSERT_TRUE(w.marked(p1));
+	std::string const path = w.save(loadsave_t::xml, "marks_1.sve");
+	std::string const first = loadsave_test::decompressed(path, loadsave_t::xml);
+	ASSERT_TRUE(w.welt()->laden(path.c_str()));
+	w.welt()->set_paused(false);
+	ai = static_cast<ai_goods_t*>(w.welt()->get_spieler(3));
+	EXPECT_TRUE(w.marked(p1));
+	EXPECT_TRUE(first == loadsave_test::decompressed(w.save(loadsave_t::xml, "marks_2.sve"), loadsave_t::xml))
+		<< "the reloaded world differs";
+	w.run_until([&] { return ai->get_state() == ai_goods_t::NR_CHECK_CONVOYS; }, 200);
+	EXPECT_FALSE(w.marked(p1)) << "built over, the marks went";
+}
+
 TEST(ai_goods_step, two_copies_of_one_save_stay_byte_identical)
 {
 	coal_world_t w;
