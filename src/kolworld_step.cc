@@ -106,7 +106,9 @@ void karte_t::step()
 			}
 			ticks %= ticks_per_world_month;
 			next_month_ticks %= ticks_per_world_month;
-			last_step_ticks %= ticks_per_world_month;
+			// The last step lies in the month before: taken modulo it would
+			// stand after now, and the step would run a month backwards.
+			last_step_ticks -= dropped;
 		}
 		next_month_ticks += ticks_per_world_month;
 		program_log->debug("karte_t::step", "calling neuer_monat");

@@ -808,3 +808,30 @@ TEST(fabrik_build, removal_takes_its_transformers_and_leaves_the_others)
 	ASSERT_TRUE(kept);
 	EXPECT_EQ(kept->get_factory(), plant);
 }
+
+// Before the 32-bit clock would overflow the world starts it again below one
+// month; the slow step after that hands the factories the time that passed,
+// not minus a month.
+TEST(factory_step, the_restart_of_the_clock_keeps_the_step_time)
+{
+	factory_world_t w;
+	karte_t* const welt = w.welt();
+	fabrik_t* const farm = w.place("Farm", koord(16, 8), 100);
+	uint32 const month = welt->get_ticks_per_world_month();
+	while ((uint32)(welt->get_next_month_ticks() + month) > welt->get_next_month_ticks()) {
+		welt->set_ticks(welt->get_next_month_ticks() + 1);
+		welt->step();
+	}
+	welt->set_paused(false);
+	welt->switch_fast_forward(true);
+	uint32 const boundary = welt->get_next_month_ticks();
+	welt->set_ticks(boundary - 50);
+	welt->step();
+	sint32 const period = (sint32)(welt->get_settings().get_factory_arrival_periods() * 4096);
+	sint32 const timer = farm->get_arrival_timer();
+	welt->set_ticks(boundary + 1);
+	welt->step();
+	ASSERT_LT(welt->get_zeit_ms(), month);
+	sint32 const expected = timer + 51 > period ? timer + 51 - period : timer + 51;
+	EXPECT_EQ(farm->get_arrival_timer(), expected);
+}
