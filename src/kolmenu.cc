@@ -3,7 +3,10 @@
 #include "besch/skin_besch.h"
 #include "boden/grund.h"
 #include "dings/zeiger.h"
+#include "gui/kolwin.h"
+#include "gui/werkzeug_waehler.h"
 #include "kolgraph16.h"
+#include "kolmenu_toolbar.h"
 #include "kolwerkz.h"
 #include "kolworld.h"
 #include "utils/kolassert.h"
@@ -266,6 +269,16 @@ void create_tool_tables()
 
 void free_tool_tables()
 {
+	// The toolbars first: they only list the tools of the tables. A palette
+	// is kept by its toolbar when closed, so it goes with it.
+	for (toolbar_t* const bar : werkzeug_t::toolbar_tool) {
+		if (werkzeug_waehler_t* const palette = bar->get_werkzeug_waehler()) {
+			win_close(palette);
+			delete palette;
+		}
+		delete bar;
+	}
+	werkzeug_t::toolbar_tool.clear();
 	for (vector_tpl<werkzeug_t*>* const table : { &werkzeug_t::general_tool, &werkzeug_t::simple_tool, &werkzeug_t::dialog_tool }) {
 		for (werkzeug_t* const tool : *table) {
 			delete tool;

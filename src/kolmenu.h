@@ -153,7 +153,8 @@ werkzeug_t* create_tool(unsigned id);
 // server carries it out on every copy. False when there is no world or tool.
 bool run_tool_once(karte_t* welt, unsigned id, char const* param, spieler_t* sp);
 
-// Fills the three tables with their fixed tools; deletes every tool of them.
+// Fills the three tables with their fixed tools; deletes every tool of them
+// and every toolbar with its palette.
 void create_tool_tables();
 void free_tool_tables();
 

@@ -10,6 +10,7 @@
 #include "dataobj/scenario.h"
 #include "dataobj/scenario_forbidden.h"
 #include "demoset/loaded_set.h"
+#include "gui/kolwin.h"
 #include "gui/werkzeug_waehler.h"
 #include "kolmenu.h"
 #include "kolmenu_toolbar.h"
@@ -88,6 +89,39 @@ TEST(tool_tables, freeing_empties_the_tables_and_skips_the_retired_entry)
 	EXPECT_EQ(werkzeug_t::general_tool.get_count(), 0u);
 	EXPECT_EQ(werkzeug_t::simple_tool.get_count(), 0u);
 	EXPECT_EQ(werkzeug_t::dialog_tool.get_count(), 0u);
+}
+
+
+// The end of the program frees the toolbars with the tools: their palettes,
+// one of them still open, and the placeholders they own go too (the leak
+// checker sees what stays).
+TEST(tool_tables, freeing_takes_the_toolbars_and_their_palettes_along)
+{
+	tiny_world_t world(8, 8);
+	world.add_players();
+	win_attach_world(world.get());
+	create_tool_tables();
+	toolbar_t* const main_bar = new toolbar_t(0x8000, "", "", koord(32, 32));
+	toolbar_t* const inner = new toolbar_t(0x8001, "Inner", "", koord(32, 32));
+	werkzeug_t::toolbar_tool.append(main_bar);
+	werkzeug_t::toolbar_tool.append(inner);
+	inner->set_icon(3);
+	werkzeug_t::general_tool[0]->set_icon(7);
+	main_bar->append(werkzeug_t::general_tool[0]);
+	main_bar->append(inner);
+	werkzeug_t* const separator = new wkz_dummy_t();
+	separator->set_default_param("-");
+	separator->shortcut_key = 1;
+	inner->append_own(separator);
+	refresh_toolbars(world.get());
+	EXPECT_FALSE(inner->init(world.get(), world.player(0)));
+	ASSERT_NE(inner->get_werkzeug_waehler(), nullptr);
+	ASSERT_TRUE(win_is_shown(inner->get_werkzeug_waehler()));
+
+	free_tool_tables();
+	EXPECT_EQ(werkzeug_t::toolbar_tool.get_count(), 0u);
+	EXPECT_EQ(win_count(), 0u);
+	win_attach_world(nullptr);
 }
 
 
