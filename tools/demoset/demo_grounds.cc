@@ -333,7 +333,7 @@ std::vector<pak_node_t> demo_skins()
 	nodes.push_back(skin(obj_menu, "GeneralTools", tools, 32));
 	nodes.push_back(skin(obj_menu, "SimpleTools", tools, 32));
 	nodes.push_back(skin(obj_menu, "DialogeTools", tools, 32));
-	nodes.push_back(skin(obj_menu, "BarTools", { "arrow", "house", "crate", "person", "bolt", "globe" }, 32));
+	nodes.push_back(skin(obj_menu, "BarTools", { "arrow", "house", "crate", "person", "bolt", "globe", "star" }, 32));
 	nodes.push_back(skin(obj_cursor, "Builder", { "arrow", "cross" }, 32));
 	nodes.push_back(skin(obj_cursor, "GeneralTools", tools, 32));
 	nodes.push_back(skin(obj_cursor, "Marked", { "arrow", "star" }, 32));

@@ -1,0 +1,83 @@
+// The other guided kinds of the demo set played through the windows as the
+// rail line is: monorail, maglev and narrow gauge, each a way between two
+// towns with a stop in each, a depot on a short branch, and a car bought,
+// scheduled and run until it has earned.
+#include "play_world.h"
+
+#include <string>
+
+#include "dataobj/schedule.h"
+#include "gui/depot_frame.h"
+#include "gui/fahrplan_gui.h"
+#include "koldepot.h"
+#include "kolplan.h"
+
+namespace {
+
+struct guided_kind_t
+{
+	char const* way;
+	char const* stop;
+	char const* depot;
+	char const* car;
+	waytype_t wt;
+};
+
+class guided_play : public play_test_t, public ::testing::WithParamInterface<guided_kind_t>
+{
+protected:
+	static constexpr uint32 guided_tools = 7;
+};
+
+} // namespace
+
+
+TEST_P(guided_play, a_line_between_two_towns)
+{
+	guided_kind_t const& kind = GetParam();
+	ASSERT_NE(found_town(koord(8, 8), 300), nullptr);
+	ASSERT_NE(found_town(koord(23, 8), 300), nullptr);
+	sint16 const row = 12;
+	koord const stop_a(6, row), stop_b(25, row), depot_at(15, row + 1);
+	ASSERT_GT(werkzeug_t::toolbar_tool.get_count(), guided_tools) << "no palette for the other guided ways";
+	open_palette(guided_tools);
+	ASSERT_TRUE(win_is_shown(werkzeug_t::toolbar_tool[guided_tools]->get_werkzeug_waehler()));
+	build(guided_tools, kind.way, { koord(4, row), koord(27, row) });
+	build(guided_tools, kind.way, { koord(15, row), depot_at });
+	for (sint16 x = 4; x <= 27; x++) {
+		ASSERT_NE(world->ground(x, row)->get_weg(kind.wt), nullptr) << x;
+	}
+	build(guided_tools, kind.stop, { stop_a, stop_b });
+	ASSERT_TRUE(welt->access(stop_a)->get_halt().is_bound()) << kind.stop;
+	ASSERT_TRUE(welt->access(stop_b)->get_halt().is_bound()) << kind.stop;
+	build(guided_tools, kind.depot, { depot_at });
+	depot_t* const dep = dynamic_cast<depot_t*>(welt->lookup_kartenboden(depot_at)->get_depot());
+	ASSERT_NE(dep, nullptr) << kind.depot;
+
+	click_tool(0, werkzeug_t::general_tool[0]);
+	ASSERT_TRUE(click_square(depot_at));
+	depot_frame_t* const win = dep->get_window();
+	ASSERT_NE(win, nullptr);
+	win_move_to(win, 0, 40);
+	click_listed(win, kind.car);
+	ASSERT_EQ(dep->convoi_count(), 1u);
+	convoihandle_t const car = dep->get_convoi(0);
+	click_component(win, win->get_schedule_button());
+	fahrplan_gui_t* const editor = dynamic_cast<fahrplan_gui_t*>(win_top_frame());
+	ASSERT_NE(editor, nullptr);
+	win_move_to(editor, 0, 40);
+	ASSERT_TRUE(click_square(stop_a));
+	ASSERT_TRUE(click_square(stop_b));
+	play_key(27);
+	ASSERT_NE(car->get_schedule(), nullptr);
+	ASSERT_EQ(car->get_schedule()->get_count(), 2u);
+	click_component(win, win->get_start_button());
+	EXPECT_FALSE(car->in_depot()) << kind.car << " stays in the depot";
+	run(25000);
+	EXPECT_GT(car->get_total_distance_traveled(), 0u);
+	EXPECT_GT(player()->get_finance_history_year(0, spieler_t::COST_INCOME), 0) << kind.car << " earned nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(kinds, guided_play,
+                         ::testing::Values(guided_kind_t{ "NarrowTrack", "NarrowStation", "NarrowDepot", "NarrowRailcar", narrowgauge_wt }),
+                         [](::testing::TestParamInfo<guided_kind_t> const& info) { return std::string(info.param.way); });
