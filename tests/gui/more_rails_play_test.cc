@@ -79,5 +79,7 @@ TEST_P(guided_play, a_line_between_two_towns)
 }
 
 INSTANTIATE_TEST_SUITE_P(kinds, guided_play,
-                         ::testing::Values(guided_kind_t{ "NarrowTrack", "NarrowStation", "NarrowDepot", "NarrowRailcar", narrowgauge_wt }),
+                         ::testing::Values(guided_kind_t{ "Monorail", "MonorailStop", "MonorailDepot", "MonorailCar", monorail_wt },
+                                           guided_kind_t{ "Maglev", "MaglevStation", "MaglevDepot", "MaglevCar", maglev_wt },
+                                           guided_kind_t{ "NarrowTrack", "NarrowStation", "NarrowDepot", "NarrowRailcar", narrowgauge_wt }),
                          [](::testing::TestParamInfo<guided_kind_t> const& info) { return std::string(info.param.way); });

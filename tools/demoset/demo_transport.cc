@@ -309,9 +309,11 @@ std::vector<vehicle_look_t> vehicle_looks()
 		[](demo_canvas_t& c, int d, bool) { carriage(c, d, 0.34f, 0.1f, { 0.95f, 0.75f, 0.15f }); }, {}, {} });
 	looks.push_back({ "NarrowRailcar", 8, "Passagiere", 30, 60, 200, 1,
 		[](demo_canvas_t& c, int d, bool) { carriage(c, d, 0.28f, 0.08f, { 0.25f, 0.45f, 0.70f }); }, {}, {} });
-	looks.push_back({ "MonorailCar", 5, "Passagiere", 60, 140, 500, 2,
+	// No wire can be strung over a monorail or maglev way of this set, and an
+	// electric engine needs one: these cars carry their own batteries.
+	looks.push_back({ "MonorailCar", 5, "Passagiere", 60, 140, 500, 7,
 		[](demo_canvas_t& c, int d, bool) { carriage(c, d, 0.36f, 0.1f, { 0.85f, 0.85f, 0.90f }, 16); }, {}, {} });
-	looks.push_back({ "MaglevCar", 6, "Passagiere", 80, 280, 1500, 2,
+	looks.push_back({ "MaglevCar", 6, "Passagiere", 80, 280, 1500, 7,
 		[](demo_canvas_t& c, int d, bool) { carriage(c, d, 0.38f, 0.12f, { 0.90f, 0.92f, 0.95f }, 4); }, {}, {} });
 	looks.push_back({ "CoalShip", 3, "Coal", 200, 30, 600, 1,
 		[](demo_canvas_t& c, int d, bool loaded) {
