@@ -6,6 +6,7 @@
 #include "gui/money_frame.h"
 #include "gui/ticker.h"
 #include "kolgraph16.h"
+#include "kolintr.h"
 #include "kolmenu.h"
 #include "platform/headless_backend.h"
 #include "platform/kolsys.h"
@@ -139,6 +140,9 @@ void gui_test_t::SetUp()
 	dr_select_backend(dr_backend_kind::headless);
 	ASSERT_TRUE(dr_init(true, true));
 	dr_headless()->set_time(start_time);
+	// The clock goes back for every test: a frame timed from a later test's
+	// clock would step the world by the difference.
+	interrupt_set_last_time(start_time);
 	kolgraph_init(W, H, false);
 	display_load_font(KOL_SHIPPED_FONT);
 	reset_gui_state();
