@@ -17,10 +17,11 @@ namespace {
 class company_play : public play_test_t
 {
 protected:
-	// The player list through its tool, as its icon or key opens it.
+	// The player list by its key.
 	ki_kontroll_t* player_list()
 	{
-		welt->set_werkzeug(werkzeug_t::dialog_tool[6], welt->get_active_player());
+		move_to(300, 300);
+		play_key('P');
 		auto* const win = dynamic_cast<ki_kontroll_t*>(win_find_magic((sint32)ki_kontroll_t::MAGIC));
 		if (win) {
 			win_move_to(win, 0, 40);

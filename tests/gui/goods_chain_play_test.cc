@@ -162,6 +162,17 @@ TEST_F(goods_play, coal_carried_by_lorry_from_the_mine_to_the_plant)
 	EXPECT_NE(drawn.log().find(mine->get_name()), std::string::npos) << drawn.log();
 	win_close(info);
 
+	// The goods list by its key lists the coal with its price.
+	move_to(300, 300);
+	play_key('G');
+	gui_frame_t* const goods = win_find_magic(static_cast<wkz_dialog_t*>(werkzeug_t::dialog_tool[17])->get_window_id(player()));
+	ASSERT_NE(goods, nullptr) << "no goods list";
+	win_move_to(goods, 0, 40);
+	gui_recorder_t listed;
+	redraw();
+	EXPECT_NE(listed.log().find("Coal"), std::string::npos) << listed.log();
+	win_close(goods);
+
 	// The mine's stop window lists the coal that waits for the plant.
 	for (int i = 0; i < 100 && a->count_waiting(coal) == 0; i++) {
 		run(20);
