@@ -10,6 +10,7 @@
 #include "bauer/warenbauer.h"
 #include "dataobj/schedule.h"
 #include "dataobj/translator.h"
+#include "gui/components/gui_combobox.h"
 #include "gui/depot_frame.h"
 #include "gui/fabrik_info.h"
 #include "gui/fahrplan_gui.h"
@@ -17,6 +18,8 @@
 #include "gui/halt_info.h"
 #include "koldepot.h"
 #include "kolfab.h"
+#include "kolline.h"
+#include "kollinemgmt.h"
 
 namespace {
 
@@ -359,4 +362,106 @@ TEST_F(goods_play, a_month_in_fast_forward_with_the_windows_open)
 
 	play_key('>');
 	EXPECT_FALSE(welt->is_fast_forward());
+}
+
+
+// A lorry's schedule made into a line in the depot's window, the lorry sold
+// there before it ever left, and a second lorry bought that takes the line
+// from the line selector and runs it.
+TEST_F(goods_play, a_lorry_replaced_in_the_depot_keeps_the_line)
+{
+	ASSERT_NO_FATAL_FAILURE(lay_chain());
+	depot_frame_t* const win = depot_window();
+	ASSERT_NE(win, nullptr);
+	click_listed(win, "CoalTruck");
+	ASSERT_EQ(dep->convoi_count(), 1u);
+	convoihandle_t const first = dep->get_convoi(0);
+	click_component(win, win->get_schedule_button());
+	fahrplan_gui_t* const editor = dynamic_cast<fahrplan_gui_t*>(win_top_frame());
+	ASSERT_NE(editor, nullptr);
+	win_move_to(editor, 0, 40);
+	ASSERT_TRUE(click_square(stop_a));
+	ASSERT_TRUE(click_square(stop_b));
+	play_key(27);
+	ASSERT_EQ(first->get_schedule()->get_count(), 2u);
+
+	// "<promote to line>" from the line selector's list.
+	gui_combobox_t& selector = win->get_line_selector();
+	koord const box = win_pos_of(win) + koord(0, GUI_TITLEBAR_HEIGHT) + selector.get_pos();
+	play_click(box.x + 30, box.y + 7);
+	ASSERT_TRUE(selector.is_dropped());
+	play_click(box.x + 30, box.y + 16 + font_line_height + 1 + font_line_height / 2);
+	ASSERT_EQ(player()->get_line_management().get_line_count(), 1u) << "no line made";
+	linehandle_t const line = first->get_line();
+	ASSERT_TRUE(line.is_bound());
+	EXPECT_EQ(line->get_schedule()->get_count(), 2u);
+
+	// Sold at home; the money comes back.
+	sint64 const cash = player()->get_finance_history_year(0, spieler_t::COST_CASH);
+	click_component(win, win->get_sell_button());
+	EXPECT_EQ(dep->convoi_count(), 0u);
+	EXPECT_GT(player()->get_finance_history_year(0, spieler_t::COST_CASH), cash);
+	EXPECT_EQ(line->count_convoys(), 0u);
+	redraw();
+
+	// Its successor, on the line from the selector.
+	click_listed(win, "CoalTruck");
+	ASSERT_EQ(dep->convoi_count(), 1u);
+	convoihandle_t const second = dep->get_convoi(0);
+	redraw();
+	int const entries = selector.count_elements();
+	ASSERT_GE(entries, 4) << "the line is not offered";
+	play_click(box.x + 30, box.y + 7);
+	ASSERT_TRUE(selector.is_dropped());
+	play_click(box.x + 30, box.y + 16 + (entries - 1) * (font_line_height + 1) + font_line_height / 2);
+	EXPECT_EQ(second->get_line(), line);
+	ASSERT_NE(second->get_schedule(), nullptr);
+	EXPECT_EQ(second->get_schedule()->get_count(), 2u);
+	click_component(win, win->get_start_button());
+	EXPECT_FALSE(second->in_depot());
+	EXPECT_EQ(line->count_convoys(), 1u);
+	win_close(win);
+	for (int i = 0; i < 400 && plant->get_total_in() == 0; i++) {
+		run(100);
+	}
+	EXPECT_GT(plant->get_total_in(), 0u) << "the line's lorry brought no coal";
+}
+
+
+// The plant's stop torn down while a loaded lorry is on its way there: the
+// lorry drives on, the plant's window drops the stop, and the coal waiting
+// at the mine finds no route any more.
+TEST_F(goods_play, the_plants_stop_removed_under_a_loaded_lorry)
+{
+	ASSERT_NO_FATAL_FAILURE(lay_chain());
+	depot_frame_t* const win = depot_window();
+	ASSERT_NE(win, nullptr);
+	convoihandle_t const lorry = buy_and_start(win, "CoalTruck");
+	ASSERT_TRUE(lorry.is_bound());
+	win_close(win);
+	for (int i = 0; i < 2000 && !(lorry->get_loading_level() > 0 && lorry->get_pos().get_2d().x > stop_a.x + 2); i++) {
+		run(1);
+	}
+	ASSERT_GT(lorry->get_loading_level(), 0) << "the lorry did not load";
+	fabrik_info_t* const info = query<fabrik_info_t>(plant->get_pos().get_2d());
+	ASSERT_NE(info, nullptr);
+	win_move_to(info, 300, 40);
+	{
+		gui_recorder_t before;
+		redraw();
+		ASSERT_NE(before.log().find("Connected stops"), std::string::npos) << before.log();
+	}
+	click_tool(0, werkzeug_t::general_tool[1]);
+	ASSERT_TRUE(click_square(stop_b));
+	ASSERT_FALSE(b.is_bound());
+	for (int i = 0; i < 30; i++) {
+		run(100);
+		redraw();
+	}
+	ASSERT_TRUE(lorry.is_bound());
+	EXPECT_GT(lorry->get_total_distance_traveled(), 30u);
+	gui_recorder_t drawn;
+	redraw();
+	EXPECT_EQ(drawn.log().find("Connected stops"), std::string::npos) << drawn.log();
+	EXPECT_EQ(plant->get_total_in(), 0u) << "coal arrived without a stop";
 }
