@@ -102,6 +102,8 @@ karte_t::~karte_t()
 	close_players_windows();
 	reliefkarte_t::world_gone(this);
 	interrupt_release(this);
+	// Commands whose step never came were for this world alone.
+	drop_queued_commands();
 	destroy_convoys();
 	clear_sync_lists();
 	delete message;

@@ -95,6 +95,22 @@ TEST(MainLoop, QueueKeepsStepOrderAndArrivalOrder)
 }
 
 
+// A game that ends between the arrival of a command and its step leaves
+// the command with the world (the leak checker sees what stays).
+TEST(MainLoop, CommandsNotYetDueGoWithTheWorld)
+{
+	std::vector<int> ran;
+	{
+		tiny_world_t w(4, 4);
+		karte_t::queue_world_command(new noted_command_t(&ran, 1, 5));
+		karte_t::queue_world_command(new noted_command_t(&ran, 2, 9));
+		ASSERT_EQ(karte_t::get_queued_command_count(), 2u);
+	}
+	EXPECT_EQ(karte_t::get_queued_command_count(), 0u);
+	EXPECT_TRUE(ran.empty());
+}
+
+
 TEST(MainLoop, CommandForAPastStepLeavesTheNetworkGame)
 {
 	recording_news_t news;
