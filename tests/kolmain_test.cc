@@ -75,8 +75,12 @@ protected:
 		}
 		write_file(dir + "/config/dizedudo.duv", "");
 		env = { "XDG_DATA_HOME=" + dir + "/xdg", "HOME=" + dir, "KOLVARION_BACKEND=headless" };
-		// The object data and the texts live as long as the program does.
-		extra_env = { "ASAN_OPTIONS=detect_leaks=0" };
+		// The object data, the ground pictures made from it and the texts live
+		// as long as the program does, and the X11 client library keeps a few
+		// strings of its own; anything else left at the end is a leak.
+		write_file(dir + "/lsan.supp",
+		           "leak:obj_reader_t::\nleak:grund_besch_t::calc_water_level\nleak:translator::\nleak:libX11.so\n");
+		extra_env = { "LSAN_OPTIONS=suppressions=" + dir + "/lsan.supp" };
 		user = dir + "/xdg/kolvarion/";
 	}
 
