@@ -343,8 +343,12 @@ protected:
 		args.insert(args.end(), extra.begin(), extra.end());
 		std::ofstream(dir + "/stdout.txt") << "";
 		std::ofstream(dir + "/stderr.txt") << "";
+		// What may stay at the end: the object data, its ground pictures, the
+		// texts and the X11 client library's own strings.
+		std::ofstream(dir + "/lsan.supp")
+			<< "leak:obj_reader_t::\nleak:grund_besch_t::calc_water_level\nleak:translator::\nleak:libX11.so\n";
 		std::vector<std::string> env = { "XDG_DATA_HOME=" + dir + "/xdg", "HOME=" + dir, "DISPLAY=:" + number,
-		                                 "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0" };
+		                                 "SDL_VIDEODRIVER=x11", "LSAN_OPTIONS=suppressions=" + dir + "/lsan.supp" };
 		pid_t const parent = getpid();
 		game = fork();
 		if (game == 0) {

@@ -12,6 +12,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -135,7 +138,13 @@ public:
 		signal(SIGTERM, stop_on_signal);
 		int const code = body();
 		program_log->close();
+#ifdef __SANITIZE_ADDRESS__
+		// The copy ends without the process's own end, where the leak
+		// checker would look: it looks here, at what the copy's game left.
+		_exit(code == 0 && __lsan_do_recoverable_leak_check() != 0 ? 23 : code);
+#else
 		_exit(code);
+#endif
 	}
 
 	// The exit code, or -1 when the child had to be killed after seconds.
