@@ -62,7 +62,9 @@ bool karte_t::apply_player_change(uint8 kind, uint8 nr, uint16 param, bool publi
 			}
 			return true;
 		case CHANGE_DELETE:
-			if (nr >= MAX_PLAYER_COUNT - 1 || !spieler[nr]) {
+			// The public player is never dissolved: a removal of it is refused,
+			// or every copy would unlock it for a change that did nothing.
+			if (nr == 1 || nr >= MAX_PLAYER_COUNT - 1 || !spieler[nr]) {
 				return false;
 			}
 			if (exec) {

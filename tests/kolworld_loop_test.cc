@@ -276,6 +276,12 @@ TEST(Players, CreateDissolveAndChanges)
 	EXPECT_FALSE(w->apply_player_change(karte_t::CHANGE_CREATE, 8, 4, true, false));
 	EXPECT_FALSE(w->apply_player_change(karte_t::CHANGE_CREATE, 15, 1, true, false));
 	EXPECT_FALSE(w->apply_player_change(karte_t::CHANGE_DELETE, 9, 0, true, false));
+	// The public player is never dissolved: its removal is refused, not
+	// reported done while nothing happens.
+	ASSERT_NE(w->get_spieler(1), nullptr);
+	EXPECT_FALSE(w->apply_player_change(karte_t::CHANGE_DELETE, 1, 0, true, false));
+	EXPECT_FALSE(w->apply_player_change(karte_t::CHANGE_DELETE, 1, 0, true, true));
+	EXPECT_NE(w->get_spieler(1), nullptr);
 	EXPECT_FALSE(w->apply_player_change(9, 7, 0, true, false));
 	w->get_settings().set_allow_player_change(1);
 	bool const freeplay = w->get_settings().is_freeplay();
