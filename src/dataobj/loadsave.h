@@ -88,6 +88,7 @@ public:
 	// The error state: set by the first damaged, short or oversized input and
 	// by failed writes; cleared only by opening again.
 	bool is_error() const { return error; }
+	static constexpr size_t max_binary_text = 32767;  // a longer text is cut in a binary save
 	char const* get_error_text() const { return error ? error_text : nullptr; }
 
 	// Puts the stream into its error state (the first call is logged with the

@@ -15,7 +15,6 @@ namespace {
 
 constexpr size_t max_xml_text = 1u << 20;  // longer texts are damage
 constexpr sint32 max_text_indent = 64;      // tag, boolean and text lines
-constexpr size_t max_binary_text = 32767;   // longer texts are cut when written
 
 char const cdata_open[] = "<![CDATA[";
 char const cdata_close[] = "]]>";

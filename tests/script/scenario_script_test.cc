@@ -346,6 +346,40 @@ TEST_F(scenario_world_test, saved_and_loaded_with_its_script_data)
 }
 
 
+// Script data longer than a binary savegame's text fails the binary save,
+// which keeps the game saved before; an XML save holds it whole.
+TEST_F(scenario_world_test, script_data_too_long_for_a_binary_save_fails_it)
+{
+	add_with_map("big", "size <- 4\n"
+	                    "function get_map_file() { return \"map.sve\" }\n"
+	                    "function start() {}\n"
+	                    "function save() {\n"
+	                    "  local s = \"a\"\n"
+	                    "  while (s.len() < size) s += s\n"
+	                    "  return \"pad <- \\\"\" + s + \"\\\"; size = \" + size\n"
+	                    "}\n");
+	ASSERT_EQ(scenario_t::start(world.get(), "big"), nullptr);
+	std::string const game = folder + "/game.sve";
+	ASSERT_TRUE(world->speichern(game.c_str(), loadsave_t::binary, "0.112.4", true));
+
+	scenario()->get_script()->run_string("size = 65536");
+	recording_news_t news;
+	EXPECT_FALSE(world->speichern(game.c_str(), loadsave_t::binary, "0.112.4", true));
+	ASSERT_EQ(news.shown.size(), 1u);
+	EXPECT_EQ(news.shown[0].rfind("Error during saving:", 0), 0u) << news.shown[0];
+
+	ASSERT_TRUE(world->laden(game.c_str()));
+	EXPECT_EQ(eval_here("pad.len()"), "4") << "the game saved before";
+
+	scenario()->get_script()->run_string("size = 65536");
+	std::string const xml = folder + "/game.xml";
+	ASSERT_TRUE(world->speichern(xml.c_str(), loadsave_t::xml, "0.112.4", true));
+	ASSERT_TRUE(world->laden(xml.c_str()));
+	EXPECT_EQ(eval_here("pad.len()"), "65536");
+	EXPECT_EQ(eval_here("size"), "65536");
+}
+
+
 // A scenario that keeps no data of its own writes neither save nor
 // resume_game; its games load with the scenario running all the same.
 TEST_F(scenario_world_test, a_script_without_save_or_resume_game_loads_again)
