@@ -49,6 +49,37 @@ void close_private_way_to(ding_t* d, uint8 nr)
 	sign->set_ticks_ow((uint8)(mask >> 8));
 }
 
+// Trams run on track: their vehicles, signs and depots need the track.
+waytype_t rail_of(waytype_t wt)
+{
+	return wt == tram_wt ? track_wt : wt;
+}
+
+// What rides on a way of wt, signals it, hangs over it or stands on it as a
+// depot cannot stay on a ground without it.
+bool needs_way(ding_t const* d, waytype_t wt)
+{
+	if (rail_of(d->get_waytype()) != rail_of(wt)) {
+		return false;
+	}
+	ding_t::typ const t = d->get_typ();
+	return d->is_moving() || t == ding_t::signal || t == ding_t::roadsign || t == ding_t::wayobj ||
+	       ding_t::depot_waytype(t) != invalid_wt;
+}
+
+// Called when the company's own objects of the ground are gone already:
+// whatever is left belongs to others.
+bool way_in_use(grund_t const* gr, weg_t const* w)
+{
+	for (uint8 i = 0; i < gr->get_top(); i++) {
+		ding_t const* const d = gr->obj_bei(i);
+		if (d && d != w && needs_way(d, w->get_waytype())) {
+			return true;
+		}
+	}
+	return false;
+}
+
 } // namespace
 
 
@@ -273,6 +304,14 @@ bool spieler_t::liquidate_objects(grund_t* const gr)
 					maintenance -= w->get_besch()->get_wartung();
 				}
 				w->set_besitzer(nullptr);
+			}
+			else if (way_in_use(gr, w)) {
+				// Others' trains, signals, wires or depots on it: the public
+				// player takes the way over with its maintenance.
+				sint32 const wartung = w->get_besch() ? (sint32)w->get_besch()->get_wartung() : 0;
+				maintenance -= wartung;
+				w->set_besitzer(pub);
+				change_maintenance(pub, wartung);
 			}
 			else {
 				gr->weg_entfernen(wt, true);

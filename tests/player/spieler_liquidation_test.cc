@@ -9,6 +9,10 @@
 #include "dings/roadsign.h"
 #include "dataobj/zugfahrplan.h"
 #include "dings/label.h"
+#include "dings/signal.h"
+#include "dings/wayobj.h"
+#include "pakwriter/pak_ways.h"
+#include "vehicle/waggon.h"
 #include "kolhalt.h"
 #include "kolline.h"
 #include "kolmesg.h"
@@ -191,4 +195,55 @@ TEST(spieler_liquidation, the_private_ways_of_others_close_to_the_slot)
 	EXPECT_EQ(sign->get_player_mask(), 1u << 2 | 1u << 5 | 1u << 8);
 	w.world->create_player(3, 1);
 	EXPECT_EQ(sign->get_player_mask() & 1u << 3, 0u) << "the new company of the slot";
+}
+
+
+// A company's track that others still use: another company's train, signal
+// and overhead wire and the public player's depot stand on it. The track
+// under them passes to the public player with its maintenance; the rest
+// goes. A vehicle, signal, wire or depot is never left without its way.
+TEST(spieler_liquidation, track_that_others_use_passes_to_the_public_player)
+{
+	convoy_vehicle_world_t w(16, { wayobj_node("Catenary", pak_wayobj_t{}, { marked_list_node(16, 300), marked_list_node(16, 301),
+	                                 marked_list_node(4, 302), marked_list_node(4, 303), marked_list_node(4, 304),
+	                                 marked_list_node(4, 305), tool_cursor_node("wire cursor", true) }) });
+	w.world->create_player(1, 1);
+	w.world->create_player(3, 1);
+	spieler_t* const sp = w.world->get_spieler(3);
+	spieler_t* const pub = w.world->get_spieler(1);
+	std::vector<koord> path;
+	for (sint16 x = 2; x <= 7; x++) {
+		path.push_back(koord(x, 5));
+	}
+	for (size_t i = 0; i < path.size(); i++) {
+		ribi_t::ribi const dirs = (ribi_t::ribi)((i > 0 ? ribi_t::west : 0) | (i + 1 < path.size() ? ribi_t::east : 0));
+		w.build(path[i].x, path[i].y, w.rail, dirs, sp);
+	}
+	convoi_t cnv("Other");
+	w.vehicle<waggon_t>("Train", cnv, koord(3, 5));
+	grund_t* const at_signal = w.ground(4, 5);
+	at_signal->obj_add(new signal_t(w.world.get(), w.player(), at_signal->get_pos(), ribi_t::east, roadsign_t::find_besch("signal")));
+	grund_t* const at_wire = w.ground(5, 5);
+	at_wire->obj_add(new wayobj_t(w.world.get(), at_wire->get_pos(), w.player(), ribi_t::east | ribi_t::west,
+	                              wayobj_t::find_besch("Catenary")));
+	grund_t* const at_depot = w.ground(6, 5);
+	at_depot->obj_add(new bahndepot_t(w.world.get(), at_depot->get_pos(), pub, nullptr));
+	sint64 const pub_before = pub->get_maintenance();
+
+	sp->ai_bankrupt();
+
+	EXPECT_EQ(sp->get_maintenance(), 0);
+	int kept = 0;
+	for (sint16 x : { 2, 3, 4, 5, 6, 7 }) {
+		weg_t const* const track = w.ground(x, 5)->get_weg(track_wt);
+		bool const used = x >= 3 && x <= 6;
+		ASSERT_EQ(track != nullptr, used) << x;
+		if (track) {
+			EXPECT_EQ(track->get_besitzer(), pub) << x;
+			kept++;
+		}
+	}
+	EXPECT_EQ(pub->get_maintenance(), pub_before + kept * (sint64)w.rail->get_wartung());
+	delete w.ground(3, 5)->find<waggon_t>();
+	w.world->dissolve_player(3);
 }
