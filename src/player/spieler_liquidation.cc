@@ -9,6 +9,7 @@
 #include "../bauer/hausbauer.h"
 #include "../bauer/tunnelbauer.h"
 #include "../besch/bruecke_besch.h"
+#include "../besch/haus_besch.h"
 #include "../besch/roadsign_besch.h"
 #include "../besch/tunnel_besch.h"
 #include "../besch/weg_besch.h"
@@ -252,8 +253,15 @@ bool spieler_t::liquidate_objects(grund_t* const gr)
 			if (now != gr || !gr->obj_ist_da(d)) {
 				return true;
 			}
-			// A building its builder cannot take down passes on like any other object.
+			// A building its builder cannot take down passes on like any other
+			// object, with its maintenance, which it sheds again when it goes.
+			gebaeude_t const* const gb = static_cast<gebaeude_t*>(d);
+			sint32 const wartung = gb->get_tile()
+				? welt->get_settings().maintenance_building * (sint32)gb->get_tile()->get_besch()->get_level()
+				: 0;
+			maintenance -= wartung;
 			d->set_besitzer(pub);
+			change_maintenance(pub, wartung);
 			continue;
 		}
 		if (t == ding_t::signal || t == ding_t::roadsign) {

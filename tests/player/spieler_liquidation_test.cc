@@ -8,9 +8,11 @@
 #include "besch/roadsign_besch.h"
 #include "dings/roadsign.h"
 #include "dataobj/zugfahrplan.h"
+#include "dings/gebaeude.h"
 #include "dings/label.h"
 #include "dings/signal.h"
 #include "dings/wayobj.h"
+#include "pakwriter/pak_buildings.h"
 #include "pakwriter/pak_ways.h"
 #include "vehicle/waggon.h"
 #include "kolhalt.h"
@@ -246,4 +248,40 @@ TEST(spieler_liquidation, track_that_others_use_passes_to_the_public_player)
 	EXPECT_EQ(pub->get_maintenance(), pub_before + kept * (sint64)w.rail->get_wartung());
 	delete w.ground(3, 5)->find<waggon_t>();
 	w.world->dissolve_player(3);
+}
+
+
+// A building of the company that its builder cannot take down (here it
+// stands where the builder does not look for it) passes to the public
+// player with its maintenance: taking it down later leaves the public
+// player's sum as it was.
+TEST(spieler_liquidation, a_building_left_standing_passes_with_its_maintenance)
+{
+	building_set_t set;
+	pak_building_t hut;
+	hut.level = 2;
+	hut.climates = 0x00FE;
+	hut.retire = 0xFFFF;
+	ASSERT_TRUE(set.read({ building_node(hut, "Hut", simple_tiles(1)) }));
+	tiny_world_t world{ 6, 6 };
+	world->create_player(1, 1);
+	world->create_player(3, 1);
+	spieler_t* const sp = world->get_spieler(3);
+	spieler_t* const pub = world->get_spieler(1);
+	grund_t* const gr = world.ground(2, 2);
+	gebaeude_t* const gb = new gebaeude_t(world.get(), gr->get_pos(), sp, set.get("Hut")->get_tile(0));
+	gr->obj_add(gb);
+	gb->set_pos(gr->get_pos() + koord3d(0, 0, 1));
+	ASSERT_GT(sp->get_maintenance(), 0);
+	sint64 const before = pub->get_maintenance();
+
+	sp->ai_bankrupt();
+	ASSERT_TRUE(gr->obj_ist_da(gb));
+	EXPECT_EQ(gb->get_besitzer(), pub);
+	EXPECT_EQ(sp->get_maintenance(), 0);
+	EXPECT_GT(pub->get_maintenance(), before);
+	gr->obj_remove(gb);
+	delete gb;
+	EXPECT_EQ(pub->get_maintenance(), before) << "the public player pays for what it took over, no more, no less";
+	world->dissolve_player(3);
 }
