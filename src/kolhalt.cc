@@ -254,16 +254,22 @@ halthandle_t haltestelle_t::create_halt_from_save(karte_t* welt_, loadsave_t* fi
 
 void haltestelle_t::destroy_halt(halthandle_t h)
 {
+	destroy(h, true);
+}
+
+
+void haltestelle_t::destroy(halthandle_t h, bool const sweep)
+{
 	if (!h.is_bound()) {
 		return;
 	}
 	haltestelle_t* const halt = h.get_rep();
-	halt->teardown();
+	halt->teardown(sweep);
 	delete static_cast<halt_record_t*>(halt);
 }
 
 
-void haltestelle_t::teardown()
+void haltestelle_t::teardown(bool const sweep)
 {
 	kol_assert(self.is_bound());
 	uint32 found = 0;
@@ -314,6 +320,12 @@ void haltestelle_t::teardown()
 	}
 	win_close_magic(magic_halt_info + self.get_id());
 	win_close_magic(magic_halt_detail + self.get_id());
+	// The id comes back once the id search wraps around: what still named
+	// this stop would then name the stop of that id. With all stops going
+	// at once nothing is left to hold it.
+	if (sweep) {
+		unbind_holders();
+	}
 	self.detach();
 	// The waiting goods are lost: their factories wait for them no more.
 	for (uint8 c = 0; c < waiting_goods_count; c++) {
@@ -327,6 +339,40 @@ void haltestelle_t::teardown()
 }
 
 
+void haltestelle_t::unbind_holders() const
+{
+	for (halthandle_t const h : alle_haltestellen) {
+		if (h.is_bound() && h != self) {
+			h->forget_halt(self);
+		}
+	}
+	for (convoihandle_t const cnv : welt->convoys()) {
+		if (!cnv.is_bound()) {
+			continue;
+		}
+		for (uint32 i = 0; i < cnv->get_vehikel_anzahl(); i++) {
+			cnv->get_vehikel((uint16)i)->forget_halt(self);
+		}
+	}
+}
+
+
+void haltestelle_t::forget_halt(halthandle_t const& gone)
+{
+	for (uint8 c = 0; c < waiting_goods_count; c++) {
+		if (vector_tpl<ware_t>* const list = waiting_goods[c]) {
+			for (ware_t& w : *list) {
+				w.forget_halt(gone);
+			}
+		}
+	}
+	for (uint8 c = 0; c < category_link_count; c++) {
+		category_links[c].connections.remove(connection_t(gone, 0));
+	}
+	freight_text_stale = true;
+}
+
+
 void haltestelle_t::destroy_all(karte_t* welt_)
 {
 	welt = welt_;
@@ -337,7 +383,7 @@ void haltestelle_t::destroy_all(karte_t* welt_)
 			alle_haltestellen.remove_first();
 			continue;
 		}
-		destroy_halt(h);
+		destroy(h, false);
 	}
 	all_halts_iter = alle_haltestellen.begin();
 	rerouting_status = 0;

@@ -370,7 +370,12 @@ private:
 	bool tile_usable(tile_t const& t, waytype_t wt, ding_t::typ d) const;
 	// Hands the stop's tiles, statistics and goods to this stop (the merge).
 	void absorb(halthandle_t h, spieler_t* public_player);
-	void teardown();
+	static void destroy(halthandle_t h, bool sweep);
+	void teardown(bool sweep);
+	// Every holder that may outlive the stop lets go of its id (see teardown).
+	void unbind_holders() const;
+	// This stop's goods and connections let go of a stop that is going.
+	void forget_halt(halthandle_t const& gone);
 	// Coverage of one tile's square: added to or taken from the lists.
 	void add_coverage(koord p);
 	void remove_coverage(koord p);

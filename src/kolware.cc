@@ -68,6 +68,17 @@ bool ware_t::same_destination(ware_t const& w) const
 	       (!for_factory || zielpos == w.zielpos);
 }
 
+void ware_t::forget_halt(halthandle_t const& gone)
+{
+	if (ziel == gone) {
+		ziel = halthandle_t();
+	}
+	if (zwischenziel == gone) {
+		zwischenziel = halthandle_t();
+	}
+}
+
+
 void ware_t::rdwr_halt(loadsave_t* file, halthandle_t& halt, koord* old_pos)
 {
 	if (file->get_version() <= 110005) {

@@ -69,6 +69,10 @@ public:
 	// flag, and for factory goods the same square.
 	bool same_destination(ware_t const& w) const;
 
+	// The stop is going: a later stop may get its id, so the packet names
+	// it no longer (the stop reads unbound, as for any stop that is gone).
+	void forget_halt(halthandle_t const& gone);
+
 	// old: where an old record's stop squares go (loading) or come from
 	// (writing); without it such a record writes no stops.
 	void rdwr(karte_t* welt, loadsave_t* file, old_links_t* old = nullptr);

@@ -621,3 +621,50 @@ TEST(convoi_loading, loading_into_a_full_packet_aboard_starts_a_new_one)
 	EXPECT_EQ(for_b[0], limit);
 	EXPECT_EQ(for_b[1], 11u);
 }
+
+
+// A removed stop's id comes back once the id search wraps around. Goods
+// bound for the old stop, aboard and waiting, must not take the new one
+// for theirs: they lost their stop when it went.
+TEST(convoi_loading, goods_for_a_removed_stop_do_not_go_to_a_later_stop_of_its_id)
+{
+	service_world_t w;
+	halthandle_t const c = goods_stop(w.world, koord(14, 8), w.sp);
+	uint16 const old_id = c.get_id();
+	convoi_t* const cnv = w.bus(koord(5, 8), 0);
+	vehikel_t* const v = cnv->front();
+	ware_t for_c = w.passengers(10);
+	for_c.set_ziel(c);
+	for_c.set_zwischenziel(c);
+	for_c.set_zielpos(koord(14, 9));
+	v->load_freight(for_c);
+	ware_t via_c = w.passengers(7);  // for B, changing at C
+	via_c.set_zwischenziel(c);
+	w.a->store_goods(via_c);
+	// The bus holds its stopping place at C, the end of its route.
+	cnv->access_route()->clear();
+	for (sint16 x = 5; x <= 14; x++) {
+		cnv->access_route()->append(w.world.ground(x, 8)->get_pos());
+	}
+	v->set_convoi(cnv);
+	ASSERT_EQ(v->get_reserved_halt(), c);
+
+	ASSERT_TRUE(haltestelle_t::remove(w.world.get(), w.sp, w.world.ground(14, 8)->get_pos()));
+	ASSERT_FALSE(c.is_bound());
+	std::vector<halthandle_t> filler;
+	while (halthandle_t::get_next_check() < halthandle_t::get_size()) {
+		filler.push_back(haltestelle_t::create_halt(w.world.get(), koord::invalid, w.sp));
+	}
+	halthandle_t const fresh = goods_stop(w.world, koord(14, 8), w.sp);
+	ASSERT_EQ(fresh.get_id(), old_id);
+
+	EXPECT_FALSE(v->get_reserved_halt().is_bound());
+	ware_t const& waiting = (*w.a->get_waiting_goods(0))[0];
+	EXPECT_EQ(waiting.get_ziel(), w.b);
+	EXPECT_FALSE(waiting.get_zwischenziel().is_bound());
+	// Aboard: lost at the next stop, not delivered to the new one.
+	EXPECT_EQ(v->unload_freight(fresh), 0);
+	EXPECT_TRUE(v->get_fracht().empty());
+	EXPECT_EQ(v->get_fracht_menge(), 0);
+	EXPECT_EQ(fresh->get_finance_history(0, haltestelle_t::HALT_ARRIVED), 0);
+}

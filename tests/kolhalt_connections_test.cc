@@ -373,3 +373,31 @@ TEST(haltestelle_connections, a_new_tile_finds_the_services_calling_there_and_a_
 	EXPECT_TRUE(haltestelle_t::get_lines_to_update().empty());
 	EXPECT_TRUE(haltestelle_t::get_convoys_to_update().empty());
 }
+
+
+// Until the next rebuild the other stops keep their edges. An edge to a
+// removed stop must not lead to the later stop that gets its id.
+TEST(haltestelle_connections, an_edge_to_a_removed_stop_does_not_lead_to_a_later_stop_of_its_id)
+{
+	stop_network_t n(16, 4);  // ids 1 to 3: the next stop takes the freed one
+	halthandle_t const a = n.stop(koord(1, 1));
+	halthandle_t const b = n.stop(koord(3, 1));
+	halthandle_t const c = n.stop(koord(5, 1));
+	uint16 const old_id = c.get_id();
+	n.service({ koord(1, 1), koord(3, 1), koord(5, 1) });
+	n.rebuild();
+	ASSERT_EQ(a->get_connections(stop_network_t::pax).get_count(), 2u);
+
+	ASSERT_TRUE(haltestelle_t::remove(n.world.get(), n.own, n.world.ground(5, 1)->get_pos()));
+	halthandle_t const d = n.stop(koord(9, 9));
+	ASSERT_EQ(d.get_id(), old_id);
+
+	for (halthandle_t const h : { a, b }) {
+		for (haltestelle_t::connection_t const& con : h->get_connections(stop_network_t::pax)) {
+			EXPECT_NE(con.halt, d);
+		}
+	}
+	ware_t w = n.packet("Passagiere", koord(9, 9));
+	EXPECT_EQ(haltestelle_t::search_route(&a, 1, false, w, nullptr), haltestelle_t::ROUTE_NONE);
+	EXPECT_FALSE(w.get_ziel().is_bound());
+}

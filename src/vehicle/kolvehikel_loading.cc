@@ -168,6 +168,17 @@ bool vehikel_t::load_from_halt(halthandle_t const halt)
 }
 
 
+void vehikel_t::forget_halt(halthandle_t const& gone)
+{
+	for (ware_t& w : fracht) {
+		w.forget_halt(gone);
+	}
+	if (reserved_halt == gone) {
+		reserved_halt = halthandle_t();
+	}
+}
+
+
 void vehikel_t::remove_stale_freight()
 {
 	program_log->message("vehikel_t::remove_stale_freight()", "called");
