@@ -14,6 +14,7 @@
 #include "dataobj/zugfahrplan.h"
 #include "gui/kolwin.h"
 #include "kolconvoi.h"
+#include "koldepot.h"
 #include "kolhalt.h"
 #include "kolworld.h"
 #include "kollinemgmt.h"
@@ -86,6 +87,13 @@ kolline_t::~kolline_t()
 	delete fpl;
 	fpl = nullptr;
 	uint16 const id = self.get_id();
+	// The id comes back once the id search wraps around: a depot would
+	// then offer the later line of that id as the one last chosen there.
+	for (depot_t* const dep : depot_t::get_depot_list()) {
+		if (dep->get_last_selected_line() == self) {
+			dep->set_last_selected_line(linehandle_t());
+		}
+	}
 	self.detach();
 	// Its editor goes too, sending nothing: the handle it keeps would name a
 	// later line of this id.

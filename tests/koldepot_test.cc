@@ -478,3 +478,27 @@ TEST(depot, four_turns_of_a_non_square_map_keep_its_convoy)
 	EXPECT_TRUE(before == saved("r4.sve")) << "four turns changed the convoy's record";
 	depot_world_t::close(dep);
 }
+
+
+// Line ids come back once the id search wraps around: a depot must not
+// offer, as the line last chosen there, a later line (here another
+// player's) that got the id of a deleted one.
+TEST(depot, forgets_the_line_last_chosen_when_that_line_is_deleted)
+{
+	depot_world_t w;
+	bahndepot_t* const dep = w.depot(koord(5, 1));
+	kollinemgmt_t& own = w.player()->get_line_management();
+	linehandle_t const line = own.create_line(kolline_t::trainline, w.player());
+	uint16 const old_id = line.get_id();
+	dep->set_last_selected_line(line);
+	own.destroy_line(line);
+
+	spieler_t* const other = w.world->get_spieler(2);
+	while (linehandle_t::get_next_check() < linehandle_t::get_size()) {
+		own.create_line(kolline_t::trainline, w.player());
+	}
+	linehandle_t const later = other->get_line_management().create_line(kolline_t::trainline, other);
+	ASSERT_EQ(later.get_id(), old_id);
+	EXPECT_FALSE(dep->get_last_selected_line().is_bound());
+	delete dep;
+}

@@ -418,6 +418,8 @@ void depot_frame_t::update_data()
 	}
 	bool const promote = own_schedule && !cnv->get_line().is_bound();
 	line_selector.append_element(new text_item_t(promote ? txt_promote_to_line : txt_new_line, 240));
+	// The depot forgets a line that is deleted; a copy kept here would not.
+	last_selected_line = depot->get_last_selected_line();
 	if (last_selected_line.is_bound()) {
 		line_selector.append_element(new line_scrollitem_t(last_selected_line));
 	}

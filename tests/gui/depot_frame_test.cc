@@ -537,3 +537,28 @@ TEST_F(depot_window_test_t, the_schedule_button_opens_the_line_or_the_convoy_edi
 	EXPECT_EQ(win_top_frame(), editor);
 	cnv->unset_line();
 }
+
+
+// Line ids come back once the id search wraps around: an open window must
+// not offer the later line of a deleted line's id as the one last chosen.
+TEST_F(depot_window_test_t, a_deleted_line_last_chosen_is_offered_no_more)
+{
+	spieler_t* const sp = w->player();
+	kollinemgmt_t& lm = sp->get_line_management();
+	linehandle_t const line = lm.create_line(kolline_t::trainline, sp);
+	uint16 const old_id = line.get_id();
+	dep->set_last_selected_line(line);
+	depot_frame_t* const win = open();
+	gui_combobox_t& lines = win->get_line_selector();
+	// No schedule, a new line, the line last chosen, the separator, the line.
+	ASSERT_EQ(lines.count_elements(), 5);
+
+	lm.destroy_line(line);
+	while (linehandle_t::get_next_check() < linehandle_t::get_size()) {
+		lm.create_line(kolline_t::truckline, sp);  // another kind: not offered
+	}
+	linehandle_t const later = lm.create_line(kolline_t::trainline, sp);
+	ASSERT_EQ(later.get_id(), old_id);
+	win->update_data();
+	EXPECT_EQ(lines.count_elements(), 4) << "the later line once, as one of the owner's";
+}
