@@ -89,6 +89,7 @@ public:
 	// by failed writes; cleared only by opening again.
 	bool is_error() const { return error; }
 	static constexpr size_t max_binary_text = 32767;  // a longer text is cut in a binary save
+	static constexpr size_t max_xml_text = 1u << 20;   // a longer text is refused when an XML save is read
 	char const* get_error_text() const { return error ? error_text : nullptr; }
 
 	// Puts the stream into its error state (the first call is logged with the

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr size_t max_xml_text = 1u << 20;  // longer texts are damage
 constexpr sint32 max_text_indent = 64;      // tag, boolean and text lines
 
 char const cdata_open[] = "<![CDATA[";

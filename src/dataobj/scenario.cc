@@ -358,12 +358,13 @@ void scenario_t::rdwr(loadsave_t* file)
 				persistent = "";
 			}
 			program_log->warning("scenario_t::rdwr", "write persistent scenario data: %s", persistent.c_str());
-			// A binary text holds only so much: a cut one would load wrong or
-			// not at all, so the save fails instead.
+			// A savegame text holds only so much: a cut one would load wrong,
+			// a longer one not at all, so the save fails instead.
 			size_t const length = strlen(persistent.c_str());
-			if (!file->is_xml() && length > loadsave_t::max_binary_text) {
-				file->set_error("scenario_t::rdwr", "persistent scenario data too long for a binary savegame (%u bytes, at most %u)",
-					unsigned(length), unsigned(loadsave_t::max_binary_text));
+			size_t const most = file->is_xml() ? loadsave_t::max_xml_text : loadsave_t::max_binary_text;
+			if (length > most) {
+				file->set_error("scenario_t::rdwr", "persistent scenario data too long for this savegame (%u bytes, at most %u)",
+					unsigned(length), unsigned(most));
 			}
 		}
 		file->rdwr_str(persistent);

@@ -346,9 +346,9 @@ TEST_F(scenario_world_test, saved_and_loaded_with_its_script_data)
 }
 
 
-// Script data longer than a binary savegame's text fails the binary save,
-// which keeps the game saved before; an XML save holds it whole.
-TEST_F(scenario_world_test, script_data_too_long_for_a_binary_save_fails_it)
+// Script data longer than a savegame's text can hold fails the save, which
+// keeps the game saved before; an XML save holds more than a binary one.
+TEST_F(scenario_world_test, script_data_too_long_for_its_savegame_fails_the_save)
 {
 	add_with_map("big", "size <- 4\n"
 	                    "function get_map_file() { return \"map.sve\" }\n"
@@ -377,6 +377,14 @@ TEST_F(scenario_world_test, script_data_too_long_for_a_binary_save_fails_it)
 	ASSERT_TRUE(world->laden(xml.c_str()));
 	EXPECT_EQ(eval_here("pad.len()"), "65536");
 	EXPECT_EQ(eval_here("size"), "65536");
+
+	// Beyond what an XML save reads back, the XML save fails too.
+	scenario()->get_script()->run_string("size = 2097152");
+	news.shown.clear();
+	EXPECT_FALSE(world->speichern(xml.c_str(), loadsave_t::xml, "0.112.4", true));
+	ASSERT_EQ(news.shown.size(), 1u);
+	ASSERT_TRUE(world->laden(xml.c_str()));
+	EXPECT_EQ(eval_here("size"), "65536") << "the game saved before";
 }
 
 
