@@ -38,6 +38,9 @@ protected:
 	void SetUp() override
 	{
 		gui_test_t::SetUp();
+		// The query tool opens every window of a square, as these games
+		// count on, whatever an earlier test of the run left set.
+		umgebung_t::only_single_info = false;
 		create_tool_tables();
 		set = std::make_unique<loaded_set_t>();
 		ASSERT_TRUE(obj_reader_t::load(demo, "Loading paks ..."));
