@@ -242,7 +242,7 @@ schedule_list_gui_t::schedule_list_gui_t(spieler_t* const sp) :
 	for (int k = 0; k < max_idx; k++) {
 		if (tab_line_types[k] == remembered_line_type) {
 			chosen = k;
-			shown_line = remembered_lines[remembered_line_type];
+			shown_line = remembered_line();
 			break;
 		}
 	}
@@ -429,6 +429,17 @@ void schedule_list_gui_t::update_lineinfo(linehandle_t const line)
 }
 
 
+linehandle_t schedule_list_gui_t::remembered_line() const
+{
+	// A line deleted since leaves its id to a later line, perhaps another
+	// player's or of another kind.
+	linehandle_t const line = remembered_lines[remembered_line_type];
+	bool const ours = line.is_bound() && line->get_besitzer() == player &&
+	                  (remembered_line_type == 0 || line->get_linetype() == remembered_line_type);
+	return ours ? line : linehandle_t();
+}
+
+
 void schedule_list_gui_t::build_line_list(int const tab)
 {
 	int const offset = shown_line.is_bound() ? line_list.get_sb_offset() : 0;
@@ -582,7 +593,7 @@ bool schedule_list_gui_t::action_triggered(gui_action_creator_t* const sender, v
 	else if (sender == &tabs) {
 		int const t = tabs.get_active_tab_index();
 		remembered_line_type = t >= 0 && t < max_idx ? tab_line_types[t] : 0;
-		update_lineinfo(remembered_lines[remembered_line_type]);
+		update_lineinfo(remembered_line());
 		build_line_list(t);
 		if (t >= 1) {
 			new_line_button.enable();

@@ -85,6 +85,8 @@ public:
 
 private:
 	void update_lineinfo(linehandle_t line);
+	// The line remembered for the current tab, while it is still this player's.
+	linehandle_t remembered_line() const;
 	void build_line_list(int tab);
 	void rename_line();
 	void reset_line_name();

@@ -489,3 +489,41 @@ TEST_F(line_window_saved, the_window_comes_back_with_its_line_size_and_curves)
 	ASSERT_NE(find(w->player()), nullptr);
 	EXPECT_FALSE(find(w->player())->get_shown_line().is_bound());
 }
+
+
+// Line ids come back once the id search wraps around: the line remembered
+// was deleted, and the later line of its id is another player's or of
+// another kind.
+TEST_F(line_window, a_remembered_line_deleted_since_is_not_shown_in_its_place)
+{
+	// With every other id taken, each new line gets the id freed last.
+	linehandle_t filler;
+	while (linehandle_t::get_next_check() < linehandle_t::get_size()) {
+		filler = w->mgmt().create_line(kolline_t::shipline, w->player());
+	}
+	w->mgmt().destroy_line(filler);
+	for (int const owner : { 2, 0 }) {
+		SCOPED_TRACE(owner);
+		linehandle_t const road = named_line("Road one");
+		schedule_list_gui_t* win = open(w->player());
+		ASSERT_NE(win, nullptr);
+		choose_tab(win, kolline_t::truckline);
+		pick(win, road);
+		win_close(win);
+		uint16 const old_id = road.get_id();
+		w->mgmt().destroy_line(road);
+		spieler_t* const sp = w->world.player(owner);
+		linehandle_t const taker =
+		    sp->get_line_management().create_line(owner ? kolline_t::truckline : kolline_t::trainline, sp);
+		ASSERT_EQ(taker.get_id(), old_id);
+
+		win = open(w->player());
+		ASSERT_NE(win, nullptr);
+		EXPECT_FALSE(win->get_shown_line().is_bound());
+		choose_tab(win, kolline_t::trainline);
+		choose_tab(win, kolline_t::truckline);
+		EXPECT_FALSE(win->get_shown_line().is_bound());
+		win_close(win);
+		sp->get_line_management().destroy_line(taker);
+	}
+}
