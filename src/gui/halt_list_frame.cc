@@ -238,6 +238,19 @@ halt_list_frame_t::~halt_list_frame_t()
 }
 
 
+bool halt_list_frame_t::has_stale_row() const
+{
+	// A removed stop's id comes back once the id search wraps around,
+	// perhaps for another player's stop.
+	for (halt_list_stats_t const& r : stop_rows) {
+		if (!r.get_halt().is_bound() || r.get_halt()->get_besitzer() != owner) {
+			return true;
+		}
+	}
+	return false;
+}
+
+
 void halt_list_frame_t::rebuild_list()
 {
 	slist_tpl<halthandle_t> const& all = haltestelle_t::get_alle_haltestellen();
@@ -336,7 +349,8 @@ void halt_list_frame_t::zeichnen(koord const pos, koord const size)
 	sint32 const old_count = visible_count;
 	visible_count = 0;
 	sint16 y = ROWS_TOP;
-	if (known_stop_count != haltestelle_t::get_alle_haltestellen().get_count()) {
+	// A stop removed and another built leave the count as it was.
+	if (known_stop_count != haltestelle_t::get_alle_haltestellen().get_count() || has_stale_row()) {
 		rebuild_list();
 		visible_count = 0;
 	}

@@ -95,6 +95,8 @@ private:
 	static bool passes_ware_filter(halthandle_t halt, slist_tpl<ware_besch_t const*> const& list, bool inputs);
 	// The row under row index row of the filtered list; null beyond it.
 	halt_list_stats_t* visible_row(sint32 row);
+	// A row whose stop is gone or no longer the owner's: the list is out of date.
+	bool has_stale_row() const;
 
 	spieler_t* owner;
 	vector_tpl<halt_list_stats_t> stop_rows;

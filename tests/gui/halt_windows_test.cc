@@ -609,6 +609,27 @@ TEST_F(halt_list, a_new_stop_anywhere_rebuilds_the_list_at_the_next_draw)
 }
 
 
+// Stop ids come back once the id search wraps around: a stop removed and
+// another player's built, the count of stops is as before, and the later
+// stop has the removed one's id.
+TEST_F(halt_list, a_removed_stop_leaves_the_list_though_the_count_stays)
+{
+	halt_list_frame_t* const list = open_list();
+	ASSERT_NE(list, nullptr);
+	while (halthandle_t::get_next_check() < halthandle_t::get_size()) {
+		haltestelle_t::create_halt(welt(), koord::invalid, nullptr);
+	}
+	redraw();
+	uint16 const old_id = e.get_id();
+	ASSERT_TRUE(haltestelle_t::remove(welt(), w->sp, w->world.ground(5, 4)->get_pos()));
+	halthandle_t const theirs = goods_stop(w->world, koord(9, 4), w->world.player(3));
+	ASSERT_EQ(theirs.get_id(), old_id);
+	theirs->set_name("Theirs");
+	redraw();
+	EXPECT_EQ(names(list), (names_t{ "Bravo", "Charlie" }));
+}
+
+
 TEST_F(halt_list, rows_open_the_stop_or_move_the_view)
 {
 	halt_list_frame_t* const list = open_list();
