@@ -451,6 +451,11 @@ public:
 	// else at once (local_set_werkzeug).
 	void set_werkzeug(werkzeug_t* tool, spieler_t* sp);
 	void local_set_werkzeug(werkzeug_t* tool, spieler_t* sp);
+	// A world torn down or loaded: every player holds the query tool, the
+	// tool before is not ended (what it began went with the old map).
+	void reset_selected_tools();
+	// The active player picks the query tool, with its cursor.
+	void select_query_tool();
 	void network_game_set_pause(bool pause, uint32 sync_step_count);
 	// The player that was active when a network game was left.
 	static uint8 get_last_active_player_nr() { return last_active_player_nr; }

@@ -80,6 +80,7 @@ void karte_t::init(settings_t* s, sint8 const* heights)
 	if (plan) {
 		destroy();
 	}
+	reset_selected_tools();
 	// A new world starts without a scenario.
 	set_scenario(new scenario_t(this));
 	set_world_position(koord(0, 0), 0, 0);
@@ -157,6 +158,7 @@ void karte_t::init(settings_t* s, sint8 const* heights)
 	if (!zeiger) {
 		zeiger = new zeiger_t(this, koord3d::invalid, nullptr);
 	}
+	select_query_tool();
 	update_timeline_state();
 	// The players start as the settings say; a save keeps both, so a new
 	// world and the copy loaded from its first save agree.

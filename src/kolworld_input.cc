@@ -110,6 +110,33 @@ void karte_t::local_set_werkzeug(werkzeug_t* const tool, spieler_t* const sp)
 }
 
 
+namespace {
+
+werkzeug_t* query_tool()
+{
+	return werkzeug_t::general_tool.get_count() > 0 ? werkzeug_t::general_tool[0] : nullptr;
+}
+
+} // namespace
+
+
+void karte_t::reset_selected_tools()
+{
+	werkzeug_t* const query = query_tool();
+	for (werkzeug_t*& w : werkzeug) {
+		w = query;
+	}
+}
+
+
+void karte_t::select_query_tool()
+{
+	if (werkzeug_t* const query = query_tool()) {
+		set_werkzeug(query, get_active_player());
+	}
+}
+
+
 void karte_t::network_game_set_pause(bool const pause, uint32 const sync_step_count)
 {
 	if (!umgebung_t::network_game) {

@@ -147,10 +147,7 @@ bool karte_t::laden(loadsave_t* file)
 {
 	interrupt_hold_t const hold;
 	program_log->message(load_who, "Prepare for loading");
-	for (auto& w : werkzeug) {
-		// The query tool takes every player's place with the tools.
-		w = nullptr;
-	}
+	reset_selected_tools();
 	win_close_all(true);
 	clear_random_mode(0xFFFF & ~LOAD_RANDOM);
 	set_random_mode(LOAD_RANDOM);
@@ -862,6 +859,7 @@ bool karte_t::laden(char const* filename)
 		reset_timer();
 		update_timeline_state();
 		refresh_toolbars(this);
+		select_query_tool();
 	}
 	if (joining && !result) {
 		// The server counts us as playing a game we do not have.

@@ -4,6 +4,7 @@
 #include "play_world.h"
 
 #include <string>
+#include <vector>
 
 #include "boden/wege/schiene.h"
 #include "dataobj/schedule.h"
@@ -494,6 +495,57 @@ TEST_F(rail_play, loading_with_the_train_windows_open)
 	}
 	run(3000);
 	EXPECT_GT(loaded->get_total_distance_traveled(), 0u);
+}
+
+
+// A track begun with its first click, then another game loaded or a new
+// world made: the next game starts with the query tool, and a click in it
+// neither finishes the old track nor is lost on no tool at all.
+TEST_F(rail_play, a_track_begun_before_a_load_or_a_new_world_is_not_finished_in_it)
+{
+	file_dialog_folder_t folder;
+	umgebung_t::pak_file_path = "pak.demo/";
+	ASSERT_NO_FATAL_FAILURE(lay_line());
+	save_as("begun");
+	ASSERT_TRUE(fs::exists("save/begun.sve"));
+	koord const from(4, row + 6), to(12, row + 6);
+	auto no_track = [&] {
+		for (sint16 x = from.x; x <= to.x; x++) {
+			if (world->ground(x, from.y)->get_weg(track_wt)) {
+				return false;
+			}
+		}
+		return true;
+	};
+
+	open_palette(rail_tools);
+	build(rail_tools, "Track", { from });
+	ASSERT_TRUE(load_as("begun"));
+	EXPECT_EQ(welt->get_werkzeug(0), werkzeug_t::general_tool[0]) << "the loaded game has no tool";
+	dep = dynamic_cast<depot_t*>(world->ground(depot_at.x, depot_at.y)->get_depot());
+	ASSERT_NE(dep, nullptr);
+	EXPECT_TRUE(click_square(depot_at));
+	ASSERT_NE(dep->get_window(), nullptr) << "a click on the depot of the loaded game opens nothing";
+	win_close(dep->get_window());
+	EXPECT_TRUE(click_square(to));
+	EXPECT_TRUE(no_track());
+
+	// The new world is flat, as the old one was, so the track could be built.
+	open_palette(rail_tools);
+	build(rail_tools, "Track", { from });
+	settings_t s = welt->get_settings();
+	s.set_anzahl_staedte(0);
+	s.set_factory_count(0);
+	s.set_tourist_attractions(0);
+	s.set_no_trees(true);
+	s.set_heightfield("flat");
+	std::vector<sint8> const heights((size_t)side * side, -1);  // at height 0, as the old world
+	welt->init(&s, heights.data());
+	refresh_toolbars(welt);
+	dep = nullptr;
+	EXPECT_EQ(welt->get_werkzeug(0), werkzeug_t::general_tool[0]) << "the new world keeps the old world's tool";
+	EXPECT_TRUE(click_square(to));
+	EXPECT_TRUE(no_track()) << "a track from the old world's first click";
 }
 
 
