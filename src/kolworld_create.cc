@@ -623,9 +623,11 @@ void karte_t::found_cities(sint32 const wanted, sint32 const median, sint16 cons
 	if (weg_besch_t const* const road = wegbauer_t::get_earliest_way(road_wt)) {
 		start = road->get_intro_year_month() > start ? road->get_intro_year_month() : start;
 	}
-	// A world that begins before its first road has no calendar to run
-	// through: its cities grow at the present month.
-	start = start > (uint32)current_month ? (uint32)current_month : start;
+	// A world that begins before its first road (or before year 0) has no
+	// calendar to run through: its cities grow at the present month.
+	if ((sint64)start > (sint64)current_month) {
+		start = (uint32)current_month;
+	}
 	sint32 const month_now = current_month;
 	uint32 const industry_every = settings.get_industry_increase_every();
 	settings.set_industry_increase_every(0);

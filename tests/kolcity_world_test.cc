@@ -1261,18 +1261,22 @@ TEST(city_world, statistics_of_an_old_savegame_are_rebuilt_from_its_cities)
 }
 
 
-// A world without timeline that starts before its first road is introduced:
-// the growth calendar has nothing to run through, and the cities still grow.
+// A world without timeline that starts before its first road is introduced,
+// or before year 0 (a configuration may ask for that): the growth calendar has
+// nothing to run through, and the cities still grow.
 TEST(city_world, a_world_starting_before_its_first_road_grows_its_cities_at_the_start)
 {
-	demo_cities_t demo;
-	settings_t s = city_settings(96, 2, 800);
-	s.set_use_timeline(0);
-	s.set_starting_year(1850);  // the demo roads come in 1900
-	tiny_world_t world(tiny_world_t::generated_t{}, s);
-	EXPECT_EQ(world->get_current_month(), 1850 * 12);
-	ASSERT_GE(world->get_staedte().get_count(), 1u);
-	for (stadt_t* const c : world->get_staedte()) {
-		EXPECT_GT(c->get_citizens(), 32) << c->get_name();
+	for (sint16 const year : { 1850, -5 }) {  // the demo roads come in 1900
+		SCOPED_TRACE(year);
+		demo_cities_t demo;
+		settings_t s = city_settings(96, 2, 800);
+		s.set_use_timeline(0);
+		s.set_starting_year(year);
+		tiny_world_t world(tiny_world_t::generated_t{}, s);
+		EXPECT_EQ(world->get_current_month(), year * 12);
+		ASSERT_GE(world->get_staedte().get_count(), 1u);
+		for (stadt_t* const c : world->get_staedte()) {
+			EXPECT_GT(c->get_citizens(), 32) << c->get_name();
+		}
 	}
 }
