@@ -41,27 +41,30 @@ protected:
 		return fab;
 	}
 
-	// The mine and the plant linked, the road with its stops and depot
-	// built from the road tools' palette.
-	void lay_chain()
+	// The mine and the plant linked, the way with its stops and depot built
+	// from the palette's tools of those names.
+	void lay_chain(uint32 palette, char const* way, char const* stop, char const* depot)
 	{
 		mine = place("Coal Mine", koord(4, 4));
 		plant = place("Coal Power Plant", koord(24, 4));
 		ASSERT_NE(mine, nullptr);
 		ASSERT_NE(plant, nullptr);
 		mine->add_lieferziel(plant->get_pos().get_2d());
-		open_palette(road_tools);
-		build(road_tools, "Road", { koord(3, row), koord(28, row) });
-		build(road_tools, "Road", { koord(15, row), depot_at });
-		build(road_tools, "TruckStop", { stop_a, stop_b });
+		open_palette(palette);
+		build(palette, way, { koord(3, row), koord(28, row) });
+		build(palette, way, { koord(15, row), depot_at });
+		build(palette, stop, { stop_a, stop_b });
 		a = world->ground(stop_a.x, stop_a.y)->get_halt();
 		b = world->ground(stop_b.x, stop_b.y)->get_halt();
 		ASSERT_TRUE(a.is_bound());
 		ASSERT_TRUE(b.is_bound());
-		build(road_tools, "BusDepot", { depot_at });
+		build(palette, depot, { depot_at });
 		dep = dynamic_cast<depot_t*>(world->ground(depot_at.x, depot_at.y)->get_depot());
 		ASSERT_NE(dep, nullptr);
 	}
+
+	// The chain served by road, from the road tools' palette.
+	void lay_chain() { lay_chain(road_tools, "Road", "TruckStop", "BusDepot"); }
 
 	depot_frame_t* depot_window()
 	{
@@ -212,25 +215,7 @@ namespace {
 class freight_train_play : public goods_play
 {
 protected:
-	void lay_track()
-	{
-		mine = place("Coal Mine", koord(4, 4));
-		plant = place("Coal Power Plant", koord(24, 4));
-		ASSERT_NE(mine, nullptr);
-		ASSERT_NE(plant, nullptr);
-		mine->add_lieferziel(plant->get_pos().get_2d());
-		open_palette(rail_tools);
-		build(rail_tools, "Track", { koord(3, row), koord(28, row) });
-		build(rail_tools, "Track", { koord(15, row), depot_at });
-		build(rail_tools, "TrainStation", { stop_a, stop_b });
-		a = world->ground(stop_a.x, stop_a.y)->get_halt();
-		b = world->ground(stop_b.x, stop_b.y)->get_halt();
-		ASSERT_TRUE(a.is_bound());
-		ASSERT_TRUE(b.is_bound());
-		build(rail_tools, "TrainDepot", { depot_at });
-		dep = dynamic_cast<depot_t*>(world->ground(depot_at.x, depot_at.y)->get_depot());
-		ASSERT_NE(dep, nullptr);
-	}
+	void lay_track() { lay_chain(rail_tools, "Track", "TrainStation", "TrainDepot"); }
 
 	// The pixel of the convoy picture at index i in the depot's window.
 	koord picture(depot_frame_t* win, int i)
