@@ -66,16 +66,7 @@ protected:
 	// The chain served by road, from the road tools' palette.
 	void lay_chain() { lay_chain(road_tools, "Road", "TruckStop", "BusDepot"); }
 
-	depot_frame_t* depot_window()
-	{
-		click_tool(0, werkzeug_t::general_tool[0]);
-		EXPECT_TRUE(click_square(depot_at));
-		depot_frame_t* const win = dep->get_window();
-		if (win) {
-			win_move_to(win, 0, 40);
-		}
-		return win;
-	}
+	depot_frame_t* depot_window() { return open_depot_window(dep, depot_at); }
 
 	// A lorry of that name bought, sent from the mine's stop to the plant's
 	// and started.
@@ -88,16 +79,9 @@ protected:
 			return convoihandle_t();
 		}
 		convoihandle_t const cnv = dep->get_convoi(before);
-		click_component(win, win->get_schedule_button());
-		fahrplan_gui_t* const editor = dynamic_cast<fahrplan_gui_t*>(win_top_frame());
-		if (!editor) {
-			ADD_FAILURE() << "no schedule editor";
+		if (!schedule_by_clicks(win, { stop_a, stop_b })) {
 			return cnv;
 		}
-		win_move_to(editor, 0, 40);
-		EXPECT_TRUE(click_square(stop_a));
-		EXPECT_TRUE(click_square(stop_b));
-		play_key(27);
 		EXPECT_EQ(cnv->get_schedule() ? cnv->get_schedule()->get_count() : 0u, 2u);
 		click_component(win, win->get_start_button());
 		EXPECT_FALSE(cnv->in_depot()) << vehicle << " is still in the depot";
@@ -292,13 +276,7 @@ TEST_F(freight_train_play, a_coal_train_split_joined_and_run_to_the_plant)
 	EXPECT_EQ(train->get_vehikel_anzahl(), 3u);
 	redraw();
 
-	click_component(win, win->get_schedule_button());
-	fahrplan_gui_t* const editor = dynamic_cast<fahrplan_gui_t*>(win_top_frame());
-	ASSERT_NE(editor, nullptr);
-	win_move_to(editor, 0, 40);
-	ASSERT_TRUE(click_square(stop_a));
-	ASSERT_TRUE(click_square(stop_b));
-	play_key(27);
+	ASSERT_TRUE(schedule_by_clicks(win, { stop_a, stop_b }));
 	click_component(win, win->get_start_button());
 	EXPECT_FALSE(train->in_depot());
 	win_close(win);
@@ -361,13 +339,7 @@ TEST_F(goods_play, a_lorry_replaced_in_the_depot_keeps_the_line)
 	click_listed(win, "CoalTruck");
 	ASSERT_EQ(dep->convoi_count(), 1u);
 	convoihandle_t const first = dep->get_convoi(0);
-	click_component(win, win->get_schedule_button());
-	fahrplan_gui_t* const editor = dynamic_cast<fahrplan_gui_t*>(win_top_frame());
-	ASSERT_NE(editor, nullptr);
-	win_move_to(editor, 0, 40);
-	ASSERT_TRUE(click_square(stop_a));
-	ASSERT_TRUE(click_square(stop_b));
-	play_key(27);
+	ASSERT_TRUE(schedule_by_clicks(win, { stop_a, stop_b }));
 	ASSERT_EQ(first->get_schedule()->get_count(), 2u);
 
 	// "<promote to line>" from the line selector's list.

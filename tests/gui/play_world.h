@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bauer/vehikelbauer.h"
 #include "besch/reader/obj_reader.h"
@@ -14,12 +15,14 @@
 #include "dataobj/umgebung.h"
 #include "dings/zeiger.h"
 #include "gui/depot_frame.h"
+#include "gui/fahrplan_gui.h"
 #include "gui/kolwin.h"
 #include "kolgraph16.h"
 #include "gui/werkzeug_waehler.h"
 #include "gui_test_kit.h"
 #include "kolcity.h"
 #include "kolconvoi.h"
+#include "koldepot.h"
 #include "kolhalt.h"
 #include "kolline.h"
 #include "kolmenu.h"
@@ -231,6 +234,38 @@ protected:
 			}
 		}
 		ADD_FAILURE() << name << " is not listed";
+	}
+
+	// The depot's window opened through the query tool, moved to the top
+	// left out of the map's way; null when none opened.
+	depot_frame_t* open_depot_window(depot_t* dep, koord at)
+	{
+		click_tool(0, werkzeug_t::general_tool[0]);
+		EXPECT_TRUE(click_square(at));
+		depot_frame_t* const win = dep->get_window();
+		if (win) {
+			win_move_to(win, 0, 40);
+		}
+		return win;
+	}
+
+	// The convoy's schedule made in the editor its depot window's button
+	// opens: the stops clicked in order, the editor closed with Escape.
+	// Whether the editor opened.
+	bool schedule_by_clicks(depot_frame_t* win, std::vector<koord> const& stops)
+	{
+		click_component(win, win->get_schedule_button());
+		fahrplan_gui_t* const editor = dynamic_cast<fahrplan_gui_t*>(win_top_frame());
+		if (!editor) {
+			ADD_FAILURE() << "no schedule editor";
+			return false;
+		}
+		win_move_to(editor, 0, 40);
+		for (koord const k : stops) {
+			EXPECT_TRUE(click_square(k)) << k.get_str();
+		}
+		play_key(27);
+		return true;
 	}
 
 	// The simulation runs for the given number of steps of 100 ms.

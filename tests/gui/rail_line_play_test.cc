@@ -61,16 +61,7 @@ protected:
 	}
 
 	// The depot's window through the query tool.
-	depot_frame_t* depot_window()
-	{
-		click_tool(0, werkzeug_t::general_tool[0]);
-		EXPECT_TRUE(click_square(depot_at));
-		depot_frame_t* const win = dep->get_window();
-		if (win) {
-			win_move_to(win, 0, 40);
-		}
-		return win;
-	}
+	depot_frame_t* depot_window() { return open_depot_window(dep, depot_at); }
 
 	// A locomotive and a coach bought in the depot's window, their schedule
 	// made by clicking both stations, and the train started.

@@ -45,21 +45,12 @@ TEST_F(tram_play, a_tram_line_between_two_towns)
 	depot_t* const dep = dynamic_cast<depot_t*>(world->ground(depot_at.x, depot_at.y)->get_depot());
 	ASSERT_NE(dep, nullptr);
 
-	click_tool(main_bar, werkzeug_t::general_tool[0]);
-	ASSERT_TRUE(click_square(depot_at));
-	depot_frame_t* const win = dep->get_window();
+	depot_frame_t* const win = open_depot_window(dep, depot_at);
 	ASSERT_NE(win, nullptr);
-	win_move_to(win, 0, 40);
 	click_listed(win, "Tram");
 	ASSERT_EQ(dep->convoi_count(), 1u);
 	convoihandle_t const tram = dep->get_convoi(0);
-	click_component(win, win->get_schedule_button());
-	fahrplan_gui_t* const editor = dynamic_cast<fahrplan_gui_t*>(win_top_frame());
-	ASSERT_NE(editor, nullptr);
-	win_move_to(editor, 0, 40);
-	ASSERT_TRUE(click_square(stop_a));
-	ASSERT_TRUE(click_square(stop_b));
-	play_key(27);
+	ASSERT_TRUE(schedule_by_clicks(win, { stop_a, stop_b }));
 	ASSERT_EQ(tram->get_schedule()->get_count(), 2u);
 	click_component(win, win->get_start_button());
 	EXPECT_FALSE(tram->in_depot());

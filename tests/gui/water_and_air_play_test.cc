@@ -38,17 +38,9 @@ protected:
 			return convoihandle_t();
 		}
 		convoihandle_t const cnv = dep->get_convoi(0);
-		click_component(win, win->get_schedule_button());
-		fahrplan_gui_t* const editor = dynamic_cast<fahrplan_gui_t*>(win_top_frame());
-		if (!editor) {
-			ADD_FAILURE() << "no schedule editor";
+		if (!schedule_by_clicks(win, stops)) {
 			return cnv;
 		}
-		win_move_to(editor, 0, 40);
-		for (koord const k : stops) {
-			EXPECT_TRUE(click_square(k)) << k.get_str();
-		}
-		play_key(27);
 		EXPECT_EQ(cnv->get_schedule() ? cnv->get_schedule()->get_count() : 0u, stops.size());
 		click_component(win, win->get_start_button());
 		EXPECT_FALSE(cnv->in_depot()) << vehicle << " is still in the depot";
