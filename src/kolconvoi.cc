@@ -781,6 +781,11 @@ void convoi_t::new_month()
 		default:
 			break;
 	}
+	// A type may have retired since the convoy was put together.
+	karte_t const* const welt = grund_t::get_welt();
+	if (!has_obsolete && welt != nullptr && welt->use_timeline()) {
+		recalc_obsolete();
+	}
 }
 
 

@@ -22,7 +22,8 @@ std::string count_of(std::string const& text, std::string const& part, int* n)
 }  // namespace
 
 
-// The convoy world with "Old", a track engine retired long ago.
+// The convoy world with "Old", a track engine retired long ago, and "Built",
+// one still built.
 struct text_world_t : convoy_vehicle_world_t
 {
 	static std::vector<pak_node_t> extra()
@@ -32,7 +33,9 @@ struct text_world_t : convoy_vehicle_world_t
 		old.leistung = 100;
 		old.intro_date = 1;
 		old.retire_date = 2;
-		return { vehicle_node("Old", old) };
+		pak_vehicle_t built = old;
+		built.retire_date = 0xFFFF;
+		return { vehicle_node("Old", old), vehicle_node("Built", built) };
 	}
 	text_world_t() : convoy_vehicle_world_t(16, extra()) {}
 };
@@ -84,6 +87,29 @@ TEST(convoi_commands, the_state_colour_shows_depot_trouble_loss_running_and_idle
 		cnv->set_state(r.state);
 		EXPECT_EQ(cnv->has_obsolete_vehicles(), r.obsolete);
 		EXPECT_EQ(cnv->get_state_color(), r.colour);
+		cnv->set_state(convoi_t::DRIVING);  // on the map, so that it leaves its square
+		cnv->destroy();
+	}
+}
+
+
+// A type retires while its convoys run: the month that follows marks them,
+// and a convoy of types still built stays unmarked.
+TEST(convoi_commands, a_month_marks_convoys_whose_types_retired_meanwhile)
+{
+	text_world_t w;
+	w.world->get_settings().set_use_timeline(0);  // bought while nothing is obsolete
+	convoi_t* const old = new convoi_t(w.player());
+	w.vehicle("Old", *old, koord(2, 2));
+	convoi_t* const built = new convoi_t(w.player());
+	w.vehicle("Built", *built, koord(2, 2));
+	ASSERT_FALSE(old->has_obsolete_vehicles());
+	w.world->get_settings().set_use_timeline(1);
+	old->new_month();
+	built->new_month();
+	EXPECT_TRUE(old->has_obsolete_vehicles());
+	EXPECT_FALSE(built->has_obsolete_vehicles());
+	for (convoi_t* const cnv : { old, built }) {
 		cnv->set_state(convoi_t::DRIVING);  // on the map, so that it leaves its square
 		cnv->destroy();
 	}
