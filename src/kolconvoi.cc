@@ -782,8 +782,7 @@ void convoi_t::new_month()
 			break;
 	}
 	// A type may have retired since the convoy was put together.
-	karte_t const* const welt = grund_t::get_welt();
-	if (!has_obsolete && welt != nullptr && welt->use_timeline()) {
+	if (!has_obsolete && welt() != nullptr && welt()->use_timeline()) {
 		recalc_obsolete();
 	}
 }
