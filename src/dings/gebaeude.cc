@@ -119,10 +119,15 @@ gebaeude_t::~gebaeude_t()
 }
 
 
+sint32 gebaeude_t::get_maintenance() const
+{
+	return tile ? welt->get_settings().maintenance_building * (sint32)tile->get_besch()->get_level() : 0;
+}
+
+
 void gebaeude_t::change_maintenance(int sign) const
 {
-	sint32 const per_level = welt->get_settings().maintenance_building;
-	spieler_t::change_maintenance(get_besitzer(), sign * per_level * (sint32)tile->get_besch()->get_level());
+	spieler_t::change_maintenance(get_besitzer(), sign * get_maintenance());
 }
 
 

@@ -79,6 +79,10 @@ public:
 	bool is_snow_shown() const { return snow_shown; }
 	bool is_ground_hidden() const { return hide_ground; }
 
+	// What its owner pays for it each month: its level times the cost per
+	// level of the settings; 0 without a tile.
+	sint32 get_maintenance() const;
+
 	// The tile that stands for an unknown building name of an old savegame,
 	// or null; logs what it chose. pos for the warnings and the climate.
 	static haus_tile_besch_t const* find_replacement(karte_t* welt, char const* name, int index, koord3d pos);

@@ -11,6 +11,7 @@
 #include "../tpl/slist_tpl.h"
 #include "../tpl/vector_tpl.h"
 
+class ding_t;
 class fabrik_t;
 class grund_t;
 class karte_t;
@@ -237,6 +238,9 @@ private:
 	// Treats the ground's own objects; true when a building went, which may
 	// have replaced the ground.
 	bool liquidate_objects(grund_t* gr);
+	// An object that cannot go passes to the public player (pub, may be null)
+	// with the maintenance it costs.
+	void pass_to_public(ding_t* d, spieler_t* pub, sint32 wartung);
 };
 
 #endif

@@ -84,6 +84,14 @@ bool way_in_use(grund_t const* gr, weg_t const* w)
 } // namespace
 
 
+void spieler_t::pass_to_public(ding_t* const d, spieler_t* const pub, sint32 const wartung)
+{
+	maintenance -= wartung;
+	d->set_besitzer(pub);
+	change_maintenance(pub, wartung);
+}
+
+
 void spieler_t::ai_bankrupt()
 {
 	remove_convoys();
@@ -255,13 +263,7 @@ bool spieler_t::liquidate_objects(grund_t* const gr)
 			}
 			// A building its builder cannot take down passes on like any other
 			// object, with its maintenance, which it sheds again when it goes.
-			gebaeude_t const* const gb = static_cast<gebaeude_t*>(d);
-			sint32 const wartung = gb->get_tile()
-				? welt->get_settings().maintenance_building * (sint32)gb->get_tile()->get_besch()->get_level()
-				: 0;
-			maintenance -= wartung;
-			d->set_besitzer(pub);
-			change_maintenance(pub, wartung);
+			pass_to_public(d, pub, static_cast<gebaeude_t*>(d)->get_maintenance());
 			continue;
 		}
 		if (t == ding_t::signal || t == ding_t::roadsign) {
@@ -291,10 +293,7 @@ bool spieler_t::liquidate_objects(grund_t* const gr)
 				// The public player takes the line over with its maintenance,
 				// which it sheds again when the line goes.
 				weg_besch_t const* const besch = static_cast<leitung_t*>(d)->get_besch();
-				sint32 const wartung = besch ? (sint32)besch->get_wartung() : 0;
-				maintenance -= wartung;
-				d->set_besitzer(pub);
-				change_maintenance(pub, wartung);
+				pass_to_public(d, pub, besch ? (sint32)besch->get_wartung() : 0);
 			}
 			else {
 				d->entferne(this);
@@ -316,10 +315,7 @@ bool spieler_t::liquidate_objects(grund_t* const gr)
 			else if (way_in_use(gr, w)) {
 				// Others' trains, signals, wires or depots on it: the public
 				// player takes the way over with its maintenance.
-				sint32 const wartung = w->get_besch() ? (sint32)w->get_besch()->get_wartung() : 0;
-				maintenance -= wartung;
-				w->set_besitzer(pub);
-				change_maintenance(pub, wartung);
+				pass_to_public(w, pub, w->get_besch() ? (sint32)w->get_besch()->get_wartung() : 0);
 			}
 			else {
 				gr->weg_entfernen(wt, true);
