@@ -48,21 +48,35 @@ vector_tpl<sint64> const& get_city_stat(stadt_t* city, bool monthly, sint32 inde
 	return result;
 }
 
+werkzeug_t* tool_of(uint16 id)
+{
+	uint32 const index = id & werkzeug_t::ID_MASK;
+	vector_tpl<werkzeug_t*> const& table = (id & werkzeug_t::SIMPLE_TOOL) ? werkzeug_t::simple_tool : werkzeug_t::general_tool;
+	return index < table.get_count() ? table[index] : nullptr;
+}
+
+// The public player picks the tool with its parameter, as the script's: in
+// a network game the pick travels as a command that every copy carries out
+// at the same step. The tool points to the parameter until then.
+void select_for_script(werkzeug_t* tool, char const* param)
+{
+	tool->set_default_param(param);
+	tool->flags |= werkzeug_t::WFL_SCRIPT;
+	welt->set_werkzeug(tool, welt->get_spieler(1));
+	tool->flags &= uint8(~werkzeug_t::WFL_SCRIPT);
+}
+
 // Growth is switched by a tool, so in a network game every copy switches
 // it at the same step.
 void_t set_citygrowth_by_tool(stadt_t* city, bool allow)
 {
 	static char param_text[32];
-	uint32 const index = wkz_change_city_t::tool_id & werkzeug_t::ID_MASK;
-	if (!city || !welt || index >= werkzeug_t::simple_tool.get_count() || !werkzeug_t::simple_tool[index]) {
+	werkzeug_t* const tool = tool_of(wkz_change_city_t::tool_id);
+	if (!city || !welt || !tool) {
 		return void_t();
 	}
-	werkzeug_t* const tool = werkzeug_t::simple_tool[index];
 	snprintf(param_text, sizeof param_text, "g%hi,%hi,%hi", city->get_pos().x, city->get_pos().y, short(allow ? 1 : 0));
-	tool->set_default_param(param_text);
-	tool->flags |= werkzeug_t::WFL_SCRIPT;
-	welt->set_werkzeug(tool, welt->get_spieler(1));
-	tool->flags &= uint8(~werkzeug_t::WFL_SCRIPT);
+	select_for_script(tool, param_text);
 	return void_t();
 }
 
@@ -77,13 +91,6 @@ sint32 const max_growth_per_call = 10000;
 bool changes_by_command()
 {
 	return umgebung_t::network_game && network_is_server();
-}
-
-werkzeug_t* tool_of(uint16 id)
-{
-	uint32 const index = id & werkzeug_t::ID_MASK;
-	vector_tpl<werkzeug_t*> const& table = (id & werkzeug_t::SIMPLE_TOOL) ? werkzeug_t::simple_tool : werkzeug_t::general_tool;
-	return index < table.get_count() ? table[index] : nullptr;
 }
 
 void_or_failed_t change_city_size(stadt_t* city, sint32 delta)
@@ -121,14 +128,10 @@ void_t set_city_name(stadt_t* city, char const* name)
 		city->set_name(name);
 		return void_t();
 	}
-	// The command copies the text; the tool points to it until then.
 	static cbuffer_t param;
 	param.clear();
 	param.printf("t%u,%s", (unsigned)index, name);
-	tool->set_default_param(param.get_str());
-	tool->flags |= werkzeug_t::WFL_SCRIPT;
-	welt->set_werkzeug(tool, welt->get_spieler(1));
-	tool->flags &= uint8(~werkzeug_t::WFL_SCRIPT);
+	select_for_script(tool, param.get_str());
 	return void_t();
 }
 
