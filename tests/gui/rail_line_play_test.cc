@@ -145,6 +145,27 @@ protected:
 		return false;
 	}
 
+	// The station's window, through the query tool on its square; windows
+	// opened above it (a train's) are closed. Null when none opened.
+	halt_info_t* stop_window_at(koord stop)
+	{
+		click_tool(0, werkzeug_t::general_tool[0]);
+		EXPECT_TRUE(click_square(stop));
+		for (uint32 i = 0; i < 16; i++) {
+			gui_frame_t* const top = win_top_frame();
+			if (halt_info_t* const info = dynamic_cast<halt_info_t*>(top)) {
+				win_move_to(info, 0, 40);
+				return info;
+			}
+			if (!top) {
+				break;
+			}
+			win_close(top);
+			pump_once();
+		}
+		return nullptr;
+	}
+
 	// The train's window, through the query tool on the train standing at
 	// the station; the windows of the station square above it are closed.
 	convoi_info_t* train_window_at(koord stop)
@@ -614,20 +635,9 @@ TEST_F(rail_play, the_station_window_renames_and_shows_its_passengers)
 	win_close(win);
 	run(6000);
 
-	click_tool(0, werkzeug_t::general_tool[0]);
-	ASSERT_TRUE(click_square(stop_a));
-	halt_info_t* info = nullptr;
-	for (uint32 i = 0; i < 16 && !info; i++) {
-		gui_frame_t* const top = win_top_frame();
-		info = dynamic_cast<halt_info_t*>(top);
-		if (!info && top) {
-			win_close(top);
-			pump_once();
-		}
-	}
+	halt_info_t* const info = stop_window_at(stop_a);
 	ASSERT_NE(info, nullptr) << "the station's window did not open";
 	EXPECT_EQ(info->get_halt(), a);
-	win_move_to(info, 0, 40);
 	// The window is watched until passengers wait there.
 	auto const waiting = [&] {
 		uint32 n = 0;
@@ -928,19 +938,8 @@ TEST_F(rail_play, a_station_name_of_format_marks_is_shown_as_typed)
 	linehandle_t line;
 	ASSERT_NO_FATAL_FAILURE(line = line_with_train());
 	char const* const odd = "%s%n%d%%,h1";
-	click_tool(0, werkzeug_t::general_tool[0]);
-	ASSERT_TRUE(click_square(stop_a));
-	halt_info_t* info = nullptr;
-	for (uint32 i = 0; i < 16 && !info; i++) {
-		gui_frame_t* const top = win_top_frame();
-		info = dynamic_cast<halt_info_t*>(top);
-		if (!info && top) {
-			win_close(top);
-			pump_once();
-		}
-	}
+	halt_info_t* const info = stop_window_at(stop_a);
 	ASSERT_NE(info, nullptr);
-	win_move_to(info, 0, 40);
 	gui_textinput_t const& input = info->get_name_input();
 	koord const end = inside(info, input) + koord((sint16)(input.get_groesse().x - 8), 0);
 	play_click(end.x, end.y);
@@ -1018,19 +1017,8 @@ TEST_F(rail_play, a_driving_train_sold_from_its_details_window)
 TEST_F(rail_play, clicks_in_the_window_of_a_removed_station)
 {
 	ASSERT_NO_FATAL_FAILURE(lay_line());
-	click_tool(0, werkzeug_t::general_tool[0]);
-	ASSERT_TRUE(click_square(stop_a));
-	halt_info_t* info = nullptr;
-	for (uint32 i = 0; i < 16 && !info; i++) {
-		gui_frame_t* const top = win_top_frame();
-		info = dynamic_cast<halt_info_t*>(top);
-		if (!info && top) {
-			win_close(top);
-			pump_once();
-		}
-	}
+	halt_info_t* const info = stop_window_at(stop_a);
 	ASSERT_NE(info, nullptr);
-	win_move_to(info, 0, 40);
 	click_tool(0, werkzeug_t::general_tool[1]);
 	ASSERT_TRUE(click_square(stop_a));
 	ASSERT_FALSE(a.is_bound());
