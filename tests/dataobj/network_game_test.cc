@@ -815,10 +815,13 @@ TEST(NetworkTransfer, AClientThatReadsTooSlowlyIsLetGo)
 	uint32 const id = socket_list_t::get_client_id(pair.b);
 	tiny_world_t::set_time(1000);
 	std::atomic<bool> done{ false };
+	// One small piece at a time, each taking long: the game time passed then
+	// depends on the bytes read, not on how the two threads meet.
 	std::thread reader([&] {
+		char piece[4096];
 		while (!done) {
-			if (loopback_pair_t::drain(pair.a) > 0) {
-				tiny_world_t::advance_time(20000);  // each piece takes long
+			if (recv(pair.a, piece, sizeof piece, MSG_DONTWAIT) > 0) {
+				tiny_world_t::advance_time(20000);
 			}
 			usleep(10 * 1000);
 		}
