@@ -81,6 +81,19 @@ void forget_cities_of_buildings(karte_t* welt)
 	}
 }
 
+// The month boundary a loaded clock waits for: the one after it. In the last
+// month the clock can count, that boundary lies beyond 32 bits; the clock has
+// then just passed the last one, and the first step must start the month and
+// restart the clock as the saving copy would.
+uint32 next_month_boundary_after_load(uint32 const ticks, uint32 const shift)
+{
+	uint64 const next = (((uint64)ticks >> shift) + 1) << shift;
+	if (next <= UINT32_MAX) {
+		return (uint32)next;
+	}
+	return (uint32)(next - ((uint64)1 << shift));
+}
+
 } // namespace
 
 uint32 karte_t::load_square_limit = 1u << 24;
@@ -249,7 +262,7 @@ bool karte_t::read_world(loadsave_t* file)
 	current_month = last_month + 12 * last_year;
 	season = (uint8)((last_month / 3 + 2) % 4);
 	set_ticks_per_world_month_shift((uint32)settings.get_bits_per_month());
-	next_month_ticks = ((ticks >> ticks_per_world_month_shift) + 1) << ticks_per_world_month_shift;
+	next_month_ticks = next_month_boundary_after_load(ticks, ticks_per_world_month_shift);
 	last_step_ticks = ticks;
 	steps = 0;
 	frames_since_step = 0;

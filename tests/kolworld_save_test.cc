@@ -371,6 +371,37 @@ TEST(WorldLoad, YearsOutsideSixteenBitsAreRefused)
 }
 
 
+// A game saved after the clock passed its last month boundary, before the
+// slow step restarted it, goes on as the saving copy does: one month change
+// with the restart, not a month per step until the clock catches up.
+TEST(WorldLoad, ASaveJustBeforeTheClockRestartsGoesOnLikeTheSavingCopy)
+{
+	tiny_world_t w(4, 4);
+	w.add_players();
+	w->get_settings().set_bits_per_month(24);  // the longest month: the clock runs out soonest
+	std::string const path = temp_path("restart.sve");
+	ASSERT_TRUE(w->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	ASSERT_TRUE(w->laden(path.c_str()));  // months of the new length from the start
+	uint32 const month = w->get_ticks_per_world_month();
+	while ((uint32)(w->get_next_month_ticks() + month) > w->get_next_month_ticks()) {
+		w->set_ticks(w->get_next_month_ticks() + 1);
+		w->step();
+	}
+	uint32 const boundary = w->get_next_month_ticks();
+	for (uint32 const past : { 0u, 1000u }) {
+		w->set_ticks(boundary + past);
+		ASSERT_TRUE(w->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+		ASSERT_TRUE(w->laden(path.c_str()));
+		EXPECT_EQ(w->get_next_month_ticks(), boundary) << past;
+		sint32 const before = w->get_current_month();
+		w->step();
+		w->step();
+		EXPECT_EQ(w->get_current_month(), before + (past ? 1 : 0)) << past;
+		EXPECT_EQ(w->get_zeit_ms(), past ? past : boundary) << past;
+	}
+}
+
+
 // The corners beyond the last row and column belong to no ground record:
 // a loaded world takes them from the grounds of its edge squares, so that
 // hills and slopes at the east and south edges keep their heights.
