@@ -676,6 +676,7 @@ private:
 	static void apply_pending(sync_list_t& l);
 	void step_list(sync_list_t& l, long delta_t);
 	void step_buildings(long delta_t);
+	void move_clock_back_of_buildings(uint32 dropped);  // the clock started again this much lower
 	void frame_statistics();
 	void recalc_images_after_change(sint16 x, sint16 y);  // the square and its east and south neighbours
 	// The players' windows go before anything they show: the world is going.

@@ -104,6 +104,7 @@ void karte_t::step()
 			for (convoihandle_t const& cnv : convoy_list) {
 				cnv->move_clock_back(dropped);
 			}
+			move_clock_back_of_buildings(dropped);
 			ticks %= ticks_per_world_month;
 			next_month_ticks %= ticks_per_world_month;
 			// The last step lies in the month before: taken modulo it would

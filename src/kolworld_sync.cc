@@ -161,6 +161,21 @@ void karte_t::step_buildings(long delta_t)
 }
 
 
+void karte_t::move_clock_back_of_buildings(uint32 const dropped)
+{
+	// Only the buildings on the list keep a time that still matters: their
+	// construction sites.
+	for (auto const& entry : sync_buildings) {
+		if (entry.value) {
+			entry.value->move_clock_back(dropped);
+		}
+	}
+	for (sync_steppable* const obj : sync_buildings_pending_add) {
+		obj->move_clock_back(dropped);
+	}
+}
+
+
 void karte_t::clear_sync_lists()
 {
 	for (sync_list_t* l : { &sync_main, &sync_clouds }) {

@@ -219,6 +219,14 @@ bool gebaeude_t::sync_step(long delta_t)
 }
 
 
+void gebaeude_t::move_clock_back(uint32 const dropped)
+{
+	// Unsigned: the start may fall below 0 and wrap, and the time since it
+	// stays what it was.
+	construction_start -= dropped;
+}
+
+
 void gebaeude_t::add_age(uint32 ms)
 {
 	construction_start -= construction_start < ms ? construction_start : ms;

@@ -46,6 +46,7 @@ public:
 
 	// Construction-site timer and animation; always true.
 	bool sync_step(long delta_t) override;
+	void move_clock_back(uint32 dropped) override;
 
 	// Restarts the construction clock and decides list membership.
 	void set_tile(haus_tile_besch_t const* new_tile, bool start_with_construction);

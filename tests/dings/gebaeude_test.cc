@@ -93,6 +93,35 @@ TEST(gebaeude, construction_site_ends_after_5000_ms)
 	EXPECT_FALSE(early->is_construction_shown());
 }
 
+// The world's clock starts again below one month before it would overflow;
+// a site begun just before keeps the rest of its 5000 ms.
+TEST(gebaeude, the_construction_site_survives_the_restart_of_the_clock)
+{
+	house_world_t w;
+	karte_t* const welt = w.world.get();
+	welt->set_ticks_per_world_month_shift(24);  // the longest month: the clock runs out soonest
+	uint32 const month = welt->get_ticks_per_world_month();
+	while ((uint32)(welt->get_next_month_ticks() + month) > welt->get_next_month_ticks()) {
+		welt->set_ticks(welt->get_next_month_ticks() + 1);
+		welt->step();
+	}
+	uint32 const boundary = welt->get_next_month_ticks();
+	welt->set_ticks(boundary - 1000);
+	gebaeude_t* const hut = w.build("Hut");
+	welt->set_ticks(boundary + 1);
+	welt->step();
+	uint32 const restarted = welt->get_zeit_ms();
+	ASSERT_LT(restarted, month);
+	welt->sync_step(0, true, false);
+	EXPECT_TRUE(hut->is_construction_shown()) << "1001 ms after the start";
+	welt->set_ticks(restarted + 3999);
+	welt->sync_step(0, true, false);
+	EXPECT_TRUE(hut->is_construction_shown()) << "exactly 5000 ms after the start";
+	welt->set_ticks(restarted + 4000);
+	welt->sync_step(0, true, false);
+	EXPECT_FALSE(hut->is_construction_shown());
+}
+
 TEST(gebaeude, animation_carries_the_rest_over)
 {
 	house_world_t w;
