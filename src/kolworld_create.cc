@@ -99,6 +99,7 @@ void karte_t::init(settings_t* s, sint8 const* heights)
 	set_ticks_per_world_month_shift((uint32)settings.get_bits_per_month());
 	next_month_ticks = ticks_per_world_month;
 	season = (uint8)((last_month / 3 + 2) % 4);
+	drag_permitted = false;  // a drag of the old world must not go on in the new one
 	steps = 0;
 	frames_since_step = 0;
 	sync_steps = 0;

@@ -144,6 +144,40 @@ TEST_F(world_input, the_pointer_finds_its_square_and_drags_run_move)
 }
 
 
+// A drag under way in one world does not go on in the next one: there the
+// first drag event needs a start that passes the position check again.
+TEST_F(world_input, a_new_world_starts_with_no_drag_under_way)
+{
+	struct picky_tool_t : probe_tool_t
+	{
+		picky_tool_t() : probe_tool_t(true) {}
+		char const* validate_pos(karte_t*, spieler_t*, koord3d pos) override
+		{
+			return pos == refused ? "" : nullptr;
+		}
+		koord3d refused = koord3d(-2, -2, -2);
+	} tool;
+	world->set_werkzeug(&tool, world.player(0));
+	world->move_cursor(pointer_over(koord(3, 3)));
+	event_t drag = pointer_over(koord(4, 4), EVC_DRAG);
+	drag.event_code = drag.buttons = MOUSE_LEFT;
+	world->move_cursor(drag);
+	ASSERT_EQ(tool.moved.size(), 1u);
+
+	settings_t s = tiny_world_t::make_settings(8, 8);
+	world->init(&s, nullptr);
+	world->get_zeiger()->set_yoff(4);
+	world->set_werkzeug(&tool, world.player(0));
+	// The start (where the cursor was) is refused, so the drag never begins.
+	tool.refused = world->get_zeiger()->get_pos();
+	drag = pointer_over(koord(5, 5), EVC_DRAG);
+	drag.event_code = drag.buttons = MOUSE_LEFT;
+	world->move_cursor(drag);
+	ASSERT_NE(world->get_zeiger()->get_pos(), tool.refused);
+	EXPECT_EQ(tool.moved.size(), 1u);
+}
+
+
 TEST_F(world_input, a_left_release_runs_the_tool_and_reports_its_result)
 {
 	recording_news_t news;
