@@ -103,13 +103,18 @@ int draw_symbols(karte_t const* welt, int const h, bool const pointer_on_bar)
 void fill_status_text(cbuffer_t& out, karte_t const* welt)
 {
 	out.clear();
-	if (zeiger_t const* const z = welt->get_zeiger()) {
-		if (z->get_pos() != koord3d::invalid) {
-			out.printf("(%s)", z->get_pos().get_str());
-		}
+	zeiger_t const* const z = welt->get_zeiger();
+	koord3d const pointer = z ? z->get_pos() : koord3d::invalid;
+	if (pointer != koord3d::invalid) {
+		out.printf("(%s)", pointer.get_str());
 	}
 	if (!skinverwaltung_t::optional_timelinesym) {
 		out.printf(" %s", translator::translate(welt->use_timeline() ? "timeline" : "no timeline"));
+	}
+	// How far the pointer is from the first position of a two-click tool.
+	koord3d const start = welt->get_two_click_start();
+	if (start != koord3d::invalid && start != pointer) {
+		out.printf("-(%d,%d)", start.x - pointer.x, start.y - pointer.y);
 	}
 	if (!umgebung_t::network_game) {
 		if (welt->is_fast_forward()) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dataobj/umgebung.h"
+#include "dings/zeiger.h"
 #include "gui/components/button.h"
 #include "gui/gui_frame.h"
 #include "gui/kolwin.h"
@@ -319,4 +320,31 @@ TEST_F(status_bar, date_money_and_the_windows_above_it)
 	ASSERT_EQ(boxes.size(), 1u) << rec.log();
 	EXPECT_EQ(boxes[0].args[1], H - 25);
 	win_close(frame);
+}
+
+
+// While a two-click tool holds its first position, the information text
+// tells how far the pointer is from it.
+TEST_F(status_bar, the_text_shows_the_pointer_offset_from_a_two_click_start)
+{
+	karte_t* const welt = world->get();
+	welt->set_zeiger(new zeiger_t(welt, koord3d::invalid, nullptr));
+	welt->get_zeiger()->move_to(koord3d(2, 3, 0));
+	auto const status = [&] {
+		gui_recorder_t rec;
+		redraw();
+		for (auto const& t : rec.named("display_text_proportional_len_clip")) {
+			if (t.text.rfind("(2,3,0)", 0) == 0) {
+				return t.text;
+			}
+		}
+		return std::string("none");
+	};
+	EXPECT_EQ(status().find("-("), std::string::npos);
+	welt->set_two_click_start(koord3d(5, 2, 0));
+	EXPECT_NE(status().find("-(3,-1)"), std::string::npos) << status();
+	// At the start itself there is no offset to show.
+	welt->set_two_click_start(koord3d(2, 3, 0));
+	EXPECT_EQ(status().find("-("), std::string::npos) << status();
+	welt->get_zeiger()->move_to(koord3d::invalid);
 }
