@@ -13,6 +13,7 @@
 #include "gui/convoi_info.h"
 #include "gui/fahrplan_gui.h"
 #include "gui/kolwin.h"
+#include "gui/reliefkarte.h"
 #include "boden/wege/schiene.h"
 #include "koldepot.h"
 #include "kolline.h"
@@ -96,6 +97,7 @@ convoi_t::~convoi_t()
 	if (self.is_bound()) {
 		win_close_magic(convoi_info_t::magic_of(self));
 		win_close_magic(convoi_detail_t::magic_of(self));
+		reliefkarte_t::convoy_gone(self);
 	}
 	self.detach();
 }

@@ -117,6 +117,14 @@ public:
 			instance->set_welt(nullptr);
 		}
 	}
+	// A convoy that goes is no longer selected: its id may come back with
+	// another convoy.
+	static void convoy_gone(convoihandle_t cnv)
+	{
+		if (instance && cnv.is_bound() && instance->selected_convoy == cnv) {
+			instance->set_convoi(convoihandle_t());
+		}
+	}
 
 	static uint32 get_mode() { return mode; }
 	static karte_t* get_welt() { return welt; }

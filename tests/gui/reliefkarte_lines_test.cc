@@ -88,6 +88,23 @@ TEST(minimap_lines, shared_stops_give_one_segment_other_owners_step_aside)
 }
 
 
+// The route of a convoy that goes leaves the minimap with it: a later
+// convoy that gets the same id is not taken for the one selected.
+TEST(minimap_lines, a_selected_convoy_that_goes_is_no_longer_selected)
+{
+	overlay_world_t w;
+	w.public_stop(3);
+	w.public_stop(8);
+	convoihandle_t const gone = w.bus(w.player(), { 3, 8 });
+	w.m->set_convoi(gone);
+	ASSERT_EQ(w.m->get_segments().get_count(), 1u);
+	gone->destroy();
+	// Holding no id, the selection cannot come back with a later convoy.
+	EXPECT_EQ(w.m->get_selected_convoy().get_id(), 0u);
+	EXPECT_TRUE(w.m->get_segments().empty());
+}
+
+
 // Colours step by 8 below 208, then start again one higher; none is 7
 // modulo 8 and the one after 206 is 0.
 TEST(minimap_lines, the_twenty_sixth_schedule_takes_colour_one)
