@@ -265,6 +265,15 @@ bool gui_test_t::click(int x, int y, uint32 button)
 }
 
 
+bool gui_test_t::double_click(int x, int y, uint32 button)
+{
+	click(x, y, button);
+	click(x, y, button);
+	// The event layer hands out the double click at the next poll.
+	return pump_once();
+}
+
+
 bool gui_test_t::key(uint32 code, uint32 modifiers)
 {
 	uint32 const unicode = code < 256 ? code : 0;

@@ -14,7 +14,7 @@
  *   Synthetic input goes the player's way: platform events are queued in
  *   the headless back end and pumped through the event layer (press
  *   positions, held buttons, repeats, multi-clicks) into win_poll_event and
- *   check_pos_win. press/release/drag_to/move_to/click/key return whether
+ *   check_pos_win. press/release/drag_to/move_to/click/double_click/key return whether
  *   the window layer consumed the last event; hold(ms) keeps the left
  *   button down while time passes, so repeats come as they would.
  *   Windows hold pointers to their components: close a window (win_close)
@@ -138,6 +138,9 @@ protected:
 	bool drag_to(int x, int y);  // a move with the left button held
 	bool move_to(int x, int y);
 	bool click(int x, int y, uint32 button = MOUSE_LEFT);
+	// Two clicks in time and the double-click event the second one brings;
+	// answers whether the window layer consumed that event.
+	bool double_click(int x, int y, uint32 button = MOUSE_LEFT);
 	bool key(uint32 code, uint32 modifiers = 0);
 	// The left button stays down while ms pass, polled every millisecond.
 	void hold(uint32 ms);

@@ -2,6 +2,7 @@
 // scrolling, and its saved record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "dataobj/loadsave.h"
@@ -170,6 +171,39 @@ TEST_F(map_window, wheel_right_click_and_fit)
 	window->resize_by(koord(0, 0));
 	ASSERT_EQ(window->get_scroll_pane().get_groesse().y, 60);
 	window->fit();
+	EXPECT_EQ(zoom(), koord(1, 6));
+}
+
+
+// A left double click on the map centres the pane on the main view's
+// position (which its first click moved to the square clicked); a right
+// double click anywhere in the window fits the map.
+TEST_F(map_window, double_clicks_centre_on_the_view_and_fit)
+{
+	map_frame_t* const window = new map_frame_t(world->get());
+	ASSERT_GE(win_open_at(20, 20, window, WIN_PLAIN, 5), 0);
+	window->set_fenstergroesse(window->get_min_windowsize());
+	window->resize_by(koord(0, 0));
+	while (zoom() != koord(1, 16)) {
+		ASSERT_TRUE(reliefkarte_t::get_karte()->change_zoom(true));
+	}
+	redraw();
+	gui_scrollpane_t& pane = window->get_scroll_pane();
+	pane.set_scroll_offsets(0, 1000);
+	int const bottom = pane.get_scroll_offset_y();
+	ASSERT_GT(bottom, 20);
+	koord const map = pane.get_pos() + koord(20 + 4, 20 + 16 + 4);
+	EXPECT_TRUE(double_click(map.x, map.y));
+	EXPECT_EQ(dispatched.back().ev.event_class, EVC_DOUBLE_CLICK);
+	koord p = world->get()->get_world_position();
+	reliefkarte_t::get_karte()->karte_to_screen(p);
+	koord const size = pane.get_groesse();
+	EXPECT_EQ(pane.get_scroll_offset_x(), std::max(0, p.x - size.x / 2));
+	EXPECT_EQ(pane.get_scroll_offset_y(), std::max(0, p.y - size.y / 2));
+	EXPECT_LT(pane.get_scroll_offset_y(), bottom);
+
+	advance(1000);
+	EXPECT_TRUE(double_click(map.x, map.y, MOUSE_RIGHT));
 	EXPECT_EQ(zoom(), koord(1, 6));
 }
 
