@@ -117,6 +117,25 @@ TEST(underground_tool, slices_and_views_go_and_come_back)
 }
 
 
+// The underground view is this copy's view option, like the grid: a world
+// made next keeps it, and the switch brings the surface back there.
+TEST(underground_tool, the_view_stays_for_the_next_world)
+{
+	tiny_world_t w;
+	view_reset_t reset;
+	wkz_show_underground_t tool;
+	run(tool, w.get(), "U");
+	ASSERT_EQ(grund_t::underground_mode, 1);
+	settings_t s = tiny_world_t::make_settings(8, 8);
+	w->init(&s, nullptr);
+	EXPECT_EQ(grund_t::underground_mode, 1);
+	EXPECT_EQ(grund_t::underground_level, -128);
+	run(tool, w.get(), "U");
+	EXPECT_EQ(grund_t::underground_mode, 0);
+	EXPECT_TRUE(w.ground(3, 3)->is_visible());
+}
+
+
 // Darker and lighter step the view's darkness by one; darker stops at the
 // darkest level the setting holds instead of wrapping into a bright picture.
 TEST(simple_tools, darkness_steps_and_stops_at_its_ends)
