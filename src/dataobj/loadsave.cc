@@ -205,7 +205,7 @@ uint32 loadsave_t::int_version(char const* version_text, int*, char* pak)
 // ---------------------------------------------------------------------------
 // Opening and closing
 
-bool loadsave_t::open_for_writing(char const* filename)
+bool loadsave_t::open_for_writing(char const* filename, bool const owner_only)
 {
 	size_t const length = strlen(filename);
 	char* const temp = (char*)xmalloc(length + 8);
@@ -217,9 +217,11 @@ bool loadsave_t::open_for_writing(char const* filename)
 		return false;
 	}
 	// mkstemp creates private files; a savegame gets the usual permissions.
-	::mode_t const mask = umask(0);
-	umask(mask);
-	fchmod(handle, 0666 & ~mask);
+	if (!owner_only) {
+		::mode_t const mask = umask(0);
+		umask(mask);
+		fchmod(handle, 0666 & ~mask);
+	}
 
 	bool opened = false;
 	if (mode & zipped) {
@@ -257,7 +259,8 @@ bool loadsave_t::open_for_writing(char const* filename)
 	return true;
 }
 
-bool loadsave_t::wr_open(char const* filename, mode_t new_mode, char const* pak_folder, char const* version_text)
+bool loadsave_t::wr_open(char const* filename, mode_t new_mode, char const* pak_folder, char const* version_text,
+                         bool const owner_only)
 {
 	close();
 	reset();
@@ -270,7 +273,7 @@ bool loadsave_t::wr_open(char const* filename, mode_t new_mode, char const* pak_
 	if (broken) {
 		return false;
 	}
-	if (!open_for_writing(filename)) {
+	if (!open_for_writing(filename, owner_only)) {
 		return false;
 	}
 	saving = true;

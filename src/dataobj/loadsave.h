@@ -46,8 +46,10 @@ public:
 
 	// Creates the file (through a temporary) and writes the header; pak_folder
 	// ends with a separator ("pak/"). False when the file or the compressor
-	// cannot be started, or the version text is broken.
-	bool wr_open(char const* filename, mode_t mode, char const* pak_folder, char const* version_text);
+	// cannot be started, or the version text is broken. An owner-only file
+	// (one that holds secrets) is readable by nobody else on the machine.
+	bool wr_open(char const* filename, mode_t mode, char const* pak_folder, char const* version_text,
+	             bool owner_only = false);
 
 	// Opens a file, recognises its mode and reads its header; false when it
 	// cannot be opened or has no valid header. Nothing is logged.
@@ -258,7 +260,7 @@ private:
 	void rdwr_i8_stream(sint8& value);
 	void rdwr_u8_stream(uint8& value);
 	sint16 rd_obj_id_stream();
-	bool open_for_writing(char const* filename);
+	bool open_for_writing(char const* filename, bool owner_only);
 	bool read_header_line(char* line, size_t size);
 	bool read_xml_header();
 	void reset();

@@ -107,7 +107,8 @@ void nwc_sync_t::server_reload(karte_t* welt)
 	bool hashes_written = false;
 	{
 		loadsave_t file;
-		if (file.wr_open(hashes, loadsave_t::save_mode, "hashes", sync_version)) {
+		// The hashes open every company: no other user of the machine reads them.
+		if (file.wr_open(hashes, loadsave_t::save_mode, "hashes", sync_version, true)) {
 			welt->rdwr_password_hashes(&file);
 			char const* const error = file.close();
 			if (error) {

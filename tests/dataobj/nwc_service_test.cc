@@ -332,6 +332,10 @@ TEST(NetworkService, APausedServerWithoutPlayersResynchronisesAtOnce)
 		EXPECT_FALSE(s.w->is_paused());
 		EXPECT_EQ(access(dir.file("server" + std::to_string(network_server_port) + "-network.sve").c_str(), R_OK), 0);
 		EXPECT_TRUE(s.connected(a)) << "the administrator stays";
+		// The companies' password hashes are for the server's user alone.
+		struct stat hashes{};
+		ASSERT_EQ(stat(dir.file("server" + std::to_string(network_server_port) + "-pwdhash.sve").c_str(), &hashes), 0);
+		EXPECT_EQ(hashes.st_mode & 0077, 0u);
 	}
 	umgebung_t::home_dir = kept_home;
 	EXPECT_EQ(chdir(kept_folder), 0);
