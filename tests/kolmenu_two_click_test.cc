@@ -2,14 +2,17 @@
 // carries through the network, and that previews leave nothing behind.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "boden/grund.h"
 #include "boden/tunnelboden.h"
+#include "dataobj/loadsave.h"
 #include "dings/zeiger.h"
 #include "kolmenu_two_click.h"
 #include "kolworld.h"
+#include "loadsave_test_util.h"
 #include "tiny_world.h"
 #include "utils/memory_rw.h"
 
@@ -26,6 +29,8 @@ public:
 	std::vector<job_t> jobs;
 	uint8 rating;
 	bool dig = false;
+
+	bool is_init_network_save() const override { return true; }
 
 protected:
 	uint8 classify_pos(karte_t*, spieler_t*, koord3d const&, char const*& error, koord3d const&) override
@@ -202,4 +207,36 @@ TEST(two_click_tool, cancelled_drag_removes_preview_grounds)
 	// The world going clears what is still shown.
 	tool.move(w.get(), nullptr, 1, there);
 	ASSERT_NE(w->lookup(dug), nullptr);
+}
+
+
+// A save in the middle of a drag: the preview and the ground it dug are
+// this copy's display, not the game, and the start marker is only this
+// copy's too. The file holds neither, so a load and a save give it again.
+TEST(two_click_tool, a_save_mid_drag_holds_neither_preview_nor_markers)
+{
+	tiny_world_t w;
+	rated_tool_t tool(2);
+	tool.dig = true;
+	w->local_set_werkzeug(&tool, w->get_spieler(0));
+	ASSERT_EQ(w->get_werkzeug(0), &tool);
+	tool.flags = werkzeug_t::WFL_LOCAL;
+	tool.move(w.get(), nullptr, 1, here);
+	tool.move(w.get(), nullptr, 1, there);
+	tool.flags = 0;
+	koord3d const dug = there - koord3d(0, 0, 1);
+	ASSERT_NE(w->lookup(dug), nullptr);
+	ASSERT_NE(tool.get_start_marker(), nullptr);
+
+	std::string const path = loadsave_test::temp_path("drag.sve");
+	ASSERT_TRUE(w->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	EXPECT_EQ(w->lookup(dug), nullptr) << "the save removes the preview first";
+	EXPECT_TRUE(tool.get_preview_markers().empty());
+	std::string const first = loadsave_test::read_file(path);
+	ASSERT_TRUE(w->laden(path.c_str()));
+	EXPECT_EQ(w->lookup(dug), nullptr);
+	EXPECT_EQ(w.ground(2, 2)->suche_obj(ding_t::zeiger), nullptr);
+	ASSERT_TRUE(w->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	EXPECT_TRUE(first == loadsave_test::read_file(path)) << "the reloaded world differs";
+	std::remove(path.c_str());
 }

@@ -52,6 +52,11 @@ bool dingliste_t::is_written(ding_t const* d, loadsave_t const* file)
 		case ding_t::gebaeude:
 			// A factory rebuilds its own buildings.
 			return !static_cast<gebaeude_t const*>(d)->is_bound_to_factory();
+		case ding_t::zeiger:
+			// Only a computer player's marks of its planned sites are part of
+			// the game: a tool's or a window's marker is this copy's display,
+			// which loading would drop.
+			return dynamic_cast<ai_t*>(d->get_besitzer()) != nullptr;
 		case ding_t::baum:
 			// A server writes its trees behind the ground record instead.
 			return file->get_version() <= 110000 || network_server_port == 0;
