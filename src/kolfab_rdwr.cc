@@ -56,7 +56,17 @@ fabrik_t::fabrik_t(karte_t* welt, loadsave_t* file) :
 	}
 	reconcile_stocks();
 	koord const size = besch->get_haus()->get_groesse(rotate);
-	if (welt->is_within_limits(origin.get_2d()) && welt->is_within_limits(origin.get_2d() + size - koord(1, 1))) {
+	if (!welt->is_within_limits(origin.get_2d()) || !welt->is_within_limits(origin.get_2d() + size - koord(1, 1))) {
+		program_log->warning("fabrik_t::fabrik_t()", "%s is not a valid position! (Will not be built!)", origin.get_str());
+		besch = nullptr;
+	}
+	else if (has_factory_in_area(welt, origin.get_2d(), origin.get_2d() + size - koord(1, 1))) {
+		// A damaged game with two factories on one square: building over the
+		// first would leave it standing nowhere, stepped and never removable.
+		program_log->warning("fabrik_t::fabrik_t()", "%s is taken by another factory! (Will not be built!)", origin.get_str());
+		besch = nullptr;
+	}
+	else {
 		build(rotate, false, false);
 		// The building stands finished at once.
 		for (sint16 y = 0; y < size.y; y++) {
@@ -67,10 +77,6 @@ fabrik_t::fabrik_t(karte_t* welt, loadsave_t* file) :
 				}
 			}
 		}
-	}
-	else {
-		program_log->warning("fabrik_t::fabrik_t()", "%s is not a valid position! (Will not be built!)", origin.get_str());
-		besch = nullptr;
 	}
 	init_runtime_state();
 }

@@ -610,6 +610,27 @@ TEST(fabrik_rdwr, a_missing_descriptor_is_skipped_and_the_next_records_load)
 }
 
 
+// A damaged game may place two factories on one square: the later one is
+// left out, so none stands without its building.
+TEST(fabrik_rdwr, a_factory_on_a_square_of_another_is_skipped)
+{
+	factory_world_t w;
+	w.place("Flour Mill", koord(8, 8), 40);  // (8,8) and (9,8); the next is saved first
+	w.place("Flour Mill", koord(9, 8), 40);  // (9,8) and (10,8)
+	std::string const path = w.save(loadsave_t::binary, "overlap.sve");
+	ASSERT_TRUE(w.welt()->laden(path.c_str()));
+	EXPECT_TRUE(w.set.log.contains("8,8,0 is taken by another factory! (Will not be built!)"));
+	ASSERT_EQ(w.welt()->get_fab_list().get_count(), 1u);
+	fabrik_t* const mill = w.welt()->get_fab_list().front();
+	EXPECT_EQ(mill->get_pos().get_2d(), koord(9, 8));
+	vector_tpl<koord> tiles;
+	mill->get_tile_list(tiles);
+	EXPECT_EQ(tiles.get_count(), 2u);
+	EXPECT_EQ(fabrik_t::get_fab(w.welt(), koord(8, 8)), nullptr);
+	std::remove(path.c_str());
+}
+
+
 namespace {
 
 // A record of a coal mine at (10, 10) written value by value, with the
