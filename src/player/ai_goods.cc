@@ -44,6 +44,7 @@ void ai_goods_t::set_active(bool on)
 	}
 	ai_t::set_active(on);
 	if (!on) {
+		remove_site_markers();
 		state = NR_PICK_ROOT;
 		start = nullptr;
 		ziel = nullptr;

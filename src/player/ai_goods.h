@@ -139,6 +139,9 @@ protected:
 	void do_plan_link();
 	void do_build();
 	void do_undo_link();
+	// The marks of both planned sites go: a plan that ends, built or not,
+	// keeps no square from others.
+	void remove_site_markers();
 	void announce_opening();
 	void build_rail_connection();
 	void build_road_connection();

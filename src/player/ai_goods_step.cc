@@ -151,6 +151,9 @@ void ai_goods_t::step()
 			if (get_konto_ueberzogen() + 1 > 0 && construction_speed > 0) {
 				next_work_step += (sint32)random_number((uint32)construction_speed);
 			}
+			// A cycle given up before building (short of money, connected
+			// by another, nothing to ship) still has its sites marked.
+			remove_site_markers();
 			retire_one_convoy();
 			state = NR_PICK_ROOT;
 			break;
@@ -250,9 +253,15 @@ void ai_goods_t::do_undo_link()
 	}
 	harbour_pos = koord::invalid;
 	ziel = nullptr;
+	remove_site_markers();
+	state = NR_CHECK_CONVOYS;
+}
+
+
+void ai_goods_t::remove_site_markers()
+{
 	remove_markers(platz1, size1);
 	remove_markers(platz2, size2);
-	state = NR_CHECK_CONVOYS;
 }
 
 

@@ -688,6 +688,52 @@ TEST(ai_goods_step, the_marks_of_a_plan_come_back_with_it)
 	EXPECT_FALSE(w.marked(p1)) << "built over, the marks went";
 }
 
+// A plan dropped without building leaves no marks: a mark of the player
+// keeps everybody else (towns, factories, other players) off its square.
+TEST(ai_goods_step, a_plan_dropped_unbuilt_takes_its_marks_away)
+{
+	for (char const* const how : { "switched off", "short of money", "connected by another" }) {
+		SCOPED_TRACE(how);
+		coal_world_t w;
+		ai_goods_t* const ai = w.freight_player(3);
+		w.run_until([&] { return ai->get_state() == ai_goods_t::NR_BUILD_ROAD; }, 200);
+		ASSERT_EQ(ai->get_state(), ai_goods_t::NR_BUILD_ROAD);
+		koord const p1 = ai->get_platz1();
+		koord const p2 = ai->get_platz2();
+		ASSERT_TRUE(w.marked(p1));
+		std::string const h = how;
+		if (h == "switched off") {
+			ai->set_active(false);
+		}
+		else {
+			if (h == "short of money") {
+				ai->book(-ai->get_konto() - 1000, spieler_t::COST_CONSTRUCTION);
+				ai->calc_finance_history();
+			}
+			else {
+				ai_goods_test_t(ai).next_work_step = 1 << 30;
+				ai_goods_t* const other = w.freight_player(4);
+				w.run_until([&] { return w.convoys_of(other) > 0; }, 400);
+				ASSERT_GT(w.convoys_of(other), 0u);
+				ASSERT_EQ(ai->get_state(), ai_goods_t::NR_BUILD_ROAD);
+			}
+			// Up to the end of the cycle, which comes without building.
+			for (int i = 0; i < 3 && ai->get_state() != ai_goods_t::NR_PICK_ROOT; i++) {
+				ai_goods_test_t(ai).next_work_step = 0;
+				ai->step();
+			}
+			EXPECT_EQ(ai->get_state(), ai_goods_t::NR_PICK_ROOT);
+		}
+		EXPECT_EQ(w.convoys_of(ai), 0u);
+		for (koord const k : { p1, p2 }) {
+			grund_t const* const gr = w.welt()->lookup_kartenboden(k);
+			for (uint8 i = 0; i < gr->get_top(); i++) {
+				EXPECT_NE(gr->obj_bei(i)->get_besitzer(), ai) << "type " << (int)gr->obj_bei(i)->get_typ() << " at " << k.x << "," << k.y;
+			}
+		}
+	}
+}
+
 TEST(ai_goods_step, two_copies_of_one_save_stay_byte_identical)
 {
 	coal_world_t w;
