@@ -87,7 +87,7 @@ protected:
 	// The news of a new connection, translated and filled, shown at pos.
 	void announce(koord pos, char const* key, ...);
 	// Pointers to cities, attractions and factories the world no longer has
-	// become none; a connection whose start town went is given up.
+	// become none; a connection from or to what went is given up.
 	void forget_lost_targets();
 
 	// ---- hubs and stop sites ----

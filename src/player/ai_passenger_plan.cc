@@ -88,21 +88,27 @@ void ai_passenger_t::do_passenger_ki()
 void ai_passenger_t::forget_lost_targets()
 {
 	karte_t const* const welt = get_welt();
+	bool lost = false;
 	if (start_city && !welt->get_staedte().is_contained(start_city)) {
 		start_city = nullptr;
-		// The connection begun from the town that went is given up.
-		if (state >= NR_FIND_HUB && state <= NR_TRY_SHIP) {
-			state = NR_GIVE_UP;
-		}
+		lost = true;
 	}
 	if (end_city && !welt->get_staedte().is_contained(end_city)) {
 		end_city = nullptr;
+		lost = true;
 	}
 	if (target_attraction && !welt->get_ausflugsziele().is_contained(target_attraction)) {
 		target_attraction = nullptr;
+		lost = true;
 	}
 	if (target_factory && !welt->get_fab_list().is_contained(target_factory)) {
 		target_factory = nullptr;
+		lost = true;
+	}
+	// The connection being made from or to what went is given up: the far
+	// end would otherwise be built as a town line to nowhere.
+	if (lost && state >= NR_FIND_HUB && state <= NR_TRY_SHIP) {
+		state = NR_GIVE_UP;
 	}
 }
 

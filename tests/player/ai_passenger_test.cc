@@ -399,7 +399,7 @@ TEST(ai_passenger, a_town_gone_during_the_plan_leaves_no_reference)
 	EXPECT_EQ(ai.end_city, nullptr);
 	EXPECT_EQ(ai.start_city, w.west);
 	EXPECT_EQ(ai.state, ai_passenger_t::NR_CHECK_LINES);
-	EXPECT_TRUE(w.set.log.contains("no suitable hub found"));
+	EXPECT_FALSE(w.set.log.contains("try to built connect to city")) << "given up before its hub is looked for";
 }
 
 // A town removed between two plan steps, when the game is saved: the

@@ -10,6 +10,7 @@
 #include "bauer/fabrikbauer.h"
 #include "besch/reader/obj_reader.h"
 #include "boden/grund.h"
+#include "boden/wege/weg.h"
 #include "dataobj/loadsave.h"
 #include "dataobj/schedule.h"
 #include "dataobj/umgebung.h"
@@ -326,6 +327,54 @@ TEST(ai_passenger_towns, a_start_town_removed_mid_plan_makes_the_player_give_the
 		EXPECT_EQ(probe.start_city, nullptr);
 		EXPECT_EQ(probe.end_city, nullptr);
 		EXPECT_EQ(ai->get_line_management().get_line_count(), lines);
+	}
+}
+
+// The far end taken off the map just before the road attempt (the far
+// town, or the shop a lone town's bus was to serve): the connection is
+// given up at the next planning step, nothing is built towards the square
+// where it stood, and no news names a connection to nowhere.
+TEST(ai_passenger_towns, a_target_removed_mid_plan_makes_the_player_give_the_connection_up)
+{
+	for (bool const factory : { false, true }) {
+		SCOPED_TRACE(factory ? "a shop" : "a town");
+		two_towns_t w(factory ? 1 : 2);
+		stadt_t* const a = w.town(0);
+		fabrik_t* fab = nullptr;
+		if (factory) {
+			koord const hi = a->get_rechtsunten();
+			koord const at(hi.x + 6, hi.y);
+			fab = new fabrik_t(w.welt(), w.world->ground(at.x, at.y)->get_pos(), w.world->player(1),
+			                   fabrikbauer_t::get_fabesch("Grocery"), -1);
+			fab->build(0, false, false);
+			w.welt()->insert_factory(fab);
+			a->access_target_factories_for_pax().enter_factory(fab, 10);
+		}
+		ai_passenger_t* const ai = w.passenger_player();
+		ai_passenger_test_t probe(ai);
+		w.run_until([&] { return probe.state == ai_passenger_t::NR_TRY_ROAD; }, 40000);
+		ASSERT_EQ(probe.state, ai_passenger_t::NR_TRY_ROAD);
+		koord const far = probe.end_hub_pos;
+		if (factory) {
+			ASSERT_EQ(probe.target_factory, fab);
+			hausbauer_t::remove_building(w.welt(), nullptr, w.welt()->lookup(fab->get_pos())->find<gebaeude_t>());
+			ASSERT_FALSE(w.welt()->get_fab_list().is_contained(fab));
+		}
+		else {
+			ASSERT_NE(probe.end_city, nullptr);
+			ASSERT_TRUE(w.welt()->rem_stadt(probe.end_city));
+		}
+		probe.next_work_step = w.welt()->get_steps();
+		ai->step();
+		EXPECT_EQ(probe.state, ai_passenger_t::NR_CHECK_LINES);
+		EXPECT_EQ(probe.end_city, nullptr);
+		EXPECT_EQ(probe.target_factory, nullptr);
+		EXPECT_NE(probe.start_city, nullptr);
+		EXPECT_EQ(ai->get_line_management().get_line_count(), 0u);
+		weg_t const* const road = w.welt()->lookup_kartenboden(far)->get_weg(road_wt);
+		EXPECT_TRUE(road == nullptr || road->get_besitzer() != ai) << "a road of the player leads there";
+		EXPECT_EQ(w.news_starting(ai->get_name()), nullptr);
+		EXPECT_EQ(w.news_starting("Travellers now"), nullptr);
 	}
 }
 
