@@ -308,6 +308,14 @@ bool wkz_change_convoi_t::init(karte_t* const welt, spieler_t* const sp)
 			cnv->open_schedule_window(is_local_execution());
 			break;
 		case 'g':
+			if (*arg == 0) {
+				// No text: the editor went without handing its schedule back,
+				// and the convoy keeps the one it has.
+				if (cnv->get_schedule() && !cnv->get_schedule()->ist_abgeschlossen()) {
+					cnv->get_schedule()->eingabe_abschliessen();
+				}
+				break;
+			}
 			change_schedule(welt, sp, cnv, arg, is_local_execution());
 			break;
 		case 'l':

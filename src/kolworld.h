@@ -328,6 +328,9 @@ public:
 	// time and every frames-per-step frames a slow step, with the
 	// checklist of the step. The main loop calls it when the frame is due.
 	void fixed_ratio_frame();
+	// What a network game does after each frame: the server tells the clients'
+	// departures, drops stale connections and sends its checks; it pauses without clients.
+	void after_network_frame();
 
 	void set_ticks_per_world_month_shift(uint32 s);
 	uint32 get_ticks_per_world_month_shift() const { return ticks_per_world_month_shift; }
@@ -709,7 +712,6 @@ private:
 	// Whether a queued check or tool command agrees with this copy's
 	// checklists; a client that disagrees leaves the game.
 	bool checklist_allows(network_world_command_t* c);
-	void after_network_frame();  // the server's check and its pause without clients
 	void handle_key(event_t const& ev);
 	void use_tool_at_cursor();
 	koord pointer_square = koord(0, 0);

@@ -12,6 +12,7 @@
 #include "dataobj/nwc_join.h"
 #include "dataobj/nwc_nick.h"
 #include "dataobj/nwc_tool.h"
+#include "dataobj/schedule_editors.h"
 #include "dataobj/umgebung.h"
 #include "dings/zeiger.h"
 #include "gui/kolwin.h"
@@ -214,6 +215,7 @@ void karte_t::after_network_frame()
 		// Each departure is told once; then the entry is free for the next.
 		for (uint32 id = socket_list_t::find_departed(); id < socket_list_t::get_count();
 		     id = socket_list_t::find_departed()) {
+			schedule_editors_t::release(this, id);
 			nwc_nick_t::announce_client_event(this, id, nwc_nick_t::EVENT_LEAVE, nullptr);
 			socket_list_t::free_departed(id);
 		}

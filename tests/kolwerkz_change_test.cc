@@ -22,6 +22,9 @@
 #include "player/spieler.h"
 #include "strassendepot.h"
 #include "utils/cbuffer.h"
+#include "dataobj/command_link.h"
+#include "dataobj/nwc_tool.h"
+#include "dataobj/schedule_editors.h"
 #include "depot_world_fixture.h"
 #include "vehicle/convoy_vehicle_fixture.h"
 #include "vehicle/kolvehikel.h"
@@ -707,6 +710,75 @@ TEST(schedule_tools, add_and_insert_stops_the_player_may_use)
 	EXPECT_EQ(ins.work(welt, w.player(), at(3)), nullptr);
 	EXPECT_EQ(fpl.get_count(), 254);
 	EXPECT_EQ(news.shown, (std::vector<std::string>{ "Maximum 254 stops\nin a schedule!\n", "Maximum 254 stops\nin a schedule!\n" }));
+}
+
+
+// A client that goes while its schedule editor is open can no longer hand
+// the schedule back: the server ends that editing on every copy, and the
+// convoy keeps the schedule it has. An editor of the server's own player,
+// and one closed before the client went, are left as they are.
+TEST(convoy_command, a_departed_clients_schedule_editing_ends_on_every_copy)
+{
+	line_world_t w;
+	karte_t* const welt = w.world.get();
+	char const* const schedule = "0|2|9,5,0,0,0|";
+	convoihandle_t const left_open = w.railcar(schedule);
+	convoihandle_t const closed = w.railcar(schedule);
+	convoihandle_t const servers = w.railcar(schedule);
+	w.run<wkz_change_depot_t>(w.player(), w.depot_command(w.dep, 'B', convoihandle_t()));
+	network_mode_t server(13353);
+	command_link_t link;
+	uint32 const client = add_playing_client(link.pair.b);
+	socket_list_t::get_client(client).unlock_player(w.player()->get_player_nr());
+	socket_list_t::get_client(0).unlock_player(w.player()->get_player_nr());
+	// The server stamps what it is sent and carries it out at its step.
+	auto carry_out = [welt] {
+		for (int round = 0; round < 2; round++) {
+			while (network_command_t* const c = network_take_received_command()) {
+				if (c->execute(welt)) {
+					delete c;
+				}
+			}
+		}
+		welt->fixed_ratio_frame();
+		welt->do_queued_commands();
+	};
+	auto from_client = [&](convoihandle_t cnv, char letter, char const* text) {
+		cbuffer_t param;
+		cnv->format_command(param, letter, text);
+		wkz_change_convoi_t tool;
+		tool.set_default_param(param.get_str());
+		nwc_tool_t cmd(welt, w.player(), &tool, koord3d::invalid, 0, welt->get_map_counter(), true);
+		std::unique_ptr<network_command_t> const got(link.transmit(cmd));
+		ASSERT_NE(got, nullptr);
+		got->execute(welt);
+	};
+	from_client(left_open, 'f', nullptr);
+	from_client(closed, 'f', nullptr);
+	servers->run_change_tool('f', nullptr);
+	carry_out();
+	from_client(closed, 'g', "0|2|5,5,0,0,0|9,5,0,0,0|");
+	carry_out();
+	for (convoihandle_t const cnv : { left_open, servers }) {
+		EXPECT_EQ(cnv->get_state(), convoi_t::FAHRPLANEINGABE);
+		EXPECT_FALSE(cnv->get_schedule()->ist_abgeschlossen());
+	}
+	ASSERT_EQ(closed->get_schedule()->get_count(), 2);
+
+	socket_list_t::remove_client(link.pair.b);
+	link.pair.b = -1;
+	welt->after_network_frame();
+	carry_out();
+	EXPECT_TRUE(left_open->get_schedule()->ist_abgeschlossen()) << "the convoy drives on";
+	EXPECT_EQ(left_open->get_schedule()->get_count(), 1);
+	EXPECT_FALSE(servers->get_schedule()->ist_abgeschlossen()) << "the server's own editor is still open";
+	EXPECT_EQ(closed->get_schedule()->get_count(), 2) << "the client's last schedule stays";
+	EXPECT_EQ(schedule_editors_t::get_count(), 1u);
+	karte_t::drop_queued_commands();
+	network_clear_received_commands();
+	for (convoihandle_t const cnv : { left_open, closed, servers }) {
+		cnv->destroy();
+	}
 }
 
 

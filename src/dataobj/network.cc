@@ -19,6 +19,7 @@
 #include "nwc_join.h"
 #include "nwc_pakset_info.h"
 #include "nwc_ready.h"
+#include "schedule_editors.h"
 #include "umgebung.h"
 
 uint16 network_server_port = 0;
@@ -547,6 +548,7 @@ void network_drop_clients()
 	network_clear_received_commands();
 	socket_list_t::reset_clients();
 	nwc_ready_t::clear_map_counters();
+	schedule_editors_t::forget_all();
 }
 
 

@@ -11,6 +11,7 @@
 #include "../utils/log.h"
 #include "network.h"
 #include "scenario.h"
+#include "schedule_editors.h"
 #include "network_socket_list.h"
 #include "nwc_chg_player.h"
 
@@ -331,6 +332,9 @@ void nwc_tool_t::do_command(karte_t* welt)
 		init, escape_control_chars(param, default_param), t->flags);
 	if (init) {
 		node->init_tool(t, default_param, welt, sp);
+		if (tool_id == wkz_change_convoi_t::tool_id && network_is_server()) {
+			schedule_editors_t::note_command(default_param, initiator_id);
+		}
 	}
 	else {
 		// The local player's preview may stand where this work builds.
