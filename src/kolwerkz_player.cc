@@ -71,6 +71,21 @@ void set_transport_kind(spieler_t* sp, spieler_t* target, char const* p)
 	}
 }
 
+// Money a scenario's script books for a company: it travels as this
+// command so that every copy of a network game books it at one step. Only
+// the server's own scripts send it (the server clears the flag of a
+// client's command).
+void book_for_script(werkzeug_t const& tool, spieler_t* target, char const* p)
+{
+	char letter = 0;
+	int nr = 0;
+	long long amount = 0;
+	if (!tool.is_scripted() || target == nullptr || sscanf(p, "%c,%i,%lld", &letter, &nr, &amount) != 3) {
+		return;
+	}
+	target->book((sint64)amount, spieler_t::COST_INCOME);
+}
+
 }  // namespace
 
 
@@ -104,6 +119,9 @@ bool wkz_change_player_t::init(karte_t* const welt, spieler_t* const sp)
 			break;
 		case 't':
 			set_transport_kind(sp, target, p);
+			break;
+		case '$':
+			book_for_script(*this, target, p);
 			break;
 		case 'f':
 		case 'n':

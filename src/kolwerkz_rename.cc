@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "boden/grund.h"
+#include "dataobj/settings.h"
 #include "dings/gebaeude.h"
 #include "dings/label.h"
 #include "kolconvoi.h"
@@ -215,6 +216,13 @@ bool wkz_add_message_t::init(karte_t* welt, spieler_t*)
 bool wkz_change_city_t::init(karte_t* welt, spieler_t* sp)
 {
 	char const* const param = get_default_param(sp);
+	unsigned long every = 0;
+	// How many citizens bring a new industry: a scenario's script sets it,
+	// as this command so that every copy of a network game grows alike.
+	if (param && is_scripted() && is_public(sp) && sscanf(param, "i%lu", &every) == 1) {
+		welt->get_settings().set_industry_increase_every((uint32)every);
+		return false;
+	}
 	short x = 0, y = 0, allow = 0;
 	if (!is_public(sp) || !param || sscanf(param, "g%hi,%hi,%hi", &x, &y, &allow) != 3) {
 		return false;

@@ -639,6 +639,79 @@ TEST_F(script_test, a_network_server_changes_cities_through_commands)
 }
 
 
+// On a network server a script's booking of money and its change of the
+// industry growth travel as the public player's scripted commands: not
+// before the step, then in every copy; a client cannot send them.
+TEST_F(script_test, a_network_server_books_money_and_sets_industry_growth_through_commands)
+{
+	struct tools_t {
+		tools_t() { create_tool_tables(); }
+		~tools_t() { free_tool_tables(); }
+	} tools;
+	town_world_t w;
+	karte_t* const welt = w.world->get();
+	w.world->add_players();
+	script_vm_t host;
+	prepare(host, welt);
+	spieler_t* const sp = welt->get_spieler(0);
+	sint64 const cash = sp->get_konto();
+	uint32 const every = welt->get_settings().get_industry_increase_every();
+	network_mode_t server(13353);
+	loopback_pair_t pair;
+	uint32 const client = add_playing_client(pair.b);
+	auto carry_out = [welt] {
+		for (int round = 0; round < 2; round++) {
+			while (network_command_t* const own = network_take_received_command()) {
+				if (own->execute(welt)) {
+					delete own;
+				}
+			}
+		}
+		welt->fixed_ratio_frame();
+		welt->do_queued_commands();
+	};
+
+	EXPECT_EQ(eval(host, "(player_x(0).book_cash(1234567), settings.set_industry_increase_every(777), \"\")"), "");
+	EXPECT_EQ(sp->get_konto(), cash) << "not before the step";
+	EXPECT_EQ(welt->get_settings().get_industry_increase_every(), every);
+	carry_out();
+	EXPECT_EQ(sp->get_konto(), cash + 1234567);
+	EXPECT_EQ(welt->get_settings().get_industry_increase_every(), 777u);
+	socket_list_t::get_client(client).process_send_queue();
+	std::string got;
+	for (int i = 0; i < 50 && got.find("$,0,1234567") == std::string::npos; i++) {
+		usleep(10000);
+		loopback_pair_t::drain(pair.a, &got);
+	}
+	EXPECT_NE(got.find("$,0,1234567"), std::string::npos) << "the client books it too";
+
+	// The same commands from a client's connection lose the script's flag
+	// and change nothing.
+	socket_list_t::get_client(client).unlock_player(1);
+	for (char const* param : { "$,0,500", "i5" }) {
+		SCOPED_TRACE(param);
+		bool const money = param[0] == '$';
+		werkzeug_t* const tool = create_tool(money ? wkz_change_player_t::tool_id : wkz_change_city_t::tool_id);
+		tool->set_default_param(param);
+		tool->flags |= werkzeug_t::WFL_SCRIPT;
+		command_link_t link;
+		socket_list_t::get_client(client).socket = link.pair.b;
+		nwc_tool_t cmd(welt, welt->get_spieler(1), tool, koord3d::invalid, 0, welt->get_map_counter(), true);
+		delete tool;
+		std::unique_ptr<network_command_t> const from_client(link.transmit(cmd));
+		ASSERT_NE(from_client, nullptr);
+		from_client->execute(welt);
+		carry_out();
+		socket_list_t::get_client(client).socket = pair.b;
+	}
+	EXPECT_EQ(sp->get_konto(), cash + 1234567);
+	EXPECT_EQ(welt->get_settings().get_industry_increase_every(), 777u);
+	socket_list_t::get_client(client).socket = INVALID_SOCKET;
+	karte_t::drop_queued_commands();
+	network_clear_received_commands();
+}
+
+
 // Every method of the world's classes stands in the type table with its
 // signature as scripts call it.
 TEST_F(script_test, the_type_table_lists_the_world_classes)

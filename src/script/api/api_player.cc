@@ -1,5 +1,12 @@
 #include "api.h"
 
+#include <cstdio>
+
+#include "../../dataobj/network.h"
+#include "../../dataobj/umgebung.h"
+#include "../../kolmenu.h"
+#include "../../kolwerkz.h"
+#include "../../kolworld.h"
 #include "../../player/spieler.h"
 #include "api_function.h"
 
@@ -20,12 +27,28 @@ vector_tpl<sint64> const& get_player_stat(spieler_t* sp, sint32 index)
 	return result;
 }
 
-// The amount is taken in the accounts' own unit.
+// The amount is taken in the accounts' own unit. A script runs only on the
+// server of a network game: there the booking travels as the public
+// player's scripted player command, which every copy carries out at one
+// step; money booked on the server alone would part the copies.
 void_t player_book_cash(spieler_t* sp, sint64 amount)
 {
-	if (sp) {
-		sp->book(amount, spieler_t::COST_INCOME);
+	if (!sp) {
+		return void_t();
 	}
+	uint32 const index = wkz_change_player_t::tool_id & werkzeug_t::ID_MASK;
+	werkzeug_t* const tool = umgebung_t::network_game && network_is_server() && welt
+	                         && index < werkzeug_t::simple_tool.get_count() ? werkzeug_t::simple_tool[index] : nullptr;
+	if (!tool) {
+		sp->book(amount, spieler_t::COST_INCOME);
+		return void_t();
+	}
+	static char param_text[48];
+	snprintf(param_text, sizeof param_text, "$,%u,%lld", (unsigned)sp->get_player_nr(), (long long)amount);
+	tool->set_default_param(param_text);
+	tool->flags |= werkzeug_t::WFL_SCRIPT;
+	welt->set_werkzeug(tool, welt->get_spieler(1));
+	tool->flags &= uint8(~werkzeug_t::WFL_SCRIPT);
 	return void_t();
 }
 

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "../../dataobj/network.h"
 #include "../../dataobj/settings.h"
+#include "../../dataobj/umgebung.h"
 #include "../../kolmenu.h"
 #include "../../kolwerkz.h"
 #include "../../kolworld.h"
@@ -23,6 +25,29 @@ void_t set_traffic_level_by_tool(settings_t*, sint16 level)
 	}
 	werkzeug_t* const tool = werkzeug_t::simple_tool[index];
 	snprintf(param_text, sizeof param_text, "%i", int(level));
+	tool->set_default_param(param_text);
+	tool->flags |= werkzeug_t::WFL_SCRIPT;
+	welt->set_werkzeug(tool, welt->get_spieler(1));
+	tool->flags &= uint8(~werkzeug_t::WFL_SCRIPT);
+	return void_t();
+}
+
+// How many citizens bring a new industry. A script runs only on the server
+// of a network game: there the change travels as the public player's
+// scripted city command, so that every copy's cities grow alike.
+void_t set_industry_increase(settings_t* settings, uint32 every)
+{
+	uint32 const index = wkz_change_city_t::tool_id & werkzeug_t::ID_MASK;
+	werkzeug_t* const tool = umgebung_t::network_game && network_is_server() && welt
+	                         && index < werkzeug_t::simple_tool.get_count() ? werkzeug_t::simple_tool[index] : nullptr;
+	if (!tool) {
+		if (settings) {
+			settings->set_industry_increase_every(every);
+		}
+		return void_t();
+	}
+	static char param_text[16];
+	snprintf(param_text, sizeof param_text, "i%u", (unsigned)every);
 	tool->set_default_param(param_text);
 	tool->flags |= werkzeug_t::WFL_SCRIPT;
 	welt->set_werkzeug(tool, welt->get_spieler(1));
@@ -56,7 +81,7 @@ void export_settings(HSQUIRRELVM vm)
 		return;
 	}
 	register_method(vm, &settings_t::get_industry_increase_every, "get_industry_increase_every");
-	register_method(vm, &settings_t::set_industry_increase_every, "set_industry_increase_every");
+	register_method(vm, &set_industry_increase, "set_industry_increase_every", true);
 	register_method(vm, &settings_t::get_verkehr_level, "get_traffic_level");
 	register_method(vm, &set_traffic_level_by_tool, "set_traffic_level", true);
 	add_native_method(vm, &settings_start_time, "get_start_time", 1, ".");
