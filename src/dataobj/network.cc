@@ -19,6 +19,7 @@
 #include "nwc_join.h"
 #include "nwc_pakset_info.h"
 #include "nwc_ready.h"
+#include "nwc_sync.h"
 #include "schedule_editors.h"
 #include "umgebung.h"
 
@@ -536,6 +537,8 @@ void network_shutdown()
 {
 	network_clear_received_commands();
 	socket_list_t::reset();
+	schedule_editors_t::forget_all();
+	nwc_sync_t::forget_forced();
 	network_active = false;
 	// A copy without sockets serves no game either.
 	network_server_port = 0;
@@ -549,6 +552,7 @@ void network_drop_clients()
 	socket_list_t::reset_clients();
 	nwc_ready_t::clear_map_counters();
 	schedule_editors_t::forget_all();
+	nwc_sync_t::forget_forced();
 }
 
 

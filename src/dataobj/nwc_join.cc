@@ -37,7 +37,7 @@ bool nwc_join_t::execute(karte_t* welt)
 		socket_list_t::get_client(client).address.nickname = nickname;
 	}
 	answer.client_id = client;
-	answer.accepted = active && !is_pending() ? 1 : 0;
+	answer.accepted = active && !is_pending() && !nwc_sync_t::is_forced_pending(welt) ? 1 : 0;
 	program_log->message("nwc_join_t::execute", "client_id=%i active=%i pending_join_client=%i active=%d", (int)client,
 		(int)active, pending_join_client, (int)answer.accepted);
 	if (!answer.send(s)) {

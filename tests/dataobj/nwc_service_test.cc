@@ -311,6 +311,48 @@ TEST(NetworkService, ShutdownAndResynchronisation)
 }
 
 
+// A forced resynchronisation and a join do not cross: a join asked for
+// while a forced one is on its way is refused, as while another join is
+// pending (its synchronisation would be for the world before the forced
+// one, and dropped in every copy); once that has run, joins are taken
+// again. A forced one asked for during a join is left out: the join's own
+// synchronisation reloads every copy.
+TEST(NetworkService, AForcedResynchronisationAndAJoinDoNotCross)
+{
+	admin_password_t pw("secret");
+	server_with_clients_t s;
+	size_t const a = admin(s);
+	size_t const p = s.connect(socket_info_t::playing, 0x0A000001, "player");
+	size_t const first = s.connect(socket_info_t::connected, 0x0A000002, "first");
+	size_t const second = s.connect(socket_info_t::connected, 0x0A000003, "second");
+	s.w->set_paused(false);
+	auto join_answer = [&s](size_t i, char const* name) {
+		nwc_join_t join(name);
+		s.from(i, join);
+		auto const answer = s.answer_as<nwc_join_t>(i);
+		return answer ? (int)answer->get_accepted() : -1;
+	};
+
+	ask(s, a, nwc_service_t::SRV_FORCE_SYNC);
+	EXPECT_EQ(server_with_clients_t::long_at(s.raw_answer(p), 18), (uint32)nwc_sync_t::FORCED);
+	delete network_take_received_command();
+	EXPECT_EQ(join_answer(first, "first"), 0);
+	EXPECT_FALSE(nwc_join_t::is_pending());
+	s.w->set_map_counter(s.w->get_map_counter() + 1);  // as the forced one leaves the world
+	EXPECT_EQ(join_answer(second, "second"), 1);
+	ASSERT_TRUE(nwc_join_t::is_pending());
+	EXPECT_EQ(server_with_clients_t::long_at(s.raw_answer(p), 18), s.ids[second]);
+	delete network_take_received_command();
+
+	ask(s, a, nwc_service_t::SRV_FORCE_SYNC);
+	EXPECT_EQ(s.raw_answer(p), "") << "no second synchronisation";
+	EXPECT_EQ(network_take_received_command(), nullptr);
+	socket_list_t::remove_client(s.links[second]->pair.b);
+	s.forget_closed();
+	EXPECT_FALSE(nwc_join_t::is_pending());
+}
+
+
 // A paused server that nobody plays on resynchronises at once: it saves and
 // reloads its world, which then has the new map counter and runs.
 TEST(NetworkService, APausedServerWithoutPlayersResynchronisesAtOnce)
