@@ -267,6 +267,10 @@ private:
 	// The extent of the squares its tiles stand on, near its first tile;
 	// their corner of smallest x and y goes to corner.
 	koord tiles_extent(koord& corner) const;
+	// Its position is the tile at the corner that was the north-west one
+	// in the map's first rotation: turns carry that tile along, and a load
+	// in any rotation finds the same one again (the record holds no such).
+	void settle_pos_at_first_rotation_corner();
 	void init_runtime_state();
 	void recalc_storage_capacities();
 	void update_scaled_electric_amount();

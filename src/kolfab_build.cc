@@ -44,6 +44,7 @@ void fabrik_t::build(uint8 rotate_, bool build_fields, bool force_initial_prodba
 	if (gebaeude_t const* const first = hausbauer_t::baue(welt, besitzer, origin, rotate, besch->get_haus(), this)) {
 		pos = first->get_pos();
 		origin.z = pos.z;
+		settle_pos_at_first_rotation_corner();
 	}
 	field_group_besch_t const* const group = besch->get_field_group();
 	if (!group) {
@@ -238,6 +239,26 @@ koord fabrik_t::tiles_extent(koord& corner) const
 	}
 	corner = lo;
 	return hi - lo + koord(1, 1);
+}
+
+
+void fabrik_t::settle_pos_at_first_rotation_corner()
+{
+	koord lo;
+	koord const hi = lo + tiles_extent(lo) - koord(1, 1);
+	// Each quarter turn takes that corner one corner on clockwise.
+	koord corner;
+	switch (welt->get_settings().get_rotation() & 3) {
+		case 0: corner = lo; break;
+		case 1: corner = koord(hi.x, lo.y); break;
+		case 2: corner = hi; break;
+		default: corner = koord(lo.x, hi.y); break;
+	}
+	grund_t const* const gr = welt->lookup_kartenboden(corner);
+	gebaeude_t const* const gb = gr ? gr->find<gebaeude_t>() : nullptr;
+	if (gb && gb->get_fabrik() == this) {
+		pos = gb->get_pos();
+	}
 }
 
 

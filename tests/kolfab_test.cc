@@ -371,6 +371,44 @@ TEST(fabrik_build, a_factory_stands_where_it_stood_after_turns_and_a_reload)
 }
 
 
+// A factory's delivery targets name the squares of the factories they
+// serve: after quarter turns, the first save after a load is the file
+// loaded, whatever the target's size, layouts and rotation.
+TEST(fabrik_build, delivery_targets_save_alike_after_turns_and_a_reload)
+{
+	std::vector<std::string> const kinds = land_factory_kinds();
+	for (std::string const& kind : kinds) {
+		for (int turns = 1; turns <= 3; turns++) {
+			SCOPED_TRACE(kind + " turned " + std::to_string(turns) + " times");
+			factory_world_t w;
+			fabrik_t* const target = w.place(kind.c_str(), koord(10, 8), -1, 0, false);
+			fabrik_t* const source = w.place(kinds.front().c_str(), koord(22, 16), -1, 0, false);
+			source->add_lieferziel(target->get_pos().get_2d());
+			target->add_supplier(source->get_pos().get_2d());
+			for (int t = 0; t < turns; t++) {
+				w.welt()->rotate90();
+			}
+			koord3d const seen = target->get_pos();
+			uint8 const rotation = w.welt()->get_settings().get_rotation();
+			std::string const path = loadsave_test::temp_path("targets.sve");
+			ASSERT_TRUE(w.welt()->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+			std::string const first = loadsave_test::read_file(path);
+			ASSERT_TRUE(w.welt()->laden(path.c_str()));
+			ASSERT_TRUE(w.welt()->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+			EXPECT_TRUE(first == loadsave_test::read_file(path)) << "the reloaded world differs";
+			std::remove(path.c_str());
+			// A script sees the factory where it saw it before the save.
+			for (int t = 0; t < 4 && w.welt()->get_settings().get_rotation() != rotation; t++) {
+				w.welt()->rotate90();
+			}
+			fabrik_t const* const loaded = fabrik_t::get_fab(w.welt(), seen.get_2d());
+			ASSERT_NE(loaded, nullptr);
+			EXPECT_EQ(loaded->get_pos(), seen);
+		}
+	}
+}
+
+
 // A factory built over a slope stands on two heights; removed from its
 // lower tile, its upper one goes too.
 TEST(fabrik_build, a_factory_over_a_slope_goes_whole)
