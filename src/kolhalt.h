@@ -359,6 +359,12 @@ private:
 	void read_tiles(loadsave_t* file);
 	void read_goods(loadsave_t* file);
 	void write_goods(loadsave_t* file);
+	// "y" and the count of the block's packets in the version's width.
+	static void write_goods_block_head(loadsave_t* file, uint32 count);
+	// A loaded list has no empty slots: a packet goes on its end.
+	void append_loaded_goods(ware_t const& w);
+	// Packets of one destination become one, as far as the amount holds.
+	static void merge_same_destinations(vector_tpl<ware_t>& list);
 	void rdwr_statistics(loadsave_t* file);
 	void merge_loaded_goods();
 	void finish_loaded_name();

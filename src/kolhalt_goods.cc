@@ -97,6 +97,21 @@ void haltestelle_t::store_goods(ware_t const& w)
 }
 
 
+void haltestelle_t::append_loaded_goods(ware_t const& w)
+{
+	uint8 const catg = catg_index_of(w);
+	if (catg >= waiting_goods_count) {
+		return;
+	}
+	vector_tpl<ware_t>*& list = waiting_goods[catg];
+	if (!list) {
+		list = new vector_tpl<ware_t>(4);
+	}
+	freight_text_stale = true;
+	list->append(w);
+}
+
+
 bool haltestelle_t::merge_into_waiting(ware_t& w)
 {
 	uint8 const catg = catg_index_of(w);

@@ -2,6 +2,8 @@
 
 #include "kolhalt.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -166,7 +168,7 @@ void haltestelle_t::read_goods(loadsave_t* file)
 					loaded_packets.append(loaded_packet_t{ w, links });
 				}
 				else {
-					store_goods(w);
+					append_loaded_goods(w);
 				}
 				if (version <= 112000) {
 					// Older games kept no count of goods on their way.
@@ -200,23 +202,39 @@ void haltestelle_t::write_goods(loadsave_t* file)
 		if (count == 0) {
 			continue;
 		}
-		char block[2] = "y";
-		file->rdwr_str(block, sizeof(block));
-		if (version <= 112002) {
-			uint16 narrow = (uint16)count;
-			file->rdwr_i16(narrow);
-		}
-		else {
-			file->rdwr_i32(count);
-		}
+		// Older games count a block in 16 bits: a longer list goes in several
+		// blocks, which loading reads alike (each packet names its goods).
+		uint32 const per_block = version <= 112002 ? 0xFFFFu : count;
+		uint32 left_in_block = 0;
 		for (ware_t& w : *list) {
-			if (w.amount != 0) {
-				w.rdwr(welt, file);
+			if (w.amount == 0) {
+				continue;
 			}
+			if (left_in_block == 0) {
+				left_in_block = count < per_block ? count : per_block;
+				count -= left_in_block;
+				write_goods_block_head(file, left_in_block);
+			}
+			w.rdwr(welt, file);
+			left_in_block--;
 		}
 	}
 	char end[1] = "";
 	file->rdwr_str(end, sizeof(end));
+}
+
+
+void haltestelle_t::write_goods_block_head(loadsave_t* file, uint32 count)
+{
+	char block[2] = "y";
+	file->rdwr_str(block, sizeof(block));
+	if (file->get_version() <= 112002) {
+		uint16 narrow = (uint16)count;
+		file->rdwr_i16(narrow);
+	}
+	else {
+		file->rdwr_i32(count);
+	}
 }
 
 
@@ -252,7 +270,7 @@ void haltestelle_t::merge_loaded_goods()
 {
 	for (loaded_packet_t& p : loaded_packets) {
 		p.ware.laden_abschliessen(welt, besitzer_p, &p.links);
-		store_goods(p.ware);
+		append_loaded_goods(p.ware);
 	}
 	loaded_packets.clear();
 	for (uint8 c = 0; c < waiting_goods_count; c++) {
@@ -263,17 +281,64 @@ void haltestelle_t::merge_loaded_goods()
 		for (ware_t& w : *list) {
 			w.laden_abschliessen(welt, besitzer_p);
 		}
-		uint32 const n = list->get_count();
-		for (uint32 j = 0; j < n; j++) {
-			ware_t& a = (*list)[j];
-			for (uint32 k = j + 1; k < n && a.amount != 0; k++) {
-				ware_t& b = (*list)[k];
-				if (b.amount == 0 || !a.same_destination(b)) {
-					continue;
-				}
-				// What the amount field cannot take stays in the later packet.
-				b.amount = a.add_amount(b.amount);
-			}
+		merge_same_destinations(*list);
+	}
+}
+
+
+namespace {
+
+// What ware_t::same_destination compares, as one ordered key.
+struct destination_key_t
+{
+	uint8 index;
+	uint16 ziel;
+	bool for_factory;
+	koord zielpos;
+
+	explicit destination_key_t(ware_t const& w) :
+		index(w.get_index()), ziel(w.get_ziel().get_id()), for_factory(w.for_factory != 0),
+		zielpos(w.for_factory ? w.get_zielpos() : koord(0, 0))
+	{
+	}
+	bool operator<(destination_key_t const& o) const
+	{
+		if (index != o.index) return index < o.index;
+		if (ziel != o.ziel) return ziel < o.ziel;
+		if (for_factory != o.for_factory) return for_factory < o.for_factory;
+		if (zielpos.x != o.zielpos.x) return zielpos.x < o.zielpos.x;
+		return zielpos.y < o.zielpos.y;
+	}
+};
+
+} // namespace
+
+
+void haltestelle_t::merge_same_destinations(vector_tpl<ware_t>& list)
+{
+	// Each packet goes into the first earlier one of its destination that
+	// has room; what the amount field cannot take stays in the later one,
+	// which takes the next. Sorted by destination (list order kept within
+	// one), a large list merges in n log n rather than n * n.
+	vector_tpl<uint32> order(list.get_count());
+	for (uint32 i = 0; i < list.get_count(); i++) {
+		if (list[i].amount != 0) {
+			order.append(i);
+		}
+	}
+	std::stable_sort(order.begin(), order.end(), [&list](uint32 a, uint32 b) {
+		return destination_key_t(list[a]) < destination_key_t(list[b]);
+	});
+	ware_t* taker = nullptr;
+	for (uint32 const i : order) {
+		ware_t& w = list[i];
+		if (!taker || !taker->same_destination(w)) {
+			taker = &w;
+			continue;
+		}
+		w.amount = taker->add_amount(w.amount);
+		if (w.amount != 0) {
+			taker = &w;
 		}
 	}
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "bauer/warenbauer.h"
 #include "boden/grund.h"
@@ -14,6 +16,8 @@
 #include "utils/cbuffer.h"
 #include "kolhalt.h"
 #include "tiny_world.h"
+#include "dataobj/loadsave.h"
+#include "loadsave_test_util.h"
 
 // Stops holding goods, with the goods registry of the goods fixture.
 
@@ -348,5 +352,83 @@ TEST(haltestelle_goods, a_stop_built_larger_is_crowded_no_more)
 	EXPECT_GT(a->get_capacity(2), coal.amount);
 	EXPECT_FALSE(a->is_overcrowded(coal_index));
 	EXPECT_EQ(a->get_status_farbe(), 140);
+	haltestelle_t::destroy_all(world.get());
+}
+
+
+// Old games count a list's packets in 16 bits: a list of more packets is
+// written in blocks that each count, and every packet comes back. Loading
+// many packets takes time by their number, not by its square.
+TEST(haltestelle_goods, a_list_of_more_packets_than_sixteen_bits_count_saves_and_loads)
+{
+	goods_fixture_t f;
+	tiny_world_t world(260, 260);
+	halthandle_t const a = goods_stop(world, koord(1, 1), world.player(0));
+	a->set_name("Pit Head");
+	uint32 const packets = 66000;  // more than 16 bits count, fewer than squares
+	for (uint32 i = 0; i < packets; i++) {
+		ware_t coal(f.good("Coal"));
+		coal.amount = 1 + i % 3;
+		coal.for_factory = 1;  // one square each: nothing merges
+		coal.set_zielpos(koord((sint16)(i % 260), (sint16)(i / 260)));
+		a->store_goods(coal);
+	}
+	uint8 const catg = f.good("Coal")->get_catg_index();
+	uint32 const amount = a->count_waiting(f.good("Coal"));
+	for (char const* version : { "0.112.2", "0.112.4" }) {
+		SCOPED_TRACE(version);
+		std::string const path = loadsave_test::temp_path("packets.sve");
+		std::string saved;
+		// Old games take a few things from the first load on (their bytes are
+		// compared from the second save); their packets come back every time.
+		for (int round = 0; round < 3; round++) {
+			ASSERT_TRUE(world->speichern(path.c_str(), loadsave_t::binary, version, true));
+			if (round == 2) {
+				EXPECT_TRUE(saved == loadsave_test::read_file(path)) << "the reloaded world differs";
+			}
+			ASSERT_TRUE(world->laden(path.c_str()));
+			saved = loadsave_test::read_file(path);
+			ASSERT_EQ(haltestelle_t::get_alle_haltestellen().get_count(), 1u);
+			halthandle_t const loaded = haltestelle_t::get_alle_haltestellen().front();
+			ASSERT_NE(loaded->get_waiting_goods(catg), nullptr);
+			EXPECT_EQ(loaded->get_waiting_goods(catg)->get_count(), packets);
+			EXPECT_EQ(loaded->count_waiting(f.good("Coal")), amount);
+		}
+		std::remove(path.c_str());
+	}
+	haltestelle_t::destroy_all(world.get());
+}
+
+
+// Loading merges the packets of one destination into the first of them,
+// interleaved with others or not; what the amount field cannot take stays
+// in the later packet, which takes the rest.
+TEST(haltestelle_goods, loaded_packets_merge_into_the_first_of_their_destination)
+{
+	goods_fixture_t f;
+	tiny_world_t world(8, 8);
+	spieler_t* const sp = world.player(0);
+	halthandle_t const a = goods_stop(world, koord(1, 1), sp);
+	halthandle_t const b = goods_stop(world, koord(5, 5), sp);
+	halthandle_t const c = goods_stop(world, koord(6, 1), sp);
+	uint32 const amounts[] = { 3, 8, ware_t::max_amount - 1, 5, 7, 4 };
+	halthandle_t const to[] = { b, c, b, c, b, b };
+	for (int i = 0; i < 6; i++) {
+		a->store_goods(passengers(amounts[i], to[i], koord(5, 6)));
+	}
+	std::string const path = loadsave_test::temp_path("merge.sve");
+	ASSERT_TRUE(world->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	ASSERT_TRUE(world->laden(path.c_str()));
+	std::remove(path.c_str());
+	halthandle_t const loaded = world.ground(1, 1)->get_halt();
+	ASSERT_TRUE(loaded.is_bound());
+	std::vector<uint32> got;
+	for (ware_t const& w : *loaded->get_waiting_goods(0)) {
+		got.push_back(w.amount);
+	}
+	// b: 3 + (max - 1) fills the first, 2 stay in the third, which takes
+	// 7 and 4; c: 8 + 5.
+	std::vector<uint32> const expected = { ware_t::max_amount, 13, 13, 0, 0, 0 };
+	EXPECT_EQ(got, expected);
 	haltestelle_t::destroy_all(world.get());
 }
