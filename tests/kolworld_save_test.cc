@@ -826,3 +826,41 @@ TEST(WorldSave, AGameLoadedFirstTakesItsClimatesFromItsSettings)
 	}
 	EXPECT_NE(w->get_climate(w->lookup_kartenboden(koord(3, 3))->get_hoehe()), 0) << "the land is taken for water";
 }
+
+
+// An old game may hold a signal and an overhead wire on squares whose track
+// was taken from under them: the load gives a world that saves and loads
+// alike, and track laid there again takes them in.
+TEST(WorldLoad, SignalsAndWiresWithoutTheirTrackLoadIntoAValidWorld)
+{
+	tool_world_t w;
+	furnish_structures(w);
+	if (::testing::Test::HasFatalFailure()) {
+		return;
+	}
+	for (sint16 x : { 0, 3 }) {
+		w.ground(x, 12)->weg_entfernen(track_wt, true);
+	}
+	ASSERT_NE(w.ground(3, 12)->find<signal_t>(), nullptr);
+	grund_t* const bare = w.ground(0, 12);
+	if (!bare->find<wayobj_t>()) {
+		bare->obj_add(new wayobj_t(w.world.get(), bare->get_pos(), w.player(), ribi_t::east, wayobj_t::find_besch("Catenary")));
+	}
+	ASSERT_NE(bare->find<wayobj_t>(), nullptr);
+	std::string const path = temp_path("trackless.sve");
+	save(w.world.get(), path, loadsave_t::binary);
+	ASSERT_TRUE(w->laden(path.c_str()));
+	for (int i = 0; i < 20; i++) {
+		w->sync_step(100, true, false);
+		w->step();
+	}
+	std::string const second = save(w.world.get(), temp_path("trackless_2.sve"), loadsave_t::binary);
+	ASSERT_TRUE(w->laden(temp_path("trackless_2.sve").c_str()));
+	EXPECT_TRUE(second == save(w.world.get(), temp_path("trackless_3.sve"), loadsave_t::binary)) << "the re-saved world differs";
+	w.row(w.rail, 0, 4, 12);
+	for (int i = 0; i < 20; i++) {
+		w->sync_step(100, true, false);
+		w->step();
+	}
+	save(w.world.get(), temp_path("trackless_4.sve"), loadsave_t::binary);
+}

@@ -780,3 +780,32 @@ TEST(world_traffic, old_games_leave_out_the_convoys_of_players_they_cannot_hold)
 		EXPECT_EQ(w.world->get_spieler(8) != nullptr, holds_late);
 	}
 }
+
+
+// An old game may hold a convoy on a square whose road was taken from under
+// it: the load gives a world that runs, and saves and loads alike.
+TEST(world_traffic, a_convoy_on_a_square_without_its_way_loads_into_a_world_that_runs)
+{
+	traffic_world_t w;
+	convoi_t* const cnv = w.coach_in_depot();
+	ASSERT_TRUE(w.depot->start_convoi(cnv->self, true));
+	for (int i = 0; i < 400 && cnv->get_state() != convoi_t::DRIVING; i++) {
+		w.run(1);
+	}
+	w.run(20);
+	ASSERT_EQ(cnv->get_state(), convoi_t::DRIVING);
+	koord3d const at = cnv->front()->get_pos();
+	grund_t* const gr = w.world->lookup(at);
+	ASSERT_NE(gr, nullptr);
+	gr->weg_entfernen(road_wt, true);
+	ASSERT_EQ(gr->get_weg(road_wt), nullptr);
+
+	std::string const path = temp_path("wayless.sve");
+	w.save(path);
+	ASSERT_TRUE(w.world->laden(path.c_str()));
+	w.run(400);
+	std::string const second = w.save(temp_path("wayless_2.sve"));
+	ASSERT_TRUE(w.world->laden(temp_path("wayless_2.sve").c_str()));
+	EXPECT_TRUE(second == w.save(temp_path("wayless_3.sve"))) << "the re-saved world differs";
+	w.run(400);
+}
