@@ -53,7 +53,7 @@ void citylist_stats_t::follow_the_world()
 
 void citylist_stats_t::recalc_size()
 {
-	set_groesse(koord(210, (sint16)(welt->get_staedte().get_count() * (font_line_height + 1))));
+	set_groesse(koord(210, rows_height(welt->get_staedte().get_count(), font_line_height + 1)));
 }
 
 

@@ -66,7 +66,7 @@ void curiositylist_stats_t::follow_the_world()
 
 void curiositylist_stats_t::recalc_size()
 {
-	set_groesse(koord(210, (sint16)(attractions.get_count() * (font_line_height + 1))));
+	set_groesse(koord(210, rows_height(attractions.get_count(), font_line_height + 1)));
 }
 
 

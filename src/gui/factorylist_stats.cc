@@ -58,7 +58,7 @@ void factorylist_stats_t::follow_the_world()
 
 void factorylist_stats_t::recalc_size()
 {
-	set_groesse(koord(210, (sint16)(welt->get_fab_list().get_count() * (font_line_height + 1))));
+	set_groesse(koord(210, rows_height(welt->get_fab_list().get_count(), font_line_height + 1)));
 }
 
 

@@ -730,3 +730,26 @@ TEST_F(sign_windows, a_private_sign_follows_the_players_that_come_and_go)
 }
 
 } // namespace
+
+
+// A list longer than 16 bits of pixels still scrolls: its height stops at
+// the last whole row that fits instead of wrapping round to a negative one.
+class long_marker_list : public gui_test_t
+{
+};
+
+TEST_F(long_marker_list, keeps_a_height_that_scrolls)
+{
+	tiny_world_t big(64, 64);
+	int const row = font_line_height + 1;
+	uint32 const n = 32767 / (uint32)row + 40;
+	for (uint32 i = 0; i < n; i++) {
+		grund_t* const gr = big.ground((sint16)(i % 64), (sint16)(i / 64));
+		gr->obj_add(new label_t(big.get(), gr->get_pos(), nullptr, "m"));
+	}
+	labellist_stats_t stats(big.get(), labellist::by_koord, false, false);
+	ASSERT_EQ(stats.get_labels().get_count(), n);
+	EXPECT_EQ(stats.get_groesse().y, 32767 / row * row);
+	stats.zeichnen(koord(0, 0));
+	EXPECT_EQ(stats.get_groesse().y, 32767 / row * row);
+}

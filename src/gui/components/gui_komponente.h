@@ -74,6 +74,14 @@ public:
 	virtual gui_komponente_t* get_focus() { return is_focusable() ? this : nullptr; }
 	virtual koord get_focus_pos() { return pos; }
 
+	// The height of a list of rows: a size holds no more than 32767 pixels,
+	// so a longer list ends at the last whole row that fits.
+	static sint16 rows_height(uint32 rows, int row_height)
+	{
+		uint32 const most = row_height > 0 ? 32767u / (uint32)row_height : 0u;
+		return (sint16)((rows < most ? rows : most) * (uint32)row_height);
+	}
+
 	void set_pos(koord p) { pos = p; }
 	koord get_pos() const { return pos; }
 	koord get_groesse() const { return groesse; }
