@@ -126,6 +126,8 @@ void karte_t::reset_selected_tools()
 	for (werkzeug_t*& w : werkzeug) {
 		w = query;
 	}
+	// No player's tool holds a first position any more.
+	two_click_start = koord3d::invalid;
 }
 
 

@@ -178,6 +178,16 @@ TEST_F(world_input, a_new_world_starts_with_no_drag_under_way)
 }
 
 
+// A new world starts with the query tool: no two-click tool holds a first
+// position there, so the status bar has no offset to show.
+TEST_F(world_input, a_new_world_holds_no_two_click_start)
+{
+	world->set_two_click_start(koord3d(2, 3, 0));
+	settings_t s = tiny_world_t::make_settings(8, 8);
+	world->init(&s, nullptr);
+	EXPECT_EQ(world->get_two_click_start(), koord3d::invalid);
+}
+
 TEST_F(world_input, a_left_release_runs_the_tool_and_reports_its_result)
 {
 	recording_news_t news;
