@@ -353,14 +353,16 @@ void schedule_list_gui_t::update_lineinfo(linehandle_t const line)
 
 		remove_convoy_rows();
 		uint32 const n = line->count_convoys();
-		for (uint32 i = 0; i < n; i++) {
+		// Positions are 16 bits: the rows end with the last one that fits.
+		uint32 const shown = (uint32)gui_komponente_t::rows_height(n, 40) / 40;
+		for (uint32 i = 0; i < shown; i++) {
 			gui_convoiinfo_t* const row = new gui_convoiinfo_t(line->get_convoy(i));
 			row->set_pos(koord(0, (sint16)(40 * i)));
 			row->set_groesse(koord(400, 40));
 			convoy_container.add_komponente(row);
 			convoy_rows.append(row);
 		}
-		convoy_container.set_groesse(koord(500, (sint16)(40 * n)));
+		convoy_container.set_groesse(koord(500, (sint16)(40 * shown)));
 
 		delete_line_button.disable();
 		withdraw_button.disable();

@@ -311,6 +311,23 @@ TEST_F(line_window, a_line_shows_its_convoys_stops_chart_and_totals)
 }
 
 
+// A line with more convoys than 16 bits of pixels hold shows the rows that
+// fit, each in its own place, instead of wrapping the later ones over the first.
+TEST_F(line_window, a_line_of_very_many_convoys_keeps_its_rows_in_place)
+{
+	linehandle_t const line = named_line("Crowded");
+	uint32 const fit = 32767 / 40;
+	for (uint32 i = 0; i < fit + 5; i++) {
+		w->convoy()->set_line(line);
+	}
+	schedule_list_gui_t* const win = open(w->player());
+	ASSERT_NE(win, nullptr);
+	pick(win, line);
+	EXPECT_EQ(win->get_convoy_row_count(), fit);
+	EXPECT_EQ(win->get_convoy_container().get_groesse(), koord(500, (sint16)(40 * fit)));
+}
+
+
 TEST_F(line_window, a_name_edited_is_sent_on_closing_unless_changed_elsewhere)
 {
 	linehandle_t const line = named_line("Old");
