@@ -76,6 +76,12 @@ TEST_F(news_windows, the_text_wraps_at_its_width_and_beside_the_reserve)
 	for (auto const& c : cases) {
 		EXPECT_EQ(lines_of(c.text, c.width, c.reserve), c.lines) << c.text << " in " << c.width;
 	}
+	// A text longer than a 16-bit height ends at its last whole line that fits.
+	std::string many;
+	for (int i = 0; i < 40000 / font_line_height; i++) {
+		many += "a\n";
+	}
+	EXPECT_EQ(lines_of(many.c_str(), seven), 32767 / font_line_height);
 }
 
 

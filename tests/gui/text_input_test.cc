@@ -726,4 +726,14 @@ TEST_F(text_input, the_text_area_takes_the_size_of_its_lines)
 	buf.append("x");
 	area.zeichnen(koord(0, 0));
 	EXPECT_EQ(area.get_groesse(), koord((sint16)wide, (sint16)lh));
+
+	// A text longer than a 16-bit height ends at its last whole line that fits.
+	cbuffer_t lots;
+	for (int i = 0; i < 40000 / lh; i++) {
+		lots.append("x\n");
+	}
+	gui_textarea_t tall(&lots);
+	EXPECT_EQ(tall.get_groesse().y, 32767 / lh * lh);
+	tall.zeichnen(koord(0, 0));
+	EXPECT_EQ(tall.get_groesse().y, 32767 / lh * lh);
 }

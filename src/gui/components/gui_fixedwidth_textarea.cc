@@ -102,7 +102,9 @@ void gui_fixedwidth_textarea_t::layout(koord const origin, bool const draw)
 		x = word;
 		word = 0;
 	}
-	if (y != get_groesse().y) {
-		gui_komponente_t::set_groesse(koord(get_groesse().x, (sint16)y));
+	uint32 const lines = font_line_height > 0 ? (uint32)(y / font_line_height) : 0u;
+	sint16 const height = rows_height(lines, font_line_height);
+	if (height != get_groesse().y) {
+		gui_komponente_t::set_groesse(koord(get_groesse().x, height));
 	}
 }

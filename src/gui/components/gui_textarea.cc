@@ -35,13 +35,15 @@ gui_textarea_t::gui_textarea_t(cbuffer_t* const t) : gui_komponente_t(false), te
 void gui_textarea_t::recalc_size()
 {
 	int w = 1, h = 0;
+	uint32 lines = 0;
 	for_each_line(text->get_str(), [&](char const* line, size_t len) {
 		int const lw = proportional_string_len_width(line, len);
 		w = lw > w ? lw : w;
 		h += font_line_height;
+		lines++;
 	});
 	program_log->message("gui_textarea_t::recalc_size()", "reset size to %i,%i", w + 10, h);
-	set_groesse(koord((sint16)(w + 10), (sint16)h));
+	set_groesse(koord((sint16)(w + 10), rows_height(lines, font_line_height)));
 }
 
 
@@ -49,6 +51,7 @@ void gui_textarea_t::zeichnen(koord const offset)
 {
 	int const x = offset.x + pos.x, y = offset.y + pos.y;
 	int w = groesse.x - 10, h = 0;
+	uint32 lines = 0;
 	for_each_line(text->get_str(), [&](char const* line, size_t len) {
 		if (pos.y + h + font_line_height >= 0) {
 			int const drawn = display_text_proportional_len_clip(x, y + h, line, DT_ALIGN_LEFT | DT_DIRTY | DT_CLIP, 240,
@@ -56,8 +59,9 @@ void gui_textarea_t::zeichnen(koord const offset)
 			w = drawn > w ? drawn : w;
 		}
 		h += font_line_height;
+		lines++;
 	});
-	koord const size((sint16)(w + 10 > groesse.x ? w + 10 : groesse.x), (sint16)h);
+	koord const size((sint16)(w + 10 > groesse.x ? w + 10 : groesse.x), rows_height(lines, font_line_height));
 	if (size != groesse) {
 		set_groesse(size);
 	}
