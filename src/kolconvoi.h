@@ -209,7 +209,7 @@ public:
 	bool can_overtake(overtaker_t* other, int other_speed, short steps_other) override;
 
 	// ---- what the vehicles report while driving ----
-	uint32 get_total_distance_traveled() const { return total_distance_traveled; }
+	sint64 get_total_distance_traveled() const { return total_distance_traveled; }
 
 	bool get_no_load() const { return no_load; }
 	void set_no_load(bool n) { no_load = n; }
@@ -437,7 +437,7 @@ private:
 	koord3d home_depot = koord3d::invalid;
 	ribi_t::ribi alte_richtung = ribi_t::none;
 	koord3d last_stop_position = koord3d::invalid;
-	uint32 total_distance_traveled = 0;
+	sint64 total_distance_traveled = 0;
 	// Accounts and stops.
 	sint64 finance_history[MAX_MONTHS][MAX_CONVOI_COST] = {};
 	sint64 jahresgewinn = 0;

@@ -204,9 +204,7 @@ void convoi_t::rdwr(loadsave_t* file)
 
 	rdwr_finance_history(file);
 	if (version > 102002) {
-		sint64 total = total_distance_traveled;
-		file->rdwr_i64(total);
-		total_distance_traveled = (uint32)total;
+		file->rdwr_i64(total_distance_traveled);
 	}
 	if (loading && w) {
 		jahresgewinn = 0;

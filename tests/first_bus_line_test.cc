@@ -1035,7 +1035,7 @@ TEST_F(first_bus_line, a_new_player_builds_a_bus_line_through_the_windows)
 	screenshot("13_finances");
 	ASSERT_TRUE(saved.load(save_game(name)));
 	EXPECT_GT(income(), 0) << "no income booked";
-	uint32 const travelled = saved->convoys()[0]->get_total_distance_traveled();
+	sint64 const travelled = saved->convoys()[0]->get_total_distance_traveled();
 	EXPECT_GT(travelled, 0u);
 
 	// Quit through the quit tool, then the game again from its file.

@@ -622,6 +622,32 @@ TEST(world_traffic, a_convoy_in_its_depot_loads_as_it_was_saved)
 }
 
 
+// The tiles of a convoy's life are 64 bits in the record and in the convoy:
+// a count beyond 32 bits comes back whole.
+TEST(world_traffic, the_distance_of_a_convoys_life_keeps_64_bits)
+{
+	traffic_world_t w;
+	convoi_t* const cnv = w.coach_in_depot();
+	for (int i = 0; i < 777; i++) {
+		cnv->book_tile_costs(nullptr);
+	}
+	for (int m = 0; m < 12; m++) {
+		cnv->new_month();  // the monthly rows forget the tiles, the life keeps them
+	}
+	std::string const path = temp_path("distance.sve");
+	std::string text = w.save(path, loadsave_t::xml);
+	std::string const saved = "<i64>777</i64>";
+	ASSERT_EQ(count_of(text, saved), 1);
+	text.replace(text.find(saved), saved.size(), "<i64>4294968073</i64>");
+	write_file(path, text);
+	ASSERT_TRUE(w.world->laden(path.c_str()));
+	convoi_t const* const loaded = w.only_convoy();
+	ASSERT_NE(loaded, nullptr);
+	EXPECT_EQ(loaded->get_total_distance_traveled(), 4294968073);
+	EXPECT_EQ(count_of(w.save(path, loadsave_t::xml), "<i64>4294968073</i64>"), 1);
+}
+
+
 // Emptied slots of a stop's goods and a list holding only such slots come
 // back as nothing: the first save after a load is the file loaded, at the
 // wide and at the older 16-bit count.

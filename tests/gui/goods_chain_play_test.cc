@@ -303,7 +303,7 @@ TEST_F(goods_play, a_month_in_fast_forward_with_the_windows_open)
 	halt_info_t* const stop = query<halt_info_t>(stop_a);
 	ASSERT_NE(stop, nullptr);
 	win_move_to(stop, 300, 40);
-	uint32 const travelled = lorry->get_total_distance_traveled();
+	sint64 const travelled = lorry->get_total_distance_traveled();
 
 	move_to(300, 300);
 	play_key('>');

@@ -329,7 +329,7 @@ TEST_F(rail_play, a_station_in_use_removed_and_the_train_sent_home_and_sold)
 	click_tool(0, werkzeug_t::general_tool[1]);
 	ASSERT_TRUE(click_square(at));
 	EXPECT_FALSE(world->ground(at.x, at.y)->get_halt().is_bound());
-	uint32 const travelled = train->get_total_distance_traveled();
+	sint64 const travelled = train->get_total_distance_traveled();
 	run(600);
 	EXPECT_GT(train->get_total_distance_traveled(), travelled);
 
@@ -423,7 +423,7 @@ TEST_F(rail_play, saved_and_loaded_through_the_file_dialogs_mid_game)
 	ASSERT_TRUE(load_as("mid"));
 	ASSERT_EQ(welt->convoys().get_count(), 1u);
 	convoihandle_t const loaded = welt->convoys()[0];
-	uint32 const travelled = loaded->get_total_distance_traveled();
+	sint64 const travelled = loaded->get_total_distance_traveled();
 	run(3000);
 	EXPECT_GT(loaded->get_total_distance_traveled(), travelled) << "the train stands still";
 	EXPECT_TRUE(world->ground(stop_a.x, stop_a.y)->get_halt().is_bound());
@@ -495,7 +495,7 @@ TEST_F(rail_play, loading_with_the_train_windows_open)
 	ASSERT_NE(dynamic_cast<fahrplan_gui_t*>(win_top_frame()), nullptr);
 	depot_window();
 	ASSERT_NE(dep->get_window(), nullptr);
-	uint32 const travelled = train->get_total_distance_traveled();
+	sint64 const travelled = train->get_total_distance_traveled();
 	ASSERT_GT(travelled, 0u);
 	ASSERT_TRUE(load_as("open"));
 	ASSERT_EQ(welt->convoys().get_count(), 1u);
@@ -620,7 +620,7 @@ TEST_F(rail_play, the_remover_on_the_track_of_a_running_train)
 	ASSERT_TRUE(click_square(koord(20, row)));
 	run(3000);
 	redraw();
-	uint32 const travelled = train->get_total_distance_traveled();
+	sint64 const travelled = train->get_total_distance_traveled();
 	run(3000);
 	EXPECT_GT(train->get_total_distance_traveled(), travelled) << "state " << (int)train->get_state();
 }
@@ -1229,7 +1229,7 @@ TEST_F(rail_play, a_train_waits_at_a_gap_in_its_track_and_goes_on_once_it_is_clo
 	ASSERT_EQ(world->ground(gap.x, gap.y)->get_weg(track_wt), nullptr) << "the track was not cut";
 	run(3000);
 	EXPECT_GE(train->get_pos().get_2d().x, gap.x) << "the train crossed the gap";
-	uint32 const stuck = train->get_total_distance_traveled();
+	sint64 const stuck = train->get_total_distance_traveled();
 	run(300);
 	EXPECT_EQ(train->get_total_distance_traveled(), stuck);
 
@@ -1392,7 +1392,7 @@ TEST_F(rail_play, loaded_with_a_running_trains_schedule_editor_open)
 	}
 	run(3000);
 	EXPECT_NE(loaded->get_state(), convoi_t::FAHRPLANEINGABE) << "the train stays in schedule input";
-	uint32 const travelled = loaded->get_total_distance_traveled();
+	sint64 const travelled = loaded->get_total_distance_traveled();
 	run(1000);
 	EXPECT_GT(loaded->get_total_distance_traveled(), travelled) << "the train stands still";
 }
