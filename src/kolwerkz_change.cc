@@ -189,15 +189,36 @@ bool may_copy(karte_t const* welt, depot_t* dep, convoihandle_t cnv)
 	       dep->can_copy_convoi(cnv);
 }
 
+uint32 stored_count(depot_t const* dep, vehikel_besch_t const* besch)
+{
+	uint32 n = 0;
+	for (vehikel_t const* const v : dep->get_vehicle_list()) {
+		n += v->get_besch() == besch;
+	}
+	return n;
+}
+
+// How often the first `end` entries of the list name the type.
+uint32 count_in(vector_tpl<vehikel_besch_t const*> const& list, vehikel_besch_t const* besch, uint32 end)
+{
+	uint32 n = 0;
+	for (uint32 k = 0; k < end; k++) {
+		n += list[k] == besch;
+	}
+	return n;
+}
+
 // False when no convoy could be made: then nothing else happens.
 bool add_chain(karte_t const* welt, depot_t* dep, convoihandle_t cnv, vector_tpl<vehikel_besch_t const*> const& list,
                bool infront, bool local)
 {
 	dep->clear_command_pending();
 	// The type comes by name, from another machine too: a chain with a type
-	// no longer (or not yet) sold and not stored is not begun.
-	for (vehikel_besch_t const* const besch : list) {
-		if (!dep->find_stored_vehicle(besch, true) && !for_sale(welt, besch)) {
+	// no longer (or not yet) sold and not stored is not begun. A chain may
+	// name a type more than once, and each one needs its own stored vehicle.
+	for (uint32 k = 0; k < list.get_count(); k++) {
+		vehikel_besch_t const* const besch = list[k];
+		if (!for_sale(welt, besch) && stored_count(dep, besch) < count_in(list, besch, k + 1)) {
 			return true;
 		}
 	}

@@ -185,6 +185,56 @@ TEST(depot_command, retired_vehicles_only_where_the_game_sells_them)
 }
 
 
+// A retired engine coupled both ways to its coach: a chain of it may name
+// the engine twice, and one stored engine does not stand for two.
+TEST(depot_command, a_chain_naming_a_retired_type_twice_needs_two_stored)
+{
+	struct pair_world_t : convoy_vehicle_world_t
+	{
+		static std::vector<pak_node_t> pair()
+		{
+			pak_vehicle_t loco;
+			loco.wt = track_wt;
+			loco.leistung = 500;
+			loco.intro_date = 1;
+			loco.retire_date = 2;
+			loco.leaders = { "Coach" };
+			loco.trailers = { "Coach" };
+			pak_vehicle_t coach;
+			coach.wt = track_wt;
+			coach.leaders = { "Loco" };
+			coach.trailers = { "Loco" };
+			return { vehicle_node("Loco", loco), vehicle_node("Coach", coach) };
+		}
+		pair_world_t() : convoy_vehicle_world_t(16, pair()) {}
+	} w;
+	ASSERT_TRUE(vehikelbauer_t::get_info("Loco")->is_retired(w.world->get_timeline_year_month()));
+	bahndepot_t* const dep = new bahndepot_t(w.world.get(), w.ground(2, 2)->get_pos(), w.player(), nullptr);
+	w.ground(2, 2)->obj_add(dep);
+	settings_t& s = w.world->get_settings();
+	s.allow_buying_obsolete_vehicles = true;
+	dep->run_change_tool('a', convoihandle_t(), "Loco");
+	ASSERT_EQ(dep->convoi_count(), 1u);
+	EXPECT_EQ(command_world_t::names_of(dep->get_convoi(0)), (std::vector<std::string>{ "Loco", "Coach" }));
+	dep->run_change_tool('d', dep->get_convoi(0), nullptr);
+	ASSERT_EQ(dep->get_vehicle_list().get_count(), 2u);
+
+	s.allow_buying_obsolete_vehicles = false;
+	sint64 const cash = w.player()->get_konto();
+	dep->run_change_tool('i', convoihandle_t(), "Loco");  // Loco, Coach, Loco
+	EXPECT_EQ(dep->convoi_count(), 0u) << "the chain was begun";
+	EXPECT_EQ(w.player()->get_konto(), cash) << "a retired engine was bought";
+	EXPECT_EQ(dep->get_vehicle_list().get_count(), 2u);
+
+	s.allow_buying_obsolete_vehicles = true;
+	dep->run_change_tool('i', convoihandle_t(), "Loco");
+	ASSERT_EQ(dep->convoi_count(), 1u);
+	EXPECT_EQ(command_world_t::names_of(dep->get_convoi(0)), (std::vector<std::string>{ "Loco", "Coach", "Loco" }));
+	EXPECT_TRUE(dep->get_vehicle_list().empty()) << "the stored ones first";
+	command_world_t::close(dep);
+}
+
+
 TEST(depot_command, refuses_other_depots_other_convoys_and_copies_of_others)
 {
 	command_world_t w;
