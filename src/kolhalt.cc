@@ -269,6 +269,61 @@ void haltestelle_t::destroy(halthandle_t h, bool const sweep)
 }
 
 
+namespace {
+
+// A flag by stop id, set for the stops of the list given.
+vector_tpl<bool> marks_of(vector_tpl<halthandle_t> const& halts)
+{
+	uint32 const size = halthandle_t::get_size();
+	vector_tpl<bool> gone(size);
+	for (uint32 i = 0; i < size; i++) {
+		gone.append(false);
+	}
+	for (halthandle_t const& h : halts) {
+		if (h.is_bound() && h.get_id() < size) {
+			gone[h.get_id()] = true;
+		}
+	}
+	return gone;
+}
+
+}  // namespace
+
+
+void haltestelle_t::destroy_halts(vector_tpl<halthandle_t> const& halts)
+{
+	if (halts.empty()) {
+		return;
+	}
+	vector_tpl<bool> const gone = marks_of(halts);
+	vector_tpl<uint32> found(gone.get_count());
+	for (uint32 i = 0; i < gone.get_count(); i++) {
+		found.append(0);
+	}
+	for (auto it = alle_haltestellen.begin(); it != alle_haltestellen.end();) {
+		uint16 const id = it->get_id();
+		if (id < gone.get_count() && gone[id]) {
+			found[id]++;
+			it = alle_haltestellen.erase(it);
+		}
+		else {
+			++it;
+		}
+	}
+	all_halts_iter = alle_haltestellen.begin();
+	unbind_holders(welt, gone);
+	for (halthandle_t const& h : halts) {
+		if (!h.is_bound()) {
+			continue;  // named twice: gone already
+		}
+		haltestelle_t* const halt = h.get_rep();
+		halt->report_list_entries(found[h.get_id()]);
+		halt->release(false);
+		delete static_cast<halt_record_t*>(halt);
+	}
+}
+
+
 void haltestelle_t::teardown(bool const sweep)
 {
 	kol_assert(self.is_bound());
@@ -276,12 +331,23 @@ void haltestelle_t::teardown(bool const sweep)
 	while (alle_haltestellen.remove(self)) {
 		found++;
 	}
+	report_list_entries(found);
+	// The stop step may stand on the node just removed.
+	all_halts_iter = alle_haltestellen.begin();
+	release(sweep);
+}
+
+
+void haltestelle_t::report_list_entries(uint32 const found) const
+{
 	if (found != 1) {
 		program_log->error("haltestelle_t::~haltestelle_t()", "handle %i found %i times in haltlist!", self.get_id(), found);
 	}
-	// The stop step may stand on the node just removed.
-	all_halts_iter = alle_haltestellen.begin();
+}
 
+
+void haltestelle_t::release(bool const sweep)
+{
 	set_name(nullptr);
 	sint16 xmin = 32767, ymin = 32767, xmax = 0, ymax = 0;
 	while (!tiles.empty()) {
@@ -324,7 +390,9 @@ void haltestelle_t::teardown(bool const sweep)
 	// this stop would then name the stop of that id. With all stops going
 	// at once nothing is left to hold it.
 	if (sweep) {
-		unbind_holders();
+		vector_tpl<halthandle_t> just_this;
+		just_this.append(self);
+		unbind_holders(welt, marks_of(just_this));
 	}
 	self.detach();
 	// The waiting goods are lost: their factories wait for them no more.
@@ -339,35 +407,46 @@ void haltestelle_t::teardown(bool const sweep)
 }
 
 
-void haltestelle_t::unbind_holders() const
+void haltestelle_t::unbind_holders(karte_t* const w, vector_tpl<bool> const& gone)
 {
+	// The stops going have left the list already.
 	for (halthandle_t const h : alle_haltestellen) {
-		if (h.is_bound() && h != self) {
-			h->forget_halt(self);
+		if (h.is_bound() && !is_gone_halt(gone, h)) {
+			h->forget_halts(gone);
 		}
 	}
-	for (convoihandle_t const cnv : welt->convoys()) {
+	for (convoihandle_t const cnv : w->convoys()) {
 		if (!cnv.is_bound()) {
 			continue;
 		}
 		for (uint32 i = 0; i < cnv->get_vehikel_anzahl(); i++) {
-			cnv->get_vehikel((uint16)i)->forget_halt(self);
+			cnv->get_vehikel((uint16)i)->forget_halts(gone);
 		}
 	}
 }
 
 
-void haltestelle_t::forget_halt(halthandle_t const& gone)
+void haltestelle_t::forget_halts(vector_tpl<bool> const& gone)
 {
 	for (uint8 c = 0; c < waiting_goods_count; c++) {
 		if (vector_tpl<ware_t>* const list = waiting_goods[c]) {
 			for (ware_t& w : *list) {
-				w.forget_halt(gone);
+				w.forget_halts(gone);
 			}
 		}
 	}
+	// Each stop stands once in a list: keep the others in their order.
 	for (uint8 c = 0; c < category_link_count; c++) {
-		category_links[c].connections.remove(connection_t(gone, 0));
+		vector_tpl<connection_t>& list = category_links[c].connections;
+		uint32 kept = 0;
+		for (uint32 i = 0; i < list.get_count(); i++) {
+			if (!is_gone_halt(gone, list[i].halt)) {
+				list[kept++] = list[i];
+			}
+		}
+		while (list.get_count() > kept) {
+			list.remove_at(list.get_count() - 1);
+		}
 	}
 	freight_text_stale = true;
 }

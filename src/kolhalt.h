@@ -68,6 +68,9 @@ public:
 	static halthandle_t create_halt_from_save(karte_t* welt, loadsave_t* file);
 	// Destroys the stop behind the handle; nothing for an unbound one.
 	static void destroy_halt(halthandle_t h);
+	// destroy_halt for each in turn, with one pass over all stops and
+	// convoys for all of them (a company's liquidation).
+	static void destroy_halts(vector_tpl<halthandle_t> const& halts);
 	// Destroys every stop; the world's tear-down.
 	static void destroy_all(karte_t* welt);
 	// Removes the stop part at pos for sp, destroying the stop with its last
@@ -378,10 +381,13 @@ private:
 	void absorb(halthandle_t h, spieler_t* public_player);
 	static void destroy(halthandle_t h, bool sweep);
 	void teardown(bool sweep);
-	// Every holder that may outlive the stop lets go of its id (see teardown).
-	void unbind_holders() const;
-	// This stop's goods and connections let go of a stop that is going.
-	void forget_halt(halthandle_t const& gone);
+	void report_list_entries(uint32 found) const;  // an error unless found once
+	void release(bool sweep);  // all of teardown after leaving the list
+	// Every holder that may outlive the stops marked in gone (by id) lets
+	// go of their ids (see teardown).
+	static void unbind_holders(karte_t* welt, vector_tpl<bool> const& gone);
+	// This stop's goods and connections let go of the stops that are going.
+	void forget_halts(vector_tpl<bool> const& gone);
 	// Coverage of one tile's square: added to or taken from the lists.
 	void add_coverage(koord p);
 	void remove_coverage(koord p);

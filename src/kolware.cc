@@ -68,12 +68,12 @@ bool ware_t::same_destination(ware_t const& w) const
 	       (!for_factory || zielpos == w.zielpos);
 }
 
-void ware_t::forget_halt(halthandle_t const& gone)
+void ware_t::forget_halts(vector_tpl<bool> const& gone)
 {
-	if (ziel == gone) {
+	if (is_gone_halt(gone, ziel)) {
 		ziel = halthandle_t();
 	}
-	if (zwischenziel == gone) {
+	if (is_gone_halt(gone, zwischenziel)) {
 		zwischenziel = halthandle_t();
 	}
 }

@@ -4,6 +4,7 @@
 #include "dataobj/koord.h"
 #include "halthandle_t.h"
 #include "koltypes.h"
+#include "tpl/vector_tpl.h"
 
 class karte_t;
 class loadsave_t;
@@ -69,9 +70,10 @@ public:
 	// flag, and for factory goods the same square.
 	bool same_destination(ware_t const& w) const;
 
-	// The stop is going: a later stop may get its id, so the packet names
-	// it no longer (the stop reads unbound, as for any stop that is gone).
-	void forget_halt(halthandle_t const& gone);
+	// The stops are going (gone is indexed by stop id): a later stop may get
+	// an id of theirs, so the packet names them no longer (they read
+	// unbound, as any stop that is gone).
+	void forget_halts(vector_tpl<bool> const& gone);
 
 	// old: where an old record's stop squares go (loading) or come from
 	// (writing); without it such a record writes no stops.

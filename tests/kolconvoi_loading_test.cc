@@ -668,3 +668,48 @@ TEST(convoi_loading, goods_for_a_removed_stop_do_not_go_to_a_later_stop_of_its_i
 	EXPECT_EQ(v->get_fracht_menge(), 0);
 	EXPECT_EQ(fresh->get_finance_history(0, haltestelle_t::HALT_ARRIVED), 0);
 }
+
+
+// A company that goes bankrupt takes all its stops at once: goods of other
+// companies bound for any of them, or changing at any of them, lose that
+// stop, and the stops that come back at their ids are nobody's goal.
+TEST(convoi_loading, goods_for_the_stops_of_a_liquidated_company_lose_them_all)
+{
+	service_world_t w;
+	spieler_t* const gone = w.world.player(2);
+	halthandle_t const c = goods_stop(w.world, koord(14, 8), gone);
+	halthandle_t const d = goods_stop(w.world, koord(18, 8), gone);
+	halthandle_t const e = goods_stop(w.world, koord(20, 8), gone);
+	uint16 const ids[] = { c.get_id(), d.get_id(), e.get_id() };
+	convoi_t* const cnv = w.bus(koord(5, 8), 0);
+	vehikel_t* const v = cnv->front();
+	ware_t for_c = w.passengers(10);
+	for_c.set_ziel(c);
+	for_c.set_zwischenziel(d);
+	for_c.set_zielpos(koord(14, 9));
+	v->load_freight(for_c);
+	ware_t via_e = w.passengers(7);  // for B, changing at E
+	via_e.set_zwischenziel(e);
+	w.a->store_goods(via_e);
+
+	gone->ai_bankrupt();
+	EXPECT_FALSE(c.is_bound() || d.is_bound() || e.is_bound());
+	EXPECT_EQ(haltestelle_t::get_alle_haltestellen().get_count(), 2u);  // A and B
+	std::vector<halthandle_t> filler;
+	while (halthandle_t::get_next_check() < halthandle_t::get_size()) {
+		filler.push_back(haltestelle_t::create_halt(w.world.get(), koord::invalid, w.sp));
+	}
+	std::vector<halthandle_t> fresh;
+	for (sint16 const x : { 14, 18, 20 }) {
+		fresh.push_back(goods_stop(w.world, koord(x, 8), w.sp));
+	}
+	for (int i = 0; i < 3; i++) {
+		ASSERT_EQ(fresh[i].get_id(), ids[i]);
+	}
+	ware_t const& waiting = (*w.a->get_waiting_goods(0))[0];
+	EXPECT_EQ(waiting.get_ziel(), w.b);
+	EXPECT_FALSE(waiting.get_zwischenziel().is_bound());
+	ASSERT_EQ(v->get_fracht().get_count(), 1u);
+	EXPECT_FALSE(v->get_fracht().front().get_ziel().is_bound());
+	EXPECT_FALSE(v->get_fracht().front().get_zwischenziel().is_bound());
+}

@@ -156,9 +156,7 @@ void spieler_t::remove_stops()
 			own.append(h);
 		}
 	}
-	for (halthandle_t const& h : own) {
-		haltestelle_t::destroy_halt(h);
-	}
+	haltestelle_t::destroy_halts(own);
 }
 
 

@@ -105,8 +105,9 @@ public:
 	// Packets whose next stop left the schedule are sent to the next stop
 	// that takes them, or dropped.
 	void remove_stale_freight();
-	// The stop is going: neither the freight nor the stopping place names it.
-	void forget_halt(halthandle_t const& gone);
+	// The stops are going (gone by stop id): neither the freight nor the
+	// stopping place names them.
+	void forget_halts(vector_tpl<bool> const& gone);
 	void set_previous_stop_pos(koord k) { previous_stop_pos = k; }
 
 	// ---- accessors ----

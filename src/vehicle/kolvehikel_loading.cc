@@ -168,12 +168,12 @@ bool vehikel_t::load_from_halt(halthandle_t const halt)
 }
 
 
-void vehikel_t::forget_halt(halthandle_t const& gone)
+void vehikel_t::forget_halts(vector_tpl<bool> const& gone)
 {
 	for (ware_t& w : fracht) {
-		w.forget_halt(gone);
+		w.forget_halts(gone);
 	}
-	if (reserved_halt == gone) {
+	if (is_gone_halt(gone, reserved_halt)) {
 		reserved_halt = halthandle_t();
 	}
 }
