@@ -261,6 +261,7 @@ public:
 
 private:
 	void close_info_window();  // without committing a name typed there
+	void remove_lieferziel_at(uint32 i);  // the served marks behind it move along
 	// A building of one layout that cannot turn: its layout keeps its way
 	// while the map turns.
 	bool has_fixed_layout() const;

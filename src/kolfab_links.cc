@@ -34,6 +34,27 @@ ware_production_t const* stock_of(array_tpl<ware_production_t> const& stocks, wa
 	return nullptr;
 }
 
+// The month's served marks are by place in the list: a target coming in
+// at i opens an unserved place there, one going at i closes its place, and
+// the marks of the targets behind move with them. Places from 32 on have none.
+uint32 marks_opened_at(uint32 marks, uint32 i)
+{
+	if (i >= 32) {
+		return marks;
+	}
+	uint64 const below = marks & ((1ull << i) - 1);
+	return (uint32)(below | (((uint64)marks >> i) << (i + 1)));
+}
+
+uint32 marks_closed_at(uint32 marks, uint32 i)
+{
+	if (i >= 32) {
+		return marks;
+	}
+	uint64 const below = marks & ((1ull << i) - 1);
+	return (uint32)(below | (((uint64)marks >> (i + 1)) << i));
+}
+
 } // namespace
 
 
@@ -43,6 +64,7 @@ void fabrik_t::add_lieferziel(koord ziel)
 		return;
 	}
 	insert_by_distance(lieferziele, pos.get_2d(), ziel);
+	lieferziele_active = marks_opened_at(lieferziele_active, lieferziele.index_of(ziel));
 	if (fabrik_t* const fab = get_fab(welt, ziel)) {
 		fab->add_supplier(pos.get_2d());
 	}
@@ -57,7 +79,16 @@ void fabrik_t::add_supplier(koord k)
 
 void fabrik_t::remove_lieferziel(koord ziel)
 {
-	lieferziele.remove(ziel);
+	if (lieferziele.is_contained(ziel)) {
+		remove_lieferziel_at(lieferziele.index_of(ziel));
+	}
+}
+
+
+void fabrik_t::remove_lieferziel_at(uint32 i)
+{
+	lieferziele.remove_at(i);
+	lieferziele_active = marks_closed_at(lieferziele_active, i);
 }
 
 

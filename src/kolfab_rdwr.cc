@@ -464,7 +464,7 @@ void fabrik_t::laden_abschliessen()
 			fabrik_t* const fab = get_fab(welt, lieferziele[i]);
 			if (!fab) {
 				program_log->warning("fabrik_t::laden_abschliessen()", "No factory at expected position %s!", lieferziele[i].get_str());
-				lieferziele.remove_at(i);
+				remove_lieferziel_at(i);
 				continue;
 			}
 			fab->add_supplier(pos.get_2d());

@@ -325,6 +325,34 @@ TEST(fabrik_distribution, candidates_by_free_room_then_waiting_then_in_turn)
 }
 
 
+// The marks of the consumers served this month follow them when a nearer
+// consumer is linked or one before them goes.
+TEST(fabrik_distribution, the_served_mark_stays_with_its_consumer)
+{
+	two_mills_t t;
+	t.w.welt()->get_settings().set_just_in_time(false);
+	grain_in(t.mill_a).amount = grain_in(t.mill_a).max_amount / 2;
+	t.farm->verteile_waren(0);
+	koord const a = t.mill_a->get_pos().get_2d();
+	koord const b = t.mill_b->get_pos().get_2d();
+	ASSERT_TRUE(t.farm->is_active_lieferziel(b));
+
+	fabrik_t* const mill_c = t.w.place("Flour Mill", koord(4, 10));  // between A and B
+	koord const c = mill_c->get_pos().get_2d();
+	t.farm->add_lieferziel(c);
+	ASSERT_EQ(t.farm->get_lieferziele().index_of(c), 1u);
+	EXPECT_TRUE(t.farm->is_active_lieferziel(b));
+	EXPECT_FALSE(t.farm->is_active_lieferziel(c));
+	EXPECT_FALSE(t.farm->is_active_lieferziel(a));
+
+	t.farm->remove_lieferziel(a);
+	EXPECT_TRUE(t.farm->is_active_lieferziel(b));
+	EXPECT_FALSE(t.farm->is_active_lieferziel(c));
+	t.farm->remove_lieferziel(b);
+	EXPECT_EQ(t.farm->get_lieferziele_active(), 0u);
+}
+
+
 TEST(fabrik_distribution, an_overcrowded_stop_gives_another_consumers_goods_back)
 {
 	two_mills_t t;
