@@ -452,8 +452,12 @@ void fabrik_t::arrival_statistics_t::book_arrival(uint16 amount)
 	if (aggregate_arrival == 0) {
 		active_slots = 1;
 	}
-	slots[current_slot] = (uint16)(slots[current_slot] + amount);
-	aggregate_arrival += amount;
+	// A period holds at most 65535 arrivals: what it cannot keep is not
+	// counted, or it would never age out of the window (nor survive a save).
+	uint16 const room = (uint16)(0xFFFF - slots[current_slot]);
+	uint16 const kept = amount < room ? amount : room;
+	slots[current_slot] = (uint16)(slots[current_slot] + kept);
+	aggregate_arrival += kept;
 }
 
 

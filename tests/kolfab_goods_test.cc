@@ -468,6 +468,20 @@ TEST(fabrik_step, passengers_and_mail_arriving_boost_production_for_a_while)
 	EXPECT_EQ(shop->get_pax_arrivals().get_aggregate_arrival(), 0u);
 	EXPECT_EQ(shop->get_prodfactor_pax(), 0);
 	EXPECT_EQ(shop->get_prodfactor_mail(), 0);
+
+	// A crowd beyond what one period holds ages out as well: the window
+	// counts only what its period kept.
+	shop->receive_goods(warenbauer_t::passenger_goods, 40000);
+	shop->receive_goods(warenbauer_t::passenger_goods, 40000);
+	EXPECT_EQ(shop->get_pax_arrivals().get_aggregate_arrival(), 65535u);
+	EXPECT_EQ(shop->get_stat(0, FAB_STAT_PAX_ARRIVED), 110 + 80000);  // all are counted as arrived
+	EXPECT_EQ(shop->get_prodfactor_pax(), 64);
+	for (int i = 0; i < 65; i++) {
+		shop->step((uint32)period);
+	}
+	EXPECT_EQ(shop->get_pax_arrivals().get_aggregate_arrival(), 0u);
+	EXPECT_EQ(shop->get_pax_arrivals().get_active_slots(), 0u);
+	EXPECT_EQ(shop->get_prodfactor_pax(), 0);
 }
 
 
