@@ -3,6 +3,8 @@
 // same numbers, so the widths and signs below matter.
 #include "kolfab.h"
 
+#include <cstdint>
+
 #include "besch/fabrik_besch.h"
 #include "dataobj/settings.h"
 #include "koltools.h"
@@ -15,6 +17,13 @@ constexpr uint32 distribution_period_ms = 1024;
 constexpr sint32 distribute_above = 10 << 10;        // ten units in an output
 constexpr uint32 full_rate_stock = 11262;            // just under eleven units
 constexpr sint32 standard_month_shift = 18;
+
+// A store's capacity: a production far beyond the object data's (a tool
+// may ask for any) must not wrap it to a negative one.
+sint32 capacity_of(sint64 capacity)
+{
+	return capacity < 0 ? 0 : capacity > INT32_MAX ? INT32_MAX : (sint32)capacity;
+}
 
 // The descriptor entry of the stock's good; the last one of that good counts.
 template<class E, class F> E const* entry_of(ware_production_t const& stock, int count, F get)
@@ -74,12 +83,12 @@ void fabrik_t::recalc_storage_capacities()
 		sint64 const share = (capacity << 10) / (sint64)(eingang.get_count() + ausgang.get_count());
 		for (ware_production_t& w : eingang) {
 			if (auto const* const e = entry_of<fabrik_lieferant_besch_t>(w, n_in, supplier)) {
-				w.max_amount = (sint32)(((sint64)e->get_kapazitaet() << 10) + share);
+				w.max_amount = capacity_of(((sint64)e->get_kapazitaet() << 10) + share);
 			}
 		}
 		for (ware_production_t& w : ausgang) {
 			if (auto const* const e = entry_of<fabrik_produkt_besch_t>(w, n_out, product)) {
-				w.max_amount = (sint32)(((sint64)e->get_kapazitaet() << 10) + share);
+				w.max_amount = capacity_of(((sint64)e->get_kapazitaet() << 10) + share);
 			}
 		}
 		return;
@@ -87,12 +96,12 @@ void fabrik_t::recalc_storage_capacities()
 	sint64 const divisor = field_productivity();
 	for (ware_production_t& w : eingang) {
 		if (auto const* const e = entry_of<fabrik_lieferant_besch_t>(w, n_in, supplier)) {
-			w.max_amount = (sint32)((((sint64)e->get_kapazitaet() << 10) * base_production) / divisor);
+			w.max_amount = capacity_of((((sint64)e->get_kapazitaet() << 10) * base_production) / divisor);
 		}
 	}
 	for (ware_production_t& w : ausgang) {
 		if (auto const* const e = entry_of<fabrik_produkt_besch_t>(w, n_out, product)) {
-			w.max_amount = (sint32)((((sint64)e->get_kapazitaet() << 10) * base_production) / divisor);
+			w.max_amount = capacity_of((((sint64)e->get_kapazitaet() << 10) * base_production) / divisor);
 		}
 	}
 }

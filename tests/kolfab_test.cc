@@ -19,6 +19,7 @@
 #include "boden/grund.h"
 #include "dataobj/loadsave.h"
 #include "dings/field.h"
+#include "kolwerkz.h"
 #include "dings/senke.h"
 #include "pakwriter/pak_buildings.h"
 #include "pakwriter/pak_factories.h"
@@ -146,6 +147,30 @@ TEST(fabrik_step, a_full_output_makes_nothing_more)
 	sint32 const unscaled = (sint32)((((30 * 256) >> 6) * 10000 + 0) >> 10);
 	EXPECT_GT(coal.amount, before);
 	EXPECT_LT(coal.amount - before, unscaled);
+}
+
+
+// A production far beyond what object data give, as a tool's parameter
+// from another machine may ask: the chain below it is planned, and the
+// stores keep within what their 32 bits hold.
+TEST(fabrik_step, a_huge_production_keeps_the_stores_in_bounds)
+{
+	factory_world_t w(64, 64);
+	fabrikbauer_t::neue_karte(w.welt());
+	wkz_build_industries_land_t tool;
+	tool.set_default_param("002147483647,Flour Mill");
+	ASSERT_EQ(tool.work(w.welt(), w.world->player(0), w.welt()->lookup_kartenboden(koord(30, 30))->get_pos()), nullptr);
+	fabrik_t* const mill = fabrik_t::get_fab(w.welt(), koord(30, 30));
+	ASSERT_TRUE(mill);
+	ware_production_t& grain = mill->access_eingang()[0];
+	ware_production_t& flour = mill->access_ausgang()[0];
+	EXPECT_EQ(grain.max_amount, INT32_MAX);
+	EXPECT_EQ(flour.max_amount, INT32_MAX);
+	flour.amount = 0;
+	grain.amount = 15000 << 10;
+	mill->step(1000);
+	EXPECT_GT(flour.amount, 0);
+	EXPECT_LT(grain.amount, 15000 << 10);
 }
 
 

@@ -66,11 +66,17 @@ fabrik_lieferant_besch_t const* slot_of(fabrik_besch_t const* besch, ware_besch_
 	return nullptr;
 }
 
+// A production times a factor; 64 bits, as a production may be large.
+sint64 times(sint32 production, uint16 factor)
+{
+	return (sint64)production * factor;
+}
+
 // What a producer makes of the good beyond what its consumers take.
-sint32 spare_output(karte_t const* welt, fabrik_t const* producer, fabrik_produkt_besch_t const* product)
+sint64 spare_output(karte_t const* welt, fabrik_t const* producer, fabrik_produkt_besch_t const* product)
 {
 	ware_besch_t const* const ware = product->get_ware();
-	sint32 spare = producer->get_base_production() * product->get_faktor();
+	sint64 spare = times(producer->get_base_production(), product->get_faktor());
 	for (koord const k : producer->get_lieferziele()) {
 		if (spare <= 0) {
 			break;
@@ -78,7 +84,7 @@ sint32 spare_output(karte_t const* welt, fabrik_t const* producer, fabrik_produk
 		fabrik_t const* const consumer = fabrik_t::get_fab(welt, k);
 		fabrik_lieferant_besch_t const* const slot = consumer ? slot_of(consumer->get_besch(), ware) : nullptr;
 		if (slot) {
-			spare -= consumer->get_base_production() * slot->get_verbrauch();
+			spare -= times(consumer->get_base_production(), slot->get_verbrauch());
 		}
 	}
 	return spare;
@@ -393,10 +399,10 @@ int fabrikbauer_t::build_supplier_chain(fabrik_t* fab, fabrik_besch_t const* bes
 	}
 	koord3d const fab_pos = fab->get_pos();
 	koord const here = fab_pos.get_2d();
-	sint32 demand = fab->get_base_production() * supplier->get_verbrauch();
+	sint64 demand = times(fab->get_base_production(), supplier->get_verbrauch());
 	int const wanted = supplier->get_anzahl();
 	int found = 0;
-	program_log->message(chain_who, "lieferanten %i, lcount %i (need %i of %s)", besch->get_lieferanten(), wanted, demand,
+	program_log->message(chain_who, "lieferanten %i, lcount %i (need %i of %s)", besch->get_lieferanten(), wanted, (int)demand,
 	                     ware_name);
 
 	// Producers that exist: spare output first, a full one now and then.
@@ -411,12 +417,12 @@ int fabrikbauer_t::build_supplier_chain(fabrik_t* fab, fabrik_besch_t const* bes
 		if (!product || manhattan(producer->get_pos().get_2d(), here) <= 6 || producer->get_lieferziele().get_count() > 9) {
 			continue;
 		}
-		sint32 const spare = spare_output(welt, producer, product);
+		sint64 const spare = spare_output(welt, producer, product);
 		if (spare > 0) {
 			producer->add_lieferziel(here);
 			demand -= spare;
 			program_log->message(chain_who, "supplier %s can supply approx %i of %s to us", producer->get_besch()->get_name(),
-			                     spare, ware_name);
+			                     (int)spare, ware_name);
 		}
 		else if ((sint32)random_number(100) < crossconnect_factor) {
 			crossconnected.append(producer);
@@ -476,9 +482,9 @@ int fabrikbauer_t::build_supplier_chain(fabrik_t* fab, fabrik_besch_t const* bes
 		if (fabrik_t* const built = fabrik_t::get_fab(welt, site.get_2d())) {
 			new_factories.append(built);
 			fabrik_produkt_besch_t const* const product = product_of(built->get_besch(), ware);
-			sint32 const supply = product ? built->get_base_production() * product->get_faktor() : 0;
+			sint64 const supply = product ? times(built->get_base_production(), product->get_faktor()) : 0;
 			demand -= supply;
-			program_log->message(chain_who, "new supplier %s can supply approx %i of %s to us", built->get_name(), supply,
+			program_log->message(chain_who, "new supplier %s can supply approx %i of %s to us", built->get_name(), (int)supply,
 			                     ware_name);
 			retry = 0;
 		}
