@@ -89,6 +89,8 @@ protected:
 	// Pointers to cities, attractions and factories the world no longer has
 	// become none; a connection from or to what went is given up.
 	void forget_lost_targets();
+	// The construction speed as the bound of the waits, never below 0.
+	uint32 wait_speed() const;
 
 	// ---- hubs and stop sites ----
 	// The best hub square from lo to hi inclusive near ref: a usable stop

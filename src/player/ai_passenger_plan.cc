@@ -69,11 +69,11 @@ void ai_passenger_t::do_passenger_ki()
 			break;
 		case NR_BUILT:
 			state = NR_CHECK_LINES;
-			next_work_step = get_welt()->get_steps() + (sint32)random_number((uint32)(construction_speed / 16));
+			next_work_step = get_welt()->get_steps() + (sint32)random_number(wait_speed() / 16);
 			break;
 		case NR_CHECK_LINES:
 			state = NR_CHOOSE_TARGET;
-			next_work_step = get_welt()->get_steps() + (sint32)random_number((uint32)construction_speed) + 25;
+			next_work_step = get_welt()->get_steps() + (sint32)random_number(wait_speed()) + 25;
 			check_lines();
 			break;
 		default:
@@ -82,6 +82,14 @@ void ai_passenger_t::do_passenger_ki()
 			state = NR_CHOOSE_TARGET;
 			break;
 	}
+}
+
+
+uint32 ai_passenger_t::wait_speed() const
+{
+	// A damaged savegame may hold any speed: below 0 it waits as 0 does,
+	// rather than for most of the game.
+	return construction_speed > 0 ? (uint32)construction_speed : 0u;
 }
 
 

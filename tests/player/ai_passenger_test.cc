@@ -292,6 +292,9 @@ TEST(ai_passenger, states_that_only_decide)
 		{ ai_passenger_t::NR_BUILT, 8000, ai_passenger_t::NR_CHECK_LINES, 0, 499, true, "" },
 		{ ai_passenger_t::NR_CHECK_LINES, 0, ai_passenger_t::NR_CHOOSE_TARGET, 25, 25, true, "" },
 		{ ai_passenger_t::NR_CHECK_LINES, 8000, ai_passenger_t::NR_CHOOSE_TARGET, 25, 8024, true, "" },
+		// A speed below 0, as a damaged savegame may hold, waits as 0 does.
+		{ ai_passenger_t::NR_BUILT, -2000000000, ai_passenger_t::NR_CHECK_LINES, 0, 0, true, "" },
+		{ ai_passenger_t::NR_CHECK_LINES, -2000000000, ai_passenger_t::NR_CHOOSE_TARGET, 25, 25, true, "" },
 		{ ai_passenger_t::NR_BAUE_ROUTE1, 8000, ai_passenger_t::NR_TRY_ROAD, 0, 0, true, "using Bus on" },
 		{ 8, 8000, ai_passenger_t::NR_CHOOSE_TARGET, 0, 0, false, "Illegal state 8!" },
 		{ 12, 8000, ai_passenger_t::NR_CHOOSE_TARGET, 0, 0, false, "Illegal state 12!" },
