@@ -243,7 +243,8 @@ void ai_goods_t::rdwr(loadsave_t* file)
 		for (fabconnection_t const* fc : forbidden_connections) {
 			rdwr_fab_pos(file, fc->fab1);
 			rdwr_fab_pos(file, fc->fab2);
-			plainstring name(fc->ware->get_name());
+			// Goods of none are written as no name, which loading drops.
+			plainstring name(fc->ware ? fc->ware->get_name() : "");
 			file->rdwr_str(name);
 		}
 	}

@@ -62,7 +62,7 @@ bool ai_goods_t::lacks_vehicles_or_ways() const
 			return !freight || !rail_vehicle || !rail_engine || !rail_weg ||
 			       (count_road != 255 && (!road_vehicle || !road_weg));
 		case NR_BUILD_ROAD:
-			return !road_vehicle;
+			return !freight || !road_vehicle;
 		case NR_BUILD_SHIP:
 			return !ship_vehicle;
 		default:
@@ -231,7 +231,8 @@ void ai_goods_t::remove_line_convoys(linehandle_t line)
 
 void ai_goods_t::do_undo_link()
 {
-	if (start && ziel) {
+	// A plan loaded without its goods names no connection to forbid.
+	if (start && ziel && freight) {
 		forbid_connection(start, ziel, freight);
 	}
 	if (ship_vehicle) {

@@ -364,7 +364,8 @@ TEST(ai_goods_step, a_building_state_without_its_vehicles_or_ways_is_given_up)
 	struct row { ai_goods_t::zustand state; char const* missing; };
 	for (row const r : { row{ ai_goods_t::NR_BUILD_RAIL, "engine" }, row{ ai_goods_t::NR_BUILD_RAIL, "wagon" },
 	                     row{ ai_goods_t::NR_BUILD_RAIL, "track" }, row{ ai_goods_t::NR_BUILD_RAIL, "road" },
-	                     row{ ai_goods_t::NR_BUILD_ROAD, "truck" }, row{ ai_goods_t::NR_BUILD_SHIP, "ship" } }) {
+	                     row{ ai_goods_t::NR_BUILD_ROAD, "truck" }, row{ ai_goods_t::NR_BUILD_ROAD, "goods" },
+	                     row{ ai_goods_t::NR_BUILD_SHIP, "ship" } }) {
 		SCOPED_TRACE(testing::Message() << "state " << (int)r.state << " without " << r.missing);
 		coal_world_t w;
 		ai_goods_test_t ai = w.rail_planner(12);
@@ -393,12 +394,31 @@ TEST(ai_goods_step, a_building_state_without_its_vehicles_or_ways_is_given_up)
 		else if (missing == "truck") {
 			ai.road_vehicle = nullptr;
 		}
+		else if (missing == "goods") {
+			ai.freight = nullptr;
+		}
 		ai->step();
 		EXPECT_EQ(ai.state, ai_goods_t::NR_UNDO_LINK);
 		EXPECT_EQ(w.convoys_of(&ai.ai), 0u);
 		ai->step();
 		EXPECT_EQ(ai.state, ai_goods_t::NR_CHECK_CONVOYS);
 	}
+}
+
+// Given up after loading without its goods: a connection of no goods is
+// not remembered, and the record still saves.
+TEST(ai_goods_step, a_connection_without_its_goods_is_given_up_unremembered)
+{
+	coal_world_t w;
+	ai_goods_test_t ai = w.planner();
+	ai.state = ai_goods_t::NR_UNDO_LINK;
+	ai.start = w.mine;
+	ai.ziel = w.plant;
+	ai.freight = nullptr;
+	ai->step();
+	EXPECT_EQ(ai.state, ai_goods_t::NR_CHECK_CONVOYS);
+	EXPECT_TRUE(ai->get_forbidden_connections().empty());
+	EXPECT_FALSE(save_player(&ai.ai, "0.112.4").empty());
 }
 
 TEST(ai_goods_step, giving_a_connection_up_forbids_it_and_clears_the_sites)
