@@ -249,8 +249,10 @@ void ai_goods_t::do_undo_link()
 					get_line_management().destroy_line(line);
 				}
 			}
+			// Only a dock is taken down: a leg given up before its dock was
+			// built names a square of something else, or none.
+			call_general_tool(1, harbour_pos, nullptr);
 		}
-		call_general_tool(1, harbour_pos, nullptr);
 	}
 	harbour_pos = koord::invalid;
 	ziel = nullptr;

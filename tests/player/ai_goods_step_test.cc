@@ -461,6 +461,30 @@ TEST(ai_goods_step, giving_a_connection_up_forbids_it_and_clears_the_sites)
 	EXPECT_TRUE(other->get_forbidden_connections().empty());
 }
 
+// A water leg given up before its dock was built (its factory went while
+// the leg was planned) has no dock to take down: nothing is removed at the
+// square the harbour field still names, here that of a new player.
+TEST(ai_goods_step, giving_up_a_water_leg_before_its_dock_removes_nothing)
+{
+	coal_world_t w;
+	w.world->lay_road({ koord(0, 0), koord(1, 0), koord(2, 0) });
+	ai_goods_test_t ai = w.planner();
+	ASSERT_EQ(ai.harbour_pos, koord(0, 0));
+	ai.state = ai_goods_t::NR_BUILD_SHIP;
+	ai.start = w.mine;
+	ai.ziel = w.plant;
+	ai.freight = w.coal;
+	ai.ship_vehicle = vehikelbauer_t::get_info("CoalShip");
+	ASSERT_NE(ai.ship_vehicle, nullptr);
+	sint64 const cash = ai->get_konto();
+	ai->notify_factory(spieler_t::notify_delete, w.plant);
+	ASSERT_EQ(ai.state, ai_goods_t::NR_UNDO_LINK);
+	ai->step();
+	EXPECT_EQ(ai.state, ai_goods_t::NR_CHECK_CONVOYS);
+	EXPECT_NE(w.world->ground(0, 0)->get_weg(road_wt), nullptr) << "the road at the map's corner was removed";
+	EXPECT_EQ(ai->get_konto(), cash);
+}
+
 TEST(ai_goods_step, the_waiting_time_is_bounded_by_the_construction_speed)
 {
 	coal_world_t w;
