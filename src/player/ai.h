@@ -60,6 +60,9 @@ public:
 	bool suche_hafenplatz(koord& start, koord& extent, koord target) const;
 	// The last land square met on the straight line from from to to.
 	koord last_land_on_line(koord from, koord to) const;
+	// The coast slope square of a dock, where its building stands: ships
+	// sail from the water below it. The first tile of a stop without one.
+	static koord dock_square(halthandle_t dock);
 	// Markers on the surface of every square from corner to corner + extent inclusive.
 	void place_markers(koord corner, koord extent);
 	// A marker of this player read with the map: shown and kept like those it placed.

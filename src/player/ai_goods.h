@@ -155,7 +155,7 @@ protected:
 	bool should_retire(convoihandle_t cnv) const;
 	convoihandle_t find_convoy_to_retire() const;
 	void retire_one_convoy();
-	void remove_dock_of(halthandle_t h, koord3d p0);
+	void remove_dock_of(halthandle_t h);
 	void remove_line_convoys(linehandle_t line);
 
 private:

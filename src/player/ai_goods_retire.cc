@@ -74,7 +74,7 @@ void ai_goods_t::retire_one_convoy()
 	if (!line.is_bound() || line->count_convoys() == 0) {
 		halthandle_t const h = haltestelle_t::lookup_halt_at(welt, p0, this);
 		if (h.is_bound() && (h->get_station_type() & haltestelle_t::dock) != 0) {
-			remove_dock_of(h, p0);
+			remove_dock_of(h);
 		}
 	}
 	if (wt == track_wt) {
@@ -101,7 +101,7 @@ void ai_goods_t::retire_one_convoy()
 }
 
 
-void ai_goods_t::remove_dock_of(halthandle_t h, koord3d p0)
+void ai_goods_t::remove_dock_of(halthandle_t h)
 {
 	karte_t* const welt = get_welt();
 	koord dockpos = koord::invalid;
@@ -112,8 +112,9 @@ void ai_goods_t::remove_dock_of(halthandle_t h, koord3d p0)
 		if (!fpl || fpl->get_count() < 2 || haltestelle_t::lookup_halt_at(welt, (*fpl)[0].pos, this) != h) {
 			continue;
 		}
-		koord3d const e = (*fpl)[0].pos;
-		dockpos = koord((sint16)((p0.x + e.x) / 2), (sint16)((p0.y + e.y) / 2));
+		// The ships may load at any water square the dock covers: halfway
+		// from the land stop to it is not always the dock.
+		dockpos = dock_square(h);
 		remove_line_convoys(line);
 		get_line_management().destroy_line(line);
 	}

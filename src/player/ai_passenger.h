@@ -148,8 +148,6 @@ protected:
 	// The hub itself when it has the station bit, else its first passenger
 	// connection that has it, with the square of that stop.
 	service_end_t find_service_end(halthandle_t hub, uint32 station_bit) const;
-	// The coast slope square of a dock: ships sail from the water below it.
-	koord dock_square(halthandle_t dock) const;
 	// The city's bus hub, a bus stop built at its hub square when it has none.
 	halthandle_t city_bus_hub(stadt_t* c);
 	// A bus from the hub to the far stop and back unless the hub is the stop.

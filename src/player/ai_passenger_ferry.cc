@@ -72,21 +72,6 @@ koord water_stop_near(karte_t const* welt, koord around, halthandle_t dock, koor
 } // namespace
 
 
-koord ai_passenger_t::dock_square(halthandle_t dock) const
-{
-	// A dock joined to its bus stop lists the land square first; ships need
-	// the coast slope the dock building stands on.
-	for (haltestelle_t::tile_t const& t : dock->get_tiles()) {
-		gebaeude_t const* const gb = t.grund->find<gebaeude_t>();
-		if (gb && gb->get_tile() && gb->get_tile()->get_besch()->get_utyp() == haus_besch_t::hafen &&
-		    t.grund->get_grund_hang() != 0) {
-			return t.grund->get_pos().get_2d();
-		}
-	}
-	return dock->get_first_tile_pos();
-}
-
-
 bool ai_passenger_t::build_dock_for(stadt_t* city, service_end_t& end, koord step)
 {
 	karte_t* const welt = get_welt();

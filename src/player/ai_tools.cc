@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "../besch/haus_besch.h"
+#include "../besch/haus_tile_besch.h"
 #include "../besch/skin_besch.h"
 #include "../besch/skinverwaltung.h"
 #include "../bauer/vehikelbauer.h"
 #include "../boden/grund.h"
 #include "../dataobj/settings.h"
+#include "../dings/gebaeude.h"
 #include "../dings/zeiger.h"
 #include "../kolhalt.h"
 #include "../kolmenu.h"
@@ -132,6 +135,20 @@ koord ai_t::last_land_on_line(koord from, koord to) const
 		y += step_y;
 	}
 	return result;
+}
+
+
+koord ai_t::dock_square(halthandle_t const dock)
+{
+	// A dock joined to a land stop may list the land square first.
+	for (haltestelle_t::tile_t const& t : dock->get_tiles()) {
+		gebaeude_t const* const gb = t.grund->find<gebaeude_t>();
+		if (gb && gb->get_tile() && gb->get_tile()->get_besch()->get_utyp() == haus_besch_t::hafen &&
+		    t.grund->get_grund_hang() != 0) {
+			return t.grund->get_pos().get_2d();
+		}
+	}
+	return dock->get_first_tile_pos();
 }
 
 

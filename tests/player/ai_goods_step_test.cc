@@ -989,7 +989,7 @@ TEST(ai_goods_water, a_dock_that_serves_the_refinery_needs_no_land_leg)
 }
 
 // The last truck of a land leg from a dock takes the ship lines of that
-// dock with it; ships themselves never retire.
+// dock and the dock itself with it; ships themselves never retire.
 TEST(ai_goods_water, the_last_truck_from_a_dock_takes_its_ship_lines)
 {
 	oil_world_t w;
@@ -1012,6 +1012,11 @@ TEST(ai_goods_water, the_last_truck_from_a_dock_takes_its_ship_lines)
 	ai.retire_one_convoy();
 	EXPECT_EQ(w.convoys_of(&ai.ai), 0u) << "the last truck takes the tankers";
 	EXPECT_EQ(ai->get_line_management().get_line_count(), 0u);
+	// The tankers loaded at the water square of the dock farthest from the
+	// land stop: the dock is not halfway between the two.
+	EXPECT_EQ(w.welt()->lookup_kartenboden(koord(21, 13))->find<gebaeude_t>(), nullptr) << "the dock stays";
+	halthandle_t const left = ai->halt_at(koord(21, 13));
+	EXPECT_TRUE(!left.is_bound() || !(left->get_station_type() & haltestelle_t::dock));
 }
 
 // A land supplier here: the ship schedule then keeps only the dock's entry.
