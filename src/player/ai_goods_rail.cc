@@ -191,7 +191,8 @@ sint32 ai_goods_t::build_station_platform(koord pos, sint32 count)
 	karte_t* const welt = get_welt();
 	sint32 const wagon_len = rail_vehicle->get_length();
 	sint32 const engine_len = rail_engine->get_length();
-	sint32 const tiles = std::max<sint32>((count * wagon_len + engine_len + 15) / 16, 1);
+	// Wide: a count read from a damaged savegame may be any number.
+	sint64 const tiles = std::max<sint64>(((sint64)count * wagon_len + engine_len + 15) / 16, 1);
 	grund_t const* const start_gr = welt->lookup_kartenboden(pos);
 	if (!start_gr) {
 		return 0;
@@ -202,7 +203,7 @@ sint32 ai_goods_t::build_station_platform(koord pos, sint32 count)
 	}
 	sint32 n = 0;
 	koord q = pos;
-	for (sint32 i = 0; i < tiles; i++) {
+	for (sint64 i = 0; i < tiles; i++) {
 		grund_t const* const gr = welt->lookup_kartenboden(q);
 		if (!gr || gr->has_two_ways() || gr->get_weg_hang() != 0) {
 			break;

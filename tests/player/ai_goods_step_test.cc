@@ -875,6 +875,10 @@ TEST(ai_goods_rail, platform_lengths)
 		}
 		EXPECT_EQ(ai.build_station_platform(koord(20, r.y), r.count), r.fits) << r.y;
 	}
+	// A count read from a damaged savegame: the platform ends at the map's
+	// edge, four squares on, and takes what fits there.
+	lay_track(14, 44, 47);
+	EXPECT_EQ(ai.build_station_platform(koord(44, 14), 1 << 30), 7);
 }
 
 TEST(ai_goods_rail, a_track_beyond_the_means_is_taken_back_and_road_tried)
