@@ -408,6 +408,18 @@ void rdwr_i64_dummy(loadsave_t* file, sint64 value)
 	file->rdwr_i64(value);
 }
 
+// The height noise of new worlds and enlargements is multiplied by these:
+// a value that is no number makes every height undefined.
+void check_noise_values(loadsave_t* file, double& mountain_height, double& roughness)
+{
+	if (!file->is_loading() || (std::isfinite(mountain_height) && std::isfinite(roughness))) {
+		return;
+	}
+	file->set_error("settings_t::rdwr()", "mountain height %g or roughness %g refused", mountain_height, roughness);
+	mountain_height = 160.0;
+	roughness = 0.6;
+}
+
 } // namespace
 
 
@@ -463,6 +475,7 @@ void settings_t::rdwr_old(loadsave_t* file)
 	}
 	file->rdwr_double(max_mountain_height);
 	file->rdwr_double(map_roughness);
+	check_noise_values(file, max_mountain_height, map_roughness);
 	if (file->is_loading()) {
 		station_coverage = 3;
 		beginner_mode = false;
@@ -510,6 +523,7 @@ void settings_t::rdwr(loadsave_t* file)
 	}
 	file->rdwr_double(max_mountain_height);
 	file->rdwr_double(map_roughness);
+	check_noise_values(file, max_mountain_height, map_roughness);
 
 	if (v > 86002) {
 		sint32 coverage = station_coverage;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "../loadsave_test_util.h"
@@ -436,6 +437,35 @@ TEST_F(settings_rdwr, damaged_records_are_refused)
 	EXPECT_EQ(w.get_grundwasser(), -3);
 	EXPECT_EQ(w.get_station_coverage(), 3);
 	EXPECT_EQ(w.get_tourist_attractions(), 12);
+}
+
+// The height noise is multiplied by the mountain height with the roughness
+// as its persistence: a value that is no number makes every noise height
+// of a new world or an enlargement undefined.
+TEST_F(settings_rdwr, noise_values_that_are_no_numbers_are_refused)
+{
+	double const nan = std::numeric_limits<double>::quiet_NaN();
+	double const inf = std::numeric_limits<double>::infinity();
+	struct
+	{
+		double mountain, roughness;
+		bool refused;
+	} const cases[] = { { nan, 0.6, true }, { inf, 0.6, true }, { -inf, 0.6, true }, { 160.0, nan, true },
+	                    { 160.0, inf, true }, { 0.0, 0.4, false }, { 320.0, 0.75, false } };
+	// Only the binary forms carry such values: XML's fixed point saturates.
+	for (auto const& c : cases) {
+		settings_t s;
+		s.max_mountain_height = c.mountain;
+		s.map_roughness = c.roughness;
+		std::string const path = temp_path("noise");
+		write_settings(path, s, loadsave_t::binary, "0.112.4");
+		settings_t back;
+		EXPECT_EQ(read_settings(path, back), !c.refused) << c.mountain << " " << c.roughness;
+		if (!c.refused) {
+			EXPECT_EQ(back.get_max_mountain_height(), c.mountain);
+			EXPECT_EQ(back.get_map_roughness(), c.roughness);
+		}
+	}
 }
 
 TEST_F(settings_rdwr, truncated_records_are_refused_at_every_length)
