@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "boden/grund.h"
 #include "gui/news_sink.h"
@@ -316,6 +317,15 @@ sint32 karte_t::perlin_height(settings_t const& s, koord k, koord size)
 	double const x = (double)k.x + s.get_origin_x();
 	double const y = (double)k.y + s.get_origin_y();
 	double const v = perlin_noise(x, y, s.get_map_roughness()) * s.get_max_mountain_height();
+	// A damaged record's mountain height can take the product past every
+	// height: it stays the highest or lowest one of its sign.
+	double const limit = (double)std::numeric_limits<sint32>::max();
+	if (!(v > -limit)) {
+		return -(sint32)(limit / 16);
+	}
+	if (!(v < limit)) {
+		return (sint32)(limit / 16);
+	}
 	return (sint32)v / 16;
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,31 @@ TEST(height_map, damaged_or_unsupported_files_are_refused)
 	world->load_heightfield(&s);
 	EXPECT_EQ(news.shown, (std::vector<std::string>{ "\nCan't open heightfield file.\n" }));
 	EXPECT_EQ(world->get_size(), koord(4, 4)) << "the world stays as it was";
+}
+
+// A mountain height from a damaged record multiplies the noise past any
+// height: the result is the highest or lowest height of its sign, never a
+// wrapped one.
+TEST(noise_heights, huge_mountains_keep_the_sign_of_the_noise)
+{
+	settings_t normal = tiny_world_t::make_settings(64, 64);
+	settings_t huge = normal;
+	huge.max_mountain_height = 1e300;
+	settings_t deep = normal;
+	deep.max_mountain_height = -1e300;
+	sint32 const top = std::numeric_limits<sint32>::max() / 16;
+	int signs = 0;
+	for (sint16 i = 0; i < 64; i++) {
+		koord const k(i, (sint16)(i * 7 % 64));
+		sint32 const h = karte_t::perlin_height(normal, k, koord::invalid);
+		if (h == 0) {
+			continue;
+		}
+		signs++;
+		EXPECT_EQ(karte_t::perlin_height(huge, k, koord::invalid), h > 0 ? top : -top) << k.get_str();
+		EXPECT_EQ(karte_t::perlin_height(deep, k, koord::invalid), h > 0 ? -top : top) << k.get_str();
+	}
+	EXPECT_GT(signs, 0);
 }
 
 TEST(corner_heights, spread_and_slopes)
