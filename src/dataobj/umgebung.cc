@@ -326,6 +326,19 @@ void umgebung_t::reset_saved_fields()
 }
 
 
+namespace {
+
+// New worlds start from this size: the new-world dialog divides by it and a
+// world cannot have a side of no squares or more than a savegame may hold.
+bool world_size_possible(settings_t const& s)
+{
+	sint32 const w = s.get_groesse_x(), h = s.get_groesse_y();
+	return w > 0 && h > 0 && w <= 32766 && h <= 32766;
+}
+
+} // namespace
+
+
 bool umgebung_t::read_settings_xml(char const* path)
 {
 	loadsave_t file;
@@ -347,7 +360,7 @@ bool umgebung_t::read_settings_xml(char const* path)
 	settings_t const kept = default_settings;
 	rdwr(&file);
 	default_settings.rdwr(&file);
-	bool const ok = !file.is_error();
+	bool const ok = !file.is_error() && world_size_possible(default_settings);
 	char const* const error = file.close();
 	if (!ok || error) {
 		program_log->error("umgebung_t::read_settings_xml()", "%s is damaged; built-in settings are used", path);

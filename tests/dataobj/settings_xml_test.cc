@@ -171,6 +171,32 @@ TEST_F(settings_xml, missing_and_damaged_files_keep_the_built_in_values)
 	EXPECT_EQ(umgebung_t::fps, 25u);
 }
 
+// New worlds start from the read map size: the new-world dialog divides by
+// it and makes a world of it, so a side of no squares, or more than a world
+// can have, is damage.
+TEST_F(settings_xml, a_map_size_no_world_can_have_is_refused)
+{
+	struct
+	{
+		sint32 x, y;
+		bool refused;
+	} const cases[] = { { 0, 256, true }, { 256, 0, true }, { -64, 128, true }, { 128, 40000, true },
+	                    { 6, 5, false }, { 32766, 512, false } };
+	for (auto const& c : cases) {
+		umgebung_t::default_settings.set_groesse(c.x, c.y);
+		umgebung_t::scroll_multiplier = 3;
+		std::string const path = temp_path("settings.xml");
+		ASSERT_TRUE(umgebung_t::write_settings_xml(path.c_str()));
+		umgebung_t::default_settings.set_groesse(256, 256);
+		umgebung_t::scroll_multiplier = 1;
+		EXPECT_EQ(umgebung_t::read_settings_xml(path.c_str()), !c.refused) << c.x << "x" << c.y;
+		koord const size(c.refused ? 256 : c.x, c.refused ? 256 : c.y);
+		EXPECT_EQ(umgebung_t::default_settings.get_groesse_x(), size.x) << c.x << "x" << c.y;
+		EXPECT_EQ(umgebung_t::default_settings.get_groesse_y(), size.y) << c.x << "x" << c.y;
+		EXPECT_EQ(umgebung_t::scroll_multiplier, c.refused ? 1 : 3) << c.x << "x" << c.y;
+	}
+}
+
 TEST_F(settings_xml, environment_gates)
 {
 	std::string const path = temp_path("env");
