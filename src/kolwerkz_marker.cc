@@ -224,7 +224,7 @@ char const* wkz_transformer_t::work(karte_t* const welt, spieler_t* const sp, ko
 		}
 	}
 	else {
-		fab = leitung_t::find_neighbour_factory(k);
+		fab = leitung_t::find_neighbour_factory(welt, k);
 	}
 	if (!fab) {
 		return only_next_to_factory;

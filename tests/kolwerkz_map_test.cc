@@ -405,6 +405,17 @@ TEST(transformer, a_drain_beside_a_factory_only_once)
 
 
 
+// The tool looks for the factory in the world it works on, also in one
+// where no map object has been made yet.
+TEST(transformer, on_a_world_without_map_objects)
+{
+	tiny_world_t w(8, 8);
+	spieler_t* const anna = w.player(0);
+	wkz_transformer_t tool;
+	EXPECT_STREQ(tool.work(w.get(), anna, w.ground(3, 3)->get_pos()), "Transformer only next to factory!");
+}
+
+
 // Beside a power plant the transformer is a feed, not a drain.
 TEST(transformer, a_feed_beside_a_power_plant)
 {

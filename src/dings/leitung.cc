@@ -101,7 +101,7 @@ ribi_t::ribi leitung_t::ground_ribi(grund_t const* gr)
 }
 
 
-fabrik_t* leitung_t::find_neighbour_factory(koord pos)
+fabrik_t* leitung_t::find_neighbour_factory(karte_t const* const welt, koord pos)
 {
 	for (ribi_t::ribi const d : ribi_t::nsew) {
 		if (fabrik_t* const fab = fabrik_t::get_fab(welt, pos + koord(d))) {
@@ -328,7 +328,7 @@ fabrik_t* leitung_t::finish_transformer(fabrik_t* fab, skin_besch_t const* skin)
 	if (!fab) {
 		grund_t const* const gr = welt->lookup(get_pos());
 		// Below the surface the factory is the one whose building covers the square.
-		fab = gr && gr->ist_karten_boden() ? find_neighbour_factory(get_pos().get_2d())
+		fab = gr && gr->ist_karten_boden() ? find_neighbour_factory(welt, get_pos().get_2d())
 		                                   : fabrik_t::get_fab(welt, get_pos().get_2d());
 		if (fab) {
 			fab->set_transformer_connected(true);

@@ -59,7 +59,7 @@ public:
 	// slope, none on a flat portal or bridge end, else all four.
 	static ribi_t::ribi ground_ribi(grund_t const* gr);
 	// The first factory on the four squares next to pos (north, south, east, west).
-	static fabrik_t* find_neighbour_factory(koord pos);
+	static fabrik_t* find_neighbour_factory(karte_t const* welt, koord pos);
 
 protected:
 	// The line's own part of finishing.
