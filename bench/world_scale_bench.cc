@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -41,6 +42,15 @@ struct scale_t {
 };
 
 scale_t const scales[] = { { 256, 16 }, { 512, 64 }, { 1024, 256 } };
+
+// The calling thread's own processor time: what the load's main thread
+// works, apart from its waits and from the other programs of a busy machine.
+double thread_cpu_ms()
+{
+	timespec t;
+	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+	return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
 
 double now_ms()
 {
@@ -366,13 +376,15 @@ void BM_world_reload(benchmark::State& state)
 	run_unattended(welt);
 	step_month(welt);
 	bool ok = welt->speichern(path.c_str(), loadsave_t::zipped, "0.112.4", true) && welt->laden(path.c_str());
-	double best = 1e30;
+	double best = 1e30, best_cpu = 1e30;
 	for (auto _ : state) {
 		if (!ok) {
 			break;
 		}
 		double const t = now_ms();
+		double const cpu = thread_cpu_ms();
 		ok = welt->laden(path.c_str());
+		best_cpu = std::min(best_cpu, thread_cpu_ms() - cpu);
 		best = std::min(best, now_ms() - t);
 	}
 	if (!ok) {
@@ -386,6 +398,7 @@ void BM_world_reload(benchmark::State& state)
 			inflate = std::min(inflate, inflate_ms(path, &plain, &digest));
 		}
 		state.counters["best_load_ms"] = best;
+		state.counters["best_load_cpu_ms"] = best_cpu;
 		state.counters["inflate_ms"] = inflate;
 		state.counters["load_per_inflate"] = best / inflate;
 	}
