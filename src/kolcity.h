@@ -139,6 +139,12 @@ public:
 	static bool cityrules_init(char const* objfilename);
 	static void rdwr_cityrules(loadsave_t* file);
 	static city_rules_t& rules() { return city_rules; }
+	// A game's own rules (a network game's, or those a savegame carries)
+	// stand in for the program's only while that game runs: they are taken
+	// before a savegame's rules are read, and the program's come back when a
+	// world without rules of its own is made or loaded.
+	static void take_game_rules();
+	static void restore_own_rules();
 	bool rule_matches(koord pos, rule_t const& rule, int rotation) const;
 	bool rule_matches_any_rotation(koord pos, rule_t const& rule) const;
 	void test_road_rule(koord pos, uint32 bound, rule_t const& rule);
@@ -297,6 +303,8 @@ private:
 
 	static karte_t* welt;
 	static city_rules_t city_rules;
+	static city_rules_t own_city_rules;  // while a game's rules stand in for them
+	static bool city_rules_of_a_game;
 
 	// The ticks a step counts: a step of more than 20 s counts as one.
 	static long step_ticks(long delta_t) { return delta_t > 20000 ? 1 : delta_t; }

@@ -16,6 +16,8 @@
 #include "utils/log.h"
 
 city_rules_t stadt_t::city_rules;
+city_rules_t stadt_t::own_city_rules;
+bool stadt_t::city_rules_of_a_game = false;
 
 namespace {
 
@@ -161,6 +163,31 @@ void city_rules_t::clear()
 }
 
 
+void city_rules_t::copy_from(city_rules_t const& other)
+{
+	if (&other == this) {
+		return;
+	}
+	renovation_percentage = other.renovation_percentage;
+	minimum_building_density = other.minimum_building_density;
+	ind_start_score = other.ind_start_score;
+	com_start_score = other.com_start_score;
+	res_start_score = other.res_start_score;
+	for (int i = 0; i < 3; i++) {
+		ind_neighbour_score[i] = other.ind_neighbour_score[i];
+		com_neighbour_score[i] = other.com_neighbour_score[i];
+		res_neighbour_score[i] = other.res_neighbour_score[i];
+	}
+	clear();
+	for (rule_t const* const r : other.house_rules) {
+		house_rules.append(new rule_t(*r));
+	}
+	for (rule_t const* const r : other.road_rules) {
+		road_rules.append(new rule_t(*r));
+	}
+}
+
+
 void city_rules_t::reset_values()
 {
 	city_rules_t const defaults;
@@ -213,9 +240,31 @@ void city_rules_t::rdwr(loadsave_t* file)
 }
 
 
+void stadt_t::take_game_rules()
+{
+	if (!city_rules_of_a_game) {
+		own_city_rules.copy_from(city_rules);
+		city_rules_of_a_game = true;
+	}
+}
+
+
+void stadt_t::restore_own_rules()
+{
+	if (city_rules_of_a_game) {
+		city_rules.copy_from(own_city_rules);
+		own_city_rules.clear();
+		city_rules_of_a_game = false;
+	}
+}
+
+
 bool stadt_t::cityrules_init(char const* objfilename)
 {
 	char const* const who = "stadt_t::init()";
+	// The file's rules are this program's own from now on.
+	city_rules_of_a_game = false;
+	own_city_rules.clear();
 	tabfile_t cityconf;
 	cbuffer_t user_file;
 	user_file.printf("%scityrules.tab", umgebung_t::home_dir ? umgebung_t::home_dir : "");

@@ -53,6 +53,7 @@ struct city_rules_t
 
 	void clear();          // no rules
 	void reset_values();   // the default scores and percentages
+	void copy_from(city_rules_t const& other);  // values and rules, each rule a copy
 	void rdwr(loadsave_t* file);
 };
 

@@ -3,6 +3,7 @@
 #include "dataobj/scenario.h"
 #include "bauer/fabrikbauer.h"
 #include "kolcity.h"
+#include "bauer/vehikelbauer.h"
 
 #include <cstring>
 
@@ -81,8 +82,11 @@ void karte_t::init(settings_t* s, sint8 const* heights)
 		destroy();
 	}
 	reset_selected_tools();
-	// A new world starts without a scenario.
+	// A new world starts without a scenario, and with this program's own
+	// growth rules and speed bonus, not those of a game played before.
 	set_scenario(new scenario_t(this));
+	stadt_t::restore_own_rules();
+	vehikelbauer_t::restore_own_speedbonus();
 	set_world_position(koord(0, 0), 0, 0);
 
 	settings = *s;

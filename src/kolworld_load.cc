@@ -302,18 +302,27 @@ bool karte_t::read_world(loadsave_t* file)
 	}
 	active_player_nr = 0;
 
+	// A game's own rules stand in for the program's only while it runs.
+	bool rules = umgebung_t::network_game;
 	if (version >= 102003) {
-		bool rules = umgebung_t::network_game;
 		file->rdwr_bool(rules);
-		if (rules) {
-			stadt_t::rules().rdwr(file);
-			if (version > 102003) {
-				vehikelbauer_t::rdwr_speedbonus(file);
-			}
-			if (file->is_error()) {
-				return false;
-			}
-		}
+	}
+	if (version >= 102003 && rules) {
+		stadt_t::take_game_rules();
+		stadt_t::rules().rdwr(file);
+	}
+	else {
+		stadt_t::restore_own_rules();
+	}
+	if (version > 102003 && rules) {
+		vehikelbauer_t::take_game_speedbonus();
+		vehikelbauer_t::rdwr_speedbonus(file);
+	}
+	else {
+		vehikelbauer_t::restore_own_speedbonus();
+	}
+	if (version >= 102003 && rules && file->is_error()) {
+		return false;
 	}
 
 	program_log->message(load_who, "init %i cities", settings.get_anzahl_staedte());

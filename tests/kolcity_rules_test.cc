@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "loadsave_test_util.h"
@@ -11,6 +12,9 @@
 #include "boden/grund.h"
 #include "dataobj/umgebung.h"
 #include "kolcity.h"
+#include "bauer/vehikelbauer.h"
+#include "dataobj/loadsave.h"
+#include "kolworld.h"
 
 namespace {
 
@@ -131,4 +135,60 @@ TEST(city_rules, the_savegame_block_round_trips_in_every_mode)
 		save(second);
 		EXPECT_EQ(loadsave_test::decompressed(first, m.mode), loadsave_test::decompressed(second, m.mode)) << m.name;
 	}
+}
+
+
+// The growth rules and speed bonus a network game brings stand in for the
+// program's own only while that game runs: a world made afterwards, or a
+// savegame without rules of its own, has the program's again.
+TEST(city_rules, a_network_games_rules_go_with_it)
+{
+	rules_file_t game("renovation_percentage = 33\nroad_1 = ... ... .s.\n");
+	std::ofstream(game.folder + "config/speedbonus.tab") << "road=1900,90\n";
+	std::string const own_folder = loadsave_test::temp_path("own_pak/");
+	std::filesystem::create_directories(own_folder + "config");
+	std::ofstream(own_folder + "config/cityrules.tab") << "renovation_percentage = 7\n";
+	std::ofstream(own_folder + "config/speedbonus.tab") << "road=1900,50\n";
+	std::string const network_save = loadsave_test::temp_path("rules_network.sve");
+	std::string const local_save = loadsave_test::temp_path("rules_local.sve");
+	bool const kept_network = umgebung_t::network_game;
+	struct next_world_t {
+		char const* name;
+		std::function<void()> make;
+	} const next_worlds[] = {
+		{ "a new world", [] { tiny_world_t fresh(tiny_world_t::generated_t{}, tiny_world_t::make_settings(16, 16)); } },
+		{ "a local savegame", [&local_save] {
+			 tiny_world_t w;
+			 ASSERT_TRUE(w->laden(local_save.c_str()));
+		 } },
+	};
+	{
+		ASSERT_TRUE(stadt_t::cityrules_init(game.folder.c_str()));
+		ASSERT_TRUE(vehikelbauer_t::speedbonus_init(game.folder.c_str()));
+		tiny_world_t w;
+		umgebung_t::network_game = true;
+		ASSERT_TRUE(w->speichern(network_save.c_str(), loadsave_t::binary, "0.112.4", true));
+		umgebung_t::network_game = false;
+		ASSERT_TRUE(w->speichern(local_save.c_str(), loadsave_t::binary, "0.112.4", true));
+	}
+	for (next_world_t const& next : next_worlds) {
+		SCOPED_TRACE(next.name);
+		ASSERT_TRUE(stadt_t::cityrules_init(own_folder.c_str()));
+		ASSERT_TRUE(vehikelbauer_t::speedbonus_init(own_folder.c_str()));
+		{
+			tiny_world_t w;
+			umgebung_t::network_game = true;
+			ASSERT_TRUE(w->laden(network_save.c_str()));
+			umgebung_t::network_game = false;
+			EXPECT_EQ(stadt_t::rules().renovation_percentage, 33u) << "the game's rules while it runs";
+			EXPECT_EQ(stadt_t::rules().road_rules.get_count(), 1u);
+			EXPECT_EQ(vehikelbauer_t::get_speedbonus(1960 * 12, road_wt), 90);
+		}
+		next.make();
+		EXPECT_EQ(stadt_t::rules().renovation_percentage, 7u);
+		EXPECT_EQ(stadt_t::rules().road_rules.get_count(), 0u);
+		EXPECT_EQ(vehikelbauer_t::get_speedbonus(1960 * 12, road_wt), 50);
+	}
+	umgebung_t::network_game = kept_network;
+	vehikelbauer_t::clear_speedbonus();
 }

@@ -63,6 +63,10 @@ public:
 	static sint32 get_speedbonus(sint32 month, waytype_t wt);
 	static void rdwr_speedbonus(loadsave_t* file);
 	static void clear_speedbonus();
+	// A game's tables stand in for the object data's only while that game
+	// runs, as the city rules do (stadt_t::take_game_rules).
+	static void take_game_speedbonus();
+	static void restore_own_speedbonus();
 
 	static void clear();
 

@@ -33,6 +33,8 @@ char const* const class_keys[class_count] = { "road", "track", "water", "air", "
 	"tram_track", "narrowgauge_track" };
 sint32 const class_defaults[class_count] = { 60, 80, 35, 350, 80, 200, 60, 60 };
 vector_tpl<bonus_record_t> speedbonus[class_count];
+vector_tpl<bonus_record_t> own_speedbonus[class_count];  // while a game's tables stand in for them
+bool speedbonus_of_a_game = false;
 
 int class_of(waytype_t wt)
 {
@@ -42,8 +44,33 @@ int class_of(waytype_t wt)
 } // namespace
 
 
+void vehikelbauer_t::take_game_speedbonus()
+{
+	if (!speedbonus_of_a_game) {
+		for (int k = 0; k < class_count; k++) {
+			vector_tpl<bonus_record_t> copy(speedbonus[k]);
+			swap(own_speedbonus[k], copy);
+		}
+		speedbonus_of_a_game = true;
+	}
+}
+
+
+void vehikelbauer_t::restore_own_speedbonus()
+{
+	if (speedbonus_of_a_game) {
+		for (int k = 0; k < class_count; k++) {
+			swap(speedbonus[k], own_speedbonus[k]);
+			own_speedbonus[k].clear();
+		}
+		speedbonus_of_a_game = false;
+	}
+}
+
+
 bool vehikelbauer_t::speedbonus_init(char const* const pak_folder)
 {
+	speedbonus_of_a_game = false;  // the file's tables are the program's own from now on
 	cbuffer_t path;
 	path.printf("%sconfig/speedbonus.tab", pak_folder);
 	tabfile_t file;
