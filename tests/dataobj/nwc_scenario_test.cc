@@ -6,6 +6,8 @@
 #include "../besch/pak_test_support.h"
 #include "admin_link.h"
 #include "dataobj/nwc_scenario.h"
+#include "dataobj/nwc_tool.h"
+#include "kolwerkz.h"
 #include "gui/kolwin.h"
 #include "dataobj/nwc_scenario_rules.h"
 #include "dataobj/scenario.h"
@@ -163,6 +165,53 @@ TEST(ScenarioRules, ChangesTravelAsWorldCommands)
 	s.w->fixed_ratio_frame();
 	s.w->do_queued_commands();
 	EXPECT_EQ(keys(*sc), "");
+}
+
+
+// A tool that a rule forbids in the frame in which a client's command for
+// it comes is judged once, by the server when the command comes: the rule
+// goes out first and the accepted command after it, both for the next
+// step, and every copy carries both out in that order, the tool without a
+// second judgement. The next command meets the rule and is refused.
+TEST(ScenarioRules, ARuleAndAToolOfOneFrameAreCarriedOutAlike)
+{
+	server_with_clients_t s;
+	size_t const p = s.connect(socket_info_t::playing, 0x0A000001, "p");
+	socket_list_t::get_client(s.ids[p]).unlock_player(0);
+	scenario_t* const sc = new scenario_t(s.w.get());
+	sc->set_script(scenario_t::SCENARIO_SCRIPTED, nullptr);
+	s.w->set_scenario(sc);
+	auto click = [&s, p] {
+		wkz_error_message_t tool;
+		tool.set_default_param("clicked");
+		nwc_tool_t cmd(s.w.get(), s.w->get_spieler(0), &tool, koord3d(1, 1, 0), 0, s.w->get_map_counter(), false);
+		s.from(p, cmd);
+	};
+	auto carry_out = [&s] {
+		while (network_command_t* const own = network_take_received_command()) {
+			if (own->execute(s.w.get())) {
+				delete own;
+			}
+		}
+		s.w->fixed_ratio_frame();
+		s.w->do_queued_commands();
+	};
+	log_capture_t log;
+	sc->change_forbid_rule(tool_rule(15, wkz_error_message_t::tool_id), true);
+	click();
+	std::string const rule = s.raw_answer(p), tool = s.raw_answer(p);
+	EXPECT_EQ(server_with_clients_t::id_of(rule), network_command_t::NWC_SCENARIO_RULES);
+	ASSERT_EQ(server_with_clients_t::id_of(tool), network_command_t::NWC_TOOL);
+	EXPECT_EQ(server_with_clients_t::long_at(tool, 10), server_with_clients_t::long_at(rule, 10)) << "one step";
+	carry_out();
+	EXPECT_EQ(keys(*sc), "1/15/4133/-1 ");
+	EXPECT_TRUE(log.contains("failed with 'clicked'")) << log.text();
+	EXPECT_FALSE(log.contains("tool not allowed"));
+
+	click();
+	EXPECT_TRUE(log.contains("tool not allowed"));
+	EXPECT_EQ(s.raw_answer(p), "") << "nothing for the clients";
+	carry_out();
 }
 
 
