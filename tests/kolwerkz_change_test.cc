@@ -775,6 +775,7 @@ TEST(convoy_command, a_departed_clients_schedule_editing_ends_on_every_copy)
 	convoihandle_t const left_open = w.railcar(schedule);
 	convoihandle_t const closed = w.railcar(schedule);
 	convoihandle_t const servers = w.railcar(schedule);
+	convoihandle_t const late = w.railcar(schedule);
 	w.run<wkz_change_depot_t>(w.player(), w.depot_command(w.dep, 'B', convoihandle_t()));
 	network_mode_t server(13353);
 	command_link_t link;
@@ -815,18 +816,23 @@ TEST(convoy_command, a_departed_clients_schedule_editing_ends_on_every_copy)
 	}
 	ASSERT_EQ(closed->get_schedule()->get_count(), 2);
 
+	// The connection goes before the step of the client's last command.
+	from_client(late, 'f', nullptr);
 	socket_list_t::remove_client(link.pair.b);
 	link.pair.b = -1;
 	welt->after_network_frame();
 	carry_out();
+	carry_out();
 	EXPECT_TRUE(left_open->get_schedule()->ist_abgeschlossen()) << "the convoy drives on";
+	EXPECT_EQ(late->get_state(), convoi_t::FAHRPLANEINGABE);
+	EXPECT_TRUE(late->get_schedule()->ist_abgeschlossen()) << "its editor opened on no copy";
 	EXPECT_EQ(left_open->get_schedule()->get_count(), 1);
 	EXPECT_FALSE(servers->get_schedule()->ist_abgeschlossen()) << "the server's own editor is still open";
 	EXPECT_EQ(closed->get_schedule()->get_count(), 2) << "the client's last schedule stays";
 	EXPECT_EQ(schedule_editors_t::get_count(), 1u);
 	karte_t::drop_queued_commands();
 	network_clear_received_commands();
-	for (convoihandle_t const cnv : { left_open, closed, servers }) {
+	for (convoihandle_t const cnv : { left_open, closed, servers, late }) {
 		cnv->destroy();
 	}
 }

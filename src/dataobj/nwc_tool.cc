@@ -333,7 +333,7 @@ void nwc_tool_t::do_command(karte_t* welt)
 	if (init) {
 		node->init_tool(t, default_param, welt, sp);
 		if (tool_id == wkz_change_convoi_t::tool_id && network_is_server()) {
-			schedule_editors_t::note_command(default_param, initiator_id);
+			schedule_editors_t::note_command(welt, default_param, initiator_id);
 		}
 	}
 	else {

@@ -10,6 +10,7 @@
 #include "../utils/cbuffer.h"
 #include "../utils/log.h"
 #include "network.h"
+#include "network_socket_list.h"
 #include "nwc_tool.h"
 #include "schedule.h"
 
@@ -25,7 +26,7 @@ bool in_schedule_input(convoihandle_t const cnv)
 } // namespace
 
 
-void schedule_editors_t::note_command(char const* const param, uint32 const client_id)
+void schedule_editors_t::note_command(karte_t* const welt, char const* const param, uint32 const client_id)
 {
 	char letter = 0;
 	unsigned id = 0;
@@ -37,16 +38,22 @@ void schedule_editors_t::note_command(char const* const param, uint32 const clie
 	if (!in_schedule_input(cnv)) {
 		return;
 	}
+	bool noted = false;
 	for (editor_t& e : editors) {
 		if (e.convoy_id == (uint16)id) {
 			e.client_id = client_id;  // the latest editor answers for it
-			return;
+			noted = true;
 		}
 	}
-	editor_t e;
-	e.convoy_id = (uint16)id;
-	e.client_id = client_id;
-	editors.append(e);
+	if (!noted) {
+		editor_t e;
+		e.convoy_id = (uint16)id;
+		e.client_id = client_id;
+		editors.append(e);
+	}
+	if (!socket_list_t::is_joined(client_id)) {
+		release(welt, client_id);  // its editor opened on no copy
+	}
 }
 
 

@@ -15,8 +15,9 @@ class schedule_editors_t
 {
 public:
 	// After a convoy command of client_id has run on the server: a convoy
-	// it put into schedule input is noted as that client's.
-	static void note_command(char const* param, uint32 client_id);
+	// it put into schedule input is noted as that client's, or, when the
+	// client went before its command's step, released at once.
+	static void note_command(karte_t* welt, char const* param, uint32 client_id);
 
 	// client_id has left: each convoy still in its schedule input keeps the
 	// schedule as it stands, on every copy.
