@@ -29,35 +29,6 @@
 
 namespace {
 
-std::string text_of(koord k)
-{
-	return std::to_string(k.x) + "," + std::to_string(k.y);
-}
-
-std::string origin_of(fabrik_t const* fab)
-{
-	return fab ? text_of(fab->get_origin().get_2d()) : "none";
-}
-
-// A freight player's plan, its factories by their corner squares.
-std::string plan_of(ai_goods_t const* ai, karte_t const* welt)
-{
-	std::string plan = std::to_string((int)ai->get_state());
-	plan += " wait " + std::to_string(ai->get_next_work_step() - welt->get_steps());
-	plan += " root " + origin_of(ai->get_root());
-	plan += " start " + origin_of(ai->get_start());
-	plan += " ziel " + origin_of(ai->get_ziel());
-	for (koord const k : { ai->get_platz1(), ai->get_size1(), ai->get_platz2(), ai->get_size2(), ai->get_harbour_pos() }) {
-		plan += " " + text_of(k);
-	}
-	for (ai_goods_t::fabconnection_t const* fc : ai->get_forbidden_connections()) {
-		plan += " / " + origin_of(fc->fab1);
-		plan += " " + origin_of(fc->fab2);
-		plan += std::string(" ") + fc->ware->get_name();
-	}
-	return plan;
-}
-
 struct long_play_case_t
 {
 	sint32 map_number;
@@ -115,10 +86,8 @@ struct long_play_world_t : ai_tool_tables_t, ai_world_steps_t<long_play_world_t>
 
 	// Saves and loads the world: each computer player's record, with its
 	// plan and the factories, cities and descriptors it names, reads back
-	// as it was written. After a quarter turn a factory that cannot turn
-	// names another of its squares as its position once loaded, so the
-	// freight players' plans are compared by the factories' corners then.
-	void expect_reload_keeps_the_players(std::string const& when, bool turned = false)
+	// as it was written, after a quarter turn too.
+	void expect_reload_keeps_the_players(std::string const& when)
 	{
 		SCOPED_TRACE(when);
 		std::string const path = loadsave_test::temp_path("long_play.sve");
@@ -129,8 +98,7 @@ struct long_play_world_t : ai_tool_tables_t, ai_world_steps_t<long_play_world_t>
 		for (uint8 nr = 3; nr <= 5; nr++) {
 			spieler_t* const sp = welt()->get_spieler(nr);
 			if (sp) {
-				before[nr] = turned && sp->get_ai_id() == 2 ? plan_of(static_cast<ai_goods_t*>(sp), welt())
-				                                            : save_player(sp, "0.112.4", "long_play_player.sve");
+				before[nr] = save_player(sp, "0.112.4", "long_play_player.sve");
 			}
 		}
 		ASSERT_TRUE(welt()->laden(path.c_str()));
@@ -139,10 +107,7 @@ struct long_play_world_t : ai_tool_tables_t, ai_world_steps_t<long_play_world_t>
 		for (uint8 nr = 3; nr <= 5; nr++) {
 			spieler_t* const sp = welt()->get_spieler(nr);
 			ASSERT_EQ(sp != nullptr, !before[nr].empty());
-			if (sp && turned && sp->get_ai_id() == 2) {
-				EXPECT_EQ(before[nr], plan_of(static_cast<ai_goods_t*>(sp), welt()));
-			}
-			else if (sp) {
+			if (sp) {
 				expect_same_bytes(before[nr], save_player(sp, "0.112.4", "long_play_player.sve"));
 			}
 		}
@@ -237,7 +202,7 @@ TEST_P(ai_long_play, players_plan_for_years_and_keep_their_world)
 		if (m == years * 6) {
 			w.welt()->rotate90();
 			w.expect_consistent("after the quarter turn");
-			w.expect_reload_keeps_the_players("after the quarter turn", true);
+			w.expect_reload_keeps_the_players("after the quarter turn");
 		}
 		if (m % 9 == 4 && m < years * 6) {
 			w.expect_reload_keeps_the_players("month " + std::to_string(m));
