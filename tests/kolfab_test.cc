@@ -434,6 +434,31 @@ TEST(fabrik_build, delivery_targets_save_alike_after_turns_and_a_reload)
 }
 
 
+// A world enlarged and then turned, with a factory and the stop serving it:
+// the first save after a load is the file loaded.
+TEST(fabrik_build, an_enlarged_and_turned_world_saves_as_it_loaded)
+{
+	factory_world_t w;
+	fabrik_t* const mine = w.place("Coal Mine", koord(10, 8), -1, 0, false);
+	halthandle_t const stop = w.truck_stop(koord(12, 8));
+	stop->set_name("Pit");
+	settings_t bigger = w.welt()->get_settings();
+	bigger.set_groesse(40, 24);
+	bigger.anzahl_staedte = 0;
+	w.welt()->enlarge_map(&bigger, nullptr);
+	ASSERT_EQ(w.welt()->get_size(), koord(40, 24));
+	w.welt()->rotate90();
+	ASSERT_EQ(fabrik_t::get_fab(w.welt(), mine->get_pos().get_2d()), mine);
+	std::string const path = loadsave_test::temp_path("enlarged.sve");
+	ASSERT_TRUE(w.welt()->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	std::string const first = loadsave_test::read_file(path);
+	ASSERT_TRUE(w.welt()->laden(path.c_str()));
+	ASSERT_TRUE(w.welt()->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	EXPECT_TRUE(first == loadsave_test::read_file(path)) << "the reloaded world differs";
+	std::remove(path.c_str());
+}
+
+
 // A factory built over a slope stands on two heights; removed from its
 // lower tile, its upper one goes too.
 TEST(fabrik_build, a_factory_over_a_slope_goes_whole)
