@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -27,6 +28,8 @@
 #include "pakwriter/pak_factories.h"
 #include "player/spieler.h"
 #include "tiny_world.h"
+#include "dataobj/loadsave.h"
+#include "loadsave_test_util.h"
 #include "besch/vehikel_besch.h"
 #include "vehicle/automobil.h"
 
@@ -412,6 +415,35 @@ TEST(haltestelle, make_public_books_sixty_months_and_merges_public_neighbours)
 	mine->make_public(w.own);
 	EXPECT_EQ(w.own->get_konto() - konto_own, -180000);
 	EXPECT_EQ(w.world->get_message()->get_list().get_count(), news_before + 1);
+}
+
+
+// Stops merged into a public one and a tile split off again: the first
+// save after a load is the file loaded.
+TEST(haltestelle, merged_and_split_stops_save_as_they_loaded)
+{
+	stop_world_t w;
+	halthandle_t const mine = w.stop(w.own, { koord(2, 2) }, "BusStop");
+	w.build(koord(3, 2), "Station", w.own);
+	ASSERT_TRUE(mine->add_grund(w.ground(koord(3, 2))));
+	mine->set_name("Mine");
+	halthandle_t const neighbour = haltestelle_t::create_halt(w.world.get(), koord(4, 2), w.pub);
+	w.build(koord(4, 2), "Station", w.pub);
+	ASSERT_TRUE(neighbour->add_grund(w.ground(koord(4, 2))));
+	neighbour->set_name("Central");
+	mine->make_public(w.own);
+	ASSERT_FALSE(neighbour.is_bound());
+	ASSERT_TRUE(mine->rem_grund(w.ground(koord(3, 2))));
+	halthandle_t const split = w.stop(w.own, { koord(8, 8) });
+	split->set_name("Split");
+	std::string const path = loadsave_test::temp_path("merged.sve");
+	ASSERT_TRUE(w.world->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	std::string const first = loadsave_test::read_file(path);
+	ASSERT_TRUE(w.world->laden(path.c_str()));
+	EXPECT_EQ(haltestelle_t::get_alle_haltestellen().get_count(), 2u);
+	ASSERT_TRUE(w.world->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	EXPECT_TRUE(first == loadsave_test::read_file(path)) << "the reloaded world differs";
+	std::remove(path.c_str());
 }
 
 
