@@ -373,27 +373,22 @@ TEST(haltestelle_goods, a_list_of_more_packets_than_sixteen_bits_count_saves_and
 		coal.set_zielpos(koord((sint16)(i % 260), (sint16)(i / 260)));
 		a->store_goods(coal);
 	}
+	a->recalc_status_farbe();  // as its step does: the month's waiting count
 	uint8 const catg = f.good("Coal")->get_catg_index();
 	uint32 const amount = a->count_waiting(f.good("Coal"));
 	for (char const* version : { "0.112.2", "0.112.4" }) {
 		SCOPED_TRACE(version);
 		std::string const path = loadsave_test::temp_path("packets.sve");
-		std::string saved;
-		// Old games take a few things from the first load on (their bytes are
-		// compared from the second save); their packets come back every time.
-		for (int round = 0; round < 3; round++) {
-			ASSERT_TRUE(world->speichern(path.c_str(), loadsave_t::binary, version, true));
-			if (round == 2) {
-				EXPECT_TRUE(saved == loadsave_test::read_file(path)) << "the reloaded world differs";
-			}
-			ASSERT_TRUE(world->laden(path.c_str()));
-			saved = loadsave_test::read_file(path);
-			ASSERT_EQ(haltestelle_t::get_alle_haltestellen().get_count(), 1u);
-			halthandle_t const loaded = haltestelle_t::get_alle_haltestellen().front();
-			ASSERT_NE(loaded->get_waiting_goods(catg), nullptr);
-			EXPECT_EQ(loaded->get_waiting_goods(catg)->get_count(), packets);
-			EXPECT_EQ(loaded->count_waiting(f.good("Coal")), amount);
-		}
+		ASSERT_TRUE(world->speichern(path.c_str(), loadsave_t::binary, version, true));
+		std::string const first = loadsave_test::read_file(path);
+		ASSERT_TRUE(world->laden(path.c_str()));
+		ASSERT_EQ(haltestelle_t::get_alle_haltestellen().get_count(), 1u);
+		halthandle_t const loaded = haltestelle_t::get_alle_haltestellen().front();
+		ASSERT_NE(loaded->get_waiting_goods(catg), nullptr);
+		EXPECT_EQ(loaded->get_waiting_goods(catg)->get_count(), packets);
+		EXPECT_EQ(loaded->count_waiting(f.good("Coal")), amount);
+		ASSERT_TRUE(world->speichern(path.c_str(), loadsave_t::binary, version, true));
+		EXPECT_TRUE(first == loadsave_test::read_file(path)) << "the reloaded world differs";
 		std::remove(path.c_str());
 	}
 	haltestelle_t::destroy_all(world.get());
