@@ -288,7 +288,13 @@ bool karte_t::use_timeline() const
 
 uint16 karte_t::get_timeline_year_month() const
 {
-	return use_timeline() ? (uint16)current_month : 0;
+	return use_timeline() ? get_year_month() : 0;
+}
+
+
+uint16 karte_t::get_year_month() const
+{
+	return current_month < 1 ? 1 : current_month > UINT16_MAX ? UINT16_MAX : (uint16)current_month;
 }
 
 

@@ -340,6 +340,10 @@ public:
 
 	bool use_timeline() const;
 	uint16 get_timeline_year_month() const;
+	// The running month as a date of descriptors (year * 12 + month, 16 bits):
+	// months before the first date stand at 1 (0 would mean no timeline),
+	// those after the last at the last.
+	uint16 get_year_month() const;
 	sint32 get_current_month() const { return current_month; }
 	sint32 get_last_month() const { return last_month; }
 	sint32 get_last_year() const { return last_year; }

@@ -458,7 +458,7 @@ void karte_t::step_year()
 
 void karte_t::update_timeline_state()
 {
-	stadtauto_t::update_timeline_list((uint16)current_month, use_timeline());
+	stadtauto_t::update_timeline_list(get_year_month(), use_timeline());
 	// The reference speeds of the speed bonus, one per way-type class (air has entry 3).
 	for (int i = 1; i <= 8; i++) {
 		waytype_t const wt = i == 4 ? air_wt : (waytype_t)i;
@@ -467,7 +467,7 @@ void karte_t::update_timeline_state()
 	if (use_timeline()) {
 		announce_vehicles_of_the_month();
 	}
-	uint16 const date = use_timeline() ? (uint16)current_month : 0;
+	uint16 const date = get_timeline_year_month();
 	city_road = settings.get_city_road_type(date);
 	if (!city_road) {
 		if (use_timeline()) {

@@ -371,6 +371,39 @@ TEST(WorldLoad, YearsOutsideSixteenBitsAreRefused)
 }
 
 
+// Descriptor dates are 16-bit months: a year before the first date or after
+// the last one stands at the first or last date, not at a month that wrapped
+// around, and January of year 0 is not "no timeline".
+TEST(WorldLoad, YearsBeyondTheSixteenBitDatesStandAtTheirEnds)
+{
+	tiny_world_t w(4, 4);
+	w.add_players();
+	w->set_ticks(0x5A6B7C8D);  // marks the clock, which the month and the year follow
+	std::string const path = temp_path("far_year.sve");
+	w->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true);
+	std::string const bytes = read_file(path);
+	size_t const ticks_at = bytes.find("\x5A\x6B\x7C\x8D");
+	ASSERT_NE(ticks_at, std::string::npos);
+	struct case_t { sint32 year; uint16 date; } const cases[] = {
+		{ -5, 1 }, { 0, 1 }, { 1930, 23160 }, { 5461, 65532 }, { 5462, 65535 }, { 9999, 65535 },
+	};
+	for (case_t const& c : cases) {
+		std::string damaged = bytes;
+		for (size_t b = 0; b < 4; b++) {
+			damaged[ticks_at + 4 + b] = 0;  // January
+			damaged[ticks_at + 8 + b] = (char)((uint32)c.year >> (24 - 8 * b));
+		}
+		write_file(path, damaged);
+		ASSERT_TRUE(w->laden(path.c_str())) << c.year;
+		EXPECT_EQ(w->get_year_month(), c.date) << c.year;
+		w->get_settings().set_use_timeline(1);
+		EXPECT_EQ(w->get_timeline_year_month(), c.date) << c.year;
+		w->get_settings().set_use_timeline(0);
+		EXPECT_EQ(w->get_timeline_year_month(), 0) << c.year;
+	}
+}
+
+
 // A game saved after the clock passed its last month boundary, before the
 // slow step restarted it, goes on as the saving copy does: one month change
 // with the restart, not a month per step until the clock catches up.

@@ -150,7 +150,7 @@ bool extend_edit_gui_t::action_triggered(gui_action_creator_t* const komp, value
 
 uint16 extend_edit_gui_t::filter_month() const
 {
-	return timeline_box.pressed ? (uint16)world->get_current_month() : 0;
+	return timeline_box.pressed ? world->get_year_month() : 0;
 }
 
 

@@ -90,7 +90,7 @@ bool ai_t::already_connected_by_road(koord3d from, koord3d to, koord p1, koord p
 
 void ai_t::setup_road_builder(wegbauer_t& bauer, weg_besch_t const* road, uint32 flags) const
 {
-	uint16 const month = (uint16)get_welt()->get_current_month();
+	uint16 const month = get_welt()->get_year_month();
 	sint32 const speed = road->get_topspeed();
 	bauer.route_fuer(wegbauer_t::road | flags, road, tunnelbauer_t::find_tunnel(road_wt, speed, month),
 	                 brueckenbauer_t::find_bridge(road_wt, speed, month));
@@ -189,7 +189,7 @@ koord ai_t::headquarter_site(haus_besch_t const* besch) const
 bool ai_t::built_update_headquarter()
 {
 	karte_t* const welt = get_welt();
-	haus_besch_t const* const besch = hausbauer_t::find_headquarter(get_headquarter_level(), (uint16)welt->get_current_month());
+	haus_besch_t const* const besch = hausbauer_t::find_headquarter(get_headquarter_level(), welt->get_year_month());
 	if (!besch) {
 		return false;
 	}

@@ -100,7 +100,7 @@ void ai_goods_t::do_plan_link()
 		rail_engine = search_vehicle(track_wt, (uint32)power, rail_speed, nullptr, wire);
 		if (rail_engine) {
 			rail_speed = std::min<sint32>(rail_engine->get_geschw(), rail_vehicle->get_geschw());
-			rail_weg = wegbauer_t::weg_search(track_wt, rail_speed, (uint16)welt->get_current_month(), 0);
+			rail_weg = wegbauer_t::weg_search(track_wt, rail_speed, welt->get_year_month(), 0);
 			if (rail_weg) {
 				rail_speed = std::min<sint32>(rail_speed, rail_weg->get_topspeed());
 				count_rail = std::min<sint32>(22, (sint32)((uprod * udist * 3) / (cap * at_least_one(rail_speed) * 2)));
@@ -124,7 +124,7 @@ void ai_goods_t::do_plan_link()
 	count_road = 255;
 	if (road_vehicle && prod > 0) {
 		road_speed = road_vehicle->get_geschw();
-		road_weg = wegbauer_t::weg_search(road_wt, road_speed, (uint16)welt->get_current_month(), 0);
+		road_weg = wegbauer_t::weg_search(road_wt, road_speed, welt->get_year_month(), 0);
 		if (!road_weg) {
 			program_log->message("ai_goods_t::do_ki()", "No roadway possible.");
 		}
@@ -260,7 +260,7 @@ bool ai_goods_t::suche_platz1_platz2(fabrik_t* qfab, fabrik_t* zfab, int length)
 			collect_stop_sites(qfab, l1);
 			collect_stop_sites(zfab, l2);
 			sint32 const speed = road_weg->get_topspeed();
-			uint16 const month = (uint16)welt->get_current_month();
+			uint16 const month = welt->get_year_month();
 			wegbauer_t bauer(welt, this);
 			bauer.route_fuer(wegbauer_t::road, road_weg, tunnelbauer_t::find_tunnel(road_wt, speed, month),
 			                 brueckenbauer_t::find_bridge(road_wt, speed, month));

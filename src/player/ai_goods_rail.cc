@@ -60,7 +60,7 @@ char const* ai_goods_t::run_two_click(werkzeug_t& tool, char const* param, std::
 
 void ai_goods_t::setup_rail_builder(wegbauer_t& bauer, uint32 flags) const
 {
-	uint16 const month = (uint16)get_welt()->get_current_month();
+	uint16 const month = get_welt()->get_year_month();
 	sint32 const speed = rail_engine ? rail_engine->get_geschw() : rail_weg->get_topspeed();
 	bauer.route_fuer(wegbauer_t::track | flags, rail_weg, tunnelbauer_t::find_tunnel(track_wt, speed, month),
 	                 brueckenbauer_t::find_bridge(track_wt, speed, month));
@@ -215,7 +215,7 @@ sint32 ai_goods_t::build_station_platform(koord pos, sint32 count)
 		return 0;
 	}
 	haus_besch_t const* const station =
-		hausbauer_t::pick_station_building(haus_besch_t::generic_stop, track_wt, (uint16)welt->get_current_month(), 4);
+		hausbauer_t::pick_station_building(haus_besch_t::generic_stop, track_wt, welt->get_year_month(), 4);
 	if (!station) {
 		return 0;
 	}
@@ -256,7 +256,7 @@ void ai_goods_t::create_rail_transport_vehikel(koord p1, koord p2, sint32 count,
 	}
 	if (rail_engine->get_engine_type() == vehikel_besch_t::electric) {
 		way_obj_besch_t const* const wire =
-			wayobj_t::wayobj_search(track_wt, overheadlines_wt, (uint16)welt->get_current_month());
+			wayobj_t::wayobj_search(track_wt, overheadlines_wt, welt->get_year_month());
 		if (wire) {
 			wkz_wayobj_t tool(wkz_wayobj_t::tool_id, true);
 			run_two_click(tool, wire->get_name(), { g1, g2 });

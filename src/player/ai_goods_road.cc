@@ -52,7 +52,7 @@ void ai_goods_t::create_road_transport_vehikel(fabrik_t const* fab, sint32 count
 {
 	karte_t* const welt = get_welt();
 	haus_besch_t const* const stop =
-		hausbauer_t::pick_station_building(haus_besch_t::generic_stop, road_wt, (uint16)welt->get_current_month(), 4);
+		hausbauer_t::pick_station_building(haus_besch_t::generic_stop, road_wt, welt->get_year_month(), 4);
 	if (!stop || !call_general_tool(19, platz1, stop->get_name()) || !call_general_tool(19, platz2, stop->get_name())) {
 		return;
 	}
@@ -155,7 +155,7 @@ bool ai_goods_t::create_ship_transport_vehikel(fabrik_t const* fab, sint32 count
 	}
 	g->obj_loesche_alle(this);
 	haus_besch_t const* const dock =
-		hausbauer_t::pick_station_building(haus_besch_t::hafen, water_wt, (uint16)welt->get_current_month(), 4);
+		hausbauer_t::pick_station_building(haus_besch_t::hafen, water_wt, welt->get_year_month(), 4);
 	if (!dock || !call_general_tool(19, platz1, dock->get_name())) {
 		return false;
 	}

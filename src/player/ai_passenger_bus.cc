@@ -220,7 +220,7 @@ bool ai_passenger_t::renew_old_vehicles(linehandle_t const line)
 	}
 	vehikel_besch_t const* const was = line->get_convoy(0)->front()->get_besch();
 	waytype_t const wt = was->get_waytype();
-	uint16 const month = (uint16)welt->get_current_month();
+	uint16 const month = welt->get_year_month();
 	vehikel_besch_t const* const now = vehikelbauer_t::vehikel_search(
 		wt, month, 50, welt->get_average_speed(wt), warenbauer_t::passenger_goods, false, true);
 	if (!now || now->is_retired(month) || now == was || now->get_zuladung() == 0) {

@@ -322,6 +322,6 @@ vehikel_besch_t const* ai_t::search_vehicle(waytype_t wt, uint32 weight, sint32 
 {
 	karte_t const* const welt = get_welt();
 	bool const not_obsolete = !welt->get_settings().get_allow_buying_obsolete_vehicles();
-	return vehikelbauer_t::vehikel_search(wt, (uint16)welt->get_current_month(), weight, speed, ware, electric, not_obsolete);
+	return vehikelbauer_t::vehikel_search(wt, welt->get_year_month(), weight, speed, ware, electric, not_obsolete);
 }
 
