@@ -1,6 +1,7 @@
 #include "spieler.h"
 
 #include <cstdlib>
+#include <initializer_list>
 
 #include "../besch/sound_besch.h"
 #include "../dataobj/umgebung.h"
@@ -15,8 +16,36 @@
 #include "../kolworld.h"
 #include "../utils/kolstring.h"
 
+namespace {
+
+// Money stops at the ends of 64 bits: a script or a setting may book
+// amounts near them, and a wrapped account would turn riches into debt.
+sint64 add_money(sint64 const a, sint64 const b)
+{
+	sint64 sum;
+	if (__builtin_add_overflow(a, b, &sum)) {
+		return b > 0 ? INT64_MAX : INT64_MIN;
+	}
+	return sum;
+}
+
+sint64 sum_of(sint64 const* row, std::initializer_list<int> types)
+{
+	sint64 sum = 0;
+	for (int const t : types) {
+		sum = add_money(sum, row[t]);
+	}
+	return sum;
+}
+
+}  // namespace
+
+
 sint64 convert_money(sint64 const value)
 {
+	if (value > INT64_MAX - 50) {
+		return value / 100 + (value % 100 + 50) / 100;
+	}
 	return (value + 50) / 100;
 }
 
@@ -40,14 +69,14 @@ void spieler_t::book(sint64 const amount, int const type)
 		program_log->error("spieler_t::book()", "type < MAX_PLAYER_COST: cost type %i refused", type);
 		return;
 	}
-	finance_history_year[0][type] += amount;
-	finance_history_month[0][type] += amount;
+	finance_history_year[0][type] = add_money(finance_history_year[0][type], amount);
+	finance_history_month[0][type] = add_money(finance_history_month[0][type], amount);
 	if (!changes_account(type)) {
 		return;
 	}
-	konto += amount;
+	konto = add_money(konto, amount);
 	for (auto* row : { finance_history_year[0], finance_history_month[0] }) {
-		row[COST_PROFIT] += amount;
+		row[COST_PROFIT] = add_money(row[COST_PROFIT], amount);
 		row[COST_CASH] = konto;
 	}
 }
@@ -92,8 +121,8 @@ void spieler_t::book_unless_public(spieler_t* sp, sint64 amount, koord pos, int 
 void spieler_t::update_assets(sint64 const change)
 {
 	for (auto* row : { finance_history_year[0], finance_history_month[0] }) {
-		row[COST_ASSETS] += change;
-		row[COST_NETWEALTH] += change;
+		row[COST_ASSETS] = add_money(row[COST_ASSETS], change);
+		row[COST_NETWEALTH] = add_money(row[COST_NETWEALTH], change);
 	}
 }
 
@@ -114,13 +143,17 @@ sint64 spieler_t::get_finance_history_month_converted(int const month, int const
 
 void spieler_t::derive_finance_row(sint64* const row, sint64 const konto)
 {
-	row[COST_PROFIT] = row[COST_CONSTRUCTION] + row[COST_VEHICLE_RUN] + row[COST_NEW_VEHICLE] + row[COST_INCOME] +
-	                   row[COST_MAINTENANCE] + row[COST_POWERLINES] + row[COST_WAY_TOLLS];
+	row[COST_PROFIT] = sum_of(row, { COST_CONSTRUCTION, COST_VEHICLE_RUN, COST_NEW_VEHICLE, COST_INCOME,
+	                                 COST_MAINTENANCE, COST_POWERLINES, COST_WAY_TOLLS });
 	row[COST_CASH] = konto;
-	row[COST_NETWEALTH] = row[COST_ASSETS] + konto;
-	row[COST_OPERATING_PROFIT] = row[COST_INCOME] + row[COST_POWERLINES] + row[COST_VEHICLE_RUN] +
-	                             row[COST_MAINTENANCE] + row[COST_WAY_TOLLS];
-	row[COST_MARGIN] = row[COST_INCOME] != 0 ? row[COST_OPERATING_PROFIT] * 10000 / row[COST_INCOME] : 0;
+	row[COST_NETWEALTH] = add_money(row[COST_ASSETS], konto);
+	row[COST_OPERATING_PROFIT] =
+		sum_of(row, { COST_INCOME, COST_POWERLINES, COST_VEHICLE_RUN, COST_MAINTENANCE, COST_WAY_TOLLS });
+	row[COST_MARGIN] = 0;
+	if (row[COST_INCOME] != 0) {
+		__int128 const margin = (__int128)row[COST_OPERATING_PROFIT] * 10000 / row[COST_INCOME];
+		row[COST_MARGIN] = margin > INT64_MAX ? INT64_MAX : margin < INT64_MIN ? INT64_MIN : (sint64)margin;
+	}
 }
 
 
@@ -136,7 +169,7 @@ void spieler_t::calc_assets()
 	sint64 sum = 0;
 	for (convoihandle_t const& cnv : welt->convoys()) {
 		if (cnv.is_bound() && cnv->get_besitzer() == this) {
-			sum += cnv->calc_current_value();
+			sum = add_money(sum, cnv->calc_current_value());
 		}
 	}
 	for (depot_t const* const depot : depot_t::get_depot_list()) {
@@ -144,12 +177,12 @@ void spieler_t::calc_assets()
 			continue;
 		}
 		for (vehikel_t const* const v : depot->get_vehicle_list()) {
-			sum += v->calc_restwert();
+			sum = add_money(sum, v->calc_restwert());
 		}
 	}
 	for (auto* row : { finance_history_year[0], finance_history_month[0] }) {
 		row[COST_ASSETS] = sum;
-		row[COST_NETWEALTH] = konto + sum;
+		row[COST_NETWEALTH] = add_money(konto, sum);
 	}
 }
 

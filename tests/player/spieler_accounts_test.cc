@@ -94,6 +94,39 @@ TEST(spieler_accounts, derived_entries_money_conversion_and_assets)
 	EXPECT_EQ(sp->get_scenario_completion(), 42);
 }
 
+// A script or a setting may book amounts near the ends of 64 bits: the
+// account and its figures stop there instead of wrapping into the other sign.
+TEST(spieler_accounts, money_stops_at_the_ends_of_64_bits)
+{
+	EXPECT_EQ(convert_money(INT64_MAX), INT64_MAX / 100);
+	EXPECT_EQ(convert_money(INT64_MAX - 57), INT64_MAX / 100);  // ...750 rounds up
+	EXPECT_EQ(convert_money(INT64_MAX - 58), INT64_MAX / 100 - 1);
+	EXPECT_EQ(convert_money(INT64_MIN), INT64_MIN / 100 + 1);  // toward zero, as everywhere
+
+	tiny_world_t world;
+	spieler_t* const sp = world.player(0);
+	sp->book(INT64_MAX, spieler_t::COST_INCOME);
+	sp->book(INT64_MAX, spieler_t::COST_INCOME);
+	EXPECT_EQ(sp->get_konto(), INT64_MAX);
+	EXPECT_EQ(sp->get_finance_history_month(0, spieler_t::COST_INCOME), INT64_MAX);
+	sp->update_assets(INT64_MAX);
+	sp->calc_finance_history();
+	EXPECT_EQ(sp->get_finance_history_year(0, spieler_t::COST_PROFIT), INT64_MAX);
+	EXPECT_EQ(sp->get_finance_history_year(0, spieler_t::COST_NETWEALTH), INT64_MAX);
+	EXPECT_EQ(sp->get_finance_history_year(0, spieler_t::COST_MARGIN), 10000);
+	sp->book(-1, spieler_t::COST_VEHICLE_RUN);
+	sp->calc_finance_history();
+	EXPECT_EQ(sp->get_finance_history_year(0, spieler_t::COST_MARGIN), 9999);  // a hair below all of it
+
+	sp->book(INT64_MIN, spieler_t::COST_CONSTRUCTION);
+	sp->book(INT64_MIN, spieler_t::COST_CONSTRUCTION);
+	sp->book(INT64_MIN, spieler_t::COST_CONSTRUCTION);
+	EXPECT_EQ(sp->get_konto(), INT64_MIN);
+	EXPECT_EQ(sp->get_finance_history_month(0, spieler_t::COST_CONSTRUCTION), INT64_MIN);
+	sp->calc_finance_history();
+	EXPECT_LT(sp->get_finance_history_year(0, spieler_t::COST_PROFIT), 0);
+}
+
 TEST(spieler_accounts, public_player_and_no_player_book_nothing)
 {
 	tiny_world_t world;
