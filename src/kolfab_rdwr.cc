@@ -467,8 +467,14 @@ void fabrik_t::laden_abschliessen()
 				remove_lieferziel_at(i);
 				continue;
 			}
+			koord const at = fab->get_pos().get_2d();
+			if (lieferziele.is_contained(at) && lieferziele.index_of(at) < i) {
+				// An old record named another of its squares before: once is enough.
+				remove_lieferziel_at(i);
+				continue;
+			}
 			fab->add_supplier(pos.get_2d());
-			lieferziele[i] = fab->get_pos().get_2d();
+			lieferziele[i] = at;
 			i++;
 		}
 	}

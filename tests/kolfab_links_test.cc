@@ -239,3 +239,25 @@ TEST(fabrik_links, loading_cross_connected_links_every_maker_of_a_consumed_good)
 	EXPECT_EQ(positions(east->get_lieferziele()), std::vector<koord>{ mill->get_pos().get_2d() });
 }
 
+
+// An old or damaged record may name any square of a consumer, or two of
+// them: once they are turned into the consumer's own, it is listed once.
+TEST(fabrik_links, loading_lists_a_consumer_named_by_its_squares_once)
+{
+	koord const second(1, 0);  // the mill's other square
+	std::vector<std::vector<koord>> const cases = { { second }, { second, koord(0, 0) }, { koord(0, 0), second } };
+	for (std::vector<koord> const& named : cases) {
+		factory_world_t w;
+		fabrik_t* const mill = w.place("Flour Mill", koord(12, 10));
+		fabrik_t* const farm = w.place("Farm", koord(6, 10), -1, 0, false);
+		koord const m = mill->get_pos().get_2d();
+		for (koord const d : named) {
+			farm->add_lieferziel(m + d);
+		}
+		farm->laden_abschliessen();
+		EXPECT_EQ(positions(farm->get_lieferziele()), std::vector<koord>{ m });
+		EXPECT_EQ(positions(mill->get_suppliers()), std::vector<koord>{ farm->get_pos().get_2d() });
+		farm->remove_lieferziel(m);
+		EXPECT_TRUE(farm->get_lieferziele().empty()) << "no stale entry left behind";
+	}
+}
