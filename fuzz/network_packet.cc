@@ -30,6 +30,11 @@
 #include "dataobj/nwc_auth_player.h"
 #include "dataobj/nwc_chat.h"
 #include "dataobj/nwc_nick.h"
+#include "dataobj/nwc_pakset_info.h"
+#include "dataobj/nwc_ready.h"
+#include "dataobj/nwc_scenario_rules.h"
+#include "dataobj/nwc_sync.h"
+#include "dataobj/scenario_forbidden.h"
 #include "dataobj/nwc_scenario.h"
 #include "dataobj/nwc_service.h"
 #include "dataobj/scenario.h"
@@ -225,6 +230,20 @@ void write_seeds(std::string const& folder, karte_t* welt)
 	nwc_scenario_t won(nwc_scenario_t::UPDATE_WON_LOST, nullptr);
 	won.won_mask = 2;
 	write_seed(folder, "client_scenario", scripted_client, wire_bytes(answer_text) + wire_bytes(won));
+
+	// A client's ready and its questions about the object data; what a
+	// client receives of a synchronisation and of the scenario's rules.
+	nwc_ready_t ready(1, mc, checklist_t(1, 2, 3, 4));
+	nwc_pakset_info_t ask(nwc_pakset_info_t::CL_INIT);
+	nwc_pakset_info_t next(nwc_pakset_info_t::CL_WANT_NEXT);
+	nwc_pakset_info_t quit(nwc_pakset_info_t::CL_QUIT);
+	write_seed(folder, "ready_and_pakset", unjoined, wire_bytes(ready) + wire_bytes(ask) + wire_bytes(next) + wire_bytes(next) + wire_bytes(quit));
+	nwc_sync_t sync(1, mc, 2, mc + 1);
+	nwc_scenario_rules_t rule(1, mc);
+	rule.set_rule(new scenario_t::forbidden_t(scenario_t::forbidden_t::tool_rule, 0, wkz_remover_t::tool_id, -1), true);
+	nwc_scenario_rules_t region(1, mc);
+	region.set_rule(new scenario_t::forbidden_t(0, wkz_remover_t::tool_id, -1, koord(1, 1), koord(5, 5), -2, 4), false);
+	write_seed(folder, "client_rules_and_sync", scripted_client, wire_bytes(rule) + wire_bytes(region) + wire_bytes(sync));
 }
 
 } // namespace
