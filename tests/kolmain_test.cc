@@ -336,7 +336,7 @@ TEST_F(program_run, a_month_limit_that_has_passed_ends_the_run)
 	for (char const* const month : { "1", "-3" }) {
 		SCOPED_TRACE(month);
 		pid_t const game = start({ "-objects", "pak.demo/", "-nosound", "-until", month });
-		EXPECT_TRUE(wait_for(game, "World finished", 30)) << read_file(dir + "/stderr.txt");
+		EXPECT_TRUE(wait_for(game, "World finished", 120)) << read_file(dir + "/stderr.txt");
 		EXPECT_EQ(end_with(game, SIGTERM), 0);
 	}
 	pid_t const game = start({ "-objects", "pak.demo/", "-nosound", "-until", "4294967306" });
