@@ -315,6 +315,7 @@ private:
 
 	vector_tpl<koord> lieferziele;
 	uint32 lieferziele_active = 0;
+	vector_tpl<koord> served_before_load;  // this month's served consumers of a list linked anew on loading
 	vector_tpl<koord> suppliers;
 	vector_tpl<field_data_t> fields;
 	vector_tpl<stadt_t*> target_cities;

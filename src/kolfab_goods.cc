@@ -216,6 +216,7 @@ void fabrik_t::neuer_monat()
 		w.roll_stats(aggregate_weight);
 	}
 	lieferziele_active = 0;
+	served_before_load.clear();
 	for (int m = months - 1; m > 0; m--) {
 		for (int t = 0; t < MAX_FAB_STAT; t++) {
 			statistics[m][t] = statistics[m - 1][t];

@@ -64,7 +64,11 @@ void fabrik_t::add_lieferziel(koord ziel)
 		return;
 	}
 	insert_by_distance(lieferziele, pos.get_2d(), ziel);
-	lieferziele_active = marks_opened_at(lieferziele_active, lieferziele.index_of(ziel));
+	uint32 const i = lieferziele.index_of(ziel);
+	lieferziele_active = marks_opened_at(lieferziele_active, i);
+	if (i < 32 && served_before_load.is_contained(ziel)) {
+		lieferziele_active |= 1u << i;
+	}
 	if (fabrik_t* const fab = get_fab(welt, ziel)) {
 		fab->add_supplier(pos.get_2d());
 	}

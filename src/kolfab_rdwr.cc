@@ -186,7 +186,16 @@ void fabrik_t::rdwr(loadsave_t* file)
 		file->rdwr_i32(lieferziele_active);
 	}
 	if (file->is_loading() && welt->get_settings().is_crossconnect_factories()) {
-		lieferziele.clear();  // every producer is linked again after loading
+		// Every producer is linked again after loading, maybe in another
+		// order: the consumers served this month are kept by position.
+		served_before_load.clear();
+		for (uint32 i = 0; i < lieferziele.get_count() && i < 32; i++) {
+			if ((lieferziele_active >> i) & 1) {
+				served_before_load.append(lieferziele[i]);
+			}
+		}
+		lieferziele.clear();
+		lieferziele_active = 0;
 	}
 	if (version > 99009 && !rdwr_fields(file)) {
 		return;

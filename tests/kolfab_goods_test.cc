@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "bauer/warenbauer.h"
 #include "besch/pak_building_fixture.h"
+#include "dataobj/settings.h"
 #include "factory_world_fixture.h"
 #include "kolplan.h"
 #include "kolware.h"
@@ -350,6 +352,36 @@ TEST(fabrik_distribution, the_served_mark_stays_with_its_consumer)
 	EXPECT_FALSE(t.farm->is_active_lieferziel(c));
 	t.farm->remove_lieferziel(b);
 	EXPECT_EQ(t.farm->get_lieferziele_active(), 0u);
+}
+
+
+// Cross-connected factories are linked anew on loading: a consumer served
+// this month keeps its mark, and the next month clears it.
+TEST(fabrik_distribution, the_served_mark_survives_loading_cross_connected)
+{
+	two_mills_t t;
+	settings_t& s = t.w.welt()->get_settings();
+	s.set_just_in_time(false);
+	s.crossconnect_factories = true;
+	grain_in(t.mill_a).amount = grain_in(t.mill_a).max_amount / 2;
+	t.farm->verteile_waren(0);
+	koord const farm = t.farm->get_pos().get_2d();
+	koord const a = t.mill_a->get_pos().get_2d();
+	koord const b = t.mill_b->get_pos().get_2d();
+	ASSERT_TRUE(t.farm->is_active_lieferziel(b));
+
+	std::string const path = t.w.save(loadsave_t::binary, "served_cross.sve");
+	ASSERT_TRUE(t.w.welt()->laden(path.c_str()));
+	fabrik_t* const loaded = fabrik_t::get_fab(t.w.welt(), farm);
+	ASSERT_TRUE(loaded);
+	ASSERT_EQ(loaded->get_lieferziele().get_count(), 2u);
+	EXPECT_TRUE(loaded->is_active_lieferziel(b));
+	EXPECT_FALSE(loaded->is_active_lieferziel(a));
+	loaded->neuer_monat();
+	loaded->remove_lieferziel(b);
+	loaded->add_lieferziel(b);
+	EXPECT_EQ(loaded->get_lieferziele_active(), 0u);
+	std::remove(path.c_str());
 }
 
 
