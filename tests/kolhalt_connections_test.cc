@@ -84,6 +84,39 @@ TEST(haltestelle_connections, weights_count_the_stops_called_at_and_transfers_ne
 }
 
 
+// Stops going together (a company's liquidation) leave the others the
+// connections that their going one by one leaves.
+TEST(haltestelle_connections, stops_going_at_once_leave_what_going_one_by_one_leaves)
+{
+	std::string one_by_one, at_once;
+	for (bool const together : { false, true }) {
+		stop_network_t n;
+		halthandle_t const p = n.stop(koord(1, 1)), q = n.stop(koord(3, 1)), r = n.stop(koord(5, 1)), s = n.stop(koord(7, 1));
+		std::map<uint16, char> const names{ { p.get_id(), 'P' }, { q.get_id(), 'Q' }, { r.get_id(), 'R' }, { s.get_id(), 'S' } };
+		n.service({ koord(1, 1), koord(3, 1), koord(5, 1), koord(7, 1) });
+		n.rebuild();
+		ASSERT_EQ(p->get_connections(n.pax).get_count(), 3u);
+		if (together) {
+			vector_tpl<halthandle_t> going;
+			going.append(q);
+			going.append(s);
+			going.append(q);  // named twice: goes once
+			haltestelle_t::destroy_halts(going);
+		}
+		else {
+			haltestelle_t::destroy_halt(q);
+			haltestelle_t::destroy_halt(s);
+		}
+		EXPECT_FALSE(q.is_bound() || s.is_bound());
+		EXPECT_EQ(haltestelle_t::get_alle_haltestellen().get_count(), 2u);
+		(together ? at_once : one_by_one) = edges(p, n.pax, names) + " | " + edges(r, n.pax, names);
+	}
+	EXPECT_EQ(one_by_one.find_first_of("QS"), std::string::npos) << one_by_one;
+	EXPECT_EQ(one_by_one.find('R'), 0u) << "P keeps R: " << one_by_one;
+	EXPECT_EQ(at_once, one_by_one);
+}
+
+
 TEST(haltestelle_connections, schedules_shapes)
 {
 	struct case_t {
