@@ -83,7 +83,11 @@ char const* network_receive_file(SOCKET s, char const* name, sint32 length)
 	}
 	loadingscreen_t ls(translator::translate("Transferring game ..."), (uint32)length, true, true);
 	FILE* const f = fopen(name, "wb");
+	if (!f) {
+		program_log->warning("network_receive_file", "cannot write %s: %s", name, strerror(errno));
+	}
 	sint32 received = 0;
+	bool stored = f != nullptr;
 	// Bounded waits: a server that stops sending cannot hold the client.
 	uint32 const deadline = dr_time() + NETWORK_TRANSFER_TIME_MS + (uint32)length / 32;
 	while (f && received < length) {
@@ -107,16 +111,20 @@ char const* network_receive_file(SOCKET s, char const* name, sint32 length)
 			break;
 		}
 		if (fwrite(buf, 1, (size_t)r, f) != (size_t)r) {
-			program_log->warning("network_receive_file", "cannot write %s", name);
+			program_log->warning("network_receive_file", "cannot write %s: %s", name, strerror(errno));
+			stored = false;
 			break;
 		}
 		received += (sint32)r;
 		ls.set_progress((uint32)received);
 	}
-	if (f) {
-		fclose(f);
+	// The last bytes reach the disk only as the file closes: a full disk
+	// shows there, and a game cut short must not pass for one received.
+	if (f && fclose(f) != 0 && stored) {
+		program_log->warning("network_receive_file", "cannot write %s: %s", name, strerror(errno));
+		stored = false;
 	}
-	return received < length ? "Not enough bytes transferred" : nullptr;
+	return received < length || !stored ? "Not enough bytes transferred" : nullptr;
 }
 
 

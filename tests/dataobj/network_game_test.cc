@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/select.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -796,6 +797,49 @@ TEST(NetworkTransfer, FileSizeCapAndShortTransfer)
 	EXPECT_STREQ(network_receive_file(pair.b, name.c_str(), 100), "Not enough bytes transferred");
 	EXPECT_EQ(read_file(name), "abc");
 	remove(name.c_str());
+}
+
+
+// A game that arrives whole but cannot be stored (a full disk, here a file
+// size limit; a folder of the file's name) is a failed transfer, even when
+// the last bytes only fail as the file is closed.
+TEST(NetworkTransfer, AGameThatCannotBeStoredIsAFailedTransfer)
+{
+	std::string const name = std::string(testing::TempDir()) + "kol_net_store_" + std::to_string(getpid());
+	signal(SIGXFSZ, SIG_IGN);
+	rlimit old_limit;
+	getrlimit(RLIMIT_FSIZE, &old_limit);
+	// Failing as the file closes, and failing part way through.
+	struct { size_t size; rlim_t limit; } const cases[] = { { 3000, 1000 }, { 40000, 10000 } };
+	for (auto const& c : cases) {
+		SCOPED_TRACE(c.size);
+		std::string const game(c.size, 'g');
+		loopback_pair_t pair;
+		ASSERT_EQ(send(pair.a, game.data(), game.size(), 0), (ssize_t)game.size());
+		rlimit small = old_limit;
+		small.rlim_cur = c.limit;
+		setrlimit(RLIMIT_FSIZE, &small);
+		log_capture_t log;
+		char const* const error = network_receive_file(pair.b, name.c_str(), (sint32)game.size());
+		setrlimit(RLIMIT_FSIZE, &old_limit);
+		EXPECT_STREQ(error, "Not enough bytes transferred");
+		EXPECT_TRUE(log.contains("cannot write")) << log.text();
+	}
+	remove(name.c_str());
+
+	std::string const game(3000, 'g');
+	// A folder that holds something is not deleted to make room.
+	ASSERT_EQ(mkdir(name.c_str(), 0755), 0);
+	std::ofstream(name + "/kept") << "kept";
+	{
+		loopback_pair_t pair;
+		ASSERT_EQ(send(pair.a, game.data(), game.size(), 0), (ssize_t)game.size());
+		log_capture_t log;
+		EXPECT_STREQ(network_receive_file(pair.b, name.c_str(), (sint32)game.size()), "Not enough bytes transferred");
+		EXPECT_TRUE(log.contains("cannot write")) << log.text();
+	}
+	remove((name + "/kept").c_str());
+	rmdir(name.c_str());
 }
 
 
