@@ -97,7 +97,7 @@ char const* get_locale_code()
 	return n ? code : nullptr;
 }
 
-// mkdir -p; existing folders are no error.
+// mkdir -p; existing folders are no error, anything else of their names is.
 bool make_folders(char const* path)
 {
 	cbuffer_t part;
@@ -110,7 +110,12 @@ bool make_folders(char const* path)
 			}
 		}
 	}
-	return dr_mkdir(path) == 0 || errno == EEXIST;
+	if (dr_mkdir(path) == 0) {
+		return true;
+	}
+	// A file of that name is there, not a folder to put files in.
+	struct stat st;
+	return errno == EEXIST && stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 void normalise_folder(plainstring& folder)

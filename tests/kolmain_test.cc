@@ -541,6 +541,28 @@ TEST_F(program_run, user_folder_without_xdg_and_without_home)
 }
 
 
+// A user folder that is a file (or a path through one) cannot hold the
+// player's files: the start ends with the reason instead of scattering
+// them into whatever folder the program stands in.
+TEST_F(program_run, a_user_folder_that_is_no_folder_stops_the_start)
+{
+	ASSERT_EQ(mkdir((dir + "/xdg").c_str(), 0777), 0);
+	for (std::string const& file : { dir + "/xdg/kolvarion", dir + "/xdg/through" }) {
+		SCOPED_TRACE(file);
+		write_file(file, "not a folder");
+		if (file.find("through") != std::string::npos) {
+			env[0] = "XDG_DATA_HOME=" + file;
+		}
+		run_result_t const r = run(headless_until);
+		EXPECT_EQ(r.code, 1);
+		EXPECT_NE(r.err.find("Cannot make the user folder"), std::string::npos) << r.err;
+		EXPECT_EQ(read_file(file), "not a folder");
+		EXPECT_FALSE(exists(dir + "/settings.xml"));
+		EXPECT_FALSE(exists(dir + "/save"));
+	}
+}
+
+
 TEST_F(program_run, incomplete_object_data_stops_the_start)
 {
 	ASSERT_EQ(mkdir((dir + "/pak.part").c_str(), 0777), 0);
