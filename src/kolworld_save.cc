@@ -50,6 +50,7 @@ bool karte_t::speichern(char const* filename, loadsave_t::mode_t mode, char cons
 	else {
 		speichern(&file, silent);
 		if (char const* const error = file.close()) {
+			program_log->error("karte_t::speichern()", "cannot write '%s': %s", filename, error);
 			char buf[640];
 			snprintf(buf, sizeof(buf), translator::translate("Error during saving:\n%s"), error);
 			news_sink_t::show_timed(buf);

@@ -166,6 +166,13 @@ void nwc_sync_t::server_reload(karte_t* welt)
 					}
 				}
 			}
+			// No game will come: the joining client learns it from its closed
+			// connection instead of waiting for the game.
+			SOCKET const joiner = nwc_join_t::pending_join_client;
+			if (joiner != INVALID_SOCKET && socket_list_t::get_socket(client_id) == joiner) {
+				program_log->warning("nwc_sync_t::do_command", "the joining client %u is let go", (unsigned)client_id);
+				socket_list_t::remove_client(joiner);
+			}
 		}
 		else {
 			// Only to the connection that asked to join: once it has gone, its

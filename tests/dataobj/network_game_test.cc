@@ -654,6 +654,55 @@ TEST(NetworkGame, JoinOnTheWireBrokenTransferAndBadPackets)
 }
 
 
+// A server that cannot write the game for a joining client (its disk is
+// full; here a folder stands where the file goes) plays on with its world
+// as it was and lets that client go at once instead of leaving it waiting
+// for a game that never comes; the next join gets the game.
+TEST(NetworkGame, AServerThatCannotWriteTheGameLetsTheJoiningClientGo)
+{
+	std::string const dir = fresh_folder("unwritable");
+	uint16 const port = (uint16)free_loopback_port();
+	std::string const game = dir + "/server" + std::to_string(port) + "-network.sve";
+	ASSERT_EQ(mkdir(game.c_str(), 0755), 0);
+	copy_process_t server(dir, "server");
+	server.start([port] { return serve(port, false, 1000, 0); });
+	ASSERT_TRUE(server.wait_for_log("Added valid listen socket", 20)) << server.log();
+
+	int const s = connect_to(port);
+	ASSERT_GE(s, 0);
+	send_join(s, "unlucky");
+	EXPECT_EQ(read_packet(s).id, 4);
+	EXPECT_EQ(read_packet(s).id, 5);
+	// Whatever comes before the connection closes is no game.
+	bool closed = false;
+	for (wire_packet_t p = read_packet(s); !closed; p = read_packet(s)) {
+		EXPECT_NE(p.id, 6) << "a game was sent";
+		char byte;
+		closed = p.id == 0 && recv(s, &byte, 1, MSG_DONTWAIT) == 0;
+		if (p.id == 0) {
+			break;
+		}
+	}
+	EXPECT_TRUE(closed) << "the joining client is kept waiting";
+	EXPECT_TRUE(server.logged("cannot write")) << server.log();
+	close(s);
+
+	ASSERT_EQ(rmdir(game.c_str()), 0);
+	int const next = connect_to(port);
+	ASSERT_GE(next, 0);
+	send_join(next, "lucky");
+	EXPECT_EQ(read_packet(next).id, 4);
+	EXPECT_EQ(read_packet(next).id, 5);
+	EXPECT_EQ(read_packet(next).id, 6) << server.log();
+	close(next);
+	server.ask_to_end();
+	EXPECT_EQ(server.wait(20), 0) << server.log();
+	if (!HasFailure()) {
+		EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
+	}
+}
+
+
 // A server with traffic and a client that joins it play for months, both
 // using a tool over and over; they stay in step, carry out the same
 // commands and end with the same world. A tool of a company the client has
