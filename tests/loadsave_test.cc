@@ -6,6 +6,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 
 #include "dataobj/koord.h"
@@ -722,6 +724,47 @@ TEST(loadsave, writing_replaces_target_only_on_success)
 	EXPECT_TRUE(file.is_error());
 	EXPECT_EQ(read_file(path).size(), 26u);
 }
+
+// A savegame that is a link to a file elsewhere is written where the link
+// points: the link stays, the file it names gets the new game, and no
+// temporary is left in either folder.
+TEST(loadsave, writing_through_a_link_keeps_the_link)
+{
+	std::string const dir = temp_path("link_dir");
+	std::string const clean = "rm -rf '" + dir + "'";
+	ASSERT_EQ(system(clean.c_str()), 0);
+	ASSERT_EQ(mkdir(dir.c_str(), 0777), 0);
+	ASSERT_EQ(mkdir((dir + "/save").c_str(), 0777), 0);
+	ASSERT_EQ(mkdir((dir + "/elsewhere").c_str(), 0777), 0);
+	std::string const real = dir + "/elsewhere/game.sve";
+	std::string const link = dir + "/save/game.sve";
+	write_file(real, "old content");
+	ASSERT_EQ(symlink("../elsewhere/game.sve", link.c_str()), 0);
+	{
+		loadsave_t file;
+		ASSERT_TRUE(file.wr_open(link.c_str(), loadsave_t::binary, "pak/", "0.112.4"));
+		sint32 v = 7;
+		file.rdwr_i32(v);
+		EXPECT_EQ(file.close(), nullptr);
+	}
+	struct stat st;
+	ASSERT_EQ(lstat(link.c_str(), &st), 0);
+	EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced by a file";
+	EXPECT_EQ(read_file(real), std::string("Kolvarion 0.112.4-pak\n\0\0\0\x07", 26));
+	auto const entries = [](std::string const& folder) {
+		int n = 0;
+		DIR* d = opendir(folder.c_str());
+		while (dirent* e = readdir(d)) {
+			n += e->d_name[0] != '.';
+		}
+		closedir(d);
+		return n;
+	};
+	EXPECT_EQ(entries(dir + "/save"), 1);
+	EXPECT_EQ(entries(dir + "/elsewhere"), 1);
+	EXPECT_EQ(system(clean.c_str()), 0);
+}
+
 
 TEST(loadsave, binary_texts)
 {

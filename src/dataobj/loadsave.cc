@@ -76,6 +76,17 @@ uint32 parse_digits(char const*& p)
 	return value;
 }
 
+// The file an existing link names, to be freed by the caller; null when
+// the name is no link or the link leads nowhere (it is then replaced).
+char* resolve_link(char const* name)
+{
+	struct stat st;
+	if (lstat(name, &st) != 0 || !S_ISLNK(st.st_mode)) {
+		return nullptr;
+	}
+	return realpath(name, nullptr);
+}
+
 } // namespace
 
 loadsave_t::loadsave_t() :
@@ -205,8 +216,12 @@ uint32 loadsave_t::int_version(char const* version_text, int*, char* pak)
 // ---------------------------------------------------------------------------
 // Opening and closing
 
-bool loadsave_t::open_for_writing(char const* filename, bool const owner_only)
+bool loadsave_t::open_for_writing(char const* const given_name, bool const owner_only)
 {
+	// A link is written through: renaming over it would put a file in the
+	// link's place and leave the game it points to as it was.
+	char* const resolved = resolve_link(given_name);
+	char const* const filename = resolved ? resolved : given_name;
 	size_t const length = strlen(filename);
 	char* const temp = (char*)xmalloc(length + 8);
 	memcpy(temp, filename, length);
@@ -214,6 +229,7 @@ bool loadsave_t::open_for_writing(char const* filename, bool const owner_only)
 	int const handle = mkstemp(temp);
 	if (handle < 0) {
 		xmalloc_free(temp);
+		free(resolved);
 		return false;
 	}
 	// mkstemp creates private files; a savegame gets the usual permissions.
@@ -243,6 +259,7 @@ bool loadsave_t::open_for_writing(char const* filename, bool const owner_only)
 				fd->bzfp = nullptr;
 				unlink(temp);
 				xmalloc_free(temp);
+				free(resolved);
 				return false;
 			}
 		}
@@ -251,11 +268,13 @@ bool loadsave_t::open_for_writing(char const* filename, bool const owner_only)
 		::close(handle);
 		unlink(temp);
 		xmalloc_free(temp);
+		free(resolved);
 		return false;
 	}
 	temp_name = temp;
 	target_name = (char*)xmalloc(length + 1);
 	memcpy(target_name, filename, length + 1);
+	free(resolved);
 	return true;
 }
 
