@@ -121,7 +121,9 @@ void stadt_t::check_bau_rathaus(bool const new_town)
 			}
 		}
 		koord const old_size = old->get_groesse(layout);
-		bool const fits = besch->get_all_layouts() >= layout && besch->get_b(layout) <= old_size.x && besch->get_h(layout) <= old_size.y;
+		// In place the new hall keeps the standing layout: a type without it
+		// would be built in another one, across the squares beside the site.
+		bool const fits = besch->get_all_layouts() > layout && besch->get_b(layout) <= old_size.x && besch->get_h(layout) <= old_size.y;
 		if (!fits) {
 			if (welt->is_within_limits(townhall_road) && has_road(welt, townhall_road)) {
 				old_road = townhall_road;

@@ -29,6 +29,7 @@
 #include "kolworld.h"
 #include "relative_distance_ordering.h"
 #include "besch/pak_test_support.h"
+#include "pakwriter/pak_buildings.h"
 #include "kolfab.h"
 #include "bauer/fabrikbauer.h"
 #include "kolwerkz.h"
@@ -327,6 +328,60 @@ TEST(town_hall, the_next_size_replaces_it_in_place_and_the_same_level_stays)
 	size_t const logged = demo.set.log.text().size();
 	s->check_bau_rathaus(false);
 	EXPECT_NE(demo.set.log.text().find("town hall already ok.", logged), std::string::npos);
+}
+
+
+// A hall standing turned (layout 1) is replaced in place only by a type
+// that has that layout too: one of a single layout would be built unturned,
+// across the square beside the old site.
+TEST(town_hall, a_type_without_the_standing_layout_is_built_elsewhere)
+{
+	demo_cities_t demo;
+	pak_building_t wide;  // of the city hall's level: it stays at one citizen
+	wide.gtyp = 3;
+	wide.utyp = 5;
+	wide.level = 3;
+	wide.extra_data = 1000;
+	wide.x = 2;
+	wide.layouts = 2;
+	wide.retire = 0xFFFF;
+	pak_building_t single = wide;  // the hall of two citizens
+	single.level = 6;
+	single.extra_data = 2;
+	single.layouts = 1;
+	ASSERT_TRUE(read_tree(root_node({ building_node(wide, "Wide Hall", simple_tiles(4)),
+	                                  building_node(single, "Single Hall", simple_tiles(2)) })));
+	hausbauer_t::alles_geladen();
+	flat_world_t world;
+	stadt_t* const s = found(world, koord(12, 12), 0);
+	koord const p = s->get_pos();
+	hausbauer_t::remove_building(world.get(), nullptr, building_at(world.get(), p));
+	// The wide hall turned, its second tile on the city's square.
+	koord const origin = p - koord(0, 1);
+	gebaeude_t* const hall = hausbauer_t::baue(world.get(), world.player(1), world.ground(origin.x, origin.y)->get_pos(), 1,
+	                                           hausbauer_t::get_besch("Wide Hall"));
+	ASSERT_TRUE(hall);
+	s->add_gebaeude_to_stadt(hall, false);
+	ASSERT_TRUE(building_at(world.get(), p)->ist_rathaus());
+	koord const beside = origin + koord(1, 0);
+	gebaeude_t* const shed = hausbauer_t::baue(world.get(), nullptr, world.ground(beside.x, beside.y)->get_pos(), 0,
+	                                           hausbauer_t::get_besch("Workshop"));
+	ASSERT_TRUE(shed);
+
+	s->change_size(2);
+	ASSERT_EQ(s->get_citizens(), 2);
+	EXPECT_STREQ(hall_name(world.get(), s), "Single Hall");
+	EXPECT_EQ(building_at(world.get(), beside), shed) << "the square beside keeps its building";
+	for (sint16 y = 0; y < 24; y++) {
+		for (sint16 x = 0; x < 24; x++) {
+			uint32 count = 0;
+			grund_t const* const gr = world.ground(x, y);
+			for (uint8 i = 0; i < gr->get_top(); i++) {
+				count += gr->obj_bei(i)->get_typ() == ding_t::gebaeude ? 1 : 0;
+			}
+			EXPECT_LE(count, 1u) << "buildings on " << x << "," << y;
+		}
+	}
 }
 
 
