@@ -446,7 +446,10 @@ bool wkz_remover_t::remove_one(spieler_t* const sp, karte_t* const welt, koord3d
 		}
 		program_log->message("wkz_remover_intern()", "removing building");
 		if (gb->ist_rathaus()) {
-			stadt_t* const city = welt->find_nearest_city(k);
+			// The hall's own city; one that another city's hall stands nearer
+			// to is not the city clicked. A hall of no city takes the nearest.
+			stadt_t* const own = gb->get_stadt();
+			stadt_t* const city = own && welt->get_staedte().is_contained(own) ? own : welt->find_nearest_city(k);
 			if (!city || !welt->rem_stadt(city)) {
 				msg = not_yours;
 				return false;

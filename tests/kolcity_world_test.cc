@@ -385,6 +385,42 @@ TEST(town_hall, a_type_without_the_standing_layout_is_built_elsewhere)
 }
 
 
+// Removing a long town hall from its far end takes its own city, even
+// where another city's town hall stands nearer to that square.
+TEST(town_hall, removing_a_hall_removes_its_own_city)
+{
+	demo_cities_t demo;
+	pak_building_t row;
+	row.gtyp = 3;
+	row.utyp = 5;
+	row.level = 9;
+	row.extra_data = 1000;
+	row.x = 6;
+	row.retire = 0xFFFF;
+	ASSERT_TRUE(read_tree(root_node({ building_node(row, "Row Hall", simple_tiles(6)) })));
+	hausbauer_t::alles_geladen();
+	flat_world_t world(32);
+	stadt_t* const a = found(world, koord(8, 12), 0);
+	stadt_t* const b = found(world, koord(16, 12), 0);
+	koord const p = a->get_pos();
+	hausbauer_t::remove_building(world.get(), nullptr, building_at(world.get(), p));
+	gebaeude_t* const hall = hausbauer_t::baue(world.get(), world.player(1), world.ground(p.x, p.y)->get_pos(), 0,
+	                                           hausbauer_t::get_besch("Row Hall"));
+	ASSERT_TRUE(hall);
+	a->add_gebaeude_to_stadt(hall, false);
+	koord const far = p + koord(5, 0);
+	ASSERT_EQ(building_at(world.get(), far)->get_stadt(), a);
+	ASSERT_EQ(world->find_nearest_city(far), b) << "the fixture needs the other hall nearer";
+
+	wkz_remover_t remover;
+	EXPECT_EQ(remover.work(world.get(), world.player(1), world.ground(far.x, far.y)->get_pos()), nullptr);
+	ASSERT_EQ(world->get_staedte().get_count(), 1u);
+	ASSERT_EQ(world->get_staedte()[0], b);
+	EXPECT_TRUE(building_at(world.get(), b->get_pos())->ist_rathaus());
+	EXPECT_EQ(building_at(world.get(), far), nullptr);
+}
+
+
 // A city grows only from squares off the map's outermost row and column: a
 // road in front of its town hall along the edge would leave it none.
 TEST(town_hall, a_city_founded_at_the_map_edge_keeps_its_road_inside_and_grows)
