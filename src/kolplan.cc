@@ -17,6 +17,7 @@
 #include "platform/kolsys.h"
 #include "utils/kolassert.h"
 #include "utils/log.h"
+#include "gui/kolwin.h"
 #include "gui/reliefkarte.h"
 
 void* planquadrat_t::operator new[](size_t const bytes)
@@ -39,22 +40,24 @@ planquadrat_t::planquadrat_t() : haltlist(nullptr), ground_size(0), haltlist_cou
 }
 
 
-planquadrat_t::~planquadrat_t()
+void planquadrat_t::release()
 {
-	release();
+	block_pool_t::forget_tally_t tally;
+	release(win_count() > 0, tally);
+	block_pool_t::map_objects().forget_nodes(tally);
 }
 
 
-void planquadrat_t::release()
+void planquadrat_t::release(bool windows_open, block_pool_t::forget_tally_t& tally)
 {
 	if (ground_size > 1) {
 		for (uint8 i = ground_size; i-- > 0;) {
-			grund_t::release(data.some[i]);
+			grund_t::release(data.some[i], windows_open, tally);
 		}
 		delete[] data.some;
 	}
 	else {
-		grund_t::release(data.one);
+		grund_t::release(data.one, windows_open, tally);
 	}
 	data.one = nullptr;
 	ground_size = 0;
@@ -66,13 +69,18 @@ void planquadrat_t::release()
 
 void planquadrat_t::release_all(planquadrat_t* const squares, size_t const count)
 {
+	// No window opens while the map goes; the pool counts the nodes of the
+	// plain grounds back once, at the end.
+	bool const windows_open = win_count() > 0;
+	block_pool_t::forget_tally_t tally;
 	constexpr size_t ahead = 16;
 	for (size_t i = 0; i < count; i++) {
 		if (i + ahead < count) {
 			__builtin_prefetch(squares[i + ahead].get_kartenboden());
 		}
-		squares[i].release();
+		squares[i].release(windows_open, tally);
 	}
+	block_pool_t::map_objects().forget_nodes(tally);
 }
 
 

@@ -1,6 +1,7 @@
 #ifndef KOLPLAN_H
 #define KOLPLAN_H
 
+#include "dataobj/block_pool.h"
 #include "dataobj/koord.h"
 #include "halthandle_t.h"
 #include "koltypes.h"
@@ -21,7 +22,14 @@ class planquadrat_t
 {
 public:
 	planquadrat_t();
-	~planquadrat_t();  // deletes the grounds, the last first
+	// Deletes the grounds, the last first. A whole map's squares are emptied
+	// before the table goes: those are passed over without a call.
+	~planquadrat_t()
+	{
+		if (data.one || haltlist) {
+			release();
+		}
+	}
 
 	planquadrat_t(planquadrat_t const&) = delete;
 	planquadrat_t& operator=(planquadrat_t const&) = delete;
@@ -89,6 +97,8 @@ public:
 
 private:
 	void release();  // the grounds, the last first, and the stops' list
+	// The same while the whole map goes (see grund_t::release).
+	void release(bool windows_open, block_pool_t::forget_tally_t& tally);
 	// The surface after a terrain change: water below the water level when
 	// lowered, land above it when raised.
 	void change_surface_kind(karte_t* welt, bool lowered);

@@ -106,14 +106,26 @@ void grund_t::operator delete(void* p, size_t size)
 
 void grund_t::release(grund_t* gr)
 {
-	if (gr && welt->is_tearing_down() && gr->drop_with_map()) {
+	if (!gr || !welt->is_tearing_down()) {
+		delete gr;
+		return;
+	}
+	block_pool_t::forget_tally_t tally;
+	release(gr, win_count() > 0, tally);
+	block_pool_t::map_objects().forget_nodes(tally);
+}
+
+
+void grund_t::release(grund_t* gr, bool windows_open, block_pool_t::forget_tally_t& tally)
+{
+	if (gr && welt->is_tearing_down() && gr->drop_with_map(windows_open, tally)) {
 		return;
 	}
 	delete gr;
 }
 
 
-bool grund_t::drop_with_map()
+bool grund_t::drop_with_map(bool windows_open, block_pool_t::forget_tally_t& tally)
 {
 	// Texts, stops and ways are registered outside the ground.
 	if ((flags & (has_text | is_halt_flag | has_way1 | has_way2)) != 0) {
@@ -123,14 +135,13 @@ bool grund_t::drop_with_map()
 	// kind made from them goes through its own.
 	std::type_info const& kind = typeid(*this);
 	size_t const size = &kind == &typeid(boden_t) ? sizeof(boden_t) : &kind == &typeid(wasser_t) ? sizeof(wasser_t) : 0;
-	bool const windows_open = win_count() > 0;
-	if (size == 0 || !objlist.count_back_with_map(windows_open)) {
+	if (size == 0 || !objlist.count_back_with_map(windows_open, tally)) {
 		return false;
 	}
 	if (windows_open) {
 		win_close_magic(win_magic_of(this));
 	}
-	block_pool_t::map_objects().forget_nodes(size, 1);
+	tally.add(size, 1);
 	return true;
 }
 

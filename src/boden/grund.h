@@ -55,6 +55,10 @@ public:
 	// or water holding nothing to undo but trees of the map's pool is only
 	// counted back to the pool: no destructor runs and no tree is visited.
 	static void release(grund_t* gr);
+	// The same for each ground of a whole map going, with the windows' state
+	// taken once: the nodes of what is only counted back add to tally, to be
+	// forgotten at the end.
+	static void release(grund_t* gr, bool windows_open, block_pool_t::forget_tally_t& tally);
 
 	// ---- the kinds' operations ----
 	virtual void calc_bild_internal() = 0;  // the own image and back-wall code
@@ -285,7 +289,8 @@ protected:
 	sint8 grund_hang;
 
 private:
-	bool drop_with_map();  // release's count-back; false, nothing done, for any other ground
+	// release's count-back; false, nothing done, for any other ground
+	bool drop_with_map(bool windows_open, block_pool_t::forget_tally_t& tally);
 	bool rdwr_head(loadsave_t* file, sint8& z0, sint8& way_owner);
 	bool take_head(loadsave_t* file, sint8& z0);
 	void rdwr_ways(loadsave_t* file, sint8 way_owner);

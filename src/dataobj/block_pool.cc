@@ -28,6 +28,16 @@ block_pool_t::~block_pool_t()
 }
 
 
+void block_pool_t::forget_nodes(forget_tally_t const& tally)
+{
+	for (size_t i = 1; i < sizeof(tally.counts) / sizeof(tally.counts[0]); i++) {
+		if (tally.counts[i] > 0) {
+			forget_nodes(i * link_size, tally.counts[i]);
+		}
+	}
+}
+
+
 void* block_pool_t::take_unpooled(size_t size)
 {
 	return size == 0 ? nullptr : xmalloc(size);

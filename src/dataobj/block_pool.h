@@ -86,6 +86,24 @@ public:
 		}
 	}
 
+	// Nodes of the pooled sizes counted up while a whole world goes, to be
+	// forgotten together at its end as forget_nodes forgets one size.
+	class forget_tally_t
+	{
+	public:
+		void add(size_t size, size_t count)
+		{
+			size_t const rounded = freelist_t::rounded_size(size);
+			kol_assert(size > 0 && rounded <= max_pooled);
+			counts[rounded / link_size] += count;
+		}
+
+	private:
+		friend class block_pool_t;
+		size_t counts[max_pooled / link_size + 1] = {};  // index 0 unused
+	};
+	void forget_nodes(forget_tally_t const& tally);
+
 	size_t get_live_count() const { return live; }
 	// Bytes the blocks hold that no node in use takes.
 	size_t get_idle_bytes() const;

@@ -538,15 +538,17 @@ void dingliste_t::uncount(ding_t const* d)
 
 bool dingliste_t::drop_with_map(bool windows_open)
 {
-	if (!count_back_with_map(windows_open)) {
+	block_pool_t::forget_tally_t tally;
+	if (!count_back_with_map(windows_open, tally)) {
 		return false;
 	}
+	block_pool_t::map_objects().forget_nodes(tally);
 	make_empty();
 	return true;
 }
 
 
-bool dingliste_t::count_back_with_map(bool windows_open) const
+bool dingliste_t::count_back_with_map(bool windows_open, block_pool_t::forget_tally_t& tally) const
 {
 	if (top != pool_nodes || capacity > pooled_entries) {
 		return false;
@@ -560,10 +562,10 @@ bool dingliste_t::count_back_with_map(bool windows_open) const
 	}
 	if (top > 0) {
 		static_assert(sizeof(groundobj_t) == sizeof(baum_t), "ground objects are counted back as trees");
-		baum_t::drop_with_map(top);
+		tally.add(sizeof(baum_t), top);
 	}
 	if (capacity > 1) {
-		block_pool_t::map_objects().forget_nodes(capacity * sizeof(ding_t*), 1);
+		tally.add(capacity * sizeof(ding_t*), 1);
 	}
 	return true;
 }

@@ -3,6 +3,7 @@
 
 #include "../koldings.h"
 #include "../koltypes.h"
+#include "block_pool.h"
 #include "koord3d.h"
 #include "ribi.h"
 
@@ -81,7 +82,7 @@ public:
 	bool drop_with_map(bool windows_open);
 	// The same for a list whose memory goes with the map unvisited: the
 	// list is left as it stands, so no line of it is written back.
-	bool count_back_with_map(bool windows_open) const;
+	bool count_back_with_map(bool windows_open, block_pool_t::forget_tally_t& tally) const;
 	// Null when the player may remove everything from start on, else the
 	// first refusal.
 	char const* check_removal(spieler_t const* sp, uint8 start) const;

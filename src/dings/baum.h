@@ -44,10 +44,6 @@ public:
 
 	static void* operator new(size_t size);
 	static void operator delete(void* p, size_t size);
-	// Trees (and ground objects, of a tree's size) that go with the whole
-	// map, dropped unvisited: only their nodes are counted back.
-	static void drop_with_map(uint32 count) { block_pool_t::map_objects().forget_nodes(sizeof(baum_t), count); }
-
 	void entferne(spieler_t* sp) override;
 	char const* get_name() const override { return "Baum"; }
 	typ get_typ() const override { return baum; }

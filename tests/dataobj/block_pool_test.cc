@@ -85,3 +85,25 @@ TEST(block_pool, forgotten_nodes_wait_for_the_whole_pool)
 	EXPECT_EQ(pool.get_live_count(), 0u);
 	EXPECT_EQ(pool.take_node(40), a);
 }
+
+// A tally gathered over a whole map forgets its nodes only when handed to
+// the pool, size by size as forget_nodes does; with the last node the
+// blocks are cut afresh.
+TEST(block_pool, a_tally_forgets_its_nodes_together)
+{
+	block_pool_t pool;
+	void* const a = pool.take_node(40);
+	pool.take_node(40);
+	pool.take_node(20);  // counted as 24
+	void* const d = pool.take_node(128);
+	block_pool_t::forget_tally_t tally;
+	tally.add(40, 2);
+	tally.add(24, 1);
+	EXPECT_EQ(pool.get_live_count(), 4u);
+	pool.forget_nodes(tally);
+	EXPECT_EQ(pool.get_live_count(), 1u);
+	EXPECT_EQ(pool.get_idle_bytes(), block_pool_t::block_size - 128);
+	pool.give_back_node(128, d);
+	EXPECT_EQ(pool.get_live_count(), 0u);
+	EXPECT_EQ(pool.take_node(40), a);
+}
