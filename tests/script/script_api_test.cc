@@ -419,7 +419,7 @@ TEST_F(script_test, descriptor_classes)
 	prepare(host, nullptr);
 	HSQUIRRELVM const vm = host.get_vm();
 	sq_pushroottable(vm);
-	begin_descriptor_class(vm, "good_desc_x", reinterpret_cast<void const*>(&warenbauer_t::get_info_by_name));
+	begin_descriptor_class(vm, "good_desc_x", &lookup_good_desc);
 	register_method(vm, &obj_besch_std_name_t::get_name, "get_name");
 	close_script_class(vm);
 	sq_poptop(vm);

@@ -136,12 +136,13 @@ SQInteger list_next_index(HSQUIRRELVM vm, SQInteger count)
 }
 
 
-SQInteger begin_descriptor_class(HSQUIRRELVM vm, char const* name, void const* lookup_function)
+SQInteger begin_descriptor_class(HSQUIRRELVM vm, char const* name, descriptor_lookup_t lookup_function)
 {
 	SQInteger const res = derive_script_class(vm, name, "extend_get");
 	kol_assert(SQ_SUCCEEDED(res));
-	sq_settypetag(vm, -1, const_cast<void*>(lookup_function));
-	descriptor_lookups().append_unique(lookup_function);
+	void const* const tag = reinterpret_cast<void const*>(lookup_function);
+	sq_settypetag(vm, -1, const_cast<void*>(tag));
+	descriptor_lookups().append_unique(tag);
 	add_native_method(vm, &descriptor_constructor, "constructor", 2, "xs");
 	return res;
 }

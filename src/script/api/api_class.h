@@ -51,7 +51,10 @@ SQInteger list_next_index(HSQUIRRELVM vm, SQInteger count);
 
 // Descriptor classes: the lookup function (name to descriptor) tags the class.
 typedef void const* (*descriptor_lookup_t)(char const*);
-SQInteger begin_descriptor_class(HSQUIRRELVM vm, char const* name, void const* lookup_function);
+SQInteger begin_descriptor_class(HSQUIRRELVM vm, char const* name, descriptor_lookup_t lookup_function);
+// The lookup of good_desc_x, which also tags its instances. The class's
+// lookup is called through the lookup type: it must have that type exactly.
+void const* lookup_good_desc(char const* name);
 SQInteger descriptor_constructor(HSQUIRRELVM vm);
 bool is_descriptor_lookup(void const* tag);
 

@@ -25,6 +25,12 @@ SQInteger goods_list_get(HSQUIRRELVM vm)
 } // namespace
 
 
+void const* lookup_good_desc(char const* name)
+{
+	return warenbauer_t::get_info_by_name(name);
+}
+
+
 void export_goods_desc(HSQUIRRELVM vm)
 {
 	if (SQ_SUCCEEDED(derive_script_class(vm, "good_desc_list_x", nullptr))) {
@@ -37,7 +43,7 @@ void export_goods_desc(HSQUIRRELVM vm)
 		return;
 	}
 	sq_poptop(vm);
-	begin_descriptor_class(vm, "good_desc_x", reinterpret_cast<void const*>(&warenbauer_t::get_info_by_name));
+	begin_descriptor_class(vm, "good_desc_x", &lookup_good_desc);
 	register_method(vm, &ware_besch_t::get_catg_index, "get_catg_index");
 	register_method(vm, &obj_besch_std_name_t::get_name, "get_name");
 	close_script_class(vm);

@@ -310,7 +310,7 @@ scenario_t* param<scenario_t*>::get(HSQUIRRELVM, SQInteger)
 ware_besch_t const* param<ware_besch_t const*>::get(HSQUIRRELVM vm, SQInteger index)
 {
 	SQUserPointer up = nullptr;
-	SQUserPointer const tag = reinterpret_cast<SQUserPointer>(&warenbauer_t::get_info_by_name);
+	SQUserPointer const tag = reinterpret_cast<SQUserPointer>(&lookup_good_desc);
 	if (SQ_FAILED(sq_getinstanceup(vm, index, &up, tag))) {
 		return nullptr;
 	}
