@@ -1,11 +1,13 @@
 #include "loadsave_test_util.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
 #include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <thread>
@@ -618,6 +620,34 @@ TEST(loadsave, rd_open_recognition)
 	loadsave_t file;
 	EXPECT_FALSE(file.rd_open(temp_path("does_not_exist").c_str()));
 	EXPECT_EQ(file.close(), nullptr);
+
+	// A pipe of a savegame's name (a listing opens every file it shows) is
+	// refused at once instead of waiting for a writer; so is a folder.
+	std::string const pipe = temp_path("pipe.sve");
+	std::string const folder = temp_path("folder.sve");
+	remove(pipe.c_str());
+	rmdir(folder.c_str());
+	ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+	ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+	// Should an open wait, a writer ends each wait after a while.
+	std::atomic<bool> done{ false };
+	std::thread writer([&] {
+		while (!done) {
+			std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+			int const fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+			if (fd >= 0) {
+				close(fd);
+			}
+		}
+	});
+	auto const start = std::chrono::steady_clock::now();
+	EXPECT_FALSE(file.rd_open(pipe.c_str()));
+	EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "the open waited for a writer";
+	EXPECT_FALSE(file.rd_open(folder.c_str()));
+	done = true;
+	writer.join();
+	remove(pipe.c_str());
+	rmdir(folder.c_str());
 }
 
 TEST(loadsave, close_without_open_is_null)

@@ -397,6 +397,12 @@ bool loadsave_t::rd_open(char const* filename)
 	saving = false;
 	pak_extension[0] = 0;
 
+	// Only a file holds a game: opening a pipe would wait for a writer,
+	// and a listing opens every file it shows.
+	struct stat st;
+	if (stat(filename, &st) != 0 || !S_ISREG(st.st_mode)) {
+		return false;
+	}
 	FILE* const file = fopen(filename, "rb");
 	if (!file) {
 		return false;
