@@ -47,7 +47,7 @@ void karte_t::city_sums_t::add(sint64 const* const row)
 void karte_t::insert_city(stadt_t* const s)
 {
 	settings.set_anzahl_staedte(settings.get_anzahl_staedte() + 1);
-	staedte.append(s, (uint32)s->get_einwohner());
+	staedte.append(s, s->get_einwohner() > 0 ? (uint32)s->get_einwohner() : 0u);
 	for (stadt_t* const city : staedte) {
 		city->add_target_city(s);
 	}

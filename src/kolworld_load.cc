@@ -511,7 +511,9 @@ bool karte_t::read_world(loadsave_t* file)
 		for (stadt_t* const s : staedte) {
 			s->laden_abschliessen();
 			s->rebuild_target_cities();
-			finished.append(s, (uint32)s->get_einwohner());
+			// A city shrunk below its buildings counts fewer than no
+			// inhabitants; like the month's reweighting it weighs nothing.
+			finished.append(s, s->get_einwohner() > 0 ? (uint32)s->get_einwohner() : 0u);
 			INT_CHECK("kolworld_load");
 		}
 		swap(staedte, finished);

@@ -2,6 +2,7 @@
 // roads and houses, and the cities' records through a savegame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -208,6 +209,33 @@ TEST(city_world, a_headquarters_keeps_its_citys_limits_through_a_load)
 	EXPECT_EQ(world->get_staedte()[0]->get_linksoben(), lo);
 	EXPECT_EQ(world->get_staedte()[0]->get_rechtsunten(), hi);
 	EXPECT_TRUE(first == save(world.get(), temp_path("hq_2.sve"), loadsave_t::xml)) << "the reloaded world differs";
+}
+
+
+// A city shrunk below its buildings counts fewer than no inhabitants: the
+// world's list weighs it 0 after a load too, as at the month change.
+TEST(city_world, a_city_shrunk_below_nothing_weighs_nothing_after_a_load)
+{
+	demo_cities_t demo;
+	tiny_world_t world(tiny_world_t::generated_t{}, city_settings(64, 2, 600));
+	ASSERT_EQ(world->get_staedte().get_count(), 2u);
+	world->get_settings().set_industry_increase_every(0);  // houses only
+	world->get_staedte()[0]->change_size(3000);
+	stadt_t* const shrunk = world->get_staedte()[0];
+	shrunk->change_size(-100000);
+	ASSERT_EQ(shrunk->get_citizens(), 0);
+	ASSERT_LT(shrunk->get_einwohner(), 0) << "the fixture needs a city below nothing";
+	world->neuer_monat();  // the factories share their workers out anew
+	std::string const path = temp_path("shrunk_1.sve");
+	std::string const first = save(world.get(), path, loadsave_t::binary);
+	ASSERT_TRUE(world->laden(path.c_str()));
+	ASSERT_EQ(world->get_staedte().get_count(), 2u);
+	uint32 weights = 0;
+	for (stadt_t const* const s : world->get_staedte()) {
+		weights += (uint32)std::max(0, s->get_einwohner());
+	}
+	EXPECT_EQ(world->get_staedte().get_sum_weight(), weights) << "a city below nothing weighs 0";
+	EXPECT_TRUE(first == save(world.get(), temp_path("shrunk_2.sve"), loadsave_t::binary)) << "the reloaded world differs";
 }
 
 
