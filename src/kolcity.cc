@@ -127,7 +127,9 @@ void stadt_t::init_history()
 
 void stadt_t::set_name(char const* const new_name)
 {
-	if (new_name == nullptr) {
+	// Every city has a name: an empty one would come back from a savegame
+	// as "kolcity", and lists and labels would show nothing.
+	if (new_name == nullptr || new_name[0] == 0) {
 		return;
 	}
 	name = new_name;

@@ -29,8 +29,12 @@ TEST(stadt, a_new_city_without_a_name_list_is_kolcity_and_names_its_square)
 	EXPECT_EQ(s->get_center(), koord(3, 4));
 	s->set_name("Bath");
 	EXPECT_STREQ(w.ground(3, 4)->get_text(), "Bath");
-	s->set_name(nullptr);
-	EXPECT_STREQ(s->get_name(), "Bath");
+	// No name, or an empty one (which a load would make "kolcity"), changes nothing.
+	for (char const* const none : { (char const*)nullptr, "" }) {
+		s->set_name(none);
+		EXPECT_STREQ(s->get_name(), "Bath");
+		EXPECT_STREQ(w.ground(3, 4)->get_text(), "Bath");
+	}
 	w->insert_city(s);
 	EXPECT_TRUE(stadt_t::name_in_use(w->get_staedte(), "Bath"));
 	EXPECT_FALSE(stadt_t::name_in_use(w->get_staedte(), "Bat"));
