@@ -40,6 +40,15 @@ char* copy_of(char const* text)
 	return copy;
 }
 
+// The text area ends at its last whole row within 16 bits of height
+// (gui_komponente_t::rows_height); rows past it get no buttons or labels,
+// whose positions would wrap round over the first rows.
+bool row_shown(sint32 const y)
+{
+	int const lh = font_line_height;
+	return lh > 0 && (y - GUI_MARGIN_TOP) / lh < 32767 / lh;
+}
+
 } // namespace
 
 
@@ -103,10 +112,13 @@ void halt_detail_t::clear_content()
 }
 
 
-button_t* halt_detail_t::add_place_button(slist_tpl<button_t*>& list, koord const target, sint16 const y)
+button_t* halt_detail_t::add_place_button(slist_tpl<button_t*>& list, koord const target, sint32 const y)
 {
+	if (!row_shown(y)) {
+		return nullptr;
+	}
 	button_t* const b = new button_t();
-	b->init(button_t::BT_POSBUTTON, nullptr, koord(GUI_MARGIN_LEFT, y));
+	b->init(button_t::BT_POSBUTTON, nullptr, koord(GUI_MARGIN_LEFT, (sint16)y));
 	b->set_targetpos(target);
 	b->add_listener(this);
 	list.append(b);
@@ -116,13 +128,16 @@ button_t* halt_detail_t::add_place_button(slist_tpl<button_t*>& list, koord cons
 
 
 gui_label_t* halt_detail_t::add_name_label(slist_tpl<gui_label_t*>& list, char const* const name,
-                                           spieler_t const* const owner, sint16 const y)
+                                           spieler_t const* const owner, sint32 const y)
 {
+	if (!row_shown(y)) {
+		return nullptr;
+	}
 	char* const copy = copy_of(name ? name : "");
 	label_names.append(copy);
 	gui_label_t* const l = new gui_label_t(nullptr, owner ? owner->get_player_color1() : 240, ALIGN_LEFT);
 	l->set_text_pointer(copy);
-	l->set_pos(koord(GUI_MARGIN_LEFT + 14 + GUI_H_SPACE, y));
+	l->set_pos(koord(GUI_MARGIN_LEFT + 14 + GUI_H_SPACE, (sint16)y));
 	list.append(l);
 	details_container.add_komponente(l);
 	return l;
@@ -135,7 +150,7 @@ void halt_detail_t::build_content()
 		return;
 	}
 	clear_content();
-	sint16 y = (sint16)font_line_height;
+	sint32 y = font_line_height;
 	y = write_factories(y);
 	y = write_lines(y);
 	y = write_convoys(y);
@@ -148,9 +163,9 @@ void halt_detail_t::build_content()
 }
 
 
-sint16 halt_detail_t::write_factories(sint16 y)
+sint32 halt_detail_t::write_factories(sint32 y)
 {
-	sint16 const lh = (sint16)font_line_height;
+	sint32 const lh = font_line_height;
 	details_text.append(translator::translate("Fabrikanschluss"));
 	details_text.append("\n");
 	y += GUI_MARGIN_TOP;
@@ -181,7 +196,7 @@ sint16 halt_detail_t::write_factories(sint16 y)
 		details_text.append(" ");
 		details_text.append(translator::translate("keine"));
 		details_text.append("\n");
-		return (sint16)(y + lh);
+		return y + lh;
 	}
 	for (uint16 i = 0; i < warenbauer_t::get_waren_anzahl(); i++) {
 		ware_besch_t const* const g = warenbauer_t::get_info(i);
@@ -196,9 +211,9 @@ sint16 halt_detail_t::write_factories(sint16 y)
 }
 
 
-sint16 halt_detail_t::write_lines(sint16 y)
+sint32 halt_detail_t::write_lines(sint32 y)
 {
-	sint16 const lh = (sint16)font_line_height;
+	sint32 const lh = font_line_height;
 	details_text.append("\n");
 	y += lh;
 	details_text.append(translator::translate("Lines serving this stop"));
@@ -209,7 +224,7 @@ sint16 halt_detail_t::write_lines(sint16 y)
 		details_text.append(" ");
 		details_text.append(translator::translate("keine"));
 		details_text.append("\n");
-		return (sint16)(y + lh);
+		return y + lh;
 	}
 	spieler_t const* const active = welt_of_stop() ? welt_of_stop()->get_active_player() : nullptr;
 	for (uint32 j = 0; j < lines.get_count(); j++) {
@@ -230,9 +245,9 @@ sint16 halt_detail_t::write_lines(sint16 y)
 }
 
 
-sint16 halt_detail_t::write_convoys(sint16 y)
+sint32 halt_detail_t::write_convoys(sint32 y)
 {
-	sint16 const lh = (sint16)font_line_height;
+	sint32 const lh = font_line_height;
 	details_text.append("\n");
 	y += lh;
 	details_text.append(translator::translate("Lineless convoys serving this stop"));
@@ -243,7 +258,7 @@ sint16 halt_detail_t::write_convoys(sint16 y)
 		details_text.append(" ");
 		details_text.append(translator::translate("keine"));
 		details_text.append("\n");
-		return (sint16)(y + lh);
+		return y + lh;
 	}
 	for (uint32 k = 0; k < convoys.get_count(); k++) {
 		convoihandle_t const cnv = convoys[k];
@@ -258,9 +273,9 @@ sint16 halt_detail_t::write_convoys(sint16 y)
 }
 
 
-sint16 halt_detail_t::write_connections(sint16 y)
+sint32 halt_detail_t::write_connections(sint32 y)
 {
-	sint16 const lh = (sint16)font_line_height;
+	sint32 const lh = font_line_height;
 	details_text.append("\n");
 	y += lh;
 	details_text.append(translator::translate("Direkt erreichbare Haltestellen"));

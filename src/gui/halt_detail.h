@@ -49,12 +49,13 @@ public:
 
 private:
 	void clear_content();
-	button_t* add_place_button(slist_tpl<button_t*>& list, koord target, sint16 y);
-	gui_label_t* add_name_label(slist_tpl<gui_label_t*>& list, char const* name, spieler_t const* owner, sint16 y);
-	sint16 write_factories(sint16 y);
-	sint16 write_lines(sint16 y);
-	sint16 write_convoys(sint16 y);
-	sint16 write_connections(sint16 y);
+	// Null for a row past the text area's last whole row.
+	button_t* add_place_button(slist_tpl<button_t*>& list, koord target, sint32 y);
+	gui_label_t* add_name_label(slist_tpl<gui_label_t*>& list, char const* name, spieler_t const* owner, sint32 y);
+	sint32 write_factories(sint32 y);
+	sint32 write_lines(sint32 y);
+	sint32 write_convoys(sint32 y);
+	sint32 write_connections(sint32 y);
 	bool needs_rebuild() const;
 	static karte_t* welt_of_stop();
 

@@ -440,6 +440,37 @@ TEST_F(halt_windows, reachable_stops_are_listed_by_category_with_their_buttons)
 }
 
 
+// A list longer than 16 bits of pixels ends at its last whole row: no
+// button or label of a later row wraps round over the first rows.
+TEST_F(halt_windows, rows_past_sixteen_bits_of_height_get_no_buttons_over_the_top)
+{
+	int const saved = font_line_height;
+	font_line_height = 3000;  // a few rows of this height pass 32767 pixels as thousands of real ones do
+	{
+		halt_detail_t const details(w->a);
+		std::string const text = details.get_text().get_str();
+		int const rows = (int)std::count(text.begin(), text.end(), '\n');
+		ASSERT_GT(rows * font_line_height, 32767) << text;
+		int const shown = 32767 / font_line_height;
+		std::vector<gui_komponente_t const*> parts;
+		for (auto const* list : { &details.get_place_buttons(), &details.get_line_buttons(), &details.get_convoy_buttons() }) {
+			parts.insert(parts.end(), list->begin(), list->end());
+		}
+		for (auto const* list : { &details.get_line_labels(), &details.get_convoy_labels() }) {
+			parts.insert(parts.end(), list->begin(), list->end());
+		}
+		ASSERT_FALSE(parts.empty());
+		for (gui_komponente_t const* const k : parts) {
+			int const y = k->get_pos().y;
+			EXPECT_GE(y, GUI_MARGIN_TOP + font_line_height) << "below the first heading";
+			EXPECT_EQ((y - GUI_MARGIN_TOP) % font_line_height, 0) << y;
+			EXPECT_LT((y - GUI_MARGIN_TOP) / font_line_height, shown) << "on a row the text area shows";
+		}
+	}
+	font_line_height = saved;
+}
+
+
 // ---- the stop list, its rows and its filter dialog ----
 
 class halt_list : public halt_windows
