@@ -71,11 +71,12 @@ FILE* open_helpfile(char const* filename, help_frame_t::file_state_t* state)
 }
 
 // The window's largest size: the screen less room for the menu and status bars.
-koord clamp_to_screen(koord size)
+// The sums come in full width: a text of 16 bits of pixels and its frame pass 16 bits.
+koord clamp_to_screen(int const w, int const h)
 {
-	sint16 const max_w = (sint16)(display_get_width() - 32);
-	sint16 const max_h = (sint16)(display_get_height() - 64);
-	return koord(size.x < max_w ? size.x : max_w, size.y < max_h ? size.y : max_h);
+	int const max_w = display_get_width() - 32;
+	int const max_h = display_get_height() - 64;
+	return koord((sint16)(w < max_w ? w : max_w), (sint16)(h < max_h ? h : max_h));
 }
 
 struct index_entry_t
@@ -441,16 +442,18 @@ void help_frame_t::set_text(char const* const new_text, bool const resize)
 	bool const with_index = index_pane.is_visible();
 	if (resize) {
 		help_text.set_groesse(koord(FIRST_WIDTH, 0));
-		koord size = help_text.get_wrap_size();
-		sint16 last_height = size.y;
-		for (int i = 0; i < 10 && size.y > MAX_HEIGHT; i++) {
+		// The widening compares whole heights: a text past 16 bits of pixels
+		// would show the same capped height at every width.
+		sint32 height = help_text.get_full_height();
+		for (int i = 0; i < 10 && height > MAX_HEIGHT; i++) {
 			help_text.set_groesse(koord((sint16)(260 + 40 * i), 0));
-			size = help_text.get_wrap_size();
-			if (size.y == last_height) {
+			sint32 const last_height = height;
+			height = help_text.get_full_height();
+			if (height == last_height) {
 				break;
 			}
-			last_height = size.y;
 		}
+		koord const size = help_text.get_wrap_size();
 		help_text.set_groesse(size);
 		help_text.set_groesse(help_text.get_wrap_size());
 
@@ -467,12 +470,12 @@ void help_frame_t::set_text(char const* const new_text, bool const resize)
 		else {
 			index_text.set_groesse(koord(0, 0));
 		}
-		koord window(help_text.get_groesse().x + GUI_MARGIN_LEFT + GUI_MARGIN_RIGHT + bar(),
-		             help_text.get_groesse().y + GUI_TITLEBAR_HEIGHT + GUI_MARGIN_TOP + GUI_MARGIN_BOTTOM + bar());
+		int window_x = help_text.get_groesse().x + GUI_MARGIN_LEFT + GUI_MARGIN_RIGHT + bar();
+		int const window_y = help_text.get_groesse().y + GUI_TITLEBAR_HEIGHT + GUI_MARGIN_TOP + GUI_MARGIN_BOTTOM + bar();
 		if (with_index) {
-			window.x += index_text.get_groesse().x + GUI_MARGIN_LEFT + GUI_MARGIN_RIGHT + bar();
+			window_x += index_text.get_groesse().x + GUI_MARGIN_LEFT + GUI_MARGIN_RIGHT + bar();
 		}
-		set_fenstergroesse(clamp_to_screen(window));
+		set_fenstergroesse(clamp_to_screen(window_x, window_y));
 	}
 	std::string const title = help_text.get_title_text();
 	if (with_index) {

@@ -400,6 +400,34 @@ TEST_F(gui_flowtext, links_are_hit_on_every_line_they_cover)
 	EXPECT_TRUE(heard.values.empty());
 }
 
+// A text taller than 16 bits of pixels ends at its last whole line, and a
+// link below that end is not hit where its position would wrap round to.
+TEST_F(gui_flowtext, a_text_past_sixteen_bits_of_height_ends_at_its_last_whole_line)
+{
+	int const lh = font_line_height;
+	int const lines = 65536 / lh + 2;  // the far link's row, wrapped, lies near the top
+	std::string text;
+	for (int i = 0; i < lines; i++) {
+		text += "w<br>";
+	}
+	text += "<a href='far'>x</a>";
+	gui_flowtext_t f;
+	f.set_groesse(koord(300, 100));
+	f.set_tagged_text(text.c_str());
+	EXPECT_EQ(f.get_wrap_size().y, 32767 / lh * lh);
+	EXPECT_EQ(f.get_layout_size().y, 32767 / lh * lh);
+	EXPECT_EQ(f.get_full_height(), (lines + 1) * lh) << "the height the text needs";
+
+	value_listener_t heard;
+	f.add_listener(&heard);
+	int const wrapped_row = (sint16)(lines * lh);
+	ASSERT_GE(wrapped_row, 0);
+	ASSERT_LT(wrapped_row, 32767);
+	event_t ev = mouse_event(EVC_PRESS, 2, wrapped_row + 2);
+	EXPECT_TRUE(f.infowin_event(&ev));
+	EXPECT_TRUE(heard.values.empty()) << "the link past the end answers nowhere";
+}
+
 TEST_F(gui_flowtext, layout_wraps_and_underlines_headings)
 {
 	gui_flowtext_t f;

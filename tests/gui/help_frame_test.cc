@@ -12,6 +12,7 @@
 #include "dataobj/umgebung.h"
 #include "gui/help_frame.h"
 #include "gui/kolwin.h"
+#include "kolgraph16_text.h"
 #include "kolmenu.h"
 #include "kolmenu_toolbar.h"
 #include "kolwerkz.h"
@@ -183,6 +184,16 @@ TEST_F(help_window, a_text_sizes_the_window_in_steps_of_forty)
 	plain.set_text(wide.c_str(), true);
 	EXPECT_EQ(plain.get_fenstergroesse(), koord(640 - 32, 480 - 64)) << "620 + 20 + S is wider than the screen allows";
 	EXPECT_EQ(plain.get_help_text().get_groesse().x, 640 - 32 - 10 - (S + 10)) << "the pane scrolls the rest";
+	// Taller than 16 bits of pixels at every width: it still widens to the
+	// last step, and the window stays within the screen.
+	std::string tall = "<title>Tall</title>";
+	int const per_line = 620 / proportional_string_len_width("w ", 2) + 1;
+	for (int i = 0; i < (32767 / font_line_height + 10) * per_line; i++) {
+		tall += "w ";
+	}
+	plain.set_text(tall.c_str(), true);
+	EXPECT_EQ(plain.get_fenstergroesse(), koord(640 - 32, 480 - 64));
+	EXPECT_GT(plain.get_help_text().get_groesse().y, 0);
 	plain.set_fenstergroesse(koord(1000, 1000));
 	plain.set_text(wide.c_str(), false);
 	EXPECT_EQ(plain.get_fenstergroesse(), koord(1000, 1000)) << "without resizing the window keeps its size";

@@ -231,9 +231,15 @@ void gui_flowtext_t::set_tagged_text(char const* text)
 }
 
 
-koord gui_flowtext_t::output(koord const origin, bool const draw, sint16* const height)
+gui_flowtext_t::extent_t gui_flowtext_t::output(koord const origin, bool const draw)
 {
 	int const lh = font_line_height;
+	int shown = 0;  // the bottom of the last line that ends within 16 bits
+	auto end_line = [&](int y_of_line) {
+		if (y_of_line + lh <= 32767) {
+			shown = y_of_line + lh;
+		}
+	};
 	int const width = groesse.x;
 	int x = 0, y = 0;
 	int text_width = width, wrap_width = width;
@@ -265,6 +271,7 @@ koord gui_flowtext_t::output(koord const origin, bool const draw, sint16* const 
 				}
 				x = 0;
 				link_x = 0;
+				end_line(y);
 				y += lh + extra;
 				extra = 0;
 			}
@@ -292,6 +299,7 @@ koord gui_flowtext_t::output(koord const origin, bool const draw, sint16* const 
 		}
 		case ATT_NEWLINE:
 			x = 0;
+			end_line(y);
 			y += lh + extra;
 			link_x = 0;
 			extra = 0;
@@ -306,7 +314,14 @@ koord gui_flowtext_t::output(koord const origin, bool const draw, sint16* const 
 			break;
 		case ATT_A_END:
 			if (link != links.end()) {
-				link->br = koord((sint16)x, (sint16)(y + lh));
+				if (y + lh <= 32767) {
+					link->br = koord((sint16)x, (sint16)(y + lh));
+				}
+				else {
+					// Past the text's end: its position would wrap round, so it
+					// takes no clicks (see link_hit).
+					link->tl = link->br = koord(0, 0);
+				}
 				++link;
 			}
 			in_link = false;
@@ -326,6 +341,7 @@ koord gui_flowtext_t::output(koord const origin, bool const draw, sint16* const 
 			}
 			x = 0;
 			extra = 0;
+			end_line(y);
 			y += lh + 2;
 			break;
 		case ATT_EM_START:
@@ -360,24 +376,28 @@ koord gui_flowtext_t::output(koord const origin, bool const draw, sint16* const 
 		mark_rect_dirty_clip(origin.x, origin.y, origin.x + wrap_width, origin.y + y + lh);
 		dirty = false;
 	}
-	*height = (sint16)(y + lh);
-	return koord((sint16)wrap_width, (sint16)text_width);
+	end_line(y);
+	return extent_t{ koord((sint16)wrap_width, (sint16)text_width), (sint16)shown, (sint32)(y + lh) };
 }
 
 
 koord gui_flowtext_t::get_layout_size()
 {
-	sint16 h = 0;
-	koord const w = output(koord(0, 0), false, &h);
-	return koord(w.y, h);
+	extent_t const e = output(koord(0, 0), false);
+	return koord(e.widths.y, e.shown);
 }
 
 
 koord gui_flowtext_t::get_wrap_size()
 {
-	sint16 h = 0;
-	koord const w = output(koord(0, 0), false, &h);
-	return koord(w.x, h);
+	extent_t const e = output(koord(0, 0), false);
+	return koord(e.widths.x, e.shown);
+}
+
+
+sint32 gui_flowtext_t::get_full_height()
+{
+	return output(koord(0, 0), false).full;
 }
 
 
@@ -388,14 +408,16 @@ void gui_flowtext_t::zeichnen(koord const offset)
 		dirty = true;
 		last_offset = at;
 	}
-	sint16 h = 0;
-	output(at, true, &h);
+	output(at, true);
 }
 
 
 bool gui_flowtext_t::link_hit(hyperlink_t const& l, int const x, int const y) const
 {
 	int const lh = font_line_height;
+	if (l.br.y <= l.tl.y) {
+		return false;  // a link past the text's end
+	}
 	if (l.tl.y + lh == l.br.y) {
 		return l.tl.x <= x && x < l.br.x && l.tl.y <= y && y < l.br.y;
 	}

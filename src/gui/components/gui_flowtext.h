@@ -51,10 +51,13 @@ public:
 	void set_tagged_text(char const* text);
 	char const* get_title_text() const { return title; }
 
-	// (the widest line, at least the width; the height)
+	// (the widest line, at least the width; the height). A size holds no
+	// more than 32767 pixels: a taller text ends at its last whole line.
 	koord get_layout_size();
-	// (the width, widened by over-long words; the height)
+	// (the width, widened by over-long words; the height, as above)
 	koord get_wrap_size();
+	// The height the whole text needs at the current width, past 16 bits too.
+	sint32 get_full_height();
 
 	void zeichnen(koord offset) override;
 	bool infowin_event(event_t const* ev) override;
@@ -67,8 +70,14 @@ private:
 	static char const* parse_entity(char const* p, std::string& text);
 	static char const* parse_word(char const* p, attributes& att, std::string& text);
 	static char const* skip_white(char const* p);
-	// Lays out (and draws at origin); returns (wrap width, text width).
-	koord output(koord origin, bool draw, sint16* height);
+	struct extent_t
+	{
+		koord widths;     // (wrap width, text width)
+		sint16 shown;     // the height up to the last whole line within 16 bits
+		sint32 full;      // the height of the whole text
+	};
+	// Lays out (and draws at origin).
+	extent_t output(koord origin, bool draw);
 	bool link_hit(hyperlink_t const& l, int x, int y) const;
 
 	bool dirty = true;
