@@ -20,12 +20,19 @@ settings_t tiny_world_t::make_settings(sint16 width, sint16 height)
 }
 
 
-tiny_world_t::tiny_world_t(sint16 width, sint16 height, sint8 ground_height)
+tiny_world_t::tiny_world_t(sint16 width, sint16 height, sint8 ground_height) :
+	tiny_world_t(make_settings(width, height), ground_height)
+{
+}
+
+
+tiny_world_t::tiny_world_t(settings_t const& settings, sint8 ground_height)
 {
 	dr_select_backend(dr_backend_kind::headless);
 	set_time(start_time);
-	set_random_seed(seed, (uint32)map_number);
-	welt = new karte_t(make_settings(width, height));
+	set_random_seed(seed, (uint32)settings.get_karte_nummer());
+	welt = new karte_t(settings);
+	sint16 const width = (sint16)settings.get_groesse_x(), height = (sint16)settings.get_groesse_y();
 	welt->init_felder();
 	// Temperate land above the water level: only real water counts as water
 	// climate, where stops must be docks.

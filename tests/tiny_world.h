@@ -28,6 +28,9 @@ public:
 	static constexpr uint32 start_time = 1000;  // the platform clock at construction
 
 	explicit tiny_world_t(sint16 width = 8, sint16 height = 8, sint8 ground_height = 0);
+	// The same flat world from settings of the test's own (make_settings
+	// gives a start), for one that starts in another year or month.
+	explicit tiny_world_t(settings_t const& settings, sint8 ground_height = 0);
 
 	// A world made as a player makes one (karte_t::init: noise heights, or
 	// the height map when given, then trees and decoration) from settings,

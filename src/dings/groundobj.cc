@@ -71,7 +71,7 @@ uint16 groundobj_t::calc_image() const
 		}
 		else {
 			uint32 const shift = welt->get_ticks_per_world_month_shift();
-			uint32 const m = (uint32)(welt->get_current_month() % 12);
+			uint32 const m = (uint32)welt->get_last_month();  // 0 to 11, in years before 0 too
 			uint32 const e = (shift >= 3 ? welt->get_zeit_ms() >> (shift - 3) : welt->get_zeit_ms()) & 7;
 			uint32 const v = 8 * m + e + 1;
 			k = ((n - 1) * v - 1) / 96;

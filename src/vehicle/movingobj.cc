@@ -117,7 +117,7 @@ uint8 movingobj_t::season_image() const
 				return (uint8)(seasons - 1);
 			}
 			// Through the year in eighths of a month.
-			uint32 const m = (uint32)welt->get_current_month() % 12;
+			uint32 const m = (uint32)welt->get_last_month();  // 0 to 11, in years before 0 too
 			uint32 const e = (welt->get_zeit_ms() >> (welt->get_ticks_per_world_month_shift() - 3)) & 7;
 			uint32 const t = m * 8 + e + 1;
 			return (uint8)(((uint32)(seasons - 1) * t - 1) / 96);

@@ -30,7 +30,7 @@ struct field_world_t
 	fabrik_besch_t const* farm_besch = nullptr;
 	field_class_besch_t const* wheat = nullptr;
 
-	field_world_t()
+	explicit field_world_t(sint16 starting_year = tiny_world_t::make_settings(8, 8).get_starting_year())
 	{
 		pak_building_t b;
 		b.gtyp = 3;
@@ -47,7 +47,9 @@ struct field_world_t
 		EXPECT_TRUE(fabrikbauer_t::alles_geladen());
 		farm_besch = set.factory("Farm");
 		wheat = farm_besch->get_field_group()->get_field_class(0);
-		world = std::make_unique<tiny_world_t>(8, 8);
+		settings_t settings = tiny_world_t::make_settings(8, 8);
+		settings.set_starting_year(starting_year);
+		world = std::make_unique<tiny_world_t>(settings);
 	}
 	~field_world_t() { world.reset(); }
 
@@ -84,19 +86,29 @@ TEST(field, a_factory_keeps_its_minimum_of_fields)
 
 TEST(field, images_through_the_year_and_snow)
 {
+	// Before year 0 too, where the count of months is negative.
+	for (sint16 const year : { 1930, -5 }) {
+		field_world_t t(year);
+		fabrik_t fab(t.world->get(), koord3d(3, 3, 0), nullptr, t.farm_besch, 0);
+		field_t* const f = t.plant(fab);
+		skin_besch_t const* const skin = t.wheat->get_bilder();
+		karte_t* const welt = t.world->get();
+		// v = 8 x month + 1 at the start of each month: images 0 to 3 by quarters.
+		struct { sint32 month; int image; } const rows[] = { { 0, 0 }, { 2, 0 }, { 3, 1 }, { 6, 2 }, { 9, 3 }, { 11, 3 } };
+		for (auto const& r : rows) {
+			while (welt->get_last_month() != r.month) {
+				welt->advance_months(1);
+			}
+			EXPECT_EQ(f->get_bild(), skin->get_bild_nr(r.image)) << year << " " << r.month;
+		}
+		EXPECT_EQ(welt->get_last_year(), year);
+		delete f;
+	}
 	field_world_t t;
 	fabrik_t fab(t.world->get(), koord3d(3, 3, 0), nullptr, t.farm_besch, 0);
 	field_t* const f = t.plant(fab);
 	skin_besch_t const* const skin = t.wheat->get_bilder();
 	karte_t* const welt = t.world->get();
-	// v = 8 x month + 1 at the start of each month: images 0 to 3 by quarters.
-	struct { sint32 month; int image; } const rows[] = { { 0, 0 }, { 2, 0 }, { 3, 1 }, { 6, 2 }, { 9, 3 }, { 11, 3 } };
-	for (auto const& r : rows) {
-		while (welt->get_current_month() % 12 != r.month) {
-			welt->advance_months(1);
-		}
-		EXPECT_EQ(f->get_bild(), skin->get_bild_nr(r.image)) << r.month;
-	}
 	settings_t& s = welt->get_settings();
 	s.get_climate_borders()[7] = -3;
 	s.set_winter_snowline(-2);

@@ -25,7 +25,7 @@ struct groundobj_world_t
 	std::unique_ptr<tiny_world_t> world;
 	groundobj_besch_t const* flowers = nullptr;  // four seasons, the last the snow
 
-	groundobj_world_t()
+	explicit groundobj_world_t(sint16 starting_year = tiny_world_t::make_settings(4, 4).get_starting_year())
 	{
 		pak_groundobj_t fl;
 		fl.seasons = 4;
@@ -37,7 +37,9 @@ struct groundobj_world_t
 		f.load({ groundobj_node("Flowers", fl), groundobj_node("Rock", rock) });
 		EXPECT_TRUE(f.finish());
 		flowers = groundobj_t::get_all_besch()[0];
-		world = std::make_unique<tiny_world_t>(4, 4);
+		settings_t settings = tiny_world_t::make_settings(4, 4);
+		settings.set_starting_year(starting_year);
+		world = std::make_unique<tiny_world_t>(settings);
 	}
 	~groundobj_world_t() { world.reset(); }
 };
@@ -46,18 +48,25 @@ struct groundobj_world_t
 
 TEST(groundobj, four_seasons_spread_over_the_year_and_snow)
 {
+	// Before year 0 too, where the count of months is negative.
+	for (sint16 const year : { 1930, -5 }) {
+		groundobj_world_t t(year);
+		karte_t* const welt = t.world->get();
+		koord3d const pos = t.world->ground(1, 1)->get_pos();
+		struct { sint32 month; int image; } const rows[] = { { 0, 0 }, { 3, 0 }, { 4, 1 }, { 7, 1 }, { 8, 2 }, { 11, 2 } };
+		for (auto const& r : rows) {
+			while (welt->get_last_month() != r.month) {
+				welt->advance_months(1);
+			}
+			groundobj_t obj(welt, pos, t.flowers);
+			obj.set_flag(ding_t::off_map);
+			EXPECT_EQ(obj.get_bild(), t.flowers->get_bild(r.image, 0)->get_nummer()) << year << " " << r.month;
+		}
+		EXPECT_EQ(welt->get_last_year(), year);
+	}
 	groundobj_world_t t;
 	karte_t* const welt = t.world->get();
 	koord3d const pos = t.world->ground(1, 1)->get_pos();
-	struct { sint32 month; int image; } const rows[] = { { 0, 0 }, { 3, 0 }, { 4, 1 }, { 7, 1 }, { 8, 2 }, { 11, 2 } };
-	for (auto const& r : rows) {
-		while (welt->get_current_month() % 12 != r.month) {
-			welt->advance_months(1);
-		}
-		groundobj_t obj(welt, pos, t.flowers);
-		obj.set_flag(ding_t::off_map);
-		EXPECT_EQ(obj.get_bild(), t.flowers->get_bild(r.image, 0)->get_nummer()) << r.month;
-	}
 	settings_t& s = welt->get_settings();
 	s.get_climate_borders()[7] = -3;
 	s.set_winter_snowline(-2);

@@ -196,6 +196,33 @@ TEST(movingobj, season_images)
 	EXPECT_TRUE(deer->check_season(0));
 }
 
+// Through the year, before year 0 too, where the count of months is negative.
+TEST(movingobj, season_images_through_the_year)
+{
+	descriptor_fixture_t f;
+	f.load({ wanderer_node("Deer", 0, 4) });
+	ASSERT_TRUE(f.finish());
+	groundobj_besch_t const* const deer_kind = kind("Deer");
+	uint8 const west = ribi_t::get_dir(ribi_t::west);
+	for (sint16 const year : { 1930, -5 }) {
+		settings_t settings = tiny_world_t::make_settings(4, 4);
+		settings.set_starting_year(year);
+		tiny_world_t old_world(settings);
+		old_world.set_climate(4);
+		old_world->set_snowline(10);
+		movingobj_t* const old_deer = place(old_world, koord(1, 1), deer_kind);
+		struct { sint32 month; int image; } const rows[] = { { 0, 0 }, { 3, 0 }, { 4, 1 }, { 8, 2 }, { 11, 2 } };
+		for (auto const& r : rows) {
+			while (old_world->get_last_month() != r.month) {
+				old_world->advance_months(1);
+			}
+			old_deer->calc_bild();
+			EXPECT_EQ(old_deer->get_bild(), deer_kind->get_bild(r.image, west)->get_nummer()) << year << " " << r.month;
+		}
+		EXPECT_EQ(old_world->get_last_year(), year);
+	}
+}
+
 TEST(movingobj, record_in_every_mode)
 {
 	descriptor_fixture_t f;
