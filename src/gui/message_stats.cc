@@ -66,7 +66,11 @@ void message_stats_t::take_rows()
 
 void message_stats_t::date_text(char* const out, size_t const size, sint32 const months)
 {
-	int const month = (int)(months % 12) + 1, year = (int)(months / 12);
+	// Rounded down: before year 0 the count of months is negative, and its
+	// month of the year stays 1 to 12.
+	sint64 const m = months;
+	sint64 const year_of = m >= 0 ? m / 12 : -((11 - m) / 12);
+	int const month = (int)(m - 12 * year_of) + 1, year = (int)year_of;
 	switch (umgebung_t::show_month) {
 		case 1: case 3: case 6: snprintf(out, size, "(%d/%d)", month, year); break;
 		case 2: case 5: snprintf(out, size, "(%d/%d)", year, month); break;

@@ -181,12 +181,15 @@ TEST_F(mailbox, rows_draw_their_date_and_one_line_of_text)
 		EXPECT_TRUE(rec.has("display_text_proportional_len_clip(" + std::to_string(after_date) + ",2,12,147,-1) \"two lines\""))
 			<< rec.log();
 	}
-	struct case_t { uint8 format; char const* text; };
-	for (case_t const c : { case_t{ 1, "(3/2001)" }, case_t{ 2, "(2001/3)" }, case_t{ 7, "(3.2001)" }, case_t{ 8, "" },
-	                        case_t{ 0, "" } }) {
+	// Before year 0 the count of months is negative: the month stays 1 to 12.
+	struct case_t { uint8 format; sint32 months; char const* text; };
+	for (case_t const c : { case_t{ 1, 2001 * 12 + 2, "(3/2001)" }, case_t{ 2, 2001 * 12 + 2, "(2001/3)" },
+	                        case_t{ 7, 2001 * 12 + 2, "(3.2001)" }, case_t{ 8, 2001 * 12 + 2, "" },
+	                        case_t{ 0, 2001 * 12 + 2, "" }, case_t{ 1, -1, "(12/-1)" }, case_t{ 1, -12, "(1/-1)" },
+	                        case_t{ 2, -5 * 12 + 2, "(-5/3)" }, case_t{ 1, 0, "(1/0)" } }) {
 		umgebung_t::show_month = c.format;
-		message_stats_t::date_text(date, sizeof(date), 2001 * 12 + 2);
-		EXPECT_STREQ(date, c.text) << (int)c.format;
+		message_stats_t::date_text(date, sizeof(date), c.months);
+		EXPECT_STREQ(date, c.text) << (int)c.format << " " << c.months;
 	}
 }
 
