@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "boden/wege/schiene.h"
 #include "convoy_vehicle_fixture.h"
+#include "../loadsave_test_util.h"
 #include "dataobj/route.h"
 #include "dataobj/zugfahrplan.h"
 #include "dings/roadsign.h"
@@ -815,5 +817,190 @@ TEST(rail_block, a_deleted_monorail_train_gives_up_its_own_kind_of_track)
 	t.reset();
 	for (koord k : path) {
 		EXPECT_FALSE(w.track(k, monorail_wt)->is_reserved()) << k.x;
+	}
+}
+
+
+namespace {
+
+/**
+ * Four trains of a railcar and a wagon going round a loop clockwise between
+ * the schedule's squares (7,3) and (7,8), with six signals along the loop, so that they wait at signals, hold blocks and contend for
+ * the same one.
+ */
+struct rail_loop_t
+{
+	rail_world_t w{ 16 };
+	std::vector<koord> loop;
+
+	rail_loop_t()
+	{
+		for (sint16 x = 2; x <= 13; x++) {
+			loop.push_back(koord(x, 3));
+		}
+		for (sint16 y = 4; y <= 8; y++) {
+			loop.push_back(koord(13, y));
+		}
+		for (sint16 x = 12; x >= 2; x--) {
+			loop.push_back(koord(x, 8));
+		}
+		for (sint16 y = 7; y >= 4; y--) {
+			loop.push_back(koord(2, y));
+		}
+		w.lay(loop, w.rail);
+		w.connect(koord(2, 4), koord(2, 3));
+		w.signal(koord(5, 3), "signal");
+		w.signal(koord(10, 3), "signal");
+		w.signal(koord(13, 6), "signal", ribi_t::south);
+		w.signal(koord(9, 8), "signal", ribi_t::west);
+		w.signal(koord(4, 8), "signal", ribi_t::west);
+		w.signal(koord(2, 5), "signal", ribi_t::north);
+		train(koord(3, 3), koord(4, 3), koord(5, 3), koord(7, 3), koord(7, 8));
+		train(koord(12, 8), koord(11, 8), koord(10, 8), koord(7, 8), koord(7, 3));
+		train(koord(2, 6), koord(2, 5), koord(2, 4), koord(7, 3), koord(7, 8));
+		train(koord(13, 4), koord(13, 5), koord(13, 6), koord(7, 8), koord(7, 3));
+		for (uint8 i = 0; i < karte_t::MAX_PLAYER_COUNT; i++) {
+			spieler_t const* const p = w->get_spieler(i);
+			w->get_settings().set_player_active(i, p && p->is_active());
+		}
+		// A load puts the cars of each train in line behind its railcar.
+		std::string const path = loadsave_test::temp_path("loop_built.sve");
+		EXPECT_TRUE(w->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+		EXPECT_TRUE(w->laden(path.c_str()));
+		run(200);
+	}
+
+	void train(koord back, koord front, koord ahead, koord first, koord second)
+	{
+		convoi_t* const cnv = new convoi_t(w.player());
+		w.vehicle("Railcar", *cnv, front);
+		w.vehicle("Wagon", *cnv, back);
+		w.set_route(*cnv, { back, front, ahead });
+		cnv->front()->place_on_route(1, true);
+		cnv->back()->place_on_route(0, true);
+		schedule_t* const fpl = new zugfahrplan_t();
+		EXPECT_TRUE(fpl->append(w.ground(first.x, first.y)));
+		EXPECT_TRUE(fpl->append(w.ground(second.x, second.y)));
+		fpl->eingabe_abschliessen();
+		cnv->take_schedule(fpl);
+		cnv->set_state(convoi_t::ROUTING_1);
+		w->add_sync_steppable(cnv);
+	}
+
+	// 100 ms frames, a slow step every 4th.
+	void run(int frames) const
+	{
+		for (int i = 0; i < frames; i++) {
+			w->sync_step(100, true, false);
+			if (i % 4 == 3) {
+				w->step();
+			}
+		}
+	}
+
+	// A loaded signal shows red until a train sets it again, and nothing
+	// reads what it shows: saves are compared with every signal red.
+	std::string save(std::string const& name) const
+	{
+		for (koord k : loop) {
+			if (signal_t* const sig = w.ground(k.x, k.y)->find<signal_t>()) {
+				sig->set_zustand(roadsign_t::rot);
+			}
+		}
+		std::string const path = loadsave_test::temp_path(name);
+		EXPECT_TRUE(w->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+		return loadsave_test::read_file(path);
+	}
+
+	// The id of the convoy holding each square of the loop, 0 for none.
+	std::vector<uint16> holds() const
+	{
+		std::vector<uint16> ids;
+		for (koord k : loop) {
+			ids.push_back(w.track(k)->get_reserved_convoi().get_id());
+		}
+		return ids;
+	}
+
+	// Every held track tile is held by a convoy of the world, and each train
+	// stands on track of its own.
+	std::string reservation_faults() const
+	{
+		std::string faults;
+		for (koord k : loop) {
+			convoihandle_t const h = w.track(k)->get_reserved_convoi();
+			if (h.get_id() != 0 && !h.is_bound()) {
+				faults += "stale hold at " + std::string(k.get_str()) + "\n";
+			}
+			if (h.is_bound() && !w->convoys().is_contained(h)) {
+				faults += "foreign hold at " + std::string(k.get_str()) + "\n";
+			}
+		}
+		for (convoihandle_t const& cnv : w->convoys()) {
+			if (!on_own_track(w, cnv.get_rep())) {
+				faults += "convoy " + std::to_string(cnv.get_id()) + " off its track\n";
+			}
+		}
+		return faults;
+	}
+};
+
+size_t first_difference(std::string const& a, std::string const& b)
+{
+	size_t i = 0;
+	while (i < a.size() && i < b.size() && a[i] == b[i]) {
+		i++;
+	}
+	return i;
+}
+
+} // namespace
+
+
+// Saved at every moment of their rounds (waiting at red, holding a block,
+// passing a schedule square), the world loads back to the bytes saved, with
+// every reservation held by one of its trains, and runs on with the trains
+// on their own track. (The convoy record keeps no fractional speed nor the
+// stop-approach cap, so a loaded world may drive a few steps apart.)
+TEST(rail_block, trains_on_a_loop_saved_at_any_moment_load_and_run_on_alike)
+{
+	rail_loop_t l;
+	int const span = 8;
+	int const saves = 60;
+	std::vector<std::string> saved;
+	std::vector<std::vector<uint16>> held;
+	int waited = 0;
+	for (int s = 0; s <= saves; s++) {
+		saved.push_back(l.save("loop_" + std::to_string(s) + ".sve"));
+		held.push_back(l.holds());
+		for (convoihandle_t const& cnv : l.w->convoys()) {
+			waited += cnv->is_waiting();
+		}
+		l.run(span);
+	}
+	ASSERT_GE(l.w->convoys().get_count(), 2u);
+	EXPECT_GT(waited, 0) << "no save caught a train waiting";
+	for (int s = 0; s < saves; s++) {
+		SCOPED_TRACE("save " + std::to_string(s));
+		std::string const path = loadsave_test::temp_path("loop_" + std::to_string(s) + ".sve");
+		ASSERT_TRUE(l.w->laden(path.c_str()));
+		std::string const again = l.save("again.sve");
+		EXPECT_TRUE(again == saved[s]) << "differs from byte " << first_difference(again, saved[s]) << " of " << saved[s].size();
+		EXPECT_EQ(l.reservation_faults(), "");
+		EXPECT_EQ(l.holds(), held[s]);
+		ASSERT_TRUE(l.w->laden(path.c_str()));
+		for (int f = 0; f < span; f++) {
+			l.run(1);
+			ASSERT_EQ(l.reservation_faults(), "") << "frame " << f;
+		}
+	}
+	// From the last load both trains still go round.
+	std::vector<sint64> driven;
+	for (convoihandle_t const& cnv : l.w->convoys()) {
+		driven.push_back(cnv->get_total_distance_traveled());
+	}
+	l.run(400);
+	for (uint32 i = 0; i < l.w->convoys().get_count(); i++) {
+		EXPECT_GT(l.w->convoys()[i]->get_total_distance_traveled(), driven[i] + 10) << "convoy " << i << " is stuck";
 	}
 }
