@@ -666,8 +666,20 @@ void waggon_t::set_convoi(convoi_t* const c)
 		else if (c && c->get_next_reservation_index() == 0) {
 			rebuild_reservation(c, just_loaded);
 		}
+		if (c && just_loaded) {
+			restore_chosen_stop(c->get_route());
+		}
 	}
 	vehikel_t::set_convoi(c);
+}
+
+
+void waggon_t::restore_chosen_stop(route_t const* const route)
+{
+	// The record keeps only that a stop was chosen; a choose signal always
+	// chooses the stop at the end of the route it leaves the train.
+	grund_t const* const end = route->empty() ? nullptr : welt->lookup(route->back());
+	reserved_halt = end ? end->get_halt() : halthandle_t();
 }
 
 

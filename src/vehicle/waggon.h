@@ -81,6 +81,8 @@ private:
 	// For a convoy whose reservation is not known yet (new or loaded): the
 	// next stop index, and the block ahead when it is on its way.
 	void rebuild_reservation(convoi_t* c, bool just_loaded);
+	// A loaded train that had chosen its platform: the stop it chose.
+	void restore_chosen_stop(route_t const* route);
 	// A long-block signal before a route ending without a further signal:
 	// the following legs of the schedule must be free up to their first signal.
 	bool probe_following_legs(signal_t* sig, uint16 next_block, int& restart_speed);

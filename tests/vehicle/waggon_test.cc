@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bauer/hausbauer.h"
 #include "boden/wege/schiene.h"
 #include "convoy_vehicle_fixture.h"
 #include "../loadsave_test_util.h"
@@ -18,6 +19,8 @@
 #include "dings/signal.h"
 #include "kolhalt.h"
 #include "dings/crossing.h"
+#include "dings/gebaeude.h"
+#include "pakwriter/pak_buildings.h"
 #include "vehicle/automobil.h"
 #include "vehicle/waggon.h"
 
@@ -42,8 +45,28 @@ struct rail_world_t : convoy_vehicle_world_t
 		                               sign_node("chooser", roadsign_besch_t::SIGN_SIGNAL | roadsign_besch_t::CHOOSE_SIGN,
 		                                         track_wt, 8),
 		                               sign_node("end of choosing", roadsign_besch_t::END_OF_CHOOSE_AREA, track_wt, 4),
-		                               way_node("Monotrack", way_of(monorail_wt, 100), way_images(80)) })
+		                               way_node("Monotrack", way_of(monorail_wt, 100), way_images(80)),
+		                               building_node(platform(), "Platform", simple_tiles(1)) })
 	{
+	}
+
+	~rail_world_t()
+	{
+		// The station buildings go with the world, before their descriptor.
+		world->destroy();
+		haltestelle_t::destroy_all(world.get());
+		hausbauer_t::clear_besch();
+	}
+
+	// A station building for track.
+	static pak_building_t platform()
+	{
+		pak_building_t b;
+		b.gtyp = 3;
+		b.utyp = 34;
+		b.extra_data = track_wt;
+		b.enables = 7;
+		return b;
 	}
 
 	static std::vector<koord> row(sint16 y, sint16 x0, sint16 x1)
@@ -833,7 +856,7 @@ struct rail_loop_t
 	rail_world_t w{ 16 };
 	std::vector<koord> loop;
 
-	rail_loop_t()
+	explicit rail_loop_t(bool station = false)
 	{
 		for (sint16 x = 2; x <= 13; x++) {
 			loop.push_back(koord(x, 3));
@@ -849,6 +872,10 @@ struct rail_loop_t
 		}
 		w.lay(loop, w.rail);
 		w.connect(koord(2, 4), koord(2, 3));
+		if (station) {
+			build_station();
+			return;
+		}
 		w.signal(koord(5, 3), "signal");
 		w.signal(koord(10, 3), "signal");
 		w.signal(koord(13, 6), "signal", ribi_t::south);
@@ -859,6 +886,46 @@ struct rail_loop_t
 		train(koord(12, 8), koord(11, 8), koord(10, 8), koord(7, 8), koord(7, 3));
 		train(koord(2, 6), koord(2, 5), koord(2, 4), koord(7, 3), koord(7, 8));
 		train(koord(13, 4), koord(13, 5), koord(13, 6), koord(7, 8), koord(7, 3));
+		start();
+	}
+
+	/**
+	 * A station of two platforms on the top side, (6..9,3) and (6..9,2)
+	 * between the switches at (5,3) and (10,3), behind a choose signal at
+	 * (4,3); a long-block signal at (13,6) before the end of the leg at
+	 * (7,8), and plain signals at (4,8) and (2,5). Three trains.
+	 */
+	void build_station()
+	{
+		std::vector<koord> side;
+		for (sint16 x = 5; x <= 10; x++) {
+			side.push_back(koord(x, 2));
+		}
+		w.lay(side, w.rail);
+		w.connect(koord(5, 3), koord(5, 2));
+		w.connect(koord(10, 3), koord(10, 2));
+		loop.insert(loop.end(), side.begin(), side.end());
+		halthandle_t const h = haltestelle_t::create_halt(w.world.get(), koord(6, 3), w.player());
+		for (sint16 x = 6; x <= 9; x++) {
+			for (sint16 y : { 2, 3 }) {
+				grund_t* const gr = w.ground(x, y);
+				gr->obj_add(new gebaeude_t(w.world.get(), gr->get_pos(), w.player(), hausbauer_t::get_besch("Platform")->get_tile(0)));
+				EXPECT_TRUE(h->add_grund(gr));
+			}
+		}
+		h->rebuild_station_type();
+		w.signal(koord(4, 3), "chooser");
+		w.signal(koord(13, 6), "long", ribi_t::south);
+		w.signal(koord(4, 8), "signal", ribi_t::west);
+		w.signal(koord(2, 5), "signal", ribi_t::north);
+		train(koord(12, 8), koord(11, 8), koord(10, 8), koord(7, 8), koord(7, 3));
+		train(koord(2, 7), koord(2, 6), koord(2, 5), koord(7, 3), koord(7, 8));
+		train(koord(13, 4), koord(13, 5), koord(13, 6), koord(7, 8), koord(7, 3));
+		start();
+	}
+
+	void start()
+	{
 		for (uint8 i = 0; i < karte_t::MAX_PLAYER_COUNT; i++) {
 			spieler_t const* const p = w->get_spieler(i);
 			w->get_settings().set_player_active(i, p && p->is_active());
@@ -957,14 +1024,11 @@ size_t first_difference(std::string const& a, std::string const& b)
 } // namespace
 
 
-// Saved at every moment of their rounds (waiting at red, holding a block,
-// passing a schedule square), the world loads back to the bytes saved, with
-// every reservation held by one of its trains, and runs on with the trains
-// on their own track. (The convoy record keeps no fractional speed nor the
-// stop-approach cap, so a loaded world may drive a few steps apart.)
-TEST(rail_block, trains_on_a_loop_saved_at_any_moment_load_and_run_on_alike)
+namespace {
+
+// Saves the loop every 8 frames, then loads each save in turn and checks it.
+void trains_saved_at_any_moment(rail_loop_t& l)
 {
-	rail_loop_t l;
 	int const span = 8;
 	int const saves = 60;
 	std::vector<std::string> saved;
@@ -994,7 +1058,7 @@ TEST(rail_block, trains_on_a_loop_saved_at_any_moment_load_and_run_on_alike)
 			ASSERT_EQ(l.reservation_faults(), "") << "frame " << f;
 		}
 	}
-	// From the last load both trains still go round.
+	// From the last load every train still goes round.
 	std::vector<sint64> driven;
 	for (convoihandle_t const& cnv : l.w->convoys()) {
 		driven.push_back(cnv->get_total_distance_traveled());
@@ -1002,5 +1066,26 @@ TEST(rail_block, trains_on_a_loop_saved_at_any_moment_load_and_run_on_alike)
 	l.run(400);
 	for (uint32 i = 0; i < l.w->convoys().get_count(); i++) {
 		EXPECT_GT(l.w->convoys()[i]->get_total_distance_traveled(), driven[i] + 10) << "convoy " << i << " is stuck";
+	}
+}
+
+} // namespace
+
+
+// Saved at every moment of their rounds (waiting at red, holding a block,
+// a choice of platform made, passing a schedule square), the world loads
+// back to the bytes saved and the track its trains held, and runs on with
+// every train on its own track. (The convoy record keeps no fractional
+// speed nor the stop-approach cap, so a loaded world may drive a few
+// steps apart.)
+TEST(rail_block, trains_on_a_loop_saved_at_any_moment_load_and_run_on_alike)
+{
+	for (bool const station : { false, true }) {
+		SCOPED_TRACE(station ? "choose and long-block signals at a station" : "plain signals");
+		rail_loop_t l(station);
+		if (HasFatalFailure()) {
+			return;
+		}
+		trains_saved_at_any_moment(l);
 	}
 }
