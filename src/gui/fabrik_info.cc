@@ -217,7 +217,7 @@ void fabrik_info_t::update_info()
 	connection_panel.add_komponente(&connection_area);
 
 	int const L = font_line_height;
-	sint16 y = (sint16)L;
+	sint32 y = L;
 	auto const rebuild = [&](button_t*& buttons, vector_tpl<koord> const& targets) {
 		delete[] buttons;
 		buttons = nullptr;
@@ -227,14 +227,21 @@ void fabrik_info_t::update_info()
 		buttons = new button_t[targets.get_count()];
 		for (uint32 i = 0; i < targets.get_count(); i++) {
 			button_t& b = buttons[i];
-			b.set_pos(koord(GUI_MARGIN_LEFT, y));
-			y = (sint16)(y + L);
 			b.set_button_type(button_t::BT_POSBUTTON);
 			b.set_targetpos(targets[i]);
 			b.add_listener(this);
-			connection_panel.add_komponente(&b);
+			// The text ends at its last whole row within 16 bits of height:
+			// a button of a later row would wrap round over the first ones.
+			if (gui_komponente_t::row_fits(y, L)) {
+				b.set_pos(koord(GUI_MARGIN_LEFT, (sint16)y));
+				connection_panel.add_komponente(&b);
+			}
+			else {
+				b.set_visible(false);
+			}
+			y += L;
 		}
-		y = (sint16)(y + 2 * L);
+		y += 2 * L;
 	};
 	rebuild(consumer_buttons, factory->get_lieferziele());
 	rebuild(supplier_buttons, factory->get_suppliers());

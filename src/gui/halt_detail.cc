@@ -40,13 +40,11 @@ char* copy_of(char const* text)
 	return copy;
 }
 
-// The text area ends at its last whole row within 16 bits of height
-// (gui_komponente_t::rows_height); rows past it get no buttons or labels,
-// whose positions would wrap round over the first rows.
+// The text area ends at its last whole row within 16 bits of height; rows
+// past it get no buttons or labels.
 bool row_shown(sint32 const y)
 {
-	int const lh = font_line_height;
-	return lh > 0 && (y - GUI_MARGIN_TOP) / lh < 32767 / lh;
+	return gui_komponente_t::row_fits(y - GUI_MARGIN_TOP, font_line_height);
 }
 
 } // namespace

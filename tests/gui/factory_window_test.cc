@@ -245,6 +245,34 @@ TEST_F(factory_window, position_buttons_move_the_view)
 }
 
 
+// A factory of very many consumers: the position buttons end with the text's
+// last whole row within 16 bits of height, none wraps round over the first.
+TEST_F(factory_window, buttons_past_sixteen_bits_of_height_stay_off_the_first_rows)
+{
+	int const saved = font_line_height;
+	font_line_height = 3000;  // a dozen rows of this height pass 32767 pixels as thousands of real ones do
+	fabrik_t* const mine = w->place("Coal Mine", koord(4, 4), -1, 0, false);
+	uint32 const n = 12;
+	for (uint32 i = 0; i < n; i++) {
+		mine->add_lieferziel(koord((sint16)(10 + i), 20));
+	}
+	fabrik_info_t* const win = open(mine);
+	ASSERT_NE(win->get_consumer_buttons(), nullptr);
+	uint32 shown = 0;
+	for (uint32 i = 0; i < n; i++) {
+		button_t const& b = win->get_consumer_buttons()[i];
+		if (!b.is_visible()) {
+			continue;
+		}
+		shown++;
+		EXPECT_EQ((int)b.get_pos().y, (int)(i + 1) * font_line_height) << i << " on its own row";
+	}
+	EXPECT_EQ(shown, (uint32)(32767 / font_line_height - 1)) << "the rows below the heading that fit";
+	win_close_all(true);
+	font_line_height = saved;
+}
+
+
 // A city listing the factory for passengers but not for mail: the panel
 // shows "-" for the missing figure (and warns) where it ended the program.
 TEST_F(factory_window, a_missing_city_entry_draws_a_dash)

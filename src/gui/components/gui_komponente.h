@@ -81,6 +81,12 @@ public:
 		uint32 const most = row_height > 0 ? 32767u / (uint32)row_height : 0u;
 		return (sint16)((rows < most ? rows : most) * (uint32)row_height);
 	}
+	// Whether the row at top (from the list's start, in pixels) lies within
+	// that height: what stands on a later row would wrap round over the first.
+	static bool row_fits(sint32 top, int row_height)
+	{
+		return row_height > 0 && top >= 0 && top / row_height < 32767 / row_height;
+	}
 
 	void set_pos(koord p) { pos = p; }
 	koord get_pos() const { return pos; }
