@@ -81,8 +81,9 @@ void build_announcement(karte_t const* welt, int status, cbuffer_t& buf)
 		field(buf, "&infurl=", umgebung_t::server_infurl.c_str());
 	}
 	if (status == 0 || status == 1) {
-		sint32 const month = welt->get_current_month();
-		buf.printf("&time=%u,%u", (unsigned)(month % 12 + 1), (unsigned)(month / 12));
+		// The month of the year and the year themselves: before year 0 the
+		// count of months is negative, and its remainder and quotient are not.
+		buf.printf("&time=%u,%u", (unsigned)(welt->get_last_month() + 1), (unsigned)welt->get_last_year());
 		buf.printf("&size=%u,%u", (unsigned)welt->get_size().x, (unsigned)welt->get_size().y);
 		unsigned active = 0;
 		unsigned locked = 0;

@@ -242,6 +242,23 @@ TEST(Announcement, FormEncodingAndFieldsByStatus)
 }
 
 
+// Before year 0 the count of months is negative: the month announced stays
+// 1 to 12 and the year is the world's own, as unsigned as the starting year.
+TEST(Announcement, TheTimeOfAWorldBeforeYearZero)
+{
+	settings_t settings = tiny_world_t::make_settings(6, 4);
+	settings.set_starting_year(-5);
+	settings.set_starting_month(2);
+	tiny_world_t w(settings);
+	ASSERT_LT(w->get_current_month(), 0);
+	cbuffer_t run;
+	build_announcement(w.get(), 1, run);
+	char time[40];
+	snprintf(time, sizeof(time), "&time=3,%u&", (unsigned)-5);
+	EXPECT_NE(std::string(run.get_str()).find(time), std::string::npos) << run.get_str();
+}
+
+
 TEST(Players, CreateDissolveAndChanges)
 {
 	recording_news_t news;
