@@ -16,6 +16,7 @@
 #include "player/ai_goods.h"
 #include "player/ai_passenger.h"
 #include "player/spieler.h"
+#include "besch/grund_besch.h"
 #include "besch/haus_besch.h"
 #include "besch/ware_besch.h"
 #include "dataobj/translator.h"
@@ -101,6 +102,7 @@ karte_t::~karte_t()
 {
 	close_players_windows();
 	reliefkarte_t::world_gone(this);
+	grund_besch_t::world_gone(this);
 	interrupt_release(this);
 	// Commands whose step never came were for this world alone.
 	drop_queued_commands();

@@ -62,6 +62,15 @@ public:
 	// The picture of a ground of that slope at that absolute height.
 	static uint16 get_ground_tile(sint8 slope, sint16 height);
 
+	// The world the pictures were made for goes: grounds get none until the
+	// next world makes them again. The pictures themselves stay for it.
+	static void world_gone(karte_t const* w)
+	{
+		if (welt == w) {
+			welt = nullptr;
+		}
+	}
+
 	// Frees the computed pictures (the last registered ones).
 	static void free_ground_images();
 

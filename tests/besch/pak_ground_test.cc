@@ -421,3 +421,16 @@ TEST(pak_ground, a_texture_inside_another_of_its_name_is_replaced_safely)
 	EXPECT_EQ(grund_besch_t::sea->get_child<grund_besch_t>(3), nullptr);  // the slot holds it, not the parent
 	EXPECT_TRUE(grund_besch_t::alles_geladen());
 }
+
+
+// The pictures belong to the world they were made for: once it is gone a
+// ground asks for its picture in vain until a world makes them again.
+TEST(pak_ground, no_picture_after_the_world_went)
+{
+	ground_fixture_t f;
+	f.calculate(borders_n3);
+	f.welt.reset();
+	EXPECT_EQ(grund_besch_t::get_ground_tile(0, 3), IMG_LEER);
+	f.calculate(borders_n3);
+	EXPECT_EQ(grund_besch_t::get_ground_tile(0, 3), f.offset() + 29);
+}
