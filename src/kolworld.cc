@@ -103,6 +103,9 @@ karte_t::~karte_t()
 	close_players_windows();
 	reliefkarte_t::world_gone(this);
 	grund_besch_t::world_gone(this);
+	if (win_get_world() == this) {
+		win_attach_world(nullptr);  // the status bar and ticker read the world
+	}
 	interrupt_release(this);
 	// Commands whose step never came were for this world alone.
 	drop_queued_commands();

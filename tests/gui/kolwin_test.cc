@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "dataobj/umgebung.h"
@@ -243,6 +244,20 @@ TEST_F(window_stack, events_reach_the_right_window)
 	EXPECT_TRUE(click(305, 45));
 	EXPECT_EQ(win_count(), 1u);
 	EXPECT_EQ(deleted, 1);
+}
+
+
+// A world that goes lets go of the window layer: its status bar takes no
+// more clicks and draws nothing of it.
+TEST_F(window_stack, a_world_that_goes_leaves_the_status_bar)
+{
+	auto world = std::make_unique<tiny_world_t>(4, 4);
+	win_attach_world(world->get());
+	world.reset();
+	EXPECT_EQ(win_get_world(), nullptr);
+	event_t bottom = at(EVC_PRESS, MOUSE_LEFT, 20, 470);
+	EXPECT_FALSE(check_pos_win(&bottom));
+	win_redraw_screen(0.0);
 }
 
 
