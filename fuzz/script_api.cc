@@ -5,6 +5,13 @@
 // nothing, players that do not exist, values of the wrong kind).
 //
 // The script target's stack note holds here too: ulimit -s 65536.
+// One machine with the base script and the classes serves every input:
+// compiling the base script and exporting the classes cost more than most
+// inputs. Each input runs in fresh copies of the root and constant tables
+// made from those the base left, so what an input defines, and the
+// instances it keeps of its world's objects, go with it; an input that
+// changes a class or table of the base leaves a new machine to the next.
+// KOL_SCRIPT_API_FRESH=1 makes a new machine for every input instead.
 // KOL_SCRIPT_API_SEEDS=<folder>/ makes the target write script seeds there
 // at start-up: calls of every class with values in and out of range.
 // KOL_SCRIPT_API_LOG=1 writes the script's error to standard error.
@@ -123,6 +130,108 @@ void call_root_functions(script_vm_t& host)
 	sq_pop(v, 2);
 }
 
+// The machine the inputs share, and its tables as the base script left them.
+struct shared_host_t
+{
+	script_vm_t host;
+	HSQOBJECT root, consts;
+	uint64_t classes;  // the fingerprint of the classes and tables the base left
+};
+
+void mix(uint64_t& hash, uint64_t value)
+{
+	hash = (hash ^ value) * 0x100000001B3ull;
+}
+
+// What every class, table and instance of the base's root holds: an input
+// may change those, and they are not copied for each input.
+uint64_t fingerprint(HSQUIRRELVM v, HSQOBJECT const& root)
+{
+	uint64_t hash = 0xCBF29CE484222325ull;
+	sq_pushobject(v, root);
+	sq_pushnull(v);
+	while (SQ_SUCCEEDED(sq_next(v, -2))) {
+		SQObjectType const type = sq_gettype(v, -1);
+		if (type == OT_CLASS || type == OT_TABLE || type == OT_INSTANCE) {
+			mix(hash, sq_getsize(v, -1) < 0 ? 0 : (uint64_t)sq_getsize(v, -1));
+			sq_pushnull(v);
+			while (SQ_SUCCEEDED(sq_next(v, -2))) {
+				HSQOBJECT key, value;
+				sq_getstackobj(v, -2, &key);
+				sq_getstackobj(v, -1, &value);
+				mix(hash, (uint64_t)key._unVal.nInteger);
+				mix(hash, (uint64_t)value._type);
+				mix(hash, (uint64_t)value._unVal.nInteger);
+				sq_pop(v, 2);
+			}
+			sq_poptop(v);
+		}
+		sq_pop(v, 2);
+	}
+	sq_pop(v, 2);
+	return hash;
+}
+
+HSQOBJECT copy_of_top(HSQUIRRELVM v)
+{
+	sq_clone(v, -1);
+	HSQOBJECT copy;
+	sq_resetobject(&copy);
+	sq_getstackobj(v, -1, &copy);
+	sq_addref(v, &copy);
+	sq_pop(v, 2);
+	return copy;
+}
+
+void prepare_host(script_vm_t& host, karte_t* welt)
+{
+	script_api::export_global_constants(host.get_vm());
+	if (host.run_file(KOL_SOURCE_DIR "/data/script/scenario_base.nut") != nullptr) {
+		abort();  // the base script must always compile
+	}
+	export_all_classes(host.get_vm(), welt);
+}
+
+shared_host_t* make_shared_host(karte_t* welt)
+{
+	shared_host_t* const shared = new shared_host_t;
+	prepare_host(shared->host, welt);
+	HSQUIRRELVM const v = shared->host.get_vm();
+	sq_pushroottable(v);
+	shared->root = copy_of_top(v);
+	sq_pushconsttable(v);
+	shared->consts = copy_of_top(v);
+	shared->classes = fingerprint(v, shared->root);
+	return shared;
+}
+
+// Fresh copies of the base's tables as the machine's root and constants.
+void reset_tables(shared_host_t& shared)
+{
+	HSQUIRRELVM const v = shared.host.get_vm();
+	sq_settop(v, 0);
+	sq_pushobject(v, shared.root);
+	sq_clone(v, -1);
+	sq_setroottable(v);
+	sq_poptop(v);
+	sq_pushobject(v, shared.consts);
+	sq_clone(v, -1);
+	sq_setconsttable(v);
+	sq_poptop(v);
+	shared.host.set_error("");
+}
+
+void run_input(script_vm_t& host, uint8_t const* data, size_t size)
+{
+	std::string const source(reinterpret_cast<char const*>(data), size);
+	char const* const error = host.run_string(source.c_str());
+	if (error && *error && getenv("KOL_SCRIPT_API_LOG")) {
+		help_frame_t const* const report = dynamic_cast<help_frame_t const*>(win_top_frame());
+		fprintf(stderr, "script error: %s\n", report ? report->get_text() : error);
+	}
+	call_root_functions(host);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -140,23 +249,31 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
+	static bool const fresh = getenv("KOL_SCRIPT_API_FRESH") != nullptr;
+	static shared_host_t* shared = nullptr;
 	tiny_world_t world(12, 10);
 	world.add_players();
 	world->set_scenario(new scenario_t(world.get()));
-	{
+	if (fresh) {
 		script_vm_t host;
-		script_api::export_global_constants(host.get_vm());
-		if (host.run_file(KOL_SOURCE_DIR "/data/script/scenario_base.nut") != nullptr) {
-			abort();  // the base script must always compile
+		prepare_host(host, world.get());
+		run_input(host, data, size);
+	}
+	else {
+		if (!shared) {
+			shared = make_shared_host(world.get());
 		}
-		export_all_classes(host.get_vm(), world.get());
-		std::string const source(reinterpret_cast<char const*>(data), size);
-		char const* const error = host.run_string(source.c_str());
-		if (error && getenv("KOL_SCRIPT_API_LOG")) {
-			help_frame_t const* const report = dynamic_cast<help_frame_t const*>(win_top_frame());
-			fprintf(stderr, "script error: %s\n", report ? report->get_text() : error);
+		script_api::welt = world.get();
+		reset_tables(*shared);
+		run_input(shared->host, data, size);
+		// The input's tables, with what they hold of this world, go before it.
+		reset_tables(*shared);
+		// An input that changed a class leaves a new machine to the next.
+		if (fingerprint(shared->host.get_vm(), shared->root) != shared->classes) {
+			delete shared;
+			shared = nullptr;
 		}
-		call_root_functions(host);
+		script_api::welt = nullptr;
 	}
 	// Script errors open windows; they go before the world.
 	win_close_all(true);
