@@ -129,8 +129,9 @@ bool savegame_frame_t::accept_file(char const* const full_path, char const* cons
 
 bool savegame_frame_t::del_action(char const* const full_path)
 {
-	// A file that stays must keep its row, and the player must learn why.
-	if (remove(full_path) != 0) {
+	// A file that stays must keep its row, and the player must learn why;
+	// one that went meanwhile is gone as asked.
+	if (remove(full_path) != 0 && errno != ENOENT) {
 		snprintf(delete_message, sizeof(delete_message), "%s\n%s\n%s", translator::translate("Cannot delete the file:"),
 		         full_path, strerror(errno));
 	}

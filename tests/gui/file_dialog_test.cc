@@ -291,14 +291,23 @@ TEST_F(file_dialog, deleting_hides_the_row_and_a_failed_deletion_keeps_it)
 	EXPECT_TRUE(test_frame_t::chosen_paths().empty());
 	EXPECT_EQ(win_count(), windows);
 
-	// A file that cannot be removed keeps its row, and the player is told.
+	// A file that cannot be removed (here a folder that holds something has
+	// taken its name) keeps its row, and the player is told.
 	fs::remove("save/c.sve");
+	fs::create_directories("save/c.sve/inner");
 	click_row(frame, row_named(*frame, "c")->delete_button);
 	EXPECT_TRUE(win_is_shown(frame));
 	EXPECT_EQ(shown_names(*frame), (std::vector<std::string>{ "a", "c" }));
 	EXPECT_NE(std::string(frame->get_delete_message()).find("save/c.sve"), std::string::npos);
 	EXPECT_EQ(win_count(), windows + 1);
 	win_close(win_top_frame());  // the message
+
+	// One that went while the dialog listed it is gone as asked: its row
+	// goes, and no message says it could not be deleted.
+	fs::remove_all("save/c.sve");
+	click_row(frame, row_named(*frame, "c")->delete_button);
+	EXPECT_EQ(shown_names(*frame), (std::vector<std::string>{ "a" }));
+	EXPECT_EQ(win_count(), windows);
 
 	// Clicking a row chooses it and closes the dialog.
 	click_row(frame, row_named(*frame, "a")->action_button);
