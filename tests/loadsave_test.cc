@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <thread>
 
@@ -792,6 +793,54 @@ TEST(loadsave, writing_through_a_link_keeps_the_link)
 	};
 	EXPECT_EQ(entries(dir + "/save"), 1);
 	EXPECT_EQ(entries(dir + "/elsewhere"), 1);
+	EXPECT_EQ(system(clean.c_str()), 0);
+}
+
+
+// A device (or pipe) of the target's name is written to, not replaced by a
+// file: the full device reports its error, the null device takes the game.
+// The nodes are made in a folder of the test's own.
+TEST(loadsave, a_device_as_target_is_written_not_replaced)
+{
+	std::string const dir = temp_path("device_dir");
+	std::string const clean = "rm -rf '" + dir + "'";
+	ASSERT_EQ(system(clean.c_str()), 0);
+	ASSERT_EQ(mkdir(dir.c_str(), 0777), 0);
+	struct row_t { char const* name; unsigned minor; bool fails; };
+	for (row_t const& row : { row_t{ "full", 7, true }, row_t{ "null", 3, false } }) {
+		SCOPED_TRACE(row.name);
+		std::string const path = dir + "/" + row.name;
+		if (mknod(path.c_str(), S_IFCHR | 0666, makedev(1, row.minor)) != 0) {
+			GTEST_SKIP() << "cannot make device nodes here";
+		}
+		for (loadsave_t::mode_t const mode : { loadsave_t::binary, loadsave_t::zipped, loadsave_t::bzip2 }) {
+			loadsave_t file;
+			ASSERT_TRUE(file.wr_open(path.c_str(), mode, "pak/", "0.112.4"));
+			file.set_buffered(true);
+			for (sint32 i = 0; i < 100000; i++) {
+				file.rdwr_i32(i);
+			}
+			file.set_buffered(false);
+			char const* const error = file.close();
+			if (row.fails) {
+				ASSERT_NE(error, nullptr);
+				EXPECT_NE(strstr(error, strerror(ENOSPC)), nullptr) << error;
+			}
+			else {
+				EXPECT_EQ(error, nullptr) << error;
+			}
+			struct stat st;
+			ASSERT_EQ(lstat(path.c_str(), &st), 0);
+			EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device was replaced";
+		}
+	}
+	DIR* d = opendir(dir.c_str());
+	int entries = 0;
+	while (dirent* e = readdir(d)) {
+		entries += e->d_name[0] != '.';
+	}
+	closedir(d);
+	EXPECT_EQ(entries, 2) << "a temporary was left";
 	EXPECT_EQ(system(clean.c_str()), 0);
 }
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -216,27 +217,58 @@ uint32 loadsave_t::int_version(char const* version_text, int*, char* pak)
 // ---------------------------------------------------------------------------
 // Opening and closing
 
-bool loadsave_t::open_for_writing(char const* const given_name, bool const owner_only)
+// A temporary file beside the target, renamed over it at a good close; or,
+// for a device or pipe of that name, that itself: a rename would put a file
+// in its place. -1 when neither opens.
+int loadsave_t::open_target(char const* const filename, bool const owner_only, char*& temp)
 {
-	// A link is written through: renaming over it would put a file in the
-	// link's place and leave the game it points to as it was.
-	char* const resolved = resolve_link(given_name);
-	char const* const filename = resolved ? resolved : given_name;
+	temp = nullptr;
+	struct stat st;
+	if (stat(filename, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+		// Not waiting for a pipe's reader; the writes then block as usual.
+		int const handle = open(filename, O_WRONLY | O_NONBLOCK);
+		if (handle >= 0) {
+			fcntl(handle, F_SETFL, fcntl(handle, F_GETFL) & ~O_NONBLOCK);
+		}
+		return handle;
+	}
 	size_t const length = strlen(filename);
-	char* const temp = (char*)xmalloc(length + 8);
+	temp = (char*)xmalloc(length + 8);
 	memcpy(temp, filename, length);
 	memcpy(temp + length, ".XXXXXX", 8);
 	int const handle = mkstemp(temp);
 	if (handle < 0) {
 		xmalloc_free(temp);
-		free(resolved);
-		return false;
+		temp = nullptr;
+		return -1;
 	}
 	// mkstemp creates private files; a savegame gets the usual permissions.
 	if (!owner_only) {
 		::mode_t const mask = umask(0);
 		umask(mask);
 		fchmod(handle, 0666 & ~mask);
+	}
+	return handle;
+}
+
+bool loadsave_t::open_for_writing(char const* const given_name, bool const owner_only)
+{
+	// A link is written through: renaming over it would put a file in the
+	// link's place and leave the game it points to as it was.
+	char* const resolved = resolve_link(given_name);
+	char const* const filename = resolved ? resolved : given_name;
+	char* temp;
+	int const handle = open_target(filename, owner_only, temp);
+	auto const give_up = [&] {
+		if (temp) {
+			unlink(temp);
+		}
+		xmalloc_free(temp);
+		free(resolved);
+		return false;
+	};
+	if (handle < 0) {
+		return give_up();
 	}
 
 	bool opened = false;
@@ -257,23 +289,20 @@ bool loadsave_t::open_for_writing(char const* const given_name, bool const owner
 				fclose(fd->fp);
 				fd->fp = nullptr;
 				fd->bzfp = nullptr;
-				unlink(temp);
-				xmalloc_free(temp);
-				free(resolved);
-				return false;
+				return give_up();
 			}
 		}
 	}
 	if (!opened) {
 		::close(handle);
-		unlink(temp);
-		xmalloc_free(temp);
-		free(resolved);
-		return false;
+		return give_up();
 	}
-	temp_name = temp;
-	target_name = (char*)xmalloc(length + 1);
-	memcpy(target_name, filename, length + 1);
+	if (temp) {
+		size_t const length = strlen(filename);
+		temp_name = temp;
+		target_name = (char*)xmalloc(length + 1);
+		memcpy(target_name, filename, length + 1);
+	}
 	free(resolved);
 	return true;
 }

@@ -261,6 +261,7 @@ private:
 	void rdwr_u8_stream(uint8& value);
 	sint16 rd_obj_id_stream();
 	bool open_for_writing(char const* filename, bool owner_only);
+	int open_target(char const* filename, bool owner_only, char*& temp);
 	bool read_header_line(char* line, size_t size);
 	bool read_xml_header();
 	void reset();
