@@ -118,7 +118,11 @@ void gui_vehicleinfo_t::layout(koord const offset, bool const draw)
 			height += draw_vehicle(cnv->get_vehikel((uint16)i), x0, y0 + height, width, base, factor, draw);
 		}
 	}
-	koord const size((sint16)std::max<int>(pos.x + width, groesse.x), (sint16)height);
+	// Every block is whole lines high; past 16 bits of pixels the rows end at
+	// their last whole line instead of wrapping round to a negative height.
+	int const lh = font_line_height;
+	sint16 const shown = lh > 0 ? rows_height((uint32)(height / lh), lh) : (sint16)0;
+	koord const size((sint16)std::max<int>(pos.x + width, groesse.x), shown);
 	if (size != groesse) {
 		set_groesse(size);
 	}

@@ -182,6 +182,22 @@ TEST_F(convoy_details, blocks_show_power_freight_or_running_cost_and_take_their_
 }
 
 
+// Blocks past 16 bits of pixels (a long train of many freight lines) end at
+// the last whole line that fits, instead of wrapping round to a height the
+// pane cannot scroll.
+TEST_F(convoy_details, rows_past_sixteen_bits_of_height_end_at_their_last_whole_line)
+{
+	int const saved = font_line_height;
+	font_line_height = 3000;  // two blocks of this height pass 32767 pixels as a long train does
+	convoihandle_t const cnv = convoy({ "Loco", "Wagon" });
+	convoi_detail_t* const win = open(cnv);
+	redraw();
+	EXPECT_EQ(win->get_rows().get_groesse().y, 32767 / font_line_height * font_line_height);
+	win_close(win);
+	font_line_height = saved;
+}
+
+
 TEST_F(convoy_details, sell_and_withdraw_go_through_the_convoy_tool_for_the_owner_only)
 {
 	convoihandle_t const own = convoy({ "Coach" });
