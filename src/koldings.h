@@ -144,6 +144,14 @@ public:
 	bool is_moving() const { return get_flag(moving); }
 
 	static karte_t* get_welt() { return welt; }
+	// The world goes: its objects went with it, and none of another world
+	// may read it.
+	static void world_gone(karte_t const* w)
+	{
+		if (welt == w) {
+			welt = nullptr;
+		}
+	}
 
 	// Draws the object's images at the tile's screen position.
 	void display(sint16 xpos, sint16 ypos) const;

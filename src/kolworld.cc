@@ -127,6 +127,9 @@ karte_t::~karte_t()
 		delete fab_list.remove_first();
 	}
 	delete_players();
+	// Tools and windows asked after this world went must not read it.
+	grund_t::world_gone(this);
+	ding_t::world_gone(this);
 }
 
 

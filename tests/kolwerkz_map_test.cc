@@ -5,6 +5,7 @@
 #include "utils/memory_rw.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "demoset/loaded_set.h"
@@ -219,6 +220,20 @@ TEST(marker_tool, labels_go_where_the_player_may_build)
 	EXPECT_STREQ(marker.work(w.get(), anna, koord3d(5, 5, 0)), taken);
 	EXPECT_STREQ(marker.work(w.get(), pub, koord3d(5, 5, 0)), "");
 	EXPECT_NE(w.ground(5, 5)->find<label_t>(), nullptr);
+}
+
+
+// Tooltips and icons asked after the last world went (a palette drawn
+// between two games) read no world: prices of nothing, no power lines.
+TEST(marker_tool, tooltips_after_the_world_went)
+{
+	std::make_unique<tiny_world_t>().reset();
+	std::string const free_marker = tooltip_with_price("Marker", 0);
+	std::string const free_city = tooltip_with_price("Found new city", 0);
+	EXPECT_EQ(wkz_marker_t().get_tooltip(nullptr), free_marker);
+	EXPECT_EQ(wkz_add_city_t().get_tooltip(nullptr), free_city);
+	EXPECT_EQ(wkz_transformer_t().get_tooltip(nullptr), nullptr);
+	EXPECT_EQ(wkz_transformer_t().get_icon(nullptr), 0xFFFF);
 }
 
 

@@ -89,6 +89,14 @@ public:
 	void set_grund_hang(sint8 slope) { grund_hang = slope; }
 
 	static karte_t* get_welt() { return welt; }
+	// The world goes: its objects went with it, and none of another world
+	// may read it.
+	static void world_gone(karte_t const* w)
+	{
+		if (welt == w) {
+			welt = nullptr;
+		}
+	}
 
 	// ---- flags and kind ----
 	bool get_flag(flag_values f) const { return (flags & f) != 0; }
