@@ -719,6 +719,21 @@ sint32 aircraft_t::third_of_top_speed() const
 }
 
 
+bool aircraft_t::took_runway_taxiing() const
+{
+	if (state != taxi) {
+		return false;
+	}
+	// It asks for each square when it reaches the end of the one before and
+	// moves on at once; only at its start does it stand after asking. From
+	// route index 1 on a runway square asked for is the runway taken.
+	bool const on_runway = is_runway(air_way(welt->lookup(get_pos())));
+	bool const started_onto_runway = route_index == 1 && cnv->get_state() == convoi_t::DRIVING &&
+	                                 is_runway(air_way(welt->lookup(pos_next)));
+	return (on_runway && route_index >= 2) || started_onto_runway;
+}
+
+
 void aircraft_t::hold_runways(bool const reserve)
 {
 	route_t const* const r = cnv->get_route();
@@ -732,8 +747,9 @@ void aircraft_t::hold_runways(bool const reserve)
 	// it is taken again by a plane that stands on it or was granted it in the air.
 	sint32 const landing_from = touchdown_index - (reserve ? 1 : 3);
 	bool const granted = reserve && state == landing_approach;
-	// A plane taxiing along the runway to its take-off end holds it already.
-	sint32 const takeoff_from = reserve ? takeoff_index : 0;
+	// Releasing, the take-off runway counts from the start; holding it again,
+	// from the take-off end on, or before it for a plane that took it taxiing.
+	sint32 const takeoff_from = !reserve || took_runway_taxiing() ? 0 : takeoff_index;
 	if (takeoff_index != unset_index && (sint32)route_index >= takeoff_from && (sint32)route_index < takeoff_end &&
 	    state != in_flight) {
 		reserve_runway((uint32)takeoff_index, (uint32)takeoff_index + 100, reserve);
@@ -783,11 +799,10 @@ void aircraft_t::set_convoi(convoi_t* const c)
 			}
 		}
 	}
-	grund_t const* const here = welt->lookup(get_pos());
-	weg_t const* const w = here ? here->get_weg(air_wt) : nullptr;
-	// Runway reservations are not saved: a plane on the runway, or one that
-	// was granted the landing runway and is coming down, takes it again.
-	if ((w && is_runway(w)) || state == landing_approach) {
+	// Runway reservations are not saved: a plane on the runway or about to
+	// taxi onto it, or one that was granted the landing runway and is coming
+	// down, takes it again.
+	if (is_runway(air_way(welt->lookup(get_pos()))) || took_runway_taxiing() || state == landing_approach) {
 		hold_runways(true);
 	}
 }

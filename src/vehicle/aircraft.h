@@ -79,6 +79,8 @@ private:
 	sint32 taxi_speed() const;
 	// Reserves or releases the runway the aircraft is on its way over.
 	void hold_runways(bool reserve);
+	// A taxiing plane that already took its take-off runway on the way there.
+	bool took_runway_taxiing() const;
 	// Gives up the stand reserved at the end of the convoy's route.
 	void release_stand();
 	sint32 third_of_top_speed() const;

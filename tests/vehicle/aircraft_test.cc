@@ -366,3 +366,63 @@ TEST(aircraft, a_probed_route_leaves_the_flight_and_its_runway_as_they_were)
 	}
 	delete plane;
 }
+
+
+// A plane taken from its convoy and given back as a load does (the
+// reservation pending), on a runway (2..8, 5) that a taxiway from (6, 7)
+// joins at (6, 5): taxiing along the runway to its take-off end it holds
+// the runway again, and not yet on the taxiway before it.
+TEST(aircraft, a_loaded_plane_goes_on_from_where_it_was)
+{
+	struct
+	{
+		char const* where;
+		aircraft_t::flight_state state;
+		bool on_runway;
+		bool next_has_way;
+		bool holds_runway;
+	} const cases[] = {
+		{ "taxiing towards the runway", aircraft_t::taxi, false, true, false },
+		{ "taxiing along the runway", aircraft_t::taxi, true, true, true },
+	};
+	for (auto const& c : cases) {
+		SCOPED_TRACE(c.where);
+		convoy_vehicle_world_t w(32);
+		runway(w, 2, 8, 5);
+		runway(w, 10, 13, 20);
+		w.ground(6, 5)->weg_erweitern(air_wt, ribi_t::south);
+		w.build(6, 6, w.way("Taxiway"), ribi_t::north | ribi_t::south);
+		w.build(6, 7, w.way("Taxiway"), ribi_t::north);
+		convoi_t* const cnv = new convoi_t(w.player());
+		aircraft_t* const plane = w.vehicle<aircraft_t>("Plane", *cnv, koord(6, 7));
+		schedule_t* const fpl = new airfahrplan_t();
+		ASSERT_TRUE(fpl->append(w.ground(13, 20)));
+		cnv->take_schedule(fpl);
+		cnv->set_state(convoi_t::ROUTING_1);
+		auto const there = [&] {
+			grund_t const* const gr = w.world->lookup(plane->get_pos());
+			weg_t const* const way = gr ? gr->get_weg(air_wt) : nullptr;
+			grund_t const* const next = w.world->lookup(plane->get_pos_next());
+			bool const runway_here = way && way->get_besch()->get_styp() == 1;
+			bool const taxiing_on = c.state != aircraft_t::taxi || plane->get_route_index() < plane->get_takeoff_index();
+			return plane->get_state() == c.state && runway_here == c.on_runway && plane->get_route_index() >= 2 &&
+			       (next && next->get_weg(air_wt)) == c.next_has_way && taxiing_on;
+		};
+		for (int frame = 0; frame < 3000 && !there(); frame++) {
+			cnv->step();
+			cnv->sync_step(50);
+		}
+		ASSERT_TRUE(there());
+		schiene_t const* const lane = static_cast<schiene_t const*>(w.ground(3, 5)->get_weg(air_wt));
+		bool const held = lane->get_reserved_convoi() == cnv->self;
+		EXPECT_EQ(held, c.holds_runway);
+		koord3d const next = plane->get_pos_next();
+		plane->set_convoi(nullptr);
+		plane->set_reservation_pending(true);
+		plane->set_convoi(cnv);
+		EXPECT_EQ(lane->get_reserved_convoi() == cnv->self, held);
+		EXPECT_EQ(plane->get_pos_next(), next);
+		cnv->destroy();
+	}
+}
+
