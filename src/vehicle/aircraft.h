@@ -49,6 +49,8 @@ public:
 	int get_kosten(grund_t const* gr, sint32 max_speed, koord from) const override;
 
 	bool is_on_ground() const { return flying_height == 0 && state != in_flight && state != holding; }
+	// Rolling for take-off, flying and landing it crosses squares without air way.
+	bool keeps_to_ways() const override { return state == taxi; }
 	int get_flyingheight() const { return flying_height - hoff - 2; }
 	flight_state get_state() const { return state; }
 	void set_state(flight_state s) { state = s; }

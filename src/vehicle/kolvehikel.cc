@@ -367,7 +367,8 @@ void vehikel_t::set_convoi(convoi_t* const c)
 		grund_t const* const surface = welt->lookup_kartenboden(pos_prev.get_2d());
 		pos_prev = surface ? surface->get_pos() : get_pos();
 	}
-	if (pos_next != koord3d::invalid && !route->empty() && route_index + 1u < route->get_count()) {
+	// A next square that lost its way is skipped; a plane in the air flies over squares without one.
+	if (pos_next != koord3d::invalid && !route->empty() && route_index + 1u < route->get_count() && keeps_to_ways()) {
 		if (!has_own_way(welt->lookup(pos_next))) {
 			pos_next = route->position_bei((uint16)(route_index + 1));
 		}

@@ -154,6 +154,9 @@ public:
 
 	// The ground has a way of the vehicle's way type (open water for ships).
 	bool has_own_way(grund_t const* gr) const;
+	// Whether the vehicle moves only over its own ways just now (not a
+	// plane taking off, flying or landing).
+	virtual bool keeps_to_ways() const { return true; }
 
 protected:
 	// The status text's key for the convoy's state and the display mode, or none.

@@ -3,11 +3,19 @@
 // to the map's edge, and the drawing on the ground and in the air.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../loadsave_test_util.h"
+#include "bauer/hausbauer.h"
 #include "boden/wege/schiene.h"
 #include "convoy_vehicle_fixture.h"
 #include "dataobj/airfahrplan.h"
 #include "dataobj/route.h"
+#include "dings/gebaeude.h"
 #include "kolhalt.h"
+#include "pakwriter/pak_buildings.h"
 #include "vehicle/aircraft.h"
 
 namespace {
@@ -371,7 +379,9 @@ TEST(aircraft, a_probed_route_leaves_the_flight_and_its_runway_as_they_were)
 // A plane taken from its convoy and given back as a load does (the
 // reservation pending), on a runway (2..8, 5) that a taxiway from (6, 7)
 // joins at (6, 5): taxiing along the runway to its take-off end it holds
-// the runway again, and not yet on the taxiway before it.
+// the runway again (and not yet on the taxiway before it), and rolling off
+// the runway's end or flying it keeps the square it was heading for, though
+// that square has no air way.
 TEST(aircraft, a_loaded_plane_goes_on_from_where_it_was)
 {
 	struct
@@ -384,6 +394,8 @@ TEST(aircraft, a_loaded_plane_goes_on_from_where_it_was)
 	} const cases[] = {
 		{ "taxiing towards the runway", aircraft_t::taxi, false, true, false },
 		{ "taxiing along the runway", aircraft_t::taxi, true, true, true },
+		{ "rolling onto the runway's last square", aircraft_t::takeoff_roll, true, false, true },
+		{ "flying", aircraft_t::in_flight, false, false, false },
 	};
 	for (auto const& c : cases) {
 		SCOPED_TRACE(c.where);
@@ -426,3 +438,150 @@ TEST(aircraft, a_loaded_plane_goes_on_from_where_it_was)
 	}
 }
 
+
+namespace {
+
+/**
+ * Two airports: runways (10..13, y) with a taxiway south from (12, y) to
+ * two stands at (12, y + 1) and (12, y + 2), for y = 5 and y = 20; three
+ * planes flying between them, so that they taxi, wait for a stand or the
+ * runway, circle and land.
+ */
+struct air_world_t
+{
+	convoy_vehicle_world_t w{ 32, { building_node(stand(), "Stand", simple_tiles(1)) } };
+	std::vector<koord> squares;
+
+	static pak_building_t stand()
+	{
+		pak_building_t b;
+		b.gtyp = 3;
+		b.utyp = 34;
+		b.extra_data = air_wt;
+		b.enables = 7;
+		return b;
+	}
+
+	air_world_t()
+	{
+		for (sint16 y : { 5, 20 }) {
+			for (sint16 x = 10; x <= 13; x++) {
+				ribi_t::ribi dirs = (x > 10 ? ribi_t::west : 0) | (x < 13 ? ribi_t::east : 0) | (x == 12 ? ribi_t::south : 0);
+				w.build(x, y, w.way("Runway"), dirs);
+				squares.push_back(koord(x, y));
+			}
+			w.lay({ koord(12, y), koord(12, y + 1), koord(12, y + 2) }, w.way("Taxiway"));
+			halthandle_t const h = haltestelle_t::create_halt(w.world.get(), koord(12, y + 1), w.player());
+			for (sint16 s = 1; s <= 2; s++) {
+				grund_t* const gr = w.ground(12, y + s);
+				gr->obj_add(new gebaeude_t(w.world.get(), gr->get_pos(), w.player(), hausbauer_t::get_besch("Stand")->get_tile(0)));
+				EXPECT_TRUE(h->add_grund(gr));
+				squares.push_back(koord(12, y + s));
+			}
+			h->rebuild_station_type();
+			h->set_name(y == 5 ? "North" : "South");
+		}
+		plane(koord(12, 7), koord(12, 22), koord(12, 7));
+		plane(koord(12, 6), koord(12, 22), koord(12, 7));
+		plane(koord(12, 22), koord(12, 7), koord(12, 22));
+		for (uint8 i = 0; i < karte_t::MAX_PLAYER_COUNT; i++) {
+			spieler_t const* const p = w->get_spieler(i);
+			w->get_settings().set_player_active(i, p && p->is_active());
+		}
+		// As a loaded world has them, so that a save is what comes back.
+		std::string const path = loadsave_test::temp_path("air_built.sve");
+		EXPECT_TRUE(w->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+		EXPECT_TRUE(w->laden(path.c_str()));
+		run(40);
+	}
+	~air_world_t()
+	{
+		// The stands go with the world, before their descriptor.
+		w->destroy();
+		haltestelle_t::destroy_all(w.world.get());
+		hausbauer_t::clear_besch();
+	}
+
+	void plane(koord at, koord first, koord second)
+	{
+		convoi_t* const cnv = new convoi_t(w.player());
+		w.vehicle<aircraft_t>("Plane", *cnv, at);
+		schedule_t* const fpl = new airfahrplan_t();
+		EXPECT_TRUE(fpl->append(w.ground(first.x, first.y)));
+		EXPECT_TRUE(fpl->append(w.ground(second.x, second.y)));
+		fpl->eingabe_abschliessen();
+		cnv->take_schedule(fpl);
+		cnv->set_state(convoi_t::ROUTING_1);
+		w->add_sync_steppable(cnv);
+	}
+
+	void run(int frames) const
+	{
+		for (int i = 0; i < frames; i++) {
+			w->sync_step(100, true, false);
+			if (i % 4 == 3) {
+				w->step();
+			}
+		}
+	}
+
+	std::string save(std::string const& name) const
+	{
+		std::string const path = loadsave_test::temp_path(name);
+		EXPECT_TRUE(w->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+		return loadsave_test::read_file(path);
+	}
+
+	// Who holds each runway square and each stand. A stand with a plane on
+	// it is left out: the plane cannot take it again when it is loaded
+	// there, and no other plane may have it while it stands there.
+	std::vector<uint16> holds() const
+	{
+		std::vector<uint16> ids;
+		for (koord k : squares) {
+			grund_t* const gr = w.ground(k.x, k.y);
+			ids.push_back(static_cast<schiene_t const*>(gr->get_weg(air_wt))->get_reserved_convoi().get_id());
+			if (halthandle_t const h = gr->get_halt(); h.is_bound() && !gr->suche_obj(ding_t::aircraft)) {
+				for (haltestelle_t::tile_t const& t : h->get_tiles()) {
+					if (t.grund == gr) {
+						ids.push_back(t.reservation.get_id());
+					}
+				}
+			}
+		}
+		return ids;
+	}
+};
+
+} // namespace
+
+
+// Saved every few frames of their flights (taxiing, rolling, flying,
+// circling, landing), the world with three planes loads back to the bytes
+// saved, with the runways and stands held by the planes that held them.
+TEST(aircraft, planes_saved_at_any_moment_of_their_flights_load_back_alike)
+{
+	air_world_t a;
+	int const span = 16;
+	int const saves = 150;
+	std::vector<std::string> saved;
+	std::vector<std::vector<uint16>> held;
+	std::set<int> phases;
+	for (int s = 0; s <= saves; s++) {
+		saved.push_back(a.save("air_" + std::to_string(s) + ".sve"));
+		held.push_back(a.holds());
+		for (convoihandle_t const& cnv : a.w->convoys()) {
+			phases.insert(static_cast<aircraft_t const*>(cnv->front())->get_state());
+		}
+		a.run(span);
+	}
+	EXPECT_EQ(phases, (std::set<int>{ aircraft_t::taxi, aircraft_t::takeoff_roll, aircraft_t::in_flight,
+	                                   aircraft_t::landing_approach, aircraft_t::holding }));
+	for (int s = 0; s < saves; s++) {
+		SCOPED_TRACE("save " + std::to_string(s));
+		ASSERT_TRUE(a.w->laden(loadsave_test::temp_path("air_" + std::to_string(s) + ".sve").c_str()));
+		std::string const again = a.save("again.sve");
+		EXPECT_TRUE(again == saved[s]);
+		EXPECT_EQ(a.holds(), held[s]);
+	}
+}
