@@ -254,7 +254,7 @@ public:
 	sint32 get_bonus_speed_kmh() const;
 	sint64 get_departure_time() const { return departure_time; }
 	void set_departure_time(sint64 t) { departure_time = t; }  // -1: not yet fixed
-	void move_clock_back(uint32 dropped);  // the world's clock started again this much lower
+	void move_clock_back(uint32 dropped) override;  // the world's clock started again this much lower
 	sint32 get_full_load_speed_kmh() const { return full_load_speed_kmh; }
 	void set_full_load_speed_kmh(sint32 v) { full_load_speed_kmh = v; }
 
