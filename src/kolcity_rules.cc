@@ -168,16 +168,7 @@ void city_rules_t::copy_from(city_rules_t const& other)
 	if (&other == this) {
 		return;
 	}
-	renovation_percentage = other.renovation_percentage;
-	minimum_building_density = other.minimum_building_density;
-	ind_start_score = other.ind_start_score;
-	com_start_score = other.com_start_score;
-	res_start_score = other.res_start_score;
-	for (int i = 0; i < 3; i++) {
-		ind_neighbour_score[i] = other.ind_neighbour_score[i];
-		com_neighbour_score[i] = other.com_neighbour_score[i];
-		res_neighbour_score[i] = other.res_neighbour_score[i];
-	}
+	copy_values_from(other);
 	clear();
 	for (rule_t const* const r : other.house_rules) {
 		house_rules.append(new rule_t(*r));
@@ -190,16 +181,21 @@ void city_rules_t::copy_from(city_rules_t const& other)
 
 void city_rules_t::reset_values()
 {
-	city_rules_t const defaults;
-	renovation_percentage = defaults.renovation_percentage;
-	minimum_building_density = defaults.minimum_building_density;
-	ind_start_score = defaults.ind_start_score;
-	com_start_score = defaults.com_start_score;
-	res_start_score = defaults.res_start_score;
+	copy_values_from(city_rules_t());
+}
+
+
+void city_rules_t::copy_values_from(city_rules_t const& other)
+{
+	renovation_percentage = other.renovation_percentage;
+	minimum_building_density = other.minimum_building_density;
+	ind_start_score = other.ind_start_score;
+	com_start_score = other.com_start_score;
+	res_start_score = other.res_start_score;
 	for (int i = 0; i < 3; i++) {
-		ind_neighbour_score[i] = defaults.ind_neighbour_score[i];
-		com_neighbour_score[i] = defaults.com_neighbour_score[i];
-		res_neighbour_score[i] = defaults.res_neighbour_score[i];
+		ind_neighbour_score[i] = other.ind_neighbour_score[i];
+		com_neighbour_score[i] = other.com_neighbour_score[i];
+		res_neighbour_score[i] = other.res_neighbour_score[i];
 	}
 }
 

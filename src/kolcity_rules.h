@@ -55,6 +55,9 @@ struct city_rules_t
 	void reset_values();   // the default scores and percentages
 	void copy_from(city_rules_t const& other);  // values and rules, each rule a copy
 	void rdwr(loadsave_t* file);
+
+private:
+	void copy_values_from(city_rules_t const& other);  // the scores and percentages
 };
 
 // Frees every rule of the list and empties it.
