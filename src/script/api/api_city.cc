@@ -10,7 +10,6 @@
 #include "../../boden/grund.h"
 #include "../../dataobj/network.h"
 #include "../../dataobj/nwc_tool.h"
-#include "../../dataobj/umgebung.h"
 #include "../../utils/cbuffer.h"
 #include "api_function.h"
 
@@ -48,24 +47,6 @@ vector_tpl<sint64> const& get_city_stat(stadt_t* city, bool monthly, sint32 inde
 	return result;
 }
 
-werkzeug_t* tool_of(uint16 id)
-{
-	uint32 const index = id & werkzeug_t::ID_MASK;
-	vector_tpl<werkzeug_t*> const& table = (id & werkzeug_t::SIMPLE_TOOL) ? werkzeug_t::simple_tool : werkzeug_t::general_tool;
-	return index < table.get_count() ? table[index] : nullptr;
-}
-
-// The public player picks the tool with its parameter, as the script's: in
-// a network game the pick travels as a command that every copy carries out
-// at the same step. The tool points to the parameter until then.
-void select_for_script(werkzeug_t* tool, char const* param)
-{
-	tool->set_default_param(param);
-	tool->flags |= werkzeug_t::WFL_SCRIPT;
-	welt->set_werkzeug(tool, welt->get_spieler(1));
-	tool->flags &= uint8(~werkzeug_t::WFL_SCRIPT);
-}
-
 // Growth is switched by a tool, so in a network game every copy switches
 // it at the same step.
 void_t set_citygrowth_by_tool(stadt_t* city, bool allow)
@@ -83,15 +64,6 @@ void_t set_citygrowth_by_tool(stadt_t* city, bool allow)
 // One call grows a city by at most this many citizens: growing takes time
 // for each of them, and a script's call must end.
 sint32 const max_growth_per_call = 10000;
-
-// A script runs only on the server of a network game: a change it made
-// to the world directly would stay there and the clients' worlds would
-// part from it. There the change travels as the public player's tool
-// command, which every copy carries out at the same step.
-bool changes_by_command()
-{
-	return umgebung_t::network_game && network_is_server();
-}
 
 void_or_failed_t change_city_size(stadt_t* city, sint32 delta)
 {

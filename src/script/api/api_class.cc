@@ -3,7 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "../../dataobj/network.h"
 #include "../../dataobj/umgebung.h"
+#include "../../kolmenu.h"
+#include "../../kolwerkz.h"
+#include "../../kolworld.h"
 #include "../../utils/log.h"
 #include "../script_vm.h"
 
@@ -206,6 +210,29 @@ void close_type_table()
 bool is_type_table_open()
 {
 	return type_table != nullptr;
+}
+
+
+bool changes_by_command()
+{
+	return umgebung_t::network_game && network_is_server();
+}
+
+
+werkzeug_t* tool_of(uint16 id)
+{
+	uint32 const index = id & werkzeug_t::ID_MASK;
+	vector_tpl<werkzeug_t*> const& table = (id & werkzeug_t::SIMPLE_TOOL) ? werkzeug_t::simple_tool : werkzeug_t::general_tool;
+	return index < table.get_count() ? table[index] : nullptr;
+}
+
+
+void select_for_script(werkzeug_t* tool, char const* param)
+{
+	tool->set_default_param(param);
+	tool->flags |= werkzeug_t::WFL_SCRIPT;
+	welt->set_werkzeug(tool, welt->get_spieler(1));
+	tool->flags &= uint8(~werkzeug_t::WFL_SCRIPT);
 }
 
 } // namespace script_api

@@ -12,6 +12,8 @@
  * classes and the API type table. Results are 0 (or 1 for a pushed value)
  * on success and -1 on failure, which has then been reported to the script.
  */
+class werkzeug_t;
+
 namespace script_api {
 
 // Operations a script constructor may use.
@@ -63,6 +65,18 @@ void open_type_table();
 void write_export_type(char const* class_name, char const* method, char const* type);
 void close_type_table();
 bool is_type_table_open();
+
+// A script runs only on the server of a network game: a change it made to
+// the world directly would stay there and the clients' worlds would part
+// from it. There the change travels as the public player's tool command,
+// which every copy carries out at the same step.
+bool changes_by_command();
+// The program's tool of that id, or none.
+werkzeug_t* tool_of(uint16 id);
+// The public player picks the tool with its parameter, as the script's: in
+// a network game the pick travels as a command that every copy carries out
+// at the same step. The tool points to the parameter until then.
+void select_for_script(werkzeug_t* tool, char const* param);
 
 } // namespace script_api
 

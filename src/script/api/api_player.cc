@@ -2,9 +2,6 @@
 
 #include <cstdio>
 
-#include "../../dataobj/network.h"
-#include "../../dataobj/umgebung.h"
-#include "../../kolmenu.h"
 #include "../../kolwerkz.h"
 #include "../../kolworld.h"
 #include "../../player/spieler.h"
@@ -36,19 +33,14 @@ void_t player_book_cash(spieler_t* sp, sint64 amount)
 	if (!sp) {
 		return void_t();
 	}
-	uint32 const index = wkz_change_player_t::tool_id & werkzeug_t::ID_MASK;
-	werkzeug_t* const tool = umgebung_t::network_game && network_is_server() && welt
-	                         && index < werkzeug_t::simple_tool.get_count() ? werkzeug_t::simple_tool[index] : nullptr;
+	werkzeug_t* const tool = changes_by_command() && welt ? tool_of(wkz_change_player_t::tool_id) : nullptr;
 	if (!tool) {
 		sp->book(amount, spieler_t::COST_INCOME);
 		return void_t();
 	}
 	static char param_text[48];
 	snprintf(param_text, sizeof param_text, "$,%u,%lld", (unsigned)sp->get_player_nr(), (long long)amount);
-	tool->set_default_param(param_text);
-	tool->flags |= werkzeug_t::WFL_SCRIPT;
-	welt->set_werkzeug(tool, welt->get_spieler(1));
-	tool->flags &= uint8(~werkzeug_t::WFL_SCRIPT);
+	select_for_script(tool, param_text);
 	return void_t();
 }
 

@@ -2,10 +2,7 @@
 
 #include <cstdio>
 
-#include "../../dataobj/network.h"
 #include "../../dataobj/settings.h"
-#include "../../dataobj/umgebung.h"
-#include "../../kolmenu.h"
 #include "../../kolwerkz.h"
 #include "../../kolworld.h"
 #include "api_function.h"
@@ -19,16 +16,12 @@ namespace {
 void_t set_traffic_level_by_tool(settings_t*, sint16 level)
 {
 	static char param_text[16];
-	uint32 const index = wkz_traffic_level_t::tool_id & werkzeug_t::ID_MASK;
-	if (!welt || index >= werkzeug_t::simple_tool.get_count() || !werkzeug_t::simple_tool[index]) {
+	werkzeug_t* const tool = welt ? tool_of(wkz_traffic_level_t::tool_id) : nullptr;
+	if (!tool) {
 		return void_t();
 	}
-	werkzeug_t* const tool = werkzeug_t::simple_tool[index];
 	snprintf(param_text, sizeof param_text, "%i", int(level));
-	tool->set_default_param(param_text);
-	tool->flags |= werkzeug_t::WFL_SCRIPT;
-	welt->set_werkzeug(tool, welt->get_spieler(1));
-	tool->flags &= uint8(~werkzeug_t::WFL_SCRIPT);
+	select_for_script(tool, param_text);
 	return void_t();
 }
 
@@ -37,9 +30,7 @@ void_t set_traffic_level_by_tool(settings_t*, sint16 level)
 // scripted city command, so that every copy's cities grow alike.
 void_t set_industry_increase(settings_t* settings, uint32 every)
 {
-	uint32 const index = wkz_change_city_t::tool_id & werkzeug_t::ID_MASK;
-	werkzeug_t* const tool = umgebung_t::network_game && network_is_server() && welt
-	                         && index < werkzeug_t::simple_tool.get_count() ? werkzeug_t::simple_tool[index] : nullptr;
+	werkzeug_t* const tool = changes_by_command() && welt ? tool_of(wkz_change_city_t::tool_id) : nullptr;
 	if (!tool) {
 		if (settings) {
 			settings->set_industry_increase_every(every);
@@ -48,10 +39,7 @@ void_t set_industry_increase(settings_t* settings, uint32 every)
 	}
 	static char param_text[16];
 	snprintf(param_text, sizeof param_text, "i%u", (unsigned)every);
-	tool->set_default_param(param_text);
-	tool->flags |= werkzeug_t::WFL_SCRIPT;
-	welt->set_werkzeug(tool, welt->get_spieler(1));
-	tool->flags &= uint8(~werkzeug_t::WFL_SCRIPT);
+	select_for_script(tool, param_text);
 	return void_t();
 }
 
