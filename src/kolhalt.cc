@@ -274,7 +274,13 @@ namespace {
 // A flag by stop id, set for the stops of the list given.
 vector_tpl<bool> marks_of(vector_tpl<halthandle_t> const& halts)
 {
-	uint32 const size = halthandle_t::get_size();
+	// Up to the highest id going: one stop going needs no flag for every id.
+	uint32 size = 0;
+	for (halthandle_t const& h : halts) {
+		if (h.is_bound() && h.get_id() < halthandle_t::get_size() && h.get_id() >= size) {
+			size = h.get_id() + 1u;
+		}
+	}
 	vector_tpl<bool> gone(size);
 	for (uint32 i = 0; i < size; i++) {
 		gone.append(false);
