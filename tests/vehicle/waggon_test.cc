@@ -856,7 +856,9 @@ struct rail_loop_t
 	rail_world_t w{ 16 };
 	std::vector<koord> loop;
 
-	explicit rail_loop_t(bool station = false)
+	enum layout_t { plain, station, terminus };
+
+	explicit rail_loop_t(layout_t layout = plain)
 	{
 		for (sint16 x = 2; x <= 13; x++) {
 			loop.push_back(koord(x, 3));
@@ -872,8 +874,12 @@ struct rail_loop_t
 		}
 		w.lay(loop, w.rail);
 		w.connect(koord(2, 4), koord(2, 3));
-		if (station) {
+		if (layout == station) {
 			build_station();
+			return;
+		}
+		if (layout == terminus) {
+			build_terminus();
 			return;
 		}
 		w.signal(koord(5, 3), "signal");
@@ -921,6 +927,35 @@ struct rail_loop_t
 		train(koord(12, 8), koord(11, 8), koord(10, 8), koord(7, 8), koord(7, 3));
 		train(koord(2, 7), koord(2, 6), koord(2, 5), koord(7, 3), koord(7, 8));
 		train(koord(13, 4), koord(13, 5), koord(13, 6), koord(7, 8), koord(7, 3));
+		start();
+	}
+
+	/**
+	 * The plain loop with a pre-signal at (11,8) before the signal at (9,8),
+	 * and a dead-end spur (7,9..12) off the bottom side, where a third train
+	 * turns back between its visits to the top side. (A third train on the
+	 * loop would hold the bottom side nearly always, and the one at the end of
+	 * the spur would wait there for ever.)
+	 */
+	void build_terminus()
+	{
+		std::vector<koord> spur;
+		for (sint16 y = 9; y <= 12; y++) {
+			spur.push_back(koord(7, y));
+		}
+		w.lay(spur, w.rail);
+		w.connect(koord(7, 8), koord(7, 9));
+		loop.insert(loop.end(), spur.begin(), spur.end());
+		w.signal(koord(5, 3), "signal");
+		w.signal(koord(10, 3), "signal");
+		w.signal(koord(13, 6), "signal", ribi_t::south);
+		w.signal(koord(11, 8), "pre", ribi_t::west);
+		w.signal(koord(9, 8), "signal", ribi_t::west);
+		w.signal(koord(4, 8), "signal", ribi_t::west);
+		w.signal(koord(2, 5), "signal", ribi_t::north);
+		train(koord(3, 3), koord(4, 3), koord(5, 3), koord(7, 3), koord(7, 8));
+		train(koord(13, 4), koord(13, 5), koord(13, 6), koord(7, 8), koord(7, 3));
+		train(koord(7, 10), koord(7, 11), koord(7, 12), koord(7, 12), koord(7, 3));
 		start();
 	}
 
@@ -1073,16 +1108,25 @@ void trains_saved_at_any_moment(rail_loop_t& l)
 
 
 // Saved at every moment of their rounds (waiting at red, holding a block,
-// a choice of platform made, passing a schedule square), the world loads
+// a choice of platform made, passing a schedule square, at a pre-signal,
+// turned back at the end of a spur), the world loads
 // back to the bytes saved and the track its trains held, and runs on with
 // every train on its own track. (The convoy record keeps no fractional
 // speed nor the stop-approach cap, so a loaded world may drive a few
 // steps apart.)
 TEST(rail_block, trains_on_a_loop_saved_at_any_moment_load_and_run_on_alike)
 {
-	for (bool const station : { false, true }) {
-		SCOPED_TRACE(station ? "choose and long-block signals at a station" : "plain signals");
-		rail_loop_t l(station);
+	struct {
+		rail_loop_t::layout_t layout;
+		char const* what;
+	} const cases[] = {
+		{ rail_loop_t::plain, "plain signals" },
+		{ rail_loop_t::station, "choose and long-block signals at a station" },
+		{ rail_loop_t::terminus, "a pre-signal, and a train turning back at a terminus" },
+	};
+	for (auto const& c : cases) {
+		SCOPED_TRACE(c.what);
+		rail_loop_t l(c.layout);
 		if (HasFatalFailure()) {
 			return;
 		}
