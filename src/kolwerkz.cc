@@ -288,8 +288,14 @@ bool wkz_vehicle_tooltips_t::init(karte_t* const welt, spieler_t*)
 
 char const* wkz_traffic_level_t::get_tooltip(spieler_t const*) const { return translator::translate("6WORLD_CHOOSE"); }
 
-bool wkz_traffic_level_t::init(karte_t* const welt, spieler_t*)
+bool wkz_traffic_level_t::init(karte_t* const welt, spieler_t* const sp)
 {
+	// The whole world's city cars: in a network game a company's command
+	// (a client may send one whatever its window offers) changes nothing.
+	bool const public_player = sp != nullptr && sp->get_player_nr() == 1;
+	if (umgebung_t::network_game && !public_player) {
+		return false;
+	}
 	if (default_param) {
 		int const level = atoi(default_param);
 		welt->get_settings().set_verkehr_level(level < 0 ? 0 : level > 16 ? 16 : level);

@@ -298,3 +298,28 @@ TEST_F(underground_overlay_test, the_slice_height_over_the_selected_icon)
 	tool.set_icon(0xFFFF);
 	EXPECT_EQ(overlay(), "") << "no icon";
 }
+
+
+// The city car level is the whole world's: in a network game only the
+// public player sets it (the display window offers it to nobody else, and
+// a client's command for its own company changes nothing on any copy).
+TEST(simple_tools, city_car_level_in_a_network_game_only_for_the_public_player)
+{
+	tiny_world_t w;
+	karte_t* const welt = w.get();
+	struct
+	{
+		bool network;
+		uint8 player;
+		sint32 level;
+	} const cases[] = { { false, 0, 9 }, { true, 0, 3 }, { true, 1, 9 }, { true, 255, 3 } };
+	for (auto const& c : cases) {
+		SCOPED_TRACE(testing::Message() << "network " << c.network << ", player " << (int)c.player);
+		welt->get_settings().set_verkehr_level(3);
+		umgebung_t::network_game = c.network;
+		wkz_traffic_level_t tool;
+		run(tool, welt, "9", c.player == 255 ? nullptr : w.player(c.player));
+		umgebung_t::network_game = false;
+		EXPECT_EQ(welt->get_settings().get_verkehr_level(), c.level);
+	}
+}
