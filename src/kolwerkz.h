@@ -456,6 +456,8 @@ protected:
 	                   koord3d const& start) override;
 
 private:
+	// The sign descriptor the parameter names; none for an unknown name.
+	roadsign_besch_t const* named_besch() const;
 	void read_default_param(spieler_t const* sp);
 	char const* check_sign_pos(karte_t* welt, spieler_t* sp, koord3d pos);
 	char const* place_sign(karte_t* welt, spieler_t* sp, grund_t* gr);

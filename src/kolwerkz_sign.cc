@@ -81,18 +81,30 @@ wkz_roadsign_t::signal_info wkz_roadsign_t::get_signal_options(spieler_t const* 
 }
 
 
+roadsign_besch_t const* wkz_roadsign_t::named_besch() const
+{
+	if (!default_param) {
+		return nullptr;
+	}
+	char name[256];
+	size_t const len = strcspn(default_param, ",");
+	// A longer name is no descriptor's name.
+	if (len >= sizeof(name)) {
+		return nullptr;
+	}
+	snprintf(name, sizeof(name), "%.*s", (int)len, default_param);
+	return roadsign_t::find_besch(name);
+}
+
+
 void wkz_roadsign_t::read_default_param(spieler_t const* sp)
 {
 	if (!default_param) {
 		besch = nullptr;
 		return;
 	}
-	char name[256];
 	size_t const len = strcspn(default_param, ",");
-	// A longer name is no descriptor's name.
-	bool const fits = len < sizeof(name);
-	snprintf(name, sizeof(name), "%.*s", (int)(fits ? len : 0), default_param);
-	besch = fits ? roadsign_t::find_besch(name) : nullptr;
+	besch = named_besch();
 	if (default_param[len] == ',' && sp) {
 		int values[3];
 		int const n = sscanf(default_param + len, ",%d,%d,%d", &values[0], &values[1], &values[2]);
@@ -156,9 +168,12 @@ bool wkz_roadsign_t::exit(karte_t* const welt, spieler_t* const sp)
 }
 
 
+// Before the parameter is read (a command's tool on the server, say), the
+// sign it names: the scenario judges the way type the sign goes on.
 waytype_t wkz_roadsign_t::get_waytype() const
 {
-	return besch ? besch->get_wtyp() : invalid_wt;
+	roadsign_besch_t const* const b = besch ? besch : named_besch();
+	return b ? b->get_wtyp() : invalid_wt;
 }
 
 

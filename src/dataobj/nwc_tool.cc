@@ -277,7 +277,7 @@ sint16 nwc_tool_t::built_waytype() const
 	t->set_default_param(default_param);
 	sint16 const built = sint16(t->get_waytype());
 	delete t;
-	// A tool that learns its way only when it runs (signs) has none yet.
+	// A tool that names no way in its parameter keeps the command's.
 	return built == sint16(invalid_wt) ? waytype : built;
 }
 

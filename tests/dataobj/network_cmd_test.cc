@@ -5,6 +5,8 @@
 
 #include "../besch/pak_test_support.h"
 #include "../boden/way_world_fixture.h"
+#include "../dings/dings_fixture.h"
+#include "besch/roadsign_besch.h"
 #include "command_link.h"
 #include "dataobj/network_cmd.h"
 #include "dataobj/scenario.h"
@@ -1019,7 +1021,8 @@ TEST(NetworkCommand, TheServerAsksTheScenario)
 TEST(NetworkCommand, TheScenarioJudgesTheWayTypeTheToolBuilds)
 {
 	way_data_t data;
-	ASSERT_TRUE(data.read({ way_node("Rail", way_of(track_wt, 160), way_images(30, 26)) }));
+	ASSERT_TRUE(data.read({ way_node("Rail", way_of(track_wt, 160), way_images(30, 26)),
+	                        sign_node("Semaphore", roadsign_besch_t::SIGN_SIGNAL, track_wt, 8) }));
 	wegbauer_t::alles_geladen();
 	server_with_client_t s;
 	scenario_t* const sc = new scenario_t(s.w.get());
@@ -1036,6 +1039,13 @@ TEST(NetworkCommand, TheScenarioJudgesTheWayTypeTheToolBuilds)
 	auto const refused = s.from_client(wkz_wegebau_t::tool_id, 1, 0, "Rail");
 	ASSERT_NE(refused, nullptr);
 	EXPECT_EQ(refused->get_tool_id(), wkz_error_message_t::tool_id);
+	// A sign tool reads its sign only when it is selected; the parameter of
+	// its click names a railway signal all the same, with or without the
+	// spacing after the name.
+	sc->apply_forbid_rule(new rule_t(rule_t::tool_rule, 15, wkz_roadsign_t::tool_id, track_wt), true);
+	for (char const* const param : { "Semaphore", "Semaphore,2,0,0" }) {
+		EXPECT_EQ(s.from_client(wkz_roadsign_t::tool_id, 1, 0, param), nullptr) << param;
+	}
 }
 
 
