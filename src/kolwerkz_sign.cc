@@ -420,6 +420,11 @@ char const* wkz_roadsign_t::perform_work(karte_t* const welt, spieler_t* const s
 		return "";
 	}
 	if (end == koord3d::invalid || end == start) {
+		// A second click on its start: the start came with the command and
+		// was rated by the copy that sent it only.
+		if (char const* const refusal = check_sign_pos(welt, sp, start)) {
+			return refusal;
+		}
 		return place_sign(welt, sp, welt->lookup(start));
 	}
 	mark_tiles(welt, sp, start, end);

@@ -19,6 +19,7 @@
 #include "dataobj/scenario.h"
 #include "dataobj/scenario_forbidden.h"
 #include "tool_world_fixture.h"
+#include "utils/memory_rw.h"
 
 namespace {
 
@@ -284,6 +285,46 @@ TEST(sign_tool, single_clicks_place_turn_and_refuse)
 	// Another player's signal is not turned.
 	EXPECT_STRNE(signals.work(w.world.get(), w.other(), w.at(3, 5)), nullptr);
 	EXPECT_EQ(s->get_dir(), ribi_t::east | ribi_t::west);
+}
+
+
+// A second click's start comes with the command, from another machine
+// too: a second click on the start square itself places the sign there only
+// where the acting player may, not on another company's track.
+TEST(sign_tool, a_start_on_another_companys_track_takes_no_sign)
+{
+	tool_world_t w;
+	w.row(w.rail, 2, 9, 5, w.other());
+	w.row(w.rail, 2, 9, 8, w.player());
+	struct
+	{
+		sint16 y;
+		bool placed;
+	} const cases[] = { { 5, false }, { 8, true } };
+	for (auto const& c : cases) {
+		SCOPED_TRACE(c.y);
+		// As a network command carries a start: waiting no more, then x, y, z.
+		uint8 buffer[6] = {};
+		memory_rw_t out(buffer, sizeof(buffer), true);
+		uint8 waiting = 0;
+		koord3d const start = w.at(4, c.y);
+		sint16 x = start.x, y = start.y;
+		sint8 z = start.z;
+		out.rdwr_byte(waiting);
+		out.rdwr_short(x);
+		out.rdwr_short(y);
+		out.rdwr_byte(z);
+		wkz_roadsign_t signals;
+		signals.set_default_param("Semaphore");
+		signals.init(w.world.get(), w.player());
+		memory_rw_t in(buffer, sizeof(buffer), false);
+		signals.rdwr_custom_data(0, &in);
+		sint64 const before = w.player()->get_construction_total();
+		char const* const result = signals.work(w.world.get(), w.player(), start);
+		EXPECT_EQ(w.ground(4, c.y)->find<signal_t>() != nullptr, c.placed);
+		EXPECT_EQ(result == nullptr, c.placed);
+		EXPECT_EQ(w.player()->get_construction_total() == before, !c.placed);
+	}
 }
 
 
