@@ -273,6 +273,10 @@ private:
 	// in any rotation finds the same one again (the record holds no such).
 	void settle_pos_at_first_rotation_corner();
 	void init_runtime_state();
+	// set_base_production but for the cities' demand.
+	void apply_base_production(sint32 p);
+	// Every target city holds this factory's demands, as its record brought them.
+	bool cities_hold_demands() const;
 	void recalc_storage_capacities();
 	void update_scaled_electric_amount();
 	void update_scaled_pax_demand();

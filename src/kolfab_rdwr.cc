@@ -495,5 +495,22 @@ void fabrik_t::laden_abschliessen()
 			}
 		}
 	}
-	set_base_production(base_production > p ? base_production : p);
+	apply_base_production(base_production > p ? base_production : p);
+	// The cities saved the demands they had; sharing them out again by the
+	// sizes of now would give another world than the one saved until the
+	// month's end. Older records hold none.
+	if (!cities_hold_demands()) {
+		update_city_demands();
+	}
+}
+
+
+bool fabrik_t::cities_hold_demands() const
+{
+	for (stadt_t* const city : target_cities) {
+		if (!city->get_target_factories_for_pax().get_entry(this) || !city->get_target_factories_for_mail().get_entry(this)) {
+			return false;
+		}
+	}
+	return true;
 }

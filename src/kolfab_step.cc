@@ -43,6 +43,13 @@ template<class E, class F> E const* entry_of(ware_production_t const& stock, int
 
 void fabrik_t::set_base_production(sint32 p)
 {
+	apply_base_production(p);
+	update_city_demands();
+}
+
+
+void fabrik_t::apply_base_production(sint32 p)
+{
 	base_production = p;
 	recalc_storage_capacities();
 	update_scaled_electric_amount();
@@ -50,7 +57,6 @@ void fabrik_t::set_base_production(sint32 p)
 	update_scaled_mail_demand();
 	update_prodfactor_pax();
 	update_prodfactor_mail();
-	update_city_demands();
 }
 
 

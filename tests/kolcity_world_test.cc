@@ -1399,3 +1399,40 @@ TEST(city_world, a_world_starting_before_its_first_road_grows_its_cities_at_the_
 		}
 	}
 }
+
+
+// The demands a city keeps for its factories are saved with it: a save
+// made while a city's size changed since the factories last shared their
+// workers out loads back to the same demands and the same bytes.
+TEST(city_world, factory_demands_saved_after_a_size_change_load_back_alike)
+{
+	demo_cities_t demo;
+	tiny_world_t world(tiny_world_t::generated_t{}, city_settings(64, 2, 600));
+	ASSERT_EQ(world->get_staedte().get_count(), 2u);
+	ASSERT_FALSE(world->get_fab_list().empty());
+	world->get_settings().factory_enforce_demand = true;
+	world->get_settings().set_industry_increase_every(0);  // houses only
+	// A factory that wants workers, found again by its square after the load.
+	fabrik_t* fab = nullptr;
+	for (fabrik_t* const f : world->get_fab_list()) {
+		fab = !fab && f->get_scaled_pax_demand() > 0 ? f : fab;
+	}
+	ASSERT_NE(fab, nullptr);
+	koord const fab_at = fab->get_pos().get_2d();
+	for (stadt_t* const s : world->get_staedte()) {
+		fab->add_target_city(s);
+	}
+	stadt_t* const grown = world->get_staedte()[0];
+	sint32 const before = grown->access_target_factories_for_pax().entry_of(fab)->monthly_demand;
+	grown->change_size(2000);  // the demands follow at the month's end
+	std::string const path = temp_path("demand_1.sve");
+	std::string const first = save(world.get(), path, loadsave_t::binary);
+	ASSERT_TRUE(world->laden(path.c_str()));
+	stadt_t* const loaded = world->get_staedte()[0];
+	fabrik_t* const back = fabrik_t::get_fab(world.get(), fab_at);
+	ASSERT_NE(loaded->access_target_factories_for_pax().entry_of(back), nullptr);
+	EXPECT_EQ(loaded->access_target_factories_for_pax().entry_of(back)->monthly_demand, before);
+	EXPECT_TRUE(first == save(world.get(), temp_path("demand_2.sve"), loadsave_t::binary)) << "the reloaded world differs";
+	world->neuer_monat();
+	EXPECT_NE(loaded->access_target_factories_for_pax().entry_of(back)->monthly_demand, before) << "the month shares them anew";
+}
