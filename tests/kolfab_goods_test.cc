@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bauer/hausbauer.h"
 #include "bauer/warenbauer.h"
 #include "besch/pak_building_fixture.h"
 #include "dataobj/settings.h"
@@ -586,4 +587,31 @@ TEST(fabrik_step, a_power_plant_without_goods_makes_power_from_nothing)
 	EXPECT_EQ(solar.get_activity_counter(), 1);  // busy every period
 	solar.recalc_factory_status();
 	EXPECT_EQ(solar.get_status(), 4);
+}
+
+
+// Packets name their factory by its square: when it goes, its goods still
+// on their way arrive at nothing, or at the factory built there since,
+// which never counted them and so counts none below nothing.
+TEST(fabrik_goods, goods_for_a_factory_that_went_arrive_at_its_square)
+{
+	factory_world_t w;
+	fabrik_t* const mill = w.place("Flour Mill", koord(10, 10));
+	koord const m = mill->get_pos().get_2d();
+	halthandle_t const stop = w.truck_stop(koord(9, 10));
+	ware_t p = packet("Grain", m, 12);
+	p.set_ziel(stop);
+	fabrik_t::count_in_transit(w.welt(), p, true);
+	hausbauer_t::remove_building(w.welt(), w.welt()->get_spieler(1), w.welt()->lookup_kartenboden(m)->find<gebaeude_t>());
+	ASSERT_EQ(fabrik_t::get_fab(w.welt(), m), nullptr);
+	EXPECT_EQ(stop->starte_mit_route(p), 12u) << "arrived at nothing: gone";
+
+	fabrik_t* const next = w.place("Flour Mill", koord(10, 10));
+	ASSERT_EQ(next->get_pos().get_2d(), m);
+	ware_production_t& in = grain_in(next);
+	in.amount = 0;
+	EXPECT_EQ(stop->starte_mit_route(p), 12u);
+	EXPECT_EQ(in.amount, 12 << 10) << "the new mill takes them";
+	EXPECT_EQ(in.in_transit, 0);
+	EXPECT_EQ(in.get_stat(0, FAB_GOODS_STAT_IN_TRANSIT), 0);
 }
