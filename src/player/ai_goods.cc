@@ -44,6 +44,9 @@ void ai_goods_t::set_active(bool on)
 	}
 	ai_t::set_active(on);
 	if (!on) {
+		if (leaves_work_to_take_back()) {
+			do_undo_link();
+		}
 		remove_site_markers();
 		state = NR_PICK_ROOT;
 		start = nullptr;

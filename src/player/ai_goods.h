@@ -131,6 +131,10 @@ protected:
 	// Goods start can give ziel a month; may be 0 or less.
 	sint32 expected_production(bool shifted) const;
 	bool lacks_planning_objects() const;
+	// A dock and its ships stand and their land leg is yet to be built, or
+	// a failed connection is yet to be taken back: a cycle dropped now
+	// would leave them to wait for ever.
+	bool leaves_work_to_take_back() const;
 	// Whether a building state lacks a vehicle or way it works with, as
 	// after loading with object data that has them no longer.
 	bool lacks_vehicles_or_ways() const;

@@ -54,6 +54,15 @@ bool ai_goods_t::lacks_planning_objects() const
 }
 
 
+bool ai_goods_t::leaves_work_to_take_back() const
+{
+	if (state == NR_UNDO_LINK) {
+		return true;
+	}
+	return (state == NR_BUILD_RAIL || state == NR_BUILD_ROAD) && ship_vehicle != nullptr && harbour_pos != koord::invalid;
+}
+
+
 bool ai_goods_t::lacks_vehicles_or_ways() const
 {
 	switch (state) {
@@ -108,9 +117,10 @@ void ai_goods_t::step()
 	if (welt->get_steps() < next_work_step) {
 		return;
 	}
-	// Short of money: only wait and retire convoys until it improves.
+	// Short of money: only wait and retire convoys until it improves, but
+	// take back first what a dropped plan would leave standing.
 	if (get_finance_history_month(0, COST_NETWEALTH) < get_starting_money() / 8) {
-		state = NR_CHECK_CONVOYS;
+		state = leaves_work_to_take_back() ? NR_UNDO_LINK : NR_CHECK_CONVOYS;
 	}
 	if (lacks_planning_objects()) {
 		forget_vanished_objects();

@@ -1232,3 +1232,39 @@ TEST(ai_build, the_headquarters_goes_near_the_town_of_its_first_stop_and_grows_i
 	EXPECT_EQ(ai->get_headquarter_level(), 2);
 	EXPECT_EQ(ai->get_headquarter_pos(), hq) << "of the same size: on the same square";
 }
+
+
+
+// Short of money, or switched off, between the water leg and its land leg:
+// the plan is dropped, and the tankers would wait for ever at a rig whose
+// oil no stop takes (ships never retire, and the dock goes only with a
+// land convoy there is none of). The leg is taken back as a failed one.
+TEST(ai_goods_water, a_water_leg_left_without_its_land_leg_is_taken_back)
+{
+	for (bool const poor : { true, false }) {
+		SCOPED_TRACE(poor ? "poor" : "switched off");
+		oil_world_t w;
+		ai_goods_test_t ai(w.freight_player(3));
+		w.run_until([&] { return ai.state == ai_goods_t::NR_BUILD_SHIP; }, 400);
+		ASSERT_EQ(ai.state, ai_goods_t::NR_BUILD_SHIP);
+		w.run_until([&] { return ai.state != ai_goods_t::NR_BUILD_SHIP; }, 400);
+		ASSERT_EQ(ai.state, ai_goods_t::NR_BUILD_ROAD) << "the land leg is next";
+		ASSERT_GT(w.convoys_of(&ai.ai, water_wt), 0u);
+		sint64 const loss = ai->get_starting_money() / 8 - ai->get_finance_history_month(0, spieler_t::COST_NETWEALTH) - 1;
+		if (poor) {
+			ai->book_at(loss, koord(1, 1), spieler_t::COST_CONSTRUCTION);
+			ai->calc_finance_history();
+			ai.next_work_step = 0;
+			ai->step();
+		}
+		else {
+			ai->set_active(false);
+		}
+		EXPECT_EQ(w.convoys_of(&ai.ai, water_wt), 0u) << "no tankers left waiting";
+		EXPECT_EQ(ai->get_line_management().get_line_count(), 0u);
+		halthandle_t const dock = ai->halt_at(koord(21, 13));
+		EXPECT_TRUE(!dock.is_bound() || !(dock->get_station_type() & haltestelle_t::dock)) << "nor the dock";
+		EXPECT_EQ(ai.harbour_pos, koord::invalid);
+		EXPECT_TRUE(ai->is_forbidden(w.rig, w.refinery, w.crude)) << "given up as a failed connection";
+	}
+}
