@@ -153,6 +153,9 @@ public:
 	// ---- growth (kolcity_growth.cc) ----
 	void add_growth_points();
 	void grow();
+	// The weight every city's list of destinations gives all cities, as
+	// the loading of a world sums it (no less than any list holds).
+	uint64 destination_weight_of_cities() const;
 	void build_step();
 	void build_house(koord pos);
 	void renovate(gebaeude_t* gb);

@@ -81,12 +81,49 @@ void stadt_t::add_growth_points()
 }
 
 
+namespace {
+
+// A city's weight in a list of destinations: at most 1 + 256 x its inhabitants + 1.
+uint64 destination_weight(sint32 inhabitants)
+{
+	return 1 + ((uint64)(inhabitants > 0 ? inhabitants : 0) + 1) * 256;
+}
+
+// Growth stops this far below the lists' limit: buildings, renovations and
+// tools may still add inhabitants of their own.
+constexpr uint64 destination_headroom = (uint64)1 << 22;
+
+} // namespace
+
+
+uint64 stadt_t::destination_weight_of_cities() const
+{
+	weighted_vector_tpl<stadt_t*> const& cities = welt->get_staedte();
+	uint64 total = cities.is_contained(const_cast<stadt_t*>(this)) ? 0 : destination_weight(get_einwohner());
+	for (stadt_t const* const city : cities) {
+		total += destination_weight(city->get_einwohner());
+	}
+	return total;
+}
+
+
 void stadt_t::grow()
 {
 	bool const new_town = citizens == 0;
 	sint32 const n = growth_points >> 4;
 	growth_points &= 15;
+	if (n <= 0) {
+		return;
+	}
+	// Scripts and tools may grow a city without end; every list of
+	// destinations weighs it in 32 bits, and a world past them would end
+	// the game (or refuse to load): growth stops short.
+	uint64 const others = destination_weight_of_cities() - destination_weight(get_einwohner());
+	uint64 const cap = weighted_vector_tpl<stadt_t*>::weight_limit - destination_headroom;
 	for (sint32 i = 0; i < n; i++) {
+		if (others + destination_weight(get_einwohner() + 1) >= cap) {
+			break;
+		}
 		citizens++;
 		for (int tries = 0; tries < 30 && homes + jobs + 100 < 2 * citizens; tries++) {
 			build_step();

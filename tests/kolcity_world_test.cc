@@ -1436,3 +1436,49 @@ TEST(city_world, factory_demands_saved_after_a_size_change_load_back_alike)
 	world->neuer_monat();
 	EXPECT_NE(loaded->access_target_factories_for_pax().entry_of(back)->monthly_demand, before) << "the month shares them anew";
 }
+
+
+// Every city's list of destinations weighs all cities by their inhabitants
+// in 32 bits, and a savegame whose cities outweigh it is refused: a city
+// grown by scripts or the tool stops short of that, so its world goes on
+// and loads again.
+TEST(city_world, cities_grown_by_hand_stay_within_the_destination_lists)
+{
+	demo_cities_t demo;
+	flat_world_t world(40);
+	// Distance then hardly lowers the weights.
+	world->get_settings().locality_factor_per_year[0].factor = 10000;
+	world->set_locality_factor_of(world->get_last_year());
+	found(world, koord(6, 6), 100)->set_name("City0");
+	found(world, koord(30, 30), 100)->set_name("City1");
+	std::string const path = temp_path("grown_cities.sve");
+	std::string bytes = save(world.get(), path, loadsave_t::binary);
+	for (int i = 0; i < 2; i++) {
+		// Behind the name: the square (4 bytes), the limits (16), the owner (4).
+		size_t const at = bytes.find("City" + std::to_string(i)) + 5 + 4 + 16 + 4;
+		sint32 const values[] = { 8375000, 0, 0 };
+		for (size_t k = 0; k < 3; k++) {
+			for (size_t b = 0; b < 4; b++) {
+				bytes[at + 4 * k + b] = (char)((uint32)values[k] >> (24 - 8 * b));
+			}
+		}
+	}
+	loadsave_test::write_file(path, bytes);
+	ASSERT_TRUE(world->laden(path.c_str()));
+	stadt_t* const grown = world->get_staedte()[0];
+	sint32 const before = grown->get_citizens();
+	for (int call = 0; call < 5; call++) {
+		grown->change_size(10000);  // as much as a script's call grows it
+	}
+	EXPECT_GT(grown->get_citizens(), before) << "some room is left";
+	EXPECT_LT(grown->get_citizens(), before + 50000) << "but not all of it";
+	world->neuer_monat();  // every list weighs the cities anew
+	uint64 total = 0;
+	for (stadt_t* const s : world->get_staedte()) {
+		total += s->get_target_cities().get_sum_weight();
+	}
+	EXPECT_GT(total, 0u);
+	std::string const again = temp_path("grown_cities_2.sve");
+	save(world.get(), again, loadsave_t::binary);
+	EXPECT_TRUE(world->laden(again.c_str())) << "the grown world loads again";
+}
