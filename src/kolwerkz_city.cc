@@ -3,6 +3,7 @@
 
 #include "kolwerkz.h"
 
+#include <climits>
 #include <cstdlib>
 
 #include "bauer/hausbauer.h"
@@ -27,6 +28,17 @@ bool is_public(spieler_t const* sp) { return sp && sp->get_player_nr() == 1; }
 char const* const not_yours = "Das Feld gehoert\neinem anderen Spieler\n";
 
 sint32 const max_growth_per_click = 10000;
+
+// The leading signed number of the parameter, 0 without one; a number past
+// 32 bits keeps its sign (atoi would wrap a grow order into a shrink).
+sint32 size_change_of(char const* p)
+{
+	if (!p) {
+		return 0;
+	}
+	long long const n = strtoll(p, nullptr, 10);
+	return n > INT32_MAX ? INT32_MAX : n < INT32_MIN ? INT32_MIN : (sint32)n;
+}
 
 }  // namespace
 
@@ -73,8 +85,7 @@ char const* wkz_add_city_t::work(karte_t* welt, spieler_t* sp, koord3d pos)
 
 bool wkz_change_city_size_t::init(karte_t*, spieler_t*)
 {
-	char const* const p = get_default_param();
-	int const n = p ? atoi(p) : 0;
+	sint32 const n = size_change_of(get_default_param());
 	// Growing shows the raise-land pointer, shrinking (and 0) the lower-land one.
 	uint32 const from = n > 0 ? 2 : 3;
 	if (from < werkzeug_t::general_tool.get_count() && werkzeug_t::general_tool[from]) {
@@ -87,7 +98,7 @@ bool wkz_change_city_size_t::init(karte_t*, spieler_t*)
 char const* wkz_change_city_size_t::get_tooltip(spieler_t const*) const
 {
 	char const* const p = get_default_param();
-	return translator::translate(p && atoi(p) < 0 ? "Shrink city" : "Grow city");
+	return translator::translate(size_change_of(p) < 0 ? "Shrink city" : "Grow city");
 }
 
 
@@ -97,8 +108,7 @@ char const* wkz_change_city_size_t::work(karte_t* welt, spieler_t*, koord3d pos)
 	if (city == nullptr) {
 		return "";
 	}
-	char const* const p = get_default_param();
-	sint32 const n = p ? atoi(p) : 0;
+	sint32 const n = size_change_of(get_default_param());
 	// Growing takes time for every citizen and the parameter may come from
 	// another machine: one click grows by a bounded number.
 	city->change_size(n > max_growth_per_click ? max_growth_per_click : n);

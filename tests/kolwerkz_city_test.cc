@@ -246,6 +246,16 @@ TEST(add_city, founds_a_public_city_of_nine_tenths_of_a_tenth)
 	sint32 const grown = city->get_citizens();
 	EXPECT_EQ(grow.work(w.welt(), me, koord3d(2, 2, 0)), nullptr);
 	EXPECT_EQ(city->get_citizens() - grown, 10000);
+	// Beyond 32 bits it still grows, and the tooltip says so.
+	grow.set_default_param("3000000000");
+	EXPECT_STREQ(grow.get_tooltip(me), "Grow city");
+	sint32 const larger = city->get_citizens();
+	EXPECT_EQ(grow.work(w.welt(), me, koord3d(2, 2, 0)), nullptr);
+	EXPECT_EQ(city->get_citizens() - larger, 10000);
+	grow.set_default_param("-99999999999");
+	EXPECT_STREQ(grow.get_tooltip(me), "Shrink city");
+	EXPECT_EQ(grow.work(w.welt(), me, koord3d(2, 2, 0)), nullptr);
+	EXPECT_EQ(city->get_citizens(), 0);
 }
 
 
