@@ -1482,3 +1482,96 @@ TEST(city_world, cities_grown_by_hand_stay_within_the_destination_lists)
 	save(world.get(), again, loadsave_t::binary);
 	EXPECT_TRUE(world->laden(again.c_str())) << "the grown world loads again";
 }
+
+
+namespace {
+
+// Every factory's links name factories that stand, the consumer lists the
+// supplier back, and every worker city knows the factory as the factory
+// knows it; no city keeps a factory that went.
+void expect_linked_both_ways(karte_t const* welt)
+{
+	for (fabrik_t* const fab : welt->get_fab_list()) {
+		koord const at = fab->get_pos().get_2d();
+		for (koord const k : fab->get_lieferziele()) {
+			fabrik_t const* const to = fabrik_t::get_fab(welt, k);
+			ASSERT_NE(to, nullptr) << fab->get_name() << " delivers to nothing at " << k.get_str();
+			EXPECT_TRUE(welt->get_fab_list().is_contained(const_cast<fabrik_t*>(to)));
+			EXPECT_TRUE(to->get_suppliers().is_contained(at)) << to->get_name() << " forgot " << fab->get_name();
+		}
+		for (koord const k : fab->get_suppliers()) {
+			EXPECT_NE(fabrik_t::get_fab(welt, k), nullptr) << fab->get_name() << " is supplied by nothing at " << k.get_str();
+		}
+		for (stadt_t* const city : fab->get_target_cities()) {
+			EXPECT_TRUE(welt->get_staedte().is_contained(city));
+			EXPECT_NE(city->access_target_factories_for_pax().entry_of(fab), nullptr) << city->get_name();
+			EXPECT_NE(city->access_target_factories_for_mail().entry_of(fab), nullptr) << city->get_name();
+		}
+	}
+	for (stadt_t* const city : welt->get_staedte()) {
+		stadt_t::factory_set_t& set = city->access_target_factories_for_pax();
+		sint64 sum = 0;
+		for (stadt_t::factory_entry_t const& e : set.entries) {
+			EXPECT_TRUE(welt->get_fab_list().is_contained(e.fab)) << city->get_name() << " keeps a factory that went";
+			EXPECT_TRUE(e.fab->get_target_cities().is_contained(city)) << city->get_name();
+			sum += e.monthly_demand;
+		}
+		EXPECT_EQ(sum, set.demand_sum) << city->get_name();
+	}
+}
+
+} // namespace
+
+
+// Years of factories closing and new ones founded while towns grow and
+// shrink: the links stay whole on both sides, through a save and a load at
+// each of these moments too.
+TEST(city_world, factories_come_and_go_while_towns_change_and_the_links_hold)
+{
+	demo_cities_t demo;
+	settings_t s = city_settings(96, 4, 700);
+	s.set_factory_count(8);
+	tiny_world_t world(tiny_world_t::generated_t{}, s);
+	world->get_settings().factory_enforce_demand = true;
+	world->set_paused(false);
+	ASSERT_GE(world->get_staedte().get_count(), 2u);
+	expect_linked_both_ways(world.get());
+	for (int round = 0; round < 12; round++) {
+		SCOPED_TRACE(round);
+		for (int m = 0; m < 2; m++) {
+			sint32 const month = world->get_current_month();
+			for (int i = 0; i < (1 << 20) && world->get_current_month() == month; i++) {
+				world->sync_step(100, true, false);
+				world->step();
+			}
+		}
+		// One factory closes, a consumer or a supplier in turn; a new chain is founded.
+		slist_tpl<fabrik_t*> const& fabs = world->get_fab_list();
+		fabrik_t* closing = fabs.front();
+		uint32 skip = (uint32)round * 7 % fabs.get_count();
+		for (fabrik_t* const f : fabs) {
+			closing = skip-- == 0 ? f : closing;
+		}
+		grund_t* const gr = world->lookup_kartenboden(closing->get_pos().get_2d());
+		ASSERT_NE(gr, nullptr);
+		hausbauer_t::remove_building(world.get(), world->get_spieler(1), gr->find<gebaeude_t>());
+		fabrikbauer_t::increase_industry_density(world.get(), false);
+		world->get_staedte()[round % world->get_staedte().get_count()]->change_size(round % 2 ? -400 : 600);
+		expect_linked_both_ways(world.get());
+		// Loading takes the cities' limits anew from their buildings; from
+		// the loaded record on a save and a load change nothing.
+		std::string const path = temp_path("come_and_go_1.sve");
+		save(world.get(), path, loadsave_t::binary);
+		ASSERT_TRUE(world->laden(path.c_str()));
+		world->set_paused(false);
+		expect_linked_both_ways(world.get());
+		std::string const again = temp_path("come_and_go_2.sve");
+		std::string const second = save(world.get(), again, loadsave_t::binary);
+		ASSERT_TRUE(world->laden(again.c_str()));
+		world->set_paused(false);
+		EXPECT_TRUE(second == save(world.get(), temp_path("come_and_go_3.sve"), loadsave_t::binary)) << "the reloaded world differs";
+		if (HasFailure()) {
+			return;
+		}
+	}
+}
