@@ -172,6 +172,7 @@ double inflate_ms(std::string const& path, size_t* plain, uint64* digest)
 // The time and the game days of one stepping.
 struct stepping_t {
 	double ms = 0;
+	double cpu_ms = 0;  // the thread's processor time, apart from a busy machine's waits
 	double days = 0;
 };
 
@@ -183,11 +184,13 @@ stepping_t step_months(karte_t* welt, sint64 months)
 	step_month(welt);
 	uint32 const start_ticks = welt->get_zeit_ms();
 	double const t = now_ms();
+	double const cpu = thread_cpu_ms();
 	for (sint64 m = 0; m < months; m++) {
 		step_month(welt);
 	}
 	stepping_t done;
 	done.ms = now_ms() - t;
+	done.cpu_ms = thread_cpu_ms() - cpu;
 	done.days = (double)(welt->get_zeit_ms() - start_ticks) / welt->get_ticks_per_world_month() * 365.0 / 12.0;
 	return done;
 }
@@ -206,12 +209,15 @@ size_t const most_rounds = 24;
 // The rounds' figures in ms per game day, and all of their stepping.
 struct step_rounds_t {
 	std::vector<double> ms_per_day;
+	std::vector<double> cpu_ms_per_day;
 	stepping_t total;
 
 	void add(stepping_t const& round)
 	{
 		ms_per_day.push_back(round.ms / round.days);
+		cpu_ms_per_day.push_back(round.cpu_ms / round.days);
 		total.ms += round.ms;
+		total.cpu_ms += round.cpu_ms;
 		total.days += round.days;
 	}
 
@@ -355,6 +361,8 @@ void BM_world_scale(benchmark::State& state)
 		state.counters["ms_per_game_day_median"] = rounds.median();
 		state.counters["ms_per_game_day_best"] = *std::min_element(rounds.ms_per_day.begin(), rounds.ms_per_day.end());
 		state.counters["ms_per_game_day_first"] = rounds.ms_per_day.front();
+		state.counters["cpu_ms_per_game_day"] = rounds.total.cpu_ms / rounds.total.days;
+		state.counters["cpu_ms_per_game_day_best"] = *std::min_element(rounds.cpu_ms_per_day.begin(), rounds.cpu_ms_per_day.end());
 		state.counters["step_rounds"] = (double)rounds.ms_per_day.size();
 	}
 	state.SetLabel(std::to_string(k.side) + "/" + std::to_string(k.towns) + " towns, " + std::to_string(months) + " months" + saved);
