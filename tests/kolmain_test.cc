@@ -90,7 +90,10 @@ protected:
 			std::string const clean = "rm -rf '" + dir + "'";
 			EXPECT_EQ(system(clean.c_str()), 0);
 		}
+		// The settings a run wrote back (read_settings) would stay for the
+		// tests after: loading takes the default timeline from them.
 		umgebung_t::init();
+		umgebung_t::default_settings = settings_t();
 	}
 
 	// In a forked child: runs the program in the test's folder with the test's
