@@ -14,6 +14,18 @@
 
 slist_tpl<two_click_werkzeug_t*> two_click_werkzeug_t::with_markers;
 
+namespace {
+
+// A tunnel or elevated ground with neither way nor power line: one that a
+// preview makes for its marker. A way or line built meanwhile keeps it.
+bool is_bare_dug_ground(grund_t const* gr)
+{
+	return gr && (gr->get_typ() == grund_t::tunnelboden || gr->get_typ() == grund_t::monorailboden) &&
+	       !gr->get_weg_nr(0) && !gr->get_leitung();
+}
+
+} // namespace
+
 two_click_werkzeug_t::~two_click_werkzeug_t()
 {
 	// The world clears every tool's markers before its map goes, so what
@@ -100,9 +112,7 @@ void two_click_werkzeug_t::clear_markers(bool const with_start)
 		koord3d const pos = marker->get_pos();
 		delete marker;
 		grund_t* const gr = welt ? welt->lookup(pos) : nullptr;
-		bool const temporary = gr && (gr->get_typ() == grund_t::tunnelboden || gr->get_typ() == grund_t::monorailboden)
-		                       && !gr->get_weg_nr(0) && !gr->get_leitung();
-		if (temporary) {
+		if (is_bare_dug_ground(gr)) {
 			// A ground that the preview made for itself.
 			welt->access(pos.get_2d())->boden_entfernen(gr);
 			delete gr;
@@ -113,6 +123,39 @@ void two_click_werkzeug_t::clear_markers(bool const with_start)
 		with_markers.remove(this);
 	}
 	win_set_fixed_tooltip(nullptr);
+}
+
+
+bool two_click_werkzeug_t::is_preview_ground(grund_t const* const gr)
+{
+	if (with_markers.empty() || !is_bare_dug_ground(gr)) {
+		return false;
+	}
+	koord3d const pos = gr->get_pos();
+	for (two_click_werkzeug_t const* const tool : with_markers) {
+		for (zeiger_t const* const marker : tool->preview_markers) {
+			if (marker->get_pos() == pos) {
+				return true;
+			}
+		}
+	}
+	return false;
+}
+
+
+bool two_click_werkzeug_t::is_marker(ding_t const* const d)
+{
+	for (two_click_werkzeug_t const* const tool : with_markers) {
+		if (tool->start_marker == d) {
+			return true;
+		}
+		for (zeiger_t const* const marker : tool->preview_markers) {
+			if (marker == d) {
+				return true;
+			}
+		}
+	}
+	return false;
 }
 
 

@@ -3,6 +3,7 @@
 
 #include "kolmenu.h"
 
+class ding_t;
 class grund_t;
 
 /**
@@ -45,6 +46,11 @@ public:
 	void clear_markers(bool with_start = true);
 	// Every tool's markers, before the map they stand on goes.
 	static void clear_all_markers();
+	// A ground that some tool's preview dug for itself: this copy's display,
+	// which a savegame leaves out.
+	static bool is_preview_ground(grund_t const* gr);
+	// A start or preview marker of some tool: written into no savegame.
+	static bool is_marker(ding_t const* d);
 
 protected:
 	// Places the preview from start to end, appending each marker it makes.

@@ -12,6 +12,7 @@
 #include "dataobj/loadsave.h"
 #include "dataobj/xml_tag.h"
 #include "kolhalt.h"
+#include "kolmenu_two_click.h"
 #include "kolmem.h"
 #include "kolworld.h"
 #include "platform/kolsys.h"
@@ -450,6 +451,9 @@ void planquadrat_t::rdwr(karte_t* welt, loadsave_t* file, koord pos)
 	if (file->is_saving()) {
 		for (uint8 i = 0; i < ground_size; i++) {
 			grund_t* const gr = get_boden_bei(i);
+			if (two_click_werkzeug_t::is_preview_ground(gr)) {
+				continue;
+			}
 			file->wr_obj_id((sint16)gr->get_typ());
 			gr->rdwr(file);
 		}

@@ -17,7 +17,6 @@
 #include "kolconvoi.h"
 #include "kolhalt.h"
 #include "kolintr.h"
-#include "kolmenu_two_click.h"
 #include "kolmesg.h"
 #include "player/spieler.h"
 #include "utils/log.h"
@@ -111,14 +110,6 @@ void karte_t::speichern(loadsave_t* file, bool silent)
 		rotated = true;
 		if (!factories_lie_as_built()) {
 			program_log->error(save_who, "Some factories lie across their layouts in every rotation!");
-		}
-	}
-
-	// A preview is only shown here, and the grounds it dug for itself are
-	// not the game's: they go before the squares are written.
-	for (werkzeug_t* const tool : werkzeug) {
-		if (two_click_werkzeug_t* const two_click = dynamic_cast<two_click_werkzeug_t*>(tool)) {
-			two_click->clear_markers(false);
 		}
 	}
 

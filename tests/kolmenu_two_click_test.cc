@@ -212,7 +212,8 @@ TEST(two_click_tool, cancelled_drag_removes_preview_grounds)
 
 // A save in the middle of a drag: the preview and the ground it dug are
 // this copy's display, not the game, and the start marker is only this
-// copy's too. The file holds neither, so a load and a save give it again.
+// copy's too. The file holds neither, but the player keeps seeing them: the
+// file is the one of the same world without the drag, and the drag goes on.
 TEST(two_click_tool, a_save_mid_drag_holds_neither_preview_nor_markers)
 {
 	tiny_world_t w;
@@ -230,9 +231,14 @@ TEST(two_click_tool, a_save_mid_drag_holds_neither_preview_nor_markers)
 
 	std::string const path = loadsave_test::temp_path("drag.sve");
 	ASSERT_TRUE(w->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
-	EXPECT_EQ(w->lookup(dug), nullptr) << "the save removes the preview first";
-	EXPECT_TRUE(tool.get_preview_markers().empty());
+	EXPECT_NE(w->lookup(dug), nullptr) << "the save took the preview from the player";
+	EXPECT_EQ(tool.get_preview_markers().get_count(), 1u);
+	EXPECT_NE(tool.get_start_marker(), nullptr);
 	std::string const first = loadsave_test::read_file(path);
+	EXPECT_TRUE(tool.exit(w.get(), nullptr));
+	ASSERT_TRUE(w->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	EXPECT_TRUE(first == loadsave_test::read_file(path)) << "the drag's preview is in the file";
+
 	ASSERT_TRUE(w->laden(path.c_str()));
 	EXPECT_EQ(w->lookup(dug), nullptr);
 	EXPECT_EQ(w.ground(2, 2)->suche_obj(ding_t::zeiger), nullptr);

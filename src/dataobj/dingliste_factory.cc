@@ -38,6 +38,7 @@
 #include "../vehicle/stadtauto.h"
 #include "loadsave.h"
 #include "network.h"
+#include "../kolmenu_two_click.h"
 
 bool dingliste_t::is_written(ding_t const* d, loadsave_t const* file)
 {
@@ -56,7 +57,7 @@ bool dingliste_t::is_written(ding_t const* d, loadsave_t const* file)
 			// Only a computer player's marks of its planned sites are part of
 			// the game: a tool's or a window's marker is this copy's display,
 			// which loading would drop.
-			return dynamic_cast<ai_t*>(d->get_besitzer()) != nullptr;
+			return dynamic_cast<ai_t*>(d->get_besitzer()) != nullptr && !two_click_werkzeug_t::is_marker(d);
 		case ding_t::baum:
 			// A server writes its trees behind the ground record instead.
 			return file->get_version() <= 110000 || network_server_port == 0;
