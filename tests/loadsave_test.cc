@@ -756,6 +756,91 @@ TEST(loadsave, writing_replaces_target_only_on_success)
 	EXPECT_EQ(read_file(path).size(), 26u);
 }
 
+// A written file reaches the disk before it takes the old one's name, and
+// the folder's new entry after: a crash right after a save leaves either
+// game whole. A failed flush is a failed save and costs the old game
+// nothing; a file system that cannot flush at all does not stop saving.
+namespace {
+
+struct sync_record_t {
+	std::string target;                 // the file the save replaces
+	std::vector<std::string> at_sync;   // the target's content at each flush
+	std::vector<bool> folder;           // whether each flush was of a folder
+	std::vector<off_t> sizes;           // the flushed file's size
+	int fail_errno = 0;                 // a flush that fails with this
+};
+sync_record_t* sync_record = nullptr;
+
+int recording_sync(int handle)
+{
+	struct stat st;
+	fstat(handle, &st);
+	sync_record->at_sync.push_back(read_file(sync_record->target));
+	sync_record->folder.push_back(S_ISDIR(st.st_mode));
+	sync_record->sizes.push_back(st.st_size);
+	if (sync_record->fail_errno) {
+		errno = sync_record->fail_errno;
+		return -1;
+	}
+	return 0;
+}
+
+} // namespace
+
+TEST(loadsave, a_save_is_on_the_disk_before_it_replaces_the_old_one)
+{
+	std::string const dir = temp_path("sync_dir");
+	mkdir(dir.c_str(), 0777);
+	std::string const path = dir + "/game.sve";
+	sync_record_t record;
+	record.target = path;
+	sync_record = &record;
+	loadsave_t::sync_t const old_sync = loadsave_t::sync_to_disk;
+	loadsave_t::sync_to_disk = recording_sync;
+	auto const save = [&] {
+		loadsave_t file;
+		EXPECT_TRUE(file.wr_open(path.c_str(), loadsave_t::zipped, "pak/", "0.112.4"));
+		file.set_buffered(true);
+		for (sint32 i = 0; i < 100000; i++) {
+			file.rdwr_i32(i);
+		}
+		file.set_buffered(false);
+		char const* const result = file.close();
+		return std::string(result ? result : "");
+	};
+
+	write_file(path, "old content");
+	EXPECT_EQ(save(), "");
+	off_t const written = (off_t)read_file(path).size();
+	ASSERT_EQ(record.at_sync.size(), 2u);
+	EXPECT_EQ(record.at_sync[0], "old content");
+	EXPECT_FALSE(record.folder[0]);
+	EXPECT_EQ(record.sizes[0], written) << "flushed before the last bytes were out";
+	EXPECT_TRUE(record.folder[1]);
+	EXPECT_NE(record.at_sync[1], "old content") << "the folder was flushed before the rename";
+
+	struct case_t { int fail_errno; bool saved; };
+	for (case_t const c : { case_t{ EIO, false }, case_t{ ENOSPC, false }, case_t{ EINVAL, true } }) {
+		SCOPED_TRACE(c.fail_errno);
+		write_file(path, "old content");
+		record = sync_record_t{};
+		record.target = path;
+		record.fail_errno = c.fail_errno;
+		std::string const result = save();
+		EXPECT_EQ(result.empty(), c.saved) << result;
+		EXPECT_EQ(read_file(path) == "old content", !c.saved);
+		DIR* d = opendir(dir.c_str());
+		int entries = 0;
+		while (dirent* e = readdir(d)) {
+			entries += e->d_name[0] != '.';
+		}
+		closedir(d);
+		EXPECT_EQ(entries, 1) << "a temporary file was left";
+	}
+	loadsave_t::sync_to_disk = old_sync;
+	sync_record = nullptr;
+}
+
 // A savegame that is a link to a file elsewhere is written where the link
 // points: the link stays, the file it names gets the new game, and no
 // temporary is left in either folder.

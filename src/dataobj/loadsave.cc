@@ -30,6 +30,9 @@ struct file_descriptors_t
 	gzFile gzfp = nullptr;
 	BZFILE* bzfp = nullptr;
 	int bse = BZ_RUN_OK;
+	// A second handle of a temporary file being written: the streams close
+	// theirs, and the file is flushed through this one before the rename.
+	int sync_handle = -1;
 
 	// A buffered read has the next blocks decompressed by a thread of its
 	// own, from the moment buffering starts, while the present one is read;
@@ -109,6 +112,8 @@ loadsave_t::loadsave_t() :
 	pak_extension[0] = 0;
 	error_text[0] = 0;
 }
+
+loadsave_t::sync_t loadsave_t::sync_to_disk = fsync;
 
 loadsave_t::~loadsave_t()
 {
@@ -217,6 +222,42 @@ uint32 loadsave_t::int_version(char const* version_text, int*, char* pak)
 // ---------------------------------------------------------------------------
 // Opening and closing
 
+namespace {
+
+// A flush that this file system cannot do is no failure of the save.
+bool sync_failed(int const result)
+{
+	return result != 0 && errno != EINVAL && errno != ENOTSUP;
+}
+
+} // namespace
+
+char const* loadsave_t::sync_written_file()
+{
+	if (fd->sync_handle < 0) {
+		return nullptr;
+	}
+	int const result = sync_to_disk(fd->sync_handle);
+	return sync_failed(result) ? strerror(errno) : nullptr;
+}
+
+char const* loadsave_t::sync_target_folder() const
+{
+	plainstring folder(target_name);
+	char* const slash = strrchr((char*)folder, '/');
+	if (slash) {
+		slash[slash == (char*)folder ? 1 : 0] = 0;  // the root keeps its slash
+	}
+	int const handle = open(slash ? folder.c_str() : ".", O_RDONLY | O_DIRECTORY);
+	if (handle < 0) {
+		return nullptr;
+	}
+	int const result = sync_to_disk(handle);
+	char const* const text = sync_failed(result) ? strerror(errno) : nullptr;
+	::close(handle);
+	return text;
+}
+
 // A temporary file beside the target, renamed over it at a good close; or,
 // for a device or pipe of that name, that itself: a rename would put a file
 // in its place. -1 when neither opens.
@@ -260,6 +301,10 @@ bool loadsave_t::open_for_writing(char const* const given_name, bool const owner
 	char* temp;
 	int const handle = open_target(filename, owner_only, temp);
 	auto const give_up = [&] {
+		if (fd->sync_handle >= 0) {
+			::close(fd->sync_handle);
+			fd->sync_handle = -1;
+		}
 		if (temp) {
 			unlink(temp);
 		}
@@ -269,6 +314,13 @@ bool loadsave_t::open_for_writing(char const* const given_name, bool const owner
 	};
 	if (handle < 0) {
 		return give_up();
+	}
+	if (temp) {
+		fd->sync_handle = dup(handle);
+		if (fd->sync_handle < 0) {
+			::close(handle);
+			return give_up();
+		}
 	}
 
 	bool opened = false;
@@ -562,12 +614,26 @@ char const* loadsave_t::close()
 	}
 
 	if (temp_name) {
+		if (!result) {
+			if (char const* const text = sync_written_file()) {
+				fail(text);
+			}
+		}
 		if (!result && rename(temp_name, target_name) != 0) {
 			fail(strerror(errno));
 		}
-		if (result) {
+		if (!result) {
+			if (char const* const text = sync_target_folder()) {
+				fail(text);
+			}
+		}
+		else {
 			unlink(temp_name);
 		}
+	}
+	if (fd->sync_handle >= 0) {
+		::close(fd->sync_handle);
+		fd->sync_handle = -1;
 	}
 	xmalloc_free(temp_name);
 	xmalloc_free(target_name);

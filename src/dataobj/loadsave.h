@@ -36,6 +36,11 @@ public:
 	static mode_t save_mode;      // mode of the savegames the player writes
 	static mode_t autosave_mode;  // mode of autosaves
 
+	// Flushes an open file, or a folder's entries, to the disk: the
+	// system's fsync; tests put a recorder or a failure in its place.
+	typedef int (*sync_t)(int handle);
+	static sync_t sync_to_disk;
+
 	static void set_savemode(mode_t mode) { save_mode = mode; }
 	static void set_autosavemode(mode_t mode) { autosave_mode = mode; }
 
@@ -316,6 +321,11 @@ private:
 
 	char* target_name;  // the file a successful close() replaces
 	char* temp_name;    // the file being written
+
+	// The temporary file and then its folder on the disk; the error text
+	// when a flush failed, null when done or not possible here.
+	char const* sync_written_file();
+	char const* sync_target_folder() const;
 	char error_text[512];
 };
 
