@@ -280,10 +280,14 @@ void fabrik_t::get_tile_list(vector_tpl<koord>& out) const
 	if (!besch) {
 		return;
 	}
-	koord const size = besch->get_haus()->get_groesse(rotate);
+	// The first tile is the corner of smallest x and y only in the rotation
+	// the factory was built in; the area is scanned from the corner it
+	// lies with now.
+	koord corner;
+	koord const size = tiles_extent(corner);
 	for (sint16 x = 0; x < size.x; x++) {
 		for (sint16 y = 0; y < size.y; y++) {
-			koord const k = pos.get_2d() + koord(x, y);
+			koord const k = corner + koord(x, y);
 			if (get_fab(welt, k) == this) {
 				out.append(k);
 			}

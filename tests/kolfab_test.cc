@@ -349,6 +349,50 @@ TEST(fabrik_build, a_factory_goes_whole_from_any_tile_after_quarter_turns)
 }
 
 
+// The list of a factory's squares (what a freight computer player plans
+// its stops around) holds every square of the building, whichever corner
+// its first tile turned to, also in a turned world loaded again.
+TEST(fabrik_build, the_tile_list_holds_every_square_after_turns_and_a_reload)
+{
+	std::vector<std::string> const kinds = land_factory_kinds();
+	ASSERT_FALSE(kinds.empty());
+	auto check = [](karte_t* welt, fabrik_t const* fab) {
+		std::vector<std::string> on_map;
+		for (sint16 x = 0; x < welt->get_size().x; x++) {
+			for (sint16 y = 0; y < welt->get_size().y; y++) {
+				if (fabrik_t::get_fab(welt, koord(x, y)) == fab) {
+					on_map.push_back(koord(x, y).get_str());
+				}
+			}
+		}
+		vector_tpl<koord> tiles;
+		fab->get_tile_list(tiles);
+		std::vector<std::string> listed;
+		for (koord const& k : tiles) {
+			listed.push_back(k.get_str());
+		}
+		EXPECT_EQ(listed, on_map);
+	};
+	for (std::string const& kind : kinds) {
+		for (int turns = 0; turns <= 3; turns++) {
+			SCOPED_TRACE(kind + " turned " + std::to_string(turns) + " times");
+			factory_world_t w;
+			fabrik_t* const fab = w.place(kind.c_str(), koord(10, 8), -1, 0, false);
+			for (int t = 0; t < turns; t++) {
+				w.welt()->rotate90();
+			}
+			check(w.welt(), fab);
+			std::string const path = loadsave_test::temp_path("tiles.sve");
+			ASSERT_TRUE(w.welt()->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+			ASSERT_TRUE(w.welt()->laden(path.c_str()));
+			std::remove(path.c_str());
+			ASSERT_EQ(w.welt()->get_fab_list().get_count(), 1u);
+			check(w.welt(), w.welt()->get_fab_list().front());
+		}
+	}
+}
+
+
 // A factory's buildings are not saved with the squares: loading builds
 // them again from the factory's own record. After any number of quarter
 // turns, a save and a load leave every factory on the squares it stood on,
