@@ -24,6 +24,9 @@
 #include "dings/roadsign.h"
 #include "dings/signal.h"
 #include "dings/wayobj.h"
+#include "dataobj/network.h"
+#include "dings/baum.h"
+#include "factory_world_fixture.h"
 #include "tool_world_fixture.h"
 #include "tiny_world.h"
 #include "recording_news.h"
@@ -896,4 +899,87 @@ TEST(WorldLoad, SignalsAndWiresWithoutTheirTrackLoadIntoAValidWorld)
 		w->step();
 	}
 	save(w.world.get(), temp_path("trackless_4.sve"), loadsave_t::binary);
+}
+
+
+namespace {
+
+// Factories of every land kind (those of one layout that cannot turn lie
+// across their layouts after the quarter turn) and trees, run for a while.
+// With save_at, a save midway; without it the map is turned as that save
+// turned it. The bytes of a save at the end.
+struct run_t {
+	std::string end;        // the save at the end
+	uint8 rotation = 0;     // the rotation after the save midway
+	bool same_twice = true; // the save midway gave the same bytes twice
+	std::string midway;     // the save midway
+};
+
+run_t run_factory_world(std::string const& path, bool save_midway, uint8 rotate_to)
+{
+	factory_world_t w(48, 44);
+	karte_t* const welt = w.welt();
+	int n = 0;
+	for (auto const& entry : fabrikbauer_t::get_fabesch()) {
+		if (entry.value->get_platzierung() != fabrik_besch_t::Wasser) {
+			w.place(entry.value->get_name(), koord((sint16)(4 + 9 * (n % 4)), (sint16)(4 + 9 * (n / 4))), -1, 0, false);
+			n++;
+		}
+	}
+	EXPECT_LE(n, 8) << "more kinds than the map holds";
+	for (sint16 i = 0; i < 40; i++) {
+		baum_t::plant_tree(welt, koord((sint16)(2 + i), (sint16)(30 + i % 9)), nullptr, false, true);
+	}
+	welt->rotate90();
+	welt->set_paused(false);
+	auto run_on = [welt](int steps) {
+		for (int i = 0; i < steps; i++) {
+			welt->sync_step(100, true, false);
+			welt->step();
+		}
+	};
+	run_on(300);
+	run_t result;
+	if (save_midway) {
+		EXPECT_TRUE(welt->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+		std::string const first = read_file(path);
+		EXPECT_TRUE(welt->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+		result.midway = read_file(path);
+		result.same_twice = first == result.midway;
+		result.rotation = welt->get_settings().get_rotation();
+	}
+	else {
+		while (welt->get_settings().get_rotation() != rotate_to) {
+			welt->rotate90();
+		}
+	}
+	run_on(300);
+	EXPECT_TRUE(welt->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	result.end = read_file(path);
+	std::remove(path.c_str());
+	return result;
+}
+
+} // namespace
+
+
+// A save turns the map on when a building cannot be saved as it lies, and
+// leaves the world as it is otherwise: two saves in a row are the same
+// bytes, and the world saved and run on is the one run on without the save
+// (turned as the save turned it). A server writes its trees in a form of
+// its own; both kinds of program keep the world alike.
+TEST(WorldSave, ASaveLeavesTheRunningWorldButForTheTurnItMakes)
+{
+	for (uint16 const port : { (uint16)0, (uint16)13353 }) {
+		SCOPED_TRACE(port);
+		network_server_port = port;
+		std::string const path = temp_path("running.sve");
+		run_t const saved = run_factory_world(path, true, 0);
+		EXPECT_TRUE(saved.same_twice);
+		EXPECT_FALSE(saved.midway == saved.end) << "the world did not run";
+		EXPECT_NE(saved.rotation, 1) << "no building made the save turn the map";
+		run_t const unsaved = run_factory_world(path, false, saved.rotation);
+		EXPECT_TRUE(saved.end == unsaved.end) << "the save changed the running world";
+	}
+	network_server_port = 0;
 }
