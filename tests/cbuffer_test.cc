@@ -6,6 +6,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 #include "dataobj/umgebung.h"
 #include "utils/cbuffer.h"
@@ -18,7 +19,7 @@ class captured_log_t
 {
 public:
 	captured_log_t() :
-		path(std::string(testing::TempDir()) + "cbuffer_" + testing::UnitTest::GetInstance()->current_test_info()->name() + ".log"),
+		path(std::string(testing::TempDir()) + "cbuffer_" + std::to_string(getpid()) + "_" + testing::UnitTest::GetInstance()->current_test_info()->name() + ".log"),
 		saved_log(program_log),
 		saved_level(umgebung_t::debug_level)
 	{

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 
 #include "dataobj/loadsave.h"
 #include "dataobj/pwd_hash.h"
@@ -166,7 +167,7 @@ TEST(checksum, finishing_copying_and_streams)
 TEST(checksum, savegame_round_trip)
 {
 	for (loadsave_t::mode_t mode : { loadsave_t::binary, loadsave_t::xml }) {
-		std::string const path = std::string(testing::TempDir()) + "checksum_savegame_round_trip_" + std::to_string((int)mode);
+		std::string const path = std::string(testing::TempDir()) + "checksum_savegame_round_trip_" + std::to_string(getpid()) + "_" + std::to_string((int)mode);
 		checksum_t open;
 		open.input("descriptor");
 		{

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <unistd.h>
 
 #include "clipboard_internal.h"
 #include "kolgraph16.h"
@@ -37,7 +38,7 @@ protected:
 std::string own_temp_path(char const* name)
 {
 	testing::TestInfo const* const info = testing::UnitTest::GetInstance()->current_test_info();
-	return std::string(testing::TempDir()) + info->test_suite_name() + "_" + info->name() + "_" + name;
+	return std::string(testing::TempDir()) + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name() + "_" + name;
 }
 
 std::string write_temp(char const* name, std::string const& contents)

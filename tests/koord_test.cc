@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 
 #include "dataobj/koord.h"
 #include "dataobj/koord3d.h"
@@ -12,7 +13,7 @@ namespace {
 
 std::string temp_path(char const* name)
 {
-	return std::string(testing::TempDir()) + "kol_koord_" + testing::UnitTest::GetInstance()->current_test_info()->name() + name;
+	return std::string(testing::TempDir()) + "kol_koord_" + std::to_string(getpid()) + "_" + testing::UnitTest::GetInstance()->current_test_info()->name() + name;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "dataobj/loadsave.h"
 
@@ -25,7 +26,7 @@ inline std::string temp_path(std::string const& name)
 			c = '_';
 		}
 	}
-	return std::string(testing::TempDir()) + "kol_ls_" + test + "_" + name;
+	return std::string(testing::TempDir()) + "kol_ls_" + std::to_string(getpid()) + "_" + test + "_" + name;
 }
 
 inline std::string read_file(std::string const& path)

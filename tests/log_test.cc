@@ -24,7 +24,7 @@ std::string read_file(std::string const& path)
 
 std::string temp_path(char const* name)
 {
-	return std::string(testing::TempDir()) + name;
+	return std::string(testing::TempDir()) + std::to_string(getpid()) + "_" + name;
 }
 
 // Writes one line of every level at the given debug level and returns what

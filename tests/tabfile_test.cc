@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "dataobj/tabfile.h"
 
@@ -12,7 +13,7 @@ namespace {
 std::string own_temp_path(char const* name)
 {
 	testing::TestInfo const* const info = testing::UnitTest::GetInstance()->current_test_info();
-	return std::string(testing::TempDir()) + info->test_suite_name() + "_" + info->name() + "_" + name;
+	return std::string(testing::TempDir()) + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name() + "_" + name;
 }
 
 std::string write_temp(char const* name, std::string const& contents)

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <unistd.h>
 
 #include "dataobj/loadsave.h"
 #include "dataobj/settings.h"
@@ -24,7 +25,7 @@ namespace {
 std::string temp_path(char const* name)
 {
 	testing::TestInfo const* const info = testing::UnitTest::GetInstance()->current_test_info();
-	return std::string(testing::TempDir()) + "kol_" + info->test_suite_name() + "_" + info->name() + "_" + name;
+	return std::string(testing::TempDir()) + "kol_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name() + "_" + name;
 }
 
 void write_text(std::string const& path, std::string const& content)
@@ -529,7 +530,7 @@ TEST_F(koluconf, the_password_is_never_logged)
 TEST_F(koluconf, files_at_start_up_in_their_order)
 {
 	testing::TestInfo const* const info = testing::UnitTest::GetInstance()->current_test_info();
-	std::string const root = std::string(testing::TempDir()) + "kol_conf_" + info->name() + "/";
+	std::string const root = std::string(testing::TempDir()) + "kol_conf_" + std::to_string(getpid()) + "_" + info->name() + "/";
 	std::string const program = root + "program/";
 	std::string const home = root + "home/";
 	for (std::string const& dir : { root, program, program + "config/", program + "pak/", program + "pak/config/",

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 
 #include "dataobj/loadsave.h"
 
@@ -216,7 +217,7 @@ TEST(spieler_accounts, saving_changes_no_figure)
 
 	std::string bytes[2];
 	for (int i = 0; i < 2; i++) {
-		std::string const path = std::string(testing::TempDir()) + "kol_accounts_" + std::to_string(i) + ".sve";
+		std::string const path = std::string(testing::TempDir()) + "kol_accounts_" + std::to_string(getpid()) + "_" + std::to_string(i) + ".sve";
 		loadsave_t out;
 		ASSERT_TRUE(out.wr_open(path.c_str(), loadsave_t::binary, "pak/", "0.112.4"));
 		sp->rdwr(&out);
@@ -253,7 +254,7 @@ TEST(spieler_accounts, loading_refuses_finances_whose_sums_overflow)
 		spieler_t* const sp = world.player(0);
 		sp->book(marker, spieler_t::COST_INCOME);
 		sp->book(c.construction, spieler_t::COST_CONSTRUCTION);
-		std::string const path = std::string(testing::TempDir()) + "kol_accounts_damaged.sve";
+		std::string const path = std::string(testing::TempDir()) + "kol_accounts_damaged_" + std::to_string(getpid()) + ".sve";
 		{
 			loadsave_t out;
 			ASSERT_TRUE(out.wr_open(path.c_str(), loadsave_t::binary, "pak/", "0.112.4"));

@@ -31,7 +31,7 @@ protected:
 		ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
 		old_folder = cwd;
 		testing::TestInfo const* const info = testing::UnitTest::GetInstance()->current_test_info();
-		folder = std::string(testing::TempDir()) + "kol_script_" + info->test_suite_name() + "_" + info->name();
+		folder = std::string(testing::TempDir()) + "kol_script_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name();
 		mkdir(folder.c_str(), 0755);
 		ASSERT_EQ(chdir(folder.c_str()), 0);
 		old_level = umgebung_t::debug_level;

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <vector>
+#include <unistd.h>
 
 #include "dataobj/umgebung.h"
 #include "death_text.h"
@@ -97,7 +98,7 @@ TEST(array2d_tpl, assignment_copies_and_reports_size_changes)
 	source.at(3, 5) = 8;
 
 	array2d_tpl<int> other(4, 8);
-	std::string const path = std::string(testing::TempDir()) + "kol_array2d.log";
+	std::string const path = std::string(testing::TempDir()) + "kol_array2d_" + std::to_string(getpid()) + ".log";
 	{
 		log_t log(path.c_str(), true, false, false, nullptr);
 		log_t* const saved = program_log;

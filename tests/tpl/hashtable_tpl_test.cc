@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "dataobj/umgebung.h"
 #include "death_text.h"
@@ -41,7 +42,7 @@ template<class T> std::vector<typename T::node_t> entries(T const& table)
 template<class F> std::string logged_errors(F f)
 {
 	// One file per test: ctest runs the tests of this file side by side.
-	std::string const path = std::string(testing::TempDir()) + "kol_hashtable_" +
+	std::string const path = std::string(testing::TempDir()) + "kol_hashtable_" + std::to_string(getpid()) + "_" +
 		testing::UnitTest::GetInstance()->current_test_info()->name() + ".log";
 	umgebung_t::debug_level = 1;
 	{
