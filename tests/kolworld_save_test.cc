@@ -27,6 +27,7 @@
 #include "dataobj/network.h"
 #include "dings/baum.h"
 #include "factory_world_fixture.h"
+#include "kolcity.h"
 #include "tool_world_fixture.h"
 #include "tiny_world.h"
 #include "recording_news.h"
@@ -982,4 +983,85 @@ TEST(WorldSave, ASaveLeavesTheRunningWorldButForTheTurnItMakes)
 		EXPECT_TRUE(saved.end == unsaved.end) << "the save changed the running world";
 	}
 	network_server_port = 0;
+}
+
+
+// A generated world with towns, roads, traffic and factories, saved at the
+// oldest versions the saver writes and the newest, in binary and XML form,
+// cut at many lengths: the denser in the records after the squares. Each
+// cut is refused with the load's message and leaves a valid empty world, or
+// the world untouched when refused before reading it, never a half-loaded
+// one; the whole file still loads after all of them.
+TEST(WorldLoad, ARichWorldCutAtManyLengthsIsRefusedWhole)
+{
+	loaded_set_t set;
+	std::string const demo = KOL_TEST_DATA_DIR "/pak.demo/";
+	ASSERT_TRUE(obj_reader_t::load(demo.c_str(), "Loading paks ..."));
+	ASSERT_TRUE(obj_reader_t::laden_abschliessen());
+	ASSERT_TRUE(stadt_t::cityrules_init(demo.c_str()));
+	settings_t s = tiny_world_t::make_settings(64, 64);
+	s.set_anzahl_staedte(2);
+	s.set_mittlere_einwohnerzahl(600);
+	s.set_factory_count(2);
+	s.set_tourist_attractions(1);
+	s.set_verkehr_level(10);
+	{
+		tiny_world_t w(tiny_world_t::generated_t{}, s);
+		ASSERT_EQ(w->get_staedte().get_count(), 2u);
+		ASSERT_GT(w->get_fab_list().get_count(), 0u);
+		w->set_paused(false);
+		for (int i = 0; i < 400; i++) {
+			w->sync_step(100, true, false);
+			w->step();
+		}
+		recording_news_t news;
+		struct form_t { loadsave_t::mode_t mode; char const* version; };
+		for (form_t const f : { form_t{ loadsave_t::binary, "0.112.4" }, form_t{ loadsave_t::xml, "0.112.4" },
+		                        form_t{ loadsave_t::binary, "0.101.0" }, form_t{ loadsave_t::binary, "0.100.0" } }) {
+			SCOPED_TRACE(std::string(f.version) + (f.mode == loadsave_t::xml ? " xml" : ""));
+			std::string const whole = temp_path("rich_whole.sve");
+			ASSERT_TRUE(w->speichern(whole.c_str(), f.mode, f.version, true));
+			ASSERT_TRUE(w->laden(whole.c_str()));
+			ASSERT_TRUE(w->speichern(whole.c_str(), f.mode, f.version, true));
+			std::string const bytes = read_file(whole);
+			// The squares take most of the file; what follows them is cut
+			// at every few bytes.
+			size_t const tail = bytes.size() - bytes.size() / 8;
+			std::vector<size_t> cuts;
+			for (size_t at = 10; at < tail; at += tail / 60 + 1) {
+				cuts.push_back(at);
+			}
+			for (size_t at = tail; at + 1 < bytes.size(); at += (bytes.size() - tail) / 120 + 1) {
+				cuts.push_back(at);
+			}
+			std::string const path = temp_path("rich_cut.sve");
+			for (size_t const at : cuts) {
+				SCOPED_TRACE(at);
+				write_file(path, bytes.substr(0, at));
+				news.shown.clear();
+				if (w->laden(path.c_str())) {
+					// Only the sections a reload of a network game reads may be missing.
+					std::string const again = temp_path("rich_again.sve");
+					ASSERT_TRUE(w->speichern(again.c_str(), f.mode, f.version, true));
+					EXPECT_GT(at, bytes.size() - 64) << "a cut game loaded";
+					continue;
+				}
+				EXPECT_FALSE(news.shown.empty());
+				if (!w->get_staedte().empty()) {
+					// Refused before anything was read: the world is as it was.
+					std::string const kept = temp_path("rich_kept.sve");
+					ASSERT_TRUE(w->speichern(kept.c_str(), f.mode, f.version, true));
+					EXPECT_TRUE(read_file(kept) == bytes) << "a refused load changed the world";
+					std::remove(kept.c_str());
+					continue;
+				}
+				expect_valid_empty_world(w.get());
+			}
+			ASSERT_TRUE(w->laden(whole.c_str()));
+			EXPECT_EQ(w->get_staedte().get_count(), 2u);
+			std::remove(path.c_str());
+			std::remove(whole.c_str());
+		}
+	}
+	stadt_t::rules().clear();
 }

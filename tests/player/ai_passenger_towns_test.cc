@@ -403,3 +403,57 @@ TEST(ai_passenger_towns, a_quarter_turn_mid_plan_keeps_the_hubs_on_their_towns)
 	ASSERT_TRUE(hub_b.is_bound());
 	EXPECT_TRUE(line_between(ai, hub_a->get_first_tile_pos(), hub_b->get_first_tile_pos()).is_bound());
 }
+
+// A game with the player's stops, line and bus running, cut at many
+// lengths (the denser in the stops, convoys, players and messages after
+// the squares): each cut is refused with a message and leaves a valid
+// empty world, or the world untouched when refused before reading it;
+// never a half-loaded one. The whole file still loads.
+TEST(ai_passenger_towns, a_game_with_a_bus_line_cut_at_many_lengths_is_refused_whole)
+{
+	two_towns_t w(2, 48);
+	ai_passenger_t* const ai = w.passenger_player();
+	w.run_until([&] { return w.news_starting("Travellers now") != nullptr; }, 20000);
+	ASSERT_GT(ai->get_line_management().get_line_count(), 0u);
+	w.step_months(1);
+	std::string const whole = w.save("bus_whole.sve");
+	std::string const bytes = loadsave_test::read_file(whole);
+	size_t const tail = bytes.size() - bytes.size() / 6;
+	std::vector<size_t> cuts;
+	for (size_t at = 30; at < tail; at += tail / 30 + 1) {
+		cuts.push_back(at);
+	}
+	for (size_t at = tail; at + 1 < bytes.size(); at += (bytes.size() - tail) / 150 + 1) {
+		cuts.push_back(at);
+	}
+	std::string const path = loadsave_test::temp_path("bus_cut.sve");
+	for (size_t const at : cuts) {
+		SCOPED_TRACE(at);
+		loadsave_test::write_file(path, bytes.substr(0, at));
+		if (w.welt()->laden(path.c_str())) {
+			// Only what a reload of a network game reads may be missing.
+			EXPECT_GT(at, bytes.size() - 64) << "a cut game loaded";
+			continue;
+		}
+		karte_t* const welt = w.welt();
+		for (sint16 y = 0; y < welt->get_size().y; y++) {
+			for (sint16 x = 0; x < welt->get_size().x; x++) {
+				ASSERT_NE(welt->lookup_kartenboden(koord(x, y)), nullptr);
+			}
+		}
+		EXPECT_TRUE(welt->get_staedte().empty());
+		EXPECT_TRUE(welt->convoys().empty());
+		EXPECT_TRUE(haltestelle_t::get_alle_haltestellen().empty());
+		ASSERT_NE(welt->get_spieler(0), nullptr);
+		EXPECT_EQ(welt->get_spieler(3), nullptr);
+		EXPECT_EQ(welt->get_step_mode(), karte_t::NORMAL);
+		// The empty world runs on.
+		welt->sync_step(100, true, false);
+		welt->step();
+	}
+	ASSERT_TRUE(w.welt()->laden(whole.c_str()));
+	EXPECT_EQ(w.welt()->get_staedte().get_count(), 2u);
+	EXPECT_FALSE(w.welt()->convoys().empty());
+	std::remove(path.c_str());
+	std::remove(whole.c_str());
+}
