@@ -176,6 +176,9 @@ bool karte_t::laden(loadsave_t* file)
 	if (!ok || file->is_error()) {
 		program_log->error(load_who, "savegame refused: %s", file->get_error_text() ? file->get_error_text() : "damaged");
 		forget_cities_of_buildings(this);
+		// Signal blocks of an old game wait for the end of its load: a
+		// refused one must not leave them to the next.
+		old_blockmanager::clear();
 		settings = before;
 		make_empty_world();
 		return false;

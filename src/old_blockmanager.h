@@ -44,10 +44,11 @@ public:
 	static void laden_abschliessen(karte_t* welt);
 
 	static slist_tpl<oldsignal_t*> const& get_signals() { return signale; }
+	// Drops the signals read, as a refused load must.
+	static void clear();
 
 private:
 	static void convert(karte_t* welt, oldsignal_t* s, int& failures);
-	static void clear();
 
 	static slist_tpl<oldsignal_t*> signale;
 };

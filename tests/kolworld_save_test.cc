@@ -28,6 +28,7 @@
 #include "dings/baum.h"
 #include "factory_world_fixture.h"
 #include "kolcity.h"
+#include "old_blockmanager.h"
 #include "tool_world_fixture.h"
 #include "tiny_world.h"
 #include "recording_news.h"
@@ -1064,4 +1065,30 @@ TEST(WorldLoad, ARichWorldCutAtManyLengthsIsRefusedWhole)
 		}
 	}
 	stadt_t::rules().clear();
+}
+
+
+// Games of the oldest versions the loader takes: the saver writes them
+// with sections their reader does not read (it is not offered), so below
+// 0.99.8 a file of our own is a damaged old game. Each loads or is refused
+// with a valid world, and a refused one keeps nothing of what it read: no
+// old signal blocks wait for the next load.
+TEST(WorldLoad, GamesOfTheOldestVersionsLoadOrAreRefusedLeavingNothing)
+{
+	struct case_t { char const* version; bool loads; };
+	case_t const cases[] = { { "0.99.17", true }, { "0.99.8", true }, { "0.99.5", false }, { "0.89.0", false },
+		{ "0.88.9", false }, { "0.88.3", false }, { "0.86.6", false }, { "0.84.6", false } };
+	for (case_t const& c : cases) {
+		SCOPED_TRACE(c.version);
+		way_world_t w;
+		furnish(w);
+		std::string const path = temp_path(std::string("oldest") + c.version + ".sve");
+		ASSERT_TRUE(w->speichern(path.c_str(), loadsave_t::binary, c.version, true));
+		EXPECT_EQ(w->laden(path.c_str()), c.loads);
+		if (!c.loads) {
+			expect_valid_empty_world(w.world.get());
+		}
+		EXPECT_TRUE(old_blockmanager::get_signals().empty());
+		std::remove(path.c_str());
+	}
 }
