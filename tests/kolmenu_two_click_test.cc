@@ -29,6 +29,7 @@ public:
 	std::vector<job_t> jobs;
 	uint8 rating;
 	bool dig = false;
+	spieler_t* owner = nullptr;  // of the preview marker, as some tools give it
 
 	bool is_init_network_save() const override { return true; }
 
@@ -52,7 +53,13 @@ protected:
 			gr = new tunnelboden_t(welt, gr->get_pos() - koord3d(0, 0, 1), 0);
 			welt->access(end.get_2d())->boden_hinzufuegen(gr);
 		}
-		add_preview_marker(welt, gr, 0xFFFF, 0xFFFF);
+		if (!owner) {
+			add_preview_marker(welt, gr, 0xFFFF, 0xFFFF);
+			return;
+		}
+		zeiger_t* const marker = new zeiger_t(welt, gr->get_pos(), owner);
+		gr->obj_add(marker);
+		preview_markers.append(marker);
 	}
 };
 
@@ -244,5 +251,21 @@ TEST(two_click_tool, a_save_mid_drag_holds_neither_preview_nor_markers)
 	EXPECT_EQ(w.ground(2, 2)->suche_obj(ding_t::zeiger), nullptr);
 	ASSERT_TRUE(w->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
 	EXPECT_TRUE(first == loadsave_test::read_file(path)) << "the reloaded world differs";
+
+	// A computer player's marks are written; a tool's marker is not, even
+	// in the hands of one playing a computer player's company.
+	ASSERT_EQ(w->create_player(3, 3), nullptr);
+	tool.dig = false;
+	tool.owner = w->get_spieler(3);
+	ASSERT_TRUE(w->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	std::string const plain = loadsave_test::read_file(path);
+	tool.flags = werkzeug_t::WFL_LOCAL;
+	tool.move(w.get(), nullptr, 1, here);
+	tool.move(w.get(), nullptr, 1, there);
+	tool.flags = 0;
+	ASSERT_NE(w.ground(there.x, there.y)->suche_obj(ding_t::zeiger), nullptr);
+	ASSERT_TRUE(w->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	EXPECT_TRUE(plain == loadsave_test::read_file(path)) << "the marker is in the file";
+	EXPECT_TRUE(tool.exit(w.get(), nullptr));
 	std::remove(path.c_str());
 }
