@@ -988,7 +988,7 @@ TEST(WorldSave, ASaveLeavesTheRunningWorldButForTheTurnItMakes)
 
 
 // A generated world with towns, roads, traffic and factories, saved at the
-// oldest versions the saver writes and the newest, in binary and XML form,
+// oldest versions the settings offer and the newest, in binary and XML form,
 // cut at many lengths: the denser in the records after the squares. Each
 // cut is refused with the load's message and leaves a valid empty world, or
 // the world untouched when refused before reading it, never a half-loaded
@@ -1018,7 +1018,7 @@ TEST(WorldLoad, ARichWorldCutAtManyLengthsIsRefusedWhole)
 		recording_news_t news;
 		struct form_t { loadsave_t::mode_t mode; char const* version; };
 		for (form_t const f : { form_t{ loadsave_t::binary, "0.112.4" }, form_t{ loadsave_t::xml, "0.112.4" },
-		                        form_t{ loadsave_t::binary, "0.101.0" }, form_t{ loadsave_t::binary, "0.100.0" } }) {
+		                        form_t{ loadsave_t::binary, "0.100.0" }, form_t{ loadsave_t::binary, "0.99.17" } }) {
 			SCOPED_TRACE(std::string(f.version) + (f.mode == loadsave_t::xml ? " xml" : ""));
 			std::string const whole = temp_path("rich_whole.sve");
 			ASSERT_TRUE(w->speichern(whole.c_str(), f.mode, f.version, true));
