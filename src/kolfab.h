@@ -115,6 +115,10 @@ public:
 
 	koord3d get_pos() const { return pos; }  // the building's first tile
 	koord3d get_origin() const { return origin; }  // its corner of smallest x and y
+	// The extent of the squares its tiles stand on, near its first tile
+	// (which a map turn takes to another corner); their corner of smallest x
+	// and y goes to corner. A search of the squares, for rare callers.
+	koord tiles_extent(koord& corner) const;
 	uint8 get_rotate() const { return rotate; }
 	// Turns the factory with the map (y_size: the new highest x).
 	void rotate90(sint16 y_size);
@@ -265,9 +269,6 @@ private:
 	// A building of one layout that cannot turn: its layout keeps its way
 	// while the map turns.
 	bool has_fixed_layout() const;
-	// The extent of the squares its tiles stand on, near its first tile;
-	// their corner of smallest x and y goes to corner.
-	koord tiles_extent(koord& corner) const;
 	// Its position is the tile at the corner that was the north-west one
 	// in the map's first rotation: turns carry that tile along, and a load
 	// in any rotation finds the same one again (the record holds no such).

@@ -351,20 +351,29 @@ TEST(fabrik_build, a_factory_goes_whole_from_any_tile_after_quarter_turns)
 
 // The list of a factory's squares (what a freight computer player plans
 // its stops around) holds every square of the building, whichever corner
-// its first tile turned to, also in a turned world loaded again.
+// its first tile turned to, also in a turned world loaded again; and the
+// map of squares near factories marks them all.
 TEST(fabrik_build, the_tile_list_holds_every_square_after_turns_and_a_reload)
 {
 	std::vector<std::string> const kinds = land_factory_kinds();
 	ASSERT_FALSE(kinds.empty());
 	auto check = [](karte_t* welt, fabrik_t const* fab) {
-		std::vector<std::string> on_map;
+		std::vector<std::string> on_map, unmarked;
+		// No margin around it: the marks are its squares alone.
+		welt->get_settings().min_factory_spacing = 0;
+		fabrikbauer_t::neue_karte(welt);
 		for (sint16 x = 0; x < welt->get_size().x; x++) {
 			for (sint16 y = 0; y < welt->get_size().y; y++) {
 				if (fabrik_t::get_fab(welt, koord(x, y)) == fab) {
 					on_map.push_back(koord(x, y).get_str());
+					if (!fabrikbauer_t::is_factory_at(x, y)) {
+						unmarked.push_back(koord(x, y).get_str());
+					}
 				}
 			}
 		}
+		// The map of squares near factories, which new ones keep off, too.
+		EXPECT_EQ(unmarked, std::vector<std::string>());
 		vector_tpl<koord> tiles;
 		fab->get_tile_list(tiles);
 		std::vector<std::string> listed;

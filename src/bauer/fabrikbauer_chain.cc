@@ -162,8 +162,10 @@ void fabrikbauer_t::mark_factory_area(karte_t* welt, fabrik_t const* fab)
 		return;
 	}
 	sint32 const s = welt->get_settings().get_min_factory_spacing();
-	koord const p = fab->get_pos().get_2d();
-	koord const size = fab->get_besch()->get_haus()->get_groesse(fab->get_rotate());
+	// The squares it stands on: its first tile is their north-west corner
+	// only in the rotation it was built in.
+	koord p;
+	koord const size = fab->tiles_extent(p);
 	sint32 const x0 = p.x - s > 0 ? p.x - s : 0;
 	sint32 const y0 = p.y - s > 0 ? p.y - s : 0;
 	sint32 const x1 = p.x + size.x + s < map.x - 1 ? p.x + size.x + s : map.x - 1;

@@ -404,7 +404,9 @@ void reliefkarte_t::draw_attractions(koord const offset) const
 void reliefkarte_t::draw_factories(koord const offset) const
 {
 	for (fabrik_t const* const fab : welt->get_fab_list()) {
-		koord const p = screen_pos(fab->get_pos().get_2d(), offset);
+		// From the corner of smallest x and y: the first tile is that corner
+		// only in the rotation the factory was built in.
+		koord const p = screen_pos(fab->get_origin().get_2d(), offset);
 		koord size(1, 1);
 		if (fab->get_besch() && fab->get_besch()->get_haus()) {
 			size = fab->get_besch()->get_haus()->get_groesse(fab->get_rotate());

@@ -280,14 +280,18 @@ bool ai_goods_t::suche_platz1_platz2(fabrik_t* qfab, fabrik_t* zfab, int length)
 			}
 		}
 		if (!found) {
-			found = suche_platz(s1, e1, s2, qfab->get_besch()->get_haus()->get_groesse(qfab->get_rotate()));
+			// Around the squares it stands on, from their corner: its first
+			// tile is that corner only in the rotation it was built in.
+			koord const size = qfab->tiles_extent(s1);
+			found = suche_platz(s1, e1, s2, size);
 		}
 	}
 	else {
 		found = suche_hafenplatz(s1, e1, s2);
 	}
 	if (found && !road_route) {
-		found = suche_platz(s2, e2, s1, zfab->get_besch()->get_haus()->get_groesse(zfab->get_rotate()));
+		koord const size = zfab->tiles_extent(s2);
+		found = suche_platz(s2, e2, s1, size);
 	}
 	INT_CHECK("ai_goods_plan");
 

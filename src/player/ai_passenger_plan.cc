@@ -191,7 +191,9 @@ void ai_passenger_t::choose_attraction_or_factory()
 			if (demand <= 10) {
 				continue;
 			}
-			if (consider_target(fab->get_pos().get_2d(), besch->get_haus()->get_groesse(fab->get_rotate()), best)) {
+			koord corner;
+			koord const size = fab->tiles_extent(corner);
+			if (consider_target(corner, size, best)) {
 				target_factory = fab;
 			}
 		}
