@@ -15,6 +15,7 @@
 #include "../player/spieler.h"
 #include "../utils/cbuffer.h"
 #include "../utils/kolstring.h"
+#include "../utils/month_count.h"
 #include "../vehicle/kolvehikel.h"
 
 namespace {
@@ -155,7 +156,7 @@ int gui_vehicleinfo_t::draw_vehicle(vehikel_t const* const v, int const x0, int 
 
 	sint32 const month = v->get_insta_zeit();
 	snprintf(text, sizeof(text), "%s %s %i", translator::translate("Manufactured:"),
-	         translator::get_month_name((uint16)(month % 12)), (int)(month / 12));
+	         translator::get_month_name((uint16)month_of_month_count(month)), (int)year_of_month_count(month));
 	draw_text(x, y + extra, text, 240, draw);
 	extra += lh;
 

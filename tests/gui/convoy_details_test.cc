@@ -244,3 +244,31 @@ TEST_F(convoy_details, the_window_closes_once_its_convoy_is_gone)
 	redraw();
 	EXPECT_EQ(win_count(), 0u);
 }
+
+
+// The purchase month is a month count from January of year 0: one bought
+// before year 0 shows its own month and its negative year.
+TEST_F(convoy_details, the_purchase_date_before_year_zero_shows_its_month_and_year)
+{
+	struct
+	{
+		sint32 month_count;
+		char const* shown;
+	} const cases[] = {
+		{ 0, "Manufactured: January 0" },
+		{ 23171, "Manufactured: December 1930" },
+		{ -1, "Manufactured: December -1" },
+		{ -12, "Manufactured: January -1" },
+		{ -13, "Manufactured: December -2" },
+		{ -32768 * 12, "Manufactured: January -32768" },
+	};
+	for (auto const& c : cases) {
+		convoihandle_t const cnv = convoy({ "Coach" });
+		cnv->get_vehikel(0)->set_insta_zeit(c.month_count);
+		convoi_detail_t* const win = open(cnv);
+		gui_recorder_t rec;
+		redraw();
+		EXPECT_TRUE(drew(rec, c.shown)) << c.month_count;
+		win_close(win);
+	}
+}
