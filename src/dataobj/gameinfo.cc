@@ -12,6 +12,7 @@
 #include "../kolworld.h"
 #include "../player/spieler.h"
 #include "../utils/kolstring.h"
+#include "../utils/month_count.h"
 #include "loadsave.h"
 #include "network_socket_list.h"
 #include "umgebung.h"
@@ -63,7 +64,7 @@ gameinfo_t::gameinfo_t(karte_t const* welt) : gameinfo_t()
 	settings_t const& s = welt->get_settings();
 	freeplay = s.is_freeplay();
 	use_timeline = welt->get_timeline_year_month() != 0;
-	starting_money = s.get_starting_money((sint16)(welt->get_current_month() / 12));
+	starting_money = s.get_starting_money((sint16)year_of_month_count(welt->get_current_month()));
 	current_month_count = (uint32)welt->get_current_month();
 	bits_per_month = s.get_bits_per_month();
 	char code[4];

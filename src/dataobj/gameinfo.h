@@ -4,6 +4,7 @@
 #include "../koltypes.h"
 #include "../tpl/array2d_tpl.h"
 #include "../utils/checksum.h"
+#include "../utils/month_count.h"
 #include "../utils/plainstring.h"
 
 class karte_t;
@@ -38,8 +39,10 @@ public:
 	uint16 get_halt_count() const { return halt_count; }
 	sint64 get_ratio_goods() const { return ratio_goods; }
 	bool get_freeplay() const { return freeplay; }
-	sint16 get_current_year() const { return (sint16)(current_month_count / 12); }
-	uint32 get_current_month() const { return current_month_count % 12; }
+	sint64 get_starting_money() const { return starting_money; }
+	// The count goes out as 32 bits; a world before year 0 sends a negative one.
+	sint16 get_current_year() const { return (sint16)year_of_month_count((sint32)current_month_count); }
+	uint32 get_current_month() const { return (uint32)month_of_month_count((sint32)current_month_count); }
 	uint32 get_game_engine_revision() const { return game_engine_revision; }
 	char const* get_file_name() const { return file_name.c_str(); }
 	char const* get_pak_name() const { return pak_name.c_str(); }

@@ -17,6 +17,7 @@
 #include "../player/spieler.h"
 #include "../utils/cbuffer.h"
 #include "../utils/kolstring.h"
+#include "../utils/month_count.h"
 #include "ai_option.h"
 #include "kolwin.h"
 
@@ -392,7 +393,7 @@ void money_frame_t::update_warning()
 		return;
 	}
 	sint64 const wealth = shown_year[0][spieler_t::COST_NETWEALTH];
-	sint64 const start = welt->get_settings().get_starting_money((sint16)(welt->get_current_month() / 12));
+	sint64 const start = welt->get_settings().get_starting_money((sint16)year_of_month_count(welt->get_current_month()));
 	warning_text[0] = 0;
 	if (wealth < 0) {
 		snprintf(warning_text, sizeof(warning_text), "%s", translator::translate("Company bankrupt"));

@@ -17,6 +17,7 @@
 #include "../kolmesg.h"
 #include "../kolworld.h"
 #include "../utils/cbuffer.h"
+#include "../utils/month_count.h"
 
 bool spieler_t::neuer_monat()
 {
@@ -49,7 +50,7 @@ bool spieler_t::check_debt()
 		return true;
 	}
 	sint64 const wealth = finance_history_year[0][COST_NETWEALTH];
-	sint64 const start = s.get_starting_money((sint16)(welt->get_current_month() / 12));
+	sint64 const start = s.get_starting_money((sint16)year_of_month_count(welt->get_current_month()));
 	bool const active_here = welt->get_active_player() == this;
 	if (active_here && !umgebung_t::network_game) {
 		if (wealth < 0) {

@@ -113,3 +113,30 @@ TEST(gameinfo, an_overlong_text_fails_the_read)
 	file.close();
 	remove(path.c_str());
 }
+
+
+// The month count goes out as 32 bits; one before year 0 reads back as its
+// own month and negative year, and the starting money is that year's.
+TEST(gameinfo, a_world_before_year_zero_reports_its_month_year_and_starting_money)
+{
+	struct case_t { sint16 year, month; sint16 shown_year; uint32 shown_month; sint64 money; };
+	for (case_t const c : { case_t{ -5, 1, -5, 1, 1000000 }, case_t{ -1, 11, -1, 11, 5000000 },
+	                        case_t{ 1930, 0, 1930, 0, 7000000 } }) {
+		settings_t s = tiny_world_t::make_settings(8, 8);
+		s.set_starting_year(c.year);
+		s.set_starting_month(c.month);
+		s.starting_money = 0;
+		s.startingmoneyperyear[0] = { -5, 1000000, false };
+		s.startingmoneyperyear[1] = { -4, 3000000, false };
+		s.startingmoneyperyear[2] = { -1, 5000000, false };
+		s.startingmoneyperyear[3] = { 1, 7000000, false };
+		for (int i = 4; i < settings_t::MAX_MONEY_ENTRIES; i++) {
+			s.startingmoneyperyear[i] = { 0, 0, false };
+		}
+		tiny_world_t w(s);
+		gameinfo_t const info(w.get());
+		EXPECT_EQ(info.get_current_year(), c.shown_year) << c.year << "/" << c.month;
+		EXPECT_EQ(info.get_current_month(), c.shown_month) << c.year << "/" << c.month;
+		EXPECT_EQ(info.get_starting_money(), c.money) << c.year << "/" << c.month;
+	}
+}

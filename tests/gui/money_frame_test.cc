@@ -290,3 +290,31 @@ TEST_F(money_frame, every_window_shows_the_scenario_text_of_now)
 	EXPECT_EQ(text(a->get_scenario_label()), "(none)");
 }
 
+
+// February of year -5 is in year -5: the status line compares the net
+// wealth with that year's starting money, not with year -4's.
+TEST_F(money_frame, the_status_line_takes_the_starting_money_of_a_year_before_zero)
+{
+	settings_t s = tiny_world_t::make_settings(8, 8);
+	s.set_starting_year(-5);
+	s.set_starting_month(1);
+	s.starting_money = 0;
+	s.startingmoneyperyear[0] = { -5, 1000000, false };
+	s.startingmoneyperyear[1] = { -4, 10000000, false };
+	for (int i = 2; i < settings_t::MAX_MONEY_ENTRIES; i++) {
+		s.startingmoneyperyear[i] = { 0, 0, false };
+	}
+	world.reset();
+	world = std::make_unique<tiny_world_t>(s);
+	world->add_players();
+	win_attach_world(world->get());
+	spieler_t* const bert = world->player(2);
+	sint64 const start = bert->get_konto();
+	ASSERT_EQ(start, 1000000);
+	bert->book(-start - 100, spieler_t::COST_CONSTRUCTION);
+	ASSERT_TRUE(bert->neuer_monat());  // overdrawn for a month
+	bert->book(start / 5 + 100, spieler_t::COST_ASSETS);  // a fifth of the start: twice the tenth
+	money_frame_t* const w = open(bert);
+	draw(w);
+	EXPECT_EQ(text(w->get_warning_label()), "On loan since 1 month(s)");
+}

@@ -326,3 +326,29 @@ TEST(spieler_month, january_removes_companies_with_nothing_left)
 		EXPECT_EQ(world->get_spieler(4), kept) << freeplay;
 	}
 }
+
+// Before year 0 the year of a month count rounds down: February of year -5
+// is in year -5, whose starting money the debt warning compares with, not
+// in year -4.
+TEST(spieler_month, the_debt_warning_takes_the_starting_money_of_a_year_before_zero)
+{
+	settings_t s = tiny_world_t::make_settings(8, 8);
+	s.set_starting_year(-5);
+	s.set_starting_month(1);
+	s.starting_money = 0;
+	s.startingmoneyperyear[0] = { -5, 1000000, false };
+	s.startingmoneyperyear[1] = { -4, 10000000, false };
+	for (int i = 2; i < settings_t::MAX_MONEY_ENTRIES; i++) {
+		s.startingmoneyperyear[i] = { 0, 0, false };
+	}
+	tiny_world_t world(s);
+	ASSERT_EQ(world->get_current_month(), -59);
+	spieler_t* const sp = world.player(0);
+	sint64 const start = sp->get_starting_money();
+	ASSERT_EQ(start, 1000000);
+	sp->book(-start - 100, spieler_t::COST_CONSTRUCTION);
+	ASSERT_TRUE(sp->neuer_monat());
+	sp->update_assets(start / 5 + 100);  // a fifth of the start: twice the tenth
+	ASSERT_TRUE(sp->neuer_monat());
+	EXPECT_EQ(news_of(world.get()), (std::vector<std::string>{ "On loan since 1 month(s)", "On loan since 2 month(s)" }));
+}
