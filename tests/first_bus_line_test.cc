@@ -221,7 +221,9 @@ protected:
 		for (char const* name : { "font", "text", "pak.demo" }) {
 			ASSERT_EQ(symlink((build_folder + "/" + name).c_str(), (dir + "/" + name).c_str()), 0);
 		}
-		std::ofstream(dir + "/config/dizedudo.duv") << "";
+		// Fast forward as fast as the machine goes: the months the test waits
+		// for are game time, and a throttled game only sleeps through them.
+		std::ofstream(dir + "/config/dizedudo.duv") << "fast_forward = 1000\n";
 		// Copies run side by side (to measure them under load) each keep
 		// their own pictures.
 		char const* const run = getenv("KOL_PLAY_TEST_RUN");
