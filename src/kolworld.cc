@@ -29,6 +29,7 @@
 #include "kolsound.h"
 #include "koltools.h"
 #include "utils/log.h"
+#include "utils/month_count.h"
 #include "gui/reliefkarte.h"
 #include "gui/fahrplan_gui.h"
 #include "gui/kolwin.h"
@@ -73,10 +74,12 @@ karte_t::karte_t(settings_t const& settings_) :
 	}
 	set_ticks_per_world_month_shift((uint32)settings.get_bits_per_month());
 	next_month_ticks = ticks_per_world_month;
-	last_year = settings.get_starting_year();
+	// The starting month is not checked where the settings are read: the
+	// month and year follow from the count, as after loading.
+	current_month = settings.get_starting_year() * 12 + settings.get_starting_month();
+	last_month = month_of_month_count(current_month);
+	last_year = year_of_month_count(current_month);
 	set_locality_factor_of(last_year);
-	last_month = settings.get_starting_month();
-	current_month = last_year * 12 + last_month;
 	warenbauer_t::set_price_factor(1000);
 }
 
