@@ -218,13 +218,22 @@ void fabrik_info_t::update_info()
 
 	int const L = font_line_height;
 	sint32 y = L;
-	auto const rebuild = [&](button_t*& buttons, vector_tpl<koord> const& targets) {
+	// A list that is not empty has its heading and an empty line after it in
+	// the text; its consumers and suppliers only when their factory stands,
+	// so a square without one gets no button either.
+	auto const rebuild = [&](button_t*& buttons, vector_tpl<koord> const& places, bool factories) {
 		delete[] buttons;
 		buttons = nullptr;
-		if (targets.empty()) {
+		if (places.empty()) {
 			return;
 		}
-		buttons = new button_t[targets.get_count()];
+		vector_tpl<koord> targets;
+		for (koord const k : places) {
+			if (!factories || fabrik_t::get_fab(welt, k)) {
+				targets.append(k);
+			}
+		}
+		buttons = targets.empty() ? nullptr : new button_t[targets.get_count()];
 		for (uint32 i = 0; i < targets.get_count(); i++) {
 			button_t& b = buttons[i];
 			b.set_button_type(button_t::BT_POSBUTTON);
@@ -243,13 +252,13 @@ void fabrik_info_t::update_info()
 		}
 		y += 2 * L;
 	};
-	rebuild(consumer_buttons, factory->get_lieferziele());
-	rebuild(supplier_buttons, factory->get_suppliers());
+	rebuild(consumer_buttons, factory->get_lieferziele(), true);
+	rebuild(supplier_buttons, factory->get_suppliers(), true);
 	vector_tpl<koord> city_places;
 	for (stadt_t const* const city : factory->get_target_cities()) {
 		city_places.append(city->get_pos());
 	}
-	rebuild(city_buttons, city_places);
+	rebuild(city_buttons, city_places, false);
 	sint16 const width = connection_panel.get_groesse().x > connection_area.get_groesse().x + GUI_MARGIN_LEFT
 	                         ? connection_panel.get_groesse().x
 	                         : (sint16)(connection_area.get_groesse().x + GUI_MARGIN_LEFT);

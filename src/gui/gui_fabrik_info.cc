@@ -59,6 +59,9 @@ void gui_fabrik_info_t::zeichnen(koord const offset)
 	if (!factory->get_lieferziele().empty()) {
 		y += L;
 		for (koord const p : factory->get_lieferziele()) {
+			if (!fabrik_t::get_fab(factory->get_welt(), p)) {
+				continue;  // no line in the text for it
+			}
 			if (factory->is_active_lieferziel(p)) {
 				draw_symbol(skinverwaltung_t::symbol_waren, x0 + 16, y);
 			}
@@ -70,8 +73,11 @@ void gui_fabrik_info_t::zeichnen(koord const offset)
 		y += L;
 		for (koord const p : factory->get_suppliers()) {
 			fabrik_t const* const supplier = fabrik_t::get_fab(factory->get_welt(), p);
+			if (!supplier) {
+				continue;  // no line in the text for it
+			}
 			koord const here = factory->get_pos().get_2d();
-			if (supplier && supplier->get_lieferziele().is_contained(here) && supplier->is_active_lieferziel(here)) {
+			if (supplier->get_lieferziele().is_contained(here) && supplier->is_active_lieferziel(here)) {
 				draw_symbol(skinverwaltung_t::symbol_waren, x0 + 16, y);
 			}
 			y += L;

@@ -254,7 +254,9 @@ TEST_F(factory_window, buttons_past_sixteen_bits_of_height_stay_off_the_first_ro
 	fabrik_t* const mine = w->place("Coal Mine", koord(4, 4), -1, 0, false);
 	uint32 const n = 12;
 	for (uint32 i = 0; i < n; i++) {
-		mine->add_lieferziel(koord((sint16)(10 + i), 20));
+		koord const at((sint16)(10 + i), 20);
+		w->place("Grocery", at);  // a consumer that stands: the text has its line
+		mine->add_lieferziel(at);
 	}
 	fabrik_info_t* const win = open(mine);
 	ASSERT_NE(win->get_consumer_buttons(), nullptr);
@@ -357,4 +359,49 @@ TEST_F(factory_window, details_open_the_types_text)
 	EXPECT_STREQ(help->get_name(), mine->get_name()) << "not the help window's default title";
 	EXPECT_FALSE(open(plant)->has_details_button()) << "its type has none";
 	win_close_all(true);
+}
+
+
+// The connection text has no line for a consumer or supplier whose square
+// holds no factory (one gone, or a damaged game): no button row for it
+// either, so every button stays on the line that names its target.
+TEST_F(factory_window, a_position_without_a_factory_takes_no_row)
+{
+	fabrik_t* const mine = w->place("Coal Mine", koord(4, 4), -1, 0, false);
+	fabrik_t* const plant = w->place("Coal Power Plant", koord(20, 14));
+	mine->add_lieferziel(koord(6, 7));  // nearer, so listed first
+	mine->add_lieferziel(plant->get_pos().get_2d());
+	plant->add_supplier(koord(24, 18));
+	plant->add_lieferziel(koord(26, 20));  // a heading and no line above its suppliers
+	ASSERT_EQ(mine->get_lieferziele().get_count(), 2u);
+	ASSERT_EQ(plant->get_suppliers().get_count(), 2u);
+	for (fabrik_t* const fab : { mine, plant }) {
+		fabrik_info_t* const win = open(fab);
+		cbuffer_t text;
+		fab->connection_info_text(text);
+		std::vector<std::string> lines(1);
+		for (char const* c = text.get_str(); *c; c++) {
+			if (*c == '\n') {
+				lines.emplace_back();
+			}
+			else {
+				lines.back() += *c;
+			}
+		}
+		vector_tpl<koord> const& targets = fab == mine ? fab->get_lieferziele() : fab->get_suppliers();
+		button_t const* const buttons = fab == mine ? win->get_consumer_buttons() : win->get_supplier_buttons();
+		ASSERT_NE(buttons, nullptr);
+		koord const named = fab == mine ? plant->get_pos().get_2d() : mine->get_pos().get_2d();
+		std::string const where = "(" + std::to_string(named.x) + "," + std::to_string(named.y) + ")";
+		button_t const& b = buttons[0];
+		EXPECT_EQ(b.get_targetpos(), named) << fab->get_name() << ": the first button is the factory's";
+		size_t const row = (size_t)(b.get_pos().y / font_line_height);
+		ASSERT_LT(row, lines.size()) << text.get_str();
+		EXPECT_NE(lines[row].find(where), std::string::npos) << fab->get_name() << " row " << row << ":\n" << text.get_str();
+		EXPECT_EQ(targets.get_count(), 2u);
+		if (fab == plant) {
+			EXPECT_EQ(win->get_consumer_buttons(), nullptr);
+		}
+		win_close(win);
+	}
 }
