@@ -399,7 +399,7 @@ void money_frame_t::update_warning()
 		snprintf(warning_text, sizeof(warning_text), "%s", translator::translate("Company bankrupt"));
 		warning_label.set_color(131);
 	}
-	else if (wealth * 10 < start) {
+	else if (spieler_t::is_below_a_tenth(wealth, start)) {
 		snprintf(warning_text, sizeof(warning_text), "%s", translator::translate("Net wealth near zero"));
 		warning_label.set_color(131);
 	}

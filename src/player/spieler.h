@@ -75,6 +75,9 @@ public:
 	enum { MAX_PLAYER_HISTORY_YEARS = 12, MAX_PLAYER_HISTORY_MONTHS = 12 };
 	static bool changes_account(int type);  // whether booking the type moves the cash
 	static bool is_money_type(int type);    // money, not a count or the margin
+	// Whether ten times the net wealth stays below the starting money; a
+	// wealth near the 64-bit limit is far above it, not a wrapped product.
+	static bool is_below_a_tenth(sint64 wealth, sint64 start);
 
 	// The player type: 1 human; computer players answer their own.
 	virtual uint8 get_ai_id() const { return 1; }

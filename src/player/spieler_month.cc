@@ -56,7 +56,7 @@ bool spieler_t::check_debt()
 		if (wealth < 0) {
 			declare_bankrupt();
 		}
-		else if (wealth * 10 < start) {
+		else if (is_below_a_tenth(wealth, start)) {
 			warn("Net wealth less than 10% of starting capital!", message_t::problems);
 		}
 		else {
@@ -71,10 +71,21 @@ bool spieler_t::check_debt()
 		return false;
 	}
 	if (active_here) {
-		warn(wealth * 10 < start ? "Net wealth near zero" : "On loan since %i month(s)",
-		     wealth * 10 < start ? message_t::problems : message_t::company);
+		bool const near_zero = is_below_a_tenth(wealth, start);
+		warn(near_zero ? "Net wealth near zero" : "On loan since %i month(s)",
+		     near_zero ? message_t::problems : message_t::company);
 	}
 	return true;
+}
+
+
+bool spieler_t::is_below_a_tenth(sint64 const wealth, sint64 const start)
+{
+	sint64 tenfold;
+	if (__builtin_mul_overflow(wealth, (sint64)10, &tenfold)) {
+		return wealth < 0;
+	}
+	return tenfold < start;
 }
 
 

@@ -318,3 +318,15 @@ TEST_F(money_frame, the_status_line_takes_the_starting_money_of_a_year_before_ze
 	draw(w);
 	EXPECT_EQ(text(w->get_warning_label()), "On loan since 1 month(s)");
 }
+
+// Net wealth near the 64-bit limit: ten times it is beyond the starting
+// money, not a product that wrapped round to below it.
+TEST_F(money_frame, a_net_wealth_near_the_limit_is_not_near_zero)
+{
+	spieler_t* const bert = world->player(2);
+	bert->book(INT64_MAX / 2, spieler_t::COST_INCOME);
+	bert->book(INT64_MAX / 2, spieler_t::COST_ASSETS);
+	money_frame_t* const w = open(bert);
+	draw(w);
+	EXPECT_EQ(text(w->get_warning_label()), "");
+}

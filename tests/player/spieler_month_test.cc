@@ -352,3 +352,19 @@ TEST(spieler_month, the_debt_warning_takes_the_starting_money_of_a_year_before_z
 	ASSERT_TRUE(sp->neuer_monat());
 	EXPECT_EQ(news_of(world.get()), (std::vector<std::string>{ "On loan since 1 month(s)", "On loan since 2 month(s)" }));
 }
+
+// Net wealth near the 64-bit limit, as the saturating accounts reach it:
+// ten times it is beyond every starting money, not a product that wrapped
+// round to below it.
+TEST(spieler_month, a_net_wealth_near_the_limit_is_not_near_zero)
+{
+	tiny_world_t world;
+	spieler_t* const sp = world.player(0);
+	sint64 const start = sp->get_starting_money();
+	sp->book(-start - 100, spieler_t::COST_CONSTRUCTION);
+	ASSERT_TRUE(sp->neuer_monat());
+	sp->update_assets(INT64_MAX);
+	ASSERT_GT(sp->get_finance_history_year(0, spieler_t::COST_NETWEALTH), INT64_MAX / 10);
+	ASSERT_TRUE(sp->neuer_monat());
+	EXPECT_EQ(news_of(world.get()), (std::vector<std::string>{ "On loan since 1 month(s)", "On loan since 2 month(s)" }));
+}
