@@ -75,8 +75,10 @@ karte_t::karte_t(settings_t const& settings_) :
 	set_ticks_per_world_month_shift((uint32)settings.get_bits_per_month());
 	next_month_ticks = ticks_per_world_month;
 	// The starting month is not checked where the settings are read: the
-	// month and year follow from the count, as after loading.
-	current_month = settings.get_starting_year() * 12 + settings.get_starting_month();
+	// month and year follow from the count, as after loading, within the
+	// years a savegame holds.
+	sint32 const count = settings.get_starting_year() * 12 + settings.get_starting_month();
+	current_month = count < FIRST_MONTH_COUNT ? FIRST_MONTH_COUNT : count > LAST_MONTH_COUNT ? LAST_MONTH_COUNT : count;
 	last_month = month_of_month_count(current_month);
 	last_year = year_of_month_count(current_month);
 	set_locality_factor_of(last_year);

@@ -378,6 +378,9 @@ public:
 	void new_year();
 	void advance_months(sint16 months);
 	void step_year();
+	// January of the first and December of the last year a savegame holds (16 bits).
+	static constexpr sint32 FIRST_MONTH_COUNT = -32768 * 12;
+	static constexpr sint32 LAST_MONTH_COUNT = 32767 * 12 + 11;
 	void update_timeline_state();
 	bool recalc_snowline();
 	void announce_vehicles_of_the_month();               // season and snowline of the present tick; true when changed

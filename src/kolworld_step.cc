@@ -323,8 +323,12 @@ void karte_t::neuer_monat()
 		}
 	}
 
-	current_month++;
-	last_month++;
+	// The calendar ends with December of the last 16-bit year: a later year
+	// could neither be loaded again nor looked up in the settings' tables.
+	if (current_month < LAST_MONTH_COUNT) {
+		current_month++;
+		last_month++;
+	}
 	bool locality_changed = false;
 	if (last_month > 11) {
 		last_month = 0;
@@ -444,6 +448,9 @@ void karte_t::advance_months(sint16 months)
 void karte_t::step_year()
 {
 	program_log->message("karte_t::step_year()", "called");
+	if (current_month > LAST_MONTH_COUNT - 12) {
+		return;  // past the calendar's end
+	}
 	current_month += 12;
 	last_year++;
 	reset_timer();

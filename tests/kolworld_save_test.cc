@@ -1092,3 +1092,29 @@ TEST(WorldLoad, GamesOfTheOldestVersionsLoadOrAreRefusedLeavingNothing)
 		std::remove(path.c_str());
 	}
 }
+
+
+// The calendar ends with December of the last 16-bit year, the last a
+// savegame can hold: months go on there without a later date, and a year
+// step stays, so the game saved then loads again.
+TEST(WorldLoad, TheCalendarEndsWithTheLastYearASavegameHolds)
+{
+	settings_t s = tiny_world_t::make_settings(4, 4);
+	s.set_starting_year(32767);
+	s.set_starting_month(10);
+	tiny_world_t w(s);
+	w.add_players();
+	sint32 const last = 32767 * 12 + 11;
+	w->neuer_monat();
+	ASSERT_EQ(w->get_current_month(), last);
+	w->neuer_monat();
+	w->step_year();
+	EXPECT_EQ(w->get_current_month(), last);
+	EXPECT_EQ(w->get_last_month(), 11);
+	EXPECT_EQ(w->get_last_year(), 32767);
+	std::string const path = temp_path("last_year.sve");
+	ASSERT_TRUE(w->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	ASSERT_TRUE(w->laden(path.c_str()));
+	EXPECT_EQ(w->get_current_month(), last);
+	remove(path.c_str());
+}

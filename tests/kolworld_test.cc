@@ -188,13 +188,15 @@ TEST(karte, a_new_map_dismantles_the_convoys_before_the_stops)
 
 // The settings' starting month comes from a file that counts from 1 and is
 // not checked there; the world before a game still has a month of the year
-// 0..11 and the year that go with its month count, and so after a month.
+// 0..11 and the year that go with its month count, within the years a
+// savegame holds, and so after a month.
 TEST(karte, a_starting_month_outside_the_year_gives_the_month_and_year_of_its_count)
 {
 	struct case_t { sint16 year, month; sint32 count, shown_month, shown_year; };
 	for (case_t const c : { case_t{ 1930, 0, 23160, 0, 1930 }, case_t{ 1930, -1, 23159, 11, 1929 },
 	                        case_t{ 1930, 13, 23173, 1, 1931 }, case_t{ -1, 12, 0, 0, 0 },
-	                        case_t{ 0, -13, -13, 11, -2 } }) {
+	                        case_t{ 0, -13, -13, 11, -2 }, case_t{ -32768, -1, -32768 * 12, 0, -32768 },
+	                        case_t{ 32767, 13, karte_t::LAST_MONTH_COUNT, 11, 32767 } }) {
 		settings_t s = tiny_world_t::make_settings(4, 4);
 		s.set_starting_year(c.year);
 		s.set_starting_month(c.month);
@@ -202,6 +204,9 @@ TEST(karte, a_starting_month_outside_the_year_gives_the_month_and_year_of_its_co
 		EXPECT_EQ(world->get_current_month(), c.count) << c.year << "/" << c.month;
 		EXPECT_EQ(world->get_last_month(), c.shown_month) << c.year << "/" << c.month;
 		EXPECT_EQ(world->get_last_year(), c.shown_year) << c.year << "/" << c.month;
+		if (c.count == karte_t::LAST_MONTH_COUNT) {
+			continue;  // the calendar's end: no later month
+		}
 		world->neuer_monat();
 		sint32 const next_month = (c.shown_month + 1) % 12;
 		EXPECT_EQ(world->get_last_month(), next_month) << c.year << "/" << c.month;
