@@ -14,6 +14,7 @@
 #include "../script/script_vm.h"
 #include "../utils/cbuffer.h"
 #include "../utils/log.h"
+#include "../utils/month_count.h"
 #include "loadsave.h"
 #include "network.h"
 #include "network_socket_list.h"
@@ -168,8 +169,8 @@ char const* scenario_t::init(char const* scenarios_folder, char const* name, kar
 	world->set_scenario(this);
 	world->get_message()->clear_all();
 	sint32 const month = world->get_current_month();
-	world->get_settings().set_starting_year(sint16(month / 12));
-	world->get_settings().set_starting_month(sint16(month % 12));
+	world->get_settings().set_starting_year(sint16(year_of_month_count(month)));
+	world->get_settings().set_starting_month(sint16(month_of_month_count(month)));
 
 	if (char const* const err = script->call_function("start")) {
 		program_log->warning("scenario_t::init", "error [%s] calling start", err);

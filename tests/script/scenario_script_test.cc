@@ -19,6 +19,7 @@
 #include "player/spieler.h"
 #include "../besch/pak_test_support.h"
 #include "../dataobj/command_link.h"
+#include "../loadsave_test_util.h"
 #include "../recording_news.h"
 #include "../tiny_world.h"
 
@@ -560,4 +561,27 @@ TEST_F(scenario_world_test, schedule_tools_ask_the_script)
 	EXPECT_EQ(line->get_schedule()->get_count(), 1u);
 	EXPECT_EQ(news.shown.size(), 1u) << "an empty refusal says nothing";
 	sp->get_line_management().destroy_line(line);
+}
+
+
+// A scenario started before year 0 keeps the start as its settings' year and
+// month of the year, rounded down as the world's own date is: December of
+// year -1, not year 0 and month -1.
+TEST_F(scenario_world_test, a_start_before_year_zero_keeps_the_year_and_the_month_of_the_year)
+{
+	world->set_ticks(0x5A6B7C8D);  // marks the clock, which the month and the year follow
+	add_with_map("early", goal_script);
+	std::string const path = scenario_folder("early") + "map.sve";
+	std::string bytes = loadsave_test::read_file(path);
+	size_t const ticks_at = bytes.find("\x5A\x6B\x7C\x8D");
+	ASSERT_NE(ticks_at, std::string::npos);
+	for (size_t b = 0; b < 4; b++) {
+		bytes[ticks_at + 4 + b] = (char)((uint32)11 >> (24 - 8 * b));  // December
+		bytes[ticks_at + 8 + b] = (char)((uint32)-1 >> (24 - 8 * b));  // of year -1
+	}
+	loadsave_test::write_file(path, bytes);
+	ASSERT_EQ(scenario_t::start(world.get(), "early"), nullptr);
+	ASSERT_EQ(world->get_current_month(), -1);
+	EXPECT_EQ(world->get_settings().get_starting_year(), -1);
+	EXPECT_EQ(world->get_settings().get_starting_month(), 11);
 }
