@@ -47,6 +47,7 @@ void socket_info_t::reset()
 	}
 	socket = INVALID_SOCKET;
 	player_unlocked = 0;
+	administrator = false;
 	password_tries = 0;
 	admin_tries = 0;
 	scenario_requests = 0;
@@ -249,6 +250,7 @@ void socket_list_t::change_state(uint32 id, uint8 new_state)
 	}
 	info->state = new_state;
 	info->player_unlocked = 0;
+	info->administrator = false;
 	if (new_state == socket_info_t::connected) {
 		connected_clients++;
 	}

@@ -53,8 +53,12 @@ public:
 	uint8 admin_tries = 0;               // wrong administrator passwords of this connection
 	uint32 scenario_requests = 0;        // scenario text requests in the present period
 	uint32 scenario_period_start = 0;    // when that period began, in ms
+	// A player logged in as administrator: it keeps playing, so it stays in
+	// state playing and has the rights besides.
+	bool administrator = false;
 
 	bool is_active() const { return state != inactive; }
+	bool is_admin() const { return state == admin || administrator; }
 	bool is_player_unlocked(uint8 nr) const { return nr < 15 && (player_unlocked & (1u << nr)) != 0; }
 	void unlock_player(uint8 nr) { if (nr < 15) { player_unlocked = (uint16)(player_unlocked | (1u << nr)); } }
 	void lock_player(uint8 nr) { if (nr < 15) { player_unlocked = (uint16)(player_unlocked & ~(1u << nr)); } }

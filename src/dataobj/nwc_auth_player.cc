@@ -48,7 +48,7 @@ bool nwc_auth_player_t::execute(karte_t* welt)
 	}
 	// Only those in the game, and the administrator, may give a password.
 	if (socket_list_t::is_joined(client)
-	    || (socket_list_t::is_valid_client_id(client) && socket_list_t::get_client(client).state == socket_info_t::admin)) {
+	    || (socket_list_t::is_valid_client_id(client) && socket_list_t::get_client(client).is_admin())) {
 		check_password(welt, client);
 	}
 	ki_kontroll_t::update_open_window();
@@ -60,7 +60,7 @@ void nwc_auth_player_t::check_password(karte_t* welt, uint32 client)
 {
 	socket_info_t& info = socket_list_t::get_client(client);
 	spieler_t* const sp = company(welt, player_nr);
-	bool const admin = info.state == socket_info_t::admin;
+	bool const admin = info.is_admin();
 	if (player_nr < COMPANY_SLOTS && (info.is_player_unlocked(player_nr) || admin)) {
 		program_log->message("nwc_auth_player_t::execute", "set pwd for plnr = %d", player_nr);
 		if (sp && sp->access_password_hash() != hash) {

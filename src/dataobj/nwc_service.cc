@@ -55,7 +55,7 @@ bool is_admin_password(char const* given)
 bool is_admin(uint32 client)
 {
 	return client != 0 && socket_list_t::is_valid_client_id(client)
-	       && socket_list_t::get_client(client).state == socket_info_t::admin;
+	       && socket_list_t::get_client(client).is_admin();
 }
 
 char const* text_or_empty(plainstring const& s)
@@ -270,7 +270,13 @@ void nwc_service_t::login(uint32 client)
 		answer(client, 0);
 		return;
 	}
-	if (info.state != socket_info_t::admin) {
+	if (info.state == socket_info_t::playing) {
+		// A player goes on playing: as one that has left the game it would
+		// get no more of the game's commands, and its departure would be
+		// told to nobody.
+		info.administrator = true;
+	}
+	else if (info.state != socket_info_t::admin) {
 		// Through the state change, so the client counts stay right.
 		socket_list_t::change_state(client, socket_info_t::admin);
 	}

@@ -13,6 +13,7 @@
 #include "dataobj/nwc_join.h"
 #include "dataobj/nwc_service.h"
 #include "dataobj/nwc_sync.h"
+#include "dataobj/nwc_tool.h"
 #include "dataobj/umgebung.h"
 #include "http_test_server.h"
 #include "kolmesg.h"
@@ -69,8 +70,9 @@ std::unique_ptr<nwc_service_t> ask(server_with_clients_t& s, size_t i, uint32 se
 
 
 // Without a password every login fails; with one, only the right text
-// logs in, and the answer is the client's id. The login is a state change:
-// the counts of connected and playing clients follow it.
+// logs in, and the answer is the client's id. The login of a connection
+// that has not joined is a state change, which the count of connected
+// clients follows; a player stays one.
 TEST(NetworkService, LoginAnswersTheClientIdOnlyForTheRightPassword)
 {
 	struct {
@@ -97,11 +99,44 @@ TEST(NetworkService, LoginAnswersTheClientIdOnlyForTheRightPassword)
 	size_t const player = s.connect(socket_info_t::playing);
 	EXPECT_EQ(socket_list_t::get_playing_clients(), 1u);
 	EXPECT_EQ(login(s, player, "secret"), (sint64)s.ids[player]);
-	EXPECT_EQ(socket_list_t::get_playing_clients(), 0u);
+	EXPECT_EQ(socket_list_t::get_playing_clients(), 1u) << "a player stays in the game";
 	socket_list_t::remove_client(s.links[player]->pair.b);
 	s.forget_closed();
 	EXPECT_EQ(socket_list_t::get_connected_clients(), 0u);
 	EXPECT_EQ(socket_list_t::get_playing_clients(), 0u);
+}
+
+
+// A player who logs in as administrator goes on playing: the game's commands
+// still reach it, its companies stay unlocked, and when it goes its departure
+// is told like any player's (which also ends the editing it left open).
+TEST(NetworkService, APlayerLoggedInAsAdministratorStaysAPlayer)
+{
+	admin_password_t pw("secret");
+	server_with_clients_t s;
+	size_t const p = s.connect(socket_info_t::playing, 0x0A000001, "player");
+	uint32 const id = s.ids[p];
+	socket_list_t::get_client(id).unlock_player(0);
+	ASSERT_EQ(login(s, p, "secret"), (sint64)id);
+	EXPECT_TRUE(socket_list_t::is_joined(id));
+	EXPECT_TRUE(socket_list_t::get_client(id).is_player_unlocked(0));
+	EXPECT_NE(ask(s, p, nwc_service_t::SRV_GET_CLIENT_LIST), nullptr) << "it has the administrator's services";
+
+	nwc_chat_t chat("to all", 1, "Server#0", nullptr);
+	chat.pack();
+	socket_list_t::send_all(&chat, true);
+	EXPECT_NE(s.answer_as<nwc_chat_t>(p), nullptr) << "the game's commands reach it";
+
+	socket_list_t::remove_client(s.links[p]->pair.b);
+	s.forget_closed();
+	EXPECT_EQ(socket_list_t::get_client(id).state, socket_info_t::has_left);
+	network_clear_received_commands();
+	s.w.get()->after_network_frame();
+	std::unique_ptr<network_command_t> const news(network_take_received_command());
+	auto const* const tool = dynamic_cast<nwc_tool_t const*>(news.get());
+	ASSERT_NE(tool, nullptr);
+	EXPECT_STREQ(tool->get_default_param(), "player has left.");
+	EXPECT_FALSE(socket_list_t::get_client(id).is_active());
 }
 
 
