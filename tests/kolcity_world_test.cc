@@ -22,6 +22,7 @@
 #include "vehicle/stadtauto.h"
 #include "boden/wege/weg.h"
 #include "dataobj/block_pool.h"
+#include "dataobj/gameinfo.h"
 #include "dataobj/umgebung.h"
 #include "dings/gebaeude.h"
 #include "kolcity.h"
@@ -236,6 +237,23 @@ TEST(city_world, a_city_shrunk_below_nothing_weighs_nothing_after_a_load)
 	}
 	EXPECT_EQ(world->get_staedte().get_sum_weight(), weights) << "a city below nothing weighs 0";
 	EXPECT_TRUE(first == save(world.get(), temp_path("shrunk_2.sve"), loadsave_t::binary)) << "the reloaded world differs";
+}
+
+
+// The game information a server gives counts such a city's inhabitants as
+// the negative number they are, not as billions.
+TEST(city_world, the_game_information_counts_a_city_below_nothing_as_less)
+{
+	demo_cities_t demo;
+	tiny_world_t world(tiny_world_t::generated_t{}, city_settings(64, 2, 600));
+	ASSERT_EQ(world->get_staedte().get_count(), 2u);
+	world->get_settings().set_industry_increase_every(0);  // houses only
+	world->get_staedte()[0]->change_size(3000);
+	stadt_t* const shrunk = world->get_staedte()[0];
+	shrunk->change_size(-100000);
+	ASSERT_LT(shrunk->get_einwohner(), 0) << "the fixture needs a city below nothing";
+	sint64 const sum = (sint64)shrunk->get_einwohner() + world->get_staedte()[1]->get_einwohner();
+	EXPECT_EQ((sint64)gameinfo_t(world.get()).get_einwohnerzahl(), sum);
 }
 
 

@@ -1,5 +1,7 @@
 #include "gameinfo.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <strings.h>
 
@@ -40,9 +42,12 @@ gameinfo_t::gameinfo_t(karte_t const* welt) : gameinfo_t()
 	industries = welt->get_fab_list().get_count();
 	tourist_attractions = welt->get_ausflugsziele().get_count();
 	anzahl_staedte = welt->get_staedte().get_count();
+	sint64 citizens = 0;
 	for (stadt_t const* const s : welt->get_staedte()) {
-		einwohnerzahl += (uint32)s->get_einwohner();
+		citizens += s->get_einwohner();
 	}
+	// Many large cities together may pass what the record's 32 bits hold.
+	einwohnerzahl = (sint32)std::clamp<sint64>(citizens, INT32_MIN, INT32_MAX);
 	for (sint32 y = 0; y < MAP_SIZE; y++) {
 		for (sint32 x = 0; x < MAP_SIZE; x++) {
 			koord const k((sint16)(x * groesse_x / MAP_SIZE), (sint16)(y * groesse_y / MAP_SIZE));

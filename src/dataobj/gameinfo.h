@@ -34,7 +34,7 @@ public:
 	uint32 get_industries() const { return industries; }
 	uint32 get_tourist_attractions() const { return tourist_attractions; }
 	uint32 get_anzahl_staedte() const { return anzahl_staedte; }
-	uint32 get_einwohnerzahl() const { return einwohnerzahl; }
+	sint32 get_einwohnerzahl() const { return einwohnerzahl; }
 	uint16 get_convoi_count() const { return convoi_count; }
 	uint16 get_halt_count() const { return halt_count; }
 	sint64 get_ratio_goods() const { return ratio_goods; }
@@ -62,7 +62,7 @@ private:
 	uint32 industries = 0;
 	uint32 tourist_attractions = 0;
 	uint32 anzahl_staedte = 0;
-	uint32 einwohnerzahl = 0;
+	sint32 einwohnerzahl = 0;  // a city shrunk below its buildings counts less than none
 	uint16 convoi_count = 0;
 	uint16 halt_count = 0;
 	sint64 ratio_pax = 0;
