@@ -473,6 +473,14 @@ std::string read_bytes(int s, size_t n, int timeout_ms = 20000)
 	return out;
 }
 
+// The month of the first line with the text after that text, or -1000.
+int month_after(std::string const& log, std::string const& text)
+{
+	size_t const line = log.find(text);
+	size_t const at = line == std::string::npos ? line : log.find("month ", line);
+	return at == std::string::npos ? -1000 : atoi(log.c_str() + at + 6);
+}
+
 uint32 be32(std::string const& b, size_t at)
 {
 	return ((uint32)(uint8)b[at] << 24) | ((uint32)(uint8)b[at + 1] << 16) | ((uint32)(uint8)b[at + 2] << 8) | (uint8)b[at + 3];
@@ -703,10 +711,11 @@ TEST(NetworkGame, AServerThatCannotWriteTheGameLetsTheJoiningClientGo)
 }
 
 
-// A server with traffic and a client that joins it play for months, both
-// using a tool over and over; they stay in step, carry out the same
-// commands and end with the same world. A tool of a company the client has
-// not unlocked is refused by the server.
+// A server with traffic and a client that joins it play through two month
+// changes, the second of which ends the game, both using a tool over and
+// over; they stay in step, carry out the same commands and end with the
+// same world. A tool of a company the client has not unlocked is refused
+// by the server.
 TEST(NetworkGame, TwoCopiesStayInStepWithTrafficAndTools)
 {
 	std::string const dir = fresh_folder("lockstep");
@@ -714,7 +723,9 @@ TEST(NetworkGame, TwoCopiesStayInStepWithTrafficAndTools)
 	ASSERT_EQ(mkdir(server_dir.c_str(), 0777), 0);
 	ASSERT_EQ(mkdir(client_dir.c_str(), 0777), 0);
 	uint16 const port = (uint16)free_loopback_port();
-	int const months = 3;
+	// Each month lasts a minute of real time: two changes are the fewest
+	// that show a month passing in both copies and the game ending alike.
+	int const months = 2;
 	copy_process_t server(server_dir, "server");
 	server.start([port] { return serve(port, true, months, 20); });
 	ASSERT_TRUE(server.wait_for_log("Added valid listen socket", 20)) << server.log();
@@ -732,6 +743,8 @@ TEST(NetworkGame, TwoCopiesStayInStepWithTrafficAndTools)
 	EXPECT_EQ(server_log.find("checklist mismatch"), std::string::npos);
 	EXPECT_EQ(client_log.find("Lost synchronisation"), std::string::npos);
 	EXPECT_NE(server_log.find("not allowed to act as player 2"), std::string::npos) << server_log;
+	EXPECT_EQ(month_after(client_log, "main loop ended at sync step") - month_after(client_log, "joined as client"), months)
+		<< "the client joined before the first month change";
 	// Both copies carried out the same tool commands, from both sides, from
 	// the synchronisation of the join on (the server may click before).
 	size_t const joined_at = server_log.find("nwc_sync_t::do_command");
