@@ -6,6 +6,7 @@
 #include "../besch/pak_test_support.h"
 #include "../boden/way_world_fixture.h"
 #include "../dings/dings_fixture.h"
+#include "admin_link.h"
 #include "besch/roadsign_besch.h"
 #include "command_link.h"
 #include "dataobj/network_cmd.h"
@@ -13,6 +14,7 @@
 #include "dataobj/scenario_forbidden.h"
 #include "script/script_vm.h"
 #include "dataobj/nwc_auth_player.h"
+#include "dataobj/nwc_chat.h"
 #include "dataobj/nwc_check.h"
 #include "dataobj/nwc_chg_player.h"
 #include "dataobj/nwc_ready.h"
@@ -469,6 +471,54 @@ TEST(NetworkCommand, ServerJudgesToolCommandsByTheirConnection)
 	nwc_tool_t old(s.w.get(), s.w->get_spieler(0), &tool, koord3d(1, 1, 0), 0, s.w->get_map_counter() + 1, false);
 	EXPECT_TRUE(old.execute(s.w.get()));
 	EXPECT_EQ(s.stamped(), nullptr);
+}
+
+
+// A connection that comes into the entry of a client that unlocked a company
+// and left has none of that client's rights: its tool and its removal of
+// the company are refused, its password for the company changes nothing,
+// and its chat shows no company.
+TEST(NetworkCommand, ANewcomerInALeftClientsEntryHasNoneOfItsRights)
+{
+	server_with_clients_t s;
+	karte_t* const welt = s.w.get();
+	s.w.player(2);
+	pwd_hash_t secret;
+	secret[0] = 0x42;
+	welt->get_spieler(2)->access_password_hash() = secret;
+	size_t const first = s.connect(socket_info_t::playing, 0x0A000001, "first");
+	nwc_auth_player_t unlock(2, secret);
+	s.from(first, unlock);
+	auto const unlocked = s.answer_as<nwc_auth_player_t>(first);
+	ASSERT_NE(unlocked, nullptr);
+	ASSERT_NE(unlocked->get_unlock() & (1u << 2), 0);
+	socket_list_t::remove_client(s.links[first]->pair.b);
+	s.forget_closed();
+	welt->after_network_frame();  // the departure is told and the entry freed
+	network_clear_received_commands();
+	size_t const next = s.connect(socket_info_t::playing, 0x0A000002, "next");
+	ASSERT_EQ(s.ids[next], s.ids[first]);
+
+	werkzeug_t tool(error_message_tool);
+	nwc_tool_t work(welt, welt->get_spieler(2), &tool, koord3d(1, 1, 0), 0, welt->get_map_counter(), false);
+	s.from(next, work);
+	nwc_chg_player_t remove(0, welt->get_map_counter(), karte_t::CHANGE_DELETE, 2, 0, false);
+	s.from(next, remove);
+	EXPECT_EQ(std::unique_ptr<network_command_t>(network_take_received_command()), nullptr) << "nothing was stamped";
+
+	nwc_auth_player_t clear(2, pwd_hash_t());
+	s.from(next, clear);
+	EXPECT_TRUE(welt->get_spieler(2)->access_password_hash() == secret);
+	auto const mask = s.answer_as<nwc_auth_player_t>(next);
+	ASSERT_NE(mask, nullptr);
+	EXPECT_EQ(mask->get_unlock() & (1u << 2), 0);
+
+	nwc_chat_t chat("hello", 2, "next", nullptr);
+	s.from(next, chat);
+	auto const relayed = s.answer_as<nwc_chat_t>(next);
+	ASSERT_NE(relayed, nullptr);
+	EXPECT_EQ(relayed->get_player_nr(), karte_t::PLAYER_UNOWNED_SLOT);
+	network_clear_received_commands();
 }
 
 
