@@ -538,7 +538,7 @@ void network_shutdown()
 	network_clear_received_commands();
 	socket_list_t::reset();
 	schedule_editors_t::forget_all();
-	nwc_sync_t::forget_forced();
+	nwc_sync_t::forget_queued();
 	network_active = false;
 	// A copy without sockets serves no game either.
 	network_server_port = 0;
@@ -552,7 +552,7 @@ void network_drop_clients()
 	socket_list_t::reset_clients();
 	nwc_ready_t::clear_map_counters();
 	schedule_editors_t::forget_all();
-	nwc_sync_t::forget_forced();
+	nwc_sync_t::forget_queued();
 }
 
 

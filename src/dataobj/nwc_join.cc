@@ -37,7 +37,9 @@ bool nwc_join_t::execute(karte_t* welt)
 		socket_list_t::get_client(client).address.nickname = nickname;
 	}
 	answer.client_id = client;
-	answer.accepted = active && !is_pending() && !nwc_sync_t::is_forced_pending(welt) ? 1 : 0;
+	// One at a time: also while the synchronisation of a joining client
+	// that went meanwhile still waits for its step.
+	answer.accepted = active && !is_pending() && !nwc_sync_t::is_queued(welt) ? 1 : 0;
 	program_log->message("nwc_join_t::execute", "client_id=%i active=%i pending_join_client=%i active=%d", (int)client,
 		(int)active, pending_join_client, (int)answer.accepted);
 	if (!answer.send(s)) {
@@ -55,6 +57,7 @@ bool nwc_join_t::execute(karte_t* welt)
 		return true;
 	}
 	network_send_to_all_clients(new nwc_sync_t(step, welt->get_map_counter(), client, new_map_counter), false);
+	nwc_sync_t::note_queued(step, welt->get_map_counter());
 	pending_join_client = s;
 	program_log->message("nwc_join_t::execute", "pending_join_client now %i", pending_join_client);
 	if (welt->is_paused()) {

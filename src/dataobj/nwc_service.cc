@@ -313,14 +313,14 @@ void nwc_service_t::force_sync(karte_t* welt)
 {
 	// A pending join reloads every copy anyway; a second synchronisation
 	// for the same world would be dropped in every copy once the first ran.
-	if (nwc_join_t::is_pending() || nwc_sync_t::is_forced_pending(welt)) {
+	if (nwc_join_t::is_pending() || nwc_sync_t::is_queued(welt)) {
 		program_log->message("nwc_service_t::force_sync", "a synchronisation is on its way already");
 		return;
 	}
 	nwc_sync_t* const sync = new nwc_sync_t(welt->get_sync_steps() + 1, welt->get_map_counter(), (uint32)-1,
 		karte_t::get_system_time_ms());
 	if (!welt->is_paused()) {
-		nwc_sync_t::note_forced(sync->get_sync_step(), sync->get_map_counter());
+		nwc_sync_t::note_queued(sync->get_sync_step(), sync->get_map_counter());
 		network_send_to_all_clients(sync, false);
 		return;
 	}

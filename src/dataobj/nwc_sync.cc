@@ -31,24 +31,24 @@ struct reload_for_sync_t
 } // namespace
 
 
-bool nwc_sync_t::forced_pending = false;
-uint32 nwc_sync_t::forced_step = 0;
-uint32 nwc_sync_t::forced_map_counter = 0;
+bool nwc_sync_t::queued = false;
+uint32 nwc_sync_t::queued_step = 0;
+uint32 nwc_sync_t::queued_map_counter = 0;
 
 
-void nwc_sync_t::note_forced(uint32 const step, uint32 const map_counter)
+void nwc_sync_t::note_queued(uint32 const step, uint32 const map_counter)
 {
-	forced_pending = true;
-	forced_step = step;
-	forced_map_counter = map_counter;
+	queued = true;
+	queued_step = step;
+	queued_map_counter = map_counter;
 }
 
 
-bool nwc_sync_t::is_forced_pending(karte_t const* const welt)
+bool nwc_sync_t::is_queued(karte_t const* const welt)
 {
 	// Carried out, the world has the new map counter; dropped with its
 	// world, its step passes.
-	return forced_pending && welt->get_map_counter() == forced_map_counter && welt->get_sync_steps() <= forced_step;
+	return queued && welt->get_map_counter() == queued_map_counter && welt->get_sync_steps() <= queued_step;
 }
 
 

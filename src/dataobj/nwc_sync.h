@@ -27,17 +27,19 @@ public:
 	uint32 get_client_id() const { return client_id; }
 	uint32 get_new_map_counter() const { return new_map_counter; }
 
-	// On the server: a forced synchronisation is on its way to its step. A
-	// join meanwhile would be synchronised for the world before it, and its
-	// synchronisation dropped in every copy when that world is gone.
-	static void note_forced(uint32 step, uint32 map_counter);
-	static bool is_forced_pending(karte_t const* welt);
-	static void forget_forced() { forced_pending = false; }
+	// On the server: a synchronisation, forced or of a join, is on its way
+	// to its step. A join meanwhile would be synchronised for the world
+	// before it, and its synchronisation dropped in every copy when that
+	// world is gone; and a join's synchronisation hands its game to whoever
+	// has the joining client's entry at its step.
+	static void note_queued(uint32 step, uint32 map_counter);
+	static bool is_queued(karte_t const* welt);
+	static void forget_queued() { queued = false; }
 
 private:
-	static bool forced_pending;
-	static uint32 forced_step;
-	static uint32 forced_map_counter;
+	static bool queued;
+	static uint32 queued_step;
+	static uint32 queued_map_counter;
 
 	// The server's half: save without password hashes, send, reload, and
 	// welcome the joining client.

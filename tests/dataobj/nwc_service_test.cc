@@ -455,6 +455,51 @@ TEST(NetworkService, TheGameGoesOnlyToTheConnectionThatJoined)
 }
 
 
+// A join that comes while the synchronisation of a joining client that went
+// still waits for its step is refused: that synchronisation would hand its
+// game, at its step and with its map counter, to the newcomer in the same
+// entry, whose own would follow. Once it has run, the newcomer may join.
+TEST(NetworkService, NoJoinWhileTheSynchronisationOfOneThatWentWaits)
+{
+	temp_folder_t dir;
+	char kept_folder[4096];
+	ASSERT_NE(getcwd(kept_folder, sizeof kept_folder), nullptr);
+	char const* const kept_home = umgebung_t::home_dir;
+	umgebung_t::home_dir = dir.get().c_str();
+	{
+		server_with_clients_t s;
+		karte_t* const welt = s.w.get();
+		size_t const gone = s.connect(socket_info_t::connected, 0x0A000001, nullptr);
+		nwc_join_t join("gone");
+		s.from(gone, join);
+		ASSERT_TRUE(nwc_join_t::is_pending());
+		socket_list_t::remove_client(s.links[gone]->pair.b);
+		s.forget_closed();
+		size_t const newcomer = s.connect(socket_info_t::connected, 0x0A000002, nullptr);
+		ASSERT_EQ(s.ids[newcomer], s.ids[gone]);
+		auto ask_to_join = [&] {
+			nwc_join_t again("newcomer");
+			s.from(newcomer, again);
+			auto const answer = s.answer_as<nwc_join_t>(newcomer);
+			return answer ? (int)answer->get_accepted() : -1;
+		};
+		EXPECT_EQ(ask_to_join(), 0);
+
+		while (network_command_t* const c = network_take_received_command()) {
+			if (c->execute(welt)) {
+				delete c;
+			}
+		}
+		welt->fixed_ratio_frame();
+		welt->do_queued_commands();
+		EXPECT_EQ(s.raw_answer(newcomer), "") << "no game and no ready for the newcomer";
+		EXPECT_EQ(ask_to_join(), 1);
+	}
+	umgebung_t::home_dir = kept_home;
+	EXPECT_EQ(chdir(kept_folder), 0);
+}
+
+
 // A synchronisation whose game file cannot be written leaves the server's
 // world as it was: its companies keep their passwords, no game file of an
 // earlier synchronisation takes its place, and a joining client is not
