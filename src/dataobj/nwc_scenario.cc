@@ -1,9 +1,13 @@
 #include "nwc_scenario.h"
 
+#include <cstring>
+#include <string>
+
 #include "../kolworld.h"
 #include "../platform/kolsys.h"
 #include "../script/dynamic_string.h"
 #include "../utils/kolstring.h"
+#include "../utils/unicode.h"
 #include "../utils/log.h"
 #include "network.h"
 #include "network_socket_list.h"
@@ -25,6 +29,21 @@ bool may_request(socket_info_t& info)
 	}
 	info.scenario_requests++;
 	return true;
+}
+
+// The answer's text as far as the packet holds it, cut where a character
+// starts: a packet that overflows is never sent, and the client would wait
+// for the text for ever.
+std::string fitting_answer(char const* call, char const* text)
+{
+	// Header, client id, request, the masks and the two texts' lengths.
+	size_t const fixed = 6 + 4 + 2 + 2 + 2 + 2 + 2 + strlen(call);
+	size_t const room = fixed < MAX_PACKET_SIZE ? MAX_PACKET_SIZE - fixed : 0;
+	size_t const length = strlen(text);
+	if (length <= room) {
+		return text;
+	}
+	return std::string(text, utf8_get_prev_char((utf8 const*)text, room + 1));
 }
 
 } // namespace
@@ -86,6 +105,7 @@ void nwc_scenario_t::answer_request(karte_t* welt, uint32 client) const
 	}
 	char const* const text = dynamic_string::fetch_result(function_call.c_str(), welt->get_scenario()->get_script(),
 		nullptr, request == CALL_SCRIPT_ANSWER);
-	nwc_scenario_t answer(CALL_SCRIPT_ANSWER, function_call.c_str(), text ? text : "");
+	std::string const fitting = fitting_answer(function_call.c_str(), text ? text : "");
+	nwc_scenario_t answer(CALL_SCRIPT_ANSWER, function_call.c_str(), fitting.c_str());
 	socket_list_t::send_to_client(client, answer);
 }

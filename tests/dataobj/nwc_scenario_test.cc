@@ -271,6 +271,41 @@ TEST(ScenarioTexts, TheServerAnswersPermittedRequestsOnly)
 }
 
 
+// A text longer than a packet holds reaches the client cut to what fits,
+// at a character's start, instead of never (the client would wait for it
+// for ever).
+TEST(ScenarioTexts, ATextLongerThanAPacketArrivesCut)
+{
+	dynamic_string::clear_cache();
+	server_with_clients_t s;
+	size_t const p = s.connect(socket_info_t::playing, 0x0A000001, "p");
+	script_vm_t* const vm = new script_vm_t();
+	// 5000 characters of two bytes each: more than the 8192 bytes of a packet.
+	ASSERT_EQ(vm->run_string("function get_info_text(pl) {\n"
+	                         "  local t = \"\"\n"
+	                         "  for (local i = 0; i < 500; i++) t += \"\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\"\n"
+	                         "  return t\n"
+	                         "}\n"), nullptr);
+	scenario_t* const sc = new scenario_t(s.w.get());
+	sc->set_script(scenario_t::SCENARIO_SCRIPTED, vm);
+	s.w->set_scenario(sc);
+	nwc_scenario_t cmd(nwc_scenario_t::CALL_SCRIPT_ANSWER, "get_info_text(0)");
+	s.from(p, cmd);
+	auto const answer = s.answer_as<nwc_scenario_t>(p);
+	ASSERT_NE(answer, nullptr);
+	std::string const text = answer->result.c_str() ? answer->result.c_str() : "";
+	EXPECT_GT(text.size(), 8000u);
+	EXPECT_LT(text.size(), 8192u);
+	EXPECT_EQ(text.size() % 2, 0u) << "no character is cut in two";
+	std::string full;
+	for (int i = 0; i < 5000; i++) {
+		full += "\xc3\xa4";
+	}
+	EXPECT_EQ(text, full.substr(0, text.size()));
+	dynamic_string::clear_cache();
+}
+
+
 // A client asks the server for a text it lacks, once per text, and takes
 // the answer into its cache; it learns who won and lost.
 TEST(ScenarioTexts, ClientsAskAndLearn)
