@@ -775,8 +775,11 @@ TEST(NetworkGame, AClientJoinsAScenarioAndKeepsItsRules)
 	ASSERT_EQ(mkdir(server_dir.c_str(), 0777), 0);
 	ASSERT_EQ(mkdir(client_dir.c_str(), 0777), 0);
 	uint16 const port = (uint16)free_loopback_port();
-	int const months = 2;
+	// The game ends with its first month, 25 seconds in: time enough for
+	// every click and for many rule changes, which come at every step.
+	int const months = 1;
 	auto const scenario = [](karte_t* welt) {
+		welt->set_ticks((1u << 16) - 25000);
 		umgebung_t::program_dir.clear();
 		umgebung_t::program_dir.append(KOL_TEST_DATA_DIR "/");
 		std::string const folder = std::string(scenario_t::scenarios_folder(true).c_str()) + "net/";
