@@ -10,6 +10,7 @@
 #include "dataobj/nwc_auth_player.h"
 #include "dataobj/nwc_check.h"
 #include "dataobj/nwc_join.h"
+#include "dataobj/nwc_sync.h"
 #include "dataobj/nwc_nick.h"
 #include "dataobj/nwc_tool.h"
 #include "dataobj/schedule_editors.h"
@@ -75,6 +76,7 @@ void karte_t::drop_queued_commands()
 	while (!command_queue.empty()) {
 		delete command_queue.remove_first();
 	}
+	nwc_sync_t::forget_queued();  // a synchronisation among them never comes
 }
 
 
@@ -228,7 +230,10 @@ void karte_t::after_network_frame()
 				new nwc_check_t(sync_steps + 1, map_counter, get_checklist_at(sync_steps), sync_steps), true);
 		}
 	}
-	if (umgebung_t::pause_server_no_clients && socket_list_t::get_playing_clients() == 0 && !nwc_join_t::is_pending()) {
+	// Not before a queued synchronisation has had its step: paused short
+	// of it, the server would refuse every join that comes.
+	if (umgebung_t::pause_server_no_clients && socket_list_t::get_playing_clients() == 0 && !nwc_join_t::is_pending()
+	    && !nwc_sync_t::is_queued(this)) {
 		set_paused(true);
 	}
 }

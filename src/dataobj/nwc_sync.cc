@@ -193,6 +193,7 @@ void nwc_sync_t::server_reload(karte_t* welt)
 	welt->network_game_set_pause(false, step);
 	welt->set_map_counter(new_map_counter);
 	nwc_ready_t::remember_map_counter(new_map_counter);
+	forget_queued();  // it has had its step
 
 	if (game_sent && socket_list_t::get_socket(client_id) != INVALID_SOCKET) {
 		nwc_ready_t ready(step, welt->get_map_counter(), welt->get_checklist_at(step));

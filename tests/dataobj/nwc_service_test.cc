@@ -494,7 +494,56 @@ TEST(NetworkService, NoJoinWhileTheSynchronisationOfOneThatWentWaits)
 		welt->do_queued_commands();
 		EXPECT_EQ(s.raw_answer(newcomer), "") << "no game and no ready for the newcomer";
 		EXPECT_EQ(ask_to_join(), 1);
+		socket_list_t::remove_client(s.links[newcomer]->pair.b);  // no join left pending
+		s.forget_closed();
 	}
+	umgebung_t::home_dir = kept_home;
+	EXPECT_EQ(chdir(kept_folder), 0);
+}
+
+
+// A server that pauses without players keeps running while the
+// synchronisation of a joining client that went waits for its step: paused
+// before it, it would refuse every later join for good.
+TEST(NetworkService, AServerThatPausesWithoutPlayersRunsToAWaitingSynchronisation)
+{
+	temp_folder_t dir;
+	char kept_folder[4096];
+	ASSERT_NE(getcwd(kept_folder, sizeof kept_folder), nullptr);
+	char const* const kept_home = umgebung_t::home_dir;
+	umgebung_t::home_dir = dir.get().c_str();
+	umgebung_t::pause_server_no_clients = true;
+	{
+		server_with_clients_t s;
+		karte_t* const welt = s.w.get();
+		size_t const gone = s.connect(socket_info_t::connected, 0x0A000001, nullptr);
+		nwc_join_t join("gone");
+		s.from(gone, join);
+		socket_list_t::remove_client(s.links[gone]->pair.b);
+		s.forget_closed();
+		welt->after_network_frame();
+		EXPECT_FALSE(welt->is_paused()) << "the synchronisation still waits for its step";
+
+		while (network_command_t* const c = network_take_received_command()) {
+			if (c->execute(welt)) {
+				delete c;
+			}
+		}
+		welt->fixed_ratio_frame();
+		welt->do_queued_commands();
+		welt->after_network_frame();
+		EXPECT_TRUE(welt->is_paused());
+		size_t const newcomer = s.connect(socket_info_t::connected, 0x0A000002, nullptr);
+		nwc_join_t again("newcomer");
+		s.from(newcomer, again);
+		auto const answer = s.answer_as<nwc_join_t>(newcomer);
+		ASSERT_NE(answer, nullptr);
+		EXPECT_EQ(answer->get_accepted(), 1);
+		EXPECT_FALSE(welt->is_paused());
+		socket_list_t::remove_client(s.links[newcomer]->pair.b);  // no join left pending
+		s.forget_closed();
+	}
+	umgebung_t::pause_server_no_clients = false;
 	umgebung_t::home_dir = kept_home;
 	EXPECT_EQ(chdir(kept_folder), 0);
 }
