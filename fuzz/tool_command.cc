@@ -175,6 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 	{
 		tiny_world_t world(16, 16);
 		world.add_players();
+		world->update_timeline_state();  // the city road, as a new game picks it
 		size_t at = 0;
 		for (int n = 0; n < max_commands && at + header_size <= size; n++) {
 			uint8_t const* const c = data + at;
