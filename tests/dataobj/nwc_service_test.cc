@@ -388,16 +388,38 @@ TEST(NetworkService, AForcedResynchronisationAndAJoinDoNotCross)
 }
 
 
+// A folder of the test's own as the server's home, where it writes its
+// games and password hashes; the home and the working folder come back at
+// the end.
+namespace {
+
+struct server_home_t : temp_folder_t
+{
+	char kept_folder[4096];
+	char const* kept_home = umgebung_t::home_dir;
+
+	server_home_t()
+	{
+		EXPECT_NE(getcwd(kept_folder, sizeof kept_folder), nullptr);
+		umgebung_t::home_dir = get().c_str();
+	}
+
+	~server_home_t()
+	{
+		umgebung_t::home_dir = kept_home;
+		EXPECT_EQ(chdir(kept_folder), 0);
+	}
+};
+
+} // namespace
+
+
 // A paused server that nobody plays on resynchronises at once: it saves and
 // reloads its world, which then has the new map counter and runs.
 TEST(NetworkService, APausedServerWithoutPlayersResynchronisesAtOnce)
 {
 	admin_password_t pw("secret");
-	temp_folder_t dir;
-	char kept_folder[4096];
-	ASSERT_NE(getcwd(kept_folder, sizeof kept_folder), nullptr);
-	char const* const kept_home = umgebung_t::home_dir;
-	umgebung_t::home_dir = dir.get().c_str();
+	server_home_t dir;
 	{
 		server_with_clients_t s;
 		size_t const a = admin(s);
@@ -414,8 +436,6 @@ TEST(NetworkService, APausedServerWithoutPlayersResynchronisesAtOnce)
 		ASSERT_EQ(stat(dir.file("server" + std::to_string(network_server_port) + "-pwdhash.sve").c_str(), &hashes), 0);
 		EXPECT_EQ(hashes.st_mode & 0077, 0u);
 	}
-	umgebung_t::home_dir = kept_home;
-	EXPECT_EQ(chdir(kept_folder), 0);
 }
 
 
@@ -424,11 +444,7 @@ TEST(NetworkService, APausedServerWithoutPlayersResynchronisesAtOnce)
 // never asked to join, is not taken into the game.
 TEST(NetworkService, TheGameGoesOnlyToTheConnectionThatJoined)
 {
-	temp_folder_t dir;
-	char kept_folder[4096];
-	ASSERT_NE(getcwd(kept_folder, sizeof kept_folder), nullptr);
-	char const* const kept_home = umgebung_t::home_dir;
-	umgebung_t::home_dir = dir.get().c_str();
+	server_home_t dir;
 	{
 		server_with_clients_t s;
 		size_t const joining = s.connect(socket_info_t::connected, 0x0A000001, nullptr);
@@ -450,8 +466,6 @@ TEST(NetworkService, TheGameGoesOnlyToTheConnectionThatJoined)
 		EXPECT_EQ(socket_list_t::get_client(id).state, socket_info_t::connected);
 		EXPECT_EQ(s.raw_answer(newcomer), "") << "no game and no ready for the newcomer";
 	}
-	umgebung_t::home_dir = kept_home;
-	EXPECT_EQ(chdir(kept_folder), 0);
 }
 
 
@@ -461,11 +475,7 @@ TEST(NetworkService, TheGameGoesOnlyToTheConnectionThatJoined)
 // entry, whose own would follow. Once it has run, the newcomer may join.
 TEST(NetworkService, NoJoinWhileTheSynchronisationOfOneThatWentWaits)
 {
-	temp_folder_t dir;
-	char kept_folder[4096];
-	ASSERT_NE(getcwd(kept_folder, sizeof kept_folder), nullptr);
-	char const* const kept_home = umgebung_t::home_dir;
-	umgebung_t::home_dir = dir.get().c_str();
+	server_home_t dir;
 	{
 		server_with_clients_t s;
 		karte_t* const welt = s.w.get();
@@ -497,8 +507,6 @@ TEST(NetworkService, NoJoinWhileTheSynchronisationOfOneThatWentWaits)
 		socket_list_t::remove_client(s.links[newcomer]->pair.b);  // no join left pending
 		s.forget_closed();
 	}
-	umgebung_t::home_dir = kept_home;
-	EXPECT_EQ(chdir(kept_folder), 0);
 }
 
 
@@ -507,11 +515,7 @@ TEST(NetworkService, NoJoinWhileTheSynchronisationOfOneThatWentWaits)
 // before it, it would refuse every later join for good.
 TEST(NetworkService, AServerThatPausesWithoutPlayersRunsToAWaitingSynchronisation)
 {
-	temp_folder_t dir;
-	char kept_folder[4096];
-	ASSERT_NE(getcwd(kept_folder, sizeof kept_folder), nullptr);
-	char const* const kept_home = umgebung_t::home_dir;
-	umgebung_t::home_dir = dir.get().c_str();
+	server_home_t dir;
 	umgebung_t::pause_server_no_clients = true;
 	{
 		server_with_clients_t s;
@@ -544,8 +548,6 @@ TEST(NetworkService, AServerThatPausesWithoutPlayersRunsToAWaitingSynchronisatio
 		s.forget_closed();
 	}
 	umgebung_t::pause_server_no_clients = false;
-	umgebung_t::home_dir = kept_home;
-	EXPECT_EQ(chdir(kept_folder), 0);
 }
 
 
@@ -555,11 +557,7 @@ TEST(NetworkService, AServerThatPausesWithoutPlayersRunsToAWaitingSynchronisatio
 // taken into a game it never received.
 TEST(NetworkService, ASynchronisationThatCannotSaveKeepsTheWorld)
 {
-	temp_folder_t dir;
-	char kept_folder[4096];
-	ASSERT_NE(getcwd(kept_folder, sizeof kept_folder), nullptr);
-	char const* const kept_home = umgebung_t::home_dir;
-	umgebung_t::home_dir = dir.get().c_str();
+	server_home_t dir;
 	{
 		server_with_clients_t s;
 		size_t const joining = s.connect(socket_info_t::connected, 0x0A000001, "late");
@@ -576,8 +574,6 @@ TEST(NetworkService, ASynchronisationThatCannotSaveKeepsTheWorld)
 		EXPECT_EQ(s.raw_answer(joining), "") << "no game, so no ready either";
 		EXPECT_EQ(rmdir(game.c_str()), 0);
 	}
-	umgebung_t::home_dir = kept_home;
-	EXPECT_EQ(chdir(kept_folder), 0);
 }
 
 
