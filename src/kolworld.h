@@ -382,6 +382,8 @@ public:
 	static constexpr sint32 FIRST_MONTH_COUNT = -32768 * 12;
 	static constexpr sint32 LAST_MONTH_COUNT = 32767 * 12 + 11;
 	void update_timeline_state();
+	// The road cities lay this month: the settings' one, else the best road for 50 km/h.
+	void pick_city_road();
 	bool recalc_snowline();
 	void announce_vehicles_of_the_month();               // season and snowline of the present tick; true when changed
 	void dissolve_player(uint8 nr);

@@ -474,6 +474,12 @@ void karte_t::update_timeline_state()
 	if (use_timeline()) {
 		announce_vehicles_of_the_month();
 	}
+	pick_city_road();
+}
+
+
+void karte_t::pick_city_road()
+{
 	uint16 const date = get_timeline_year_month();
 	city_road = settings.get_city_road_type(date);
 	if (!city_road) {

@@ -51,6 +51,9 @@ tiny_world_t::tiny_world_t(settings_t const& settings, sint8 ground_height)
 	if (halthandle_t::get_size() == 0) {
 		halthandle_t::init(1024);
 	}
+	// A new game picks its city road at creation; cities founded here lay
+	// that road. (The rest of the month's timeline state stays as it was.)
+	welt->pick_city_road();
 	interrupt_init(welt, nullptr);
 	welt->reset_timer();
 }

@@ -16,7 +16,8 @@ class spieler_t;
  * the headless back end with its clock set by hand (time moves only when a
  * test moves it), and the interrupt check bound to the world, which starts
  * paused as every world does. Every height from the water level up is
- * temperate. Map objects and grounds share one world pointer,
+ * temperate. It picks the city road from the ways known at its making, as a
+ * new game does (a test that adds ways later picks again). Map objects and grounds share one world pointer,
  * so one tiny world exists at a time. Extend it as the world grows; never grow a
  * second one.
  */
