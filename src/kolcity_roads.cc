@@ -72,6 +72,11 @@ bool building_joins(gebaeude_t const* gb, ribi_t::ribi d, koord k)
 
 bool stadt_t::baue_strasse(koord const k, spieler_t* const sp, bool const forced)
 {
+	// Without a city road there is nothing to lay: a road without a type
+	// would be lost with the next save.
+	if (!welt->get_city_road()) {
+		return false;
+	}
 	grund_t* const bd = welt->lookup_kartenboden(k);
 	if (!bd || bd->get_typ() != grund_t::boden) {
 		return false;

@@ -56,6 +56,9 @@ void stadt_t::build_townhall_road(koord const site, koord const road_from, koord
 		baue_strasse(site + road_from, nullptr, true);
 		return;
 	}
+	if (!welt->get_city_road()) {
+		return;  // no road to lay, as for a single square
+	}
 	wegbauer_t bauigel(welt, nullptr);
 	bauigel.route_fuer(wegbauer_t::road, welt->get_city_road());
 	bauigel.set_build_sidewalk(true);
@@ -69,7 +72,7 @@ void stadt_t::join_old_road(koord const old_road)
 {
 	grund_t const* const from = welt->lookup_kartenboden(old_road);
 	grund_t const* const to = welt->lookup_kartenboden(townhall_road);
-	if (!from || !to) {
+	if (!from || !to || !welt->get_city_road()) {
 		return;
 	}
 	wegbauer_t bauigel(welt, nullptr);

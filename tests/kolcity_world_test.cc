@@ -39,6 +39,7 @@
 #include "strassendepot.h"
 #include "bauer/wegbauer.h"
 #include "boden/wasser.h"
+#include "boden/way_world_fixture.h"
 
 using loadsave_test::all_modes;
 using loadsave_test::decompressed;
@@ -1168,6 +1169,43 @@ TEST(city_roads, a_dead_end_at_a_lake_goes_on_over_a_bridge)
 	EXPECT_TRUE(world.ground(10, 10)->ist_bruecke());
 	EXPECT_NE(road_dirs(world.get(), koord(11, 10)), (ribi_t::ribi)0xFF) << "a road beyond the bridge";
 	EXPECT_LE(s->get_buildings(), buildings + 1) << "at most one house there";
+}
+
+
+// Object data with no road a city may take: a city founded then lays no road
+// at all (a road without a type would be lost with the next save), and once
+// a road comes it lays that one.
+TEST(city_roads, none_is_laid_without_a_city_road)
+{
+	loaded_set_t set;
+	pak_building_t hall;  // a wide hall: its road is planned over two squares
+	hall.gtyp = 3;
+	hall.utyp = 5;
+	hall.level = 3;
+	hall.x = 2;
+	hall.retire = 0xFFFF;
+	ASSERT_TRUE(read_tree(root_node({ building_node(hall, "Early Hall", simple_tiles(2)) })));
+	hausbauer_t::alles_geladen();
+	tiny_world_t world(32, 32);
+	world.add_players();
+	ASSERT_EQ(world->get_city_road(), nullptr);
+	stadt_t* const s = new stadt_t(world.player(1), koord(8, 8), 0);
+	world->insert_city(s);
+	ASSERT_STREQ(hall_name(world.get(), s), "Early Hall");
+	EXPECT_FALSE(s->baue_strasse(koord(24, 24), nullptr, true)) << "forced, yet no road to lay";
+	for (sint16 y = 0; y < 32; y++) {
+		for (sint16 x = 0; x < 32; x++) {
+			EXPECT_FALSE(world.ground(x, y)->hat_weg(road_wt)) << x << "," << y;
+		}
+	}
+
+	ASSERT_TRUE(read_tree(root_node({ way_node("Asphalt", way_of(road_wt, 50), way_images(20)) })));
+	wegbauer_t::alles_geladen();
+	world->update_timeline_state();  // as the next month does
+	weg_besch_t const* const city_road = world->get_city_road();
+	ASSERT_NE(city_road, nullptr);
+	ASSERT_TRUE(s->baue_strasse(koord(24, 24), nullptr, true));
+	EXPECT_EQ(world.ground(24, 24)->get_weg(road_wt)->get_besch(), city_road);
 }
 
 
