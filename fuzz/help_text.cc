@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dataobj/umgebung.h"
+#include "fuzz_headless.h"
 #include "fuzz_scratch.h"
 #include "gui/help_frame.h"
 #include "gui/kolwin.h"
@@ -57,9 +58,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
 	umgebung_t::debug_level = 0;
 	freopen("/dev/null", "w", stdout);
-	dr_select_backend(dr_backend_kind::headless);
-	dr_init(true, true);
-	kolgraph_init(640, 480, false);
+	fuzz_open_headless_screen();
 	display_load_font(KOL_BINARY_DIR "/font/prop.fnt");
 	return 0;
 }

@@ -25,6 +25,7 @@
 
 #include "dataobj/scenario.h"
 #include "dataobj/umgebung.h"
+#include "fuzz_headless.h"
 #include "gui/help_frame.h"
 #include "gui/kolwin.h"
 #include "kolgraph16.h"
@@ -238,9 +239,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
 	umgebung_t::debug_level = 0;
 	freopen("/dev/null", "w", stdout);
-	dr_select_backend(dr_backend_kind::headless);
-	dr_init(true, true);
-	kolgraph_init(640, 480, false);
+	fuzz_open_headless_screen();
 	if (char const* const folder = getenv("KOL_SCRIPT_API_SEEDS")) {
 		write_seeds(folder);
 	}

@@ -16,6 +16,7 @@
 #include "dataobj/loadsave.h"
 #include "dataobj/settings.h"
 #include "dataobj/umgebung.h"
+#include "fuzz_headless.h"
 #include "fuzz_scratch.h"
 #include "kolversion.h"
 #include "gui/kolwin.h"
@@ -72,9 +73,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
 	umgebung_t::debug_level = 0;
 	freopen("/dev/null", "w", stdout);
-	dr_select_backend(dr_backend_kind::headless);
-	dr_init(true, true);
-	kolgraph_init(640, 480, false);
+	fuzz_open_headless_screen();
 	fresh_settings = umgebung_t::default_settings;
 	if (char const* const folder = getenv("KOL_SETTINGS_SEEDS")) {
 		write_seed(folder, "binary.xml", loadsave_t::binary, 0);

@@ -26,6 +26,7 @@
 #include "besch/reader/pak_readers.h"
 #include "dataobj/nwc_tool.h"
 #include "dataobj/umgebung.h"
+#include "fuzz_headless.h"
 #include "gui/kolwin.h"
 #include "kolcity.h"
 #include "kolgraph16.h"
@@ -150,9 +151,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 		init_logging("stderr", true, false, nullptr);
 		umgebung_t::debug_level = 3;
 	}
-	dr_select_backend(dr_backend_kind::headless);
-	dr_init(true, true);
-	kolgraph_init(640, 480, false);
+	fuzz_open_headless_screen();
 	char const* folder = getenv("KOL_FUZZ_OBJECTS");
 	if (!folder) {
 		folder = KOL_BINARY_DIR "/pak.demo/";
