@@ -1024,8 +1024,9 @@ void convoi_t::destroy()
 	}
 	if (owner != nullptr) {
 		sint64 const value = calc_current_value();
+		// The value becomes cash: the assets drop, the net wealth stays.
 		owner->book_at(value, get_pos().get_2d(), spieler_t::COST_NEW_VEHICLE);
-		owner->update_assets(-value);
+		owner->book(-value, spieler_t::COST_ASSETS);
 	}
 	for (int i = anz_vehikel - 1; i >= 0; i--) {
 		vehikel_t* const v = vehikel[i];

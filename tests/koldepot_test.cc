@@ -158,6 +158,33 @@ TEST(depot, buys_sells_and_finds_the_newest_or_oldest_stored_vehicle)
 }
 
 
+// A sale turns a vehicle's value into cash: the net wealth that the month's
+// debt check reads stays as it was, for a stored vehicle as for a convoy.
+TEST(depot, selling_turns_the_value_into_cash_and_keeps_the_net_wealth)
+{
+	depot_world_t w;
+	bahndepot_t* const dep = w.depot(koord(3, 3));
+	spieler_t* const sp = w.player();
+	vehikel_t* const stored = dep->buy_vehicle(w.type("Wagon"));
+	convoihandle_t const cnv = w.assemble(dep, { "Loco", "Wagon" });
+	sp->calc_finance_history();
+	sint64 const wealth = sp->get_finance_history_year(0, spieler_t::COST_NETWEALTH);
+	sint64 const assets = sp->get_finance_history_year(0, spieler_t::COST_ASSETS);
+	sint64 const konto = sp->get_konto();
+	sint64 const value = stored->calc_restwert() + cnv->calc_current_value();
+
+	dep->sell_vehicle(stored);
+	EXPECT_TRUE(dep->break_up_convoi(cnv, true));
+	EXPECT_EQ(sp->get_konto(), konto + value);
+	for (int const type : { spieler_t::COST_NETWEALTH, spieler_t::COST_ASSETS }) {
+		sint64 const expected = type == spieler_t::COST_ASSETS ? assets - value : wealth;
+		EXPECT_EQ(sp->get_finance_history_year(0, type), expected) << type;
+		EXPECT_EQ(sp->get_finance_history_month(0, type), expected) << type;
+	}
+	depot_world_t::close(dep);
+}
+
+
 TEST(depot, assembles_takes_apart_and_sells_convoys)
 {
 	depot_world_t w;
