@@ -399,7 +399,10 @@ uint32 vehikel_t::calc_restwert() const
 	if (driven) {
 		value = value * (1000 - welt->get_settings().get_used_vehicle_reduction()) / 1000.0;
 	}
-	value *= std::pow(0.997, (double)(welt->get_current_month() - insta_zeit));
+	// A purchase month after today (a damaged savegame) counts as today: a
+	// vehicle never grows dearer than new.
+	sint64 const age = (sint64)welt->get_current_month() - insta_zeit;
+	value *= std::pow(0.997, (double)(age > 0 ? age : 0));
 	return (uint32)value;
 }
 

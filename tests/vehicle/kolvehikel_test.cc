@@ -191,6 +191,12 @@ TEST(vehikel, value_falls_with_age_and_use)
 	EXPECT_EQ(v->calc_restwert(), (uint32)(100000 * std::pow(0.997, 12)));
 	v->set_driven();
 	EXPECT_EQ(v->calc_restwert(), (uint32)(100000 * 0.75 * std::pow(0.997, 12)));
+	// A purchase month out of a damaged savegame: one after today makes the
+	// vehicle no dearer than new, the farthest past makes it worthless.
+	v->set_insta_zeit(w->get_current_month() + 120000);
+	EXPECT_EQ(v->calc_restwert(), 75000u);
+	v->set_insta_zeit(INT32_MIN);
+	EXPECT_EQ(v->calc_restwert(), 0u);
 	delete v;
 }
 
