@@ -374,6 +374,8 @@ public:
 	waytype_t get_waytype() const override;
 	bool is_selected(karte_t const* welt) const override;
 	bool init(karte_t* welt, spieler_t* sp) override;
+	// With a player: the name of the wire chosen at init, for the command.
+	char const* get_default_param(spieler_t const* sp = nullptr) const override;
 
 	// The parameter's descriptor, else the last chosen, else the first wire for tracks.
 	way_obj_besch_t const* get_besch(karte_t const* welt) const;

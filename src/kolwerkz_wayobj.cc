@@ -75,6 +75,17 @@ bool wkz_wayobj_t::init(karte_t* const welt, spieler_t* const sp)
 }
 
 
+// The last chosen wire is each copy's own: the command names the one chosen
+// here, so that every copy strings and charges the same wire.
+char const* wkz_wayobj_t::get_default_param(spieler_t const* sp) const
+{
+	if (!sp || !build || !besch) {
+		return default_param;
+	}
+	return besch->get_name();
+}
+
+
 uint8 wkz_wayobj_t::classify_pos(karte_t* const welt, spieler_t* const sp, koord3d const& pos, char const*& error,
                                  koord3d const&)
 {

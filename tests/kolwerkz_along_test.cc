@@ -153,6 +153,37 @@ TEST(wire_tool, prices_in_the_preview_and_wires_along_the_route)
 }
 
 
+// A wire tool without a name builds the wire last chosen on its own copy of
+// the game. Its command names that wire, so that a copy whose player last
+// chose another one builds and charges the same wire.
+TEST(wire_tool, the_command_names_the_wire_chosen)
+{
+	tool_world_t w;
+	spieler_t* const sp = w.player();
+	w.row(w.rail, 3, 10, 5);
+	way_obj_besch_t const* const catenary = wayobj_t::find_besch("Catenary");
+	wkz_wayobj_t::remembered_wayobj = catenary;
+	wkz_wayobj_t sending;
+	ASSERT_TRUE(tool_runner_t(sending, w.world.get(), sp).select());
+	char const* const param = sending.get_default_param(sp);
+
+	// The other copy: its own player chose the fast wire last.
+	wkz_wayobj_t::remembered_wayobj = wayobj_t::find_besch("FastWire");
+	wkz_wayobj_t receiving;
+	receiving.set_default_param(param);
+	tool_runner_t const run(receiving, w.world.get(), sp);
+	ASSERT_TRUE(run.select());
+	sint64 const before = sp->get_construction_total();
+	run.click(w.at(3, 5));
+	EXPECT_EQ(run.click(w.at(10, 5)), nullptr);
+	wayobj_t const* const wire = w.ground(6, 5)->find<wayobj_t>();
+	ASSERT_NE(wire, nullptr);
+	EXPECT_EQ(wire->get_besch(), catenary);
+	EXPECT_EQ(sp->get_construction_total() - before, -8 * wire_price("Catenary"));
+	EXPECT_EQ(wkz_wayobj_remover_t().get_default_param(sp), nullptr) << "the remover keeps its waytype";
+}
+
+
 // The route between the clicks may run over another company's track: the
 // wire is strung only where the player may build, so such a route is
 // refused whole and costs nothing; the public player strings it.
