@@ -157,7 +157,8 @@ char const* wkz_wayobj_t::get_tooltip(spieler_t const*) const
 		}
 		return tool_text_buffer;
 	}
-	way_obj_besch_t const* const besch = default_param ? wayobj_t::find_besch(default_param) : nullptr;
+	// Without a name the tool strings the wire chosen last: that one is priced.
+	way_obj_besch_t const* const besch = get_besch(current_world());
 	if (!besch) {
 		return nullptr;
 	}

@@ -184,6 +184,26 @@ TEST(wire_tool, the_command_names_the_wire_chosen)
 }
 
 
+// The tooltip prices the wire the tool would string: the named one, else the
+// one chosen last, else the first wire for tracks.
+TEST(wire_tool, the_tooltip_prices_the_wire_it_strings)
+{
+	tool_world_t w;
+	way_obj_besch_t const* const fast = wayobj_t::find_besch("FastWire");
+	std::string const fast_tip =
+		std::string(tooltip_with_price_maintenance(w.world.get(), "FastWire", -(sint64)fast->get_preis(), fast->get_wartung())) +
+		", 200km/h";
+	wkz_wayobj_t named;
+	named.set_default_param("FastWire");
+	EXPECT_EQ(std::string(named.get_tooltip(w.player())), fast_tip);
+	wkz_wayobj_t unnamed;
+	wkz_wayobj_t::remembered_wayobj = fast;
+	char const* const shown = unnamed.get_tooltip(w.player());
+	ASSERT_NE(shown, nullptr);
+	EXPECT_EQ(std::string(shown), fast_tip);
+}
+
+
 // The route between the clicks may run over another company's track: the
 // wire is strung only where the player may build, so such a route is
 // refused whole and costs nothing; the public player strings it.
