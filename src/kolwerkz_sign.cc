@@ -350,7 +350,7 @@ void wkz_roadsign_t::mark_tiles(karte_t* const welt, spieler_t* const sp, koord3
 	signal_info const o = info[(sp ? sp->get_player_nr() : 0) & 15];
 	uint8 const limit = (uint8)(2 * o.spacing);
 	uint8 counter = (uint8)(limit + 1);
-	sint32 costs = 0;
+	sint64 costs = 0;  // many dear signals pass 32 bits
 	directions.clear();
 
 	roadsign_t* const image_sign = besch->is_signal_type() ? new signal_t(welt, sp, koord3d::invalid, 0, besch)
@@ -383,7 +383,7 @@ void wkz_roadsign_t::mark_tiles(karte_t* const welt, spieler_t* const sp, koord3
 				gr->obj_add(marker);
 				preview_markers.append(marker);
 				directions.append(0);
-				costs += s->get_besch() ? (sint32)s->get_besch()->get_preis() : 0;
+				costs += s->get_besch() ? (sint64)s->get_besch()->get_preis() : 0;
 			}
 			continue;
 		}
@@ -400,10 +400,10 @@ void wkz_roadsign_t::mark_tiles(karte_t* const welt, spieler_t* const sp, koord3
 			marker->set_bild(image_sign->get_bild());
 			image_sign->set_dir(s ? s->get_dir() : 0);
 			if (!s) {
-				costs += (sint32)besch->get_preis();
+				costs += (sint64)besch->get_preis();
 			}
 			else if (s->get_besch() != besch) {
-				costs += (sint32)besch->get_preis() + (s->get_besch() ? (sint32)s->get_besch()->get_preis() : 0);
+				costs += (sint64)besch->get_preis() + (s->get_besch() ? (sint64)s->get_besch()->get_preis() : 0);
 			}
 		}
 	}

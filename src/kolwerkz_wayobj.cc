@@ -167,7 +167,7 @@ void wkz_wayobj_t::mark_tiles(karte_t* const welt, spieler_t* const sp, koord3d 
 		return;
 	}
 	koord3d_vector_t const positions = route_positions(route);
-	sint32 costs = 0;
+	sint64 costs = 0;  // a long route of a dear wire passes 32 bits
 	for (uint32 i = 0; i < positions.get_count(); i++) {
 		grund_t* const gr = welt->lookup(positions[i]);
 		if (!gr) {
@@ -177,17 +177,17 @@ void wkz_wayobj_t::mark_tiles(karte_t* const welt, spieler_t* const sp, koord3d 
 		wayobj_t const* const existing = static_cast<wayobj_t const*>(gr->get_wayobj(wt));
 		if (!build) {
 			if (existing) {
-				costs += existing->get_besch() ? (sint32)existing->get_besch()->get_preis() : 0;
+				costs += existing->get_besch() ? (sint64)existing->get_besch()->get_preis() : 0;
 				zeiger_t* const marker = add_preview_marker(welt, gr, cursor_image, 0xFFFF);
 				marker->mark_image_dirty(marker->get_bild(), 0);
 			}
 			continue;
 		}
-		costs += (sint32)besch->get_preis();
+		costs += (sint64)besch->get_preis();
 		if (existing) {
 			dirs = (ribi_t::ribi)(dirs | existing->get_dir());
 			if (existing->get_besch() && existing->get_besch()->get_topspeed() >= besch->get_topspeed()) {
-				costs -= (sint32)besch->get_preis();  // already as good here
+				costs -= (sint64)besch->get_preis();  // already as good here
 			}
 		}
 		uint16 back;
@@ -207,5 +207,5 @@ void wkz_wayobj_t::mark_tiles(karte_t* const welt, spieler_t* const sp, koord3d 
 		zeiger_t* const marker = add_preview_marker(welt, gr, back, front);
 		marker->mark_image_dirty(marker->get_bild(), 0);
 	}
-	win_set_fixed_tooltip(tooltip_with_price("Building costs estimates", -(sint64)costs));
+	win_set_fixed_tooltip(tooltip_with_price("Building costs estimates", -costs));
 }

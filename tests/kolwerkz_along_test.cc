@@ -204,6 +204,39 @@ TEST(wire_tool, the_tooltip_prices_the_wire_it_strings)
 }
 
 
+// The estimates of a long stretch of a dear wire or of dear signals pass
+// 32 bits and still read as their sums.
+TEST(wire_tool, estimates_past_32_bits)
+{
+	pak_roadsign_t dear_signal;
+	dear_signal.flags = roadsign_besch_t::SIGN_SIGNAL;
+	dear_signal.wtyp = track_wt;
+	dear_signal.price = 1000000000;
+	tool_world_t w(16, { wayobj_node("DearWire", wire_of(300, 400000000), wire_images()),
+	                     roadsign_node("DearSignal", dear_signal,
+	                                   { marked_list_node(8, 700), tool_cursor_node("sign cursor", true) }) });
+	spieler_t* const sp = w.player();
+	w.row(w.rail, 2, 14, 5);
+
+	wkz_wayobj_t wires;
+	wires.set_default_param("DearWire");
+	tool_runner_t const wire_run(wires, w.world.get(), sp);
+	ASSERT_TRUE(wire_run.select());
+	wire_run.click(w.at(3, 5));
+	wire_run.drag_to(w.at(10, 5));
+	EXPECT_EQ(std::string(tool_text_buffer), estimate_text(-8 * (sint64)400000000));
+
+	wkz_roadsign_t signals;
+	signals.set_default_param("DearSignal");
+	tool_runner_t const sign_run(signals, w.world.get(), sp, true);
+	ASSERT_TRUE(sign_run.select());
+	sign_run.click(w.at(5, 5));
+	sign_run.drag_to(w.at(11, 5));
+	ASSERT_EQ(signals.get_preview_markers().get_count(), 4u);
+	EXPECT_EQ(std::string(tool_text_buffer), estimate_text(4 * (sint64)1000000000));
+}
+
+
 // The route between the clicks may run over another company's track: the
 // wire is strung only where the player may build, so such a route is
 // refused whole and costs nothing; the public player strings it.
