@@ -204,7 +204,7 @@ bool grund_t::remove_way_with_objects(spieler_t* sp, waytype_t wt, ribi_t::ribi 
 		keep = (ribi_t::ribi)(keep & ~ribi_t::doppelt(ribi_from_hang(get_grund_hang())));
 	}
 	ribi_t::ribi rest = (ribi_t::ribi)(weg->get_ribi_unmasked() & keep);
-	sint32 cost = 0;
+	sint64 cost = 0;  // prices are unsigned 32-bit: their sum needs more
 	bool signs_removed = false;
 	for (int i = get_top() - 1; i >= 0; i--) {
 		if (i >= get_top()) {
@@ -222,7 +222,7 @@ bool grund_t::remove_way_with_objects(spieler_t* sp, waytype_t wt, ribi_t::ribi 
 				bool const loses = d->get_typ() == ding_t::signal || (sign->get_dir() & ~rest) != 0;
 				if (sign->get_waytype() == wt && loses) {
 					if (sign->get_besch()) {
-						cost -= (sint32)sign->get_besch()->get_preis();
+						cost -= (sint64)sign->get_besch()->get_preis();
 					}
 					delete d;
 					signs_removed = true;
@@ -237,7 +237,7 @@ bool grund_t::remove_way_with_objects(spieler_t* sp, waytype_t wt, ribi_t::ribi 
 						wire->set_dir(left);
 					}
 					else {
-						cost -= (sint32)wire->get_besch()->get_preis();
+						cost -= (sint64)wire->get_besch()->get_preis();
 						delete d;
 					}
 				}

@@ -188,6 +188,32 @@ TEST(grund_wege, removal_costs_and_the_trimmed_overhead_wire)
 	EXPECT_EQ(static_cast<wayobj_t*>(w.ground(1, 6)->get_wayobj(track_wt))->get_dir() & ribi_t::east, ribi_t::none);
 }
 
+// Prices past 31 bits, as an object-data set may give them, are charged as
+// such: removing a dear wire and signal with their track costs their sum.
+TEST(grund_wege, removal_of_dear_objects_costs_their_full_prices)
+{
+	pak_wayobj_t wire;
+	wire.price = 3000000000u;
+	pak_roadsign_t signal;
+	signal.flags = roadsign_besch_t::SIGN_SIGNAL;
+	signal.price = 2000000000u;
+	signal.wtyp = track_wt;
+	way_world_t w({ wayobj_node("DearWire", wire,
+	                            { marked_list_node(16, 300), marked_list_node(16, 301), marked_list_node(4, 302),
+	                              marked_list_node(4, 303), marked_list_node(0, 304), marked_list_node(0, 305),
+	                              tool_cursor_node("wire cursor") }),
+	                roadsign_node("DearBlock", signal, { marked_list_node(16, 700), tool_cursor_node("sign cursor", true) }) });
+	spieler_t* const sp = w.player();
+	w.build(2, 2, w.rail, ribi_t::north | ribi_t::south, sp);
+	wayobj_t::extend_wayobj(w.world.get(), w.ground(2, 2)->get_pos(), nullptr, ribi_t::north | ribi_t::south,
+	                        wayobj_t::find_besch("DearWire"));
+	place_sign<signal_t>(w, 2, 2, "DearBlock", ribi_t::north);
+	sint64 const before = sp->get_konto();
+	EXPECT_TRUE(w.ground(2, 2)->remove_way_with_objects(sp, track_wt, ribi_t::none));
+	EXPECT_FALSE(w.ground(2, 2)->hat_wege());
+	EXPECT_EQ(sp->get_konto(), before - 3000000000ll - 2000000000ll - (sint64)w.rail->get_preis());
+}
+
 TEST(grund_wege, extending_an_electrified_way_links_only_wired_neighbours)
 {
 	way_world_t w(removable_extras());
