@@ -31,6 +31,7 @@
 #include "vehicle/automobil.h"
 #include "vehicle/kolvehikel.h"
 #include "recording_news.h"
+#include "kolwerkz.h"
 
 using loadsave_test::all_modes;
 using loadsave_test::decompressed;
@@ -833,5 +834,203 @@ TEST(world_traffic, a_convoy_on_a_square_without_its_way_loads_into_a_world_that
 	std::string const second = w.save(temp_path("wayless_2.sve"));
 	ASSERT_TRUE(w.world->laden(temp_path("wayless_2.sve").c_str()));
 	EXPECT_TRUE(second == w.save(temp_path("wayless_3.sve"))) << "the re-saved world differs";
+	w.run(400);
+}
+
+
+// ---- the world changed under running convoys ----
+
+namespace {
+
+// Saves the world, loads it back and checks that the loaded world saves the
+// same bytes again.
+void save_and_reload(traffic_world_t& w, std::string const& name)
+{
+	SCOPED_TRACE(name);
+	std::string const path = temp_path(name + "_1.sve");
+	std::string const first = w.save(path);
+	ASSERT_TRUE(w.world->laden(path.c_str()));
+	EXPECT_TRUE(first == w.save(temp_path(name + "_2.sve"))) << "the reloaded world differs";
+}
+
+// Runs single frames until the convoy's state is the one wanted.
+bool run_until(traffic_world_t& w, convoihandle_t cnv, convoi_t::states state, int frames = 4000)
+{
+	for (int i = 0; i < frames && cnv.is_bound() && cnv->get_state() != state; i++) {
+		w.run(4);
+	}
+	return cnv.is_bound() && cnv->get_state() == state;
+}
+
+// Runs until one more convoy has arrived at the stop.
+bool run_until_arrival(traffic_world_t& w, halthandle_t halt, int frames = 4000)
+{
+	sint64 const before = halt->get_finance_history(0, haltestelle_t::HALT_CONVOIS_ARRIVED);
+	for (int i = 0; i < frames && halt->get_finance_history(0, haltestelle_t::HALT_CONVOIS_ARRIVED) == before; i++) {
+		w.run(4);
+	}
+	return halt->get_finance_history(0, haltestelle_t::HALT_CONVOIS_ARRIVED) != before;
+}
+
+template<class T> void run_command(traffic_world_t& w, std::string const& command)
+{
+	T tool;
+	tool.set_default_param(command.c_str());
+	w.world->set_werkzeug(&tool, w.world->get_spieler(0));  // the players are new after a load
+}
+
+} // namespace
+
+
+// The stop a convoy loads at goes with its building while the convoy stands
+// there: the convoy gives up waiting on the bare road, the world saves and
+// loads, and the convoy goes on to B.
+TEST(live_edit, the_stop_a_convoy_loads_at_is_removed_under_it)
+{
+	traffic_world_t w;
+	// A waits for a full load that never comes.
+	convoihandle_t const cnv = w.coach_in_depot("0|1|5,8,0,100,0|23,8,0,0,0|")->self;
+	ASSERT_TRUE(w.depot->start_convoi(cnv, true));
+	ASSERT_TRUE(run_until(w, cnv, convoi_t::LOADING));
+	ASSERT_EQ(cnv->front()->get_pos().get_2d(), koord(5, 8));
+	wkz_remover_t remover;
+	EXPECT_EQ(remover.work(w.world.get(), w.sp, w.world.ground(5, 8)->get_pos()), nullptr);
+	EXPECT_FALSE(w.a.is_bound());
+	w.run(100);
+	EXPECT_NE(cnv->get_state(), convoi_t::LOADING);
+	save_and_reload(w, "stop_gone_loading");
+	ASSERT_TRUE(run_until_arrival(w, w.b));
+	save_and_reload(w, "stop_gone_loading_b");
+	ASSERT_TRUE(run_until_arrival(w, w.b));
+}
+
+
+// The depot a convoy drives to is removed on its way: the convoy goes on
+// with its schedule and the world saves and loads.
+TEST(live_edit, the_depot_a_convoy_drives_to_is_removed)
+{
+	traffic_world_t w;
+	convoihandle_t const cnv = w.coach_in_depot("0|1|5,8,0,0,0|23,8,0,0,0|3,8,0,0,0|")->self;
+	ASSERT_TRUE(w.depot->start_convoi(cnv, true));
+	for (int i = 0; i < 400 && !(cnv->get_state() == convoi_t::DRIVING && cnv->get_schedule()->get_aktuell() == 2); i++) {
+		w.run(4);
+	}
+	ASSERT_EQ(cnv->get_schedule()->get_aktuell(), 2);
+	ASSERT_EQ(cnv->get_state(), convoi_t::DRIVING);
+	wkz_remover_t remover;
+	EXPECT_EQ(remover.work(w.world.get(), w.sp, w.world.ground(3, 8)->get_pos()), nullptr);
+	EXPECT_EQ(w.world.ground(3, 8)->get_depot(), nullptr);
+	w.depot = nullptr;
+	w.run(400);
+	save_and_reload(w, "depot_gone");
+	ASSERT_TRUE(run_until_arrival(w, w.b));
+	ASSERT_TRUE(run_until_arrival(w, w.a));
+	save_and_reload(w, "depot_gone_b");
+}
+
+
+// A convoy sold on its way with passengers aboard: the passengers are lost
+// and counted nowhere, the convoy leaves the stops' lists and the world saves.
+TEST(live_edit, a_convoy_sold_on_its_way_loses_its_passengers)
+{
+	traffic_world_t w;
+	convoihandle_t const cnv = w.coach_in_depot()->self;
+	haltestelle_t::step_all_halts();
+	haltestelle_t::step_all_halts();
+	ware_t pax(warenbauer_t::passenger_goods);
+	pax.amount = 10;
+	pax.set_zielpos(koord(23, 9));
+	ASSERT_EQ(haltestelle_t::search_route(&w.a, 1, false, pax, nullptr), haltestelle_t::ROUTE_FOUND);
+	w.a->starte_mit_route(pax);
+	ASSERT_TRUE(w.depot->start_convoi(cnv, true));
+	for (int i = 0; i < 2000 && !(cnv->front()->get_fracht_menge() == 10 && cnv->get_state() == convoi_t::DRIVING); i++) {
+		w.run(1);
+	}
+	w.run(40);
+	ASSERT_EQ(cnv->front()->get_fracht_menge(), 10);
+	run_command<wkz_change_convoi_t>(w, std::string("x,") + std::to_string(cnv.get_id()));
+	w.run(40);
+	EXPECT_FALSE(cnv.is_bound());
+	EXPECT_EQ(w.world->convoys().get_count(), 0u);
+	EXPECT_EQ(w.a->count_waiting(warenbauer_t::passenger_goods), 0u);
+	EXPECT_EQ(w.b->count_waiting(warenbauer_t::passenger_goods), 0u);
+	save_and_reload(w, "sold_with_pax");
+	w.run(400);
+}
+
+
+namespace {
+
+// A road line of the first player calling at A and B, with the convoy
+// driving on it from the depot towards B.
+linehandle_t line_with_driving_coach(traffic_world_t& w, convoihandle_t& cnv)
+{
+	if (linehandle_t::get_size() == 0) {
+		linehandle_t::init(64);
+	}
+	linehandle_t const line = w.sp->get_line_management().create_line(kolline_t::truckline, w.sp);
+	EXPECT_TRUE(line->get_schedule()->sscanf_schedule(w.world.get(), "0|1|5,8,0,0,0|23,8,0,0,0|"));
+	line->get_schedule()->eingabe_abschliessen();
+	cnv = w.coach_in_depot()->self;
+	cnv->set_line(line);
+	EXPECT_TRUE(w.depot->start_convoi(cnv, true));
+	for (int i = 0; i < 400 && !(cnv->get_state() == convoi_t::DRIVING && cnv->get_schedule()->get_aktuell() == 1); i++) {
+		w.run(4);
+	}
+	EXPECT_EQ(cnv->get_state(), convoi_t::DRIVING);
+	return line;
+}
+
+std::string line_command(char letter, linehandle_t line, std::string const& arg = "")
+{
+	return std::string(1, letter) + "," + std::to_string(line.get_id()) + "," + arg;
+}
+
+} // namespace
+
+
+// A convoy moved from one line to another between stops, and its old line
+// deleted once it has no convoy left: the world saves and loads, and the
+// convoy serves its new line.
+TEST(live_edit, a_convoy_moved_to_another_line_mid_way)
+{
+	traffic_world_t w;
+	convoihandle_t cnv;
+	linehandle_t const first = line_with_driving_coach(w, cnv);
+	linehandle_t const second = w.sp->get_line_management().create_line(kolline_t::truckline, w.sp);
+	run_command<wkz_change_line_t>(w, line_command('g', second, "0|1|23,8,0,0,0|5,8,0,0,0|"));
+	run_command<wkz_change_convoi_t>(w, std::string("l,") + std::to_string(cnv.get_id()) + "," + std::to_string(second.get_id()));
+	EXPECT_EQ(cnv->get_line(), second);
+	EXPECT_EQ(first->count_convoys(), 0u);
+	EXPECT_EQ(second->count_convoys(), 1u);
+	run_command<wkz_change_line_t>(w, line_command('d', first));
+	EXPECT_FALSE(first.is_bound());
+	save_and_reload(w, "line_moved");
+	ASSERT_TRUE(run_until_arrival(w, w.b));
+	ASSERT_TRUE(run_until_arrival(w, w.a));
+	EXPECT_EQ(w.world->get_spieler(0)->get_line_management().get_line_count(), 1u);
+	save_and_reload(w, "line_moved_b");
+}
+
+
+// The last convoy of a line sold on its way, then the line deleted: no
+// convoy or stop keeps the line, and the world saves and loads.
+TEST(live_edit, the_last_convoy_of_a_line_sold_and_the_line_deleted)
+{
+	traffic_world_t w;
+	convoihandle_t cnv;
+	linehandle_t const line = line_with_driving_coach(w, cnv);
+	run_command<wkz_change_convoi_t>(w, std::string("x,") + std::to_string(cnv.get_id()));
+	w.run(40);
+	EXPECT_FALSE(cnv.is_bound());
+	ASSERT_TRUE(line.is_bound());
+	EXPECT_EQ(line->count_convoys(), 0u);
+	run_command<wkz_change_line_t>(w, line_command('d', line));
+	EXPECT_FALSE(line.is_bound());
+	for (halthandle_t const h : { w.a, w.b }) {
+		EXPECT_TRUE(h->get_serving_lines().empty());
+		EXPECT_TRUE(h->get_serving_convoys().empty());
+	}
+	save_and_reload(w, "line_sold");
 	w.run(400);
 }
