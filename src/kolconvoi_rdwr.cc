@@ -497,10 +497,13 @@ void convoi_t::realign_loaded_vehicles()
 
 void convoi_t::find_loaded_line()
 {
+	// A line whose schedule was emptied keeps its convoys, whose copies are
+	// empty too: they follow it again once it has stops.
+	bool const saved_empty_line = line.is_bound() && line->get_schedule()->empty() && fpl->empty();
 	if (!line.is_bound() && besitzer != nullptr) {
 		line = besitzer->get_line_management().get_line_with_id_zero();
 	}
-	if (line.is_bound() && !line->get_schedule()->equals_ignoring_depots(welt(), fpl)) {
+	if (line.is_bound() && !saved_empty_line && !line->get_schedule()->equals_ignoring_depots(welt(), fpl)) {
 		linehandle_t const stored = line;
 		line = linehandle_t();
 		vector_tpl<linehandle_t> lines;

@@ -989,6 +989,28 @@ std::string line_command(char letter, linehandle_t line, std::string const& arg 
 } // namespace
 
 
+// A line's schedule emptied while its convoy is between stops: the convoy
+// has no route (and says so), the world saves and loads, and the schedule
+// given back sends it on to B.
+TEST(live_edit, a_lines_schedule_emptied_and_given_back_under_its_convoy)
+{
+	traffic_world_t w;
+	convoihandle_t cnv;
+	linehandle_t const line = line_with_driving_coach(w, cnv);
+	run_command<wkz_change_line_t>(w, line_command('g', line, "0|1|"));
+	EXPECT_TRUE(line->get_schedule()->empty());
+	w.run(40);
+	EXPECT_EQ(cnv->get_state(), convoi_t::NO_ROUTE);
+	save_and_reload(w, "line_emptied");
+	linehandle_t const loaded = w.only_convoy()->get_line();
+	ASSERT_TRUE(loaded.is_bound());
+	run_command<wkz_change_line_t>(w, line_command('g', loaded, "0|1|5,8,0,0,0|23,8,0,0,0|"));
+	ASSERT_TRUE(run_until_arrival(w, w.b));
+	ASSERT_TRUE(run_until_arrival(w, w.a));
+	save_and_reload(w, "line_emptied_b");
+}
+
+
 // A convoy moved from one line to another between stops, and its old line
 // deleted once it has no convoy left: the world saves and loads, and the
 // convoy serves its new line.
