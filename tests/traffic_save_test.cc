@@ -848,9 +848,9 @@ void save_and_reload(traffic_world_t& w, std::string const& name)
 {
 	SCOPED_TRACE(name);
 	std::string const path = temp_path(name + "_1.sve");
-	std::string const first = w.save(path);
+	std::string const first = w.save(path, loadsave_t::xml);
 	ASSERT_TRUE(w.world->laden(path.c_str()));
-	EXPECT_TRUE(first == w.save(temp_path(name + "_2.sve"))) << "the reloaded world differs";
+	EXPECT_TRUE(first == w.save(temp_path(name + "_2.sve"), loadsave_t::xml)) << "the reloaded world differs";
 }
 
 // Runs single frames until the convoy's state is the one wanted.
@@ -1055,4 +1055,64 @@ TEST(live_edit, the_last_convoy_of_a_line_sold_and_the_line_deleted)
 	}
 	save_and_reload(w, "line_sold");
 	w.run(400);
+}
+
+
+// A convoy sent by a schedule text to a stop of another company and to no
+// stop at all: it neither loads there nor stops for good, and the world
+// saves and loads alike.
+TEST(live_edit, a_schedule_naming_another_companys_stop)
+{
+	traffic_world_t w;
+	spieler_t* const rival = w.world.player(2);
+	halthandle_t const theirs = goods_stop(w.world, koord(14, 8), rival);
+	theirs->set_name("Rival");
+	convoihandle_t const cnv = w.coach_in_depot()->self;
+	ASSERT_TRUE(w.depot->start_convoi(cnv, true));
+	ASSERT_TRUE(run_until_arrival(w, w.a));
+	run_command<wkz_change_convoi_t>(w, std::string("g,") + std::to_string(cnv.get_id()) + ",0|1|14,8,0,0,0|23,8,0,0,0|");
+	EXPECT_TRUE(run_until_arrival(w, w.b));
+	EXPECT_EQ(theirs->get_finance_history(0, haltestelle_t::HALT_CONVOIS_ARRIVED), 0);
+	save_and_reload(w, "rival_stop");
+	EXPECT_TRUE(run_until_arrival(w, w.b));
+	run_command<wkz_change_convoi_t>(w, std::string("g,") + std::to_string(w.only_convoy()->self.get_id()) + ",0|1|");
+	w.run(100);
+	EXPECT_EQ(w.only_convoy()->get_state(), convoi_t::NO_ROUTE);
+	save_and_reload(w, "no_stops");
+	w.run(100);
+}
+
+
+// A depot removed while a convoy of three buses is still leaving it: the
+// convoy drives out in one piece, and the world saves and loads.
+TEST(live_edit, a_depot_removed_while_a_convoy_leaves_it)
+{
+	traffic_world_t w;
+	convoi_t* const c = w.coach_in_depot();
+	for (int i = 0; i < 2; i++) {
+		vehikel_t* const v = vehikelbauer_t::baue(w.depot->get_pos(), w.sp, nullptr, vehikelbauer_t::get_info("Bus"));
+		v->set_flag(ding_t::off_map);
+		ASSERT_TRUE(c->add_vehikel(v));
+	}
+	convoihandle_t const cnv = c->self;
+	ASSERT_TRUE(w.depot->start_convoi(cnv, true));
+	for (int i = 0; i < 400 && cnv->get_state() != convoi_t::LEAVING_DEPOT; i++) {
+		w.world->step();
+		w.world->sync_step(20, true, false);
+	}
+	ASSERT_EQ(cnv->get_state(), convoi_t::LEAVING_DEPOT);
+	wkz_remover_t remover;
+	EXPECT_EQ(remover.work(w.world.get(), w.sp, w.world.ground(3, 8)->get_pos()), nullptr);
+	w.depot = nullptr;
+	w.run(40);
+	save_and_reload(w, "leaving");
+	ASSERT_TRUE(run_until_arrival(w, w.b));
+	for (uint8 i = 0; i < w.only_convoy()->get_vehikel_anzahl(); i++) {
+		vehikel_t const* const v = w.only_convoy()->get_vehikel(i);
+		EXPECT_FALSE(v->get_flag(ding_t::off_map)) << i;
+		grund_t const* const gr = w.world->lookup(v->get_pos());
+		ASSERT_NE(gr, nullptr) << i;
+		EXPECT_TRUE(gr->obj_ist_da(v)) << i;
+	}
+	save_and_reload(w, "leaving_b");
 }
