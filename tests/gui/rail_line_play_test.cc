@@ -25,6 +25,8 @@
 #include "platform/sys_raw_event.h"
 #include "utils/kolstring.h"
 #include "file_dialog_folder.h"
+#include "../loadsave_test_util.h"
+#include "vehicle/kolvehikel.h"
 #include "../recording_news.h"
 
 namespace {
@@ -1450,3 +1452,69 @@ TEST_F(rail_play, the_no_load_button_runs_the_train_empty)
 	run(25000);
 	EXPECT_GT(player()->get_finance_history_year(0, spieler_t::COST_INCOME) + player()->get_finance_history_year(1, spieler_t::COST_INCOME), income);
 }
+
+
+namespace {
+
+// The tiles of the row whose track is reserved by a convoy other than the
+// one standing on them: reservations left behind.
+std::vector<sint16> stray_reservations(karte_t* welt, sint16 row)
+{
+	std::vector<sint16> out;
+	for (sint16 x = 0; x < welt->get_size().x; x++) {
+		grund_t const* const gr = welt->lookup_kartenboden(koord(x, row));
+		schiene_t const* const sch = gr ? dynamic_cast<schiene_t const*>(gr->get_weg(track_wt)) : nullptr;
+		if (!sch || !sch->is_reserved()) {
+			continue;
+		}
+		convoihandle_t const holder = sch->get_reserved_convoi();
+		bool stands_here = false;
+		for (uint8 i = 0; i < holder->get_vehikel_anzahl(); i++) {
+			stands_here |= holder->get_vehikel(i)->get_pos().get_2d() == koord(x, row);
+		}
+		if (!stands_here && holder->get_state() != convoi_t::DRIVING && !holder->is_waiting()) {
+			out.push_back(x);
+		}
+	}
+	return out;
+}
+
+} // namespace
+
+
+// A signal put on the reserved track just ahead of the running train: the
+// train passes it, no tile stays reserved for a train that does not hold
+// it, and the game saves and loads alike.
+TEST_F(rail_play, a_signal_put_on_the_reserved_track_ahead_of_a_train)
+{
+	depot_frame_t* const win = running_train();
+	ASSERT_NE(win, nullptr);
+	win_close(win);
+	// On its way from A to B, past the first signal.
+	for (int i = 0; i < 20000 && !(train->get_state() == convoi_t::DRIVING && train->get_schedule()->get_aktuell() == 1 &&
+	                               train->get_pos().get_2d().x == 12); i++) {
+		run(1);
+	}
+	ASSERT_EQ(train->get_pos().get_2d().x, 12);
+	koord const ahead(14, row);
+	schiene_t const* const sch = dynamic_cast<schiene_t const*>(world->ground(ahead.x, ahead.y)->get_weg(track_wt));
+	ASSERT_NE(sch, nullptr);
+	ASSERT_EQ(sch->get_reserved_convoi(), train) << "the track ahead is not the train's";
+	open_palette(rail_tools);
+	build(rail_tools, "Signal", { ahead });
+	ASSERT_NE(world->ground(ahead.x, ahead.y)->suche_obj(ding_t::signal), nullptr);
+	ASSERT_TRUE(wait_at(stop_b)) << "state " << (int)train->get_state();
+	EXPECT_EQ(stray_reservations(welt, row), std::vector<sint16>{});
+
+	win_close(werkzeug_t::toolbar_tool[rail_tools]->get_werkzeug_waehler());
+	std::string const path = loadsave_test::temp_path("signal_ahead.sve");
+	ASSERT_TRUE(welt->speichern(path.c_str(), loadsave_t::xml, "0.112.4", true));
+	ASSERT_TRUE(welt->laden(path.c_str()));
+	std::string const again = path + "_2";
+	ASSERT_TRUE(welt->speichern(again.c_str(), loadsave_t::xml, "0.112.4", true));
+	EXPECT_TRUE(loadsave_test::read_file(path) == loadsave_test::read_file(again)) << "the reloaded world differs";
+	train = welt->convoys()[0];
+	ASSERT_TRUE(wait_at(stop_a)) << "state " << (int)train->get_state();
+	EXPECT_EQ(stray_reservations(welt, row), std::vector<sint16>{});
+}
+
