@@ -566,10 +566,14 @@ void convoi_t::step()
 			break;
 		case LOADING:
 			// Loading is done by the stop; a convoy whose stop was removed
-			// under it would wait for ever without a word, so its owner hears of it.
+			// under it, or whose schedule was emptied under it, would wait for
+			// ever without a word, so its owner hears of it.
 			if (stop_vanished()) {
 				tell_lost_stop();
 				state = ROUTING_1;
+			}
+			else if (fpl == nullptr || fpl->empty()) {
+				step_routing();
 			}
 			else {
 				wait_at_stop();

@@ -1116,3 +1116,29 @@ TEST(live_edit, a_depot_removed_while_a_convoy_leaves_it)
 	}
 	save_and_reload(w, "leaving_b");
 }
+
+
+// A convoy's first stop moved onto its second while it drives there: its
+// schedule names one place only and ends up empty; the convoy says it has
+// no route instead of driving on without stops, and the world saves and
+// loads alike.
+TEST(live_edit, a_stop_moved_onto_the_other_stop_of_a_driving_convoy)
+{
+	traffic_world_t w;
+	convoihandle_t const cnv = w.coach_in_depot()->self;
+	ASSERT_TRUE(w.depot->start_convoi(cnv, true));
+	for (int i = 0; i < 400 && !(cnv->get_state() == convoi_t::DRIVING && cnv->get_schedule()->get_aktuell() == 1); i++) {
+		w.run(4);
+	}
+	ASSERT_EQ(cnv->get_state(), convoi_t::DRIVING);
+	wkz_stop_moving_t tool;
+	tool.flags = werkzeug_t::WFL_LOCAL;
+	tool.init(w.world.get(), w.sp);
+	ASSERT_STREQ(tool.work(w.world.get(), w.sp, w.world.ground(5, 8)->get_pos()), "");
+	ASSERT_EQ(tool.work(w.world.get(), w.sp, w.world.ground(23, 8)->get_pos()), nullptr);
+	EXPECT_TRUE(cnv->get_schedule()->empty());
+	w.run(800);
+	EXPECT_EQ(cnv->get_state(), convoi_t::NO_ROUTE);
+	save_and_reload(w, "moved_onto_other");
+	w.run(400);
+}
