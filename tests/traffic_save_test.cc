@@ -1142,3 +1142,29 @@ TEST(live_edit, a_stop_moved_onto_the_other_stop_of_a_driving_convoy)
 	save_and_reload(w, "moved_onto_other");
 	w.run(400);
 }
+
+
+// The road cut in front of a driving bus: the bus stops short of the gap,
+// the world saves and loads while it stands there, and once the road is
+// laid again the bus goes on to B.
+TEST(live_edit, the_road_cut_ahead_of_a_driving_bus_and_laid_again)
+{
+	traffic_world_t w;
+	convoihandle_t const cnv = w.coach_in_depot()->self;
+	ASSERT_TRUE(w.depot->start_convoi(cnv, true));
+	for (int i = 0; i < 400 && !(cnv->get_state() == convoi_t::DRIVING && cnv->get_schedule()->get_aktuell() == 1 &&
+	                             cnv->front()->get_pos().x >= 8); i++) {
+		w.run(4);
+	}
+	ASSERT_EQ(cnv->get_state(), convoi_t::DRIVING);
+	wkz_remover_t remover;
+	ASSERT_EQ(remover.work(w.world.get(), w.sp, w.world.ground(14, 8)->get_pos()), nullptr);
+	ASSERT_EQ(w.world.ground(14, 8)->get_weg(road_wt), nullptr);
+	w.run(400);
+	EXPECT_LT(cnv->front()->get_pos().x, 14);
+	EXPECT_EQ(cnv->get_state(), convoi_t::NO_ROUTE);
+	save_and_reload(w, "road_cut");
+	w.world.lay_road({ koord(13, 8), koord(14, 8), koord(15, 8) });
+	w.world.ground(14, 8)->get_weg(road_wt)->set_besch(wegbauer_t::get_besch("Asphalt"));
+	EXPECT_TRUE(run_until_arrival(w, w.b));
+}
