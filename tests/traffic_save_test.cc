@@ -1168,3 +1168,35 @@ TEST(live_edit, the_road_cut_ahead_of_a_driving_bus_and_laid_again)
 	w.world.ground(14, 8)->get_weg(road_wt)->set_besch(wegbauer_t::get_besch("Asphalt"));
 	EXPECT_TRUE(run_until_arrival(w, w.b));
 }
+
+
+// A line's convoy waits for a full load at A: a stop put into the line
+// elsewhere keeps it loading there, A made public under it keeps it too,
+// and the line's minimum load taken away lets it leave for B.
+TEST(live_edit, a_convoy_waiting_for_a_full_load_while_its_line_and_stop_change)
+{
+	traffic_world_t w;
+	if (linehandle_t::get_size() == 0) {
+		linehandle_t::init(64);
+	}
+	halthandle_t const c = goods_stop(w.world, koord(14, 8), w.sp);
+	c->set_name("Mitte");
+	linehandle_t const line = w.sp->get_line_management().create_line(kolline_t::truckline, w.sp);
+	run_command<wkz_change_line_t>(w, line_command('g', line, "0|1|5,8,0,100,0|23,8,0,0,0|"));
+	convoihandle_t const cnv = w.coach_in_depot("0|1|5,8,0,100,0|23,8,0,0,0|")->self;
+	cnv->set_line(line);
+	ASSERT_TRUE(w.depot->start_convoi(cnv, true));
+	ASSERT_TRUE(run_until(w, cnv, convoi_t::LOADING));
+	run_command<wkz_change_line_t>(w, line_command('g', line, "0|1|5,8,0,100,0|14,8,0,0,0|23,8,0,0,0|"));
+	w.run(100);
+	EXPECT_EQ(cnv->get_state(), convoi_t::LOADING);
+	EXPECT_EQ(cnv->get_schedule()->get_aktuell(), 0);
+	w.a->make_public(w.sp);
+	w.run(100);
+	EXPECT_EQ(cnv->get_state(), convoi_t::LOADING);
+	EXPECT_EQ(cnv->get_line(), line);
+	run_command<wkz_change_line_t>(w, line_command('g', line, "0|1|5,8,0,0,0|14,8,0,0,0|23,8,0,0,0|"));
+	ASSERT_TRUE(run_until_arrival(w, c));
+	save_and_reload(w, "full_load_changes");
+	ASSERT_TRUE(run_until_arrival(w, w.b));
+}
