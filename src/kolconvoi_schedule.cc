@@ -85,7 +85,12 @@ bool convoi_t::set_schedule(schedule_t* const f)
 			unregister_stops();
 			stops_changed = true;
 		}
-		// The convoy is the schedule's one owner: the old one goes, edited or not.
+		// The convoy is the schedule's one owner: the old one goes, edited or
+		// not. Its editor goes first, sending nothing: it would name a
+		// schedule that no longer exists.
+		if (fpl != nullptr && !fpl->ist_abgeschlossen()) {
+			close_schedule_editor();
+		}
 		delete fpl;
 		fpl = f;
 		if (stops_changed) {
