@@ -219,6 +219,20 @@ bool aircraft_t::reserve_runway(uint32 a, uint32 b, bool const reserve)
 }
 
 
+bool aircraft_t::landing_run_intact(route_t const* const route) const
+{
+	if (touchdown_index == unset_index || parking_search_index == unset_index) {
+		return true;  // no landing on this route
+	}
+	for (sint32 i = touchdown_index; i <= parking_search_index && i < (sint32)route->get_count(); i++) {
+		if (!air_way(welt->lookup(route->position_bei((uint16)i)))) {
+			return false;
+		}
+	}
+	return true;
+}
+
+
 bool aircraft_t::append_runway_run(route_t* const route, koord3d const end, koord3d& last)
 {
 	last = end;
@@ -415,6 +429,10 @@ bool aircraft_t::plan_route(koord3d const start, koord3d const ziel, sint32 cons
 	for (sint32 i = (sint32)end_route.get_count() - 2; i >= 0; i--) {
 		route->append(end_route.position_bei((uint16)i));
 	}
+	if (!landing_run_intact(route)) {
+		program_log->message("aircraft_t::calc_route()", "no runway to land on at (%s)", landing_runway_end.get_str());
+		return false;
+	}
 	return true;
 }
 
@@ -518,6 +536,10 @@ bool aircraft_t::ist_weg_frei(int& resume_speed, bool)
 		return false;
 	}
 	if (touchdown_index != unset_index && ri == touchdown_index - 3) {
+		if (!landing_run_intact(cnv->get_route())) {
+			cnv->request_new_route();
+			return true;
+		}
 		if (reserve_runway((uint32)touchdown_index, (uint32)parking_search_index + 1, true)) {
 			state = landing_approach;
 		}
@@ -527,6 +549,12 @@ bool aircraft_t::ist_weg_frei(int& resume_speed, bool)
 		return true;
 	}
 	if (touchdown_index != unset_index && ri == touchdown_index - 19 && state != holding) {
+		if (!landing_run_intact(cnv->get_route())) {
+			// The runway was cut since the flight was planned: a new plan,
+			// or no route and a word to the owner, instead of landing on the gap.
+			cnv->request_new_route();
+			return true;
+		}
 		if (reserve_runway((uint32)touchdown_index, (uint32)parking_search_index + 1, true)) {
 			route_index = (uint16)(route_index + 16);
 			state = landing_approach;

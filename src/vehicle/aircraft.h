@@ -64,6 +64,9 @@ public:
 	// Reserves (or releases) the air ways of the convoy's route from index a
 	// to b; a runway end ends a reservation. Whether all succeeded.
 	bool reserve_runway(uint32 a, uint32 b, bool reserve);
+	// Whether every square of the route from touchdown to the stand search
+	// still has an air way: a runway cut there is no place to land.
+	bool landing_run_intact(route_t const* route) const;
 	// The flight of a route from start to ziel: the route, the runway ends,
 	// the indices of take-off, touchdown and parking search and the state and
 	// heights to begin it with.

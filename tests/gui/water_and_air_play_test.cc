@@ -9,6 +9,8 @@
 #include "gui/depot_frame.h"
 #include "gui/fahrplan_gui.h"
 #include "koldepot.h"
+#include "kolhalt.h"
+#include "vehicle/aircraft.h"
 
 namespace {
 
@@ -105,4 +107,70 @@ TEST_F(water_play, an_airliner_between_two_airports)
 	run(25000);
 	EXPECT_GT(plane->get_total_distance_traveled(), 0u);
 	EXPECT_GT(player()->get_finance_history_year(0, spieler_t::COST_INCOME), 0) << "the airliner earned nothing";
+}
+
+
+// The runway of the airport an airliner flies to cut in two places while
+// it is in the air: it never touches down on a gap (where it would stand on
+// bare land, unable to go on and in the way of a new runway); the game
+// saves and loads meanwhile, and once the runway is whole again the
+// airliner lands at B.
+TEST_F(water_play, the_runway_ahead_of_an_airliner_cut_while_it_flies)
+{
+	ASSERT_NE(found_town(koord(8, 14), 300), nullptr);
+	ASSERT_NE(found_town(koord(23, 14), 300), nullptr);
+	koord const stop_a(8, 18), stop_b(23, 18), hangar(8, 17);
+	open_palette(air_tools);
+	build(air_tools, "Runway", { koord(5, 20), koord(13, 20) });
+	build(air_tools, "Runway", { koord(18, 20), koord(26, 20) });
+	build(air_tools, "Taxiway", { koord(8, 20), hangar });
+	build(air_tools, "Taxiway", { koord(23, 20), koord(23, 18) });
+	build(air_tools, "Airport", { stop_a, stop_b });
+	build(air_tools, "Hangar", { hangar });
+	depot_frame_t* win = nullptr;
+	depot_t* const dep = open_depot(hangar, win);
+	ASSERT_NE(dep, nullptr);
+	ASSERT_NE(win, nullptr);
+	convoihandle_t const plane = buy_and_start(dep, win, "Airliner", { stop_a, stop_b });
+	ASSERT_TRUE(plane.is_bound());
+	win_close(win);
+	for (int i = 0; i < 40000 && !(plane->get_schedule()->get_aktuell() == 1 && plane->get_state() == convoi_t::DRIVING &&
+	                               plane->get_pos().x >= 15); i++) {
+		run(1);
+	}
+	ASSERT_GE(plane->get_pos().x, 15);
+	click_tool(0, werkzeug_t::general_tool[1]);
+	for (sint16 const x : { 20, 25 }) {
+		ASSERT_TRUE(click_square(koord(x, 20)));
+		ASSERT_EQ(world->ground(x, 20)->get_weg(air_wt), nullptr);
+	}
+	auto landed_on_a_gap = [this](convoihandle_t cnv) {
+		grund_t const* const under = welt->lookup(cnv->get_pos());
+		return under && under->get_weg(air_wt) == nullptr && static_cast<aircraft_t const*>(cnv->front())->is_on_ground();
+	};
+	for (int i = 0; i < 3000; i++) {
+		run(1);
+		ASSERT_FALSE(landed_on_a_gap(plane)) << "at " << plane->get_pos().get_str();
+	}
+	std::string const path = std::string(testing::TempDir()) + "kol_liveedit_runway.sve";
+	ASSERT_TRUE(welt->speichern(path.c_str(), loadsave_t::xml, "0.112.4", true));
+	ASSERT_TRUE(welt->laden(path.c_str()));
+	convoihandle_t const loaded = welt->convoys()[0];
+	for (int i = 0; i < 3000; i++) {
+		run(1);
+		ASSERT_FALSE(landed_on_a_gap(loaded)) << "at " << loaded->get_pos().get_str();
+	}
+	werkzeug_t* const runway = tool_named(air_tools, "Runway");
+	ASSERT_NE(runway, nullptr);
+	for (sint16 const x : { 20, 25 }) {
+		runway->init(welt, player());
+		runway->work(welt, player(), world->ground((sint16)(x - 1), 20)->get_pos());
+		ASSERT_EQ(runway->work(welt, player(), world->ground((sint16)(x + 1), 20)->get_pos()), nullptr);
+	}
+	halthandle_t const b = world->ground(stop_b.x, stop_b.y)->get_halt();
+	sint64 const arrived = b->get_finance_history(0, haltestelle_t::HALT_CONVOIS_ARRIVED);
+	for (int i = 0; i < 40000 && b->get_finance_history(0, haltestelle_t::HALT_CONVOIS_ARRIVED) == arrived; i++) {
+		run(1);
+	}
+	EXPECT_GT(b->get_finance_history(0, haltestelle_t::HALT_CONVOIS_ARRIVED), arrived) << "state " << (int)loaded->get_state();
 }
