@@ -1518,3 +1518,31 @@ TEST_F(rail_play, a_signal_put_on_the_reserved_track_ahead_of_a_train)
 	EXPECT_EQ(stray_reservations(welt, row), std::vector<sint16>{});
 }
 
+
+
+// The running train, holding the track ahead towards B, sent back to A by a
+// new schedule: the track it no longer drives over is free again once it
+// stands at A.
+TEST_F(rail_play, a_train_turned_back_by_a_new_schedule_frees_the_track_ahead)
+{
+	depot_frame_t* const win = running_train();
+	ASSERT_NE(win, nullptr);
+	win_close(win);
+	for (int i = 0; i < 20000 && !(train->get_state() == convoi_t::DRIVING && train->get_schedule()->get_aktuell() == 1 &&
+	                               train->get_pos().get_2d().x == 12); i++) {
+		run(1);
+	}
+	ASSERT_EQ(train->get_pos().get_2d().x, 12);
+	schiene_t const* const ahead = dynamic_cast<schiene_t const*>(world->ground(14, row)->get_weg(track_wt));
+	ASSERT_NE(ahead, nullptr);
+	ASSERT_EQ(ahead->get_reserved_convoi(), train);
+	cbuffer_t buf;
+	buf.printf("0|%d|%d,%d,0,0,0|", (int)train->get_schedule()->get_type(), stop_a.x, stop_a.y);
+	train->run_change_tool('g', buf.get_str());
+	ASSERT_EQ(train->get_schedule()->get_count(), 1u);
+	ASSERT_TRUE(wait_at(stop_a)) << "state " << (int)train->get_state();
+	for (sint16 x = 13; x <= 27; x++) {
+		schiene_t const* const sch = dynamic_cast<schiene_t const*>(world->ground(x, row)->get_weg(track_wt));
+		EXPECT_TRUE(sch == nullptr || !sch->is_reserved()) << "still reserved at " << x;
+	}
+}
