@@ -23,12 +23,42 @@ void change_to(char const* folder)
 	}
 }
 
+// A language file names its font inside the font folder: a name that is
+// absolute or climbs out of the folder would read any file as a font.
+bool stays_in_font_folder(char const* name)
+{
+	if (name[0] == '/') {
+		return false;
+	}
+	char const* part = name;
+	for (;;) {
+		char const* const end = strchr(part, '/');
+		size_t const length = end ? (size_t)(end - part) : strlen(part);
+		if (length == 2 && part[0] == '.' && part[1] == '.') {
+			return false;
+		}
+		if (!end) {
+			return true;
+		}
+		part = end + 1;
+	}
+}
+
+bool refuse_outside_font(char const* caller, char const* name)
+{
+	if (stays_in_font_folder(name)) {
+		return false;
+	}
+	program_log->warning(caller, "font name '%s' leaves the font folder; not loaded", name);
+	return true;
+}
+
 // Whether the language's own font loads; the font is freed again at once.
 bool has_usable_font(int const index)
 {
 	translator::lang_info const& lang = translator::get_lang_infos()[index];
 	char const* const font_name = translator::translate("PROP_FONT_FILE", index);
-	if (!font_name || !*font_name) {
+	if (!font_name || !*font_name || refuse_outside_font(who, font_name)) {
 		program_log->warning(who, "no font found for %s", lang.name ? lang.name : "");
 		return false;
 	}
@@ -137,6 +167,11 @@ void sprachengui_t::init_font_and_numbers()
 	char const* font_name = translator::translate("PROP_FONT_FILE");
 	if (strcmp(font_name, "PROP_FONT_FILE") == 0) {
 		font_name = "prop.fnt";
+	}
+	// The font in use stays when the language names one outside the folder.
+	if (refuse_outside_font("sprachengui_t::init_font_and_numbers()", font_name)) {
+		translator::apply_number_format();
+		return;
 	}
 	change_to(umgebung_t::program_dir.get_str());
 	cbuffer_t path;

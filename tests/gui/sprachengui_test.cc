@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,6 +13,8 @@
 #include "dataobj/umgebung.h"
 #include "gui/kolwin.h"
 #include "gui/sprachengui.h"
+#include "kolfont.h"
+#include "kolgraph16_text.h"
 #include "gui_test_kit.h"
 #include "utils/kolstring.h"
 #include "utils/log.h"
@@ -130,6 +133,33 @@ TEST_F(language_window, choosing_applies_the_number_formats_and_presses_only_tha
 	window = new sprachengui_t();
 	EXPECT_TRUE(window->get_buttons()[0].button->pressed);
 	delete window;
+}
+
+
+TEST_F(language_window, a_font_name_that_leaves_the_font_folder_is_not_read)
+{
+	// Each names a real font, reached only by leaving the font folder.
+	std::string const names[] = { "../font/prop.fnt", "sub/../../font/prop.fnt", program + "font/prop.fnt" };
+	char const* const isos[] = { "aa", "bb", "cc" };
+	for (int i = 0; i < 3; i++) {
+		language(isos[i], std::string("Lang") + isos[i], "PROP_FONT_FILE\n" + names[i] + "\n");
+	}
+	language("dd", "Inside", font);
+	ASSERT_TRUE(translator::load("pak/"));
+	sprachengui_t window;
+	auto const& buttons = window.get_buttons();
+	ASSERT_EQ(buttons.get_count(), 4u);
+	for (uint32 j = 0; j < 4; j++) {
+		bool const inside = strcmp(buttons[j].button->get_text(), "Inside") == 0;
+		EXPECT_EQ(buttons[j].button->is_enabled(), inside) << buttons[j].button->get_text();
+	}
+	EXPECT_NE(log_text().find("font name '../font/prop.fnt' leaves the font folder"), std::string::npos);
+
+	// Chosen all the same (as a start-up with that language set does), the font in use stays.
+	uint8 const* const in_use = display_get_font().char_data;
+	translator::set_language(translator::find_language("aa"));
+	sprachengui_t::init_font_and_numbers();
+	EXPECT_EQ(display_get_font().char_data, in_use);
 }
 
 } // namespace
