@@ -8,6 +8,7 @@
 #include "../utils/cbuffer.h"
 #include "../utils/kolstring.h"
 #include "../utils/log.h"
+#include "../utils/plain_file.h"
 #include "../utils/searchfolder.h"
 #include "../utils/unicode.h"
 #include "umgebung.h"
@@ -240,7 +241,7 @@ void translator::load_language_file(FILE* file, char const* path)
 
 void translator::load_compatibility(char const* path)
 {
-	FILE* const file = fopen(path, "rb");
+	FILE* const file = fopen_plain(path, "rb");
 	if (!file) {
 		return;
 	}
@@ -269,7 +270,7 @@ bool translator::load(char const* pak)
 			program_log->warning("translator::load()", " %s not loaded", path);
 			continue;
 		}
-		FILE* const file = fopen(path, "rb");
+		FILE* const file = fopen_plain(path, "rb");
 		if (!file) {
 			continue;
 		}
@@ -294,7 +295,7 @@ bool translator::load(char const* pak)
 
 	cbuffer_t compat;
 	compat.printf("%s%scompat.tab", umgebung_t::program_dir.get_str(), pak_path);
-	FILE* const compat_file = fopen(compat, "rb");
+	FILE* const compat_file = fopen_plain(compat, "rb");
 	if (compat_file) {
 		fclose(compat_file);
 		load_compatibility(compat);
@@ -306,7 +307,7 @@ bool translator::load(char const* pak)
 	if (private_paks) {
 		cbuffer_t addon_compat;
 		addon_compat.printf("%saddons/%scompat.tab", umgebung_t::home_dir, pak_path);
-		FILE* const addon_file = fopen(addon_compat, "rb");
+		FILE* const addon_file = fopen_plain(addon_compat, "rb");
 		if (addon_file) {
 			fclose(addon_file);
 			load_compatibility(addon_compat);
@@ -335,7 +336,7 @@ void translator::load_files_from_folder(char const* folder, char const* what)
 		}
 		program_log->message("translator::load_files_from_folder()", "loading %s translations from %s for language %s",
 		                     what, path, langs[lang].iso_base);
-		FILE* const file = fopen(path, "rb");
+		FILE* const file = fopen_plain(path, "rb");
 		if (!file) {
 			program_log->warning("translator::load_files_from_folder()", "cannot open '%s'", path);
 			continue;
@@ -451,7 +452,7 @@ bool translator::load_custom_list(int const lang, vector_tpl<char*>& list, char 
 	for (int i = first; i < 4; i++) {
 		cbuffer_t const& path = paths[i];
 		program_log->message("translator::load_custom_list()", "try to read city name list from '%s'", path.get_str());
-		FILE* const file = fopen(path, "rb");
+		FILE* const file = fopen_plain(path, "rb");
 		if (!file) {
 			continue;
 		}

@@ -417,6 +417,21 @@ TEST_F(translator_test, shipped_english_texts_of_the_windows)
 	EXPECT_STREQ(translator::translate("via %s\n"), " via %s\n");
 }
 
+TEST_F(translator_test, pipes_among_the_language_files_are_refused_without_waiting)
+{
+	write(program + "text/en.tab", "English\nkey\nvalue\n");
+	// Each would wait for a writer for ever if opened.
+	for (std::string const& pipe : { program + "text/de.tab", program + "pak/text/en.tab", program + "pak/compat.tab",
+	                                  home + "addons/pak/compat.tab", program + "text/citylist_en.txt" }) {
+		ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0) << pipe;
+	}
+	ASSERT_TRUE(translator::load("pak/"));
+	translator::set_language("en");
+	EXPECT_EQ(translator::get_language_count(), 1);
+	EXPECT_STREQ(translator::translate("key"), "value");
+	EXPECT_NE(log_text().find("'" + program + "text/de.tab' is not a plain file"), std::string::npos);
+}
+
 TEST_F(translator_test, damaged_files_load_without_harm)
 {
 	// Random bytes, long lines, lone backslashes and cut UTF-8 sequences.
