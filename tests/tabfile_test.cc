@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "dataobj/tabfile.h"
@@ -135,6 +136,20 @@ TEST_F(tabfile, lines_and_keys)
 	char open[] = "A [ b c";
 	tabfile_t::normalize_key(open);
 	EXPECT_STREQ(open, "a [bc");
+}
+
+// Configuration names come from the command line and the object data: a
+// pipe would stop the start waiting for a writer, a device read without end.
+TEST(tabfile_objects, only_plain_files_open)
+{
+	std::string const pipe = own_temp_path("pipe.tab");
+	ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+	tabfile_t file;
+	EXPECT_FALSE(file.open(pipe.c_str()));
+	remove(pipe.c_str());
+	EXPECT_FALSE(file.open("/dev/zero"));
+	EXPECT_FALSE(file.open(testing::TempDir().c_str())) << "a folder";
+	EXPECT_TRUE(file.open(write_temp("plain.tab", "a=1\n").c_str()));
 }
 
 TEST(tabfile_objects, separators_and_end_of_file)

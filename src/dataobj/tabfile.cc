@@ -3,11 +3,12 @@
 #include <cstring>
 
 #include "../utils/kolassert.h"
+#include "../utils/plain_file.h"
 
 bool tabfile_t::open(char const* filename)
 {
 	close();
-	file = fopen(filename, "r");
+	file = fopen_plain(filename, "r");
 	return file != nullptr;
 }
 
