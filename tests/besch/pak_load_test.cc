@@ -1,6 +1,8 @@
 // Loading folders and list files of pak files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <filesystem>
 
@@ -69,6 +71,23 @@ TEST(pak_load, list_file_lines)
 	EXPECT_TRUE(obj_reader_t::load(dir.file("objects").c_str(), ""));
 	EXPECT_EQ(loaded(rec), "abx");
 	EXPECT_FALSE(obj_reader_t::load(dir.file("missing").c_str(), ""));
+}
+
+TEST(pak_load, pipes_among_the_object_data_are_refused_without_waiting)
+{
+	recording_reader_t rec(tst1);
+	reader_scope_t scope({ &rec });
+	log_capture_t log;
+	temp_folder_t dir;
+	write_one(dir.file("a.pak"), 'a');
+	// Each would wait for a writer for ever if opened.
+	ASSERT_EQ(mkfifo(dir.file("b.pak").c_str(), 0600), 0);
+	ASSERT_EQ(mkfifo(dir.file("list.dat").c_str(), 0600), 0);
+	EXPECT_TRUE(obj_reader_t::load(dir.get().c_str(), ""));
+	EXPECT_EQ(loaded(rec), "a");
+	EXPECT_TRUE(log.contains("reading '" + dir.file("b.pak") + "' failed!"));
+	EXPECT_FALSE(obj_reader_t::load(dir.file("list.dat").c_str(), ""));
+	EXPECT_TRUE(log.contains("'" + dir.file("list.dat") + "' is not a plain file"));
 }
 
 TEST(pak_load, progress_mask)

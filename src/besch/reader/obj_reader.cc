@@ -11,6 +11,7 @@
 #include "../../tpl/slist_tpl.h"
 #include "../../tpl/stringhashtable_tpl.h"
 #include "../../utils/log.h"
+#include "../../utils/plain_file.h"
 #include "../../utils/searchfolder.h"
 #include "../../kolgraph16.h"
 #include "../../loadingscreen.h"
@@ -114,7 +115,7 @@ bool tree_check_t::check(pak_cursor_t& file, int depth, bool read)
 // The whole file in memory; null (with the error logged) when it cannot be read.
 uint8* read_whole_file(char const* name, size_t& size)
 {
-	FILE* const f = fopen(name, "rb");
+	FILE* const f = fopen_plain(name, "rb");
 	if (!f) {
 		program_log->error("obj_reader_t::read_file()", "reading '%s' failed!", name);
 		return nullptr;
@@ -454,7 +455,7 @@ bool obj_reader_t::load(char const* path, char const* message)
 		return count > 0;
 	}
 
-	FILE* const list = fopen(completed, "r");
+	FILE* const list = fopen_plain(completed, "r");
 	if (!list) {
 		return false;
 	}
