@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "gui/components/gui_speedbar.h"
 #include "kolevent.h"
 #include "kolgraph16.h"
+#include "../font_fixture.h"
 #include "../graphics_fixture.h"
 #include "gui_test_kit.h"
 
@@ -426,6 +430,46 @@ TEST_F(gui_flowtext, a_text_past_sixteen_bits_of_height_ends_at_its_last_whole_l
 	event_t ev = mouse_event(EVC_PRESS, 2, wrapped_row + 2);
 	EXPECT_TRUE(f.infowin_event(&ev));
 	EXPECT_TRUE(heard.values.empty()) << "the link past the end answers nowhere";
+}
+
+// A word wider than 16 bits of pixels (a font whose glyphs advance 255
+// pixels each) keeps the widths and its link's right end at the 16-bit
+// limit instead of wrapping round to a negative width.
+TEST_F(gui_flowtext, a_word_past_sixteen_bits_of_width_keeps_its_widths_at_the_limit)
+{
+	std::string font = make_old_font();
+	for (int c = 0; c < 256; c++) {
+		font[256 + c] = (char)255;
+	}
+	std::string const path = testing::TempDir() + "kol_wide_font_" + std::to_string(getpid()) + ".fnt";
+	FILE* const file = fopen(path.c_str(), "wb");
+	ASSERT_NE(file, nullptr);
+	fwrite(font.data(), 1, font.size(), file);
+	fclose(file);
+	testing::internal::CaptureStdout();
+	testing::internal::CaptureStderr();
+	bool const loaded = display_load_font(path.c_str());
+	testing::internal::GetCapturedStdout();
+	testing::internal::GetCapturedStderr();
+	remove(path.c_str());
+	ASSERT_TRUE(loaded);
+
+	std::string const wide(200, 'w');  // words are cut near 255 characters
+	ASSERT_GT(proportional_string_len_width(wide.c_str(), wide.size()), 32767);
+	gui_flowtext_t f;
+	f.set_groesse(koord(300, 100));
+	f.set_tagged_text(("<a href='wide'>" + wide + "</a>").c_str());
+	EXPECT_EQ(f.get_layout_size().x, 32767);
+	EXPECT_EQ(f.get_links().front().br.x, 32767);
+	value_listener_t heard;
+	f.add_listener(&heard);
+	event_t ev = mouse_event(EVC_PRESS, 10, 2);
+	EXPECT_TRUE(f.infowin_event(&ev));
+	EXPECT_EQ(heard.values.size(), 1u) << "the wide link takes clicks at its start";
+
+	f.set_tagged_text(("w " + wide).c_str());
+	EXPECT_EQ(f.get_wrap_size().x, 32767);
+	EXPECT_EQ(f.get_layout_size().x, 32767);
 }
 
 TEST_F(gui_flowtext, layout_wraps_and_underlines_headings)
