@@ -736,4 +736,13 @@ TEST_F(text_input, the_text_area_takes_the_size_of_its_lines)
 	EXPECT_EQ(tall.get_groesse().y, 32767 / lh * lh);
 	tall.zeichnen(koord(0, 0));
 	EXPECT_EQ(tall.get_groesse().y, 32767 / lh * lh);
+
+	// A line wider than 16 bits keeps the width at the limit instead of
+	// wrapping round to a negative one.
+	cbuffer_t wide_line;
+	wide_line.append(std::string(40000 / proportional_string_len_width("w", 1) + 1, 'w').c_str());
+	gui_textarea_t broad(&wide_line);
+	EXPECT_EQ(broad.get_groesse().x, 32767);
+	broad.zeichnen(koord(0, 0));
+	EXPECT_EQ(broad.get_groesse().x, 32767);
 }

@@ -20,13 +20,6 @@ bool is_ideographic_space(char const* p)
 	return utf8_decode_char((utf8 const*)p, len) == 0x3000;
 }
 
-// A line's widths and link ends are kept in 16 bits: a word of wide glyphs
-// can pass that and would wrap round to a negative width.
-sint16 at_most_16_bits(int const v)
-{
-	return (sint16)(v < 32767 ? v : 32767);
-}
-
 } // namespace
 
 
@@ -314,7 +307,7 @@ gui_flowtext_t::extent_t gui_flowtext_t::output(koord const origin, bool const d
 		case ATT_A_START:
 			colour = 147;
 			if (link != links.end()) {
-				link->tl = koord(at_most_16_bits(x), (sint16)y);
+				link->tl = koord(width_within_16_bits(x), (sint16)y);
 				link_x = x;
 				in_link = true;
 			}
@@ -322,7 +315,7 @@ gui_flowtext_t::extent_t gui_flowtext_t::output(koord const origin, bool const d
 		case ATT_A_END:
 			if (link != links.end()) {
 				if (y + lh <= 32767) {
-					link->br = koord(at_most_16_bits(x), (sint16)(y + lh));
+					link->br = koord(width_within_16_bits(x), (sint16)(y + lh));
 				}
 				else {
 					// Past the text's end: its position would wrap round, so it
@@ -384,7 +377,7 @@ gui_flowtext_t::extent_t gui_flowtext_t::output(koord const origin, bool const d
 		dirty = false;
 	}
 	end_line(y);
-	return extent_t{ koord(at_most_16_bits(wrap_width), at_most_16_bits(text_width)), (sint16)shown, (sint32)(y + lh) };
+	return extent_t{ koord(width_within_16_bits(wrap_width), width_within_16_bits(text_width)), (sint16)shown, (sint32)(y + lh) };
 }
 
 

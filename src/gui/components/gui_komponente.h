@@ -81,6 +81,12 @@ public:
 		uint32 const most = row_height > 0 ? 32767u / (uint32)row_height : 0u;
 		return (sint16)((rows < most ? rows : most) * (uint32)row_height);
 	}
+	// A width in pixels as a size holds it: a longer one stops at 32767
+	// instead of wrapping round to a negative size.
+	static sint16 width_within_16_bits(int width)
+	{
+		return (sint16)(width < 32767 ? width : 32767);
+	}
 	// Whether the row at top (from the list's start, in pixels) lies within
 	// that height: what stands on a later row would wrap round over the first.
 	static bool row_fits(sint32 top, int row_height)

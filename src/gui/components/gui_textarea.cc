@@ -43,7 +43,7 @@ void gui_textarea_t::recalc_size()
 		lines++;
 	});
 	program_log->message("gui_textarea_t::recalc_size()", "reset size to %i,%i", w + 10, h);
-	set_groesse(koord((sint16)(w + 10), rows_height(lines, font_line_height)));
+	set_groesse(koord(width_within_16_bits(w + 10), rows_height(lines, font_line_height)));
 }
 
 
@@ -61,7 +61,7 @@ void gui_textarea_t::zeichnen(koord const offset)
 		h += font_line_height;
 		lines++;
 	});
-	koord const size((sint16)(w + 10 > groesse.x ? w + 10 : groesse.x), rows_height(lines, font_line_height));
+	koord const size(width_within_16_bits(w + 10 > groesse.x ? w + 10 : groesse.x), rows_height(lines, font_line_height));
 	if (size != groesse) {
 		set_groesse(size);
 	}
