@@ -239,8 +239,12 @@ bool stadt_t::prepare_neighbour_roads(koord const k, uint8& streetdir, bool cons
 			weg->set_gehweg(true);
 		}
 		bool const depot_kept = weg->get_besitzer() && gr->get_depot();
-		if (city_road && weg->get_besch() != city_road && !depot_kept) {
-			spieler_t::change_maintenance(weg->get_besitzer(), -(sint32)weg->get_besch()->get_wartung());
+		weg_besch_t const* const old_road = weg->get_besch();
+		if (city_road && old_road != city_road && !depot_kept) {
+			// A road without a descriptor has no maintenance of its own to give back.
+			if (old_road) {
+				spieler_t::change_maintenance(weg->get_besitzer(), -(sint32)old_road->get_wartung());
+			}
 			weg->set_besitzer(nullptr);
 			weg->set_besch(city_road);
 		}

@@ -106,7 +106,9 @@ bool stadt_t::baue_strasse(koord const k, spieler_t* const sp, bool const forced
 		}
 	}
 	if (weg_t const* const track = bd->get_weg(track_wt)) {
-		if (track->get_besch()->get_styp() != 7) {
+		// A track without a descriptor is taken as a railway, not as tram rails.
+		weg_besch_t const* const rails = track->get_besch();
+		if (!rails || rails->get_styp() != 7) {
 			if (!ribi_t::ist_gerade(track->get_ribi_unmasked())) {
 				return false;
 			}
@@ -184,7 +186,8 @@ bool stadt_t::continue_over_water(koord const k, ribi_t::ribi const dir)
 		return true;
 	}
 	weg_t const* const water = beyond->get_weg(water_wt);
-	if (!beyond->ist_wasser() && !(water && water->get_besch()->get_styp() == 255)) {
+	bool const river = water && water->get_besch() && water->get_besch()->get_styp() == 255;
+	if (!beyond->ist_wasser() && !river) {
 		return true;
 	}
 	bruecke_besch_t const* const bridge = brueckenbauer_t::find_bridge(road_wt, 50, welt->get_timeline_year_month());

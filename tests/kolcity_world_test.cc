@@ -1172,6 +1172,41 @@ TEST(city_roads, a_dead_end_at_a_lake_goes_on_over_a_bridge)
 }
 
 
+// A way whose descriptor is gone (a bridge head given a way of its kind
+// while the object data has no default of that kind) is passed over like
+// any way of its kind: a road beside a new house is renewed as a city road,
+// a track counts as a railway, a canal as no river.
+TEST(city_roads, ways_without_a_descriptor_are_renewed_or_taken_as_their_kind)
+{
+	demo_cities_t demo;
+	flat_world_t world(32);
+	stadt_t* const s = found(world, koord(24, 24), 0);
+	spieler_t* const sp = world.player(0);
+	auto bare_way = [&](koord k, waytype_t wt, weg_besch_t const* besch, ribi_t::ribi dirs) {
+		weg_t* const w = weg_t::alloc(wt);
+		w->set_besch(besch);
+		ASSERT_NE(world.ground(k.x, k.y)->neuen_weg_bauen(w, dirs, sp), grund_t::way_refused);
+		w->set_besch(nullptr);
+	};
+	bare_way(koord(5, 6), road_wt, world->get_city_road(), ribi_t::north | ribi_t::south);
+	s->set_growth_points(5 * 16);
+	s->grow();  // citizens who want homes
+	s->build_house(koord(5, 5));
+	ASSERT_NE(building_at(world.get(), koord(5, 5)), nullptr) << "a house beside the road";
+	EXPECT_EQ(world.ground(5, 6)->get_weg(road_wt)->get_besch(), world->get_city_road());
+
+	weg_besch_t const* const rail = wegbauer_t::weg_search(track_wt, 100, 0, 0);
+	ASSERT_TRUE(rail);
+	bare_way(koord(10, 12), track_wt, rail, ribi_t::north | ribi_t::east);
+	EXPECT_FALSE(s->baue_strasse(koord(10, 12), nullptr, false)) << "onto a curved railway";
+
+	weg_besch_t const* const canal = wegbauer_t::weg_search(water_wt, 1, 0, 0);
+	ASSERT_TRUE(canal);
+	bare_way(koord(16, 12), water_wt, canal, ribi_t::north | ribi_t::south);
+	EXPECT_TRUE(s->continue_over_water(koord(15, 12), ribi_t::east)) << "no river to bridge";
+}
+
+
 // Object data with no road a city may take: a city founded then lays no road
 // at all (a road without a type would be lost with the next save), and once
 // a road comes it lays that one.
