@@ -11,6 +11,7 @@
 #include "../kolworld.h"
 #include "../utils/cbuffer.h"
 #include "../utils/log.h"
+#include "../utils/plain_file.h"
 #include "../utils/unicode.h"
 #include "components/scrollbar.h"
 #include "kolwin.h"
@@ -38,7 +39,7 @@ FILE* open_in(char const* folder, char const* filename)
 	path += folder;
 	path += "/";
 	path += filename;
-	return fopen(path.c_str(), "rb");
+	return fopen_plain(path.c_str(), "rb");
 }
 
 // The file from the language's folder, its base language's or English.

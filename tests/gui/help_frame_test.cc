@@ -142,6 +142,9 @@ TEST_F(help_window, names_other_than_plain_txt_files_are_refused)
 		EXPECT_EQ(help_frame_t::is_valid_name(c.name), c.valid) << (c.name ? c.name : "null");
 	}
 	EXPECT_EQ(help_frame_t::find_helpfile("../secret.txt"), help_frame_t::NOT_FOUND);
+	// A pipe of a help file's name would wait for a writer for ever.
+	ASSERT_EQ(mkfifo((folder.root + "text/en/pipe.txt").c_str(), 0600), 0);
+	EXPECT_EQ(help_frame_t::find_helpfile("pipe.txt"), help_frame_t::NOT_FOUND);
 
 	// A click on a link in a help text goes through the same lookup.
 	folder.file("en", "links.txt", "<title>Links</title><a href=\"../secret.txt\">secret</a>");
