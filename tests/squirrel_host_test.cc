@@ -12,6 +12,9 @@
 #include "sqstdstring.h"
 #include "squirrel.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -668,6 +671,11 @@ TEST_F(squirrel_host_t, files_load_only_as_the_host_names_them)
 	unlink(path);
 	EXPECT_TRUE(SQ_FAILED(sqstd_loadfile(v, path, SQTrue)));
 	EXPECT_EQ(last_error(), "cannot open the file");
+	// A pipe in the script's place would wait for a writer for ever.
+	ASSERT_EQ(mkfifo(path, 0600), 0);
+	EXPECT_TRUE(SQ_FAILED(sqstd_loadfile(v, path, SQTrue)));
+	EXPECT_EQ(last_error(), "cannot open the file");
+	unlink(path);
 	// no file access is offered to scripts
 	EXPECT_EQ(eval("\"file\" in getroottable() || \"system\" in getroottable() || \"dofile\" in getroottable()"), "false");
 }

@@ -15,6 +15,7 @@
 #include "../utils/cbuffer.h"
 #include "../utils/log.h"
 #include "../utils/month_count.h"
+#include "../utils/plain_file.h"
 #include "loadsave.h"
 #include "network.h"
 #include "network_socket_list.h"
@@ -189,7 +190,7 @@ char const* scenario_t::start(karte_t* w, char const* name)
 	plainstring folder = scenarios_folder(true);
 	cbuffer_t probe;
 	probe.printf("%s%s/scenario.nut", folder.c_str(), name);
-	if (FILE* const f = fopen(probe.get_str(), "rb")) {
+	if (FILE* const f = fopen_plain(probe.get_str(), "rb")) {
 		fclose(f);
 	}
 	else {

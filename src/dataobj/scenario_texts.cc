@@ -7,6 +7,7 @@
 
 #include "../tpl/plainstringhashtable_tpl.h"
 #include "../utils/cbuffer.h"
+#include "../utils/plain_file.h"
 #include "translator.h"
 
 namespace {
@@ -27,7 +28,7 @@ bool is_plain_file_name(char const* name)
 // The whole file up to its first zero byte; false when it does not open.
 bool read_file(char const* path, std::string& text)
 {
-	FILE* const f = fopen(path, "rb");
+	FILE* const f = fopen_plain(path, "rb");
 	if (!f) {
 		return false;
 	}

@@ -7,6 +7,7 @@
 #include "../dataobj/translator.h"
 #include "../kolworld.h"
 #include "../utils/cbuffer.h"
+#include "../utils/plain_file.h"
 #include "kolwin.h"
 #include "news_img.h"
 #include "scenario_info.h"
@@ -49,7 +50,7 @@ bool scenario_frame_t::accept_file(char const* const full_path, char const*)
 {
 	cbuffer_t script;
 	script.printf("%s/scenario.nut", full_path);
-	FILE* const f = fopen(script.get_str(), "rb");
+	FILE* const f = fopen_plain(script.get_str(), "rb");
 	if (!f) {
 		return false;
 	}

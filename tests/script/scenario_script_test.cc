@@ -2,6 +2,8 @@
 // script sets them, its texts, and a running scenario saved and loaded.
 #include "scenario_fixture.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <string>
 
@@ -281,6 +283,8 @@ TEST_F(scenario_world_test, texts_numbers_and_language_files)
 	EXPECT_EQ(eval_here("load_language_file(\"intro.txt\")"), "hello") << "read once";
 	EXPECT_EQ(eval_here("load_language_file(\"plain.txt\")"), "");
 	EXPECT_EQ(eval_here("load_language_file(\"other.txt\")"), "top");
+	ASSERT_EQ(mkfifo((base + "en/pipe.txt").c_str(), 0600), 0);
+	EXPECT_EQ(eval_here("load_language_file(\"pipe.txt\")"), "") << "a pipe waits for no writer";
 	for (char const* refused : { "../../../secret.txt", "en/intro.txt", "/etc/hostname", "en\\\\intro.txt", "..", "" }) {
 		std::string const call = std::string("load_language_file(\"") + refused + "\")";
 		EXPECT_EQ(eval_here(call.c_str()), "") << refused;

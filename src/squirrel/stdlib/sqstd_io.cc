@@ -2,6 +2,10 @@
 // scripts get no file access of their own.
 #include "sqstdio.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,9 +14,27 @@ namespace {
 
 const long MAX_SCRIPT_FILE = 16L << 20; // larger files are refused, not read
 
+// Only a plain file is a script: opening a pipe would wait for a writer for
+// ever, and a device reads without end. Not blocking, so a pipe is refused.
+FILE* open_plain(const char* name)
+{
+	const int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+	if (fd < 0) return nullptr;
+	struct stat st;
+	if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+		close(fd);
+		return nullptr;
+	}
+	const int flags = fcntl(fd, F_GETFL);
+	if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+	FILE* f = fdopen(fd, "rb");
+	if (!f) close(fd);
+	return f;
+}
+
 bool read_file(const char* name, std::string& out)
 {
-	FILE* f = fopen(name, "rb");
+	FILE* f = open_plain(name);
 	if (!f) return false;
 	char buf[65536];
 	size_t n;
