@@ -10,6 +10,7 @@
 #include "gui/news_sink.h"
 #include "koltools.h"
 #include "utils/log.h"
+#include "utils/plain_file.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ sint8 colour_height(uint32 r, uint32 g, uint32 b)
 class byte_file_t
 {
 public:
-	explicit byte_file_t(char const* name) : f(name ? fopen(name, "rb") : nullptr) {}
+	explicit byte_file_t(char const* name) : f(fopen_plain(name, "rb")) {}
 	~byte_file_t()
 	{
 		if (f) {

@@ -1,6 +1,8 @@
 // Height maps read from PPM and BMP files, the corner spread and slopes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -162,6 +164,12 @@ TEST(height_map, damaged_or_unsupported_files_are_refused)
 		EXPECT_FALSE(read(path, false).ok) << r.name;
 	}
 	EXPECT_FALSE(read(loadsave_test::temp_path("no_such_file.ppm")).ok);
+	// A pipe would wait for a writer for ever, a device give bytes without end.
+	std::string const pipe = loadsave_test::temp_path("pipe.ppm");
+	ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+	EXPECT_FALSE(read(pipe, true).ok);
+	remove(pipe.c_str());
+	EXPECT_FALSE(read("/dev/zero", true).ok);
 
 	tiny_world_t world(4, 4);
 	recording_news_t news;
