@@ -59,6 +59,7 @@
 #include "platform/kolsys.h"
 #include "utils/cbuffer.h"
 #include "utils/log.h"
+#include "utils/plain_file.h"
 #include "utils/searchfolder.h"
 
 namespace {
@@ -766,7 +767,7 @@ int kolmain(int argc, char** argv)
 		change_to(umgebung_t::program_dir.get_str());
 		cbuffer_t demo;
 		demo.printf("%s%sdemo.sve", umgebung_t::program_dir.get_str(), umgebung_t::pak_file_path.c_str());
-		if (FILE* const f = fopen(demo.get_str(), "rb")) {
+		if (FILE* const f = fopen_plain(demo.get_str(), "rb")) {
 			fclose(f);
 			savegame = demo.get_str();
 			program_log->message("kolmain", "loadgame file found at %s", demo.get_str());

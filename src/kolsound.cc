@@ -8,6 +8,7 @@
 #include "koltools.h"
 #include "platform/kolaudio.h"
 #include "utils/log.h"
+#include "utils/plain_file.h"
 #include "utils/plainstring.h"
 #include "utils/read_line.h"
 
@@ -104,7 +105,7 @@ bool midi_init(char const* directory)
 {
 	char path[1024];
 	snprintf(path, sizeof(path), "%smusic/music.tab", directory);
-	FILE* const file = fopen(path, "rb");
+	FILE* const file = fopen_plain(path, "rb");
 	if (!file) {
 		program_log->warning("midi_init()", "can't open file '%s' for reading.", path);
 	}

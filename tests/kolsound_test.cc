@@ -109,6 +109,8 @@ TEST_F(sound_music, only_plain_files_load_as_samples_and_songs)
 	EXPECT_EQ(dr_sound_load(pipe.c_str()), -1);
 	EXPECT_EQ(dr_midi_load(pipe.c_str()), -1);
 	EXPECT_EQ(dr_midi_load(dir.c_str()), -1);
+	ASSERT_EQ(mkfifo((dir + "music/music.tab").c_str(), 0600), 0);
+	EXPECT_FALSE(midi_init(dir.c_str())) << "a pipe as the song list";
 }
 
 TEST_F(sound_music, sound_is_mute_without_system_sound_15)

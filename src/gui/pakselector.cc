@@ -9,6 +9,7 @@
 #include "../dataobj/umgebung.h"
 #include "../kolgraph16.h"
 #include "../utils/cbuffer.h"
+#include "../utils/plain_file.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ bool pakselector_t::accept_file(char const* const full_path, char const*)
 {
 	cbuffer_t marker;
 	marker.printf("%s/ground.Outside.pak", full_path);
-	FILE* const f = fopen(marker.get_str(), "rb");
+	FILE* const f = fopen_plain(marker.get_str(), "rb");
 	if (!f) {
 		return false;
 	}

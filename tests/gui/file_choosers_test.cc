@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -187,6 +189,14 @@ TEST_F(file_choosers, the_object_data_set_chooser_chooses_alone_only_a_lone_set_
 		EXPECT_EQ(fs::current_path().string() + "/", program);  // back in the program folder
 		fs::current_path(folder->root);
 	}
+	// A pipe as a folder's marker would wait for a writer for ever: no set.
+	fs::remove_all(program);
+	fs::create_directories(program + "piped");
+	ASSERT_EQ(mkfifo((program + "piped/ground.Outside.pak").c_str(), 0600), 0);
+	pakselector_t chooser;
+	chooser.fill_list();
+	EXPECT_FALSE(chooser.has_pak());
+	fs::current_path(folder->root);
 }
 
 
