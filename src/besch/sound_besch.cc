@@ -9,6 +9,7 @@
 #include "../utils/cbuffer.h"
 #include "../utils/kolstring.h"
 #include "../utils/log.h"
+#include "../utils/plain_file.h"
 #include "../utils/plainstring.h"
 #include "grund_besch.h"
 
@@ -45,6 +46,11 @@ sint16 sound_besch_t::get_sound_id(char const* name)
 			program_log->message(who, "successfully retrieved sound %s internal id %i", name, known->id);
 			return known->id;
 		}
+	}
+	// Object data names the file: one outside the sound folder is no sound of it.
+	if (!stays_in_folder(name)) {
+		program_log->warning(who, "sound \"%s\" leaves the sound folder; not loaded", name);
+		return NO_SOUND;
 	}
 	cbuffer_t path;
 	path.append(get_sound_folder());

@@ -10,6 +10,7 @@
 #include "../kolfont.h"
 #include "../kolgraph16.h"
 #include "../utils/log.h"
+#include "../utils/plain_file.h"
 
 namespace {
 
@@ -25,28 +26,9 @@ void change_to(char const* folder)
 
 // A language file names its font inside the font folder: a name that is
 // absolute or climbs out of the folder would read any file as a font.
-bool stays_in_font_folder(char const* name)
-{
-	if (name[0] == '/') {
-		return false;
-	}
-	char const* part = name;
-	for (;;) {
-		char const* const end = strchr(part, '/');
-		size_t const length = end ? (size_t)(end - part) : strlen(part);
-		if (length == 2 && part[0] == '.' && part[1] == '.') {
-			return false;
-		}
-		if (!end) {
-			return true;
-		}
-		part = end + 1;
-	}
-}
-
 bool refuse_outside_font(char const* caller, char const* name)
 {
-	if (stays_in_font_folder(name)) {
+	if (stays_in_folder(name)) {
 		return false;
 	}
 	program_log->warning(caller, "font name '%s' leaves the font folder; not loaded", name);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "log.h"
 
@@ -35,4 +36,24 @@ FILE* fopen_plain(char const* path, char const* mode)
 		close(handle);
 	}
 	return f;
+}
+
+
+bool stays_in_folder(char const* name)
+{
+	if (!name || name[0] == '/') {
+		return false;
+	}
+	char const* part = name;
+	for (;;) {
+		char const* const end = strchr(part, '/');
+		size_t const length = end ? (size_t)(end - part) : strlen(part);
+		if (length == 2 && part[0] == '.' && part[1] == '.') {
+			return false;
+		}
+		if (!end) {
+			return true;
+		}
+		part = end + 1;
+	}
 }

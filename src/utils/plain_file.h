@@ -10,4 +10,8 @@
 // without waiting. mode is "r" or "rb".
 FILE* fopen_plain(char const* path, char const* mode);
 
+// Whether a name from outside, joined to a folder, stays inside it: not
+// absolute and without a ".." part.
+bool stays_in_folder(char const* name);
+
 #endif

@@ -81,6 +81,22 @@ TEST_F(pak_sound, a_file_is_loaded_once_and_failures_are_tried_again)
 	EXPECT_EQ(sound_besch_t::get_sound_id(nullptr), -1);
 }
 
+// Object data names its sounds: a name that is absolute or climbs out of
+// the sound folder would load any file as a sound.
+TEST_F(pak_sound, a_name_that_leaves_the_sound_folder_is_not_loaded)
+{
+	write("../outside.wav");
+	write("inner.wav");
+	sound_besch_t::init();
+	for (std::string const& name : { std::string("../outside.wav"), std::string("x/../../outside.wav"),
+	                                  dir.file("pak/outside.wav") }) {
+		EXPECT_EQ(sound_besch_t::get_sound_id(name.c_str()), -1) << name;
+		EXPECT_TRUE(log.contains("sound \"" + name + "\" leaves the sound folder")) << name;
+	}
+	EXPECT_EQ(media->get_sample_count(), 0u);
+	EXPECT_NE(sound_besch_t::get_sound_id("inner.wav"), -1);
+}
+
 TEST_F(pak_sound, sound_tab_and_ambient_sounds)
 {
 	write("click.wav");
