@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,7 +10,6 @@
 #include "gui/components/gui_speedbar.h"
 #include "kolevent.h"
 #include "kolgraph16.h"
-#include "../font_fixture.h"
 #include "../graphics_fixture.h"
 #include "gui_test_kit.h"
 
@@ -437,22 +433,7 @@ TEST_F(gui_flowtext, a_text_past_sixteen_bits_of_height_ends_at_its_last_whole_l
 // limit instead of wrapping round to a negative width.
 TEST_F(gui_flowtext, a_word_past_sixteen_bits_of_width_keeps_its_widths_at_the_limit)
 {
-	std::string font = make_old_font();
-	for (int c = 0; c < 256; c++) {
-		font[256 + c] = (char)255;
-	}
-	std::string const path = testing::TempDir() + "kol_wide_font_" + std::to_string(getpid()) + ".fnt";
-	FILE* const file = fopen(path.c_str(), "wb");
-	ASSERT_NE(file, nullptr);
-	fwrite(font.data(), 1, font.size(), file);
-	fclose(file);
-	testing::internal::CaptureStdout();
-	testing::internal::CaptureStderr();
-	bool const loaded = display_load_font(path.c_str());
-	testing::internal::GetCapturedStdout();
-	testing::internal::GetCapturedStderr();
-	remove(path.c_str());
-	ASSERT_TRUE(loaded);
+	ASSERT_TRUE(load_wide_font());
 
 	std::string const wide(200, 'w');  // words are cut near 255 characters
 	ASSERT_GT(proportional_string_len_width(wide.c_str(), wide.size()), 32767);

@@ -421,6 +421,22 @@ TEST_F(gui_components, labels_images_and_dividers)
 }
 
 
+// A label or check button text past 16 bits of pixels in a font of wide
+// glyphs keeps its width at the limit instead of wrapping round to a
+// negative size.
+TEST_F(gui_components, a_label_or_check_button_past_sixteen_bits_of_width_stops_at_the_limit)
+{
+	ASSERT_TRUE(load_wide_font());
+	std::string const text(200, 'w');
+	ASSERT_GT(proportional_string_len_width(text.c_str(), (size_t)-1), 32767);
+	gui_label_t label(text.c_str());
+	EXPECT_EQ(label.get_groesse().x, 32767);
+	button_t check;
+	check.set_no_translate(true);
+	check.init(button_t::BT_CHECKBOX, text.c_str(), koord(0, 0));
+	EXPECT_EQ(check.get_groesse().x, 32767);
+}
+
 namespace {
 
 // An entry whose text can be edited in the combo box.

@@ -1,4 +1,5 @@
 #include "gui_test_kit.h"
+#include "../font_fixture.h"
 
 #include "dataobj/umgebung.h"
 #include "gui/components/button.h"
@@ -155,6 +156,29 @@ void gui_test_t::TearDown()
 	reset_gui_state();
 	kolgraph_close();
 	display_free_font();
+}
+
+
+bool gui_test_t::load_wide_font()
+{
+	std::string font = make_old_font();
+	for (int c = 0; c < 256; c++) {
+		font[256 + c] = (char)255;
+	}
+	std::string const path = testing::TempDir() + "kol_wide_font_" + std::to_string(getpid()) + ".fnt";
+	FILE* const file = fopen(path.c_str(), "wb");
+	if (!file) {
+		return false;
+	}
+	fwrite(font.data(), 1, font.size(), file);
+	fclose(file);
+	testing::internal::CaptureStdout();
+	testing::internal::CaptureStderr();
+	bool const loaded = display_load_font(path.c_str());
+	testing::internal::GetCapturedStdout();
+	testing::internal::GetCapturedStderr();
+	remove(path.c_str());
+	return loaded;
 }
 
 

@@ -149,6 +149,9 @@ protected:
 
 	static void advance(uint32 ms);
 	void redraw(double money = 0);
+	// Makes the renderer's font one whose every glyph advances 255 pixels,
+	// as a hostile font may: a text of 129 characters passes 16 bits.
+	static bool load_wide_font();
 
 	std::vector<dispatched_t> dispatched;
 

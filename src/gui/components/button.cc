@@ -166,7 +166,7 @@ void button_t::set_text(char const* const t)
 	text = t;
 	translated_text = t ? (no_translate ? t : translator::translate(t)) : "";
 	if (kind() == BT_CHECKBOX && translated_text && *translated_text) {
-		set_groesse(koord((sint16)(proportional_string_len_width(translated_text, (size_t)-1) + 16), groesse.y));
+		set_groesse(koord(width_within_16_bits(proportional_string_len_width(translated_text, (size_t)-1) + 16), groesse.y));
 	}
 }
 

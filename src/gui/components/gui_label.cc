@@ -33,7 +33,7 @@ void gui_label_t::set_text_pointer(char const* const t)
 {
 	text = t;
 	if (t) {
-		set_groesse(koord((sint16)proportional_string_len_width(t, (size_t)-1), (sint16)font_line_height));
+		set_groesse(koord(width_within_16_bits(proportional_string_len_width(t, (size_t)-1)), (sint16)font_line_height));
 	}
 }
 
