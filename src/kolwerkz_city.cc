@@ -40,6 +40,17 @@ sint32 size_change_of(char const* p)
 	return n > INT32_MAX ? INT32_MAX : n < INT32_MIN ? INT32_MIN : (sint32)n;
 }
 
+// A city whose town hall found no site keeps its centre on bare land.
+bool is_city_centre(karte_t const* welt, koord k)
+{
+	for (stadt_t const* const city : welt->get_staedte()) {
+		if (city->get_pos() == k) {
+			return true;
+		}
+	}
+	return false;
+}
+
 }  // namespace
 
 
@@ -68,7 +79,7 @@ char const* wkz_add_city_t::work(karte_t* welt, spieler_t* sp, koord3d pos)
 		return "No suitable ground!";
 	}
 	gebaeude_t const* const gb = dynamic_cast<gebaeude_t const*>(gr->first_obj());
-	if (gb && gb->ist_rathaus()) {
+	if ((gb && gb->ist_rathaus()) || is_city_centre(welt, pos.get_2d())) {
 		program_log->warning("wkz_add_city()", "Already a city here");
 		return "Tile not empty.";
 	}

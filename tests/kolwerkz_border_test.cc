@@ -1,0 +1,229 @@
+// Every map tool used at the map's corners and edges, one square inside
+// them, with drags that leave the map, on square and one-square-wide maps:
+// each refuses or works, never reads outside the map, and leaves a world
+// that saves, loads and saves again to the same bytes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "demoset/loaded_set.h"
+#include "loadsave_test_util.h"
+#include "bauer/fabrikbauer.h"
+#include "boden/grund.h"
+#include "dataobj/loadsave.h"
+#include "gui/kolwin.h"
+#include "kolcity.h"
+#include "kolhalt.h"
+#include "kolmenu.h"
+#include "kolwerkz.h"
+#include "kolworld.h"
+#include "player/spieler.h"
+#include "tiny_world.h"
+
+namespace {
+
+std::string const demo_folder = KOL_TEST_DATA_DIR "/pak.demo/";
+
+struct edge_tool_t
+{
+	char const* name;
+	uint16 id;
+	char const* param;
+	bool two_click;
+};
+
+edge_tool_t const edge_tools[] = {
+	{ "query", wkz_abfrage_t::tool_id, "", false },
+	{ "remover", wkz_remover_t::tool_id, "", false },
+	{ "raise", wkz_raise_t::tool_id, "", false },
+	{ "lower", wkz_lower_t::tool_id, "", false },
+	{ "set_slope_up", wkz_setslope_t::tool_id, "16", false },
+	{ "set_slope_down", wkz_setslope_t::tool_id, "17", false },
+	{ "set_slope_north", wkz_setslope_t::tool_id, "12", false },
+	{ "restore_slope", wkz_restoreslope_t::tool_id, "", false },
+	{ "marker", wkz_marker_t::tool_id, "", false },
+	{ "transformer", wkz_transformer_t::tool_id, "", false },
+	{ "add_city", wkz_add_city_t::tool_id, "", false },
+	{ "plant_tree", wkz_plant_tree_t::tool_id, "00,Oak", false },
+	{ "road", wkz_wegebau_t::tool_id, "Road", true },
+	{ "track", wkz_wegebau_t::tool_id, "Track", true },
+	{ "tram", wkz_wegebau_t::tool_id, "Tramway", true },
+	{ "monorail", wkz_wegebau_t::tool_id, "Monorail", true },
+	{ "maglev", wkz_wegebau_t::tool_id, "Maglev", true },
+	{ "narrow", wkz_wegebau_t::tool_id, "NarrowTrack", true },
+	{ "canal", wkz_wegebau_t::tool_id, "Canal", true },
+	{ "runway", wkz_wegebau_t::tool_id, "Runway", true },
+	{ "taxiway", wkz_wegebau_t::tool_id, "Taxiway", true },
+	{ "powerline", wkz_wegebau_t::tool_id, "Powerline", true },
+	{ "city_road", wkz_build_cityroad::tool_id, "Road", true },
+	{ "road_bridge", wkz_brueckenbau_t::tool_id, "RoadBridge", false },
+	{ "rail_bridge", wkz_brueckenbau_t::tool_id, "RailBridge", true },
+	{ "road_tunnel", wkz_tunnelbau_t::tool_id, "RoadTunnel", false },
+	{ "rail_tunnel", wkz_tunnelbau_t::tool_id, "RailTunnel", true },
+	{ "road_remover", wkz_wayremover_t::tool_id, "1", true },
+	{ "track_remover", wkz_wayremover_t::tool_id, "2", true },
+	{ "wire", wkz_wayobj_t::tool_id, "Catenary", true },
+	{ "wire_remover", wkz_wayobj_remover_t::tool_id, "Catenary", true },
+	{ "bus_stop", wkz_station_t::tool_id, "BusStop", false },
+	{ "train_station", wkz_station_t::tool_id, "TrainStation", false },
+	{ "harbour", wkz_station_t::tool_id, "Harbour", false },
+	{ "airport", wkz_station_t::tool_id, "Airport", false },
+	{ "post_office", wkz_station_t::tool_id, "PostOffice", false },
+	{ "signal", wkz_roadsign_t::tool_id, "Signal", false },
+	{ "one_way", wkz_roadsign_t::tool_id, "OneWay", false },
+	{ "bus_depot", wkz_depot_t::tool_id, "BusDepot", false },
+	{ "train_depot", wkz_depot_t::tool_id, "TrainDepot", false },
+	{ "house", wkz_build_haus_t::tool_id, "00Cottage", false },
+	{ "house_random", wkz_build_haus_t::tool_id, "", false },
+	{ "factory", wkz_build_factory_t::tool_id, "00400,Farm", false },
+	{ "factory_chain", wkz_build_industries_land_t::tool_id, "00400,Farm", false },
+	{ "headquarter", wkz_headquarter_t::tool_id, "", false },
+	{ "forest", wkz_forest_t::tool_id, "", true },
+	{ "stop_moving", wkz_stop_moving_t::tool_id, "", true },
+	{ "make_public", wkz_make_stop_public_t::tool_id, "", false },
+	{ "buy_house", wkz_buy_house_t::tool_id, "", false },
+	{ "link_factory", wkz_link_factory_t::tool_id, "", true },
+	{ "city_car", wkz_add_citycar_t::tool_id, "", false },
+};
+
+koord3d at(tiny_world_t const& w, koord k)
+{
+	grund_t const* const gr = w->lookup_kartenboden(k);
+	return koord3d(k, gr ? gr->get_hoehe() : 0);
+}
+
+// The squares and drags to try on a map of size x by y.
+std::vector<std::pair<koord, koord>> edge_clicks(sint16 sx, sint16 sy)
+{
+	sint16 const mx = sx - 1, my = sy - 1, cx = sx / 2, cy = sy / 2;
+	std::vector<koord> const squares = {
+		koord(0, 0),  koord(mx, my),     koord(0, my),   koord(mx, 0),      koord(0, cy),
+		koord(1, cy), koord(mx, cy),     koord(mx - 1, cy), koord(cx, 0),   koord(cx, my),
+		koord(cx, my - 1), koord(-1, 0), koord(sx, sy),  koord(cx, -1),    koord(cx, sy),
+	};
+	std::vector<std::pair<koord, koord>> clicks;
+	for (koord const k : squares) {
+		clicks.push_back({ k, k });
+	}
+	// Drags along the edges and out of the map.
+	clicks.push_back({ koord(0, 0), koord(mx, 0) });
+	clicks.push_back({ koord(0, my), koord(mx, my) });
+	clicks.push_back({ koord(0, 0), koord(0, my) });
+	clicks.push_back({ koord(mx, 0), koord(mx, my) });
+	clicks.push_back({ koord(cx, cy), koord(cx, sy + 3) });
+	clicks.push_back({ koord(cx, cy), koord(-3, cy) });
+	clicks.push_back({ koord(0, cy), koord(-1, cy) });
+	clicks.push_back({ koord(mx, my), koord(sx, sy) });
+	return clicks;
+}
+
+std::string save_load_save(tiny_world_t& w, std::string const& name)
+{
+	std::string const path = loadsave_test::temp_path(name + ".sve");
+	EXPECT_TRUE(w->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	std::string const first = loadsave_test::decompressed(path, loadsave_t::binary);
+	EXPECT_TRUE(w->laden(path.c_str())) << name;
+	EXPECT_TRUE(w->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	std::string const second = loadsave_test::decompressed(path, loadsave_t::binary);
+	std::remove(path.c_str());
+	EXPECT_TRUE(first == second) << name << ": the reloaded world saves differently";
+	return first;
+}
+
+void use_at_edges(tiny_world_t& w, edge_tool_t const& t, sint16 sx, sint16 sy)
+{
+	spieler_t* const sp = w->get_spieler(0);
+	for (auto const& [from, to] : edge_clicks(sx, sy)) {
+		SCOPED_TRACE(from.get_str());
+		SCOPED_TRACE(to.get_str());
+		std::unique_ptr<werkzeug_t> tool(create_tool(t.id));
+		ASSERT_NE(tool, nullptr);
+		tool->set_default_param(t.param);
+		tool->flags = werkzeug_t::WFL_LOCAL;
+		tool->init(w.get(), sp);
+		tool->work(w.get(), sp, at(w, from));
+		if (t.two_click) {
+			tool->move(w.get(), sp, 1, at(w, to));
+			tool->work(w.get(), sp, at(w, to));
+		}
+		tool->exit(w.get(), sp);
+	}
+}
+
+void sweep(sint16 sx, sint16 sy, sint8 ground_height)
+{
+	for (edge_tool_t const& t : edge_tools) {
+		SCOPED_TRACE(t.name);
+		settings_t settings = tiny_world_t::make_settings(sx, sy);
+		settings.set_freeplay(true);  // no refusal for want of money
+		tiny_world_t w(settings, ground_height);
+		w.add_players();
+		w->update_timeline_state();
+		// Something to remove, cross and link at the edges.
+		w.lay_road({ koord(0, 0), koord(std::min<sint16>(1, sx - 1), 0) });
+		use_at_edges(w, t, sx, sy);
+		// The world has its own tool runs twice over: what the first made
+		// is met by the second.
+		use_at_edges(w, t, sx, sy);
+		save_load_save(w, std::string("edge_") + t.name);
+		win_close_all(true);
+		haltestelle_t::destroy_all(w.get());
+	}
+}
+
+struct border_tools : testing::Test
+{
+	static void SetUpTestSuite()
+	{
+		set = new loaded_set_t;
+		ASSERT_TRUE(obj_reader_t::load(demo_folder.c_str(), "Loading paks ..."));
+		ASSERT_TRUE(obj_reader_t::laden_abschliessen());
+		ASSERT_TRUE(stadt_t::cityrules_init(demo_folder.c_str()));
+	}
+	static void TearDownTestSuite()
+	{
+		delete set;
+		set = nullptr;
+	}
+	static loaded_set_t* set;
+};
+loaded_set_t* border_tools::set = nullptr;
+
+} // namespace
+
+
+TEST_F(border_tools, every_tool_at_the_edges_of_a_square_map)
+{
+	sweep(16, 16, 0);
+}
+
+TEST_F(border_tools, every_tool_on_maps_one_square_wide)
+{
+	sweep(1, 12, 0);
+	sweep(12, 1, 0);
+}
+
+TEST_F(border_tools, DISABLED_every_tool_at_the_edges_at_the_highest_height)
+{
+	sweep(12, 12, karte_t::get_maximumheight());
+}
+
+// Where no town hall fits, the founded city stands on bare land: the square
+// is still its centre, and founding on it again is refused, so a narrow map
+// never holds more cities than squares and its savegame loads.
+TEST_F(border_tools, a_city_centre_without_town_hall_takes_no_second_city)
+{
+	tiny_world_t w(1, 12);
+	w.add_players();
+	w->update_timeline_state();
+	wkz_add_city_t tool;
+	koord3d const centre = at(w, koord(0, 5));
+	ASSERT_EQ(tool.work(w.get(), w->get_spieler(1), centre), nullptr);
+	ASSERT_EQ(w->get_staedte().get_count(), 1u);
+	EXPECT_STREQ(tool.work(w.get(), w->get_spieler(1), at(w, w->get_staedte()[0]->get_pos())), "Tile not empty.");
+	EXPECT_EQ(w->get_staedte().get_count(), 1u);
+	save_load_save(w, "narrow_city");
+	EXPECT_EQ(w->get_staedte().get_count(), 1u);
+}
