@@ -17,6 +17,7 @@
 #include "kolcity.h"
 #include "kolhalt.h"
 #include "kolmenu.h"
+#include "kolplan.h"
 #include "kolwerkz.h"
 #include "kolworld.h"
 #include "player/spieler.h"
@@ -122,6 +123,7 @@ std::vector<std::pair<koord, koord>> edge_clicks(sint16 sx, sint16 sy)
 std::string save_load_save(tiny_world_t& w, std::string const& name)
 {
 	std::string const path = loadsave_test::temp_path(name + ".sve");
+	win_close_all(true);  // the windows a tool opened are no part of the world
 	EXPECT_TRUE(w->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
 	std::string const first = loadsave_test::decompressed(path, loadsave_t::binary);
 	EXPECT_TRUE(w->laden(path.c_str())) << name;
@@ -129,10 +131,14 @@ std::string save_load_save(tiny_world_t& w, std::string const& name)
 	std::string const second = loadsave_test::decompressed(path, loadsave_t::binary);
 	std::remove(path.c_str());
 	EXPECT_TRUE(first == second) << name << ": the reloaded world saves differently";
+
+
+
+
 	return first;
 }
 
-void use_at_edges(tiny_world_t& w, edge_tool_t const& t, sint16 sx, sint16 sy)
+void use_at_edges(tiny_world_t& w, edge_tool_t const& t, sint16 sx, sint16 sy, bool ctrl = false)
 {
 	spieler_t* const sp = w->get_spieler(0);
 	for (auto const& [from, to] : edge_clicks(sx, sy)) {
@@ -141,7 +147,7 @@ void use_at_edges(tiny_world_t& w, edge_tool_t const& t, sint16 sx, sint16 sy)
 		std::unique_ptr<werkzeug_t> tool(create_tool(t.id));
 		ASSERT_NE(tool, nullptr);
 		tool->set_default_param(t.param);
-		tool->flags = werkzeug_t::WFL_LOCAL;
+		tool->flags = (uint8)(werkzeug_t::WFL_LOCAL | (ctrl ? werkzeug_t::WFL_CTRL : 0));
 		tool->init(w.get(), sp);
 		tool->work(w.get(), sp, at(w, from));
 		if (t.two_click) {
@@ -150,6 +156,54 @@ void use_at_edges(tiny_world_t& w, edge_tool_t const& t, sint16 sx, sint16 sy)
 		}
 		tool->exit(w.get(), sp);
 	}
+}
+
+// What every square knows of the stops that reach it, and the cities' limits.
+std::string derived_state(tiny_world_t const& w)
+{
+	std::string out;
+	for (sint16 y = 0; y < w->get_size().y; y++) {
+		for (sint16 x = 0; x < w->get_size().x; x++) {
+			planquadrat_t const* const pl = w->access(x, y);
+			for (uint8 i = 0; i < pl->get_haltlist_count(); i++) {
+				out += std::string(koord(x, y).get_str()) + ":" + pl->get_haltlist()[i]->get_name() + " ";
+			}
+		}
+	}
+	for (stadt_t const* const city : w->get_staedte()) {
+		out += std::string(city->get_name()) + " " + city->get_linksoben().get_str();
+		out += std::string("-") + city->get_rechtsunten().get_str() + " ";
+	}
+	return out;
+}
+
+// Runs a way tool from one square to another as a player drags it.
+void drag_tool(tiny_world_t& w, uint16 id, char const* param, koord from, koord to)
+{
+	std::unique_ptr<werkzeug_t> tool(create_tool(id));
+	tool->set_default_param(param);
+	tool->flags = werkzeug_t::WFL_LOCAL;
+	spieler_t* const sp = w->get_spieler(0);
+	tool->init(w.get(), sp);
+	tool->work(w.get(), sp, at(w, from));  // the start
+	EXPECT_EQ(tool->work(w.get(), sp, at(w, to)), nullptr) << param;
+	tool->exit(w.get(), sp);
+}
+
+// On a map of 16 squares or more: a track along the south edge, a road
+// down the east edge, a hill against the west edge and the sea in the
+// north-east corner, for the tools that need something to build on.
+void furnish_edges(tiny_world_t& w, sint16 sx, sint16 sy)
+{
+	if (sx < 16 || sy < 16) {
+		return;
+	}
+	drag_tool(w, wkz_wegebau_t::tool_id, "Track", koord(2, sy - 1), koord(sx - 4, sy - 1));
+	drag_tool(w, wkz_wegebau_t::tool_id, "Road", koord(sx - 1, 5), koord(sx - 1, sy - 4));
+	for (sint16 y = 6; y <= 9; y++) {
+		w->raise_grid_point(koord(0, y));
+	}
+	w.flood(koord((sint16)(sx - 4), 0), koord((sint16)(sx - 1), 2));
 }
 
 void sweep(sint16 sx, sint16 sy, sint8 ground_height)
@@ -162,15 +216,46 @@ void sweep(sint16 sx, sint16 sy, sint8 ground_height)
 		w.add_players();
 		w->update_timeline_state();
 		// Something to remove, cross and link at the edges.
-		w.lay_road({ koord(0, 0), koord(std::min<sint16>(1, sx - 1), 0) });
+		koord const road_end(std::min<sint16>(1, sx - 1), 0);
+		w.lay_road({ koord(0, 0), road_end });
+		// Its images as a built road has them: above the snowline that is snow.
+		w.ground(0, 0)->calc_bild();
+		w.ground(road_end.x, road_end.y)->calc_bild();
+		furnish_edges(w, sx, sy);
 		use_at_edges(w, t, sx, sy);
 		// The world has its own tool runs twice over: what the first made
 		// is met by the second.
 		use_at_edges(w, t, sx, sy);
+		std::string const derived = derived_state(w);
 		save_load_save(w, std::string("edge_") + t.name);
+		EXPECT_EQ(derived_state(w), derived) << "the stops' reach and the cities' limits come back";
 		win_close_all(true);
 		haltestelle_t::destroy_all(w.get());
 	}
+}
+
+// All tools in turn on one world, so that each meets at the edges what the
+// ones before built there (stops, depots, bridges, cities, factories).
+void sweep_in_turn(sint16 sx, sint16 sy, sint8 ground_height)
+{
+	settings_t settings = tiny_world_t::make_settings(sx, sy);
+	settings.set_freeplay(true);
+	tiny_world_t w(settings, ground_height);
+	w.add_players();
+	w->update_timeline_state();
+	furnish_edges(w, sx, sy);
+	for (int pass = 0; pass < 2; pass++) {
+		SCOPED_TRACE(pass);
+		for (edge_tool_t const& t : edge_tools) {
+			SCOPED_TRACE(t.name);
+			use_at_edges(w, t, sx, sy, pass == 1);  // the second pass with ctrl held
+			std::string const derived = derived_state(w);
+			save_load_save(w, std::string("turn_") + t.name);
+			EXPECT_EQ(derived_state(w), derived) << "the stops' reach and the cities' limits come back";
+		}
+	}
+	win_close_all(true);
+	haltestelle_t::destroy_all(w.get());
 }
 
 struct border_tools : testing::Test
@@ -199,13 +284,20 @@ TEST_F(border_tools, every_tool_at_the_edges_of_a_square_map)
 	sweep(16, 16, 0);
 }
 
+TEST_F(border_tools, every_tool_in_turn_at_the_edges_of_one_world)
+{
+	sweep_in_turn(16, 16, 0);
+	sweep_in_turn(1, 12, 0);
+	sweep_in_turn(12, 1, karte_t::get_maximumheight());
+}
+
 TEST_F(border_tools, every_tool_on_maps_one_square_wide)
 {
 	sweep(1, 12, 0);
 	sweep(12, 1, 0);
 }
 
-TEST_F(border_tools, DISABLED_every_tool_at_the_edges_at_the_highest_height)
+TEST_F(border_tools, every_tool_at_the_edges_at_the_highest_height)
 {
 	sweep(12, 12, karte_t::get_maximumheight());
 }
@@ -226,4 +318,52 @@ TEST_F(border_tools, a_city_centre_without_town_hall_takes_no_second_city)
 	EXPECT_EQ(w->get_staedte().get_count(), 1u);
 	save_load_save(w, "narrow_city");
 	EXPECT_EQ(w->get_staedte().get_count(), 1u);
+}
+
+namespace {
+
+char const* click_tool(tiny_world_t& w, uint16 id, char const* param, koord k, uint8 player = 0)
+{
+	std::unique_ptr<werkzeug_t> tool(create_tool(id));
+	tool->set_default_param(param);
+	tool->flags = werkzeug_t::WFL_LOCAL;
+	spieler_t* const sp = w->get_spieler(player);
+	tool->init(w.get(), sp);
+	char const* const r = tool->work(w.get(), sp, at(w, k));
+	tool->exit(w.get(), sp);
+	return r;
+}
+
+} // namespace
+
+
+// Stops and ways built at the east and south edges before the map grows:
+// the stops reach over the old edge, and the enlarged world is the one its
+// savegame gives back.
+TEST_F(border_tools, a_map_enlarged_after_building_at_its_old_edges)
+{
+	tiny_world_t w(16, 16);
+	w.add_players();
+	w->update_timeline_state();
+	w->get_settings().set_freeplay(true);
+	drag_tool(w, wkz_wegebau_t::tool_id, "Road", koord(15, 2), koord(15, 12));
+	drag_tool(w, wkz_wegebau_t::tool_id, "Track", koord(2, 15), koord(12, 15));
+	EXPECT_EQ(click_tool(w, wkz_station_t::tool_id, "BusStop", koord(15, 5)), nullptr);
+	EXPECT_EQ(click_tool(w, wkz_station_t::tool_id, "TrainStation", koord(6, 15)), nullptr);
+	halthandle_t const bus = w->lookup_kartenboden(koord(15, 5))->get_halt();
+	ASSERT_TRUE(bus.is_bound());
+
+	settings_t bigger = w->get_settings();
+	bigger.set_groesse(24, 24);
+	bigger.anzahl_staedte = 0;
+	bigger.set_factory_count(0);
+	w->enlarge_map(&bigger, nullptr);
+	ASSERT_EQ(w->get_size(), koord(24, 24));
+	sint16 const cov = (sint16)w->get_settings().get_station_coverage();
+	EXPECT_TRUE(w->access(15 + cov, 5)->is_in_haltlist(bus)) << "the stop reaches over the old edge";
+	EXPECT_FALSE(w->access(16 + cov, 5)->is_in_haltlist(bus));
+
+	std::string const before = derived_state(w);
+	save_load_save(w, "enlarged_edges");
+	EXPECT_EQ(derived_state(w), before);
 }
