@@ -200,6 +200,10 @@ double perlin_noise(double x, double y, double persistence)
 void init_noise_table(sint32 w, sint32 h)
 {
 	free_noise_table();
+	// The finest octave reads up to point side / 2 + 2: on a map narrower
+	// than 3 squares that lies beyond its last corner.
+	w = w < 3 ? 3 : w;
+	h = h < 3 ? 3 : h;
 	sint32 const width = w + 2;
 	noise_table = (float*)xmalloc(sizeof(float) * (size_t)(h + 2) * (size_t)width);
 	noise_table_width = width;

@@ -42,8 +42,8 @@ double smooth_noise(sint32 x, sint32 y);    // from the table while one exists
 double lerp_noise(double x, double y);
 inline double lerp(double a, double b, double t) { return (b - a) * t + a; }
 
-// Caches the lattice noise of a w x h map (points -1..w, -1..h) while it is
-// created; lookups must stay within 0 <= x < w, 0 <= y < h.
+// Caches the lattice noise of a w x h map (points -1..w, -1..h, each side at
+// least 3) while it is created; lookups must stay within 0 <= x < w, 0 <= y < h.
 void init_noise_table(sint32 w, sint32 h);
 void free_noise_table();
 

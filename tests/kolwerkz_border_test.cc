@@ -367,3 +367,47 @@ TEST_F(border_tools, a_map_enlarged_after_building_at_its_old_edges)
 	save_load_save(w, "enlarged_edges");
 	EXPECT_EQ(derived_state(w), before);
 }
+
+// Worlds made as a player makes them, with towns, factories, attractions
+// and rivers asked for, on the smallest maps the dialog allows and on maps
+// narrower still (a height map or a savegame can give them), then enlarged:
+// the generator puts what fits and the world saves and loads whole.
+TEST_F(border_tools, the_generator_on_the_smallest_maps)
+{
+	struct { sint16 x, y; } const sizes[] = { { 8, 8 }, { 8, 40 }, { 40, 8 }, { 1, 1 }, { 1, 30 }, { 30, 1 }, { 2, 2 } };
+	for (auto const& size : sizes) {
+		for (sint32 const number : { 1, 7 }) {
+			SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y) + " map " + std::to_string(number));
+			settings_t s = tiny_world_t::make_settings(size.x, size.y);
+			s.karte_nummer = number;
+			s.set_anzahl_staedte(4);
+			s.set_factory_count(3);
+			s.set_tourist_attractions(2);
+			tiny_world_t w(tiny_world_t::generated_t{}, s);
+			ASSERT_EQ(w->get_size(), koord(size.x, size.y));
+			for (sint16 y = 0; y < size.y; y++) {
+				for (sint16 x = 0; x < size.x; x++) {
+					ASSERT_NE(w.ground(x, y), nullptr);
+				}
+			}
+			save_load_save(w, "generated_small");
+			// And grown by a square, then by more, each way.
+			for (koord const grow : { koord(1, 0), koord(0, 1), koord(5, 7) }) {
+				SCOPED_TRACE(grow.get_str());
+				settings_t bigger = w->get_settings();
+				bigger.set_groesse(w->get_size().x + grow.x, w->get_size().y + grow.y);
+				w->enlarge_map(&bigger, nullptr);
+				ASSERT_EQ(w->get_size(), koord(bigger.get_groesse_x(), bigger.get_groesse_y()));
+				// A load finds the cities' limits afresh: those that stopped at the
+				// old edge, or that grew square by square, may change once.
+				std::string const path = loadsave_test::temp_path("enlarged_small.sve");
+				ASSERT_TRUE(w->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+				ASSERT_TRUE(w->laden(path.c_str()));
+				std::remove(path.c_str());
+				save_load_save(w, "enlarged_small");
+			}
+			win_close_all(true);
+			haltestelle_t::destroy_all(w.get());
+		}
+	}
+}
