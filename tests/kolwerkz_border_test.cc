@@ -254,6 +254,16 @@ void sweep_in_turn(sint16 sx, sint16 sy, sint8 ground_height)
 			EXPECT_EQ(derived_state(w), derived) << "the stops' reach and the cities' limits come back";
 		}
 	}
+	// What the tools left at the edges turns with the map, each turn a world
+	// that saves and loads whole. (Four turns are no identity: a tree's odd
+	// pixel offset loses its last bit on the way.)
+	for (int i = 0; i < 4; i++) {
+		w->rotate90();
+		w->update_map();
+		std::string const derived = derived_state(w);
+		save_load_save(w, "turned");
+		EXPECT_EQ(derived_state(w), derived) << "turned " << i + 1 << " times";
+	}
 	win_close_all(true);
 	haltestelle_t::destroy_all(w.get());
 }
