@@ -421,3 +421,34 @@ TEST_F(border_tools, the_generator_on_the_smallest_maps)
 		}
 	}
 }
+
+// Cities founded in the corners and on a narrow map, grown far beyond what
+// fits, their months run: they build only on the map and the world saves
+// and loads whole.
+TEST_F(border_tools, cities_grown_into_the_corners)
+{
+	struct { sint16 x, y; koord at; } const cases[] = { { 16, 16, koord(1, 1) }, { 16, 16, koord(14, 14) }, { 16, 16, koord(0, 15) },
+	                                                   { 1, 20, koord(0, 0) }, { 20, 2, koord(19, 1) } };
+	for (auto const& c : cases) {
+		SCOPED_TRACE(c.at.get_str());
+		tiny_world_t w(c.x, c.y);
+		w.add_players();
+		w->update_timeline_state();
+		if (click_tool(w, wkz_add_city_t::tool_id, "", c.at, 1) != nullptr) {
+			continue;  // no town hall fits: nothing to grow
+		}
+		for (int i = 0; i < 3; i++) {
+			click_tool(w, wkz_change_city_size_t::tool_id, "10000", c.at, 1);
+		}
+		for (int month = 0; month < 3; month++) {
+			w->neuer_monat();
+		}
+		for (stadt_t const* const city : w->get_staedte()) {
+			EXPECT_TRUE(w->is_within_limits(city->get_linksoben()));
+			EXPECT_TRUE(w->is_within_limits(city->get_rechtsunten()));
+		}
+		save_load_save(w, "grown_city");
+		win_close_all(true);
+		haltestelle_t::destroy_all(w.get());
+	}
+}
