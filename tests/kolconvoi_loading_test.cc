@@ -4,6 +4,7 @@
 #include "boden/grund.h"
 #include "boden/wege/weg.h"
 #include "dataobj/autofahrplan.h"
+#include "dataobj/loadsave.h"
 #include "goods_fixture.h"
 #include "kolconvoi.h"
 #include "kolhalt.h"
@@ -14,7 +15,9 @@
 #include "tiny_world.h"
 #include "vehicle/kolvehikel.h"
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -712,4 +715,75 @@ TEST(convoi_loading, goods_for_the_stops_of_a_liquidated_company_lose_them_all)
 	ASSERT_EQ(v->get_fracht().get_count(), 1u);
 	EXPECT_FALSE(v->get_fracht().front().get_ziel().is_bound());
 	EXPECT_FALSE(v->get_fracht().front().get_zwischenziel().is_bound());
+}
+
+
+// A bus from a depot in one corner to stops on the north edge and in the
+// opposite corner, on a road that runs along the north and east edges of the
+// map: it routes, drives and turns at the corner stop without leaving the
+// map, and the world it drives in saves and loads whole.
+TEST(convoi_loading, a_bus_between_the_corners_along_the_map_edges)
+{
+	goods_fixture_t goods{ 0, 3 };
+	tiny_world_t world{ 16, 16 };
+	convoihandle_t::init(64);
+	world.add_players();
+	spieler_t* const sp = world.player(0);
+	std::vector<koord> road;
+	for (sint16 x = 0; x <= 15; x++) {
+		road.push_back(koord(x, 0));
+	}
+	for (sint16 y = 1; y <= 15; y++) {
+		road.push_back(koord(15, y));
+	}
+	world.lay_road(road);
+	goods_stop(world, koord(3, 0), sp);
+	goods_stop(world, koord(15, 15), sp);
+	grund_t* const gr = world.ground(0, 0);
+	strassendepot_t* const depot = new strassendepot_t(world.get(), gr->get_pos(), sp, nullptr);
+	gr->obj_add(depot);
+	convoihandle_t cnv;
+	depot->append_vehicle(cnv, depot->buy_vehicle(vehikelbauer_t::get_info("Bus")), false, false);
+	autofahrplan_t* const fpl = new autofahrplan_t();
+	ASSERT_TRUE(fpl->sscanf_schedule(world.get(), "0|1|3,0,0,0,0|15,15,0,0,0|"));
+	fpl->eingabe_abschliessen();
+	ASSERT_TRUE(cnv->set_schedule(fpl));
+	ASSERT_TRUE(depot->start_convoi(cnv, true));
+
+	int at_corner = 0, at_edge = 0;
+	bool loading = false;
+	for (uint32 frame = 0; frame < 60000 && at_edge < 2; frame++) {
+		world->sync_step(50, true, false);
+		if (frame % 4 == 3) {
+			world->step();
+		}
+		koord const here = cnv->front()->get_pos().get_2d();
+		ASSERT_TRUE(world->is_within_limits(here)) << here.get_str();
+		bool const now = cnv->get_state() == convoi_t::LOADING;
+		if (now && !loading) {
+			at_corner += here == koord(15, 15);
+			at_edge += here == koord(3, 0) && at_corner > 0;
+		}
+		loading = now;
+	}
+	EXPECT_GE(at_corner, 1) << "the bus never reached the far corner";
+	EXPECT_GE(at_edge, 1) << "the bus never came back from it";
+
+	// The test depot has no building to save.
+	gr->obj_remove(depot);
+	delete depot;
+	std::string const path = std::string(testing::TempDir()) + "corner_bus.sve";
+	ASSERT_TRUE(world->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	ASSERT_TRUE(world->laden(path.c_str()));
+	std::remove(path.c_str());
+	EXPECT_EQ(world->convoys().get_count(), 1u);
+	EXPECT_TRUE(world->lookup_kartenboden(koord(15, 15))->get_halt().is_bound());
+	std::vector<convoihandle_t> const loaded(world->convoys().begin(), world->convoys().end());
+	for (convoihandle_t const c : loaded) {
+		if (c.is_bound()) {
+			c->destroy();
+		}
+	}
+	haltestelle_t::destroy_all(world.get());
+	convoihandle_t::init(0);
 }

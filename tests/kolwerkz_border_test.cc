@@ -236,6 +236,8 @@ void sweep(sint16 sx, sint16 sy, sint8 ground_height)
 
 // All tools in turn on one world, so that each meets at the edges what the
 // ones before built there (stops, depots, bridges, cities, factories).
+void tools_in_turn(tiny_world_t& w, sint16 sx, sint16 sy);
+
 void sweep_in_turn(sint16 sx, sint16 sy, sint8 ground_height)
 {
 	settings_t settings = tiny_world_t::make_settings(sx, sy);
@@ -244,6 +246,30 @@ void sweep_in_turn(sint16 sx, sint16 sy, sint8 ground_height)
 	w.add_players();
 	w->update_timeline_state();
 	furnish_edges(w, sx, sy);
+	tools_in_turn(w, sx, sy);
+}
+
+// The same on land the generator made: hills, sea and coasts at the edges.
+void sweep_in_turn_generated(sint16 sx, sint16 sy, sint32 number)
+{
+	settings_t settings = tiny_world_t::make_settings(sx, sy);
+	settings.set_freeplay(true);
+	settings.karte_nummer = number;
+	settings.set_anzahl_staedte(1);
+	settings.set_factory_count(1);
+	tiny_world_t w(tiny_world_t::generated_t{}, settings);
+	w.add_players();
+	w->update_timeline_state();
+	// A load finds the grown cities' limits afresh, once.
+	std::string const path = loadsave_test::temp_path("generated_edges.sve");
+	ASSERT_TRUE(w->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	ASSERT_TRUE(w->laden(path.c_str()));
+	std::remove(path.c_str());
+	tools_in_turn(w, sx, sy);
+}
+
+void tools_in_turn(tiny_world_t& w, sint16 sx, sint16 sy)
+{
 	for (int pass = 0; pass < 2; pass++) {
 		SCOPED_TRACE(pass);
 		for (edge_tool_t const& t : edge_tools) {
@@ -257,9 +283,12 @@ void sweep_in_turn(sint16 sx, sint16 sy, sint8 ground_height)
 	// What the tools left at the edges turns with the map, each turn a world
 	// that saves and loads whole. (Four turns are no identity: a tree's odd
 	// pixel offset loses its last bit on the way.)
+	// Saving may turn the world on (a building that would be damaged in this
+	// rotation), so what a turned world knows is compared after one save.
 	for (int i = 0; i < 4; i++) {
 		w->rotate90();
 		w->update_map();
+		save_load_save(w, "turned");
 		std::string const derived = derived_state(w);
 		save_load_save(w, "turned");
 		EXPECT_EQ(derived_state(w), derived) << "turned " << i + 1 << " times";
@@ -299,6 +328,8 @@ TEST_F(border_tools, every_tool_in_turn_at_the_edges_of_one_world)
 	sweep_in_turn(16, 16, 0);
 	sweep_in_turn(1, 12, 0);
 	sweep_in_turn(12, 1, karte_t::get_maximumheight());
+	sweep_in_turn_generated(16, 16, 5);
+	sweep_in_turn_generated(3, 20, 9);
 }
 
 TEST_F(border_tools, every_tool_on_maps_one_square_wide)
