@@ -1,7 +1,9 @@
-// Every map tool used at the map's corners and edges, one square inside
-// them, with drags that leave the map, on square and one-square-wide maps:
-// each refuses or works, never reads outside the map, and leaves a world
-// that saves, loads and saves again to the same bytes.
+// The map's edges and the extremes of its sizes and heights: every map tool
+// used at the corners and edges, one square inside them, with drags that
+// leave the map, on square, one-square-wide, generated and highest-height
+// maps; the generator and enlarging on the smallest maps; cities grown into
+// the corners. Each tool refuses or works, nothing reads outside the map, and
+// the world saves, loads and saves again to the same bytes.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,7 +12,6 @@
 
 #include "demoset/loaded_set.h"
 #include "loadsave_test_util.h"
-#include "bauer/fabrikbauer.h"
 #include "boden/grund.h"
 #include "dataobj/loadsave.h"
 #include "gui/kolwin.h"
@@ -131,10 +132,6 @@ std::string save_load_save(tiny_world_t& w, std::string const& name)
 	std::string const second = loadsave_test::decompressed(path, loadsave_t::binary);
 	std::remove(path.c_str());
 	EXPECT_TRUE(first == second) << name << ": the reloaded world saves differently";
-
-
-
-
 	return first;
 }
 
