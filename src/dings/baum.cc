@@ -194,6 +194,7 @@ void baum_t::place_in_tile(uint8 slope, sint8 x, sint8 y)
 	}
 	z_off = (uint8)(z & 15);
 	set_xoff((sint8)(px + py - 32));
+	x_past_y = px - py == 1;
 	set_yoff((sint8)((py - px) / 2 - z_off));
 }
 
@@ -211,8 +212,24 @@ void baum_t::rotate90()
 	sint8 const t = (sint8)(get_yoff() + z_off);
 	sint8 const old_x = get_xoff();
 	ding_t::rotate90();
-	set_xoff((sint8)(-2 * t));
+	set_xoff((sint8)-place_difference(old_x, t));
 	set_yoff((sint8)(old_x / 2 - z_off));
+	// The place a quarter round: its y less its x is the old x offset.
+	x_past_y = old_x == -1;
+}
+
+
+sint32 baum_t::place_difference(sint8 const xoff, sint8 const t) const
+{
+	if ((xoff & 1) == 0) {
+		return 2 * t;
+	}
+	// An odd x offset means the halved y offset lost a half pixel, of the
+	// sign of t; without it four turns of the map would move the tree.
+	if (t == 0) {
+		return x_past_y ? -1 : 1;
+	}
+	return 2 * t + (t > 0 ? 1 : -1);
 }
 
 

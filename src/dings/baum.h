@@ -123,11 +123,17 @@ private:
 	void init_place();  // place and images of a new tree
 	uint8 age_step() const;
 	sint8 own_height() const;  // the height the snow line is compared with
+	// The place's y less its x (on the 32 x 32 grid of the square), from
+	// the x offset and the y offset without the height.
+	sint32 place_difference(sint8 xoff, sint8 t) const;
 
 	uint16 birth_month;  // world month count at birth, modulo 65536
 	uint8 type_id;       // index in the list of all kinds
 	uint8 season : 3;    // 0..3 the world's seasons, 4 snow
 	uint8 z_off : 4;     // pixels of the foot above the square's base
+	// The place's x is its y plus one: the offsets show it as the place
+	// with x and y swapped, but a turn of the map takes the two apart.
+	uint8 x_past_y : 1 = 0;
 
 	static constexpr uint32 name_size = 128;  // of a kind's name in a record, with its end
 

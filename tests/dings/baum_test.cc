@@ -188,6 +188,38 @@ TEST(baum, planting_keeps_to_room_ground_and_first_object)
 	EXPECT_GT(baum_t::create_forest(welt, koord(4, 4), koord(6, 6)), 0u);
 }
 
+// A tree keeps its place in the square through a turn of the map: one
+// turn moves it to the place a quarter round, four give back its offsets,
+// whether its x offset is even or odd, also for the places beside the
+// diagonal whose offsets are those of their mirror images.
+TEST(baum, a_turn_moves_the_tree_a_quarter_round_its_square)
+{
+	tree_world_t t;
+	baum_t* const tree = t.add(3, 3, 10);
+	int odd = 0;
+	for (uint8 const slope : { (uint8)0, (uint8)3, (uint8)12 }) {
+		for (sint8 x = 0; x < 32; x++) {
+			for (sint8 y = 0; y < 32; y++) {
+				tree->place_in_tile(slope, x, y);
+				sint8 const xoff = tree->get_xoff(), yoff = tree->get_yoff();
+				sint8 const placed_y = (sint8)(y ^ (x & 1));
+				odd += xoff & 1;
+				SCOPED_TRACE(std::to_string(slope) + ": " + std::to_string(x) + "," + std::to_string(placed_y));
+				tree->rotate90();
+				EXPECT_EQ(tree->get_xoff(), x - placed_y);
+				EXPECT_EQ(tree->get_yoff(), (sint8)((x + placed_y - 32) / 2 - tree->get_z_off()));
+				for (int i = 0; i < 3; i++) {
+					tree->rotate90();
+				}
+				ASSERT_EQ(tree->get_pos(), t.ground(3, 3)->get_pos());
+				EXPECT_EQ(tree->get_xoff(), xoff);
+				EXPECT_EQ(tree->get_yoff(), yoff);
+			}
+		}
+	}
+	EXPECT_GT(odd, 0) << "no place with an odd x offset";
+}
+
 TEST(baum, forests_survive_divisors_of_zero)
 {
 	tree_world_t t(16);
