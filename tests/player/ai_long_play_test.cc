@@ -23,6 +23,7 @@
 #include "kolworld.h"
 #include "player/ai_goods.h"
 #include "player/ai_passenger.h"
+#include "vehicle/kolvehikel.h"
 #include "ai_world_fixture.h"
 #include "../loadsave_test_util.h"
 #include "../tiny_world.h"
@@ -36,6 +37,8 @@ struct long_play_case_t
 	sint16 water;
 	uint8 timeline;
 	char const* name;
+	sint16 side_y = 0;  // 0: as side
+	sint32 factories = 8;
 };
 
 struct long_play_world_t : ai_tool_tables_t, ai_world_steps_t<long_play_world_t>
@@ -51,12 +54,12 @@ struct long_play_world_t : ai_tool_tables_t, ai_world_steps_t<long_play_world_t>
 		EXPECT_TRUE(obj_reader_t::load(demo_folder.c_str(), "Loading paks ..."));
 		EXPECT_TRUE(obj_reader_t::laden_abschliessen());
 		EXPECT_TRUE(stadt_t::cityrules_init(demo_folder.c_str()));
-		settings_t s = tiny_world_t::make_settings(c.side, c.side);
+		settings_t s = tiny_world_t::make_settings(c.side, c.side_y ? c.side_y : c.side);
 		s.set_karte_nummer(c.map_number);
 		s.set_grundwasser(c.water);
 		s.set_anzahl_staedte(4);
 		s.set_mittlere_einwohnerzahl(500);
-		s.set_factory_count(8);
+		s.set_factory_count(c.factories);
 		s.set_tourist_attractions(3);
 		s.set_use_timeline(c.timeline);
 		world = std::make_unique<tiny_world_t>(tiny_world_t::generated_t{}, s);
@@ -220,3 +223,144 @@ INSTANTIATE_TEST_SUITE_P(worlds, ai_long_play,
                                            long_play_case_t{ 23, 128, 0, 1, "coast_timeline" },
                                            long_play_case_t{ 44, 80, 1, 0, "lakes" }),
                          [](auto const& info) { return std::string(info.param.name); });
+
+
+
+namespace {
+
+// The save of a running world as bytes.
+std::string save_bytes(karte_t* welt, char const* name)
+{
+	std::string const path = loadsave_test::temp_path(name);
+	EXPECT_TRUE(welt->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	std::string const bytes = loadsave_test::read_file(path);
+	std::remove(path.c_str());
+	return bytes;
+}
+
+// What lies on the map knows where it lies: every stop's tiles are its
+// grounds, and the factories it serves stand; every factory stands on its
+// square and its consumers and suppliers too; every city's town hall lies
+// within its borders; every vehicle on the map stands on its ground and a
+// driving convoy's route runs from its front vehicle's square.
+void expect_in_place(karte_t const* welt)
+{
+	for (halthandle_t const h : haltestelle_t::get_alle_haltestellen()) {
+		ASSERT_FALSE(h->get_tiles().empty()) << h->get_name();
+		EXPECT_EQ(h->get_init_pos(), h->get_tiles().front().grund->get_pos().get_2d()) << h->get_name();
+		for (haltestelle_t::tile_t const& t : h->get_tiles()) {
+			EXPECT_EQ(t.grund, welt->lookup(t.grund->get_pos())) << h->get_name();
+			EXPECT_EQ(t.grund->get_halt(), h) << h->get_name() << " at " << t.grund->get_pos().get_str();
+		}
+		for (fabrik_t* const fab : h->get_fab_list()) {
+			EXPECT_TRUE(welt->get_fab_list().is_contained(fab)) << h->get_name();
+		}
+	}
+	for (fabrik_t* const fab : welt->get_fab_list()) {
+		EXPECT_EQ(fabrik_t::get_fab(welt, fab->get_pos().get_2d()), fab) << fab->get_name();
+		for (koord const k : fab->get_lieferziele()) {
+			EXPECT_NE(fabrik_t::get_fab(welt, k), nullptr) << fab->get_name() << " supplies " << k.get_str();
+		}
+		for (koord const k : fab->get_suppliers()) {
+			EXPECT_NE(fabrik_t::get_fab(welt, k), nullptr) << fab->get_name() << " is supplied from " << k.get_str();
+		}
+	}
+	for (stadt_t const* const city : welt->get_staedte()) {
+		koord const p = city->get_pos(), lo = city->get_linksoben(), hi = city->get_rechtsunten();
+		EXPECT_TRUE(lo.x <= p.x && p.x <= hi.x && lo.y <= p.y && p.y <= hi.y) << city->get_name();
+	}
+	for (convoihandle_t const cnv : welt->convoys()) {
+		for (uint32 i = 0; i < cnv->get_vehikel_anzahl(); i++) {
+			vehikel_t const* const v = cnv->get_vehikel((uint16)i);
+			if (v->get_flag(ding_t::off_map)) {
+				continue;
+			}
+			grund_t const* const gr = welt->lookup(v->get_pos());
+			ASSERT_NE(gr, nullptr) << cnv->get_name() << " at " << v->get_pos().get_str();
+			EXPECT_TRUE(gr->obj_ist_da(v)) << cnv->get_name() << " at " << v->get_pos().get_str();
+		}
+		route_t const* const route = cnv->get_route();
+		if (cnv->get_state() == convoi_t::DRIVING && !route->empty()) {
+			EXPECT_TRUE(route->is_contained(cnv->get_vehikel(0)->get_pos())) << cnv->get_name();
+		}
+	}
+}
+
+} // namespace
+
+
+// Four turns of a world that runs give back its savegame: towns, factories,
+// traffic and both kinds of computer player, looked at month by month with
+// convoys between stops, on bridges and in tunnels, in depots, loading and
+// waiting, goods underway and the players mid-plan.
+TEST(ai_long_play_turns, four_turns_of_a_running_world_give_it_back)
+{
+	long_play_world_t w(long_play_case_t{ 7, 96, -2, 0, "hills" });
+	for (int m = 1; m <= 6; m++) {
+		SCOPED_TRACE("month " + std::to_string(m));
+		w.step_months(1);
+		std::string const before = save_bytes(w.welt(), "four_turns_0.sve");
+		for (int i = 0; i < 4; i++) {
+			w.welt()->rotate90();
+		}
+		expect_same_bytes(before, save_bytes(w.welt(), "four_turns_4.sve"));
+		if (HasFailure()) {
+			return;
+		}
+	}
+	EXPECT_GT(w.welt()->convoys().get_count(), 0u) << "nothing ran";
+}
+
+
+// A map of another width than height turned once or three times while it
+// runs, saved and loaded: the loaded world loads again alike, four more
+// turns give it back, and it runs on with everything in place and the
+// players keep their plans through a reload.
+TEST(ai_long_play_turns, a_world_turned_once_or_thrice_loads_and_runs_on)
+{
+	std::string const path = loadsave_test::temp_path("turned.sve");
+	auto reload = [&path](karte_t* welt) {
+		loadsave_test::write_file(path, save_bytes(welt, "turned.sve"));
+		ASSERT_TRUE(welt->laden(path.c_str()));
+		std::remove(path.c_str());
+		welt->set_paused(false);
+	};
+	// Without factories, some of which cannot turn, no save turns the map
+	// on, and the loaded world turns from an odd rotation.
+	struct case_t { int turns; sint32 factories; };
+	for (case_t const c : { case_t{ 1, 8 }, case_t{ 3, 8 }, case_t{ 1, 0 } }) {
+		int const turns = c.turns;
+		SCOPED_TRACE(std::to_string(turns) + " turns, " + std::to_string(c.factories) + " factories");
+		long_play_world_t w(long_play_case_t{ 23, 112, 0, 0, "wide", 72, c.factories });
+		koord const size = w.welt()->get_size();
+		w.step_months(4);
+		for (int i = 0; i < turns; i++) {
+			w.welt()->rotate90();
+		}
+		EXPECT_EQ(w.welt()->get_size(), koord(size.y, size.x));
+		expect_in_place(w.welt());
+		reload(w.welt());
+		expect_in_place(w.welt());
+		std::string const loaded = save_bytes(w.welt(), "turned_loaded.sve");
+		if (c.factories == 0) {
+			EXPECT_EQ(w.welt()->get_settings().get_rotation(), turns);
+		}
+		// Twice, as each load reverses the order of a vehicle's packets.
+		reload(w.welt());
+		reload(w.welt());
+		expect_same_bytes(loaded, save_bytes(w.welt(), "turned_again.sve"));
+		for (int i = 0; i < 4; i++) {
+			w.welt()->rotate90();
+		}
+		expect_same_bytes(loaded, save_bytes(w.welt(), "turned_four.sve"));
+		for (int m = 0; m < 3; m++) {
+			w.step_months(1);
+			expect_in_place(w.welt());
+			w.expect_consistent("month " + std::to_string(m) + " after the turns");
+		}
+		w.expect_reload_keeps_the_players("after the turns");
+		if (HasFailure()) {
+			return;
+		}
+	}
+}
