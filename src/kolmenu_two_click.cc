@@ -53,6 +53,16 @@ void two_click_werkzeug_t::clear_all_markers()
 }
 
 
+void two_click_werkzeug_t::follow_start_markers()
+{
+	for (two_click_werkzeug_t* const tool : with_markers) {
+		if (tool->start_marker) {
+			tool->start = tool->start_marker->get_pos();
+		}
+	}
+}
+
+
 void two_click_werkzeug_t::rdwr_custom_data(uint8, memory_rw_t* const packet)
 {
 	uint8 waiting = awaiting_start ? 1 : 0;

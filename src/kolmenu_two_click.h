@@ -46,6 +46,9 @@ public:
 	void clear_markers(bool with_start = true);
 	// Every tool's markers, before the map they stand on goes.
 	static void clear_all_markers();
+	// After the map turned: each start follows its marker, which turned
+	// with its ground.
+	static void follow_start_markers();
 	// A ground that some tool's preview dug for itself: this copy's display,
 	// which a savegame leaves out.
 	static bool is_preview_ground(grund_t const* gr);

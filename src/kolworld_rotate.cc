@@ -12,6 +12,7 @@
 #include "kolconvoi.h"
 #include "kolfab.h"
 #include "kolhalt.h"
+#include "kolmenu_two_click.h"
 #include "kolmesg.h"
 #include "player/spieler.h"
 #include "utils/log.h"
@@ -141,6 +142,10 @@ void karte_t::rotate90()
 		label_list.append(k);
 	}
 	world_position.rotate90(new_max_x);
+	if (two_click_start != koord3d::invalid) {
+		two_click_start.rotate90(new_max_x);
+	}
+	two_click_werkzeug_t::follow_start_markers();
 	message->rotate90(new_max_x);
 	win_rotate_all(new_max_x);
 

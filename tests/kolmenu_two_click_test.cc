@@ -269,3 +269,56 @@ TEST(two_click_tool, a_save_mid_drag_holds_neither_preview_nor_markers)
 	EXPECT_TRUE(tool.exit(w.get(), nullptr));
 	std::remove(path.c_str());
 }
+
+
+// A turn of the map in the middle of a drag: the start, the marker on it,
+// the preview and the ground it dug turn with the map. Going back onto the
+// start starts again there, the status bar measures from it, and the second
+// click does the job from there; four turns give back the world's save.
+TEST(two_click_tool, a_drag_goes_on_across_a_turn_of_the_map)
+{
+	tiny_world_t w(12, 8);
+	rated_tool_t tool(2);
+	tool.dig = true;
+	tool.flags = werkzeug_t::WFL_LOCAL;
+	std::string const path = loadsave_test::temp_path("drag_turn.sve");
+	ASSERT_TRUE(w->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	std::string const first = loadsave_test::read_file(path);
+	tool.init(w.get(), nullptr);
+	tool.move(w.get(), nullptr, 1, here);
+	tool.move(w.get(), nullptr, 1, there);
+	ASSERT_EQ(tool.get_preview_markers().get_count(), 1u);
+
+	w->rotate90();
+	koord3d turned_here = here, turned_there = there;
+	turned_here.rotate90(7);
+	turned_there.rotate90(7);
+	ASSERT_NE(tool.get_start_marker(), nullptr);
+	EXPECT_EQ(tool.get_start_marker()->get_pos(), turned_here);
+	EXPECT_EQ(tool.get_start(), turned_here);
+	EXPECT_EQ(w->get_two_click_start(), turned_here) << "the status bar measures from the old square";
+	EXPECT_NE(w->lookup(turned_there - koord3d(0, 0, 1)), nullptr);
+	EXPECT_EQ(tool.get_preview_markers().front()->get_pos(), turned_there - koord3d(0, 0, 1));
+
+	// Back onto the start: the drag starts there again.
+	tool.move(w.get(), nullptr, 1, turned_here);
+	EXPECT_EQ(w->lookup(turned_there - koord3d(0, 0, 1)), nullptr);
+	EXPECT_EQ(tool.get_start(), turned_here);
+	EXPECT_EQ(w->get_two_click_start(), turned_here);
+	tool.move(w.get(), nullptr, 1, turned_there);
+
+	for (int i = 0; i < 3; i++) {
+		w->rotate90();
+	}
+	EXPECT_EQ(tool.get_start(), here);
+	EXPECT_EQ(w->get_two_click_start(), here);
+	ASSERT_TRUE(w->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	EXPECT_TRUE(first == loadsave_test::read_file(path)) << "four turns mid-drag changed the save";
+	std::remove(path.c_str());
+
+	tool.work(w.get(), nullptr, there);
+	ASSERT_EQ(tool.jobs.size(), 1u);
+	EXPECT_EQ(tool.jobs[0].start, here);
+	EXPECT_EQ(tool.jobs[0].end, there);
+	EXPECT_EQ(w->lookup(there - koord3d(0, 0, 1)), nullptr);
+}
