@@ -14,7 +14,13 @@
 #include "dings/baum.h"
 #include "dings/label.h"
 #include "dings/roadsign.h"
+#include "besch/reader/obj_reader.h"
 #include "gui/ding_infowin.h"
+#include "gui/fabrik_info.h"
+#include "gui/halt_info.h"
+#include "gui/line_management_gui.h"
+#include "gui/map_frame.h"
+#include "gui/stadt_info.h"
 #include "gui/grund_info.h"
 #include "gui/kolwin.h"
 #include "gui/label_info.h"
@@ -22,15 +28,24 @@
 #include "gui/privatesign_info.h"
 #include "gui/trafficlight_info.h"
 #include "kolevent.h"
+#include "kolcity.h"
+#include "kolconvoi.h"
+#include "kolfab.h"
 #include "kolhalt.h"
+#include "kolline.h"
 #include "kolmenu.h"
 #include "kolgraph16_images.h"
 #include "kolgraph16_text.h"
 #include "kolwerkz.h"
 #include "kolworld.h"
+#include "player/ai.h"
 #include "player/spieler.h"
 #include "utils/cbuffer.h"
+#include "../demoset/loaded_set.h"
 #include "../dings/dings_fixture.h"
+#include "../player/ai_world_fixture.h"
+#include "../tiny_world.h"
+#include "vehicle/kolvehikel.h"
 #include "../goods_fixture.h"
 #include "gui_test_kit.h"
 
@@ -752,4 +767,126 @@ TEST_F(long_marker_list, keeps_a_height_that_scrolls)
 	EXPECT_EQ(stats.get_groesse().y, 32767 / row * row);
 	stats.zeichnen(koord(0, 0));
 	EXPECT_EQ(stats.get_groesse().y, 32767 / row * row);
+}
+
+
+// The windows of a generated world that runs with both kinds of computer
+// player, open while the map turns: a convoy's and its schedule, a stop's,
+// a factory's, a city's, a line's and the minimap. Each turn they are drawn
+// on the turned world and keep to their objects; four turns give back
+// where each one looks.
+class turning_windows : public gui_test_t, public ai_tool_tables_t, public ai_world_steps_t<turning_windows>
+{
+protected:
+	void SetUp() override
+	{
+		gui_test_t::SetUp();
+		std::string const demo = KOL_TEST_DATA_DIR "/pak.demo/";
+		ASSERT_TRUE(obj_reader_t::load(demo.c_str(), "Loading paks ..."));
+		ASSERT_TRUE(obj_reader_t::laden_abschliessen());
+		ASSERT_TRUE(stadt_t::cityrules_init(demo.c_str()));
+		settings_t s = tiny_world_t::make_settings(80, 56);
+		s.set_karte_nummer(7);
+		s.set_anzahl_staedte(3);
+		s.set_mittlere_einwohnerzahl(500);
+		s.set_factory_count(6);
+		world = std::make_unique<tiny_world_t>(tiny_world_t::generated_t{}, s);
+		win_attach_world(welt());
+		welt()->set_paused(false);
+		for (uint8 const kind : { 2, 3 }) {
+			uint8 const nr = (uint8)(kind + 1);
+			ASSERT_EQ(welt()->create_player(nr, kind), nullptr);
+			ai_t* const ai = static_cast<ai_t*>(welt()->get_spieler(nr));
+			ai->set_active(true);
+			ai->set_construction_speed(200);
+		}
+	}
+	void TearDown() override
+	{
+		reset_gui_state();
+		destroy_convoys();
+		haltestelle_t::destroy_all(welt());
+		world.reset();
+		stadt_t::rules().clear();
+		gui_test_t::TearDown();
+	}
+
+public:
+	karte_t* welt() const { return world->get(); }
+
+protected:
+	loaded_set_t set;
+	std::unique_ptr<tiny_world_t> world;
+};
+
+TEST_F(turning_windows, follow_their_objects_through_four_turns)
+{
+	step_months(3);
+	convoihandle_t driving;
+	for (convoihandle_t const cnv : welt()->convoys()) {
+		if (!driving.is_bound() && cnv->get_state() == convoi_t::DRIVING && cnv->get_line().is_bound()) {
+			driving = cnv;
+		}
+	}
+	ASSERT_TRUE(driving.is_bound()) << "no convoy drives a line";
+	ASSERT_FALSE(welt()->get_fab_list().empty());
+	ASSERT_FALSE(haltestelle_t::get_alle_haltestellen().empty());
+	halthandle_t const stop = haltestelle_t::get_alle_haltestellen().front();
+
+	std::vector<gui_frame_t*> windows;
+	auto opened = [&windows] {
+		ASSERT_NE(win_top_frame(), nullptr);
+		ASSERT_TRUE(windows.empty() || windows.back() != win_top_frame());
+		windows.push_back(win_top_frame());
+	};
+	driving->get_vehikel(0)->zeige_info();
+	opened();
+	driving->open_schedule_window(true);
+	opened();
+	welt()->get_fab_list().front()->zeige_info();
+	opened();
+	welt()->get_staedte()[0]->zeige_info();
+	opened();
+	halt_info_t* const stop_window = new halt_info_t(welt(), stop);
+	ASSERT_GE(win_open(stop_window, WIN_PLAIN, haltestelle_t::magic_halt_info + stop.get_id()), 0);
+	opened();
+	line_management_gui_t* const line_window = new line_management_gui_t(driving->get_line(), driving->get_besitzer());
+	ASSERT_GE(win_open(line_window, WIN_PLAIN, line_management_gui_t::magic_of(driving->get_line())), 0);
+	opened();
+	ASSERT_GE(win_open_at(10, 10, new map_frame_t(welt()), WIN_PLAIN, 5), 0);
+	opened();
+	if (HasFatalFailure()) {
+		return;
+	}
+	uint32 const open = win_count();
+
+	auto looks = [&windows] {
+		std::vector<koord3d> at;
+		for (gui_frame_t* const w : windows) {
+			EXPECT_TRUE(win_is_shown(w));
+			at.push_back(w->get_weltpos(false));
+		}
+		return at;
+	};
+	redraw();
+	std::vector<koord3d> const first = looks();
+	koord3d const stop_at = stop->get_first_tile_pos3d();
+	for (int turn = 1; turn <= 4; turn++) {
+		SCOPED_TRACE("turn " + std::to_string(turn));
+		welt()->rotate90();
+		welt()->update_map();
+		redraw();
+		EXPECT_EQ(win_count(), open);
+		EXPECT_EQ(stop_window->get_weltpos(false), stop->get_first_tile_pos3d());
+		if (turn == 1) {
+			koord3d turned = stop_at;
+			turned.rotate90((sint16)(welt()->get_size().x - 1));
+			EXPECT_EQ(stop->get_first_tile_pos3d(), turned);
+		}
+	}
+	EXPECT_EQ(looks(), first);
+	// Runs on with them open.
+	run_until([] { return false; }, 200);
+	redraw();
+	EXPECT_EQ(win_count(), open);
 }
