@@ -142,6 +142,10 @@ void karte_t::rotate90()
 		label_list.append(k);
 	}
 	world_position.rotate90(new_max_x);
+	// A candidate reported again from its turned square stays the candidate.
+	for (speed_record_t& r : speed_records) {
+		r.position.rotate90(new_max_x);
+	}
 	if (two_click_start != koord3d::invalid) {
 		two_click_start.rotate90(new_max_x);
 	}

@@ -380,6 +380,25 @@ TEST(monthly_work, news_of_the_year_the_timeline_and_speed_records)
 	EXPECT_EQ(world->get_speed_record(4).owner, world->get_spieler(0));
 }
 
+// A record candidate is at the same place after a turn of the map: the
+// holder reporting from the turned square in a later month is confirmed.
+TEST(world_time, a_record_candidate_keeps_its_place_through_a_turn)
+{
+	tiny_world_t world(6, 4);
+	world->create_player(0, 1);
+	convoihandle_t const none;
+	koord const here(2, 1);
+	world->check_speed_record(none, road_wt, world->get_spieler(0), "Express", 129, here);
+	world->rotate90();
+	koord turned = here;
+	turned.rotate90(3);
+	world->neuer_monat();
+	world->get_message()->clear_all();
+	world->check_speed_record(none, road_wt, world->get_spieler(0), "Express", 129, turned);
+	EXPECT_EQ(world->get_speed_record(4).owner, world->get_spieler(0)) << "the turn made it a new candidate";
+	EXPECT_EQ(news(world.get()), std::vector<std::string>({ "New world record for motorcars: 10.0 km/h by Express." }));
+}
+
 // Every stop closes its month with the world's.
 TEST(monthly_work, every_stop_closes_its_month)
 {
