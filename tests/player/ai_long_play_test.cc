@@ -299,6 +299,7 @@ TEST(ai_long_play_turns, four_turns_of_a_running_world_give_it_back)
 	for (int m = 1; m <= 6; m++) {
 		SCOPED_TRACE("month " + std::to_string(m));
 		w.step_months(1);
+		w.run_until([] { return false; }, 37 * m);  // vehicles mid-square
 		std::string const before = save_bytes(w.welt(), "four_turns_0.sve");
 		for (int i = 0; i < 4; i++) {
 			w.welt()->rotate90();
