@@ -50,6 +50,16 @@ void depot_t::rdwr(loadsave_t* file)
 }
 
 
+void depot_t::rotate90()
+{
+	gebaeude_t::rotate90();
+	sint16 const y_size = (sint16)(get_welt()->get_size().y - 1);
+	for (vehikel_t* const v : vehicles) {
+		v->rotate90_about(y_size);
+	}
+}
+
+
 void depot_t::vehikel_laden(loadsave_t* file)
 {
 	char const* const who = "depot_t::vehikel_laden()";

@@ -28,6 +28,8 @@ public:
 	~depot_t() override;  // deletes the vehicles kept here
 
 	void rdwr(loadsave_t* file) override;
+	// The vehicles kept here stand in no ground's list: they turn with the depot.
+	void rotate90() override;
 	// The record of the vehicles kept here; loading puts each at the front.
 	void vehikel_laden(loadsave_t* file);
 

@@ -495,13 +495,18 @@ TEST(depot, four_turns_of_a_non_square_map_keep_its_convoy)
 		std::remove(path.c_str());
 		return bytes;
 	};
+	// And one waiting in the depot outside any convoy.
+	vehikel_t* const spare = dep->buy_vehicle(vehikelbauer_t::get_info("Wagon"));
+	ASSERT_NE(spare, nullptr);
 	std::string const before = saved("r0.sve");
 	w->rotate90();
 	EXPECT_EQ(cnv->front()->get_pos(), dep->get_pos()) << "the vehicles stand in their depot after a turn";
+	EXPECT_EQ(spare->get_pos(), dep->get_pos()) << "the spare vehicle stands in its depot after a turn";
 	for (int i = 1; i < 4; i++) {
 		w->rotate90();
 	}
 	EXPECT_EQ(cnv->front()->get_pos(), dep->get_pos());
+	EXPECT_EQ(spare->get_pos(), dep->get_pos());
 	EXPECT_TRUE(before == saved("r4.sve")) << "four turns changed the convoy's record";
 	depot_world_t::close(dep);
 }
