@@ -486,12 +486,33 @@ bool network_server_writable()
 }
 
 
+namespace {
+
+// A command that overflowed its packet reaches no other copy: it is
+// dropped here too, so that no copy carries out what the others never get.
+bool fits_its_packet(network_command_t* cmd, char const* who)
+{
+	packet_t const* const p = cmd->get_packet();
+	if (!p || !p->has_failed()) {
+		return true;
+	}
+	program_log->warning(who, "command %d (%s) is too large for a packet: dropped", cmd->get_id(), cmd->get_name());
+	delete cmd;
+	return false;
+}
+
+} // namespace
+
+
 void network_send_to_server(network_command_t* cmd)
 {
 	if (!cmd) {
 		return;
 	}
 	cmd->pack();
+	if (!fits_its_packet(cmd, "network_send_to_server")) {
+		return;
+	}
 	if (network_is_server()) {
 		// The server runs its own commands as received from client 0.
 		cmd->get_packet()->set_sender_server();
@@ -509,6 +530,9 @@ void network_send_to_all_clients(network_command_t* cmd, bool exclude_self)
 		return;
 	}
 	cmd->pack();
+	if (!fits_its_packet(cmd, "network_send_to_all_clients")) {
+		return;
+	}
 	socket_list_t::send_all(cmd, true);
 	if (exclude_self || !network_is_server()) {
 		delete cmd;

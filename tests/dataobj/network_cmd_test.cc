@@ -1123,3 +1123,45 @@ TEST(NetworkCommand, AToolCommandWorksByTheRulesInEveryCopy)
 	EXPECT_TRUE(sc->get_script_checks());
 }
 
+
+
+// A command that does not fit into a packet reaches no client, so no copy
+// carries it out, the server included: a script's overlong company name
+// leaves every copy with the old name instead of the server alone with
+// the new one.
+TEST(NetworkCommand, ACommandTooLargeForAPacketIsCarriedOutNowhere)
+{
+	server_with_clients_t s;
+	size_t const p = s.connect(socket_info_t::playing, 0x0A000001, "p");
+	std::string const before = s.w->get_spieler(1)->get_name();
+	std::string const param = "p1," + std::string(9000, 'x');
+	wkz_rename_t rename;
+	rename.set_default_param(param.c_str());
+	rename.flags = werkzeug_t::WFL_SCRIPT;
+	log_capture_t log;
+	s.w->set_werkzeug(&rename, s.w->get_spieler(1));
+	while (network_command_t* const own = network_take_received_command()) {
+		if (own->execute(s.w.get())) {
+			delete own;
+		}
+	}
+	s.w->fixed_ratio_frame();
+	s.w->do_queued_commands();
+	EXPECT_EQ(s.raw_answer(p), "");
+	EXPECT_EQ(s.w->get_spieler(1)->get_name(), before);
+	EXPECT_TRUE(log.contains("too large for a packet")) << log.text();
+
+	// One that fits goes to every copy as before.
+	rename.set_default_param("p1,Short");
+	rename.flags = werkzeug_t::WFL_SCRIPT;
+	s.w->set_werkzeug(&rename, s.w->get_spieler(1));
+	while (network_command_t* const own = network_take_received_command()) {
+		if (own->execute(s.w.get())) {
+			delete own;
+		}
+	}
+	s.w->fixed_ratio_frame();
+	s.w->do_queued_commands();
+	EXPECT_EQ(server_with_clients_t::id_of(s.raw_answer(p)), network_command_t::NWC_TOOL);
+	EXPECT_STREQ(s.w->get_spieler(1)->get_name(), "Short");
+}
