@@ -58,6 +58,13 @@ void network_command_t::pack()
 }
 
 
+uint32 network_command_t::get_packed_size()
+{
+	pack();
+	return packet ? packet->get_current_index() : 0;
+}
+
+
 bool network_command_t::send(SOCKET s)
 {
 	pack();

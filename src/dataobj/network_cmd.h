@@ -39,6 +39,8 @@ public:
 	// Writes the command into its packet once; later changes of its fields
 	// no longer reach the packet.
 	void pack();
+	// The bytes of the packet with this command written, header included.
+	uint32 get_packed_size();
 	// Packs and sends the whole packet to s, waiting where the socket is full.
 	bool send(SOCKET s);
 	// Takes p over and reads the fields from it; false when p has failed.

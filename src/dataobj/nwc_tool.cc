@@ -7,7 +7,9 @@
 #include "../kolwerkz.h"
 #include "../kolworld.h"
 #include "../player/spieler.h"
+#include "../utils/cbuffer.h"
 #include "../utils/kolstring.h"
+#include "../utils/unicode.h"
 #include "../utils/log.h"
 #include "network.h"
 #include "scenario.h"
@@ -255,8 +257,7 @@ network_broadcast_world_command_t* nwc_tool_t::clone(karte_t* welt)
 			// Every copy shows the refusal in place of the work.
 			nwc_tool_t* const copy = new nwc_tool_t(*this, welt, sender);
 			copy->tool_id = wkz_error_message_t::tool_id;
-			delete[] copy->default_param;
-			copy->default_param = plainstring::copy_string(refusal);
+			copy->set_param_to_fit(welt, refusal);
 			program_log->warning("nwc_tool_t::clone", "send sync_steps=%d  wkz=%d  error=%s", get_sync_step(), tool_id,
 				refusal);
 			return copy;
@@ -265,6 +266,20 @@ network_broadcast_world_command_t* nwc_tool_t::clone(karte_t* welt)
 	program_log->warning("nwc_tool_t::clone", "send sync_steps=%d  wkz=%d %s", get_sync_step(), tool_id,
 		init_text(init));
 	return new nwc_tool_t(*this, welt, sender);
+}
+
+
+void nwc_tool_t::set_param_to_fit(karte_t* welt, char const* text)
+{
+	delete[] default_param;
+	default_param = nullptr;
+	// The same command without the text tells how much room the text has.
+	nwc_tool_t probe(*this, welt, initiator_id);
+	uint32 const used = probe.get_packed_size();
+	uint32 const room = used < MAX_PACKET_SIZE ? MAX_PACKET_SIZE - used : 0;
+	cbuffer_t cut;
+	cut.append(text, (unsigned)utf8_fitting_length((utf8 const*)text, room));
+	default_param = plainstring::copy_string(cut.get_str());
 }
 
 

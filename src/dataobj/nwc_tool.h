@@ -95,6 +95,9 @@ private:
 	// runs it. The sender's claim counts only for a tool that learns its
 	// way type when it runs.
 	sint16 built_waytype() const;
+	// Takes a copy of text as the parameter, cut where a character starts
+	// to what the command's packet holds.
+	void set_param_to_fit(karte_t* welt, char const* text);
 
 	checklist_t check_list;
 	uint32 check_step = 0;

@@ -76,6 +76,19 @@ size_t utf8_get_prev_char(utf8 const* text, size_t pos)
 	return pos;
 }
 
+size_t utf8_fitting_length(utf8 const* text, size_t room)
+{
+	size_t length = 0;
+	while (length < room && text[length]) {
+		length++;
+	}
+	if (text[length] == 0) {
+		return length;
+	}
+	// The byte after the room: a continuation belongs to the character cut.
+	return utf8_get_prev_char(text, length + 1);
+}
+
 uint8 unicode_to_latin2(utf16 c)
 {
 	for (int i = 0; i < 96; i++) {

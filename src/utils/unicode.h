@@ -21,6 +21,10 @@ size_t utf8_get_next_char(utf8 const* text, size_t pos);
 // The position of the character before pos; 0 at the start of the text.
 size_t utf8_get_prev_char(utf8 const* text, size_t pos);
 
+// The length of the longest start of text that takes at most room bytes
+// and ends where a character starts.
+size_t utf8_fitting_length(utf8 const* text, size_t room);
+
 // The ISO 8859-2 byte of a code point (0xA0..0xFF), or 0 when it has none.
 uint8 unicode_to_latin2(utf16 c);
 

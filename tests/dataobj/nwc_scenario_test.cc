@@ -215,6 +215,40 @@ TEST(ScenarioRules, ARuleAndAToolOfOneFrameAreCarriedOutAlike)
 }
 
 
+// A refusal longer than a packet holds reaches the client that clicked,
+// cut where a character starts, and every copy shows the same text: the
+// error-message command overflowed and only the server had it.
+TEST(ScenarioRules, ARefusalLongerThanAPacketReachesEveryCopyCut)
+{
+	server_with_clients_t s;
+	size_t const p = s.connect(socket_info_t::playing, 0x0A000001, "p");
+	socket_list_t::get_client(s.ids[p]).unlock_player(0);
+	scenario_t* const sc = new scenario_t(s.w.get());
+	sc->set_script(scenario_t::SCENARIO_SCRIPTED, nullptr);
+	s.w->set_scenario(sc);
+	std::string full;
+	for (int i = 0; i < 5000; i++) {
+		full += "\xc3\xa4";
+	}
+	sc->apply_forbid_rule(region(15, wkz_error_message_t::tool_id, koord(0, 0), koord(3, 3), full.c_str()), true);
+	wkz_error_message_t tool;
+	tool.set_default_param("clicked");
+	nwc_tool_t cmd(s.w.get(), s.w->get_spieler(0), &tool, koord3d(1, 1, 0), 0, s.w->get_map_counter(), false);
+	s.from(p, cmd);
+	std::string const sent = s.raw_answer(p);
+	ASSERT_EQ(server_with_clients_t::id_of(sent), network_command_t::NWC_TOOL);
+	std::unique_ptr<network_command_t> const own(network_take_received_command());
+	nwc_tool_t const* const refused = dynamic_cast<nwc_tool_t const*>(own.get());
+	ASSERT_NE(refused, nullptr);
+	EXPECT_EQ(refused->get_tool_id(), wkz_error_message_t::tool_id);
+	std::string const text = refused->get_default_param();
+	EXPECT_GT(text.size(), 8000u);
+	EXPECT_EQ(text.size() % 2, 0u) << "no character is cut in two";
+	EXPECT_EQ(text, full.substr(0, text.size()));
+	EXPECT_NE(sent.find(text), std::string::npos) << "the client gets the server's text";
+}
+
+
 // The server computes the texts a client asks for, answers a request for a
 // cached text with the cached one, and answers nothing else: no other
 // function, no number beyond 15, and no more requests than its limit.
