@@ -6,6 +6,7 @@
 #include "../kolworld.h"
 #include "../utils/cbuffer.h"
 #include "../utils/log.h"
+#include "../utils/unicode.h"
 #include "network.h"
 #include "nwc_scenario_rules.h"
 #include "scenario_forbidden.h"
@@ -28,6 +29,29 @@ scenario_t::forbidden_t* make_box(uint8 player_nr, uint16 tool_id, waytype_t wt,
 	return new scenario_t::forbidden_t(player_nr, tool_id, sint16(wt), nw, se, low, high);
 }
 
+// The rule's refusal as far as its command's packet holds it, cut where a
+// character starts: a command that does not fit reaches no copy.
+void cut_error_to_fit(scenario_t::forbidden_t* rule, uint32 sync_step, uint32 map_counter)
+{
+	char const* const text = rule->error.c_str();
+	if (!text || !*text) {
+		return;
+	}
+	scenario_t::forbidden_t* const bare = new scenario_t::forbidden_t(*rule);
+	bare->error = nullptr;
+	nwc_scenario_rules_t probe(sync_step, map_counter);
+	probe.set_rule(bare, true);
+	uint32 const used = probe.get_packed_size();
+	uint32 const room = used < MAX_PACKET_SIZE ? MAX_PACKET_SIZE - used : 0;
+	size_t const length = utf8_fitting_length((utf8 const*)text, room);
+	if (text[length] == 0) {
+		return;
+	}
+	cbuffer_t cut;
+	cut.append(text, (unsigned)length);
+	rule->error = cut.get_str();
+}
+
 } // namespace
 
 
@@ -37,7 +61,9 @@ void scenario_t::change_forbid_rule(forbidden_t* rule, bool forbid)
 		apply_forbid_rule(rule, forbid);
 		return;
 	}
-	nwc_scenario_rules_t* const cmd = new nwc_scenario_rules_t(world->get_sync_steps() + 1, world->get_map_counter());
+	uint32 const step = world->get_sync_steps() + 1;
+	cut_error_to_fit(rule, step, world->get_map_counter());
+	nwc_scenario_rules_t* const cmd = new nwc_scenario_rules_t(step, world->get_map_counter());
 	cmd->set_rule(rule, forbid);
 	network_send_to_all_clients(cmd, false);
 }

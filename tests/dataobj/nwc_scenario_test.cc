@@ -215,6 +215,37 @@ TEST(ScenarioRules, ARuleAndAToolOfOneFrameAreCarriedOutAlike)
 }
 
 
+// A rule whose refusal is longer than a packet holds reaches every copy
+// with the text cut where a character starts; it went to the server alone,
+// and the copies judged by different rules.
+TEST(ScenarioRules, ARuleWithARefusalLongerThanAPacketReachesEveryCopy)
+{
+	server_with_clients_t s;
+	size_t const p = s.connect(socket_info_t::playing, 0x0A000001, "p");
+	scenario_t* const sc = new scenario_t(s.w.get());
+	sc->set_script(scenario_t::SCENARIO_SCRIPTED, nullptr);
+	s.w->set_scenario(sc);
+	std::string full;
+	for (int i = 0; i < 3000; i++) {
+		full += "\xe2\x82\xac";  // three bytes each
+	}
+	sc->change_forbid_rule(region(15, wkz_wegebau_t::tool_id, koord(0, 0), koord(3, 3), full.c_str()), true);
+	std::string const sent = s.raw_answer(p);
+	ASSERT_EQ(server_with_clients_t::id_of(sent), network_command_t::NWC_SCENARIO_RULES);
+	while (network_command_t* const own = network_take_received_command()) {
+		EXPECT_FALSE(own->execute(s.w.get()));
+	}
+	s.w->fixed_ratio_frame();
+	s.w->do_queued_commands();
+	ASSERT_EQ(sc->get_rules().get_count(), 1u);
+	std::string const text = sc->get_rules()[0]->error.c_str();
+	EXPECT_GT(text.size(), 8000u);
+	EXPECT_EQ(text.size() % 3, 0u) << "no character is cut";
+	EXPECT_EQ(text, full.substr(0, text.size()));
+	EXPECT_NE(sent.find(text), std::string::npos) << "the client gets the server's text";
+}
+
+
 // A refusal longer than a packet holds reaches the client that clicked,
 // cut where a character starts, and every copy shows the same text: the
 // error-message command overflowed and only the server had it.
