@@ -6,9 +6,11 @@
 #include "../kolmesg.h"
 #include "../kolworld.h"
 #include "../player/spieler.h"
+#include "../utils/cbuffer.h"
 #include "../utils/csv.h"
 #include "../utils/kolstring.h"
 #include "../utils/log.h"
+#include "../utils/unicode.h"
 #include "koord.h"
 #include "network.h"
 #include "network_socket_list.h"
@@ -95,6 +97,17 @@ bool nwc_chat_t::execute(karte_t* welt)
 }
 
 
+void nwc_chat_t::fitting_message(cbuffer_t& out, char const* name) const
+{
+	// The relayed command without its message tells how much room it has.
+	nwc_chat_t probe("", player_nr, name, destination.c_str());
+	uint32 const used = probe.get_packed_size();
+	uint32 const room = used < MAX_PACKET_SIZE ? MAX_PACKET_SIZE - used : 0;
+	char const* const text = message.c_str();
+	out.append(text, (unsigned)utf8_fitting_length((utf8 const*)text, room));
+}
+
+
 void nwc_chat_t::relay(karte_t* welt, uint32 client)
 {
 	socket_info_t const& sender = socket_list_t::get_client(client);
@@ -119,7 +132,9 @@ void nwc_chat_t::relay(karte_t* welt, uint32 client)
 	}
 	csv.add_field(message.c_str());
 
-	nwc_chat_t* const relayed = new nwc_chat_t(message.c_str(), player_nr, sender.address.nickname.c_str(), destination.c_str());
+	cbuffer_t said;
+	fitting_message(said, sender.address.nickname.c_str());
+	nwc_chat_t* const relayed = new nwc_chat_t(said.get_str(), player_nr, sender.address.nickname.c_str(), destination.c_str());
 	if (!has_text(destination)) {
 		relayed->add_message(welt);
 		network_send_to_all_clients(relayed, true);

@@ -4,6 +4,7 @@
 #include "../utils/plainstring.h"
 #include "network_cmd.h"
 
+class cbuffer_t;
 class karte_t;
 
 /**
@@ -37,6 +38,9 @@ public:
 private:
 	// On the server: relays the message of a client in the game.
 	void relay(karte_t* welt, uint32 client);
+	// The message as far as a relayed command with the sender's name holds
+	// it, cut where a character starts.
+	void fitting_message(cbuffer_t& out, char const* name) const;
 
 	plainstring message;
 	sint8 player_nr = -1;

@@ -149,6 +149,38 @@ TEST(NetworkChat, ClientsShowTheRelayedMessage)
 }
 
 
+// A message that filled the sender's packet does not fit the relayed one,
+// which carries the sender's name as the server knows it: it reaches every
+// listener cut where a character starts, to all as to one; it reached the
+// server's screen alone.
+TEST(NetworkChat, AMessageThatFillsAPacketIsRelayedCut)
+{
+	server_with_clients_t s;
+	size_t const talker = s.connect(socket_info_t::playing, 0x0A000001, "alice-the-talker");
+	size_t const listener = s.connect(socket_info_t::playing, 0x0A000002, "bob");
+	std::string full;
+	for (int i = 0; i < 4085; i++) {
+		full += "\xc3\xa4";
+	}
+	for (char const* const destination : { (char const*)nullptr, "bob" }) {
+		SCOPED_TRACE(destination ? destination : "to all");
+		nwc_chat_t said(full.c_str(), 15, "", destination);
+		s.from(talker, said);
+		auto const heard = s.answer_as<nwc_chat_t>(listener);
+		ASSERT_NE(heard, nullptr);
+		EXPECT_STREQ(heard->get_clientname(), "alice-the-talker");
+		std::string const text = heard->get_message();
+		EXPECT_GT(text.size(), 8100u);
+		EXPECT_LT(text.size(), full.size());
+		EXPECT_EQ(text.size() % 2, 0u) << "no character is cut in two";
+		EXPECT_EQ(text, full.substr(0, text.size()));
+		if (!destination) {
+			s.answer(talker);
+		}
+	}
+}
+
+
 // The server decides nicknames: a taken one, "Admin" and none are refused
 // (the client keeps its name, a joining one becomes "Client#<id>"); a
 // change is announced once, a change to the same name not at all.
