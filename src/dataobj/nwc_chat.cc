@@ -97,14 +97,14 @@ bool nwc_chat_t::execute(karte_t* welt)
 }
 
 
-void nwc_chat_t::fitting_message(cbuffer_t& out, char const* name) const
+void nwc_chat_t::fitting_message(cbuffer_t& out, char const* message, sint8 player_nr, char const* name,
+                                 char const* destination)
 {
-	// The relayed command without its message tells how much room it has.
-	nwc_chat_t probe("", player_nr, name, destination.c_str());
+	// The command without its message tells how much room it has.
+	nwc_chat_t probe("", player_nr, name, destination);
 	uint32 const used = probe.get_packed_size();
 	uint32 const room = used < MAX_PACKET_SIZE ? MAX_PACKET_SIZE - used : 0;
-	char const* const text = message.c_str();
-	out.append(text, (unsigned)utf8_fitting_length((utf8 const*)text, room));
+	out.append(message, (unsigned)utf8_fitting_length((utf8 const*)message, room));
 }
 
 
@@ -133,7 +133,7 @@ void nwc_chat_t::relay(karte_t* welt, uint32 client)
 	csv.add_field(message.c_str());
 
 	cbuffer_t said;
-	fitting_message(said, sender.address.nickname.c_str());
+	fitting_message(said, message.c_str(), player_nr, sender.address.nickname.c_str(), destination.c_str());
 	nwc_chat_t* const relayed = new nwc_chat_t(said.get_str(), player_nr, sender.address.nickname.c_str(), destination.c_str());
 	if (!has_text(destination)) {
 		relayed->add_message(welt);

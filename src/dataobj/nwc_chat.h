@@ -30,6 +30,11 @@ public:
 	// Shows the message in this copy's news list.
 	void add_message(karte_t* welt) const;
 
+	// Appends the message as far as a command with these other fields holds
+	// it, cut where a character starts.
+	static void fitting_message(cbuffer_t& out, char const* message, sint8 player_nr, char const* name,
+	                            char const* destination);
+
 	char const* get_message() const { return message.c_str(); }
 	sint8 get_player_nr() const { return player_nr; }
 	char const* get_clientname() const { return clientname.c_str(); }
@@ -38,9 +43,6 @@ public:
 private:
 	// On the server: relays the message of a client in the game.
 	void relay(karte_t* welt, uint32 client);
-	// The message as far as a relayed command with the sender's name holds
-	// it, cut where a character starts.
-	void fitting_message(cbuffer_t& out, char const* name) const;
 
 	plainstring message;
 	sint8 player_nr = -1;

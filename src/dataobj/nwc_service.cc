@@ -205,7 +205,9 @@ bool nwc_service_t::execute(karte_t* welt)
 		case SRV_ADMIN_MSG:
 			if (text.c_str() && *text.c_str()) {
 				// Shown once everywhere: straight to the clients, and here.
-				nwc_chat_t* const msg = new nwc_chat_t(text.c_str(), PUBLIC_PLAYER, "Admin", nullptr);
+				cbuffer_t said;
+				nwc_chat_t::fitting_message(said, text.c_str(), PUBLIC_PLAYER, "Admin", nullptr);
+				nwc_chat_t* const msg = new nwc_chat_t(said.get_str(), PUBLIC_PLAYER, "Admin", nullptr);
 				msg->add_message(welt);
 				network_send_to_all_clients(msg, true);
 				CSV_t csv;

@@ -312,6 +312,22 @@ TEST(NetworkService, AdministratorMessages)
 	EXPECT_TRUE(log.contains("__ChatLog__:\tadminmsg,server restarts soon"));
 	ask(s, a, nwc_service_t::SRV_ADMIN_MSG, 0, nullptr);
 	EXPECT_EQ(s.answer(p), nullptr);
+
+	// A message that fills the administrator's packet does not fit the
+	// chat command: it reaches the players cut where a character starts,
+	// as the server shows it.
+	std::string full;
+	for (int i = 0; i < 4086; i++) {
+		full += "\xc3\xa4";
+	}
+	ask(s, a, nwc_service_t::SRV_ADMIN_MSG, 0, full.c_str());
+	auto const long_one = s.answer_as<nwc_chat_t>(p);
+	ASSERT_NE(long_one, nullptr);
+	std::string const text = long_one->get_message();
+	EXPECT_GT(text.size(), 8100u);
+	EXPECT_LT(text.size(), full.size());
+	EXPECT_EQ(text, full.substr(0, text.size()));
+	EXPECT_EQ(text.size() % 2, 0u);
 }
 
 
