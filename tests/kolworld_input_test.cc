@@ -385,6 +385,40 @@ TEST_F(world_input, a_scenario_keeps_tools_from_its_rules)
 }
 
 
+// A tool that learns its way type only when selected passes the selection
+// of a scenario that forbids it on rails alone (the way type is not known
+// yet), and its clicks are judged with the rails it then builds.
+TEST_F(world_input, a_tool_of_a_way_type_known_after_its_selection_is_judged_at_its_clicks)
+{
+	struct rail_tool_t : probe_tool_t
+	{
+		rail_tool_t() : probe_tool_t(true) {}
+		bool init(karte_t* w, spieler_t* sp) override
+		{
+			known = true;
+			return probe_tool_t::init(w, sp);
+		}
+		waytype_t get_waytype() const override { return known ? track_wt : invalid_wt; }
+		bool known = false;
+	} tool;
+	scenario_t* const sc = new scenario_t(world.get());
+	sc->set_script(scenario_t::SCENARIO_SCRIPTED, nullptr);
+	world->set_scenario(sc);
+	using rule_t = scenario_t::forbidden_t;
+	sc->apply_forbid_rule(new rule_t(rule_t::tool_rule, 15, tool.get_id(), track_wt), true);
+	world->set_werkzeug(&tool, world.player(0));
+	ASSERT_EQ(world->get_werkzeug(0), &tool);
+	world->move_cursor(pointer_over(koord(2, 3)));
+	event_t release = pointer_over(koord(2, 3), EVC_RELEASE);
+	release.event_code = MOUSE_LEFT;
+	world->interactive_event(release);
+	EXPECT_TRUE(tool.worked.empty());
+	sc->apply_forbid_rule(new rule_t(rule_t::tool_rule, 15, tool.get_id(), track_wt), false);
+	world->interactive_event(release);
+	EXPECT_EQ(tool.worked.size(), 1u);
+}
+
+
 // Switching the active player ends the work of the tool the last one had
 // selected, and the cursor takes the shape of the new player's tool where
 // it stood.
