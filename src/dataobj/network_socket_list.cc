@@ -110,7 +110,14 @@ network_command_t* socket_info_t::receive_nwc()
 	// The command takes the packet, whatever becomes of it.
 	packet_t* const p = packet;
 	packet = nullptr;
-	return network_command_t::read_from_packet(p);
+	network_command_t* const cmd = network_command_t::read_from_packet(p);
+	if (!cmd && state == playing && !network_is_server()) {
+		// Every other copy makes the change this one cannot read: going on
+		// would part the worlds without a word.
+		program_log->warning("socket_info_t::receive_nwc", "cannot read a command of its server: leaving the game");
+		socket_list_t::remove_client(socket);
+	}
+	return cmd;
 }
 
 

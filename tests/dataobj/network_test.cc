@@ -663,6 +663,54 @@ TEST_F(SocketList, StatesAndPlayingAddressesTravelInAPacket)
 	}
 }
 
+// A client in the game that gets a command from its server it cannot read
+// (cut short, or of no known kind) leaves the game: it would go on without
+// a change that every other copy makes. A server drops such a command of a
+// client and keeps the client, whose word changes nothing by itself.
+TEST_F(SocketList, AnUnreadableCommandFromTheServerEndsTheClientsGame)
+{
+	nwc_check_t check(5, 6, checklist_t(1, 2, 3, 4), 7);
+	std::string whole;
+	{
+		loopback_pair_t p;
+		ASSERT_TRUE(check.send(p.a));
+		while (whole.size() < check.get_packed_size()) {
+			if (loopback_pair_t::drain(p.b, &whole) == 0) {
+				usleep(500);
+			}
+		}
+	}
+	std::string cut = whole.substr(0, whole.size() - 4);
+	cut[0] = (char)(cut.size() >> 8);
+	cut[1] = (char)(cut.size() & 0xFF);
+	std::string unknown = whole;
+	unknown[5] = 99;
+	for (bool const server : { false, true }) {
+		for (std::string const& bytes : { cut, unknown }) {
+			SCOPED_TRACE(server ? "server" : "client");
+			free_every_entry();
+			network_server_port = server ? 4000 : 0;
+			loopback_pair_t link;
+			socket_list_t::add_client(link.b, 0);
+			uint32 const id = socket_list_t::get_client_id(link.b);
+			socket_list_t::change_state(id, socket_info_t::playing);
+			ASSERT_EQ((ssize_t)bytes.size(), send(link.a, bytes.data(), bytes.size(), 0));
+			log_capture_t log;
+			for (int i = 0; i < 50 && socket_list_t::has_client(link.b); i++) {
+				EXPECT_EQ(nullptr, network_check_activity(nullptr, 10));
+			}
+			EXPECT_EQ(!server, !socket_list_t::has_client(link.b));
+			EXPECT_EQ(!server, log.contains("cannot read a command of its server")) << log.text();
+			if (!socket_list_t::has_client(link.b)) {
+				link.b = -1;  // closed by the list
+			}
+			else {
+				socket_list_t::get_client(id).socket = INVALID_SOCKET;
+			}
+		}
+	}
+}
+
 TEST(NetworkData, ZeroTimeoutsNeverWait)
 {
 	loopback_pair_t pair;
