@@ -57,6 +57,20 @@ TEST(unicode, stepping)
 	EXPECT_EQ(utf8_get_prev_char(text, 0), 0u);
 }
 
+// The longest start of a text that fits into a room ends where a character
+// starts; a text that fits keeps its length.
+TEST(unicode, fitting_lengths_end_where_a_character_starts)
+{
+	utf8 const* text = (utf8 const*)"a\xC3\xA4\xE2\x82\xAC" "b";
+	struct { size_t room, length; } const rows[] = {
+		{ 0, 0 }, { 1, 1 }, { 2, 1 }, { 3, 3 }, { 4, 3 }, { 5, 3 }, { 6, 6 }, { 7, 7 }, { 100, 7 },
+	};
+	for (auto const& r : rows) {
+		EXPECT_EQ(utf8_fitting_length(text, r.room), r.length) << r.room;
+	}
+	EXPECT_EQ(utf8_fitting_length((utf8 const*)"", 0), 0u);
+}
+
 // A text that ends inside a sequence, in a block of exactly its size, so that
 // AddressSanitizer reports any read behind the terminator.
 TEST(unicode, cut_sequences_stay_inside_the_text)
