@@ -11,6 +11,7 @@
 #include "../utils/kolstring.h"
 #include "../utils/log.h"
 #include "../utils/sha1.h"
+#include "../utils/unicode.h"
 #include "network.h"
 #include "network_address_list.h"
 #include "network_socket_list.h"
@@ -227,10 +228,10 @@ bool nwc_service_t::execute(karte_t* welt)
 		case SRV_GET_COMPANY_INFO: {
 			cbuffer_t buf;
 			company_text(welt, service == SRV_GET_COMPANY_INFO ? number : (uint32)nwc_chg_player_t::COMPANY_SLOTS, buf);
-			char* const cut = new char[MAX_TEXT + 1];
-			snprintf(cut, MAX_TEXT + 1, "%s", buf.get_str());
-			answer(client, 0, cut);
-			delete[] cut;
+			// Cut where a character starts: the administrator's tool shows it.
+			cbuffer_t cut;
+			cut.append(buf.get_str(), (unsigned)utf8_fitting_length((utf8 const*)buf.get_str(), MAX_TEXT));
+			answer(client, 0, cut.get_str());
 			break;
 		}
 		case SRV_UNLOCK_COMPANY:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -637,6 +639,28 @@ TEST(NetworkService, CompanyTexts)
 	auto const cut = ask(s, a, nwc_service_t::SRV_GET_COMPANY_INFO, 3);
 	ASSERT_NE(cut, nullptr);
 	EXPECT_EQ(strlen(cut->get_text()), (size_t)nwc_service_t::MAX_TEXT);
+
+	// Names of two-byte characters: the cut falls between characters,
+	// whichever byte the limit meets.
+	for (int shift : { 0, 1 }) {
+		nwc_chg_player_t::forget_company(3);
+		for (int i = 0; i < 120; i++) {
+			connection_info_t who;
+			who.address = net_address_t(0x0C000000 + i);
+			std::string name(shift, 'y');
+			for (int k = 0; k < 35; k++) {
+				name += "\xc3\xa4";
+			}
+			who.nickname = name.c_str();
+			nwc_chg_player_t::company_played_by_add(3, who);
+		}
+		auto const wide = ask(s, a, nwc_service_t::SRV_GET_COMPANY_INFO, 3);
+		ASSERT_NE(wide, nullptr);
+		std::string const t = wide->get_text();
+		EXPECT_GE(t.size() + 1, (size_t)nwc_service_t::MAX_TEXT);
+		EXPECT_LE(t.size(), (size_t)nwc_service_t::MAX_TEXT);
+		EXPECT_EQ(std::count(t.begin(), t.end(), '\xc3'), std::count(t.begin(), t.end(), '\xa4')) << shift;
+	}
 	nwc_chg_player_t::forget_company(3);
 }
 
