@@ -42,11 +42,14 @@ bool nwc_join_t::execute(karte_t* welt)
 	answer.accepted = active && !is_pending() && !nwc_sync_t::is_queued(welt) ? 1 : 0;
 	program_log->message("nwc_join_t::execute", "client_id=%i active=%i pending_join_client=%i active=%d", (int)client,
 		(int)active, pending_join_client, (int)answer.accepted);
-	if (!answer.send(s)) {
-		program_log->warning("nwc_join_t::execute", "send of NWC_JOIN failed");
+	if (!answer.accepted) {
+		// Behind what is queued for the connection: a client in the game may
+		// have a packet half sent.
+		socket_list_t::send_to_client(client, answer);
 		return true;
 	}
-	if (!answer.accepted) {
+	if (!answer.send(s)) {
+		program_log->warning("nwc_join_t::execute", "send of NWC_JOIN failed");
 		return true;
 	}
 	uint32 const step = welt->get_sync_steps() + 1;

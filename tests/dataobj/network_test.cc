@@ -410,6 +410,45 @@ TEST_F(NetworkServer, AnswersWaitBehindWhatIsQueued)
 	close(c);
 }
 
+// A client in the game that asks to join again is refused behind what is
+// queued for it: the refusal sent at once went into the middle of a packet
+// still being sent, or stalled the server on a client that does not read.
+TEST_F(NetworkServer, ARefusedJoinWaitsBehindWhatIsQueued)
+{
+	int const c = connect_client();
+	poll_for_clients(1);
+	socket_list_t::change_state(1, socket_info_t::playing);
+	int const small = 4096;
+	ASSERT_EQ(0, setsockopt(socket_list_t::get_client(1).socket, SOL_SOCKET, SO_SNDBUF, &small, sizeof(small)));
+	ASSERT_EQ(0, setsockopt(c, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small)));
+	std::string expected;
+	for (int i = 0; i < 1000 && socket_list_t::get_client(1).send_queue.empty(); i++) {
+		network_send_to_all_clients(new bulky_command_t(), true);
+		network_flush_send_queues(0);
+		expected += "9 ";
+	}
+	ASSERT_FALSE(socket_list_t::get_client(1).send_queue.empty());
+
+	nwc_join_t again("again");
+	ASSERT_TRUE(again.send(c));
+	network_command_t* got_join = nullptr;
+	for (int i = 0; i < 100 && !got_join; i++) {
+		got_join = network_check_activity(nullptr, 10);
+	}
+	ASSERT_NE(nullptr, got_join);
+	EXPECT_TRUE(got_join->execute(nullptr));
+	delete got_join;
+	expected += "4 ";
+	std::string got;
+	for (int i = 0; i < 1000 && packet_ids(got) != expected; i++) {
+		network_flush_send_queues(1);
+		loopback_pair_t::drain(c, &got);
+	}
+	EXPECT_EQ(packet_ids(got), expected);
+	EXPECT_EQ(socket_info_t::playing, socket_list_t::get_client(1).state);
+	close(c);
+}
+
 TEST(NetworkListen, BothFamiliesShareAPortSideBySide)
 {
 	int const probe = socket(AF_INET6, SOCK_STREAM, 0);
