@@ -21,6 +21,18 @@
 #include "gui/kolwin.h"
 #include "gui/reliefkarte.h"
 
+namespace {
+
+// Debug and sanitizer builds read the ground of every marked square at the
+// tear-down anyway: a change that left its mark shows there.
+#if !defined(NDEBUG) || defined(KOL_POISON_POOLS)
+constexpr bool check_plain_marks = true;
+#else
+constexpr bool check_plain_marks = false;
+#endif
+
+} // namespace
+
 void* planquadrat_t::operator new[](size_t const bytes)
 {
 	void* const p = ::operator new[](bytes);
@@ -35,7 +47,7 @@ void planquadrat_t::operator delete[](void* const p)
 }
 
 
-planquadrat_t::planquadrat_t() : haltlist(nullptr), ground_size(0), haltlist_count(0), halt()
+planquadrat_t::planquadrat_t() : haltlist(nullptr), ground_size(0), haltlist_count(0), halt(), plain_nodes(0), plain_bytes(0)
 {
 	data.one = nullptr;
 }
@@ -43,6 +55,7 @@ planquadrat_t::planquadrat_t() : haltlist(nullptr), ground_size(0), haltlist_cou
 
 void planquadrat_t::release()
 {
+	forget_own_plain();
 	block_pool_t::forget_tally_t tally;
 	release(win_count() > 0, tally);
 	block_pool_t::map_objects().forget_nodes(tally);
@@ -68,20 +81,101 @@ void planquadrat_t::release(bool windows_open, block_pool_t::forget_tally_t& tal
 }
 
 
-void planquadrat_t::release_all(planquadrat_t* const squares, size_t const count)
+void planquadrat_t::release_all(planquadrat_t* const squares, size_t const count, plain_count_t& marked)
 {
 	// No window opens while the map goes; the pool counts the nodes of the
-	// plain grounds back once, at the end.
+	// plain grounds back once, at the end. Open windows may belong to the
+	// grounds or trees of marked squares: those are visited then.
 	bool const windows_open = win_count() > 0;
+	bool const skip_marked = !windows_open;
 	block_pool_t::forget_tally_t tally;
+	plain_count_t seen;
 	constexpr size_t ahead = 16;
 	for (size_t i = 0; i < count; i++) {
-		if (i + ahead < count) {
+		if (i + ahead < count && !(skip_marked && squares[i + ahead].is_marked_plain())) {
 			__builtin_prefetch(squares[i + ahead].get_kartenboden());
 		}
-		squares[i].release(windows_open, tally);
+		planquadrat_t& pl = squares[i];
+		if (pl.is_marked_plain()) {
+			if constexpr (check_plain_marks) {
+				kol_assert(pl.holds_marked_share());
+			}
+			seen.nodes += pl.plain_nodes;
+			seen.bytes += pl.plain_bytes;
+			pl.plain_nodes = 0;
+			pl.plain_bytes = 0;
+			if (skip_marked) {
+				pl.release_marked();
+				continue;
+			}
+		}
+		pl.release(windows_open, tally);
 	}
+	// Each mark taken off took its nodes off the count: what is left is
+	// what the marks seen hold.
+	kol_assert(seen.nodes == marked.nodes && seen.bytes == marked.bytes);
+	if (skip_marked && seen.nodes > 0) {
+		block_pool_t::map_objects().forget_counted(seen.nodes, seen.bytes);
+	}
+	marked = plain_count_t{};
 	block_pool_t::map_objects().forget_nodes(tally);
+}
+
+
+void planquadrat_t::release_marked()
+{
+	data.one = nullptr;
+	ground_size = 0;
+	delete[] haltlist;
+	haltlist = nullptr;
+	haltlist_count = 0;
+}
+
+
+void planquadrat_t::mark_if_plain(plain_count_t& marked)
+{
+	forget_plain(marked);
+	grund_t* const gr = ground_size == 1 ? data.one : nullptr;
+	size_t nodes = 0;
+	size_t bytes = 0;
+	if (!gr || !gr->add_plain_share(nodes, bytes) || nodes > 0xFF || bytes > 0xFFFF) {
+		return;
+	}
+	plain_nodes = (uint8)nodes;
+	plain_bytes = (uint16)bytes;
+	marked.nodes += nodes;
+	marked.bytes += bytes;
+	gr->note_plain_square();
+}
+
+
+bool planquadrat_t::holds_marked_share() const
+{
+	size_t nodes = 0;
+	size_t bytes = 0;
+	return ground_size == 1 && data.one && data.one->add_plain_share(nodes, bytes) && nodes == plain_nodes &&
+	       bytes == plain_bytes;
+}
+
+
+void planquadrat_t::forget_own_plain()
+{
+	if (plain_nodes == 0) {
+		return;
+	}
+	karte_t* const welt = grund_t::get_welt();
+	kol_assert(welt);
+	forget_plain(welt->get_plain_marks());
+}
+
+
+void planquadrat_t::forget_all_plain(planquadrat_t* const squares, size_t const count, plain_count_t& marked)
+{
+	for (size_t i = 0; i < count; i++) {
+		squares[i].plain_nodes = 0;
+		squares[i].plain_bytes = 0;
+	}
+	marked = plain_count_t{};
 }
 
 
@@ -92,6 +186,8 @@ void swap(planquadrat_t& a, planquadrat_t& b)
 	std::swap(a.ground_size, b.ground_size);
 	std::swap(a.haltlist_count, b.haltlist_count);
 	std::swap(a.data, b.data);
+	std::swap(a.plain_nodes, b.plain_nodes);
+	std::swap(a.plain_bytes, b.plain_bytes);
 }
 
 
@@ -122,6 +218,7 @@ grund_t* planquadrat_t::find_ground_of_object(ding_t const* d) const
 void planquadrat_t::kartenboden_setzen(grund_t* bd)
 {
 	kol_assert(bd);
+	forget_own_plain();
 	if (grund_t* const alt = get_kartenboden()) {
 		boden_ersetzen(alt, bd);
 	}
@@ -138,6 +235,7 @@ void planquadrat_t::kartenboden_setzen(grund_t* bd)
 void planquadrat_t::boden_ersetzen(grund_t* alt, grund_t* neu)
 {
 	kol_assert(alt!=NULL && neu!=NULL && !alt->is_halt());
+	forget_own_plain();
 	if (ground_size > 1) {
 		for (uint8 i = 0; i < ground_size; i++) {
 			if (data.some[i] == alt) {
@@ -221,6 +319,7 @@ void planquadrat_t::change_surface_kind(karte_t* welt, bool lowered)
 bool planquadrat_t::boden_hinzufuegen(grund_t* bd)
 {
 	kol_assert(!bd->ist_karten_boden());
+	forget_own_plain();
 	uint8 at = 0;
 	if (ground_size == 0) {
 		data.one = bd;
@@ -270,6 +369,7 @@ bool planquadrat_t::boden_hinzufuegen(grund_t* bd)
 void planquadrat_t::boden_entfernen(grund_t* bd)
 {
 	kol_assert(!bd->ist_karten_boden() && ground_size>0);
+	forget_own_plain();
 	if (ground_size == 1) {
 		data.one = nullptr;
 		ground_size = 0;

@@ -21,6 +21,13 @@ class loadsave_t;
 class planquadrat_t
 {
 public:
+	// The pool nodes of squares marked plain, and their rounded bytes.
+	struct plain_count_t
+	{
+		size_t nodes = 0;
+		size_t bytes = 0;
+	};
+
 	planquadrat_t();
 	// Deletes the grounds, the last first. A whole map's squares are emptied
 	// before the table goes: those are passed over without a call.
@@ -40,8 +47,32 @@ public:
 	static void operator delete[](void* p);
 	// Empties the squares of a whole map in their order, as a map going
 	// does; they stay to be deleted. The grounds lie apart from the table:
-	// each is asked for some squares before its turn.
-	static void release_all(planquadrat_t* squares, size_t count);
+	// each is asked for some squares before its turn. The grounds of marked
+	// squares are not read unless windows are open: the nodes that marked
+	// counts are forgotten at once, and marked is emptied.
+	static void release_all(planquadrat_t* squares, size_t count, plain_count_t& marked);
+
+	// ---- plain squares ----
+	// A square whose one ground is plain land or water holding nothing but
+	// trees and ground objects of the map's pool goes with the map by
+	// counting its nodes back. A loaded square like that keeps a mark with
+	// its count, so that the tear-down need not read the ground; the world
+	// adds up the counts. Any change of the ground takes the mark off.
+	// mark_if_plain marks the square when it is plain (after its ground is
+	// finished), forget_plain takes a mark off.
+	void mark_if_plain(plain_count_t& marked);
+	void forget_plain(plain_count_t& marked)
+	{
+		if (plain_nodes != 0) {
+			marked.nodes -= plain_nodes;
+			marked.bytes -= plain_bytes;
+			plain_nodes = 0;
+			plain_bytes = 0;
+		}
+	}
+	bool is_marked_plain() const { return plain_nodes != 0; }
+	// Every mark of a map goes, as before its squares move.
+	static void forget_all_plain(planquadrat_t* squares, size_t count, plain_count_t& marked);
 
 	friend void swap(planquadrat_t& a, planquadrat_t& b);
 
@@ -97,6 +128,12 @@ public:
 
 private:
 	void release();  // the grounds, the last first, and the stops' list
+	void forget_own_plain();  // forget_plain with the world's count
+	// release() of a marked square while the map goes: nothing of the
+	// ground is read.
+	void release_marked();
+	// Whether the marked square is plain with the nodes it was marked with.
+	bool holds_marked_share() const;
 	// The same while the whole map goes (see grund_t::release).
 	void release(bool windows_open, block_pool_t::forget_tally_t& tally);
 	// The surface after a terrain change: water below the water level when
@@ -119,6 +156,8 @@ private:
 	uint8 ground_size;
 	uint8 haltlist_count;
 	halthandle_t halt;
+	uint8 plain_nodes;    // 0 unmarked; a mark counts the ground's node
+	uint16 plain_bytes;
 	union {
 		grund_t* one;
 		grund_t** some;

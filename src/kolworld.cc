@@ -179,8 +179,9 @@ void karte_t::destroy_map()
 	// and objects going with their grounds leave their neighbours alone.
 	weg_t::begin_bulk_removal();
 	if (plan) {
-		planquadrat_t::release_all(plan, (size_t)size.x * (size_t)size.y);
+		planquadrat_t::release_all(plan, (size_t)size.x * (size_t)size.y, plain_marks);
 	}
+	plain_marks = planquadrat_t::plain_count_t{};
 	delete[] plan;
 	tearing_down = false;
 	weg_t::end_bulk_removal();

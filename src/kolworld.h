@@ -118,6 +118,8 @@ public:
 	void destroy_convoys();
 	// While the whole world goes: as its cities and its squares are deleted.
 	bool is_tearing_down() const { return tearing_down; }
+	// The pool nodes of the squares marked plain since loading.
+	planquadrat_t::plain_count_t& get_plain_marks() { return plain_marks; }
 
 	koord const& get_size() const { return size; }
 	sint32 get_size_max() const { return size_max; }
@@ -662,6 +664,7 @@ private:
 	sint8* corner_heights;      // (size.x + 1) * (size.y + 1), row after row
 	marker_t marker;
 	bool tearing_down = false;
+	planquadrat_t::plain_count_t plain_marks;
 	sint8 grundwasser;          // from the settings until world creation sets it
 	sint16 snowline;            // the settings' winter snowline above the water level
 	uint8 season;

@@ -238,6 +238,8 @@ void karte_t::enlarge_map(settings_t const* s, sint8 const* heights)
 		mute_sound(true);
 	}
 	if (plan) {
+		// The squares move to the new table, where the size is new already.
+		planquadrat_t::forget_all_plain(plan, (size_t)old_size.x * (size_t)old_size.y, plain_marks);
 		for (sint16 y = 0; y < h; y++) {
 			for (sint16 x = 0; x < w; x++) {
 				swap(new_plan[x + y * W], plan[x + y * old_size.x]);

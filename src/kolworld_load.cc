@@ -132,7 +132,7 @@ void karte_t::finish_squares_after_loading(sint16 x_min, sint16 x_max, sint16 y_
 	sint16 const ahead = 16;
 	weg_t::begin_load_walk(x_min, x_max, y_max);
 	for (sint16 y = y_min; y < y_max; y++) {
-		planquadrat_t const* const row = plan + y * size.x;
+		planquadrat_t* const row = plan + y * size.x;
 		planquadrat_t const* const north = y > 0 ? row - size.x : nullptr;
 		planquadrat_t const* const south = y + 1 < size.y ? row + size.x : nullptr;
 		weg_t::load_walk_reaches_row(y);
@@ -145,11 +145,12 @@ void karte_t::finish_squares_after_loading(sint16 x_min, sint16 x_max, sint16 y_
 					__builtin_prefetch(south[x + ahead].get_kartenboden());
 				}
 			}
-			planquadrat_t const& pl = row[x];
+			planquadrat_t& pl = row[x];
 			weg_t::load_walk_reaches(x);
 			for (uint32 i = 0; i < pl.get_boden_count(); i++) {
 				pl.get_boden_bei(i)->finish_after_loading(sort_old_trees);
 			}
+			pl.mark_if_plain(plain_marks);
 		}
 	}
 	weg_t::end_load_walk();

@@ -90,6 +90,9 @@ void karte_t::rotate90()
 
 	sint32 const W = size.x;
 	sint32 const H = size.y;
+	// The grounds take their new places one by one: no square keeps a mark
+	// that a ground at its old place could miss to take off.
+	planquadrat_t::forget_all_plain(plan, (size_t)W * (size_t)H, plain_marks);
 	planquadrat_t* const new_plan = new planquadrat_t[(size_t)W * (size_t)H];
 	rotate_squares(new_plan, 0, (sint16)W, 0, (sint16)H);
 	delete[] plan;

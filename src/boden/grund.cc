@@ -125,16 +125,47 @@ void grund_t::release(grund_t* gr, bool windows_open, block_pool_t::forget_tally
 }
 
 
-bool grund_t::drop_with_map(bool windows_open, block_pool_t::forget_tally_t& tally)
+size_t grund_t::plain_kind_size() const
 {
-	// Texts, stops and ways are registered outside the ground.
-	if ((flags & (has_text | is_halt_flag | has_way1 | has_way2)) != 0) {
-		return false;
-	}
 	// Only the exact kinds whose destructors add nothing to this one's; a
 	// kind made from them goes through its own.
 	std::type_info const& kind = typeid(*this);
-	size_t const size = &kind == &typeid(boden_t) ? sizeof(boden_t) : &kind == &typeid(wasser_t) ? sizeof(wasser_t) : 0;
+	return &kind == &typeid(boden_t) ? sizeof(boden_t) : &kind == &typeid(wasser_t) ? sizeof(wasser_t) : 0;
+}
+
+
+bool grund_t::add_plain_share(size_t& nodes, size_t& bytes) const
+{
+	if ((flags & registered_flags) != 0) {
+		return false;
+	}
+	size_t const size = plain_kind_size();
+	size_t list_nodes = 0;
+	size_t list_bytes = 0;
+	if (size == 0 || !objlist.add_pool_share(list_nodes, list_bytes)) {
+		return false;
+	}
+	nodes += list_nodes + 1;
+	bytes += list_bytes + freelist_t::rounded_size(size);
+	return true;
+}
+
+
+void grund_t::forget_plain_square()
+{
+	plain_square = false;
+	if (planquadrat_t* const pl = welt ? welt->access(pos.get_2d()) : nullptr) {
+		pl->forget_plain(welt->get_plain_marks());
+	}
+}
+
+
+bool grund_t::drop_with_map(bool windows_open, block_pool_t::forget_tally_t& tally)
+{
+	if ((flags & registered_flags) != 0) {
+		return false;
+	}
+	size_t const size = plain_kind_size();
 	if (size == 0 || !objlist.count_back_with_map(windows_open, tally)) {
 		return false;
 	}
@@ -147,7 +178,7 @@ bool grund_t::drop_with_map(bool windows_open, block_pool_t::forget_tally_t& tal
 
 
 grund_t::grund_t(karte_t* welt_, koord3d pos_) :
-	pos(pos_), flags(0), bild(ding_t::IMG_NONE), back_bild(0), grund_hang(0)
+	pos(pos_), flags(0), bild(ding_t::IMG_NONE), back_bild(0), grund_hang(0), plain_square(false)
 {
 	welt = welt_;
 	set_bild(ding_t::IMG_NONE);
@@ -157,7 +188,7 @@ grund_t::grund_t(karte_t* welt_, koord3d pos_) :
 // The square's place goes straight into the ground: a height put together
 // with it beforehand would be read back across two stores at every ground.
 grund_t::grund_t(karte_t* welt_, koord pos_) :
-	pos(pos_.x, pos_.y, 0), flags(dirty), bild(ding_t::IMG_NONE), back_bild(0), grund_hang(0)
+	pos(pos_.x, pos_.y, 0), flags(dirty), bild(ding_t::IMG_NONE), back_bild(0), grund_hang(0), plain_square(false)
 {
 	welt = welt_;
 }
@@ -268,6 +299,7 @@ void grund_t::check_season(long month)
 
 void grund_t::rotate90()
 {
+	leave_plain();
 	pos.rotate90((sint16)(welt->get_size().y - 1));
 	grund_hang = hang_t::rotate90(grund_hang);
 	if (objlist.get_top() == dingliste_t::max_capacity) {
@@ -533,6 +565,7 @@ bool grund_t::rdwr_head(loadsave_t* file, sint8& z0, sint8& way_owner)
 			// object of the first player. The ground already holds its text; the
 			// square may still hold another surface, which the label leaves be.
 			label_t* const l = new label_t(welt, pos, welt->get_spieler(0), nullptr);
+			leave_plain();
 			if (!objlist.add(l)) {
 				l->set_flag(ding_t::off_map);
 				delete l;
@@ -669,6 +702,7 @@ void grund_t::rdwr_ways(loadsave_t* file, sint8 way_owner)
 		if (way_owner >= 0) {
 			w->set_besitzer(welt->get_spieler((uint8)way_owner));
 		}
+		leave_plain();
 		if (!objlist.add(w)) {
 			w->set_flag(ding_t::off_map);
 			delete w;
@@ -745,6 +779,7 @@ void grund_t::rebuild_crossing(loadsave_t* file)
 	weg_t const* const second = get_weg(besch->get_waytype(1));
 	uint8 const dir = second && ribi_t::ist_gerade_ns(second->get_ribi_unmasked()) ? 1 : 0;
 	crossing_t* const cr = new crossing_t(welt, a->get_besitzer(), pos, besch, dir);
+	leave_plain();
 	if (!objlist.add(cr)) {
 		cr->set_flag(ding_t::off_map);
 		delete cr;

@@ -80,13 +80,25 @@ public:
 
 	// ---- position, height and slope ----
 	koord3d const& get_pos() const { return pos; }
-	void set_pos(koord3d k) { pos = k; }
+	void set_pos(koord3d k)
+	{
+		leave_plain_if(k != pos);
+		pos = k;
+	}
 	sint8 get_hoehe() const { return pos.z; }
-	void set_hoehe(int h) { pos.z = (sint8)h; }
+	void set_hoehe(int h)
+	{
+		leave_plain_if(pos.z != (sint8)h);
+		pos.z = (sint8)h;
+	}
 	// The height of one corner (a slope corner bit).
 	sint8 get_hoehe(uint8 corner) const { return (sint8)(pos.z + ((grund_hang & corner) ? 1 : 0)); }
 	sint8 get_grund_hang() const { return grund_hang; }
-	void set_grund_hang(sint8 slope) { grund_hang = slope; }
+	void set_grund_hang(sint8 slope)
+	{
+		leave_plain_if(grund_hang != slope);
+		grund_hang = slope;
+	}
 
 	static karte_t* get_welt() { return welt; }
 	// The world goes: its objects went with it, and none of another world
@@ -100,8 +112,16 @@ public:
 
 	// ---- flags and kind ----
 	bool get_flag(flag_values f) const { return (flags & f) != 0; }
-	void set_flag(flag_values f) { flags = (uint8)(flags | f); }
-	void clear_flag(flag_values f) { flags = (uint8)(flags & ~f); }
+	void set_flag(flag_values f)
+	{
+		leave_plain_if((f & registered_flags) != 0);
+		flags = (uint8)(flags | f);
+	}
+	void clear_flag(flag_values f)
+	{
+		leave_plain_if((f & registered_flags) != 0);
+		flags = (uint8)(flags & ~f);
+	}
 	bool ist_karten_boden() const { return get_flag(is_kartenboden); }
 	void set_kartenboden(bool on) { on ? set_flag(is_kartenboden) : clear_flag(is_kartenboden); }
 	bool is_halt() const { return get_flag(is_halt_flag); }
@@ -146,9 +166,21 @@ public:
 	static void rotate_texts();
 
 	// ---- object list (the ways occupy the first places) ----
-	bool obj_add(ding_t* d) { return objlist.add(d); }
-	bool obj_remove(ding_t const* d) { return objlist.remove(d); }
-	ding_t* obj_remove_top() { return objlist.remove_top(); }
+	bool obj_add(ding_t* d)
+	{
+		leave_plain();
+		return objlist.add(d);
+	}
+	bool obj_remove(ding_t const* d)
+	{
+		leave_plain();
+		return objlist.remove(d);
+	}
+	ding_t* obj_remove_top()
+	{
+		leave_plain();
+		return objlist.remove_top();
+	}
 	bool obj_ist_da(ding_t const* d) const { return objlist.contains(d); }
 	ding_t* obj_bei(uint8 n) const { return objlist.bei(n); }
 	uint8 get_top() const { return objlist.get_top(); }
@@ -166,7 +198,11 @@ public:
 	}
 	void prefetch_objects_head() const { objlist.prefetch_head(); }
 	void prefetch_objects() const { objlist.prefetch_objects(); }
-	bool obj_loesche_alle(spieler_t* sp) { return objlist.delete_all(sp, get_way_places()); }
+	bool obj_loesche_alle(spieler_t* sp)
+	{
+		leave_plain();
+		return objlist.delete_all(sp, get_way_places());
+	}
 	char const* kann_alle_obj_entfernen(spieler_t const* sp) const { return objlist.check_removal(sp, get_way_places()); }
 	ding_t* get_leitung() const { return objlist.find_power_object(); }
 	ding_t* get_convoi_vehicle() const { return objlist.find_convoy_vehicle(); }
@@ -226,6 +262,15 @@ public:
 	void take_obj_from(grund_t* other);
 	void sort_trees();  // plain land only
 
+	// ---- the map's plain squares (see planquadrat_t) ----
+	// The pool nodes this ground and its objects hold, and their rounded
+	// bytes, added to nodes and bytes when the ground may go with the map
+	// uncounted one by one; false, nothing added, for any other ground.
+	bool add_plain_share(size_t& nodes, size_t& bytes) const;
+	// The ground's square is marked plain: any change of the ground takes
+	// the mark off first.
+	void note_plain_square() { plain_square = true; }
+
 	// ---- view switches ----
 	static uint8 underground_mode;
 	static sint8 underground_level;
@@ -271,6 +316,22 @@ protected:
 
 	static karte_t* welt;
 
+	// Every change of what the tear-down of a plain square relies on (the
+	// objects, the registered flags, the place, height and slope) passes
+	// here before it is made.
+	void leave_plain()
+	{
+		if (plain_square) {
+			forget_plain_square();
+		}
+	}
+	void leave_plain_if(bool changes)
+	{
+		if (changes) {
+			leave_plain();
+		}
+	}
+
 	// The head of a record from 111001 on without text or ways: height,
 	// empty text, slope and the ways' end.
 	static constexpr uint32 plain_head = 4 + 1;
@@ -297,6 +358,14 @@ protected:
 	sint8 grund_hang;
 
 private:
+	// Texts, stops and ways are registered outside the ground.
+	static constexpr uint8 registered_flags = has_text | is_halt_flag | has_way1 | has_way2;
+	// The size of a kind whose destructor adds nothing to this one's, else 0.
+	size_t plain_kind_size() const;
+	void forget_plain_square();
+
+	bool plain_square;  // the square may hold a plain mark for it
+
 	// release's count-back; false, nothing done, for any other ground
 	bool drop_with_map(bool windows_open, block_pool_t::forget_tally_t& tally);
 	bool rdwr_head(loadsave_t* file, sint8& z0, sint8& way_owner);

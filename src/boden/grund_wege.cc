@@ -56,6 +56,7 @@ sint64 grund_t::neuen_weg_bauen(weg_t* weg, ribi_t::ribi ribi, spieler_t* sp)
 	if (get_weg(weg->get_waytype())) {
 		return 0;
 	}
+	leave_plain();
 	sint64 cost = 0;
 	if (!get_flag(has_way1)) {
 		cost = remove_trees();

@@ -38,7 +38,7 @@ void square_finisher_t::squares_read()
 }
 
 
-planquadrat_t const* square_finisher_t::square(uint32 index) const
+planquadrat_t* square_finisher_t::square(uint32 index) const
 {
 	return welt->access(0, 0) + index;
 }
@@ -68,7 +68,7 @@ bool square_finisher_t::finish_row()
 	welt->snowline = snowline;
 	welt->season = season;
 	uint32 const first = (uint32)taken_rows * (uint32)width;
-	planquadrat_t const* const row = square(first);
+	planquadrat_t* const row = square(first);
 	for (sint16 x = 0; x < width; x++) {
 		take(first + (uint32)x, row + x);
 	}
@@ -113,12 +113,13 @@ bool square_finisher_t::may_finish_early(uint32 index, planquadrat_t const* pl) 
 }
 
 
-void square_finisher_t::take(uint32 index, planquadrat_t const* pl)
+void square_finisher_t::take(uint32 index, planquadrat_t* pl)
 {
 	grund_t* const gr = pl->get_kartenboden();
 	if (may_finish_early(index, pl) && gr->finish_early_after_loading()) {
 		state[index] = finished_early;
 		early_count++;
+		pl->mark_if_plain(welt->get_plain_marks());
 		return;
 	}
 	looks.append(look_of(gr));
@@ -210,11 +211,12 @@ void square_finisher_t::finish_rest(bool sort_old_trees)
 				__builtin_prefetch(looks[next_look + look_ahead].ground);
 			}
 			look_t const before = kept_look ? looks[next_look++] : look_t{};
-			planquadrat_t const* const pl = square(i);
+			planquadrat_t* const pl = square(i);
 			weg_t::load_walk_reaches(x);
 			for (uint32 b = 0; b < pl->get_boden_count(); b++) {
 				pl->get_boden_bei(b)->finish_after_loading(sort_old_trees);
 			}
+			pl->mark_if_plain(welt->get_plain_marks());
 			// The early grounds after it read the look it had when taken:
 			// where that stayed, so did theirs.
 			if (s != waiting || !(look_of(pl->get_kartenboden()) == before) || marks_front(pl)) {

@@ -59,7 +59,7 @@ public:
 private:
 	static bool work(void* finisher);  // the reader's hook
 	bool finish_row();
-	void take(uint32 index, planquadrat_t const* pl);
+	void take(uint32 index, planquadrat_t* pl);
 	bool may_finish_early(uint32 index, planquadrat_t const* pl) const;
 	bool has_water_way(uint32 index) const;
 
@@ -87,7 +87,7 @@ private:
 	// with the objects (bridges' and tunnels' ends).
 	static bool marks_front(planquadrat_t const* pl);
 
-	planquadrat_t const* square(uint32 index) const;
+	planquadrat_t* square(uint32 index) const;
 	// The early squares east, south and south-east of index, and the ones
 	// after those whose back walls change, take their images again.
 	void retake_after(uint32 index);

@@ -103,6 +103,17 @@ public:
 		size_t counts[max_pooled / link_size + 1] = {};  // index 0 unused
 	};
 	void forget_nodes(forget_tally_t const& tally);
+	// The same for nodes of any pooled sizes counted together: how many and
+	// their rounded bytes.
+	void forget_counted(size_t nodes, size_t rounded_bytes)
+	{
+		kol_assert(nodes <= live && rounded_bytes <= live_bytes);
+		live -= nodes;
+		live_bytes -= rounded_bytes;
+		if (live == 0) {
+			start_again();
+		}
+	}
 
 	size_t get_live_count() const { return live; }
 	// Bytes the blocks hold that no node in use takes.

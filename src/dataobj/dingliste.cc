@@ -571,6 +571,21 @@ bool dingliste_t::count_back_with_map(bool windows_open, block_pool_t::forget_ta
 }
 
 
+bool dingliste_t::add_pool_share(size_t& nodes, size_t& bytes) const
+{
+	if (top != pool_nodes || capacity > pooled_entries) {
+		return false;
+	}
+	nodes += top;
+	bytes += top * freelist_t::rounded_size(sizeof(baum_t));
+	if (capacity > 1) {
+		nodes++;
+		bytes += freelist_t::rounded_size(capacity * sizeof(ding_t*));
+	}
+	return true;
+}
+
+
 char const* dingliste_t::check_removal(spieler_t const* sp, uint8 start) const
 {
 	for (uint8 i = start; i < top; i++) {

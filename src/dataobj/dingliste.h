@@ -83,6 +83,9 @@ public:
 	// The same for a list whose memory goes with the map unvisited: the
 	// list is left as it stands, so no line of it is written back.
 	bool count_back_with_map(bool windows_open, block_pool_t::forget_tally_t& tally) const;
+	// For such a list, the pool nodes it holds and their rounded bytes are
+	// added to nodes and bytes; false, nothing added, for any other list.
+	bool add_pool_share(size_t& nodes, size_t& bytes) const;
 	// Null when the player may remove everything from start on, else the
 	// first refusal.
 	char const* check_removal(spieler_t const* sp, uint8 start) const;

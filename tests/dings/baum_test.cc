@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -676,6 +677,70 @@ TEST(baum, a_whole_map_torn_down_gives_every_node_back)
 	EXPECT_EQ(test_ding_t::destroyed, destroyed + 2);
 	EXPECT_EQ(pool.get_live_count(), before);
 }
+
+// A loaded world marks its squares of plain land with trees, so that its
+// tear-down counts their nodes back unread; every change of such a ground
+// takes the mark off, or the pool's count would go wrong at the tear-down.
+TEST(baum, a_loaded_squares_mark_goes_with_any_change_of_its_ground)
+{
+	block_pool_t const& pool = block_pool_t::map_objects();
+	size_t const before = pool.get_live_count();
+	tree_world_t t;
+	for (sint16 x = 0; x < 8; x++) {
+		t.add(x, 1, 10);
+		t.add(x, 2, 10);
+		t.add(x, 2, 12, 0);
+	}
+	std::string const path = loadsave_test::temp_path("plain_marks.sve");
+	ASSERT_TRUE(t.welt()->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	ASSERT_TRUE(t.welt()->laden(path.c_str()));
+	std::remove(path.c_str());
+	planquadrat_t::plain_count_t const& marks = t.welt()->get_plain_marks();
+	// Every square is plain: a ground, its trees and the array of two.
+	EXPECT_EQ(marks.nodes, 64u + 8u + 2u * 8u + 8u);
+
+	struct change_t
+	{
+		char const* what;
+		void (*make)(tree_world_t& t, grund_t* gr);
+	};
+	change_t const changes[] = {
+		{ "a tree planted", [](tree_world_t& t, grund_t* gr) { t.add(gr->get_pos().x, gr->get_pos().y, 3); } },
+		{ "a tree felled", [](tree_world_t&, grund_t* gr) { delete gr->first_obj(); } },
+		{ "an object set down", [](tree_world_t& t, grund_t* gr) {
+			 EXPECT_TRUE(gr->obj_add(new test_ding_t(t.welt(), ding_t::label, gr->get_pos())));
+		 } },
+		{ "an object that came and went", [](tree_world_t& t, grund_t* gr) {
+			 test_ding_t* const d = new test_ding_t(t.welt(), ding_t::label, gr->get_pos());
+			 EXPECT_TRUE(gr->obj_add(d));
+			 delete d;
+		 } },
+		{ "a text", [](tree_world_t&, grund_t* gr) { gr->set_text("Grove"); } },
+		{ "a slope", [](tree_world_t&, grund_t* gr) { gr->set_grund_hang(8); } },
+		{ "a height", [](tree_world_t&, grund_t* gr) { gr->set_hoehe(gr->get_hoehe() + 1); } },
+		{ "a new ground", [](tree_world_t& t, grund_t* gr) {
+			 t.welt()->access(gr->get_pos().get_2d())->kartenboden_setzen(new boden_t(t.welt(), gr->get_pos(), 0));
+		 } },
+		{ "everything cleared", [](tree_world_t&, grund_t* gr) { gr->obj_loesche_alle(nullptr); } },
+	};
+	sint16 x = 0;
+	for (change_t const& c : changes) {
+		sint16 const y = (sint16)(x < 8 ? 1 : 2);
+		planquadrat_t const* const pl = t.welt()->access(x % 8, y);
+		ASSERT_TRUE(pl->is_marked_plain()) << c.what;
+		size_t const marked = marks.nodes;
+		c.make(t, pl->get_kartenboden());
+		EXPECT_FALSE(pl->is_marked_plain()) << c.what;
+		EXPECT_LT(marks.nodes, marked) << c.what;
+		x++;
+	}
+	// Images of a season are no change.
+	t.welt()->access(3, 2)->check_season(t.welt()->get_current_month());
+	EXPECT_TRUE(t.welt()->access(3, 2)->is_marked_plain());
+	t.welt()->destroy_map();
+	EXPECT_EQ(pool.get_live_count(), before);
+}
+
 
 // Clearing trees off a square costs the clearing company the setting's
 // price per tree, at the square; the public player and no player pay nothing.
