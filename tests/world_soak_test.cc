@@ -87,6 +87,7 @@ struct soak_world_t : ai_tool_tables_t, ai_world_steps_t<soak_world_t>
 				starting_money[nr] = sp->get_starting_money();
 			}
 		}
+		checked_year = welt()->get_last_year();
 	}
 	~soak_world_t()
 	{
@@ -147,6 +148,44 @@ struct soak_world_t : ai_tool_tables_t, ai_world_steps_t<soak_world_t>
 		std::string const stepped_thrice_loaded = step_and_save("soak_e.sve");
 		load(saved);
 		expect_same_bytes(stepped_thrice_loaded, step_and_save("soak_f.sve"));
+	}
+
+	// Whether a load gives back every convoy as it was saved: none is
+	// loading (a load gives it a fresh waiting time) and no vehicle holds
+	// two packets (a load turns their order round).
+	bool loads_back_alike() const
+	{
+		for (convoihandle_t const cnv : welt()->convoys()) {
+			if (cnv->get_state() == convoi_t::LOADING) {
+				return false;
+			}
+			for (uint32 i = 0; i < cnv->get_vehikel_anzahl(); i++) {
+				if (cnv->get_vehikel((uint16)i)->get_fracht().get_count() > 1) {
+					return false;
+				}
+			}
+		}
+		return true;
+	}
+
+	// At a moment when a load gives back every convoy as it was, if one
+	// comes within a while: the world's save loads and saves as the same
+	// bytes. (Stepped on, the two part: a load restarts the cities' clocks
+	// of passengers and growth, and the season pass pending after a month
+	// change is no part of a savegame.) The soak goes on from the loaded world.
+	void expect_strict_round_trip_when_alike(std::string const& when)
+	{
+		SCOPED_TRACE(when);
+		run_until([this] { return loads_back_alike(); }, 2000);
+		if (!loads_back_alike()) {
+			return;
+		}
+		set_random_seed(soak_seed, 0xFFFFFFFFu);
+		std::string const saved = save_here("soak_s.sve");
+		load(saved);
+		set_random_seed(soak_seed, 0xFFFFFFFFu);
+		expect_same_bytes(saved, save_here("soak_t.sve"));
+		strict_round_trips++;
 	}
 
 	std::string save_here(std::string const& name) const
@@ -369,16 +408,23 @@ struct soak_world_t : ai_tool_tables_t, ai_world_steps_t<soak_world_t>
 	}
 
 	// The account is the starting money and every booking since: the
-	// profit of each year kept (the game is younger than the history).
-	void expect_money_matches_the_accounts() const
+	// profit of each year kept, and of the years the history dropped.
+	void expect_money_matches_the_accounts()
 	{
+		int const oldest = spieler_t::MAX_PLAYER_HISTORY_YEARS - 1;
+		bool const new_year = welt()->get_last_year() != checked_year;
+		checked_year = welt()->get_last_year();
 		for (uint8 nr = 0; nr < karte_t::MAX_PLAYER_COUNT; nr++) {
 			spieler_t const* const sp = welt()->get_spieler(nr);
 			if (!sp || nr == 1) {
 				continue;
 			}
-			sint64 sum = starting_money[nr];
-			for (int y = 0; y < spieler_t::MAX_PLAYER_HISTORY_YEARS; y++) {
+			if (new_year) {
+				dropped_profit[nr] += oldest_profit[nr];
+			}
+			oldest_profit[nr] = sp->get_finance_history_year(oldest, spieler_t::COST_PROFIT);
+			sint64 sum = starting_money[nr] + dropped_profit[nr];
+			for (int y = 0; y <= oldest; y++) {
 				sum += sp->get_finance_history_year(y, spieler_t::COST_PROFIT);
 			}
 			EXPECT_EQ(sp->get_konto(), sum) << "player " << (int)nr;
@@ -390,7 +436,7 @@ struct soak_world_t : ai_tool_tables_t, ai_world_steps_t<soak_world_t>
 		}
 	}
 
-	void expect_invariants(std::string const& when) const
+	void expect_invariants(std::string const& when)
 	{
 		SCOPED_TRACE(when);
 		expect_convoys_on_their_grounds();
@@ -404,6 +450,11 @@ struct soak_world_t : ai_tool_tables_t, ai_world_steps_t<soak_world_t>
 	}
 
 	sint64 starting_money[karte_t::MAX_PLAYER_COUNT] = {};
+	int strict_round_trips = 0;
+	// The money check's memory: a year leaves the history at each new year.
+	sint32 checked_year = 0;
+	sint64 oldest_profit[karte_t::MAX_PLAYER_COUNT] = {};
+	sint64 dropped_profit[karte_t::MAX_PLAYER_COUNT] = {};
 };
 
 int soak_years(int fallback)
@@ -432,11 +483,16 @@ TEST_P(world_soak, a_long_game_keeps_its_invariants_and_its_savegame)
 			w.expect_round_trip("month " + std::to_string(m));
 			w.expect_invariants("loaded at month " + std::to_string(m));
 		}
+		if (m % 6 == 0 || m == 1) {
+			w.expect_strict_round_trip_when_alike("month " + std::to_string(m));
+			w.expect_invariants("strictly loaded at month " + std::to_string(m));
+		}
 		if (::testing::Test::HasFailure()) {
 			return;
 		}
 	}
 	EXPECT_GT(most_convoys, 0u) << "the players built nothing";
+	printf("%d strict round trips\n", w.strict_round_trips);
 }
 
 INSTANTIATE_TEST_SUITE_P(worlds, world_soak,
