@@ -236,7 +236,8 @@ void haltestelle_t::take_goods(slist_tpl<ware_t>& out, ware_besch_t const* wtyp,
 		uint32 const start = random_number(count);
 		for (uint32 k = 0; k < count; k++) {
 			ware_t& w = (*list)[(start + k) % count];
-			if (w.amount == 0 || w.get_index() != wtyp->get_index()) {
+			// The list holds one category, whose goods share their vehicles.
+			if (w.amount == 0) {
 				continue;
 			}
 			if (!w.get_zwischenziel().is_bound()) {

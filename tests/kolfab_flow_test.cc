@@ -289,3 +289,32 @@ TEST(fabrik_flow, packets_left_without_a_route_leave_the_count)
 	EXPECT_EQ(g.grain_in().in_transit, 0);
 	delete v;
 }
+
+
+// Goods of one category share their vehicles: a coal truck loading at A for
+// B takes the grain waiting there for B, as a computer player's coal
+// wagons on a grain line must, and no other category's goods.
+TEST(fabrik_flow, a_vehicle_takes_the_goods_of_its_category_whatever_their_type)
+{
+	grain_line_t g;
+	ware_besch_t const* const grain = warenbauer_t::get_info_by_name("Grain");
+	ware_besch_t const* const coal = warenbauer_t::get_info_by_name("Coal");
+	ASSERT_TRUE(coal && grain && coal->is_interchangeable(grain));
+	ware_t w(grain);
+	w.amount = 12;
+	w.set_zielpos(g.mill->get_pos().get_2d());
+	w.set_ziel(g.b);
+	w.set_zwischenziel(g.b);
+	g.a->store_goods(w);
+	autofahrplan_t fpl;
+	ASSERT_TRUE(fpl.sscanf_schedule(g.w.welt(), "0|1|4,6,0,0,0|25,6,0,0,0|"));
+
+	slist_tpl<ware_t> out;
+	g.a->take_goods(out, warenbauer_t::passenger_goods, 100, &fpl, g.w.world->player(0));
+	EXPECT_TRUE(out.empty());
+	g.a->take_goods(out, coal, 5, &fpl, g.w.world->player(0));
+	ASSERT_EQ(out.get_count(), 1u);
+	EXPECT_EQ(out.front().get_besch(), grain);
+	EXPECT_EQ(out.front().amount, 5u);
+	EXPECT_EQ(g.a->count_waiting(grain), 7u);
+}
