@@ -376,6 +376,36 @@ std::string packet_ids(std::string const& bytes)
 	return ids;
 }
 
+// Client 1, playing, with small buffers on both ends of its connection c,
+// sent bulky commands until the connection takes no more and a packet waits
+// in its queue, maybe cut: the packet ids the client is to get.
+std::string queue_bulky_commands(int c)
+{
+	socket_list_t::change_state(1, socket_info_t::playing);
+	int const small = 4096;
+	EXPECT_EQ(0, setsockopt(socket_list_t::get_client(1).socket, SOL_SOCKET, SO_SNDBUF, &small, sizeof(small)));
+	EXPECT_EQ(0, setsockopt(c, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small)));
+	std::string expected;
+	for (int i = 0; i < 1000 && socket_list_t::get_client(1).send_queue.empty(); i++) {
+		network_send_to_all_clients(new bulky_command_t(), true);
+		network_flush_send_queues(0);
+		expected += "9 ";
+	}
+	return expected;
+}
+
+// What c receives while client 1's queue is sent, until its packet ids are
+// the expected ones or a while has passed.
+std::string receive_until(int c, std::string const& expected)
+{
+	std::string got;
+	for (int i = 0; i < 1000 && packet_ids(got) != expected; i++) {
+		network_flush_send_queues(1);
+		loopback_pair_t::drain(c, &got);
+	}
+	return got;
+}
+
 } // namespace
 
 // An answer to a client whose connection is still taking an earlier packet
@@ -384,27 +414,12 @@ TEST_F(NetworkServer, AnswersWaitBehindWhatIsQueued)
 {
 	int const c = connect_client();
 	poll_for_clients(1);
-	socket_list_t::change_state(1, socket_info_t::playing);
-	int const small = 4096;
-	ASSERT_EQ(0, setsockopt(socket_list_t::get_client(1).socket, SOL_SOCKET, SO_SNDBUF, &small, sizeof(small)));
-	ASSERT_EQ(0, setsockopt(c, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small)));
-	// Until the connection takes no more: then a packet waits, maybe cut.
-	std::string expected;
-	for (int i = 0; i < 1000 && socket_list_t::get_client(1).send_queue.empty(); i++) {
-		network_send_to_all_clients(new bulky_command_t(), true);
-		network_flush_send_queues(0);
-		expected += "9 ";
-	}
+	std::string expected = queue_bulky_commands(c);
 	ASSERT_FALSE(socket_list_t::get_client(1).send_queue.empty());
 
 	socket_list_t::unlock_player_all(4, true, 0xFFFFFFFFu);
 	expected += "12 ";
-	std::string got;
-	for (int i = 0; i < 1000 && packet_ids(got) != expected; i++) {
-		network_flush_send_queues(1);
-		loopback_pair_t::drain(c, &got);
-	}
-	EXPECT_EQ(packet_ids(got), expected);
+	EXPECT_EQ(packet_ids(receive_until(c, expected)), expected);
 	EXPECT_EQ(socket_info_t::playing, socket_list_t::get_client(1).state);
 	network_clear_received_commands();
 	close(c);
@@ -417,16 +432,7 @@ TEST_F(NetworkServer, ARefusedJoinWaitsBehindWhatIsQueued)
 {
 	int const c = connect_client();
 	poll_for_clients(1);
-	socket_list_t::change_state(1, socket_info_t::playing);
-	int const small = 4096;
-	ASSERT_EQ(0, setsockopt(socket_list_t::get_client(1).socket, SOL_SOCKET, SO_SNDBUF, &small, sizeof(small)));
-	ASSERT_EQ(0, setsockopt(c, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small)));
-	std::string expected;
-	for (int i = 0; i < 1000 && socket_list_t::get_client(1).send_queue.empty(); i++) {
-		network_send_to_all_clients(new bulky_command_t(), true);
-		network_flush_send_queues(0);
-		expected += "9 ";
-	}
+	std::string expected = queue_bulky_commands(c);
 	ASSERT_FALSE(socket_list_t::get_client(1).send_queue.empty());
 
 	nwc_join_t again("again");
@@ -439,12 +445,7 @@ TEST_F(NetworkServer, ARefusedJoinWaitsBehindWhatIsQueued)
 	EXPECT_TRUE(got_join->execute(nullptr));
 	delete got_join;
 	expected += "4 ";
-	std::string got;
-	for (int i = 0; i < 1000 && packet_ids(got) != expected; i++) {
-		network_flush_send_queues(1);
-		loopback_pair_t::drain(c, &got);
-	}
-	EXPECT_EQ(packet_ids(got), expected);
+	EXPECT_EQ(packet_ids(receive_until(c, expected)), expected);
 	EXPECT_EQ(socket_info_t::playing, socket_list_t::get_client(1).state);
 	close(c);
 }

@@ -103,6 +103,16 @@ protected:
 		return HasFatalFailure() ? nullptr : win;
 	}
 
+	// Runs until the train drives from A towards B at x 12, past the first
+	// signal, holding the track ahead.
+	void run_until_on_its_way_to_b()
+	{
+		for (int i = 0; i < 20000 && !(train->get_state() == convoi_t::DRIVING && train->get_schedule()->get_aktuell() == 1 &&
+		                               train->get_pos().get_2d().x == 12); i++) {
+			run(1);
+		}
+	}
+
 	// The game saved under a name typed into the save dialog its key opens.
 	void save_as(std::string const& name)
 	{
@@ -1490,11 +1500,7 @@ TEST_F(rail_play, a_signal_put_on_the_reserved_track_ahead_of_a_train)
 	depot_frame_t* const win = running_train();
 	ASSERT_NE(win, nullptr);
 	win_close(win);
-	// On its way from A to B, past the first signal.
-	for (int i = 0; i < 20000 && !(train->get_state() == convoi_t::DRIVING && train->get_schedule()->get_aktuell() == 1 &&
-	                               train->get_pos().get_2d().x == 12); i++) {
-		run(1);
-	}
+	run_until_on_its_way_to_b();
 	ASSERT_EQ(train->get_pos().get_2d().x, 12);
 	koord const ahead(14, row);
 	schiene_t const* const sch = dynamic_cast<schiene_t const*>(world->ground(ahead.x, ahead.y)->get_weg(track_wt));
@@ -1528,10 +1534,7 @@ TEST_F(rail_play, a_train_turned_back_by_a_new_schedule_frees_the_track_ahead)
 	depot_frame_t* const win = running_train();
 	ASSERT_NE(win, nullptr);
 	win_close(win);
-	for (int i = 0; i < 20000 && !(train->get_state() == convoi_t::DRIVING && train->get_schedule()->get_aktuell() == 1 &&
-	                               train->get_pos().get_2d().x == 12); i++) {
-		run(1);
-	}
+	run_until_on_its_way_to_b();
 	ASSERT_EQ(train->get_pos().get_2d().x, 12);
 	schiene_t const* const ahead = dynamic_cast<schiene_t const*>(world->ground(14, row)->get_weg(track_wt));
 	ASSERT_NE(ahead, nullptr);
