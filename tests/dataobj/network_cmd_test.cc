@@ -1135,33 +1135,28 @@ TEST(NetworkCommand, ACommandTooLargeForAPacketIsCarriedOutNowhere)
 	size_t const p = s.connect(socket_info_t::playing, 0x0A000001, "p");
 	std::string const before = s.w->get_spieler(1)->get_name();
 	std::string const param = "p1," + std::string(9000, 'x');
+	// A script's rename on the server, carried out as far as it goes.
 	wkz_rename_t rename;
-	rename.set_default_param(param.c_str());
-	rename.flags = werkzeug_t::WFL_SCRIPT;
-	log_capture_t log;
-	s.w->set_werkzeug(&rename, s.w->get_spieler(1));
-	while (network_command_t* const own = network_take_received_command()) {
-		if (own->execute(s.w.get())) {
-			delete own;
+	auto const rename_as_script = [&](char const* text) {
+		rename.set_default_param(text);
+		rename.flags = werkzeug_t::WFL_SCRIPT;
+		s.w->set_werkzeug(&rename, s.w->get_spieler(1));
+		while (network_command_t* const own = network_take_received_command()) {
+			if (own->execute(s.w.get())) {
+				delete own;
+			}
 		}
-	}
-	s.w->fixed_ratio_frame();
-	s.w->do_queued_commands();
+		s.w->fixed_ratio_frame();
+		s.w->do_queued_commands();
+	};
+	log_capture_t log;
+	rename_as_script(param.c_str());
 	EXPECT_EQ(s.raw_answer(p), "");
 	EXPECT_EQ(s.w->get_spieler(1)->get_name(), before);
 	EXPECT_TRUE(log.contains("too large for a packet")) << log.text();
 
 	// One that fits goes to every copy as before.
-	rename.set_default_param("p1,Short");
-	rename.flags = werkzeug_t::WFL_SCRIPT;
-	s.w->set_werkzeug(&rename, s.w->get_spieler(1));
-	while (network_command_t* const own = network_take_received_command()) {
-		if (own->execute(s.w.get())) {
-			delete own;
-		}
-	}
-	s.w->fixed_ratio_frame();
-	s.w->do_queued_commands();
+	rename_as_script("p1,Short");
 	EXPECT_EQ(server_with_clients_t::id_of(s.raw_answer(p)), network_command_t::NWC_TOOL);
 	EXPECT_STREQ(s.w->get_spieler(1)->get_name(), "Short");
 }
