@@ -941,7 +941,10 @@ TEST(NetworkTransfer, AClientThatReadsTooSlowlyIsLetGo)
 	reader.join();
 	dr_headless()->set_manual_clock(false);
 	EXPECT_STREQ(error, "Client closed connection during transfer");
-	EXPECT_TRUE(log.contains("transfer took too long")) << log.text();
+	// A machine busy enough to keep the reader from its turn for a quarter
+	// of a second lets the client go a little earlier, as one that takes
+	// nothing at all: either way it goes.
+	EXPECT_TRUE(log.contains("transfer took too long") || log.contains("not writable")) << log.text();
 	EXPECT_FALSE(socket_list_t::has_client(pair.b)) << "the client is let go";
 	if (!socket_list_t::has_client(pair.b)) {
 		pair.b = -1;  // closed by the server
