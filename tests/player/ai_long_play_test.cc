@@ -41,19 +41,10 @@ struct long_play_case_t
 	sint32 factories = 8;
 };
 
-struct long_play_world_t : ai_tool_tables_t, ai_world_steps_t<long_play_world_t>
+struct long_play_world_t : ai_demo_world_t
 {
-	loaded_set_t set;
-	sint32 const saved_road_length = umgebung_t::intercity_road_max_length;
-	std::unique_ptr<tiny_world_t> world;
-
 	explicit long_play_world_t(long_play_case_t const& c)
 	{
-		umgebung_t::intercity_road_max_length = 0;
-		std::string const demo_folder = KOL_TEST_DATA_DIR "/pak.demo/";
-		EXPECT_TRUE(obj_reader_t::load(demo_folder.c_str(), "Loading paks ..."));
-		EXPECT_TRUE(obj_reader_t::laden_abschliessen());
-		EXPECT_TRUE(stadt_t::cityrules_init(demo_folder.c_str()));
 		settings_t s = tiny_world_t::make_settings(c.side, c.side_y ? c.side_y : c.side);
 		s.set_karte_nummer(c.map_number);
 		s.set_grundwasser(c.water);
@@ -62,29 +53,10 @@ struct long_play_world_t : ai_tool_tables_t, ai_world_steps_t<long_play_world_t>
 		s.set_factory_count(c.factories);
 		s.set_tourist_attractions(3);
 		s.set_use_timeline(c.timeline);
-		world = std::make_unique<tiny_world_t>(tiny_world_t::generated_t{}, s);
-		welt()->set_paused(false);
+		generate(s);
 		make_player(3, 2);
 		make_player(4, 3);
 		make_player(5, 2);
-	}
-	~long_play_world_t()
-	{
-		destroy_convoys();
-		haltestelle_t::destroy_all(welt());
-		world.reset();
-		stadt_t::rules().clear();
-		umgebung_t::intercity_road_max_length = saved_road_length;
-	}
-
-	karte_t* welt() const { return world->get(); }
-
-	void make_player(uint8 nr, uint8 kind)
-	{
-		EXPECT_EQ(welt()->create_player(nr, kind), nullptr);
-		ai_t* const ai = static_cast<ai_t*>(welt()->get_spieler(nr));
-		ai->set_active(true);
-		ai->set_construction_speed(200);
 	}
 
 	// Saves and loads the world: each computer player's record, with its

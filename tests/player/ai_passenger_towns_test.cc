@@ -34,19 +34,10 @@ namespace {
 
 // Two towns on flat land, generated as a new game makes them, with the tool
 // tables as the program makes them before the object data.
-struct two_towns_t : ai_tool_tables_t, ai_world_steps_t<two_towns_t>
+struct two_towns_t : ai_demo_world_t
 {
-	loaded_set_t set;
-	sint32 const saved_road_length = umgebung_t::intercity_road_max_length;
-	std::unique_ptr<tiny_world_t> world;
-
 	explicit two_towns_t(sint32 towns = 2, sint16 side = 64)
 	{
-		umgebung_t::intercity_road_max_length = 0;  // the towns are joined by the player alone
-		std::string const demo_folder = KOL_TEST_DATA_DIR "/pak.demo/";
-		EXPECT_TRUE(obj_reader_t::load(demo_folder.c_str(), "Loading paks ..."));
-		EXPECT_TRUE(obj_reader_t::laden_abschliessen());
-		EXPECT_TRUE(stadt_t::cityrules_init(demo_folder.c_str()));
 		settings_t s = tiny_world_t::make_settings(side, side);
 		s.set_anzahl_staedte(towns);
 		s.set_mittlere_einwohnerzahl(600);
@@ -55,19 +46,8 @@ struct two_towns_t : ai_tool_tables_t, ai_world_steps_t<two_towns_t>
 		s.set_no_trees(true);
 		s.set_heightfield("given");
 		std::vector<sint8> const flat((size_t)side * side, 0);
-		world = std::make_unique<tiny_world_t>(tiny_world_t::generated_t{}, s, flat.data());
-		welt()->set_paused(false);
+		generate(s, flat.data());
 	}
-	~two_towns_t()
-	{
-		destroy_convoys();
-		haltestelle_t::destroy_all(welt());
-		world.reset();
-		stadt_t::rules().clear();
-		umgebung_t::intercity_road_max_length = saved_road_length;
-	}
-
-	karte_t* welt() const { return world->get(); }
 	stadt_t* town(uint32 i) const { return welt()->get_staedte()[i]; }
 	halthandle_t stop(koord k, spieler_t* sp, char const* kind = "BusStop")
 	{

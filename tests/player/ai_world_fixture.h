@@ -4,17 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
+#include "besch/reader/obj_reader.h"
 #include "dataobj/loadsave.h"
+#include "dataobj/umgebung.h"
+#include "../demoset/loaded_set.h"
+#include "kolcity.h"
 #include "kolconvoi.h"
 #include "kolhalt.h"
 #include "kolline.h"
 #include "kolmenu.h"
 #include "kolmesg.h"
 #include "kolworld.h"
+#include "player/ai.h"
 #include "player/spieler.h"
 #include "../loadsave_test_util.h"
+#include "../tiny_world.h"
 
 // The tool tables as the program makes them, before the object data (whose
 // builder tools follow the general tools), and room for stops, convoys and
@@ -81,6 +88,54 @@ template <class W> struct ai_world_steps_t
 
 private:
 	karte_t* world_of() const { return static_cast<W const*>(this)->welt(); }
+};
+
+// A world generated from the demo set with the cities' rules read and no
+// intercity roads, so that the computer players join the towns alone. The
+// fixture generates it from its settings; its convoys, stops and the world
+// go at the end, and the road setting comes back.
+struct ai_demo_world_t : ai_tool_tables_t, ai_world_steps_t<ai_demo_world_t>
+{
+	loaded_set_t set;
+	sint32 const saved_road_length = umgebung_t::intercity_road_max_length;
+	std::unique_ptr<tiny_world_t> world;
+
+	ai_demo_world_t()
+	{
+		umgebung_t::intercity_road_max_length = 0;
+		std::string const demo_folder = KOL_TEST_DATA_DIR "/pak.demo/";
+		EXPECT_TRUE(obj_reader_t::load(demo_folder.c_str(), "Loading paks ..."));
+		EXPECT_TRUE(obj_reader_t::laden_abschliessen());
+		EXPECT_TRUE(stadt_t::cityrules_init(demo_folder.c_str()));
+	}
+	~ai_demo_world_t()
+	{
+		if (world) {
+			destroy_convoys();
+			haltestelle_t::destroy_all(welt());
+		}
+		world.reset();
+		stadt_t::rules().clear();
+		umgebung_t::intercity_road_max_length = saved_road_length;
+	}
+
+	karte_t* welt() const { return world->get(); }
+
+	// The world of these settings (and heights, if given), running.
+	void generate(settings_t const& s, sint8 const* heights = nullptr)
+	{
+		world = std::make_unique<tiny_world_t>(tiny_world_t::generated_t{}, s, heights);
+		welt()->set_paused(false);
+	}
+
+	// A computer player of that kind in slot nr, switched on and building fast.
+	void make_player(uint8 nr, uint8 kind) const
+	{
+		EXPECT_EQ(welt()->create_player(nr, kind), nullptr);
+		ai_t* const ai = static_cast<ai_t*>(welt()->get_spieler(nr));
+		ai->set_active(true);
+		ai->set_construction_speed(200);
+	}
 };
 
 // Two saves of copies that ran alike must be the same bytes; on a
