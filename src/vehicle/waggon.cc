@@ -74,7 +74,12 @@ roadsign_t const* waggon_t::find_own_sign(grund_t const* gr) const
 		return nullptr;
 	}
 	roadsign_t const* const rs = gr->find<roadsign_t>();
-	return rs && rs->get_besch()->get_wtyp() == get_waytype() ? rs : nullptr;
+	if (!rs || !rs->get_besch()) {
+		return nullptr;
+	}
+	// Tram signs stand on the track that trams share with trains.
+	waytype_t const wt = rs->get_besch()->get_wtyp();
+	return (wt == tram_wt ? track_wt : wt) == get_waytype() ? rs : nullptr;
 }
 
 

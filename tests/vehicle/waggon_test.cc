@@ -46,6 +46,9 @@ struct rail_world_t : convoy_vehicle_world_t
 		                                         track_wt, 8),
 		                               sign_node("end of choosing", roadsign_besch_t::END_OF_CHOOSE_AREA, track_wt, 4),
 		                               way_node("Monotrack", way_of(monorail_wt, 100), way_images(80)),
+		                               way_node("Tramtrack", way_of(tram_wt, 50), way_images(90)),
+		                               sign_node("tram signal", roadsign_besch_t::SIGN_SIGNAL, tram_wt, 8),
+		                               sign_node("tram 60", 0, tram_wt, 4, 60),
 		                               building_node(platform(), "Platform", simple_tiles(1)) })
 	{
 	}
@@ -824,6 +827,44 @@ TEST(rail_block, a_crossing_ahead_lets_the_train_on_only_when_it_closes_for_the_
 	EXPECT_TRUE(t.may_go(4, restart));
 	EXPECT_EQ(t.cnv.get_next_stop_index(), 65531);  // no check point left
 	EXPECT_FALSE(cr->request_crossing(bus.get()));  // closed for the road now
+}
+
+
+TEST(rail_block, a_tram_signal_ends_the_block_of_a_tram_on_its_track)
+{
+	rail_world_t w;
+	std::vector<koord> const path = rail_world_t::row(5, 1, 14);
+	w.lay(path, wegbauer_t::get_besch("Tramtrack"));
+	signal_t* const sig = w.signal(path[6], "tram signal");
+	EXPECT_TRUE(w.track(path[6])->has_signal());
+	train_t t(w, path, 0, 1, "Tram");
+	int restart = -1;
+
+	t.cnv.set_state(convoi_t::CAN_START);
+	EXPECT_TRUE(t.may_go(0, restart));
+	EXPECT_EQ(w.held_by(t.cnv, path), squares(path, 1, 6));
+	t.expect_next_stop(6);
+
+	t.cnv.set_state(convoi_t::DRIVING);
+	EXPECT_TRUE(t.may_go(3, restart));
+	EXPECT_EQ(sig->get_zustand(), roadsign_t::gruen);
+	EXPECT_EQ(w.held_by(t.cnv, path), squares(path, 1, 13));
+}
+
+
+TEST(rail_block, a_tram_sign_binds_the_trams_on_its_track)
+{
+	rail_world_t w;
+	std::vector<koord> const path = rail_world_t::row(5, 1, 8);
+	w.lay(path, wegbauer_t::get_besch("Tramtrack"));
+	grund_t* const gr = w.ground(5, 5);
+	roadsign_t* const sign = new roadsign_t(w.world.get(), w.player(), gr->get_pos(), ribi_t::none, roadsign_t::find_besch("tram 60"));
+	gr->obj_add(sign);
+	sign->set_dir(ribi_t::none);
+	train_t t(w, path, 1, 1, "Tram");  // 50 km/h: too slow for the sign
+
+	EXPECT_FALSE(t.front()->ist_befahrbar(gr));
+	EXPECT_TRUE(t.front()->ist_befahrbar(w.ground(6, 5)));
 }
 
 

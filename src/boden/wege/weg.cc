@@ -171,8 +171,9 @@ void weg_t::update_sign_flags()
 	}
 	for (uint8 i = start; i < gr->get_top(); i++) {
 		ding_t const* const d = gr->obj_bei(i);
-		// A sign's or signal's way type is that of its descriptor.
-		if (!d || d->get_waytype() != way_besch->get_wtyp()) {
+		// A sign's or signal's way type is that of its descriptor; a tram
+		// sign stands on a track (tram tracks are tracks).
+		if (!d || (d->get_waytype() == tram_wt ? track_wt : d->get_waytype()) != way_besch->get_wtyp()) {
 			continue;
 		}
 		if (d->get_typ() == ding_t::roadsign) {
