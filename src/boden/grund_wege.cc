@@ -221,7 +221,7 @@ bool grund_t::remove_way_with_objects(spieler_t* sp, waytype_t wt, ribi_t::ribi 
 				roadsign_t* const sign = static_cast<roadsign_t*>(d);
 				// A sign stays while every direction it stands for is kept; a signal never does.
 				bool const loses = d->get_typ() == ding_t::signal || (sign->get_dir() & ~rest) != 0;
-				if (sign->get_waytype() == wt && loses) {
+				if (as_track(sign->get_waytype()) == as_track(wt) && loses) {
 					if (sign->get_besch()) {
 						cost -= (sint64)sign->get_besch()->get_preis();
 					}

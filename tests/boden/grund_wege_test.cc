@@ -110,6 +110,40 @@ TEST(grund_wege, a_tram_track_in_a_street_makes_no_crossing)
 	EXPECT_EQ(w.ground(2, 2)->find<crossing_t>(), nullptr);
 }
 
+// Tram signs stand on the track: they go with it, as track signs do.
+TEST(grund_wege, a_removed_tram_track_takes_its_tram_signs_along)
+{
+	pak_way_t tram = way_of(track_wt, 60);
+	tram.styp = 7;
+	pak_roadsign_t signal;
+	signal.flags = roadsign_besch_t::SIGN_SIGNAL;
+	signal.price = 70;
+	signal.wtyp = tram_wt;
+	pak_roadsign_t slow;
+	slow.speed = 30;
+	slow.price = 20;
+	slow.wtyp = tram_wt;
+	auto sign_lists = [] { return std::vector<pak_node_t>{ marked_list_node(16, 700), tool_cursor_node("sign cursor", true) }; };
+	way_world_t w({ way_node("Tram", tram, way_images(40)), roadsign_node("Tram block", signal, sign_lists()),
+	                roadsign_node("Tram slow", slow, sign_lists()) });
+	spieler_t* const sp = w.player();
+	for (sint16 x : { 2, 3 }) {
+		w.build(x, 2, wegbauer_t::get_besch("Tram"), ribi_t::east | ribi_t::west, sp);
+	}
+	place_sign<signal_t>(w, 2, 2, "Tram block", ribi_t::east);
+	place_sign<roadsign_t>(w, 3, 2, "Tram slow", ribi_t::east | ribi_t::west);
+	sint64 const before = sp->get_konto();
+
+	EXPECT_TRUE(w.ground(2, 2)->remove_way_with_objects(sp, track_wt, ribi_t::none));
+	EXPECT_TRUE(w.ground(3, 2)->remove_way_with_objects(sp, track_wt, ribi_t::none));
+	for (sint16 x : { 2, 3 }) {
+		EXPECT_FALSE(w.ground(x, 2)->hat_wege());
+		EXPECT_EQ(w.ground(x, 2)->find<roadsign_t>(), nullptr) << x;
+		EXPECT_EQ(w.ground(x, 2)->find<signal_t>(), nullptr) << x;
+	}
+	EXPECT_EQ(sp->get_konto(), before - 2 * (sint64)wegbauer_t::get_besch("Tram")->get_preis() - 70 - 20);
+}
+
 TEST(grund_wege, a_way_on_water_has_no_owner)
 {
 	way_world_t w({ way_node("Canal", way_of(water_wt, 10), way_images(40)) });
