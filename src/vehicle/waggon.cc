@@ -418,11 +418,15 @@ bool waggon_t::ist_weg_frei(int& restart_speed, bool)
 		return true;
 	}
 	if (next_block + 1 < (int)route_index) {
-		// The check point lies behind the train: the block from here.
+		// The check point lies behind the train: the block from here. When
+		// it is not free the check point stays behind, so that the next ask
+		// tries again instead of driving on unchecked to the route's end.
 		uint16 s, c;
-		bool const ok = reserve(route_index, 0, s, c);
+		if (!reserve(route_index, 0, s, c)) {
+			return false;
+		}
 		cnv->set_next_stop_index(c < s ? c : s);
-		return ok;
+		return true;
 	}
 	if (next_block > (int)route_index + 3) {
 		return true;

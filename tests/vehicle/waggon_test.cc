@@ -272,6 +272,44 @@ TEST(rail_block, a_train_starting_on_a_signal_first_drives_to_the_end_of_its_til
 }
 
 
+// The signal ending the block is taken away under a train: past its square
+// the train takes the next block from where it stands, and when that block
+// is not free yet it asks again, still stopping at the signals that follow.
+TEST(rail_block, a_train_that_could_not_take_the_block_from_where_it_stands_asks_again)
+{
+	rail_world_t w;
+	std::vector<koord> const path = rail_world_t::row(5, 1, 14);
+	w.lay(path, w.rail);
+	signal_t* const removed = w.signal(path[5], "signal");
+	signal_t* const next = w.signal(path[10], "signal");
+	train_t t(w, path, 0);
+	int restart = -1;
+	t.cnv.set_state(convoi_t::CAN_START);
+	EXPECT_TRUE(t.may_go(0, restart));
+	t.expect_next_stop(5);
+	delete removed;
+	w.track(path[5])->update_sign_flags();
+	t.cnv.set_state(convoi_t::DRIVING);
+	holder_t other(w);
+	other.hold(path[8]);
+
+	EXPECT_TRUE(t.may_go(2, restart));  // nothing to check where the signal stood
+	EXPECT_FALSE(t.may_go(6, restart));  // past it: the block from here is not free
+	EXPECT_FALSE(t.may_go(6, restart));
+	EXPECT_TRUE(w.held_by(t.cnv, squares(path, 7, 13)).empty());
+
+	other.free(path[8]);
+	other.hold(path[12]);
+	EXPECT_TRUE(t.may_go(6, restart));
+	EXPECT_EQ(w.held_by(t.cnv, squares(path, 7, 13)), squares(path, 7, 10));
+	t.expect_next_stop(10);
+	EXPECT_TRUE(t.may_go(8, restart));  // drives up to the red signal
+	EXPECT_EQ(next->get_zustand(), roadsign_t::rot);
+	EXPECT_FALSE(t.may_go(10, restart));
+	EXPECT_EQ(restart, 0);
+}
+
+
 TEST(rail_block, a_pre_signal_shows_state_2_before_a_red_signal_and_holds_nothing)
 {
 	rail_world_t w;
