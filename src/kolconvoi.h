@@ -185,6 +185,8 @@ public:
 	void reserve_route();
 	// Releases the track the convoy holds along its route (entering a depot).
 	void unreserve_route();
+	// Holds the track under each vehicle, from the front to the first off track.
+	void reserve_tiles_under_vehicles();
 
 	// ---- speed ----
 	sint32 get_akt_speed() const { return akt_speed; }

@@ -75,6 +75,11 @@ bool convoi_t::search_route()
 		advance_on_route();
 		return true;
 	}
+	// The search gave up the track ahead and under the train: the train
+	// still stands on it, and no other may be let in.
+	if (front()->get_waytype() != air_wt) {
+		reserve_tiles_under_vehicles();
+	}
 	if (state != NO_ROUTE) {
 		state = NO_ROUTE;
 		notify_owner(ziel);
@@ -139,16 +144,22 @@ void convoi_t::advance_on_route()
 		}
 	}
 	if (front()->get_waytype() != air_wt && !target_reached) {
-		for (uint8 i = 0; i < anz_vehikel; i++) {
-			schiene_t* const sch = track_under(welt()->lookup(vehikel[i]->get_pos()), vehikel[i]->get_waytype());
-			if (sch == nullptr) {
-				break;
-			}
-			sch->reserve(self, ribi_t::none);
-		}
+		reserve_tiles_under_vehicles();
 	}
 	wait_lock = 0;
 	INT_CHECK("kolconvoi_drive");
+}
+
+
+void convoi_t::reserve_tiles_under_vehicles()
+{
+	for (uint8 i = 0; i < anz_vehikel; i++) {
+		schiene_t* const sch = track_under(welt()->lookup(vehikel[i]->get_pos()), vehikel[i]->get_waytype());
+		if (sch == nullptr) {
+			break;
+		}
+		sch->reserve(self, ribi_t::none);
+	}
 }
 
 

@@ -683,6 +683,46 @@ TEST(rail_block, a_new_route_gives_up_the_whole_reservation_and_leaving_the_conv
 // A window's question for a route (the convoy window's search for a depot)
 // finds what calc_route finds and keeps the train's blocks: it is asked on one
 // copy of a network game only.
+// A train whose track ahead is cut and that finds no other way stands where
+// it is: the track under its cars stays its own, as after a load, so that no
+// other train is let onto it; the block it held ahead is given up.
+TEST(rail_block, a_train_finding_no_new_route_keeps_the_track_under_its_cars)
+{
+	rail_world_t w;
+	std::vector<koord> const path = rail_world_t::row(5, 1, 10);
+	w.lay(path, w.rail);
+	convoi_t* const cnv = new convoi_t(w.player());
+	w.vehicle("Railcar", *cnv, path[3]);
+	w.vehicle("Wagon", *cnv, path[2]);
+	w.vehicle("Wagon", *cnv, path[1]);
+	w.set_route(*cnv, path);
+	for (uint8 i = 0; i < 3; i++) {
+		cnv->get_vehikel(i)->place_on_route((uint16)(3 - i), true);
+	}
+	for (size_t i = 1; i <= 6; i++) {
+		w.track(path[i])->reserve(cnv->self, ribi_t::east);
+	}
+	cnv->set_next_reservation_index(7);
+	schedule_t* const fpl = new zugfahrplan_t();
+	EXPECT_TRUE(fpl->append(w.ground(10, 5)));
+	fpl->eingabe_abschliessen();
+	cnv->take_schedule(fpl);
+	cnv->set_state(convoi_t::DRIVING);
+	w.ground(path[5].x, path[5].y)->weg_entfernen(track_wt, true);
+
+	cnv->request_new_route();
+	cnv->step();
+	EXPECT_EQ(cnv->get_state(), convoi_t::NO_ROUTE);
+	std::vector<koord> rails = squares(path, 0, 4);
+	rails.push_back(path[6]);
+	EXPECT_EQ(w.held_by(*cnv, rails), squares(path, 1, 3));
+	cnv->destroy();
+	for (koord k : path) {
+		EXPECT_FALSE(w.track(k) && w.track(k)->is_reserved()) << k.x;
+	}
+}
+
+
 TEST(rail_block, a_probed_route_keeps_the_reservation)
 {
 	rail_world_t w;
