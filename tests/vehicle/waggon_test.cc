@@ -975,10 +975,14 @@ struct rail_loop_t
 	rail_world_t w{ 16 };
 	std::vector<koord> loop;
 
-	enum layout_t { plain, station, terminus };
+	enum layout_t { plain, station, terminus, passing };
 
 	explicit rail_loop_t(layout_t layout = plain)
 	{
+		if (layout == passing) {
+			build_passing_loop();
+			return;
+		}
 		for (sint16 x = 2; x <= 13; x++) {
 			loop.push_back(koord(x, 3));
 		}
@@ -1075,6 +1079,30 @@ struct rail_loop_t
 		train(koord(3, 3), koord(4, 3), koord(5, 3), koord(7, 3), koord(7, 8));
 		train(koord(13, 4), koord(13, 5), koord(13, 6), koord(7, 8), koord(7, 3));
 		train(koord(7, 10), koord(7, 11), koord(7, 12), koord(7, 12), koord(7, 3));
+		start();
+	}
+
+	/**
+	 * A single track (1..14,5) with a passing loop (5..9,6) beside its
+	 * middle, and two trains shuttling between its ends, one from the west
+	 * end and one from the loop, so that they meet at the loop in turn:
+	 * eastbound trains take the line's side of the loop and wait at (8,5),
+	 * westbound ones the loop's side and wait at (6,6); the single track
+	 * has no signal, so its block runs from the loop to the far end.
+	 */
+	void build_passing_loop()
+	{
+		loop = rail_world_t::row(5, 1, 14);
+		w.lay(loop, w.rail);
+		std::vector<koord> const side = rail_world_t::row(6, 5, 9);
+		w.lay(side, w.rail);
+		w.connect(koord(5, 5), koord(5, 6));
+		w.connect(koord(9, 5), koord(9, 6));
+		loop.insert(loop.end(), side.begin(), side.end());
+		w.signal(koord(8, 5), "signal");
+		w.signal(koord(6, 6), "signal", ribi_t::west);
+		train(koord(2, 5), koord(3, 5), koord(4, 5), koord(14, 5), koord(1, 5));
+		train(koord(8, 6), koord(7, 6), koord(6, 6), koord(1, 5), koord(14, 5));
 		start();
 	}
 
@@ -1242,6 +1270,7 @@ TEST(rail_block, trains_on_a_loop_saved_at_any_moment_load_and_run_on_alike)
 		{ rail_loop_t::plain, "plain signals" },
 		{ rail_loop_t::station, "choose and long-block signals at a station" },
 		{ rail_loop_t::terminus, "a pre-signal, and a train turning back at a terminus" },
+		{ rail_loop_t::passing, "two trains meeting at a passing loop on a single track" },
 	};
 	for (auto const& c : cases) {
 		SCOPED_TRACE(c.what);
