@@ -362,7 +362,7 @@ void wkz_roadsign_t::mark_tiles(karte_t* const welt, spieler_t* const sp, koord3
 	uint32 const n = positions.get_count();
 	for (uint32 i = 0; i < n; i++) {
 		grund_t* const gr = welt->lookup(positions[i]);
-		weg_t const* const way = gr ? sign_way(gr) : nullptr;
+		weg_t* const way = gr ? sign_way(gr) : nullptr;
 		if (!way) {
 			continue;
 		}
@@ -394,11 +394,15 @@ void wkz_roadsign_t::mark_tiles(karte_t* const welt, spieler_t* const sp, koord3
 			preview_markers.append(marker);
 			directions.append(d);
 			counter = 0;
+			// The image sign closes the way's directions as it turns; the
+			// way gets back its own, whatever kind of sign stands there.
+			ribi_t::ribi const mask = way->get_ribi_maske();
 			image_sign->set_pos(gr->get_pos());
 			image_sign->set_dir(d);
 			marker->set_after_bild(image_sign->get_after_bild());
 			marker->set_bild(image_sign->get_bild());
 			image_sign->set_dir(s ? s->get_dir() : 0);
+			way->set_ribi_maske(mask);
 			if (!s) {
 				costs += (sint64)besch->get_preis();
 			}

@@ -316,6 +316,33 @@ TEST(sign_tool, signals_along_a_track_at_their_spacing)
 }
 
 
+// The preview of one-way signs dragged along a road over a choose sign,
+// which closes no direction of its road, leaves the road open both ways.
+TEST(sign_tool, the_preview_leaves_the_roads_directions_as_they_were)
+{
+	tool_world_t w(16, { sign_node("Choose", roadsign_besch_t::CHOOSE_SIGN, road_wt, 4) });
+	spieler_t* const sp = w.player();
+	w.row(w.road, 2, 10, 5);
+	wkz_roadsign_t choose;
+	choose.set_default_param("Choose");
+	tool_runner_t const choose_run(choose, w.world.get(), sp);
+	ASSERT_TRUE(choose_run.select());
+	ASSERT_EQ(choose_run.click(w.at(5, 5)), nullptr);
+	weg_t const* const road = w.ground(5, 5)->get_weg(road_wt);
+	ASSERT_EQ(road->get_ribi_maske(), ribi_t::none);
+
+	wkz_roadsign_t one_way;
+	one_way.set_default_param("OneWay");
+	tool_runner_t const run(one_way, w.world.get(), sp, true);
+	ASSERT_TRUE(run.select());
+	EXPECT_STREQ(run.click(w.at(3, 5)), "");
+	run.drag_to(w.at(9, 5));
+	EXPECT_EQ(one_way.get_preview_markers().get_count(), 4u);  // (5,5) among them, to be replaced
+	EXPECT_EQ(road->get_ribi_maske(), ribi_t::none);
+	EXPECT_EQ(road->get_ribi(), ribi_t::east | ribi_t::west);
+}
+
+
 // Single clicks: a signal turns both, north or east first, then the other
 // way, then both again at no cost; a one-way sign is reversed. Signals stay
 // off junctions, traffic lights off plain roads.
