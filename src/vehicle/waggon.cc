@@ -650,6 +650,12 @@ bool waggon_t::is_weg_frei_choose_signal(signal_t* const sig, uint16 const start
 				return stop_here(sig, restart_speed);
 			}
 		}
+		// A walk cut short after 128 tiles: the train asks again where its
+		// tiles end instead of driving on unchecked to the platform.
+		uint16 const held_end = cnv->get_next_reservation_index();
+		if (s == no_index && held_end < route->get_count()) {
+			s = (uint16)(held_end - 1);
+		}
 	}
 	return clear(sig, s, c);
 }

@@ -554,11 +554,37 @@ TEST(rail_block, a_choose_signal_reserves_at_most_128_tiles_and_searches_64_tile
 		EXPECT_TRUE(t.may_go(0, restart));
 		EXPECT_EQ(w.held_by(t.cnv, far_path), squares(far_path, 2, 129));
 		EXPECT_EQ(t.cnv.get_next_reservation_index(), 130);
+
 		// A new route gives all of it back, although the walk from the last
 		// vehicle starts a tile behind the reservation.
 		route_t fresh;
 		EXPECT_TRUE(t.front()->calc_route(w.ground(1, 2)->get_pos(), w.ground(140, 2)->get_pos(), 120, &fresh));
 		EXPECT_TRUE(w.held_by(t.cnv, far_path).empty());
+	}
+	{
+		// Where those tiles end the train asks for the rest of its way, and
+		// stops at a red signal there.
+		signal_t* const beyond = w.signal(far_path[133], "signal");
+		holder_t other(w);
+		other.hold(far_path[135]);
+		train_t t(w, far_path, 0);
+		t.cnv.set_next_stop_index(1);
+		int restart = -1;
+		EXPECT_TRUE(t.may_go(0, restart));
+		t.expect_next_stop(129);
+		EXPECT_TRUE(t.may_go(127, restart));
+		EXPECT_TRUE(t.may_go(129, restart));
+		EXPECT_TRUE(t.may_go(130, restart));
+		EXPECT_EQ(w.held_by(t.cnv, squares(far_path, 131, 139)), squares(far_path, 131, 133));
+		EXPECT_TRUE(t.may_go(131, restart));
+		EXPECT_EQ(beyond->get_zustand(), roadsign_t::rot);
+		EXPECT_FALSE(t.may_go(133, restart));
+		EXPECT_EQ(restart, 0);
+		other.free(far_path[135]);
+		t.cnv.access_route()->clear();  // the cars were put on the route, not driven along it
+		for (koord k : far_path) {
+			w.track(k)->unreserve(t.cnv.self);
+		}
 	}
 
 	// A platform straight on (taken) and one on a branch ending `end` tiles east.
