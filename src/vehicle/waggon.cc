@@ -344,6 +344,18 @@ int waggon_t::release_count() const
 }
 
 
+uint16 waggon_t::check_point_after_long_walk(uint16 const signal_index) const
+{
+	// Cut short after 128 tiles without a signal: the train asks again where
+	// its tiles end instead of driving on unchecked to the route's end.
+	uint16 const held_end = cnv->get_next_reservation_index();
+	if (signal_index == no_index && held_end > 0 && held_end < cnv->get_route()->get_count()) {
+		return (uint16)(held_end - 1);
+	}
+	return signal_index;
+}
+
+
 sint32 waggon_t::min_top_speed_kmh() const
 {
 	// 64 bits: a convoy without vehicles has the largest top speed.
@@ -650,12 +662,7 @@ bool waggon_t::is_weg_frei_choose_signal(signal_t* const sig, uint16 const start
 				return stop_here(sig, restart_speed);
 			}
 		}
-		// A walk cut short after 128 tiles: the train asks again where its
-		// tiles end instead of driving on unchecked to the platform.
-		uint16 const held_end = cnv->get_next_reservation_index();
-		if (s == no_index && held_end < route->get_count()) {
-			s = (uint16)(held_end - 1);
-		}
+		s = check_point_after_long_walk(s);
 	}
 	return clear(sig, s, c);
 }
@@ -716,6 +723,7 @@ void waggon_t::rebuild_reservation(convoi_t* const c, bool const just_loaded)
 	}
 	uint16 s, cr;
 	if (reserve(index_before(route_index), just_loaded ? 1001 : 0, s, cr)) {
+		s = check_point_after_long_walk(s);
 		c->set_next_stop_index(cr < s ? cr : s);
 	}
 }

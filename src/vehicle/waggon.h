@@ -95,6 +95,10 @@ private:
 	// The signal turns green and the next check point is the nearer of the
 	// block's signal and crossing: true.
 	bool clear(signal_t* sig, uint16 signal_index, uint16 crossing_index);
+	// The check point after a walk through signals (at most 128 tiles) that
+	// met the signal at signal_index: where its tiles end when it met none
+	// before the route's end.
+	uint16 check_point_after_long_walk(uint16 signal_index) const;
 	// The convoy's slowest top speed in km/h.
 	sint32 min_top_speed_kmh() const;
 

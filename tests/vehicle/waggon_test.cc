@@ -815,6 +815,18 @@ TEST(rail_block, joining_a_convoy_rebuilds_the_block_ahead)
 		// A loaded train takes its blocks through the signals, which clear.
 		EXPECT_EQ(second->get_zustand(), k.just_loaded ? roadsign_t::gruen : roadsign_t::rot);
 	}
+
+	// Loaded far from any signal: 128 tiles, then the train asks again.
+	rail_world_t w(144);
+	std::vector<koord> const path = rail_world_t::row(2, 1, 140);
+	w.lay(path, w.rail);
+	train_t t(w, path, 1);
+	t.front()->set_convoi(nullptr);
+	t.cnv.set_next_reservation_index(0);
+	t.front()->set_reservation_pending(true);
+	t.front()->set_convoi(&t.cnv);
+	EXPECT_EQ(w.held_by(t.cnv, path), squares(path, 2, 129));
+	t.expect_next_stop(129);
 }
 
 
