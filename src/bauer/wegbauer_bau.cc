@@ -240,6 +240,10 @@ sint64 wegbauer_t::replace_way(grund_t* gr, weg_t* weg)
 	spieler_t::change_maintenance(weg->get_besitzer(), -maintenance_of(old));
 	sint64 const cost = -std::max(price_of(old), price_of(besch));
 	weg->set_besch(besch);
+	if (gr->ist_uebergang()) {
+		// The new descriptor's speed is capped by the crossing again, as a loaded game caps it.
+		weg->update_sign_flags();
+	}
 	if (wayobj_t const* const wire = static_cast<wayobj_t const*>(gr->get_wayobj(besch->get_wtyp()))) {
 		if (wire->get_besch() && wire->get_besch()->get_topspeed() < weg->get_max_speed()) {
 			weg->set_max_speed((uint16)wire->get_besch()->get_topspeed());

@@ -582,6 +582,42 @@ TEST(wegbauer, tram_track_over_a_level_crossing_replaces_the_crossing)
 }
 
 
+TEST(wegbauer, a_way_upgraded_over_a_level_crossing_keeps_the_crossings_speed)
+{
+	// The crossing allows 50 on the road and 100 on the track.
+	struct upgrade_t
+	{
+		uint32 kind;
+		char const* slow;
+		char const* fast;
+		waytype_t wt;
+		koord from, to;
+		uint16 cap;
+	};
+	for (upgrade_t const& u : { upgrade_t{ wegbauer_t::road, "Gravel", "Asphalt", road_wt, { 5, 3 }, { 5, 7 }, 50 },
+	                            upgrade_t{ wegbauer_t::track, "Siding", "Rail", track_wt, { 3, 5 }, { 7, 5 }, 100 } }) {
+		wegbauer_world_t w(16, { way_node("Siding", way_of(track_wt, 40), way_images(110)) });
+		weg_besch_t const* const slow = wegbauer_t::get_besch(u.slow);
+		weg_besch_t const* const fast = wegbauer_t::get_besch(u.fast);
+		bool const road_first = u.wt == road_wt;
+		w.build(5, 5, road_first ? slow : w.road, ribi_t::north | ribi_t::south, w.player());
+		w.build(5, 5, road_first ? w.rail : slow, ribi_t::east | ribi_t::west, w.player());
+		grund_t* const gr = w.ground(5, 5);
+		ASSERT_NE(gr->find<crossing_t>(), nullptr);
+		wegbauer_t bauer(w.world.get(), w.player());
+		bauer.route_fuer(u.kind, fast);
+		bauer.calc_straight_route(w.at(u.from.x, u.from.y), w.at(u.to.x, u.to.y));
+		ASSERT_EQ(bauer.get_count(), 5u);
+		bauer.baue();
+		weg_t const* const weg = gr->get_weg(u.wt);
+		EXPECT_EQ(weg->get_besch(), fast) << u.fast;
+		EXPECT_NE(gr->find<crossing_t>(), nullptr);
+		// A loaded game caps it so, too.
+		EXPECT_EQ(weg->get_max_speed(), u.cap) << u.fast;
+	}
+}
+
+
 
 namespace {
 
