@@ -175,6 +175,12 @@ sint32 grund_t::weg_entfernen(waytype_t wt, bool ribi_rem)
 		}
 		weg_t* const rest = get_weg_nr(0);
 		rest->set_besch(rest->get_besch());
+		// The wire's limit stays, as a loaded game has it.
+		wayobj_t const* const wire =
+			rest->is_electrified() ? static_cast<wayobj_t const*>(get_wayobj(rest->get_waytype())) : nullptr;
+		if (wire && wire->get_besch() && wire->get_besch()->get_topspeed() < rest->get_max_speed()) {
+			rest->set_max_speed((uint16)wire->get_besch()->get_topspeed());
+		}
 		rest->update_sign_flags();
 	}
 	else {

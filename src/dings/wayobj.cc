@@ -129,6 +129,9 @@ wayobj_t::~wayobj_t()
 				}
 			}
 			way->set_max_speed((uint16)speed);
+			if (gr->ist_uebergang()) {
+				way->update_sign_flags();  // the crossing's limit stays, as a loaded game has it
+			}
 		}
 		else {
 			program_log->warning("wayobj_t::~wayobj_t()", "ground was not a way!");

@@ -222,6 +222,40 @@ TEST(grund_wege, removal_costs_and_the_trimmed_overhead_wire)
 	EXPECT_EQ(static_cast<wayobj_t*>(w.ground(1, 6)->get_wayobj(track_wt))->get_dir() & ribi_t::east, ribi_t::none);
 }
 
+// The speed limit a loaded game gives a track is the lowest of its own, the
+// crossing's and the wire's: taking one of them away leaves the others.
+TEST(grund_wege, a_crossing_and_a_wire_both_cap_the_track_whatever_goes_first)
+{
+	pak_wayobj_t wire;
+	wire.topspeed = 120;  // between the crossing's 100 and the track's 160
+	way_world_t w({ wayobj_node("Fast wire", wire, { marked_list_node(16, 300), marked_list_node(16, 301),
+	                                                 marked_list_node(4, 302), marked_list_node(4, 303),
+	                                                 marked_list_node(0, 304), marked_list_node(0, 305),
+	                                                 tool_cursor_node("wire cursor") }) });
+	way_obj_besch_t const* const fast_wire = wayobj_t::find_besch("Fast wire");
+	ASSERT_NE(fast_wire, nullptr);
+	grund_t* const gr = w.ground(3, 3);
+	w.build(3, 3, w.road, ribi_t::north | ribi_t::south);
+	w.build(3, 3, w.rail, ribi_t::east | ribi_t::west);
+	auto const track = [&] { return gr->get_weg(track_wt); };
+	auto const string_wire = [&] {
+		wayobj_t::extend_wayobj(w.world.get(), gr->get_pos(), nullptr, ribi_t::east | ribi_t::west, fast_wire);
+	};
+	string_wire();
+	ASSERT_TRUE(track()->is_electrified());
+	EXPECT_EQ(track()->get_max_speed(), 100);
+
+	delete gr->get_wayobj(track_wt);
+	EXPECT_FALSE(track()->is_electrified());
+	EXPECT_EQ(track()->get_max_speed(), 100) << "the crossing still stands";
+
+	string_wire();
+	EXPECT_EQ(gr->weg_entfernen(road_wt, true), (sint32)w.road->get_preis());
+	ASSERT_EQ(gr->find<crossing_t>(), nullptr);
+	EXPECT_TRUE(track()->is_electrified());
+	EXPECT_EQ(track()->get_max_speed(), 120) << "the wire still hangs";
+}
+
 // Prices past 31 bits, as an object-data set may give them, are charged as
 // such: removing a dear wire and signal with their track costs their sum.
 TEST(grund_wege, removal_of_dear_objects_costs_their_full_prices)
