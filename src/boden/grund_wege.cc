@@ -9,7 +9,11 @@
 #include "../besch/groundobj_besch.h"
 #include "../besch/roadsign_besch.h"
 #include "../besch/way_obj_besch.h"
+#include "../besch/bruecke_besch.h"
+#include "../besch/tunnel_besch.h"
+#include "../dings/bruecke.h"
 #include "../dings/crossing.h"
+#include "../dings/tunnel.h"
 #include "../dings/groundobj.h"
 #include "../dings/roadsign.h"
 #include "../dings/wayobj.h"
@@ -23,6 +27,27 @@
 #include "../gui/reliefkarte.h"
 
 namespace {
+
+// The limits that a bridge, a tunnel portal and a wire put on a way stay
+// when its descriptor is set again, as a loaded game has them.
+void keep_structure_limits(grund_t const* gr, weg_t* weg)
+{
+	if (bruecke_t const* const br = gr->ist_bruecke() ? gr->find<bruecke_t>() : nullptr) {
+		if (br->get_besch() && br->get_besch()->get_waytype() == weg->get_waytype()) {
+			weg->set_max_speed((uint16)br->get_besch()->get_topspeed());
+		}
+	}
+	if (tunnel_t const* const tn = gr->ist_tunnel() ? gr->find<tunnel_t>() : nullptr) {
+		if (tn->get_besch() && tn->get_besch()->get_waytype() == weg->get_waytype()) {
+			weg->set_max_speed((uint16)tn->get_besch()->get_topspeed());
+		}
+	}
+	wayobj_t const* const wire =
+		weg->is_electrified() ? static_cast<wayobj_t const*>(gr->get_wayobj(weg->get_waytype())) : nullptr;
+	if (wire && wire->get_besch() && wire->get_besch()->get_topspeed() < weg->get_max_speed()) {
+		weg->set_max_speed((uint16)wire->get_besch()->get_topspeed());
+	}
+}
 
 // A tram track is a track on both sides of a comparison.
 waytype_t as_track(waytype_t wt)
@@ -175,12 +200,7 @@ sint32 grund_t::weg_entfernen(waytype_t wt, bool ribi_rem)
 		}
 		weg_t* const rest = get_weg_nr(0);
 		rest->set_besch(rest->get_besch());
-		// The wire's limit stays, as a loaded game has it.
-		wayobj_t const* const wire =
-			rest->is_electrified() ? static_cast<wayobj_t const*>(get_wayobj(rest->get_waytype())) : nullptr;
-		if (wire && wire->get_besch() && wire->get_besch()->get_topspeed() < rest->get_max_speed()) {
-			rest->set_max_speed((uint16)wire->get_besch()->get_topspeed());
-		}
+		keep_structure_limits(this, rest);
 		rest->update_sign_flags();
 	}
 	else {

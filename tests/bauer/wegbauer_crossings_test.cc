@@ -85,6 +85,29 @@ TEST(wegbauer_bridges, a_road_bridges_a_river)
 }
 
 
+// A tram track laid over a road bridge and taken away again leaves the road
+// at the bridge's speed, as a loaded game has it.
+TEST(wegbauer_bridges, the_road_keeps_the_bridges_speed_when_the_tram_track_goes)
+{
+	wegbauer_world_t w;
+	w.lower(8, 0, 9, 15);
+	w.lower(8, 0, 9, 15);
+	wegbauer_t bauer(w.world.get(), w.player());
+	bauer.route_fuer(wegbauer_t::road, w.road, nullptr, w.bridge);
+	bauer.calc_route(w.at(3, 5), w.at(13, 5));
+	bauer.baue();
+	grund_t* const deck = w->lookup(koord3d(8, 5, -1));
+	ASSERT_TRUE(deck && deck->ist_bruecke() && deck->hat_weg(road_wt));
+	ASSERT_LT(w.bridge->get_topspeed(), w.road->get_topspeed());
+	weg_t* const tram = weg_t::alloc(track_wt);
+	tram->set_besch(w.tram);
+	ASSERT_NE(deck->neuen_weg_bauen(tram, ribi_t::east | ribi_t::west, w.player()), grund_t::way_refused);
+	ASSERT_TRUE(deck->has_two_ways());
+	deck->weg_entfernen(track_wt, false);
+	EXPECT_EQ(deck->get_weg(road_wt)->get_max_speed(), w.bridge->get_topspeed());
+}
+
+
 TEST(wegbauer_bridges, a_road_bridges_another_players_track)
 {
 	wegbauer_world_t w;
