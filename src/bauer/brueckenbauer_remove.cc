@@ -155,6 +155,7 @@ void remove_head(karte_t* welt, spieler_t* sp, grund_t* gr, waytype_t wegtyp)
 		gr->remove_way_with_objects(sp, wegtyp, keep);
 		if (weg_t* const w = gr->get_weg(wegtyp)) {
 			w->set_besch(w->get_besch());
+			gr->keep_way_limits(w);
 			w->set_ribi(rest);
 		}
 	}

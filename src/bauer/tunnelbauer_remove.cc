@@ -148,6 +148,7 @@ void remove_portal(karte_t* welt, spieler_t* sp, grund_t* gr, waytype_t wegtyp)
 		if (!replaced) {
 			if (weg_t* const first = gr->get_weg_nr(0)) {
 				first->set_besch(first->get_besch());
+				gr->keep_way_limits(first);
 				first->set_ribi(rest);
 			}
 			if (weg_t* const second = gr->get_weg_nr(1)) {

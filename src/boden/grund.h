@@ -236,6 +236,9 @@ public:
 	// Deletes the way of wt with its crossing; with ribi_rem the neighbours'
 	// ways lose their directions to here. The descriptor's price, 0 without such a way.
 	sint32 weg_entfernen(waytype_t wt, bool ribi_rem);
+	// After the way's descriptor is set again: the limits of the bridge, tunnel
+	// portal and wire here, as a loaded game has them.
+	void keep_way_limits(weg_t* weg) const;
 	// Takes the directions outside keep from the way of wt, with the signs,
 	// signals, wires and vehicles that depend on them, and books the cost.
 	// False, nothing changed, when the stop here cannot lose its last way.

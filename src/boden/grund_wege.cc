@@ -28,27 +28,6 @@
 
 namespace {
 
-// The limits that a bridge, a tunnel portal and a wire put on a way stay
-// when its descriptor is set again, as a loaded game has them.
-void keep_structure_limits(grund_t const* gr, weg_t* weg)
-{
-	if (bruecke_t const* const br = gr->ist_bruecke() ? gr->find<bruecke_t>() : nullptr) {
-		if (br->get_besch() && br->get_besch()->get_waytype() == weg->get_waytype()) {
-			weg->set_max_speed((uint16)br->get_besch()->get_topspeed());
-		}
-	}
-	if (tunnel_t const* const tn = gr->ist_tunnel() ? gr->find<tunnel_t>() : nullptr) {
-		if (tn->get_besch() && tn->get_besch()->get_waytype() == weg->get_waytype()) {
-			weg->set_max_speed((uint16)tn->get_besch()->get_topspeed());
-		}
-	}
-	wayobj_t const* const wire =
-		weg->is_electrified() ? static_cast<wayobj_t const*>(gr->get_wayobj(weg->get_waytype())) : nullptr;
-	if (wire && wire->get_besch() && wire->get_besch()->get_topspeed() < weg->get_max_speed()) {
-		weg->set_max_speed((uint16)wire->get_besch()->get_topspeed());
-	}
-}
-
 // A tram track is a track on both sides of a comparison.
 waytype_t as_track(waytype_t wt)
 {
@@ -167,6 +146,27 @@ bool grund_t::weg_erweitern(waytype_t wt, ribi_t::ribi ribi)
 }
 
 
+void grund_t::keep_way_limits(weg_t* weg) const
+{
+	if (bruecke_t const* const br = ist_bruecke() ? find<bruecke_t>() : nullptr) {
+		if (br->get_besch() && br->get_besch()->get_waytype() == weg->get_waytype()) {
+			weg->set_max_speed((uint16)br->get_besch()->get_topspeed());
+		}
+	}
+	if (tunnel_t const* const tn = ist_tunnel() ? find<tunnel_t>() : nullptr) {
+		// A portal of nobody leaves the way's limit alone, on loading too.
+		if (tn->get_besch() && tn->get_besitzer() && tn->get_besch()->get_waytype() == weg->get_waytype()) {
+			weg->set_max_speed((uint16)tn->get_besch()->get_topspeed());
+		}
+	}
+	wayobj_t const* const wire =
+		weg->is_electrified() ? static_cast<wayobj_t const*>(get_wayobj(weg->get_waytype())) : nullptr;
+	if (wire && wire->get_besch() && wire->get_besch()->get_topspeed() < weg->get_max_speed()) {
+		weg->set_max_speed((uint16)wire->get_besch()->get_topspeed());
+	}
+}
+
+
 sint32 grund_t::weg_entfernen(waytype_t wt, bool ribi_rem)
 {
 	char const* const who = "grund_t::weg_entfernen()";
@@ -200,7 +200,7 @@ sint32 grund_t::weg_entfernen(waytype_t wt, bool ribi_rem)
 		}
 		weg_t* const rest = get_weg_nr(0);
 		rest->set_besch(rest->get_besch());
-		keep_structure_limits(this, rest);
+		keep_way_limits(rest);
 		rest->update_sign_flags();
 	}
 	else {

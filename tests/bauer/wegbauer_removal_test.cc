@@ -11,6 +11,7 @@
 #include "kolmenu.h"
 #include "dings/pillar.h"
 #include "dings/tunnel.h"
+#include "dings/wayobj.h"
 #include "wegbauer_fixture.h"
 #include "../map_test_objects.h"
 
@@ -85,6 +86,38 @@ TEST(brueckenbauer_remove, from_any_tile_the_whole_bridge_goes)
 		EXPECT_LT(sp->get_maintenance(), maintenance) << from;
 	}
 }
+
+// A head that had a trolley wire over its road keeps the wire's limit when
+// the bridge goes, as a loaded game has it.
+TEST(brueckenbauer_remove, a_wired_head_keeps_the_wires_speed)
+{
+	pak_wayobj_t trolley;
+	trolley.wtyp = road_wt;
+	trolley.topspeed = 40;  // below the road's 120 and the viaduct's 60
+	wegbauer_world_t w(16, { wayobj_node("Trolley", trolley, { marked_list_node(16, 300), marked_list_node(16, 301),
+	                                                           marked_list_node(4, 302), marked_list_node(4, 303),
+	                                                           marked_list_node(0, 304), marked_list_node(0, 305),
+	                                                           tool_cursor_node("wire cursor") }) });
+	w.lower(6, 0, 7, 15);
+	w.lower(6, 0, 7, 15);
+	spieler_t* const sp = w.player();
+	w.build(3, 5, w.road, ribi_t::east, sp);
+	w.build(4, 5, w.road, ribi_t::west, sp);
+	w.build(9, 5, w.road, ribi_t::east, sp);
+	w.build(10, 5, w.road, ribi_t::west, sp);
+	ASSERT_EQ(brueckenbauer_t::baue(w.world.get(), sp, koord(4, 5), w.viaduct), nullptr);
+	for (sint16 x : { 3, 4 }) {
+		wayobj_t::extend_wayobj(w.world.get(), w.at(x, 5), sp, x == 3 ? ribi_t::east : ribi_t::west,
+		                        wayobj_t::find_besch("Trolley"));
+	}
+	ASSERT_TRUE(w.ground(4, 5)->get_weg(road_wt)->is_electrified());
+	ASSERT_EQ(brueckenbauer_t::remove(w.world.get(), sp, w.at(4, 5), road_wt), nullptr);
+	weg_t const* const road = w.ground(4, 5)->get_weg(road_wt);
+	ASSERT_NE(road, nullptr);
+	ASSERT_NE(w.ground(4, 5)->get_wayobj(road_wt), nullptr);
+	EXPECT_EQ(road->get_max_speed(), 40);
+}
+
 
 TEST(brueckenbauer_remove, what_the_player_may_not_remove_keeps_the_bridge)
 {
