@@ -43,6 +43,15 @@ uint8 const grund_t::way_places[4] = { 0, 1, 2, 2 };
 
 namespace {
 
+// A way read but not kept: its owner was never charged its maintenance
+// (that comes with the finishing pass), so its going takes none back.
+void drop_read_way(weg_t* w)
+{
+	w->set_besitzer(nullptr);
+	w->set_flag(ding_t::off_map);
+	delete w;
+}
+
 // The texts of grounds by position; the strings are owned. The key holds
 // the square (x * y size + y) in its low 32 bits and the height as an
 // unsigned byte above them, so every height from -128 to 127 keeps a key of
@@ -694,8 +703,7 @@ void grund_t::rdwr_ways(loadsave_t* file, sint8 way_owner)
 		}
 		if (get_typ() == fundament) {
 			program_log->error(who, "removing way from foundation at %i,%i", pos.x, pos.y);
-			w->set_flag(ding_t::off_map);
-			delete w;
+			drop_read_way(w);
 			continue;
 		}
 		w->set_pos(pos);
@@ -704,8 +712,7 @@ void grund_t::rdwr_ways(loadsave_t* file, sint8 way_owner)
 		}
 		leave_plain();
 		if (!objlist.add(w)) {
-			w->set_flag(ding_t::off_map);
-			delete w;
+			drop_read_way(w);
 			continue;
 		}
 		if (get_flag(has_way1)) {
@@ -730,8 +737,8 @@ weg_t* grund_t::create_way(loadsave_t* file, sint16 id)
 				mono->set_besch(sch->get_besch());
 				mono->set_max_speed(sch->get_max_speed());
 				mono->set_ribi(sch->get_ribi_unmasked());
-				sch->set_flag(ding_t::off_map);
-				delete sch;
+				mono->set_besitzer(sch->get_besitzer());
+				drop_read_way(sch);
 				return mono;
 			}
 			return sch;

@@ -23,6 +23,7 @@
 #include "bauer/wegbauer.h"
 #include "besch/weg_besch.h"
 #include "kolplan.h"
+#include "player/spieler.h"
 
 namespace {
 
@@ -605,5 +606,41 @@ TEST(grund_rdwr, grounds_read_from_the_read_buffer_keep_their_checks)
 			delete gr;
 		}
 		f->set_buffered(false);
+	});
+}
+
+// A track record that carries a monorail descriptor loads as a monorail of
+// the same owner; reading it leaves the owner's maintenance as it was, for
+// the finishing pass to book once.
+TEST(grund_rdwr, a_track_turned_monorail_keeps_its_owner_and_the_books)
+{
+	way_data_t data;
+	pak_way_t mono_way;
+	mono_way.wtyp = monorail_wt;
+	mono_way.maintenance = 25;
+	ASSERT_TRUE(data.read({ way_node("Mono", mono_way) }));
+	weg_besch_t const* const mono = wegbauer_t::get_besch("Mono");
+	ASSERT_NE(mono, nullptr);
+	tiny_world_t world(3, 3);
+	world->create_player(0, 1);
+	spieler_t* const sp = world->get_spieler(0);
+	grund_t* const gr = world.ground(1, 1);
+	weg_t* const track = weg_t::alloc(track_wt);
+	track->set_besch(mono);
+	ASSERT_NE(gr->neuen_weg_bauen(track, ribi_t::north | ribi_t::south, sp), grund_t::way_refused);
+	std::string const path = loadsave_test::temp_path("railroad_monorail");
+	write_stream(path, loadsave_t::binary, current, [&](loadsave_t* f) { gr->rdwr(f); });
+	sint64 const maintenance = sp->get_maintenance();
+	read_stream(path, [&](loadsave_t* f) {
+		boden_t* const read = new boden_t(world.get(), f, koord(1, 1));
+		ASSERT_FALSE(f->is_error());
+		weg_t* const w = read->get_weg(monorail_wt);
+		ASSERT_NE(w, nullptr);
+		EXPECT_EQ(w->get_player_nr(), 0);
+		EXPECT_EQ(sp->get_maintenance(), maintenance) << "nothing booked or taken while reading";
+		w->laden_abschliessen();
+		EXPECT_EQ(sp->get_maintenance(), maintenance + 25);
+		w->set_besitzer(nullptr);  // the copy on the side books nothing when it goes
+		delete read;
 	});
 }
