@@ -257,7 +257,7 @@ bool grund_t::remove_way_with_objects(spieler_t* sp, waytype_t wt, ribi_t::ribi 
 				break;
 			}
 			case ding_t::wayobj:
-				if (d->get_waytype() == wt) {
+				if (as_track(d->get_waytype()) == as_track(wt)) {
 					wayobj_t* const wire = static_cast<wayobj_t*>(d);
 					ribi_t::ribi const left = (ribi_t::ribi)(wire->get_dir() & rest);
 					if (left != ribi_t::none) {

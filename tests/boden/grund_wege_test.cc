@@ -222,6 +222,47 @@ TEST(grund_wege, removal_costs_and_the_trimmed_overhead_wire)
 	EXPECT_EQ(static_cast<wayobj_t*>(w.ground(1, 6)->get_wayobj(track_wt))->get_dir() & ribi_t::east, ribi_t::none);
 }
 
+// Tram signals and tram wires belong to the track they stand on: they go
+// with it, and their prices are charged to whoever removes it.
+TEST(grund_wege, a_tram_tracks_signals_and_wire_go_with_it)
+{
+	pak_way_t tram_way = way_of(track_wt, 60);
+	tram_way.styp = 7;
+	pak_wayobj_t tram_wire;
+	tram_wire.wtyp = tram_wt;
+	tram_wire.price = 300;
+	pak_roadsign_t tram_signal;
+	tram_signal.flags = roadsign_besch_t::SIGN_SIGNAL;
+	tram_signal.price = 70;
+	tram_signal.wtyp = tram_wt;
+	way_world_t w({ way_node("Tram", tram_way, way_images(40)),
+	                wayobj_node("Tram wire", tram_wire, { marked_list_node(16, 300), marked_list_node(16, 301),
+	                                                      marked_list_node(4, 302), marked_list_node(4, 303),
+	                                                      marked_list_node(0, 304), marked_list_node(0, 305),
+	                                                      tool_cursor_node("wire cursor") }),
+	                roadsign_node("Tram block", tram_signal,
+	                              { marked_list_node(16, 700), tool_cursor_node("sign cursor", true) }) });
+	spieler_t* const sp = w.player();
+	weg_besch_t const* const tram = wegbauer_t::get_besch("Tram");
+	for (sint16 x = 2; x <= 3; x++) {
+		w.build(x, 2, tram, x == 2 ? ribi_t::east : ribi_t::west, sp);
+	}
+	for (sint16 x = 2; x <= 3; x++) {
+		wayobj_t::extend_wayobj(w.world.get(), w.ground(x, 2)->get_pos(), sp, x == 2 ? ribi_t::east : ribi_t::west,
+		                        wayobj_t::find_besch("Tram wire"));
+	}
+	grund_t* const gr = w.ground(3, 2);
+	place_sign<signal_t>(w, 3, 2, "Tram block", ribi_t::west);
+	ASSERT_NE(gr->get_wayobj(track_wt), nullptr);
+	ASSERT_NE(gr->find<signal_t>(), nullptr);
+	sint64 const before = sp->get_konto();
+	EXPECT_TRUE(gr->remove_way_with_objects(sp, track_wt, ribi_t::none));
+	EXPECT_FALSE(gr->hat_wege());
+	EXPECT_EQ(gr->find<signal_t>(), nullptr);
+	EXPECT_EQ(gr->suche_obj(ding_t::wayobj), nullptr);
+	EXPECT_EQ(sp->get_konto(), before - 300 - 70 - (sint64)tram->get_preis());
+}
+
 // The speed limit a loaded game gives a track is the lowest of its own, the
 // crossing's and the wire's: taking one of them away leaves the others.
 TEST(grund_wege, a_crossing_and_a_wire_both_cap_the_track_whatever_goes_first)
