@@ -381,6 +381,7 @@ void wegbauer_t::build_track()
 						weg_t* const way0 = gr->get_weg_nr(0);
 						way0->clear_crossing();
 						way0->set_besch(way0->get_besch());
+						gr->keep_way_limits(way0);
 						gr->get_weg_nr(1)->clear_crossing();
 					}
 				}

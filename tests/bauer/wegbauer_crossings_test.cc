@@ -13,6 +13,7 @@
 #include "dings/leitung.h"
 #include "dings/pillar.h"
 #include "dings/tunnel.h"
+#include "dings/wayobj.h"
 #include "kolhalt.h"
 #include "strassendepot.h"
 #include "wegbauer_fixture.h"
@@ -582,11 +583,21 @@ TEST(wegbauer, elevated_ways_are_built_one_level_up)
 
 TEST(wegbauer, tram_track_over_a_level_crossing_replaces_the_crossing)
 {
-	wegbauer_world_t w;
+	pak_wayobj_t trolley;
+	trolley.wtyp = road_wt;
+	trolley.topspeed = 40;
+	wegbauer_world_t w(16, { wayobj_node("Trolley", trolley, { marked_list_node(16, 300), marked_list_node(16, 301),
+	                                                           marked_list_node(4, 302), marked_list_node(4, 303),
+	                                                           marked_list_node(0, 304), marked_list_node(0, 305),
+	                                                           tool_cursor_node("wire cursor") }) });
 	weg_besch_t const* const tram_besch = w.tram;
 	w.build(5, 5, w.road, ribi_t::east | ribi_t::west, w.player());
 	w.build(5, 5, w.rail, ribi_t::north | ribi_t::south, w.player());
 	ASSERT_NE(w.ground(5, 5)->find<crossing_t>(), nullptr);
+	// The road under a trolley wire keeps the wire's limit when the crossing goes.
+	wayobj_t::extend_wayobj(w.world.get(), w.at(5, 5), w.player(), ribi_t::east | ribi_t::west,
+	                        wayobj_t::find_besch("Trolley"));
+	ASSERT_EQ(w.ground(5, 5)->get_weg(road_wt)->get_max_speed(), 40);
 	wegbauer_t bauer(w.world.get(), w.player());
 	bauer.route_fuer(wegbauer_t::tram_track, tram_besch);
 	bauer.calc_straight_route(w.at(5, 2), w.at(5, 8));
@@ -596,6 +607,7 @@ TEST(wegbauer, tram_track_over_a_level_crossing_replaces_the_crossing)
 	EXPECT_EQ(gr->find<crossing_t>(), nullptr);
 	EXPECT_EQ(gr->get_weg(track_wt)->get_besch(), tram_besch);
 	EXPECT_FALSE(gr->ist_uebergang());
+	EXPECT_EQ(gr->get_weg(road_wt)->get_max_speed(), 40);
 	// Plain track along the street leaves the tram track as it is.
 	wegbauer_t rail(w.world.get(), w.player());
 	rail.route_fuer(wegbauer_t::track, w.rail);
