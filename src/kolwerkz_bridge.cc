@@ -139,7 +139,7 @@ uint8 wkz_brueckenbau_t::rate_start(karte_t*, spieler_t*, grund_t const* gr)
 			}
 		}
 		else if (weg_t const* const w = gr->get_weg_nr(0)) {
-			if (gr->has_two_ways() || w->get_waytype() != wt) {
+			if (gr->has_two_ways() || w->get_waytype() != as_track_way(wt)) {
 				return 0;
 			}
 			r = w->get_ribi_unmasked();
@@ -261,7 +261,7 @@ void wkz_brueckenbau_t::mark_tiles(karte_t* const welt, spieler_t* const sp, koo
 		marker->mark_image_dirty(marker->get_bild(), 0);
 	}
 	else if (end_gr) {
-		bool const has_way = power ? end_gr->get_leitung() != nullptr : end_gr->hat_weg(besch->get_waytype());
+		bool const has_way = power ? end_gr->get_leitung() != nullptr : end_gr->hat_weg(as_track_way(besch->get_waytype()));
 		if (!has_way) {
 			weg_besch_t const* const way =
 				wegbauer_t::weg_search(besch->get_waytype(), besch->get_topspeed(), welt->get_timeline_year_month(), 0);

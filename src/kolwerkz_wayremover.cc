@@ -180,7 +180,7 @@ char const* wkz_wayremover_t::perform_work(karte_t* const welt, spieler_t* const
 		}
 		if (gr->ist_bruecke()) {
 			bruecke_t const* const br = gr->find<bruecke_t>();
-			if (br && br->get_besch() && br->get_besch()->get_waytype() == w) {
+			if (br && br->get_besch() && as_track_way(br->get_besch()->get_waytype()) == w) {
 				if (!gr->ist_karten_boden()) {
 					continue;
 				}

@@ -51,7 +51,7 @@ ribi_t::ribi bridge_ribi(grund_t const* gr, waytype_t wt)
 // Whether the ground's way may end a bridge of b at deck level.
 bool deck_end_fits(karte_t* welt, grund_t const* deck, bruecke_besch_t const* b, ribi_t::ribi d)
 {
-	waytype_t const wt = b->get_waytype();
+	waytype_t const wt = as_track_way(b->get_waytype());
 	if (deck->get_typ() == grund_t::monorailboden) {
 		return deck->hat_weg(wt);
 	}
@@ -109,7 +109,7 @@ koord3d brueckenbauer_t::finde_ende(karte_t* welt, spieler_t* sp, koord3d pos, k
                                     bruecke_besch_t const* besch, char const*& msg, bool const route_mode,
                                     uint32 const min_length)
 {
-	waytype_t const wt = besch->get_waytype();
+	waytype_t const wt = as_track_way(besch->get_waytype());
 	bool const power = wt == powerline_wt;
 	ribi_t::ribi const d = ribi_from_koord(zv);
 	sint8 const z = pos.z;
@@ -117,7 +117,7 @@ koord3d brueckenbauer_t::finde_ende(karte_t* welt, spieler_t* sp, koord3d pos, k
 	msg = nullptr;
 	for (uint16 i = 1; i != 0; i++) {
 		pos = pos + zv;
-		msg = welt->get_scenario()->is_work_allowed_here(sp, 0x100F, sint16(wt), pos);
+		msg = welt->get_scenario()->is_work_allowed_here(sp, 0x100F, sint16(besch->get_waytype()), pos);
 		if (msg) {
 			return koord3d::invalid;
 		}
@@ -189,7 +189,7 @@ char const* brueckenbauer_t::baue(karte_t* welt, spieler_t* sp, koord const pos,
 		return "";
 	}
 	program_log->message(who, "called on %d,%d for bridge type '%s'", pos.x, pos.y, besch->get_name());
-	waytype_t const wt = besch->get_waytype();
+	waytype_t const wt = as_track_way(besch->get_waytype());
 	leitung_t const* const lt = gr->find<leitung_t>();
 	ribi_t::ribi r;
 	if (wt == powerline_wt) {
@@ -253,7 +253,7 @@ char const* brueckenbauer_t::baue(karte_t* welt, spieler_t* sp, koord const pos,
 void brueckenbauer_t::baue_ende(karte_t* welt, spieler_t* sp, koord3d const pos, koord const zv,
                                 bruecke_besch_t const* besch)
 {
-	waytype_t const wt = besch->get_waytype();
+	waytype_t const wt = as_track_way(besch->get_waytype());
 	grund_t* const alter_boden = welt->lookup(pos);
 	ribi_t::ribi const r = ribi_from_koord(zv);
 	sint8 const slope = alter_boden->get_grund_hang();
@@ -312,7 +312,7 @@ char const* brueckenbauer_t::baue(karte_t* welt, spieler_t* sp, koord3d const po
 		return refusal;
 	}
 	program_log->message("brueckenbauer_t::baue()", "build from %s", pos.get_str());
-	waytype_t const wt = besch->get_waytype();
+	waytype_t const wt = as_track_way(besch->get_waytype());
 	bool const power = wt == powerline_wt;
 	baue_ende(welt, sp, pos, zv, besch);
 	grund_t const* const start = welt->lookup(pos);

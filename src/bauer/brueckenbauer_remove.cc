@@ -172,8 +172,9 @@ void remove_head(karte_t* welt, spieler_t* sp, grund_t* gr, waytype_t wegtyp)
 } // namespace
 
 
-char const* brueckenbauer_t::remove(karte_t* const welt, spieler_t* const sp, koord3d const pos, waytype_t const wegtyp)
+char const* brueckenbauer_t::remove(karte_t* const welt, spieler_t* const sp, koord3d const pos, waytype_t const wt)
 {
+	waytype_t const wegtyp = as_track_way(wt);
 	slist_tpl<koord3d> heads, spans;
 	if (!collect(welt, sp, pos, wegtyp, heads, spans)) {
 		return not_free;

@@ -149,13 +149,13 @@ bool grund_t::weg_erweitern(waytype_t wt, ribi_t::ribi ribi)
 void grund_t::keep_way_limits(weg_t* weg) const
 {
 	if (bruecke_t const* const br = ist_bruecke() ? find<bruecke_t>() : nullptr) {
-		if (br->get_besch() && br->get_besch()->get_waytype() == weg->get_waytype()) {
+		if (br->get_besch() && as_track(br->get_besch()->get_waytype()) == weg->get_waytype()) {
 			weg->set_max_speed((uint16)br->get_besch()->get_topspeed());
 		}
 	}
 	if (tunnel_t const* const tn = ist_tunnel() ? find<tunnel_t>() : nullptr) {
 		// A portal of nobody leaves the way's limit alone, on loading too.
-		if (tn->get_besch() && tn->get_besitzer() && tn->get_besch()->get_waytype() == weg->get_waytype()) {
+		if (tn->get_besch() && tn->get_besitzer() && as_track(tn->get_besch()->get_waytype()) == weg->get_waytype()) {
 			weg->set_max_speed((uint16)tn->get_besch()->get_topspeed());
 		}
 	}

@@ -89,10 +89,10 @@ void bruecke_t::laden_abschliessen()
 		}
 	}
 	if (besch->get_waytype() != powerline_wt) {
-		weg_t* way = gr->get_weg(besch->get_waytype());
+		weg_t* way = gr->get_weg(as_track_way(besch->get_waytype()));
 		if (!way) {
 			program_log->error("bruecke_t::laden_abschliessen()", "Bridge without way at(%s)!", gr->get_pos().get_str());
-			way = weg_t::alloc(besch->get_waytype());
+			way = weg_t::alloc(as_track_way(besch->get_waytype()));
 			if (gr->neuen_weg_bauen(way, ribi_t::none, welt->get_spieler(1)) == grund_t::way_refused) {
 				delete way;
 				way = nullptr;
@@ -118,7 +118,7 @@ void bruecke_t::entferne(spieler_t* sp)
 	}
 	spieler_t* const owner = get_besitzer();
 	grund_t* const gr = welt->lookup(get_pos());
-	if (weg_t* const way = gr ? gr->get_weg(besch->get_waytype()) : nullptr) {
+	if (weg_t* const way = gr ? gr->get_weg(as_track_way(besch->get_waytype())) : nullptr) {
 		if (way->get_besch()) {
 			way->set_max_speed((uint16)way->get_besch()->get_topspeed());
 			spieler_t::change_maintenance(owner, (sint32)way->get_besch()->get_wartung());

@@ -17,8 +17,10 @@
 #include "kolhalt.h"
 #include "strassendepot.h"
 #include "wegbauer_fixture.h"
+#include "../loadsave_test_util.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -106,6 +108,45 @@ TEST(wegbauer_bridges, the_road_keeps_the_bridges_speed_when_the_tram_track_goes
 	ASSERT_TRUE(deck->has_two_ways());
 	deck->weg_entfernen(track_wt, false);
 	EXPECT_EQ(deck->get_weg(road_wt)->get_max_speed(), w.bridge->get_topspeed());
+}
+
+
+// A tram bridge carries the tram track it starts from, loads as it was
+// saved, and goes again with the track's remover.
+TEST(wegbauer_bridges, a_tram_bridge_spans_a_valley_from_a_tram_track)
+{
+	wegbauer_world_t w(16, { test_bridge_node("TramBridge", tram_wt, 500, 20) });
+	w.lower(6, 0, 7, 15);
+	w.lower(6, 0, 7, 15);
+	spieler_t* const sp = w.player();
+	w.build(3, 5, w.tram, ribi_t::east, sp);
+	w.build(4, 5, w.tram, ribi_t::west, sp);
+	w.build(9, 5, w.tram, ribi_t::east, sp);
+	w.build(10, 5, w.tram, ribi_t::west, sp);
+	bruecke_besch_t const* const tram_bridge = brueckenbauer_t::get_besch("TramBridge");
+	ASSERT_EQ(brueckenbauer_t::baue(w.world.get(), sp, koord(4, 5), tram_bridge), nullptr);
+	ASSERT_TRUE(w.ground(4, 5)->ist_bruecke() && w.ground(9, 5)->ist_bruecke());
+	grund_t const* const deck = w->lookup(koord3d(6, 5, 0));
+	ASSERT_TRUE(deck && deck->ist_bruecke());
+	ASSERT_EQ(deck->get_weg_nr(0)->get_besch(), w.tram);
+	EXPECT_EQ(deck->get_weg_ribi_unmasked(track_wt), ribi_t::east | ribi_t::west);
+	EXPECT_EQ(deck->get_weg(track_wt)->get_max_speed(), tram_bridge->get_topspeed());
+
+	std::string const first = loadsave_test::temp_path("tram_bridge.sve");
+	std::string const second = loadsave_test::temp_path("tram_bridge_again.sve");
+	ASSERT_TRUE(w->speichern(first.c_str(), loadsave_t::binary, "0.112.4", true));
+	ASSERT_TRUE(w->laden(first.c_str()));
+	ASSERT_TRUE(w->speichern(second.c_str(), loadsave_t::binary, "0.112.4", true));
+	EXPECT_TRUE(loadsave_test::decompressed(first, loadsave_t::binary) ==
+	            loadsave_test::decompressed(second, loadsave_t::binary));
+	std::remove(first.c_str());
+	std::remove(second.c_str());
+
+	EXPECT_EQ(brueckenbauer_t::remove(w.world.get(), w.player(), w.at(4, 5), track_wt), nullptr);
+	for (sint16 x = 4; x <= 9; x++) {
+		EXPECT_EQ(w->access(x, 5)->get_boden_count(), 1) << x;
+		EXPECT_FALSE(w.ground(x, 5)->ist_bruecke()) << x;
+	}
 }
 
 

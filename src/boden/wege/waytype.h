@@ -19,4 +19,7 @@ enum waytype_t : sint16 {
 	powerline_wt     = 128,
 };
 
+// The way a structure or object of a way type runs on: a tram's is a track.
+inline waytype_t as_track_way(waytype_t wt) { return wt == tram_wt ? track_wt : wt; }
+
 #endif
