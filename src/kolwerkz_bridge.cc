@@ -308,7 +308,7 @@ uint8 wkz_tunnelbau_t::classify_pos(karte_t* const welt, spieler_t* const sp, ko
 		return 0;
 	}
 	if (weg_t const* const w = gr->get_weg_nr(0)) {
-		if (w->get_waytype() != besch->get_waytype()) {
+		if (w->get_waytype() != as_track_way(besch->get_waytype())) {
 			error = "No suitable ground!";
 			return 0;
 		}

@@ -37,9 +37,10 @@ sint32 maintenance_of(weg_besch_t const* besch)
 
 } // namespace
 
-koord3d tunnelbauer_t::finde_ende(karte_t* welt, spieler_t* sp, koord3d pos, koord const zv, waytype_t const wegtyp,
+koord3d tunnelbauer_t::finde_ende(karte_t* welt, spieler_t* sp, koord3d pos, koord const zv, waytype_t const wt,
                                   char const** msg)
 {
+	waytype_t const wegtyp = as_track_way(wt);
 	bool const power = wegtyp == powerline_wt;
 	ribi_t::ribi const d = ribi_from_koord(zv);
 	sint8 const z = pos.z;
@@ -51,7 +52,7 @@ koord3d tunnelbauer_t::finde_ende(karte_t* welt, spieler_t* sp, koord3d pos, koo
 		if (welt->lookup_kartenboden(pos.get_2d())->get_hoehe() < z) {
 			return koord3d::invalid;  // the tunnel would leave the hill
 		}
-		if (char const* const refusal = welt->get_scenario()->is_work_allowed_here(sp, 0x1010, sint16(wegtyp), pos)) {
+		if (char const* const refusal = welt->get_scenario()->is_work_allowed_here(sp, 0x1010, sint16(wt), pos)) {
 			if (*refusal && msg) {
 				*msg = refusal;
 			}
@@ -86,7 +87,7 @@ char const* tunnelbauer_t::baue(karte_t* welt, spieler_t* sp, koord const pos, t
 	if (!gr) {
 		return single_way;
 	}
-	waytype_t const wegtyp = besch->get_waytype();
+	waytype_t const wegtyp = as_track_way(besch->get_waytype());
 	sint8 const slope = gr->get_grund_hang();
 	ribi_t::ribi const low_side = ribi_t::rueckwaerts(ribi_from_hang(slope));
 	leitung_t const* const lt = gr->find<leitung_t>();
@@ -109,7 +110,7 @@ char const* tunnelbauer_t::baue(karte_t* welt, spieler_t* sp, koord const pos, t
 	koord3d end;
 	if (full_tunnel) {
 		char const* msg = nullptr;
-		end = finde_ende(welt, sp, gr->get_pos(), zv, wegtyp, &msg);
+		end = finde_ende(welt, sp, gr->get_pos(), zv, besch->get_waytype(), &msg);
 		if (msg) {
 			return msg;
 		}
@@ -144,7 +145,7 @@ bool tunnelbauer_t::baue(karte_t* welt, spieler_t* sp, koord3d const start, koor
 {
 	program_log->message("tunnelbauer_t::baue()", "build from (%d,%d,%d) to (%d,%d,%d) ", start.x, start.y, start.z,
 	                     end.x, end.y, end.z);
-	waytype_t const wegtyp = besch->get_waytype();
+	waytype_t const wegtyp = as_track_way(besch->get_waytype());
 	bool const power = wegtyp == powerline_wt;
 	weg_besch_t const* const weg_besch = inner_way(besch);
 	sint64 cost = 0;  // long tunnels of dear types pass 32 bits
@@ -221,7 +222,7 @@ bool tunnelbauer_t::baue(karte_t* welt, spieler_t* sp, koord3d const start, koor
 void tunnelbauer_t::baue_portal(karte_t* welt, spieler_t* sp, koord3d const pos, koord const zv,
                                 tunnel_besch_t const* besch, weg_besch_t const* weg_besch, sint64& cost)
 {
-	waytype_t const wegtyp = besch->get_waytype();
+	waytype_t const wegtyp = as_track_way(besch->get_waytype());
 	bool const power = wegtyp == powerline_wt;
 	ribi_t::ribi const d = ribi_from_koord(zv);
 	grund_t* const alter_boden = welt->lookup(pos);
@@ -288,7 +289,7 @@ void tunnelbauer_t::baue_portal(karte_t* welt, spieler_t* sp, koord3d const pos,
 	if (outside) {
 		if (weg_t const* const w = outside->get_weg(wegtyp)) {
 			wegbauer_t bauigel(welt, sp);
-			bauigel.route_fuer((wegbauer_t::build_type_t)wegtyp, w->get_besch());
+			bauigel.route_fuer((wegbauer_t::build_type_t)besch->get_waytype(), w->get_besch());
 			sint32 dummy = 0;
 			if (bauigel.is_allowed_step(portal, outside, &dummy)) {
 				portal->weg_erweitern(wegtyp, back);

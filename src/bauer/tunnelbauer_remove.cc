@@ -175,8 +175,9 @@ void remove_portal(karte_t* welt, spieler_t* sp, grund_t* gr, waytype_t wegtyp)
 } // namespace
 
 
-char const* tunnelbauer_t::remove(karte_t* const welt, spieler_t* const sp, koord3d const pos, waytype_t const wegtyp)
+char const* tunnelbauer_t::remove(karte_t* const welt, spieler_t* const sp, koord3d const pos, waytype_t const wt)
 {
+	waytype_t const wegtyp = as_track_way(wt);
 	slist_tpl<koord3d> portals, inner;
 	if (!collect(welt, sp, pos, wegtyp, portals, inner)) {
 		return not_free;

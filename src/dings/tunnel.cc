@@ -129,7 +129,7 @@ void tunnel_t::laden_abschliessen()
 	if (!besch || !sp) {
 		return;
 	}
-	if (weg_t* const way = gr->get_weg(besch->get_waytype())) {
+	if (weg_t* const way = gr->get_weg(as_track_way(besch->get_waytype()))) {
 		way->set_max_speed((uint16)besch->get_topspeed());
 		if (way->get_besch()) {
 			spieler_t::change_maintenance(sp, -(sint32)way->get_besch()->get_wartung());
@@ -152,7 +152,7 @@ void tunnel_t::entferne(spieler_t* sp)
 	spieler_t* const owner = get_besitzer();
 	grund_t* const gr = welt->lookup(get_pos());
 	if (owner && gr) {
-		if (weg_t* const way = gr->get_weg(besch->get_waytype())) {
+		if (weg_t* const way = gr->get_weg(as_track_way(besch->get_waytype()))) {
 			if (way->get_besch()) {
 				way->set_max_speed((uint16)way->get_besch()->get_topspeed());
 				spieler_t::change_maintenance(owner, (sint32)way->get_besch()->get_wartung());

@@ -342,6 +342,45 @@ TEST(wegbauer_tunnels, the_one_click_entry_refuses_bad_starts)
 }
 
 
+// A tram tunnel drives the tram track it starts from through the hill,
+// loads as it was saved, and goes again with the track's remover.
+TEST(wegbauer_tunnels, a_tram_tunnel_carries_the_tram_track_through_the_hill)
+{
+	wegbauer_world_t w(16, { test_tunnel_node("TramTunnel", tram_wt, 400, 3) });
+	w.raise(6, 0, 9, 15);
+	spieler_t* const sp = w.player();
+	w.build(4, 5, w.tram, ribi_t::east, sp);
+	w.build(5, 5, w.tram, ribi_t::west, sp);
+	tunnel_besch_t const* const tram_tunnel = tunnelbauer_t::get_besch("TramTunnel");
+	ASSERT_EQ(tunnelbauer_t::baue(w.world.get(), sp, koord(5, 5), tram_tunnel, true), nullptr);
+	for (sint16 x = 5; x <= 10; x++) {
+		grund_t const* const gr = w->lookup(koord3d(x, 5, 0));
+		ASSERT_TRUE(gr && gr->ist_tunnel()) << x;
+		ASSERT_EQ(gr->get_top() > 0 ? gr->get_weg_nr(0) != nullptr : false, true) << x;
+		EXPECT_FALSE(gr->has_two_ways()) << x;
+		EXPECT_EQ(gr->get_weg(track_wt)->get_besch()->get_styp(), 7) << x;
+		ribi_t::ribi const want = x == 10 ? ribi_t::west : ribi_t::east | ribi_t::west;
+		EXPECT_EQ(gr->get_weg_ribi_unmasked(track_wt), want) << x;
+	}
+
+	std::string const first = loadsave_test::temp_path("tram_tunnel.sve");
+	std::string const second = loadsave_test::temp_path("tram_tunnel_again.sve");
+	ASSERT_TRUE(w->speichern(first.c_str(), loadsave_t::binary, "0.112.4", true));
+	ASSERT_TRUE(w->laden(first.c_str()));
+	ASSERT_TRUE(w->speichern(second.c_str(), loadsave_t::binary, "0.112.4", true));
+	EXPECT_TRUE(loadsave_test::decompressed(first, loadsave_t::binary) ==
+	            loadsave_test::decompressed(second, loadsave_t::binary));
+	std::remove(first.c_str());
+	std::remove(second.c_str());
+
+	EXPECT_EQ(tunnelbauer_t::remove(w.world.get(), w.player(), w.at(5, 5), track_wt), nullptr);
+	for (sint16 x = 5; x <= 10; x++) {
+		EXPECT_EQ(w->access(x, 5)->get_boden_count(), 1) << x;
+		EXPECT_FALSE(w.ground(x, 5)->ist_tunnel()) << x;
+	}
+}
+
+
 TEST(wegbauer_tunnels, a_short_tunnel_into_a_tunnel_below_joins_it_or_is_refused)
 {
 	wegbauer_world_t w;
