@@ -19,6 +19,8 @@
 #include "boden/grund.h"
 #include "dataobj/loadsave.h"
 #include "dings/field.h"
+#include "dings/pillar.h"
+#include "bauer/brueckenbauer.h"
 #include "kolwerkz.h"
 #include "dings/senke.h"
 #include "pakwriter/pak_buildings.h"
@@ -265,6 +267,40 @@ TEST(fabrik_build, a_farm_serving_a_city_goes_with_its_world)
 	ASSERT_NE(loaded, nullptr);
 	EXPECT_EQ(loaded->get_base_production(), production);
 	EXPECT_EQ(loaded->get_target_cities().get_count(), 1u);
+	std::remove(path.c_str());
+}
+
+
+// A bridge may span a factory: the pillars standing on its squares and
+// fields are written with their grounds and stand there again after a load,
+// under the bridge that stays.
+TEST(fabrik_build, pillars_on_its_squares_come_back_with_the_factory)
+{
+	factory_world_t w;
+	fabrik_t* const farm = w.place("Farm", koord(8, 8), 100);
+	ASSERT_FALSE(farm->get_fields().empty());
+	bruecke_besch_t const* const besch = brueckenbauer_t::get_besch("RoadBridge");
+	ASSERT_TRUE(besch && besch->get_pillar());
+	koord const squares[] = { farm->get_pos().get_2d(), farm->get_pos().get_2d() + koord(1, 1),
+	                          farm->get_fields()[0].location };
+	for (koord const k : squares) {
+		grund_t* const gr = w.welt()->lookup_kartenboden(k);
+		ASSERT_TRUE(gr->obj_add(new pillar_t(w.welt(), gr->get_pos(), w.world->player(0), besch,
+		                                     bruecke_besch_t::NS_Pillar, 16)));
+	}
+	std::string const path = temp_path("pillars_on_a_farm.sve");
+	ASSERT_TRUE(w.welt()->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	std::string const saved = decompressed(path, loadsave_t::binary);
+	ASSERT_TRUE(w.welt()->laden(path.c_str()));
+	for (koord const k : squares) {
+		grund_t const* const gr = w.welt()->lookup_kartenboden(k);
+		ASSERT_NE(gr, nullptr) << k.get_str();
+		EXPECT_NE(gr->find<pillar_t>(), nullptr) << k.get_str();
+		EXPECT_NE(gr->find<gebaeude_t>() ? (void const*)gr->find<gebaeude_t>() : (void const*)gr->find<field_t>(), nullptr)
+			<< k.get_str();
+	}
+	ASSERT_TRUE(w.welt()->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	EXPECT_TRUE(decompressed(path, loadsave_t::binary) == saved) << "the first save after the load is the file loaded";
 	std::remove(path.c_str());
 }
 

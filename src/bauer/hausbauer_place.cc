@@ -8,10 +8,12 @@
 #include "../boden/wasser.h"
 #include "../dings/gebaeude.h"
 #include "../dings/leitung.h"
+#include "../dings/pillar.h"
 #include "../dings/pumpe.h"
 #include "../dings/senke.h"
 #include "../dings/tunnel.h"
 #include "../halthandle_t.h"
+#include "../tpl/slist_tpl.h"
 #include "../kolfab.h"
 #include "../kolhalt.h"
 #include "../kolworld.h"
@@ -32,14 +34,20 @@ void recalc_east_and_south(karte_t* welt, koord k)
 }
 
 // Levels the square under a new building tile with a foundation and puts
-// the tile on it; a power line on a square without ways stays.
+// the tile on it; a power line on a square without ways stays, and so do
+// the pillars of a bridge above, which goes on standing over the building.
 grund_t* put_on_foundation(karte_t* welt, grund_t* gr, gebaeude_t* gb, spieler_t* sp, bool& sloped)
 {
 	ding_t* line = nullptr;
+	slist_tpl<pillar_t*> pillars;
 	if (!gr->hat_wege()) {
 		line = gr->get_leitung();
 		if (line) {
 			gr->obj_remove(line);
+		}
+		while (pillar_t* const p = gr->find<pillar_t>()) {
+			gr->obj_remove(p);
+			pillars.append(p);
 		}
 		gr->obj_loesche_alle(sp);
 	}
@@ -49,6 +57,9 @@ grund_t* put_on_foundation(karte_t* welt, grund_t* gr, gebaeude_t* gb, spieler_t
 	base->obj_add(gb);
 	if (line) {
 		base->obj_add(line);
+	}
+	for (pillar_t* const p : pillars) {
+		base->obj_add(p);
 	}
 	return base;
 }
