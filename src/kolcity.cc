@@ -269,6 +269,17 @@ void stadt_t::recompute_limits()
 }
 
 
+void stadt_t::map_enlarged(koord const old_size)
+{
+	if (rechtsunten.x < old_size.x - 1 && rechtsunten.y < old_size.y - 1) {
+		return;  // the old edge never bounded them
+	}
+	// As a load finds them: from the buildings, with the headquarters.
+	recompute_limits();
+	enlarge_limits_by_headquarters();
+}
+
+
 void stadt_t::enlarge_limits_by_headquarters()
 {
 	for (gebaeude_t const* const gb : buildings) {

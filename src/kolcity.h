@@ -222,6 +222,8 @@ public:
 	koord get_townhall_road() const { return townhall_road; }
 	koord get_linksoben() const { return linksoben; }
 	koord get_rechtsunten() const { return rechtsunten; }
+	// The map grew from old_size: limits that stopped at its old edge reach on.
+	void map_enlarged(koord old_size);
 	koord get_center() const
 	{
 		return koord((sint16)((linksoben.x + rechtsunten.x) / 2), (sint16)((linksoben.y + rechtsunten.y) / 2));

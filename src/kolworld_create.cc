@@ -316,6 +316,11 @@ void karte_t::enlarge_map(settings_t const* s, sint8 const* heights)
 		default: break;
 	}
 	marker.init(W, H);
+	if (w > 0) {
+		for (stadt_t* const city : staedte) {
+			city->map_enlarged(koord(w, h));
+		}
+	}
 
 	distribute_groundobjs_cities(s->get_anzahl_staedte(), s->get_mittlere_einwohnerzahl(), w, h);
 	fabrikbauer_t::neue_karte(this);

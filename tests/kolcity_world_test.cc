@@ -485,6 +485,35 @@ TEST(town_hall, a_city_founded_at_the_map_edge_keeps_its_road_inside_and_grows)
 }
 
 
+// A city that grew to the map's edge has its limits there; the map enlarged,
+// its limits reach into the new land as they would have on the larger map,
+// and as a load of the enlarged world finds them.
+TEST(city, limits_at_the_old_edge_reach_into_an_enlarged_map)
+{
+	demo_cities_t demo;
+	flat_world_t world(16);
+	stadt_t* const s = found(world, koord(15, 8), 0);
+	s->change_size(200);
+	ASSERT_EQ(s->get_rechtsunten().x, 15);
+	settings_t bigger = world->get_settings();
+	bigger.set_groesse(24, 24);
+	bigger.set_anzahl_staedte(0);
+	bigger.set_factory_count(0);
+	world->enlarge_map(&bigger, nullptr);
+	koord const lo = s->get_linksoben(), ur = s->get_rechtsunten();
+	EXPECT_GT(ur.x, 15) << "limits " << lo.get_str() << " - " << ur.get_str();
+
+	std::string const path = temp_path("enlarged_city.sve");
+	ASSERT_TRUE(world->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	ASSERT_TRUE(world->laden(path.c_str()));
+	ASSERT_EQ(world->get_staedte().get_count(), 1u);
+	stadt_t const* const loaded = world->get_staedte()[0];
+	EXPECT_EQ(loaded->get_linksoben(), lo);
+	EXPECT_EQ(loaded->get_rechtsunten(), ur);
+	std::remove(path.c_str());
+}
+
+
 TEST(city, limits_grow_with_buildings_and_shrink_back)
 {
 	demo_cities_t demo;
