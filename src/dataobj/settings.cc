@@ -548,6 +548,12 @@ void settings_t::rdwr(loadsave_t* file)
 	}
 	if (v > 88004) {
 		file->rdwr_i16(bits_per_month);
+		// The month length is a shift of the tick counter: a new world or a
+		// loaded one would shift past its width, or by a negative count.
+		if (loading && (bits_per_month < min_bits_per_month || bits_per_month > max_bits_per_month)) {
+			file->set_error("settings_t::rdwr()", "a month of 2^%i ticks refused", (int)bits_per_month);
+			bits_per_month = 18;
+		}
 	}
 	else if (loading) {
 		bits_per_month = 18;

@@ -491,3 +491,24 @@ TEST_F(settings_rdwr, truncated_records_are_refused_at_every_length)
 		}
 	}
 }
+
+// The month length shifts the tick counter of every world made from the
+// record, whether a savegame's, settings.xml's or a saved default's.
+TEST_F(settings_rdwr, month_lengths_the_tick_counter_cannot_shift_are_refused)
+{
+	struct
+	{
+		sint16 bits;
+		bool refused;
+	} const cases[] = { { 0, true }, { -3, true }, { 15, true }, { 25, true }, { 400, true }, { 16, false }, { 24, false } };
+	for (auto const& c : cases) {
+		settings_t s;
+		s.set_bits_per_month(c.bits);
+		std::string const path = temp_path("month-bits");
+		write_settings(path, s, loadsave_t::binary, "0.112.4");
+		settings_t back;
+		EXPECT_EQ(read_settings(path, back), !c.refused) << c.bits;
+		EXPECT_GE(back.get_bits_per_month(), settings_t::min_bits_per_month) << c.bits;
+		EXPECT_LE(back.get_bits_per_month(), settings_t::max_bits_per_month) << c.bits;
+	}
+}
