@@ -739,6 +739,27 @@ void settings_t::rdwr(loadsave_t* file)
 
 // Colour indexes index the 28 player colours; anything else but "none"
 // would reach past the colour tables.
+void settings_t::bound_costs(char const* who)
+{
+	sint64* const costs[] = { &cost_multiply_dock, &cost_multiply_station, &cost_multiply_roadstop,
+	                          &cost_multiply_airterminal, &cost_multiply_post, &cost_multiply_headquarter,
+	                          &cost_depot_rail, &cost_depot_road, &cost_depot_ship, &cost_depot_air,
+	                          &cost_buy_land, &cost_alter_land, &cost_set_slope, &cost_found_city,
+	                          &cost_multiply_found_industry, &cost_remove_tree, &cost_multiply_remove_haus,
+	                          &cost_multiply_remove_field, &cost_transformer, &cost_maintain_transformer };
+	for (sint64* const cost : costs) {
+		// A price is paid, never earned, and stays small enough that the
+		// tools' sums over levels, squares and routes keep within 64 bits.
+		sint64 const bounded = *cost > 0 ? 0 : *cost < -max_cost ? -max_cost : *cost;
+		if (bounded != *cost) {
+			program_log->warning(who, "a cost of %lld outside %lld..0 taken as %lld", (long long)*cost,
+			                     (long long)-max_cost, (long long)bounded);
+			*cost = bounded;
+		}
+	}
+}
+
+
 void settings_t::check_player_colors(loadsave_t* file)
 {
 	for (int i = 0; i < MAX_PLAYER_SLOTS; i++) {
@@ -881,6 +902,9 @@ bool settings_t::rdwr_economy(loadsave_t* file)
 	file->rdwr_i64(cost_multiply_remove_field);
 	file->rdwr_i64(cost_transformer);
 	file->rdwr_i64(cost_maintain_transformer);
+	if (loading) {
+		bound_costs("settings_t::rdwr()");
+	}
 
 	file->rdwr_i32(way_straight);
 	file->rdwr_i32(way_curve);

@@ -109,6 +109,9 @@ public:
 	// counter hold only for these.
 	static constexpr sint16 min_bits_per_month = 16;
 	static constexpr sint16 max_bits_per_month = 24;
+	// The dearest construction price a savegame may hold, in hundredths:
+	// the settings window's largest price of 100000000 units.
+	static constexpr sint64 max_cost = 10000000000LL;
 	sint16 get_bits_per_month() const { return bits_per_month; }
 	void set_bits_per_month(sint16 b) { bits_per_month = b; }
 
@@ -401,6 +404,7 @@ private:
 	void rdwr_old(loadsave_t* file);
 	bool rdwr_economy(loadsave_t* file);         // false when the record was refused
 	void check_player_colors(loadsave_t* file);  // refuses indexes past the colour table
+	void bound_costs(char const* who);           // into -max_cost..0, with a warning for each changed
 };
 
 #endif

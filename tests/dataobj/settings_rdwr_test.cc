@@ -512,3 +512,29 @@ TEST_F(settings_rdwr, month_lengths_the_tick_counter_cannot_shift_are_refused)
 		EXPECT_LE(back.get_bits_per_month(), settings_t::max_bits_per_month) << c.bits;
 	}
 }
+
+// A price read back is paid, never earned, and small enough for the sums
+// of the tools; prices in range come back unchanged.
+TEST_F(settings_rdwr, construction_prices_are_bounded_to_costs)
+{
+	settings_t s;
+	s.cost_multiply_dock = 5000;                         // would pay for a dock
+	s.cost_depot_air = -settings_t::max_cost - 1;        // past the dearest price
+	s.cost_found_city = INT64_MIN;                       // negated for a price shown, it overflows
+	s.cost_maintain_transformer = INT64_MAX;
+	s.cost_remove_tree = 0;                              // free clearing stays free
+	s.cost_multiply_remove_haus = -settings_t::max_cost;  // the dearest price stays
+	s.cost_buy_land = -12345;
+	std::string const path = temp_path("costs");
+	write_settings(path, s, loadsave_t::binary, "0.112.4");
+	settings_t back;
+	ASSERT_TRUE(read_settings(path, back));
+	EXPECT_EQ(back.cost_multiply_dock, 0);
+	EXPECT_EQ(back.cost_depot_air, -settings_t::max_cost);
+	EXPECT_EQ(back.cost_found_city, -settings_t::max_cost);
+	EXPECT_EQ(back.cost_maintain_transformer, 0);
+	EXPECT_EQ(back.cost_remove_tree, 0);
+	EXPECT_EQ(back.cost_multiply_remove_haus, -settings_t::max_cost);
+	EXPECT_EQ(back.cost_buy_land, -12345);
+	EXPECT_EQ(back.cost_multiply_station, settings_t().cost_multiply_station);
+}
