@@ -528,6 +528,12 @@ void settings_t::rdwr(loadsave_t* file)
 	if (v > 86002) {
 		sint32 coverage = station_coverage;
 		file->rdwr_i32(coverage);
+		// Every stop's tile visits the squares of its reach at a load: a
+		// damaged radius of thousands of squares would never end loading.
+		if (loading && (coverage < 0 || coverage > 255)) {
+			file->set_error("settings_t::rdwr()", "station coverage %i refused", (int)coverage);
+			coverage = 2;
+		}
 		station_coverage = (uint16)coverage;
 	}
 	if (v > 86005) {

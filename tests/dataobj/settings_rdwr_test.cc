@@ -538,3 +538,35 @@ TEST_F(settings_rdwr, construction_prices_are_bounded_to_costs)
 	EXPECT_EQ(back.cost_buy_land, -12345);
 	EXPECT_EQ(back.cost_multiply_station, settings_t().cost_multiply_station);
 }
+
+// A stop's reach is visited square by square for each of its tiles when a
+// game loads: a damaged radius of thousands of squares never ends loading.
+TEST_F(settings_rdwr, a_station_coverage_beyond_reach_is_refused)
+{
+	struct
+	{
+		sint32 coverage;
+		bool refused;
+	} const cases[] = { { 65535, true }, { 256, true }, { -1, true }, { 0, false }, { 8, false }, { 255, false } };
+	for (auto const& c : cases) {
+		settings_t s;
+		s.station_coverage = (uint16)c.coverage;
+		std::string const path = temp_path("coverage");
+		{
+			loadsave_t file;
+			ASSERT_TRUE(file.wr_open(path.c_str(), loadsave_t::xml, "pak/", "0.112.4"));
+			s.rdwr(&file);
+			EXPECT_EQ(file.close(), nullptr);
+		}
+		if (c.coverage < 0) {
+			std::string text = read_file(path);
+			size_t const at = text.find("<i32>65535</i32>");
+			ASSERT_NE(at, std::string::npos);
+			text.replace(at, 16, "<i32>-1</i32>");
+			write_file(path, text);
+		}
+		settings_t back;
+		EXPECT_EQ(read_settings(path, back), !c.refused) << c.coverage;
+		EXPECT_LE(back.get_station_coverage(), 255) << c.coverage;
+	}
+}
