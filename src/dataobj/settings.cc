@@ -575,6 +575,10 @@ void settings_t::rdwr(loadsave_t* file)
 	}
 	if (v > 99014) {
 		file->rdwr_i8(rotation);
+		if (loading && rotation > 3) {
+			file->set_error("settings_t::rdwr()", "rotation %u refused", (unsigned)rotation);
+			rotation = 0;
+		}
 	}
 	else if (loading) {
 		rotation = 0;

@@ -570,3 +570,19 @@ TEST_F(settings_rdwr, a_station_coverage_beyond_reach_is_refused)
 		EXPECT_LE(back.get_station_coverage(), 255) << c.coverage;
 	}
 }
+
+// The map turns in quarters: a rotation beyond the third one is damage that
+// the parity tests of buildings and signs and the noise of an enlargement
+// would read as two different turns.
+TEST_F(settings_rdwr, a_rotation_past_three_quarter_turns_is_refused)
+{
+	for (uint8 const rotation : { 0, 3, 4, 7, 255 }) {
+		settings_t s;
+		s.rotation = rotation;
+		std::string const path = temp_path("rotation");
+		write_settings(path, s, loadsave_t::binary, "0.112.4");
+		settings_t back;
+		EXPECT_EQ(read_settings(path, back), rotation <= 3) << (int)rotation;
+		EXPECT_LE(back.get_rotation(), 3) << (int)rotation;
+	}
+}
