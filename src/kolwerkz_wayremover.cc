@@ -28,8 +28,7 @@ namespace {
 // The parameter's way type; a tram track is a track to the route.
 waytype_t route_type(char const* param)
 {
-	waytype_t const w = param ? (waytype_t)atoi(param) : invalid_wt;
-	return w == tram_wt ? track_wt : w;
+	return as_track_way(param ? (waytype_t)atoi(param) : invalid_wt);
 }
 
 // Whether the object blocks the removal of the way of w on gr.

@@ -33,12 +33,6 @@ monorailboden_t* scratch_ground(karte_t* welt, int which)
 	return grounds[which];
 }
 
-// The tram kind counts as track where ways are compared.
-waytype_t as_track(waytype_t wt)
-{
-	return wt == tram_wt ? track_wt : wt;
-}
-
 bool is_straight_through(ribi_t::ribi way, ribi_t::ribi r)
 {
 	return ribi_t::ist_gerade(way) && !ribi_t::ist_einfach(way) && ribi_t::ist_gerade(r) && (way & r) == 0;
@@ -79,7 +73,7 @@ bool wegbauer_t::can_cross_way(ribi_t::ribi const r, grund_t const* gr, waytype_
 	if (!gr->hat_wege()) {
 		return true;
 	}
-	waytype_t const k = as_track(wtyp);
+	waytype_t const k = as_track_way(wtyp);
 	weg_t const* const first = gr->get_weg_nr(0);
 	weg_t const* const second = gr->get_weg_nr(1);
 	if (second && first->get_waytype() != k && second->get_waytype() != k) {

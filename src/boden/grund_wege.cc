@@ -26,16 +26,6 @@
 #include "wege/weg.h"
 #include "../gui/reliefkarte.h"
 
-namespace {
-
-// A tram track is a track on both sides of a comparison.
-waytype_t as_track(waytype_t wt)
-{
-	return wt == tram_wt ? track_wt : wt;
-}
-
-} // namespace
-
 sint64 grund_t::remove_trees()
 {
 	sint64 amount = 0;
@@ -149,13 +139,13 @@ bool grund_t::weg_erweitern(waytype_t wt, ribi_t::ribi ribi)
 void grund_t::keep_way_limits(weg_t* weg) const
 {
 	if (bruecke_t const* const br = ist_bruecke() ? find<bruecke_t>() : nullptr) {
-		if (br->get_besch() && as_track(br->get_besch()->get_waytype()) == weg->get_waytype()) {
+		if (br->get_besch() && as_track_way(br->get_besch()->get_waytype()) == weg->get_waytype()) {
 			weg->set_max_speed((uint16)br->get_besch()->get_topspeed());
 		}
 	}
 	if (tunnel_t const* const tn = ist_tunnel() ? find<tunnel_t>() : nullptr) {
 		// A portal of nobody leaves the way's limit alone, on loading too.
-		if (tn->get_besch() && tn->get_besitzer() && as_track(tn->get_besch()->get_waytype()) == weg->get_waytype()) {
+		if (tn->get_besch() && tn->get_besitzer() && as_track_way(tn->get_besch()->get_waytype()) == weg->get_waytype()) {
 			weg->set_max_speed((uint16)tn->get_besch()->get_topspeed());
 		}
 	}
@@ -247,7 +237,7 @@ bool grund_t::remove_way_with_objects(spieler_t* sp, waytype_t wt, ribi_t::ribi 
 				roadsign_t* const sign = static_cast<roadsign_t*>(d);
 				// A sign stays while every direction it stands for is kept; a signal never does.
 				bool const loses = d->get_typ() == ding_t::signal || (sign->get_dir() & ~rest) != 0;
-				if (as_track(sign->get_waytype()) == as_track(wt) && loses) {
+				if (as_track_way(sign->get_waytype()) == as_track_way(wt) && loses) {
 					if (sign->get_besch()) {
 						cost -= (sint64)sign->get_besch()->get_preis();
 					}
@@ -257,7 +247,7 @@ bool grund_t::remove_way_with_objects(spieler_t* sp, waytype_t wt, ribi_t::ribi 
 				break;
 			}
 			case ding_t::wayobj:
-				if (as_track(d->get_waytype()) == as_track(wt)) {
+				if (as_track_way(d->get_waytype()) == as_track_way(wt)) {
 					wayobj_t* const wire = static_cast<wayobj_t*>(d);
 					ribi_t::ribi const left = (ribi_t::ribi)(wire->get_dir() & rest);
 					if (left != ribi_t::none) {
@@ -346,7 +336,7 @@ ding_t* grund_t::get_wayobj(waytype_t wt) const
 {
 	for (uint8 i = get_way_places(); i < get_top(); i++) {
 		ding_t* const d = obj_bei(i);
-		if (d && d->get_typ() == ding_t::wayobj && as_track(d->get_waytype()) == as_track(wt)) {
+		if (d && d->get_typ() == ding_t::wayobj && as_track_way(d->get_waytype()) == as_track_way(wt)) {
 			return d;
 		}
 	}

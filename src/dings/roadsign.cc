@@ -131,7 +131,7 @@ weg_t* roadsign_t::get_way(grund_t const* gr) const
 		return nullptr;
 	}
 	waytype_t const wt = besch->get_wtyp();
-	return gr->get_weg(wt == tram_wt ? track_wt : wt);
+	return gr->get_weg(as_track_way(wt));
 }
 
 

@@ -158,8 +158,7 @@ waytype_t wayobj_t::get_waytype() const
 
 waytype_t wayobj_t::track_type() const
 {
-	waytype_t const wt = besch ? besch->get_wtyp() : invalid_wt;
-	return wt == tram_wt ? track_wt : wt;
+	return as_track_way(besch ? besch->get_wtyp() : invalid_wt);
 }
 
 
@@ -393,7 +392,7 @@ void wayobj_t::rdwr(loadsave_t* file)
 void wayobj_t::extend_wayobj(karte_t* welt, koord3d pos, spieler_t* sp, ribi_t::ribi dir, way_obj_besch_t const* besch)
 {
 	grund_t* const gr = welt->lookup(pos);
-	waytype_t const wt = besch->get_wtyp() == tram_wt ? track_wt : besch->get_wtyp();
+	waytype_t const wt = as_track_way(besch->get_wtyp());
 	if (!gr || !gr->get_weg(wt)) {
 		return;
 	}

@@ -156,7 +156,7 @@ void depot_frame_t::build_vehicle_lists()
 		clear_vehicle_lists();
 
 		// Trams count the track's wire.
-		waytype_t const wt = depot->get_waytype() == tram_wt ? track_wt : depot->get_waytype();
+		waytype_t const wt = as_track_way(depot->get_waytype());
 		karte_t* const welt = get_welt();
 		grund_t const* const gr = welt ? welt->lookup(depot->get_pos()) : nullptr;
 		weg_t const* const way = gr ? gr->get_weg(wt) : nullptr;

@@ -78,8 +78,7 @@ roadsign_t const* waggon_t::find_own_sign(grund_t const* gr) const
 		return nullptr;
 	}
 	// Tram signs stand on the track that trams share with trains.
-	waytype_t const wt = rs->get_besch()->get_wtyp();
-	return (wt == tram_wt ? track_wt : wt) == get_waytype() ? rs : nullptr;
+	return as_track_way(rs->get_besch()->get_wtyp()) == get_waytype() ? rs : nullptr;
 }
 
 

@@ -173,7 +173,7 @@ void weg_t::update_sign_flags()
 		ding_t const* const d = gr->obj_bei(i);
 		// A sign's or signal's way type is that of its descriptor; a tram
 		// sign stands on a track (tram tracks are tracks).
-		if (!d || (d->get_waytype() == tram_wt ? track_wt : d->get_waytype()) != way_besch->get_wtyp()) {
+		if (!d || as_track_way(d->get_waytype()) != way_besch->get_wtyp()) {
 			continue;
 		}
 		if (d->get_typ() == ding_t::roadsign) {
