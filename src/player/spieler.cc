@@ -261,6 +261,10 @@ void spieler_t::rotate90(sint16 y_size)
 	for (koord3d& pos : undo_tiles) {
 		pos.rotate90(y_size);
 	}
+	// So do the squares the income texts float over.
+	for (income_message_t* m : messages) {
+		m->pos.rotate90(y_size);
+	}
 }
 
 

@@ -200,6 +200,22 @@ TEST(spieler_accounts, floating_texts_of_large_sums_wrap)
 	EXPECT_EQ(sp->get_konto() - before, 4000000000LL);
 }
 
+// A text floats over the square of its booking: when the map turns, the
+// square turns, and the text must follow it.
+TEST(spieler_accounts, floating_texts_turn_with_the_map)
+{
+	tiny_world_t world(8, 6);
+	spieler_t* const sp = world.player(0);
+	koord const where(1, 2);
+	sp->add_message(where, 500);
+	ASSERT_EQ(sp->get_messages().get_count(), 1u);
+	koord turned = where;
+	turned.rotate90((sint16)(world.get()->get_size().y - 1));
+	world.get()->rotate90();
+	ASSERT_NE(turned, where);
+	EXPECT_EQ(sp->get_messages().front()->pos, turned);
+}
+
 // A save is written on one copy of a network game only: it must leave
 // every figure as it was, even a derived one that is out of date.
 TEST(spieler_accounts, saving_changes_no_figure)
