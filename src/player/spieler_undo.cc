@@ -69,11 +69,12 @@ sint64 spieler_t::undo()
 		for (uint8 i = 0; ok && i < gr->get_top(); i++) {
 			ding_t* const d = gr->obj_bei(i);
 			ok = !d || undo_allows(d, last_built_waytype);
-			// The way may have been removed and built again by someone
-			// else since: only what this player may remove is undone.
+			// The way may have been built again by someone else or handed
+			// to the public since: only what is still this player's is
+			// undone (anyone may remove a public way, but undo is no removal).
 			if (ok && d && (d->get_typ() == ding_t::way || d->get_typ() == ding_t::leitung)
 			    && d->get_waytype() == last_built_waytype) {
-				ok = d->ist_entfernbar(this) == nullptr;
+				ok = d->get_besitzer() == this;
 			}
 		}
 		if (!ok) {

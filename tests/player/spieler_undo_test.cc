@@ -7,6 +7,7 @@
 #include "boden/wasser.h"
 #include "dataobj/loadsave.h"
 #include "dings/leitung.h"
+#include "kolwerkz.h"
 #include "player/spieler.h"
 #include "../bauer/wegbauer_fixture.h"
 #include "../loadsave_test_util.h"
@@ -169,6 +170,26 @@ TEST(spieler_undo, a_way_rebuilt_by_another_company_refuses_the_undo)
 		}
 		EXPECT_EQ(w.other()->get_maintenance(), maintenance) << power;
 	}
+}
+
+// A stretch of the new road was handed to the public player: it is no
+// longer the builder's, and its undo must not take it away.
+TEST(spieler_undo, a_way_made_public_since_refuses_the_undo)
+{
+	wegbauer_world_t w;
+	spieler_t* const sp = w.player();
+	spieler_t* const pub = w.publik();
+	ASSERT_NE(pub, nullptr);
+	build_way(w, sp, wegbauer_t::road, w.road, koord(2, 2), koord(2, 6));
+	wkz_make_stop_public_t make_public;
+	ASSERT_EQ(make_public.work(w.world.get(), sp, w.at(2, 4)), nullptr);
+	ASSERT_EQ(w.ground(2, 4)->get_weg(road_wt)->get_besitzer(), pub);
+
+	EXPECT_EQ(sp->undo(), 0);
+	for (sint16 y = 2; y <= 6; y++) {
+		ASSERT_TRUE(w.ground(2, y)->hat_wege()) << y;
+	}
+	EXPECT_EQ(w.ground(2, 4)->get_weg(road_wt)->get_besitzer(), pub);
 }
 
 // A canal joined to open water: the water square has directions but no
