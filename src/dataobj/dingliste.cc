@@ -89,7 +89,15 @@ bool dingliste_t::tree_before(ding_t const* a, ding_t const* b)
 	if (dy != 0) {
 		return dy > 0;
 	}
-	return (sint8)(a->get_xoff() - b->get_xoff()) > 0;
+	sint8 const dx = (sint8)(a->get_xoff() - b->get_xoff());
+	if (dx != 0) {
+		return dx > 0;
+	}
+	// Equal offsets may show different places, which a turn of the map
+	// takes apart: the place decides, so that four turns give the list back.
+	baum_t const* const ta = dynamic_cast<baum_t const*>(a);
+	baum_t const* const tb = dynamic_cast<baum_t const*>(b);
+	return ta && tb && ta->place_before(*tb);
 }
 
 
@@ -602,7 +610,8 @@ void dingliste_t::sort_trees(uint8 start, uint8 count)
 	if (capacity < 2 || top < start + count) {
 		return;
 	}
-	std::sort(obj.some + start, obj.some + start + count, tree_before);
+	// Trees at one place keep their order through any number of turns.
+	std::stable_sort(obj.some + start, obj.some + start + count, tree_before);
 }
 
 

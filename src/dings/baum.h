@@ -71,6 +71,16 @@ public:
 	uint32 get_age() const;     // months, modulo 65536
 	uint8 get_season() const { return season; }
 	uint8 get_z_off() const { return z_off; }
+	// Of two trees whose offsets agree, which stands at the place that goes
+	// first: the offsets show the place and its mirror image beside the
+	// diagonal, or places of other heights, alike.
+	bool place_before(baum_t const& other) const
+	{
+		if (z_off != other.z_off) {
+			return z_off < other.z_off;
+		}
+		return x_past_y < other.x_past_y;
+	}
 
 	// Chooses the place inside the square for slope; place_free lets a
 	// coordinate be chosen. The height follows the slope at that place.

@@ -221,6 +221,43 @@ TEST(baum, a_turn_moves_the_tree_a_quarter_round_its_square)
 	EXPECT_GT(odd, 0) << "no place with an odd x offset";
 }
 
+// Two trees on one square at mirror places beside the diagonal share their
+// offsets. Turning the ground four times must give back the list as it was:
+// the savegame writes the trees in their list order.
+TEST(baum, four_turns_keep_the_order_of_trees_with_the_same_offsets)
+{
+	tree_world_t t;
+	grund_t* const gr = t.ground(3, 3);
+	// Places whose x and y differ by one; y is given before the odd-x flip.
+	struct
+	{
+		sint8 x1, y1, x2, y2;
+	} const pairs[] = { { 16, 15, 15, 17 }, { 15, 15, 14, 15 }, { 8, 7, 7, 9 }, { 21, 21, 20, 21 } };
+	for (auto const& p : pairs) {
+		for (bool const ash_first : { false, true }) {
+			SCOPED_TRACE(std::to_string(p.x1) + "," + std::to_string(p.y1) + (ash_first ? " ash first" : " oak first"));
+			baum_t* const a = t.add(3, 3, 10, ash_first ? 0 : 1);
+			baum_t* const b = t.add(3, 3, 20, ash_first ? 1 : 0);
+			a->place_in_tile(0, p.x1, p.y1);
+			b->place_in_tile(0, p.x2, p.y2);
+			ASSERT_EQ(a->get_xoff(), b->get_xoff());
+			ASSERT_EQ(a->get_yoff(), b->get_yoff());
+			gr->sort_trees();
+			ding_t const* const first = gr->obj_bei(0);
+			for (int i = 0; i < 4; i++) {
+				gr->rotate90();
+			}
+			EXPECT_EQ(gr->obj_bei(0), first);
+			EXPECT_EQ(a->get_xoff(), b->get_xoff());
+			EXPECT_EQ(a->get_yoff(), b->get_yoff());
+			for (baum_t* d : { a, b }) {
+				gr->obj_remove(d);
+				delete d;
+			}
+		}
+	}
+}
+
 TEST(baum, forests_survive_divisors_of_zero)
 {
 	tree_world_t t(16);
