@@ -17,9 +17,10 @@ namespace {
 constexpr sint16 ROW_HEIGHT = 14;
 constexpr sint16 GAP_HEIGHT = 7;
 
-sint16 text_width(char const* key)
+// The row's text with room beside it; a size holds no more than 16 bits.
+sint16 row_width(char const* key, int room)
 {
-	return (sint16)proportional_string_len_width(key, strlen(key));
+	return gui_komponente_t::width_within_16_bits(proportional_string_len_width(key, strlen(key)) + room);
 }
 
 // Room for the digits of the largest value, at least one.
@@ -67,7 +68,7 @@ void settings_stats_t::start_page()
 gui_numberinput_t* settings_stats_t::add_number_row(char const* const key, sint32 const value, sint32 const min,
                                                     sint32 const max, sint32 const step_mode, bool const wrap)
 {
-	sint16 const text = (sint16)(text_width(key) + 66);
+	sint16 const text = row_width(key, 66);
 	width = text > width ? text : width;
 	gui_numberinput_t* const input = new gui_numberinput_t();
 	input->init(value, min, max, step_mode, wrap);
@@ -92,7 +93,7 @@ gui_numberinput_t* settings_stats_t::add_number_row(char const* const key, sint3
 
 button_t* settings_stats_t::add_check_row(char const* const key, bool const value)
 {
-	sint16 const text = (sint16)(text_width(key) + 20);
+	sint16 const text = row_width(key, 20);
 	width = text > width ? text : width;
 	button_t* const check = new button_t();
 	check->init(button_t::BT_AUTOMATIC | button_t::BT_CHECKBOX, key, koord(10, next_y));
@@ -109,7 +110,7 @@ button_t* settings_stats_t::add_check_row(char const* const key, bool const valu
 
 gui_label_t* settings_stats_t::add_label_row(char const* const key)
 {
-	sint16 const text = (sint16)(text_width(key) + 4);
+	sint16 const text = row_width(key, 4);
 	width = text > width ? text : width;
 	gui_label_t* const label = new gui_label_t(nullptr, 240, ALIGN_LEFT);
 	label->set_text_pointer(key);

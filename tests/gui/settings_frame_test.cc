@@ -12,6 +12,8 @@
 #include "dataobj/loadsave.h"
 #include "dataobj/settings.h"
 #include "dataobj/umgebung.h"
+#include "gui/components/gui_container.h"
+#include "kolgraph16_text.h"
 #include "gui/components/gui_label.h"
 #include "gui/components/gui_numberinput.h"
 #include "gui/kolwin.h"
@@ -180,6 +182,49 @@ TEST_F(settings_window, pages_are_as_high_as_their_rows_and_gaps)
 		if (dialog) {
 			win_close(dialog);
 		}
+	}
+}
+
+
+namespace {
+
+// A page whose rows a test adds itself.
+struct probe_page_t : settings_stats_t
+{
+	using settings_stats_t::settings_stats_t;
+	using settings_stats_t::add_check_row;
+	using settings_stats_t::add_label_row;
+	using settings_stats_t::add_number_row;
+	using settings_stats_t::finish_page;
+	using settings_stats_t::start_page;
+};
+
+} // namespace
+
+// A row whose text in a font of wide glyphs passes 16 bits of pixels keeps
+// the page at the width limit instead of wrapping round to a negative width.
+TEST_F(settings_window, a_row_past_sixteen_bits_of_width_stops_at_the_limit)
+{
+	ASSERT_TRUE(load_wide_font());
+	std::string const text(200, 'w');
+	ASSERT_GT(proportional_string_len_width(text.c_str(), (size_t)-1), 32767);
+	for (int kind = 0; kind < 3; kind++) {
+		SCOPED_TRACE(kind);
+		gui_container_t container;
+		probe_page_t page(&container);
+		page.start_page();
+		if (kind == 0) {
+			page.add_number_row(text.c_str(), 1, 0, 10, 1, false);
+		}
+		else if (kind == 1) {
+			page.add_check_row(text.c_str(), false);
+		}
+		else {
+			page.add_label_row(text.c_str());
+		}
+		page.finish_page();
+		EXPECT_EQ(page.get_groesse().x, 32767);
+		EXPECT_EQ(container.get_groesse().x, 32767);
 	}
 }
 
