@@ -228,19 +228,20 @@ koord depot_frame_t::layout(koord const size)
 	sint16 const grid_dx = (sint16)(depot->get_x_grid() * rw / 128);
 	sint16 const placement_dx = (sint16)(depot->get_x_grid() * rw / 256);
 
+	// Long texts and wide pictures stop at the 16 bits a size holds.
 	sint16 c1 = 102;
 	for (char const* const key : counter_keys) {
-		c1 = std::max(c1, (sint16)(proportional_string_len_width(translator::translate(key), (size_t)-1) + 4));
+		c1 = std::max(c1, gui_komponente_t::width_within_16_bits(proportional_string_len_width(translator::translate(key), (size_t)-1) + 4));
 	}
-	sint16 const serves_width = (sint16)proportional_string_len_width(translator::translate("Serves Line:"), (size_t)-1);
-	c1 = std::max(c1, (sint16)(line_button.get_groesse().x + serves_width + 6));
+	int const serves_width = proportional_string_len_width(translator::translate("Serves Line:"), (size_t)-1);
+	c1 = std::max(c1, gui_komponente_t::width_within_16_bits(line_button.get_groesse().x + serves_width + 6));
 
-	sint16 const pw = (sint16)(depot->get_max_convoi_length() * (grid.x - grid_dx) + 8);
+	sint16 const pw = gui_komponente_t::width_within_16_bits((int)depot->get_max_convoi_length() * (grid.x - grid_dx) + 8);
 	sint16 const ph = (sint16)(grid.y + 13);
 	sint16 const ih = (sint16)(4 * LH + 1);
 	sint16 const vh = (sint16)(9 * LH - 1);
 
-	sint16 const mw = std::max((sint16)(pw + placement_dx), (sint16)(L + 3 * S + 4 * BW + R));
+	sint16 const mw = std::max(gui_komponente_t::width_within_16_bits(pw + placement_dx), (sint16)(L + 3 * S + 4 * BW + R));
 	sint16 const w0 = std::max(size.x, mw);
 	sint16 const w = (sint16)(w0 - L - R);
 

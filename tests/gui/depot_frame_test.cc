@@ -13,6 +13,7 @@
 #include "gui/line_management_gui.h"
 #include "kolconvoi.h"
 #include "kolevent.h"
+#include "kolgraph16_images.h"
 #include "kolline.h"
 #include "kollinemgmt.h"
 #include "kolwerkz.h"
@@ -561,4 +562,21 @@ TEST_F(depot_window_test_t, a_deleted_line_last_chosen_is_offered_no_more)
 	ASSERT_EQ(later.get_id(), old_id);
 	win->update_data();
 	EXPECT_EQ(lines.count_elements(), 4) << "the later line once, as one of the owner's";
+}
+
+
+// Pictures of a very wide raster (an object-data set whose ground images
+// are thousands of pixels wide) make a convoy picture row wider than 16
+// bits: the row and the window stop at the limit instead of wrapping round
+// to negative sizes.
+TEST_F(depot_window_test_t, a_convoy_row_past_sixteen_bits_of_width_stops_at_the_limit)
+{
+	sint16 const old = display_set_base_raster_width(8000);
+	depot_frame_t* const win = open();
+	display_set_base_raster_width(old);
+	ASSERT_NE(win, nullptr);
+	EXPECT_EQ(win->get_length_bar().get_groesse().x, 32767 - 10);
+	EXPECT_EQ(win->get_min_windowsize().x, 32767);
+	EXPECT_EQ(win->get_fenstergroesse().x, 32767);
+	win_close(win);
 }
