@@ -227,6 +227,25 @@ TEST_F(tab_panel, headers_wider_than_the_panel_scroll_with_the_arrows)
 }
 
 
+// Headers whose titles in a font of wide glyphs together pass 16 bits of
+// pixels keep the row at the width limit: wrapped round to a negative width
+// it seemed to fit, and the arrows to the later headers were gone.
+TEST_F(tab_panel, headers_past_sixteen_bits_of_width_stop_at_the_limit)
+{
+	ASSERT_TRUE(load_wide_font());
+	std::string const title(40, 'w');
+	ASSERT_GT(4 * width_of(title.c_str()), 32767);
+	ASSERT_LT(width_of(title.c_str()), 32767);
+	std::vector<page_t> pages(4);
+	gui_tab_panel_t panel;
+	for (page_t& p : pages) {
+		panel.append_tab(&p, title.c_str());
+	}
+	panel.set_groesse(koord(300, 100));
+	EXPECT_EQ(panel.get_header_size().x, 32767);
+}
+
+
 TEST_F(tab_panel, the_header_under_the_pointer_shows_its_tooltip)
 {
 	tab_frame_t* const frame = new tab_frame_t(280, 3);

@@ -74,8 +74,8 @@ void gui_tab_panel_t::set_groesse(koord const size)
 	groesse = size;
 	header_size = koord(8, HEADER_HEIGHT);
 	for (tab& t : tabs) {
-		t.width = (sint16)(t.title ? proportional_string_len_width(t.title, (size_t)-1) + 8 : 28);
-		header_size.x = (sint16)(header_size.x + t.width);
+		t.width = width_within_16_bits(t.title ? proportional_string_len_width(t.title, (size_t)-1) + 8 : 28);
+		header_size.x = width_within_16_bits(header_size.x + t.width);
 		if (t.component) {
 			t.component->set_pos(koord(0, HEADER_HEIGHT));
 			t.component->set_groesse(koord(size.x, (sint16)(size.y - HEADER_HEIGHT)));
