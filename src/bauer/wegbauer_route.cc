@@ -533,8 +533,12 @@ bool wegbauer_t::intern_calc_runway_route(koord3d const start, koord3d const zie
 			return false;
 		}
 		if (weg_t const* const w = gr->get_weg(air_wt); w && w->get_besch() && w->get_besch()->get_styp() == 1) {
-			ribi_t::ribi const joined = (ribi_t::ribi)(w->get_ribi_unmasked() | axis);
-			if (ribi_t::is_threeway(joined) && joined != ribi_t::all) {
+			// A new runway must not meet another one in a T; a runway that
+			// already runs along the axis keeps the taxiways joining it.
+			ribi_t::ribi const existing = w->get_ribi_unmasked();
+			ribi_t::ribi const joined = (ribi_t::ribi)(existing | axis);
+			bool const along = (existing & axis) == axis;
+			if (!along && ribi_t::is_threeway(joined) && joined != ribi_t::all) {
 				return false;
 			}
 		}

@@ -494,6 +494,17 @@ TEST(wegbauer, runways_run_straight_and_keep_off_the_map_edge)
 	EXPECT_EQ(bauer.get_count(), 6u);
 	bauer.calc_straight_route(w.at(7, 5), w.at(7, 8));
 	EXPECT_EQ(bauer.get_count(), 0u);
+	bauer.calc_straight_route(w.at(10, 6), w.at(10, 10));
+	EXPECT_EQ(bauer.get_count(), 0u) << "nor through its end from the side";
+	// A taxiway joins the runway at 7,8: the runway can still be built anew
+	// along itself (a better kind), whole or in part, across that junction.
+	w.ground(7, 8)->get_weg(air_wt)->ribi_add(ribi_t::north);
+	bauer.calc_straight_route(w.at(5, 8), w.at(10, 8));
+	EXPECT_EQ(bauer.get_count(), 6u);
+	bauer.calc_straight_route(w.at(9, 8), w.at(6, 8));
+	EXPECT_EQ(bauer.get_count(), 4u);
+	bauer.calc_straight_route(w.at(7, 5), w.at(7, 10));
+	EXPECT_EQ(bauer.get_count(), 6u) << "crossing there as before";
 
 	EXPECT_TRUE(news.shown.empty());
 	bauer.calc_route(w.at(2, 12), w.at(9, 12));
