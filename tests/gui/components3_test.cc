@@ -167,6 +167,23 @@ TEST_F(gui_components3, the_image_list_sizes_finds_and_reports_its_cells)
 	EXPECT_EQ(heard.values[1].number, 1);
 }
 
+// A list of more rows than 16 bits of pixels hold (a depot's narrow window
+// over an object-data set of thousands of vehicles) ends at its last whole
+// row instead of wrapping round to a negative height.
+TEST_F(gui_components3, an_image_list_past_sixteen_bits_of_height_ends_at_its_last_whole_row)
+{
+	std::vector<gui_image_list_t::image_data_t> data(3000, { "v", 5, 0, 255, 255 });
+	vector_tpl<gui_image_list_t::image_data_t*> entries;
+	for (auto& d : data) {
+		entries.append(&d);
+	}
+	gui_image_list_t list(&entries);
+	list.set_groesse(koord(24, 10));  // one column of 16-pixel cells
+	list.recalc_size();
+	EXPECT_EQ(list.get_groesse(), koord(24, (32767 - 8) / 16 * 16 + 8));
+	EXPECT_EQ(list.image_index_at(koord(0, 0), 4, list.get_groesse().y - 5), (32767 - 8) / 16 - 1);
+}
+
 TEST_F(gui_components3, the_image_list_draws_counts_and_bars)
 {
 	gui_image_list_t::image_data_t one{ "a", 0xFFFF, 1, 20, 30 };

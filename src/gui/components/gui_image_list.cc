@@ -20,6 +20,11 @@ void gui_image_list_t::recalc_size()
 	if (rows < 1) {
 		rows = 1;
 	}
+	// A size holds 16 bits: a longer list ends at the last whole row that fits.
+	int const most = grid.y > 0 ? (32767 - 2 * BORDER) / grid.y : rows;
+	if (rows > most) {
+		rows = most;
+	}
 	set_groesse(koord(groesse.x, (sint16)(grid.y * rows + 2 * BORDER)));
 }
 
