@@ -488,6 +488,16 @@ void wegbauer_t::intern_calc_straight_route(koord3d const start, koord3d const z
 }
 
 
+namespace {
+
+bool is_runway(weg_t const* w)
+{
+	return w && w->get_besch() && w->get_besch()->get_styp() == 1;
+}
+
+} // namespace
+
+
 bool wegbauer_t::intern_calc_runway_route(koord3d const start, koord3d const ziel)
 {
 	route.clear();
@@ -509,10 +519,26 @@ bool wegbauer_t::intern_calc_runway_route(koord3d const start, koord3d const zie
 		return false;
 	}
 	ribi_t::ribi const axis = ribi_t::doppelt(dir);
+	// A runway that already runs along the axis may carry the taxiways that
+	// join it; only one across the axis would meet the new runway in a T.
+	// Its directions along the axis lead on to more runway, a taxiway's not.
+	auto runway_along = [axis](grund_t const* gr, weg_t const* w) {
+		if (!is_runway(w)) {
+			return false;
+		}
+		ribi_t::ribi const in_line = (ribi_t::ribi)(w->get_ribi_unmasked() & axis);
+		for (ribi_t::ribi const d : { ribi_t::north, ribi_t::east, ribi_t::south, ribi_t::west }) {
+			grund_t* next = nullptr;
+			if ((in_line & d) && gr->get_neighbour(next, air_wt, d) && is_runway(next->get_weg(air_wt))) {
+				return true;
+			}
+		}
+		return false;
+	};
 	for (koord const k : { from, to }) {
 		grund_t const* const gr = welt->lookup_kartenboden(k);
 		weg_t const* const w = gr ? gr->get_weg(air_wt) : nullptr;
-		if (w && (!ribi_t::ist_gerade((ribi_t::ribi)(w->get_ribi_unmasked() | axis)) ||
+		if (w && ((!ribi_t::ist_gerade((ribi_t::ribi)(w->get_ribi_unmasked() | axis)) && !runway_along(gr, w)) ||
 		          (w->get_besch() && w->get_besch()->get_styp() == 0))) {
 			return false;
 		}
@@ -532,13 +558,9 @@ bool wegbauer_t::intern_calc_runway_route(koord3d const start, koord3d const zie
 		if (!is_allowed_step(prev, gr, &dummy)) {
 			return false;
 		}
-		if (weg_t const* const w = gr->get_weg(air_wt); w && w->get_besch() && w->get_besch()->get_styp() == 1) {
-			// A new runway must not meet another one in a T; a runway that
-			// already runs along the axis keeps the taxiways joining it.
-			ribi_t::ribi const existing = w->get_ribi_unmasked();
-			ribi_t::ribi const joined = (ribi_t::ribi)(existing | axis);
-			bool const along = (existing & axis) == axis;
-			if (!along && ribi_t::is_threeway(joined) && joined != ribi_t::all) {
+		if (weg_t const* const w = gr->get_weg(air_wt); is_runway(w)) {
+			ribi_t::ribi const joined = (ribi_t::ribi)(w->get_ribi_unmasked() | axis);
+			if (!runway_along(gr, w) && ribi_t::is_threeway(joined) && joined != ribi_t::all) {
 				return false;
 			}
 		}

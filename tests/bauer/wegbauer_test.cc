@@ -503,6 +503,12 @@ TEST(wegbauer, runways_run_straight_and_keep_off_the_map_edge)
 	EXPECT_EQ(bauer.get_count(), 6u);
 	bauer.calc_straight_route(w.at(9, 8), w.at(6, 8));
 	EXPECT_EQ(bauer.get_count(), 4u);
+	// Another joins it at its end: the runway can be built on from there.
+	w.ground(10, 8)->get_weg(air_wt)->ribi_add(ribi_t::south);
+	bauer.calc_straight_route(w.at(10, 8), w.at(8, 8));
+	EXPECT_EQ(bauer.get_count(), 3u);
+	bauer.calc_straight_route(w.at(10, 6), w.at(10, 10));
+	EXPECT_EQ(bauer.get_count(), 0u) << "but not across from the side of the taxiway";
 	bauer.calc_straight_route(w.at(7, 5), w.at(7, 10));
 	EXPECT_EQ(bauer.get_count(), 6u) << "crossing there as before";
 
