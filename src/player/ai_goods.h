@@ -159,6 +159,10 @@ protected:
 	bool should_retire(convoihandle_t cnv) const;
 	convoihandle_t find_convoy_to_retire() const;
 	void retire_one_convoy();
+	// A truck line left without trucks goes with its road and stops.
+	void take_down_empty_line();
+	void remove_dock_at(koord3d p0);
+	void remove_way_between(waytype_t wt, koord3d p0, koord3d p1);
 	void remove_dock_of(halthandle_t h);
 	void remove_line_convoys(linehandle_t line);
 

@@ -54,9 +54,9 @@ void ai_goods_t::retire_one_convoy()
 {
 	convoihandle_t const cnv = find_convoy_to_retire();
 	if (!cnv.is_bound()) {
+		take_down_empty_line();
 		return;
 	}
-	karte_t* const welt = get_welt();
 	waytype_t const wt = cnv->front()->get_besch()->get_waytype();
 	linehandle_t const line = cnv->get_line();
 	program_log->message("ai_goods_t::do_ki()", "%s retires convoi %s!", get_name(), cnv->get_name());
@@ -72,10 +72,7 @@ void ai_goods_t::retire_one_convoy()
 	}
 
 	if (!line.is_bound() || line->count_convoys() == 0) {
-		halthandle_t const h = haltestelle_t::lookup_halt_at(welt, p0, this);
-		if (h.is_bound() && (h->get_station_type() & haltestelle_t::dock) != 0) {
-			remove_dock_of(h);
-		}
+		remove_dock_at(p0);
 	}
 	if (wt == track_wt) {
 		wkz_wayremover_t remover;
@@ -84,20 +81,63 @@ void ai_goods_t::retire_one_convoy()
 	}
 	if (line.is_bound() && line->count_convoys() == 0) {
 		get_line_management().destroy_line(line);
-		char param[16];
-		snprintf(param, sizeof(param), "%d", (int)wt);
-		wkz_wayremover_t remover;
-		remover.set_default_param(param);
-		remover.init(welt, this);
-		remover.work(welt, this, p0);
-		if (remover.work(welt, this, p1) != nullptr) {
-			remover.work(welt, this, p0);
-			remover.work(welt, this, p0);
-			remover.work(welt, this, p1);
-			remover.work(welt, this, p1);
-		}
-		remover.exit(welt, this);
+		remove_way_between(wt, p0, p1);
 	}
+}
+
+
+void ai_goods_t::take_down_empty_line()
+{
+	// Trucks that found no route (a road cut, another player's road taken
+	// up) dismantle themselves and leave their line empty. Its stops would
+	// stay for good, and a consumer served by a stop but supplied by none
+	// is never chosen again: the line goes as with its last truck.
+	vector_tpl<linehandle_t> lines;
+	get_line_management().fill_line_list(kolline_t::truckline, lines);
+	for (linehandle_t const line : lines) {
+		if (!line.is_bound() || line->count_convoys() > 0) {
+			continue;
+		}
+		koord3d p0 = koord3d::invalid, p1 = koord3d::invalid;
+		schedule_t const* const fpl = line->get_schedule();
+		if (fpl && fpl->get_count() >= 2) {
+			p0 = (*fpl)[0].pos;
+			p1 = (*fpl)[1].pos;
+		}
+		program_log->message("ai_goods_t::do_ki()", "%s removes line %s without convoys", get_name(), line->get_name());
+		remove_dock_at(p0);
+		get_line_management().destroy_line(line);
+		remove_way_between(road_wt, p0, p1);
+		return;
+	}
+}
+
+
+void ai_goods_t::remove_dock_at(koord3d const p0)
+{
+	halthandle_t const h = haltestelle_t::lookup_halt_at(get_welt(), p0, this);
+	if (h.is_bound() && (h->get_station_type() & haltestelle_t::dock) != 0) {
+		remove_dock_of(h);
+	}
+}
+
+
+void ai_goods_t::remove_way_between(waytype_t const wt, koord3d const p0, koord3d const p1)
+{
+	karte_t* const welt = get_welt();
+	char param[16];
+	snprintf(param, sizeof(param), "%d", (int)wt);
+	wkz_wayremover_t remover;
+	remover.set_default_param(param);
+	remover.init(welt, this);
+	remover.work(welt, this, p0);
+	if (remover.work(welt, this, p1) != nullptr) {
+		remover.work(welt, this, p0);
+		remover.work(welt, this, p0);
+		remover.work(welt, this, p1);
+		remover.work(welt, this, p1);
+	}
+	remover.exit(welt, this);
 }
 
 

@@ -653,6 +653,33 @@ TEST(ai_goods_step, idle_trucks_retire_after_six_months_and_take_their_road)
 	EXPECT_EQ(w.world->ground(15, 20)->get_weg(road_wt), nullptr) << "and the road between its stops";
 }
 
+// Trucks that find no route dismantle themselves (as a road taken up under
+// them makes them do) and leave their line empty: the line goes with its
+// road and stops, and the consumer, no longer beside a stop that brings
+// nothing, is connected again.
+TEST(ai_goods_step, a_line_left_without_trucks_goes_and_its_connection_is_built_again)
+{
+	coal_world_t w;
+	ai_goods_t* const ai = w.freight_player(3);
+	w.step_months(1);
+	ASSERT_EQ(w.convoys_of(ai), 2u);
+	ASSERT_EQ(ai->get_line_management().get_line_count(), 1u);
+	linehandle_t const first_line = ai->get_line_management().get_line_list()[0];
+	koord const stop = ai->get_platz2();
+	for (convoihandle_t const cnv : w.welt()->convoys()) {
+		cnv->begin_self_destruct();
+	}
+	w.run_until([&] { return !first_line.is_bound(); }, 1 << 16);
+	EXPECT_FALSE(first_line.is_bound()) << "the empty line is taken down";
+	EXPECT_EQ(w.convoys_of(ai), 0u);
+	EXPECT_FALSE(ai->halt_at(stop).is_bound()) << "with its stops";
+	for (int m = 0; m < 15 && w.convoys_of(ai) == 0; m++) {
+		w.step_months(1);
+	}
+	EXPECT_EQ(w.convoys_of(ai), 2u) << "the connection is built again";
+	EXPECT_EQ(ai->get_line_management().get_line_count(), 1u);
+}
+
 // A road that runs on through a stop starts the trucks on the stop's own
 // square, beside its way and building: no more are bought than that square
 // holds, and each stands in its square's list.
