@@ -148,11 +148,22 @@ char const* network_send_file(uint32 client_id, char const* name)
 		loadingscreen_t ls(translator::translate("Transferring game ..."), (uint32)length, true, true);
 		long sent_total = 0;
 		char buf[1024];
-		size_t n;
 		// The server waits for nobody while it sends: a client that takes the
 		// game at a trickle gets no more time than a receiver gives a sender.
 		uint32 const deadline = dr_time() + NETWORK_TRANSFER_TIME_MS + (uint32)length / 32;
-		while ((n = fread(buf, 1, sizeof(buf), f)) > 0) {
+		// Exactly the length announced: bytes beyond it would be read as
+		// packets by the client.
+		while (sent_total < length) {
+			size_t const want = length - sent_total < (long)sizeof(buf) ? (size_t)(length - sent_total) : sizeof(buf);
+			size_t const n = fread(buf, 1, want, f);
+			if (n == 0) {
+				// The file has shrunk: the client would wait for bytes that
+				// never come, so it learns from its closed connection.
+				program_log->warning("network_send_file", "%s ended after %ld of %ld bytes", name, sent_total, length);
+				socket_list_t::remove_client(s);
+				error = "Client closed connection during transfer";
+				break;
+			}
 			uint16 sent = 0;
 			if ((sint32)(deadline - dr_time()) <= 0) {
 				program_log->warning("network_send_file", "transfer took too long");

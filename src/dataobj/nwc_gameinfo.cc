@@ -66,8 +66,14 @@ void nwc_gameinfo_t::answer(karte_t* welt, SOCKET s)
 	}
 	else {
 		char buf[1024];
-		size_t n;
-		while ((n = fread(buf, 1, sizeof(buf), f)) > 0) {
+		// Exactly the length announced; the connection ends after it.
+		for (long left = (long)reply.file_size; left > 0;) {
+			size_t const n = fread(buf, 1, left < (long)sizeof(buf) ? (size_t)left : sizeof(buf), f);
+			if (n == 0) {
+				program_log->warning("nwc_gameinfo_t::execute", "%s ended %ld bytes early", info_file, left);
+				break;
+			}
+			left -= (long)n;
 			uint16 sent = 0;
 			if (!network_send_data(s, buf, (uint16)n, sent, 250)) {
 				program_log->warning("nwc_gameinfo_t::execute", "Client closed connection during transfer");

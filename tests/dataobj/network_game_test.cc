@@ -954,6 +954,79 @@ TEST(NetworkTransfer, AClientThatReadsTooSlowlyIsLetGo)
 }
 
 
+// A game file that changes while it is sent: the client gets exactly the
+// length announced before the file's bytes (more would be read as packets),
+// and a file that has shrunk ends the transfer with the client let go, so
+// that it learns of it instead of waiting for the bytes missing.
+TEST(NetworkTransfer, AGameFileThatChangesWhileItIsSentKeepsToItsAnnouncedLength)
+{
+	std::string const name = std::string(testing::TempDir()) + "kol_net_change_" + std::to_string(getpid());
+	size_t const size = 1u << 20;
+	struct { bool grows; } const cases[] = { { true }, { false } };
+	for (auto const& c : cases) {
+		SCOPED_TRACE(c.grows ? "grows" : "shrinks");
+		std::ofstream(name, std::ios::binary | std::ios::trunc) << std::string(size, 'x');
+		loopback_pair_t pair;
+		int const small = 16384;
+		setsockopt(pair.a, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+		setsockopt(pair.b, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+		socket_list_t::reset();
+		socket_list_t::add_client(pair.b);
+		uint32 const id = socket_list_t::get_client_id(pair.b);
+		std::atomic<bool> done{ false };
+		std::string received;
+		// The file changes once the first bytes have come, while the server
+		// still waits for room on the connection.
+		std::thread reader([&] {
+			bool changed = false;
+			char piece[4096];
+			for (;;) {
+				ssize_t const r = recv(pair.a, piece, sizeof piece, MSG_DONTWAIT);
+				if (r > 0) {
+					received.append(piece, (size_t)r);
+					if (!changed) {
+						changed = true;
+						if (c.grows) {
+							std::ofstream(name, std::ios::binary | std::ios::app) << std::string(5000, 'y');
+						}
+						else {
+							EXPECT_EQ(truncate(name.c_str(), (off_t)(size / 2)), 0);
+						}
+					}
+					continue;
+				}
+				if (r == 0 || done) {
+					break;
+				}
+				usleep(1000);
+			}
+		});
+		char const* const error = network_send_file(id, name.c_str());
+		done = true;
+		reader.join();
+		bool const kept = socket_list_t::has_client(pair.b);
+		if (!kept) {
+			pair.b = -1;  // closed by the server
+		}
+		socket_list_t::reset();
+		size_t const announced = 14;  // the game command before the file
+		ASSERT_GE(received.size(), announced);
+		if (c.grows) {
+			EXPECT_EQ(error, nullptr);
+			EXPECT_EQ(received.size(), announced + size);
+			EXPECT_EQ(received.find('y'), std::string::npos);
+			EXPECT_TRUE(kept);
+		}
+		else {
+			EXPECT_STREQ(error, "Client closed connection during transfer");
+			EXPECT_LT(received.size(), announced + size);
+			EXPECT_FALSE(kept) << "the client is let go";
+		}
+	}
+	remove(name.c_str());
+}
+
+
 // A server that accepts the join and then sends a game no copy can load:
 // the join ends there, and the client is left neither in a network game
 // nor with a connection the server takes for a playing client.
