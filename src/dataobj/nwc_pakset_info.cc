@@ -4,12 +4,13 @@
 
 #include "../besch/pakset_info.h"
 #include "../loadingscreen.h"
-#include "../tpl/stringhashtable_tpl.h"
+#include "../tpl/plainstringhashtable_tpl.h"
 #include "../tpl/vector_tpl.h"
 #include "../utils/checksum.h"
 #include "../utils/kolstring.h"
 #include "../utils/log.h"
 #include "../utils/plainstring.h"
+#include "../utils/unicode.h"
 #include "network.h"
 #include "network_socket_list.h"
 #include "translator.h"
@@ -54,6 +55,23 @@ void take_server_order()
 } // namespace
 
 
+plainstring nwc_pakset_info_t::name_on_wire(char const* name)
+{
+	if (!name) {
+		return plainstring();
+	}
+	// Header, client id, phase, the name's length, the checksum's flag and digest.
+	size_t const room = MAX_PACKET_SIZE - (PACKET_HEADER_SIZE + 4 + 1 + 2 + 1 + 20);
+	size_t const length = utf8_fitting_length((utf8 const*)name, room);
+	if (name[length] == 0) {
+		return plainstring(name);
+	}
+	plainstring cut(name);
+	static_cast<char*>(cut)[length] = 0;
+	return cut;
+}
+
+
 nwc_pakset_info_t::~nwc_pakset_info_t()
 {
 	delete[] name;
@@ -66,7 +84,9 @@ void nwc_pakset_info_t::rdwr()
 	network_command_t::rdwr();
 	packet->rdwr_byte(phase);
 	if (packet->is_saving()) {
-		plainstring text(name);
+		// A name longer than the packet holds goes cut: an answer that
+		// overflows is never sent.
+		plainstring text = name_on_wire(name);
 		packet->rdwr_str(text);
 	}
 	else {
@@ -216,11 +236,12 @@ void network_compare_pakset_with_server(char const* address, cbuffer_t& report)
 			return;
 		}
 	}
-	// Names of the own objects the server has not sent yet.
-	stringhashtable_tpl<checksum_t const*> own;
+	// Names of the own objects the server has not sent yet, cut as the
+	// server's answers cut them.
+	plainstringhashtable_tpl<checksum_t const*> own;
 	uint32 own_count = 0;
 	for (auto const& entry : pakset_info_t::get_info()) {
-		own.put(entry.key, entry.value);
+		own.put(nwc_pakset_info_t::name_on_wire(entry.key), entry.value);
 		own_count++;
 	}
 	vector_tpl<plainstring> different, missing;

@@ -2,6 +2,7 @@
 #define DATAOBJ_NWC_PAKSET_INFO_H
 
 #include "../utils/cbuffer.h"
+#include "../utils/plainstring.h"
 #include "network_cmd.h"
 
 class checksum_t;
@@ -32,6 +33,10 @@ public:
 	uint8 get_phase() const { return phase; }
 	char const* get_object_name() const { return name; }
 	checksum_t const* get_checksum() const { return checksum; }
+
+	// The name as an answer carries it: cut where a character starts to
+	// what a packet holds besides the rest of the answer.
+	static plainstring name_on_wire(char const* name);
 
 	// The connection being served; -1 when none.
 	static SOCKET server_receiver;

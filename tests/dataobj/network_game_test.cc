@@ -1392,6 +1392,57 @@ TEST(NetworkGame, ObjectDataComparedWithTheServer)
 }
 
 
+// An object whose name is longer than an answer holds: the server sends the
+// name cut where a character starts, and the client compares its own names
+// cut alike, so the comparison goes on past it and still comes out right,
+// for a client that lacks the object and for one that has it.
+TEST(NetworkGame, ObjectDataWithANameLongerThanAPacketIsCompared)
+{
+	static std::string const long_name = std::string(8157, 'a') + "\xc3\xa9" + std::string(1000, 'b');
+	std::string const dir = fresh_folder("pakset_long");
+	uint16 const port = (uint16)free_loopback_port();
+	copy_process_t server(dir, "server");
+	server.start([port] { return serve(port, false, 1000, 0, long_name.c_str()); });
+	ASSERT_TRUE(server.wait_for_log("Added valid listen socket", 20)) << server.log();
+	game_world_t w(false);
+	vector_tpl<plainstring> kept_listen;
+	swap(kept_listen, umgebung_t::listen);
+	umgebung_t::listen.append(plainstring("127.0.0.1"));
+	std::string const address = "127.0.0.1:" + std::to_string(port);
+	cbuffer_t report;
+	network_compare_pakset_with_server(address.c_str(), report);
+	std::string const text = report.get_str();
+	EXPECT_NE(text.find("Pak(s) missing on client:</h1><br>\n" + std::string(8157, 'a') + "<br>\n"), std::string::npos)
+		<< text.substr(0, 400);
+	EXPECT_EQ(text.find("not on server"), std::string::npos) << text.substr(0, 400);
+	EXPECT_EQ(text.find("Pak(s) different:"), std::string::npos) << text.substr(0, 400);
+
+	// A client with the same object finds no difference at all.
+	copy_process_t client(dir, "client");
+	client.start([&address] {
+		checksum_t* const chk = new checksum_t();
+		chk->input(long_name.c_str());
+		pakset_info_t::append(long_name.c_str(), chk);
+		pakset_info_t::calculate_checksum();
+		cbuffer_t same;
+		network_compare_pakset_with_server(address.c_str(), same);
+		std::ofstream("report.txt", std::ios::binary) << same.get_str();
+		return 0;
+	});
+	EXPECT_EQ(client.wait(120), 0) << client.log();
+	std::string const same = read_file(dir + "/report.txt");
+	EXPECT_TRUE(same == "<title>Pakset differences</title>\n") << same.substr(0, 400);
+	network_shutdown();
+	umgebung_t::listen.clear();
+	swap(kept_listen, umgebung_t::listen);
+	server.ask_to_end();
+	EXPECT_EQ(server.wait(20), 0) << server.log();
+	if (!HasFailure()) {
+		EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
+	}
+}
+
+
 // A wholly different set is compared no further than 11 differences, the
 // set's own checksum the first of them: the report says so and lists no
 // objects as not on the server.
