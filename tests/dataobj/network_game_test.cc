@@ -662,6 +662,90 @@ TEST(NetworkGame, JoinOnTheWireBrokenTransferAndBadPackets)
 }
 
 
+// Joins on the wire with awkward nicknames, one after the other, the
+// earlier clients staying: a nickname longer than any news holds, the same
+// one again, an empty one, and a client that leaves and joins again under
+// its old name. Each gets a name no other player has, the whole game and
+// its welcome, and the server serves the next.
+TEST(NetworkGame, JoinsWithAwkwardNicknames)
+{
+	std::string const dir = fresh_folder("nicknames");
+	uint16 const port = (uint16)free_loopback_port();
+	copy_process_t server(dir, "server");
+	server.start([port] { return serve(port, false, 1000, 0); });
+	ASSERT_TRUE(server.wait_for_log("Added valid listen socket", 20)) << server.log();
+
+	// The name the server gave, and whether the game and the welcome came.
+	struct joined_t { int s = -1; std::string name; bool game = false; std::string welcome; };
+	auto join = [port](std::string const& nickname) {
+		joined_t j;
+		j.s = connect_to(port);
+		if (j.s < 0) {
+			return j;
+		}
+		nwc_join_t request(nickname.c_str());
+		if (!request.send(j.s)) {
+			return j;
+		}
+		wire_packet_t const answer = read_packet_no_check(j.s);
+		if (answer.id != 4 || answer.body.size() < 6) {
+			return j;
+		}
+		uint16 const length = (uint16)(((uint8)answer.body[4] << 8) | (uint8)answer.body[5]);
+		j.name = answer.body.substr(6, length);
+		if (read_packet_no_check(j.s).id != 5) {
+			return j;
+		}
+		wire_packet_t const game = read_packet_no_check(j.s);
+		j.game = game.id == 6 && read_bytes(j.s, be32(game.body, 4)).size() == be32(game.body, 4);
+		for (int i = 0; i < 20 && j.welcome.empty(); i++) {
+			wire_packet_t const p = read_packet(j.s);
+			if (p.id == 0) {
+				break;
+			}
+			size_t const at = p.body.find("Welcome, ");
+			if (p.id == 8 && at != std::string::npos) {
+				j.welcome = p.body.substr(at);
+			}
+		}
+		return j;
+	};
+	std::string const long_name = std::string(8000, 'n');
+	struct { std::string asked; std::string given_starts; } const cases[] = {
+		{ long_name, long_name },
+		{ long_name, "Client#" },
+		{ "", "Client#" },
+		{ "tester", "tester" },
+	};
+	std::vector<joined_t> clients;
+	for (auto const& c : cases) {
+		SCOPED_TRACE(c.asked.substr(0, 20) + " as client " + std::to_string(clients.size()));
+		joined_t const j = join(c.asked);
+		EXPECT_TRUE(j.game) << server.log().substr(0, 2000);
+		EXPECT_EQ(j.name.substr(0, c.given_starts.size()), c.given_starts);
+		std::string const shown = "Welcome, " + j.name.substr(0, 20);
+		EXPECT_EQ(j.welcome.substr(0, shown.size()), shown);
+		clients.push_back(j);
+	}
+	// The last one leaves and comes again: its name is free again.
+	close(clients.back().s);
+	EXPECT_TRUE(server.wait_for_log("disconnect,", 10)) << server.log().substr(0, 2000);
+	joined_t const again = join("tester");
+	EXPECT_TRUE(again.game);
+	EXPECT_EQ(again.name, "tester");
+	EXPECT_EQ(again.welcome.substr(0, 16), "Welcome, tester!");
+	close(again.s);
+	for (size_t i = 0; i + 1 < clients.size(); i++) {
+		close(clients[i].s);
+	}
+	server.ask_to_end();
+	EXPECT_EQ(server.wait(20), 0) << server.log().substr(0, 2000);
+	if (!HasFailure()) {
+		EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
+	}
+}
+
+
 // A server that cannot write the game for a joining client (its disk is
 // full; here a folder stands where the file goes) plays on with its world
 // as it was and lets that client go at once instead of leaving it waiting
