@@ -392,7 +392,10 @@ int serve(uint16 port, bool traffic, int months, int clicks, char const* extra_o
 
 // In a client's child: joins the server, clicks, plays until the month
 // quit_month begins and saves the world as "final.sve".
-int join_and_play(uint16 port, int months, int clicks, bool act_as_locked_company)
+// A join refused as busy (another is in progress) is tried again, up to
+// tries times; with a start signal, the join waits until that file exists.
+int join_and_play(uint16 port, int months, int clicks, bool act_as_locked_company, int tries = 1,
+                  std::string const& start_signal = "")
 {
 	game_world_t w(false);
 	karte_t* const welt = w.world.get();
@@ -402,7 +405,19 @@ int join_and_play(uint16 port, int months, int clicks, bool act_as_locked_compan
 	open_view(welt);
 	char address[64];
 	snprintf(address, sizeof(address), "net:127.0.0.1:%u", (unsigned)port);
-	if (!welt->laden(address)) {
+	if (!start_signal.empty()) {
+		program_log->warning("join_and_play", "ready to join");
+		for (int i = 0; i < 6000 && access(start_signal.c_str(), F_OK) != 0; i++) {
+			usleep(5 * 1000);
+		}
+	}
+	bool joined = welt->laden(address);
+	for (int i = 1; i < tries && !joined; i++) {
+		program_log->warning("join_and_play", "joining again");
+		usleep(300 * 1000);
+		joined = welt->laden(address);
+	}
+	if (!joined) {
 		return 2;
 	}
 	program_log->warning("join_and_play", "joined as client %u at month %d", (unsigned)network_own_client_id(),
@@ -841,6 +856,58 @@ TEST(NetworkGame, TwoCopiesStayInStepWithTrafficAndTools)
 	EXPECT_FALSE(a.empty());
 	EXPECT_TRUE(a == b) << "the two copies' worlds differ";
 	EXPECT_EQ(server_log.find("not allowed to act as player 0"), std::string::npos);
+	if (!HasFailure()) {
+		EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
+	}
+}
+
+
+// Joins in the middle of play: while the server and a client that joined
+// first use a tool over and over, two more clients ask to join at once; the
+// one refused as busy (as a rule; a slow machine may let the first join
+// end before the second asks) asks again. Every copy ends with the same world, no
+// checklist ever differs and the server serves them all.
+TEST(NetworkGame, ClientsJoiningAtOnceWhileToolsAreUsedStayInStep)
+{
+	std::string const dir = fresh_folder("joins");
+	char const* const names[] = { "server", "first", "second", "third" };
+	for (char const* name : names) {
+		ASSERT_EQ(mkdir((dir + "/" + name).c_str(), 0777), 0);
+	}
+	uint16 const port = (uint16)free_loopback_port();
+	int const months = 2;
+	copy_process_t server(dir + "/server", "server");
+	server.start([port] { return serve(port, true, months, 40); });
+	ASSERT_TRUE(server.wait_for_log("Added valid listen socket", 20)) << server.log();
+	copy_process_t first(dir + "/first", "client");
+	first.start([port] { return join_and_play(port, months, 40, false); });
+	ASSERT_TRUE(first.wait_for_log("joined as client", 60)) << first.log();
+	copy_process_t second(dir + "/second", "client"), third(dir + "/third", "client");
+	std::string const go = dir + "/go";
+	second.start([port, go] { return join_and_play(port, months, 20, false, 20, go); });
+	third.start([port, go] { return join_and_play(port, months, 20, false, 20, go); });
+	ASSERT_TRUE(second.wait_for_log("ready to join", 60) && third.wait_for_log("ready to join", 60));
+	std::ofstream(go) << "go";
+
+	copy_process_t* const clients[] = { &first, &second, &third };
+	for (copy_process_t* const c : clients) {
+		EXPECT_EQ(c->wait(240), 0) << c->log();
+	}
+	server.ask_to_end();
+	EXPECT_EQ(server.wait(30), 0) << server.log();
+	std::string const server_log = server.log();
+	EXPECT_EQ(server_log.find("checklist mismatch"), std::string::npos);
+	EXPECT_GE(count_of(server_log, "nwc_sync_t::do_command"), 3u);
+	std::string const world = read_file(dir + "/server/final.sve");
+	EXPECT_FALSE(world.empty());
+	for (copy_process_t* const c : clients) {
+		std::string const log = c->log();
+		EXPECT_EQ(log.find("checklist mismatch"), std::string::npos) << log;
+		EXPECT_EQ(log.find("Lost synchronisation"), std::string::npos) << log;
+	}
+	for (int i = 1; i < 4; i++) {
+		EXPECT_TRUE(read_file(dir + "/" + names[i] + "/final.sve") == world) << names[i] << "'s world differs";
+	}
 	if (!HasFailure()) {
 		EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
 	}
