@@ -443,6 +443,51 @@ int join_and_play(uint16 port, int months, int clicks, bool act_as_locked_compan
 	return save_final(welt, "final.sve") ? 0 : 3;
 }
 
+// Joins, plays for a few seconds, leaves and joins again under the same
+// name, then plays on as join_and_play does.
+int join_leave_and_join(uint16 port, int months)
+{
+	game_world_t w(false);
+	karte_t* const welt = w.world.get();
+	network_settings();
+	umgebung_t::nickname = "comeback";
+	uint32 const quit = (uint32)(welt->get_current_month() + months);
+	dr_headless()->set_manual_clock(false);
+	open_view(welt);
+	char address[64];
+	snprintf(address, sizeof(address), "net:127.0.0.1:%u", (unsigned)port);
+	if (!welt->laden(address)) {
+		return 2;
+	}
+	program_log->warning("join_leave_and_join", "joined as client %u", (unsigned)network_own_client_id());
+	running_world = welt;
+	signal(SIGALRM, [](int) { running_world->stop_main_loop(false); });
+	alarm(4);
+	welt->interactive(quit);
+	if (stop_requested || !umgebung_t::network_game) {
+		return 5;
+	}
+	bool joined = false;
+	for (int i = 0; i < 20 && !joined; i++) {
+		usleep(300 * 1000);
+		joined = welt->laden(address);
+	}
+	if (!joined) {
+		return 6;
+	}
+	program_log->warning("join_leave_and_join", "joined again as client %u named %s", (unsigned)network_own_client_id(),
+		umgebung_t::nickname.c_str());
+	open_view(welt);
+	message_tool();
+	queue_clicks(10, 30, 20);
+	welt->interactive(quit);
+	running_world = nullptr;
+	if ((uint32)welt->get_current_month() < quit || !umgebung_t::network_game) {
+		return 4;
+	}
+	return save_final(welt, "final.sve") ? 0 : 3;
+}
+
 // ---- this process as a client that speaks the wire itself ----
 
 int connect_to(uint16 port, int receive_buffer = 0)
@@ -906,6 +951,72 @@ TEST(NetworkGame, ClientsJoiningAtOnceWhileToolsAreUsedStayInStep)
 		EXPECT_EQ(log.find("Lost synchronisation"), std::string::npos) << log;
 	}
 	for (int i = 1; i < 4; i++) {
+		EXPECT_TRUE(read_file(dir + "/" + names[i] + "/final.sve") == world) << names[i] << "'s world differs";
+	}
+	if (!HasFailure()) {
+		EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
+	}
+}
+
+
+// While the server and a client play with a tool, another client joins,
+// leaves and joins again under its old name, and a third leaves in the
+// middle of the game's transfer: the server serves the others through it
+// all, and every copy that plays to the end ends with the same world.
+TEST(NetworkGame, ClientsThatLeaveAndComeBackLeaveTheOthersInStep)
+{
+	std::string const dir = fresh_folder("comeback");
+	char const* const names[] = { "server", "stays", "returns" };
+	for (char const* name : names) {
+		ASSERT_EQ(mkdir((dir + "/" + name).c_str(), 0777), 0);
+	}
+	uint16 const port = (uint16)free_loopback_port();
+	int const months = 2;
+	copy_process_t server(dir + "/server", "server");
+	server.start([port] { return serve(port, true, months, 40); });
+	ASSERT_TRUE(server.wait_for_log("Added valid listen socket", 20)) << server.log();
+	copy_process_t stays(dir + "/stays", "client");
+	stays.start([port] { return join_and_play(port, months, 40, false); });
+	ASSERT_TRUE(stays.wait_for_log("joined as client", 60)) << stays.log();
+	copy_process_t returns(dir + "/returns", "client");
+	returns.start([port] { return join_leave_and_join(port, months); });
+	ASSERT_TRUE(returns.wait_for_log("joined as client", 60)) << returns.log();
+
+	// One that stops reading the game and goes.
+	int const s = connect_to(port, 2048);
+	ASSERT_GE(s, 0);
+	bool dropped = false;
+	for (int i = 0; i < 20 && !dropped; i++) {
+		send_join(s, "dropper");
+		wire_packet_t const answer = read_packet_no_check(s);
+		ASSERT_EQ(answer.id, 4);
+		if ((uint8)answer.body.back() == 1) {
+			EXPECT_EQ(read_packet_no_check(s).id, 5);
+			EXPECT_EQ(read_packet_no_check(s).id, 6);
+			read_bytes(s, 100);
+			dropped = true;
+		}
+		else {
+			usleep(200 * 1000);  // another join is in progress
+		}
+	}
+	close(s);
+	EXPECT_TRUE(dropped);
+
+	EXPECT_EQ(stays.wait(240), 0) << stays.log();
+	EXPECT_EQ(returns.wait(240), 0) << returns.log();
+	server.ask_to_end();
+	EXPECT_EQ(server.wait(30), 0) << server.log();
+	std::string const server_log = server.log();
+	EXPECT_EQ(server_log.find("checklist mismatch"), std::string::npos);
+	std::string const returns_log = returns.log();
+	EXPECT_NE(returns_log.find("named comeback"), std::string::npos) << returns_log;
+	std::string const world = read_file(dir + "/server/final.sve");
+	EXPECT_FALSE(world.empty());
+	for (int i = 1; i < 3; i++) {
+		std::string const log = i == 1 ? stays.log() : returns_log;
+		EXPECT_EQ(log.find("checklist mismatch"), std::string::npos) << log;
+		EXPECT_EQ(log.find("Lost synchronisation"), std::string::npos) << log;
 		EXPECT_TRUE(read_file(dir + "/" + names[i] + "/final.sve") == world) << names[i] << "'s world differs";
 	}
 	if (!HasFailure()) {
