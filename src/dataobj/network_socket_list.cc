@@ -6,6 +6,7 @@
 #include "network_cmd.h"
 #include "nwc_auth_player.h"
 #include "nwc_join.h"
+#include "nwc_pakset_info.h"
 #include "../platform/kolsys.h"
 #include "umgebung.h"
 
@@ -195,7 +196,12 @@ void socket_list_t::drop_unjoined(uint32 now, uint32 timeout_ms)
 {
 	for (uint32 i = server_sockets; i < list.get_count(); i++) {
 		socket_info_t const* const info = list[i];
-		if (info->state != socket_info_t::connected || info->socket == nwc_join_t::pending_join_client
+		// Neither the join in progress goes nor a comparison that still asks:
+		// a large object-data set over a slow line takes longer than a join
+		// may wait.
+		bool const comparing = info->socket == nwc_pakset_info_t::server_receiver
+		                       && now - nwc_pakset_info_t::server_asked_at < timeout_ms;
+		if (info->state != socket_info_t::connected || info->socket == nwc_join_t::pending_join_client || comparing
 		    || now - info->connected_at < timeout_ms) {
 			continue;
 		}

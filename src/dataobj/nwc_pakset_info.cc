@@ -4,6 +4,7 @@
 
 #include "../besch/pakset_info.h"
 #include "../loadingscreen.h"
+#include "../platform/kolsys.h"
 #include "../tpl/plainstringhashtable_tpl.h"
 #include "../tpl/vector_tpl.h"
 #include "../utils/checksum.h"
@@ -16,6 +17,7 @@
 #include "translator.h"
 
 SOCKET nwc_pakset_info_t::server_receiver = INVALID_SOCKET;
+uint32 nwc_pakset_info_t::server_asked_at = 0;
 
 namespace {
 
@@ -132,6 +134,7 @@ bool nwc_pakset_info_t::execute(karte_t*)
 				return true;
 			}
 			server_receiver = s;
+			server_asked_at = dr_time();
 			take_server_order();
 			nwc_pakset_info_t answer(SV_PAKSET);
 			answer.name = copy_text("pakset");
@@ -147,6 +150,7 @@ bool nwc_pakset_info_t::execute(karte_t*)
 			if (s != server_receiver) {
 				return true;
 			}
+			server_asked_at = dr_time();
 			nwc_pakset_info_t answer(SV_LAST);
 			if (server_position < server_order.get_count()) {
 				char const* const object = server_order[server_position++];

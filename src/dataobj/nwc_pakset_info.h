@@ -40,6 +40,8 @@ public:
 
 	// The connection being served; -1 when none.
 	static SOCKET server_receiver;
+	// When it last asked, in ms: one that stops asking is not served on.
+	static uint32 server_asked_at;
 
 private:
 	// The answer goes to the connection being served; false when that is

@@ -17,8 +17,10 @@
 #include "dataobj/nwc_auth_player.h"
 #include "dataobj/nwc_check.h"
 #include "dataobj/nwc_join.h"
+#include "dataobj/nwc_pakset_info.h"
 #include "dataobj/umgebung.h"
 #include "loopback.h"
+#include "platform/kolsys.h"
 
 namespace {
 
@@ -610,6 +612,34 @@ TEST_F(SocketList, EntriesAreReusedAndLeftClientsKeepTheirEntry)
 	EXPECT_EQ(socket_info_t::has_left, socket_list_t::get_client(1).state);
 	EXPECT_EQ(0u, socket_list_t::get_server_sockets());
 	EXPECT_EQ(0u, socket_list_t::get_connected_clients());
+}
+
+// Connections that do not join go after their time, but not the one whose
+// join is in progress, nor one the server walks its object data for while
+// it still asks: a large set over a slow line takes longer than a join may
+// wait. A comparison that stops asking goes like any other.
+TEST_F(SocketList, ConnectionsThatDoNotJoinGoButNotThoseStillServed)
+{
+	network_server_port = 4000;
+	uint32 const start = dr_time();
+	int const idle = give_client(1);
+	int const joining = give_client(2);
+	int const comparing = give_client(3);
+	nwc_join_t::pending_join_client = joining;
+	nwc_pakset_info_t::server_receiver = comparing;
+	uint32 const limit = NETWORK_UNJOINED_TIME_MS;
+	socket_list_t::drop_unjoined(start + limit - 1, limit);
+	EXPECT_TRUE(socket_list_t::has_client(idle)) << "not yet";
+	uint32 const later = dr_time() + limit;
+	nwc_pakset_info_t::server_asked_at = later - 10;
+	socket_list_t::drop_unjoined(later, limit);
+	EXPECT_FALSE(socket_list_t::has_client(idle));
+	EXPECT_TRUE(socket_list_t::has_client(joining));
+	EXPECT_TRUE(socket_list_t::has_client(comparing));
+	socket_list_t::drop_unjoined(later - 10 + limit, limit);
+	EXPECT_FALSE(socket_list_t::has_client(comparing));
+	EXPECT_EQ(nwc_pakset_info_t::server_receiver, INVALID_SOCKET) << "its serving ends with it";
+	nwc_join_t::pending_join_client = INVALID_SOCKET;
 }
 
 TEST_F(SocketList, PlayersAboveFourteenAreNeverUnlocked)
