@@ -250,6 +250,9 @@ void network_compare_pakset_with_server(char const* address, cbuffer_t& report)
 	}
 	vector_tpl<plainstring> different, missing;
 	uint32 differences = 0, compared = 0;
+	// Only a walk to the server's end shows what the server lacks: a busy or
+	// silent server, or a send that failed, compared nothing of the rest.
+	bool complete = false;
 	{
 		loadingscreen_t ls(translator::translate("Comparing pak files ..."), own_count + 1, true, true);
 		bool go_on = true;
@@ -294,6 +297,7 @@ void network_compare_pakset_with_server(char const* address, cbuffer_t& report)
 				reply = differences > 10 ? nwc_pakset_info_t::CL_QUIT : nwc_pakset_info_t::CL_WANT_NEXT;
 			}
 			else {
+				complete = answer->get_phase() == nwc_pakset_info_t::SV_LAST;
 				go_on = false;  // busy, or the end of the server's table
 			}
 			if (go_on) {
@@ -311,7 +315,7 @@ void network_compare_pakset_with_server(char const* address, cbuffer_t& report)
 	report.append("<title>");
 	report.append(translator::translate("Pakset differences"));
 	report.append("</title>\n");
-	if (differences <= 10 && !own.empty()) {
+	if (complete && !own.empty()) {
 		vector_tpl<plainstring> not_on_server;
 		for (auto const& entry : own) {
 			not_on_server.append(plainstring(entry.key));

@@ -1705,6 +1705,69 @@ TEST(NetworkGame, ObjectDataWithANameLongerThanAPacketIsCompared)
 }
 
 
+// Objects of this copy are listed as not on the server only after a whole
+// comparison: one that the server answers busy (it serves another)
+// compared nothing, and its report lists none.
+TEST(NetworkGame, ObjectDataNotOnTheServerIsListedOnlyAfterAWholeComparison)
+{
+	std::string const dir = fresh_folder("pakset_busy");
+	uint16 const port = (uint16)free_loopback_port();
+	copy_process_t server(dir, "server");
+	server.start([port] { return serve(port, false, 1000, 0); });
+	ASSERT_TRUE(server.wait_for_log("Added valid listen socket", 20)) << server.log();
+	// Another comparison starts and waits.
+	int const other = connect_to(port);
+	ASSERT_GE(other, 0);
+	nwc_pakset_info_t start(nwc_pakset_info_t::CL_INIT);
+	ASSERT_TRUE(start.send(other));
+	ASSERT_EQ(read_packet_no_check(other).id, 10);
+	game_world_t w(false);
+	vector_tpl<plainstring> kept_listen;
+	swap(kept_listen, umgebung_t::listen);
+	umgebung_t::listen.append(plainstring("127.0.0.1"));
+	cbuffer_t report;
+	network_compare_pakset_with_server(("127.0.0.1:" + std::to_string(port)).c_str(), report);
+	network_shutdown();
+	umgebung_t::listen.clear();
+	swap(kept_listen, umgebung_t::listen);
+	std::string const text = report.get_str();
+	EXPECT_EQ(text, "<title>Pakset differences</title>\n") << text.substr(0, 400);
+	close(other);
+
+	// Once the other has gone, a copy with an object of its own compares to
+	// the end and lists it.
+	copy_process_t client(dir, "client");
+	client.start([port] {
+		static char const* const name = "OnlyHere";
+		checksum_t* const chk = new checksum_t();
+		chk->input(name);
+		pakset_info_t::append(name, chk);
+		pakset_info_t::calculate_checksum();
+		umgebung_t::listen.clear();
+		umgebung_t::listen.append(plainstring("127.0.0.1"));
+		std::string whole;
+		// Asked again while the server may not have seen the other go.
+		for (int i = 0; i < 20 && whole.find("<h1>") == std::string::npos; i++) {
+			usleep(i == 0 ? 0 : 100 * 1000);
+			cbuffer_t answer;
+			network_compare_pakset_with_server(("127.0.0.1:" + std::to_string(port)).c_str(), answer);
+			whole = answer.get_str();
+		}
+		std::ofstream("report.txt", std::ios::binary) << whole;
+		return 0;
+	});
+	EXPECT_EQ(client.wait(120), 0) << client.log();
+	std::string const whole = read_file(dir + "/report.txt");
+	EXPECT_EQ(whole, "<title>Pakset differences</title>\n<h1>Pak(s) not on server:</h1><br>\nOnlyHere<br>\n<br>\n")
+		<< whole.substr(0, 400);
+	server.ask_to_end();
+	EXPECT_EQ(server.wait(20), 0) << server.log();
+	if (!HasFailure()) {
+		EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
+	}
+}
+
+
 // A wholly different set is compared no further than 11 differences, the
 // set's own checksum the first of them: the report says so and lists no
 // objects as not on the server.
