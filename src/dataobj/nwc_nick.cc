@@ -38,6 +38,19 @@ void chat_log(char const* kind, uint32 client, socket_info_t const& info, char c
 	program_log->warning("__ChatLog__", "%s", escape_control_chars(line, csv.get_str()));
 }
 
+// Whether name is the one a refused wish of another client than client
+// gets: that name is its client's, which could not be told apart else.
+bool is_replacement_of_another(char const* name, uint32 client)
+{
+	unsigned id = 0;
+	char own[32];
+	if (!name || sscanf(name, "Client#%u", &id) != 1 || id == client) {
+		return false;
+	}
+	snprintf(own, sizeof(own), "Client#%u", id);
+	return strcmp(own, name) == 0;
+}
+
 } // namespace
 
 
@@ -50,7 +63,8 @@ void nwc_nick_t::rdwr()
 
 bool nwc_nick_t::server_checks_nickname(uint32 client)
 {
-	bool taken = !nickname.c_str() || nickname.c_str()[0] == 0 || same_text(nickname.c_str(), "Admin");
+	bool taken = !nickname.c_str() || nickname.c_str()[0] == 0 || same_text(nickname.c_str(), "Admin")
+	             || is_replacement_of_another(nickname.c_str(), client);
 	for (uint32 i = 0; i < socket_list_t::get_count() && !taken; i++) {
 		socket_info_t const& info = socket_list_t::get_client(i);
 		// The client of a join in progress plays under its name soon.

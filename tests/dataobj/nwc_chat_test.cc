@@ -265,6 +265,32 @@ TEST(NetworkNick, TheNameOfAJoinInProgressIsTaken)
 }
 
 
+// The names given to refused ones ("Client#<id>") belong to their clients:
+// a player who takes another's would share it with that client once its
+// own wish is refused. Its own it may take.
+TEST(NetworkNick, TheNameGivenToARefusedOneBelongsToItsClient)
+{
+	server_with_clients_t s;
+	size_t const ann = s.connect(socket_info_t::playing, 0x0A000001, "ann");
+	size_t const joining = s.connect(socket_info_t::connected, 0x0A000003, nullptr);
+	std::string const joiners = "Client#" + std::to_string(s.ids[joining]);
+	nwc_nick_t wish(joiners.c_str());
+	s.from(ann, wish);
+	EXPECT_STREQ(socket_list_t::get_client(s.ids[ann]).address.nickname.c_str(), "ann");
+	delete network_take_received_command();
+	nwc_join_t join("");
+	s.from(joining, join);
+	EXPECT_EQ(socket_list_t::get_client(s.ids[joining]).address.nickname, joiners.c_str());
+	nwc_join_t::pending_join_client = INVALID_SOCKET;
+
+	std::string const own = "Client#" + std::to_string(s.ids[ann]);
+	nwc_nick_t mine(own.c_str());
+	s.from(ann, mine);
+	EXPECT_EQ(socket_list_t::get_client(s.ids[ann]).address.nickname, own.c_str());
+	delete network_take_received_command();
+}
+
+
 // At a slow step after the number of playing clients has changed, the
 // server tells every client how many play, as a news command of its own;
 // while the number stays, it says nothing more.
