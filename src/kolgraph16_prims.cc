@@ -263,6 +263,13 @@ clip_dimension display_get_clip_wh()
 	return clip_rect;
 }
 
+void display_narrow_clip_wh(int x, int y, int w, int h)
+{
+	int const x0 = std::max<int>(x, clip_rect.x), y0 = std::max<int>(y, clip_rect.y);
+	int const x1 = std::min<int>(x + w, clip_rect.xx), y1 = std::min<int>(y + h, clip_rect.yy);
+	display_set_clip_wh(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+}
+
 void add_clip_line(int x0, int y0, int x1, int y1, int mask)
 {
 	if (display_sink) {

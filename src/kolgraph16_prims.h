@@ -19,6 +19,9 @@ void display_set_height(int h);              // never above the surface
 
 void display_set_clip_wh(int x, int y, int w, int h);  // trimmed to the screen
 clip_dimension display_get_clip_wh();
+// The clipping rectangle narrowed to its overlap with (x, y, w, h): what a
+// component inside a window clips to, so it never draws past the window.
+void display_narrow_clip_wh(int x, int y, int w, int h);
 
 // Clip lines cut image drawing along slanted tile edges.
 static constexpr int MAX_POLY_CLIPS = 6;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "besch/skin_besch.h"
@@ -9,13 +10,17 @@
 #include "gui/components/gui_container.h"
 #include "gui/components/gui_scrolled_list.h"
 #include "gui/components/gui_scrollpane.h"
+#include "gui/components/gui_tab_panel.h"
 #include "gui/components/scrollbar.h"
 #include "gui/gui_frame.h"
 #include "gui/kolwin.h"
 #include "kolgraph16.h"
+#include "kolgraph16_prims.h"
 #include "pakwriter/pak_pictures.h"
 #include "../besch/pak_picture_fixture.h"
 #include "gui_test_kit.h"
+#include "platform/headless_backend.h"
+#include "platform/kolsys.h"
 
 namespace {
 
@@ -446,7 +451,7 @@ TEST_F(scrolling, list_sizes_scrolling_and_vanishing_entries)
 	EXPECT_EQ(few.get_sb_offset(), 0);
 	gui_recorder_t rec;
 	few.zeichnen(koord(0, 0));
-	EXPECT_TRUE(rec.has("display_fillbox_wh(0,0," + std::to_string(100 - scrollbar_t::bar_thickness) + ",100,232,1)"))
+	EXPECT_TRUE(rec.has("display_fillbox_wh_clip(0,0," + std::to_string(100 - scrollbar_t::bar_thickness) + ",100,232,1)"))
 	    << rec.log();
 }
 
@@ -508,4 +513,43 @@ TEST_F(scrolling_skinned, the_skin_sets_thickness_arrows_and_the_least_knob)
 	button_t::clear_skin_images();
 	scrollbar_t plain(scrollbar_t::horizontal);
 	EXPECT_EQ(scrollbar_t::bar_thickness, 10);
+}
+
+
+// A component that reaches past its window, as in a window shrunk to its
+// smallest, draws only inside the window's clipping rectangle.
+TEST_F(scrolling, components_reaching_past_the_window_draw_only_inside_it)
+{
+	gui_scrolled_list_t list(1);
+	fill(list, 30);
+	gui_scrolled_list_t tall(1);  // content that paints
+	fill(tall, 30);
+	tall.set_groesse(koord(80, 1000));
+	gui_scrollpane_t pane(&tall);
+	box_t page(koord(0, 0), koord(10, 10));
+	gui_tab_panel_t tabs;
+	tabs.append_tab(&page, "a rather long first tab title");
+	tabs.append_tab(&page, "and a second one");
+	gui_komponente_t* const components[] = { &list, &pane, &tabs };
+	for (gui_komponente_t* const c : components) {
+		c->set_groesse(koord(300, 300));
+		uint16 const mark = 0x0821;
+		for (int y = 0; y < H; y++) {
+			for (int x = 0; x < W; x++) {
+				const_cast<uint16*>(dr_headless()->get_pixels())[y * W + x] = mark;
+			}
+		}
+		// The window's body: 100 x 40 pixels from (20, 20).
+		display_set_clip_wh(20, 20, 100, 40);
+		c->zeichnen(koord(10, 10));
+		display_set_clip_wh(0, 0, W, H);
+		int outside = 0;
+		for (int y = 0; y < H; y++) {
+			for (int x = 0; x < W; x++) {
+				bool const inside = x >= 20 && x < 120 && y >= 20 && y < 60;
+				outside += !inside && pixel(x, y) != mark;
+			}
+		}
+		EXPECT_EQ(outside, 0) << typeid(*c).name();
+	}
 }

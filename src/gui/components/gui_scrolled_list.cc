@@ -164,10 +164,11 @@ void gui_scrolled_list_t::zeichnen(koord const o)
 {
 	koord const p = o + pos;
 	int const w = groesse.x - scrollbar_t::bar_thickness, h = groesse.y;
-	display_fillbox_wh(p.x, p.y, w, h, 232, true);
+	// Clipped like the rest: a dropped list may reach past a shrunk window.
+	display_fillbox_wh_clip(p.x, p.y, w, h, 232, true);
 	display_bevel_box_clip(p.x, p.y - 1, w, h + 2, 240, 215);
 	clip_dimension const saved = display_get_clip_wh();
-	display_set_clip_wh(p.x + 1, p.y + 1, w - 2, h - 2);
+	display_narrow_clip_wh(p.x + 1, p.y + 1, w - 2, h - 2);
 	bool const focused = win_focus_component() == this;
 	int r = p.y - offset + 2;
 	int i = 0;

@@ -129,7 +129,7 @@ void gui_scrollpane_t::zeichnen(koord const offset)
 	koord const p = offset + pos;
 	int const t = scrollbar_t::bar_thickness;
 	clip_dimension const saved = display_get_clip_wh();
-	display_set_clip_wh(p.x, p.y, show_scroll_y ? groesse.x - t : groesse.x, show_scroll_x ? groesse.y - t : groesse.y);
+	display_narrow_clip_wh(p.x, p.y, show_scroll_y ? groesse.x - t : groesse.x, show_scroll_x ? groesse.y - t : groesse.y);
 	content->zeichnen(p - koord((sint16)get_scroll_offset_x(), (sint16)get_scroll_offset_y()));
 	display_set_clip_wh(saved.x, saved.y, saved.w, saved.h);
 	if (content_extent() != last_extent) {

@@ -239,7 +239,7 @@ void gui_tab_panel_t::zeichnen(koord const offset)
 		}
 		if (i >= first_tab) {
 			clip_dimension const saved = display_get_clip_wh();
-			display_set_clip_wh(x0, p.y, cw, HEADER_HEIGHT);
+			display_narrow_clip_wh(x0, p.y, cw, HEADER_HEIGHT);
 			draw_header(t, i == active_tab, tx, p.y);
 			display_set_clip_wh(saved.x, saved.y, saved.w, saved.h);
 			tx += header_text_width(t) + 8;
