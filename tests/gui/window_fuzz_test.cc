@@ -561,6 +561,17 @@ TEST_F(window_fuzz, windows_whose_object_goes_under_random_input)
 			 return line.is_bound() ? std::vector<sint32>{ line_management_gui_t::magic_of(line) } : std::vector<sint32>{};
 		 }, [this] {
 			 if (!line.is_bound()) return;
+			 // Only a line without convoys goes: the input may have put
+			 // the depot's second lorry on it.
+			 while (line->count_convoys() > 0) {
+				 convoihandle_t const cnv = line->get_convoy(0);
+				 if (cnv->in_depot()) {
+					 dep->break_up_convoi(cnv, true);
+				 }
+				 else {
+					 cnv->destroy();
+				 }
+			 }
 			 wkz_change_line_t tool;
 			 std::string const param = "d," + std::to_string(line.get_id());
 			 tool.set_default_param(param.c_str());
