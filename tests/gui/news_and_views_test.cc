@@ -20,11 +20,14 @@
 #include "gui/ticker.h"
 #include "gui/werkzeug_waehler.h"
 #include "kolgraph16.h"
+#include "kolgraph16_prims.h"
 #include "kolmenu.h"
 #include "kolmenu_toolbar.h"
 #include "kolmesg.h"
 #include "kolworld.h"
 #include "gui_test_kit.h"
+#include "platform/headless_backend.h"
+#include "platform/kolsys.h"
 
 namespace {
 
@@ -105,6 +108,34 @@ TEST_F(world_views, drawing_clicks_and_rotation)
 	koord3d rotated(2, 3, 0);
 	rotated.rotate90(8);
 	EXPECT_EQ(view.get_location(), rotated);
+}
+
+// A view half outside its window (the clipping rectangle) paints only the
+// half inside, the underground view's background too.
+TEST_F(world_views, a_view_past_the_clipping_rectangle_paints_only_inside_it)
+{
+	sint16 const r = base_tile_raster_width;
+	location_view_t view(world->get(), koord3d(2, 3, 0), koord((sint16)(2 * r), (sint16)(2 * r)));
+	view.set_pos(koord(10, 10));
+	uint8 const mode = grund_t::underground_mode;
+	sint8 const level = grund_t::underground_level;
+	for (uint8 const m : { (uint8)grund_t::ugm_none, (uint8)grund_t::ugm_all }) {
+		grund_t::set_underground_mode(m, 0);
+		uint16* const px = const_cast<uint16*>(dr_headless()->get_pixels());
+		std::fill(px, px + W * H, (uint16)0x0821);
+		display_set_clip_wh(10, 10, r, r);
+		view.zeichnen(koord(0, 0));
+		display_set_clip_wh(0, 0, W, H);
+		int outside = 0;
+		for (int y = 0; y < H; y++) {
+			for (int x = 0; x < W; x++) {
+				outside += !(x >= 10 && x < 10 + r && y >= 10 && y < 10 + r) && pixel(x, y) != 0x0821;
+			}
+		}
+		EXPECT_EQ(outside, 0) << "underground mode " << (int)m;
+	}
+	grund_t::underground_mode = mode;
+	grund_t::underground_level = level;
 }
 
 TEST_F(world_views, an_object_view_follows_its_object)

@@ -107,7 +107,9 @@ void world_view_t::internal_draw(koord const offset, ding_t const* const obj)
 	display_set_clip_wh(x1, y1, x2 - x1, y2 - y1);
 	mark_rect_dirty_clip(p.x, p.y, p.x + s.x, p.y + s.y);
 	if (grund_t::underground_mode != 0) {
-		display_fillbox_wh(p.x, p.y, s.x, s.y, 240, true);
+		// Within the clipping just set: a view reaching past its window
+		// must not paint the background over what lies around it.
+		display_fillbox_wh_clip(p.x, p.y, s.x, s.y, 240, true);
 	}
 	int const y0 = moving ? s.y / 2 - (3 * raster) / 4 : s.y - raster;
 	koord const anchor((sint16)((s.x - raster) / 2 + fine.x), (sint16)(y0 + height + fine.y));
