@@ -41,13 +41,18 @@ struct file_descriptors_t
 	// before it reads: up to 16 MiB.
 	static constexpr uint32 ahead_blocks = 64;
 	struct block_t {
-		uint8* bytes = nullptr;  // allocated by the reader when first filled
+		uint8* bytes = nullptr;  // a spare or new memory, taken by the reader to fill
 		size_t length = 0;
 	};
 	std::thread reader;
 	std::mutex lock;
 	std::condition_variable changed;
 	block_t ahead[ahead_blocks];  // a ring: full ones from first, in order
+	// Blocks the reading is done with, filled again before the reader asks
+	// for new memory: a load then touches the memory of a few blocks, not
+	// fresh pages for each block of its file.
+	uint8* spare[ahead_blocks];
+	uint32 spares = 0;
 	uint32 first = 0;
 	uint32 full = 0;
 	bool ended = false;  // the data ended (or broke): nothing more will come
@@ -780,9 +785,13 @@ void loadsave_t::fill_buffer()
 		buffer_pos = 0;
 		return;
 	}
-	// The block read so far takes the taken one's place, to be filled again.
+	// The block read so far goes to the spares, to be filled again.
 	file_descriptors_t::block_t& next = fd->ahead[fd->first];
 	std::swap(buffer, next.bytes);
+	if (next.bytes) {
+		fd->spare[fd->spares++] = next.bytes;
+		next.bytes = nullptr;
+	}
 	buffer_len = (uint32)next.length;
 	buffer_pos = 0;
 	fd->first = (fd->first + 1) % file_descriptors_t::ahead_blocks;
@@ -806,6 +815,9 @@ void loadsave_t::read_ahead()
 			return;
 		}
 		file_descriptors_t::block_t& block = fd->ahead[(fd->first + fd->full) % file_descriptors_t::ahead_blocks];
+		if (!block.bytes && fd->spares > 0) {
+			block.bytes = fd->spare[--fd->spares];
+		}
 		hold.unlock();
 		if (!block.bytes) {
 			block.bytes = (uint8*)xmalloc(read_block_size);
@@ -834,6 +846,9 @@ void loadsave_t::stop_read_ahead()
 	for (file_descriptors_t::block_t& block : fd->ahead) {
 		xmalloc_free(block.bytes);
 		block = file_descriptors_t::block_t();
+	}
+	while (fd->spares > 0) {
+		xmalloc_free(fd->spare[--fd->spares]);
 	}
 	fd->first = 0;
 	fd->full = 0;
