@@ -78,6 +78,7 @@ void planquadrat_t::release(bool windows_open, block_pool_t::forget_tally_t& tal
 	delete[] haltlist;
 	haltlist = nullptr;
 	haltlist_count = 0;
+	halt = halthandle_t();
 }
 
 
@@ -122,6 +123,18 @@ void planquadrat_t::release_all(planquadrat_t* const squares, size_t const count
 }
 
 
+void planquadrat_t::check_emptied(planquadrat_t const* const squares, size_t const count)
+{
+	if constexpr (check_plain_marks) {
+		for (size_t i = 0; i < count; i++) {
+			planquadrat_t const& pl = squares[i];
+			kol_assert(!pl.data.one && pl.ground_size == 0 && !pl.haltlist && pl.haltlist_count == 0);
+			kol_assert(!pl.halt.is_bound() && pl.plain_nodes == 0 && pl.plain_bytes == 0);
+		}
+	}
+}
+
+
 void planquadrat_t::release_marked()
 {
 	data.one = nullptr;
@@ -129,6 +142,7 @@ void planquadrat_t::release_marked()
 	delete[] haltlist;
 	haltlist = nullptr;
 	haltlist_count = 0;
+	halt = halthandle_t();
 }
 
 

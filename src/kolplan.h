@@ -51,6 +51,9 @@ public:
 	// squares are not read unless windows are open: the nodes that marked
 	// counts are forgotten at once, and marked is emptied.
 	static void release_all(planquadrat_t* squares, size_t count, plain_count_t& marked);
+	// Debug and sanitizer builds check that a table taken again holds
+	// nothing but squares as they are made; other builds trust release_all.
+	static void check_emptied(planquadrat_t const* squares, size_t count);
 
 	// ---- plain squares ----
 	// A square whose one ground is plain land or water holding nothing but

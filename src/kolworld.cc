@@ -127,6 +127,8 @@ karte_t::~karte_t()
 		zeiger = nullptr;
 	}
 	destroy_map();
+	delete[] spare_plan;
+	spare_plan = nullptr;
 	// The world owns its factories; their fields went with the map.
 	while (!fab_list.empty()) {
 		delete fab_list.remove_first();
@@ -179,10 +181,13 @@ void karte_t::destroy_map()
 	// and objects going with their grounds leave their neighbours alone.
 	weg_t::begin_bulk_removal();
 	if (plan) {
-		planquadrat_t::release_all(plan, (size_t)size.x * (size_t)size.y, plain_marks);
+		size_t const squares = (size_t)size.x * (size_t)size.y;
+		planquadrat_t::release_all(plan, squares, plain_marks);
+		delete[] spare_plan;
+		spare_plan = plan;
+		spare_squares = squares;
 	}
 	plain_marks = planquadrat_t::plain_count_t{};
-	delete[] plan;
 	tearing_down = false;
 	weg_t::end_bulk_removal();
 	plan = nullptr;
@@ -192,6 +197,19 @@ void karte_t::destroy_map()
 	max_square = koord(0, 0);
 	size_max = 0;
 	marker.init(0, 0);
+}
+
+
+planquadrat_t* karte_t::take_square_table(size_t const squares)
+{
+	planquadrat_t* table = spare_plan;
+	spare_plan = nullptr;
+	if (table && spare_squares == squares) {
+		planquadrat_t::check_emptied(table, squares);
+		return table;
+	}
+	delete[] table;
+	return new planquadrat_t[squares];
 }
 
 
@@ -207,7 +225,7 @@ void karte_t::init_felder()
 	size = koord((sint16)w, (sint16)h);
 	max_square = koord((sint16)(w - 1), (sint16)(h - 1));
 	size_max = w > h ? w : h;
-	plan = new planquadrat_t[(size_t)w * (size_t)h];
+	plan = take_square_table((size_t)w * (size_t)h);
 	size_t const corners = (size_t)(w + 1) * (size_t)(h + 1);
 	corner_heights = new sint8[corners];
 	memset(corner_heights, grundwasser, corners);

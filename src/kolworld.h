@@ -654,6 +654,10 @@ private:
 
 	// Whether every factory lies as its layout does (fabrik_t::lies_across_its_layout).
 	bool factories_lie_as_built() const;
+	// A table of squares for a new map. The table of the map that went is
+	// kept, emptied, until the next map: one of its size takes it whole,
+	// without giving its memory back and asking for it again.
+	planquadrat_t* take_square_table(size_t squares);
 
 	settings_t settings;
 	spieler_t* spieler[MAX_PLAYER_COUNT];
@@ -661,6 +665,8 @@ private:
 	koord max_square;           // size - 1
 	sint32 size_max;
 	planquadrat_t* plan;        // row after row
+	planquadrat_t* spare_plan = nullptr;  // emptied, while plan is null
+	size_t spare_squares = 0;
 	sint8* corner_heights;      // (size.x + 1) * (size.y + 1), row after row
 	marker_t marker;
 	bool tearing_down = false;

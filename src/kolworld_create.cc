@@ -223,7 +223,7 @@ void karte_t::enlarge_map(settings_t const* s, sint8 const* heights)
 	if (h > 0 && h != H) {
 		grund_t::enlarge_map(H);
 	}
-	planquadrat_t* const new_plan = new planquadrat_t[(size_t)W * (size_t)H];
+	planquadrat_t* const new_plan = take_square_table((size_t)W * (size_t)H);
 	size_t const corners = (size_t)(W + 1) * (size_t)(H + 1);
 	sint8* const new_heights = new sint8[corners];
 	memset(new_heights, grundwasser, corners);

@@ -100,6 +100,33 @@ TEST(WorldSave, EveryModeLoadsBackAndSavesIdentically)
 }
 
 
+// A map's table of squares is taken again by the next map of its size: a
+// map of another size between them leaves nothing behind in it.
+TEST(WorldLoad, LoadsOfMapsOfTwoSizesInTurnGiveEachItsOwnSquares)
+{
+	way_world_t w;
+	furnish(w);
+	std::string const square_path = temp_path("square.sve");
+	save(w.world.get(), square_path, loadsave_t::binary);
+	settings_t wider = w->get_settings();
+	wider.set_groesse(13, 8);
+	w->enlarge_map(&wider, nullptr);
+	std::string const wide_path = temp_path("wide.sve");
+	save(w.world.get(), wide_path, loadsave_t::binary);
+
+	std::vector<std::string> saves;
+	for (std::string const* path : { &square_path, &wide_path, &square_path, &square_path, &wide_path }) {
+		ASSERT_TRUE(w->laden(path->c_str()));
+		saves.push_back(save(w.world.get(), temp_path("again.sve"), loadsave_t::binary));
+		EXPECT_NE(w.ground(2, 1)->get_weg(road_wt), nullptr);
+		EXPECT_EQ(w->get_size(), path == &square_path ? koord(8, 8) : koord(13, 8));
+	}
+	EXPECT_TRUE(saves[0] == saves[2] && saves[2] == saves[3]) << "a load of the square map differs";
+	EXPECT_TRUE(saves[1] == saves[4]) << "a load of the wide map differs";
+	EXPECT_FALSE(saves[0] == saves[1]);
+}
+
+
 // The climate window of a running game writes the water level of the
 // settings only, for a later world; a save keeps the world's own, which
 // loading takes (a stop beside the sea would need a dock at the other).
