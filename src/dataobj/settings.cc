@@ -747,8 +747,6 @@ void settings_t::rdwr(loadsave_t* file)
 }
 
 
-// Colour indexes index the 28 player colours; anything else but "none"
-// would reach past the colour tables.
 void settings_t::bound_costs(char const* who)
 {
 	sint64* const costs[] = { &cost_multiply_dock, &cost_multiply_station, &cost_multiply_roadstop,
@@ -770,6 +768,8 @@ void settings_t::bound_costs(char const* who)
 }
 
 
+// Colour indexes index the 28 player colours; anything else but "none"
+// would reach past the colour tables.
 void settings_t::check_player_colors(loadsave_t* file)
 {
 	for (int i = 0; i < MAX_PLAYER_SLOTS; i++) {
