@@ -194,17 +194,9 @@ TEST(loading, every_way_kind_with_its_crossings_and_wires_saves_what_it_loads)
 	delete w.ground(6, 8)->get_wayobj(track_wt);
 	ASSERT_TRUE(w.ground(6, 4)->remove_way_with_objects(w.player(), road_wt, ribi_t::none));
 
-	std::string const first = loadsave_test::temp_path("kinds.sve");
-	std::string const second = loadsave_test::temp_path("kinds_again.sve");
-	ASSERT_TRUE(w->speichern(first.c_str(), loadsave_t::binary, "0.112.4", true));
-	ASSERT_TRUE(w->laden(first.c_str()));
-	ASSERT_TRUE(w->speichern(second.c_str(), loadsave_t::binary, "0.112.4", true));
-	EXPECT_TRUE(loadsave_test::decompressed(first, loadsave_t::binary) ==
-	            loadsave_test::decompressed(second, loadsave_t::binary));
+	ASSERT_TRUE(saves_what_it_loads(w.world.get(), "kinds"));
 	EXPECT_EQ(w.ground(6, 4)->get_weg(track_wt)->get_max_speed(), 120);
 	EXPECT_EQ(w.ground(6, 6)->get_weg(road_wt)->get_max_speed(), 50);
 	EXPECT_EQ(w.ground(6, 8)->get_weg(track_wt)->get_max_speed(), 80);
 	EXPECT_EQ(w.ground(14, 4)->get_weg(track_wt)->get_max_speed(), 40);
-	std::remove(first.c_str());
-	std::remove(second.c_str());
 }

@@ -132,15 +132,7 @@ TEST(wegbauer_bridges, a_tram_bridge_spans_a_valley_from_a_tram_track)
 	EXPECT_EQ(deck->get_weg_ribi_unmasked(track_wt), ribi_t::east | ribi_t::west);
 	EXPECT_EQ(deck->get_weg(track_wt)->get_max_speed(), tram_bridge->get_topspeed());
 
-	std::string const first = loadsave_test::temp_path("tram_bridge.sve");
-	std::string const second = loadsave_test::temp_path("tram_bridge_again.sve");
-	ASSERT_TRUE(w->speichern(first.c_str(), loadsave_t::binary, "0.112.4", true));
-	ASSERT_TRUE(w->laden(first.c_str()));
-	ASSERT_TRUE(w->speichern(second.c_str(), loadsave_t::binary, "0.112.4", true));
-	EXPECT_TRUE(loadsave_test::decompressed(first, loadsave_t::binary) ==
-	            loadsave_test::decompressed(second, loadsave_t::binary));
-	std::remove(first.c_str());
-	std::remove(second.c_str());
+	ASSERT_TRUE(saves_what_it_loads(w.world.get(), "tram_bridge"));
 
 	EXPECT_EQ(brueckenbauer_t::remove(w.world.get(), w.player(), w.at(4, 5), track_wt), nullptr);
 	for (sint16 x = 4; x <= 9; x++) {
@@ -363,15 +355,7 @@ TEST(wegbauer_tunnels, a_tram_tunnel_carries_the_tram_track_through_the_hill)
 		EXPECT_EQ(gr->get_weg_ribi_unmasked(track_wt), want) << x;
 	}
 
-	std::string const first = loadsave_test::temp_path("tram_tunnel.sve");
-	std::string const second = loadsave_test::temp_path("tram_tunnel_again.sve");
-	ASSERT_TRUE(w->speichern(first.c_str(), loadsave_t::binary, "0.112.4", true));
-	ASSERT_TRUE(w->laden(first.c_str()));
-	ASSERT_TRUE(w->speichern(second.c_str(), loadsave_t::binary, "0.112.4", true));
-	EXPECT_TRUE(loadsave_test::decompressed(first, loadsave_t::binary) ==
-	            loadsave_test::decompressed(second, loadsave_t::binary));
-	std::remove(first.c_str());
-	std::remove(second.c_str());
+	ASSERT_TRUE(saves_what_it_loads(w.world.get(), "tram_tunnel"));
 
 	EXPECT_EQ(tunnelbauer_t::remove(w.world.get(), w.player(), w.at(5, 5), track_wt), nullptr);
 	for (sint16 x = 5; x <= 10; x++) {

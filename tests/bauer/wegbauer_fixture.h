@@ -1,9 +1,12 @@
 #ifndef TESTS_BAUER_WEGBAUER_FIXTURE_H
 #define TESTS_BAUER_WEGBAUER_FIXTURE_H
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "../boden/way_world_fixture.h"
+#include "../loadsave_test_util.h"
 #include "bauer/brueckenbauer.h"
 #include "bauer/tunnelbauer.h"
 #include "bauer/wegbauer.h"
@@ -37,6 +40,28 @@ inline pak_node_t test_tunnel_node(char const* name, uint8 wtyp, uint32 price, u
 	t.topspeed = 80;
 	return tunnel_node(name, t,
 	                   { marked_list_node(16, 200), marked_list_node(16, 201), tool_cursor_node("tunnel cursor") });
+}
+
+// Whether the world, saved, loaded and saved again, gives the bytes it was
+// loaded from; the world is the loaded one after. The name tells the
+// test's files apart; they are removed.
+inline ::testing::AssertionResult saves_what_it_loads(karte_t* welt, std::string const& name)
+{
+	std::string const first = loadsave_test::temp_path(name + ".sve");
+	std::string const second = loadsave_test::temp_path(name + "_again.sve");
+	bool const ok = welt->speichern(first.c_str(), loadsave_t::binary, "0.112.4", true) && welt->laden(first.c_str())
+	                && welt->speichern(second.c_str(), loadsave_t::binary, "0.112.4", true);
+	bool const same = ok && loadsave_test::decompressed(first, loadsave_t::binary) ==
+	                            loadsave_test::decompressed(second, loadsave_t::binary);
+	std::remove(first.c_str());
+	std::remove(second.c_str());
+	if (!ok) {
+		return ::testing::AssertionFailure() << "the world did not save or load";
+	}
+	if (!same) {
+		return ::testing::AssertionFailure() << "the loaded world saves other bytes";
+	}
+	return ::testing::AssertionSuccess();
 }
 
 /**
