@@ -42,7 +42,9 @@ char const* blocking_text(ding_t* d, spieler_t* sp, grund_t const* gr, waytype_t
 		return nullptr;
 	}
 	waytype_t const own = d->get_waytype();
-	bool const examined = own == invalid_wt || check_all || own == w || (t == ding_t::gebaeude && !gr->has_two_ways());
+	// w is a track for tram tracks too: tram signs and signals go with it.
+	bool const examined = own == invalid_wt || check_all || as_track_way(own) == w ||
+	                      (t == ding_t::gebaeude && !gr->has_two_ways());
 	return examined ? d->ist_entfernbar(sp) : nullptr;
 }
 

@@ -103,6 +103,40 @@ TEST(way_remover, blocked_by_others_and_taking_bridges)
 }
 
 
+// A tram track is removed like any track: another company's tram sign or
+// tram signal on it stops the removal as a track sign would.
+TEST(way_remover, another_companys_tram_sign_keeps_the_tram_track)
+{
+	tool_world_t w(16, { sign_node("TramStop", roadsign_besch_t::SIGN_SIGNAL, tram_wt, 8),
+	                     sign_node("TramSlow", 0, tram_wt, 4, 30) });
+	spieler_t* const sp = w.player();
+	sint16 y = 4;
+	for (char const* kind : { "TramStop", "TramSlow" }) {
+		y += 3;
+		w.row(w.tram, 3, 9, y);
+		grund_t* const gr = w.ground(6, y);
+		roadsign_besch_t const* const b = roadsign_t::find_besch(kind);
+		ASSERT_NE(b, nullptr) << kind;
+		roadsign_t* const sign = b->is_signal_type()
+		                             ? new signal_t(w.world.get(), w.other(), gr->get_pos(), ribi_t::west, b)
+		                             : new roadsign_t(w.world.get(), w.other(), gr->get_pos(), ribi_t::none, b);
+		gr->obj_add(sign);
+		sign->laden_abschliessen();
+		char const* const refusal = sign->ist_entfernbar(sp);
+		ASSERT_NE(refusal, nullptr) << kind;
+
+		wkz_wayremover_t tool;
+		tool.set_default_param("7");
+		tool_runner_t const run(tool, w.world.get(), sp);
+		ASSERT_TRUE(run.select());
+		run.click(w.at(3, y));
+		EXPECT_STREQ(run.click(w.at(9, y)), refusal) << kind;
+		for (sint16 x = 3; x <= 9; x++) {
+			EXPECT_TRUE(w.ground(x, y)->hat_weg(track_wt)) << kind << " " << x;
+		}
+	}
+}
+
 // ---- overhead wires ----
 
 // The preview prices each square once, except where an as fast wire already
