@@ -38,7 +38,20 @@ schedule_t* automobil_t::create_schedule()
 roadsign_t const* automobil_t::find_sign(grund_t const* gr)
 {
 	weg_t const* const w = gr->get_weg(road_wt);
-	return w && w->has_sign() ? gr->find<roadsign_t>() : nullptr;
+	if (!w || !w->has_sign()) {
+		return nullptr;
+	}
+	// A tram track beside the road may carry a sign of its own: look past it.
+	for (uint8 i = 0; i < gr->get_top(); i++) {
+		ding_t const* const d = gr->obj_bei(i);
+		if (d && d->get_typ() == ding_t::roadsign) {
+			roadsign_t const* const rs = static_cast<roadsign_t const*>(d);
+			if (rs->get_besch() && rs->get_besch()->get_wtyp() == road_wt) {
+				return rs;
+			}
+		}
+	}
+	return nullptr;
 }
 
 

@@ -73,12 +73,19 @@ roadsign_t const* waggon_t::find_own_sign(grund_t const* gr) const
 	if (!w || !w->has_sign()) {
 		return nullptr;
 	}
-	roadsign_t const* const rs = gr->find<roadsign_t>();
-	if (!rs || !rs->get_besch()) {
-		return nullptr;
+	// A road beside the track may carry a sign of its own: look past it.
+	for (uint8 i = 0; i < gr->get_top(); i++) {
+		ding_t const* const d = gr->obj_bei(i);
+		if (!d || d->get_typ() != ding_t::roadsign) {
+			continue;
+		}
+		roadsign_t const* const rs = static_cast<roadsign_t const*>(d);
+		// Tram signs stand on the track that trams share with trains.
+		if (rs->get_besch() && as_track_way(rs->get_besch()->get_wtyp()) == get_waytype()) {
+			return rs;
+		}
 	}
-	// Tram signs stand on the track that trams share with trains.
-	return as_track_way(rs->get_besch()->get_wtyp()) == get_waytype() ? rs : nullptr;
+	return nullptr;
 }
 
 

@@ -984,6 +984,39 @@ TEST(rail_block, a_tram_sign_binds_the_trams_on_its_track)
 }
 
 
+// Where a road and a tram track share a square, each vehicle reads the sign
+// of its own way, whichever of the two signs stands first.
+TEST(rail_block, on_a_road_with_a_tram_track_each_vehicle_reads_its_own_sign)
+{
+	struct order_t
+	{
+		char const* first;
+		char const* second;
+	};
+	for (order_t const o : { order_t{ "choose", "tram 60" }, order_t{ "tram 60", "choose" } }) {
+		rail_world_t w;
+		std::vector<koord> const path = rail_world_t::row(5, 1, 8);
+		w.lay(path, w.road);
+		w.lay(path, wegbauer_t::get_besch("Tramtrack"));
+		grund_t* const gr = w.ground(5, 5);
+		for (char const* kind : { o.first, o.second }) {
+			roadsign_t* const sign = new roadsign_t(w.world.get(), w.player(), gr->get_pos(), ribi_t::none, roadsign_t::find_besch(kind));
+			ASSERT_NE(sign->get_besch(), nullptr) << kind;
+			gr->obj_add(sign);
+			sign->set_dir(ribi_t::none);
+		}
+		ASSERT_TRUE(gr->get_weg(road_wt)->has_sign());
+		ASSERT_TRUE(gr->get_weg(track_wt)->has_sign());
+		train_t t(w, path, 1, 1, "Tram");  // 50 km/h: too slow for the tram sign
+		convoi_t cars("Cars");
+		vehikel_t* const car = w.vehicle<vehikel_t>("Feather", cars, koord(2, 5));
+
+		EXPECT_FALSE(t.front()->ist_befahrbar(gr)) << o.first;
+		EXPECT_TRUE(car->ist_befahrbar(gr)) << o.first;  // the tram's minimum speed is not the road's
+		delete car;
+	}
+}
+
 TEST(rail_block, a_deleted_monorail_train_gives_up_its_own_kind_of_track)
 {
 	rail_world_t w;
