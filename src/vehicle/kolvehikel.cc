@@ -207,12 +207,32 @@ bool vehikel_t::hop_check()
 			return false;
 		}
 	}
+	if (get_waytype() != air_wt && !leaves_own_square_allowed()) {
+		// A sign or signal turned against the vehicle while it stood on its square.
+		cnv->request_new_route();
+		return false;
+	}
 	int resume_speed = -1;
 	if (ist_weg_frei(resume_speed, false)) {
 		return true;
 	}
 	cnv->start_waiting(resume_speed);
 	return false;
+}
+
+
+bool vehikel_t::leaves_own_square_allowed() const
+{
+	koord const here = get_pos().get_2d();
+	if (pos_next.get_2d() == here) {
+		return true;
+	}
+	grund_t const* const gr = welt->lookup(get_pos());
+	// Without its way (open water, a way taken away) the square has no say.
+	if (!gr || !gr->get_weg(get_waytype())) {
+		return true;
+	}
+	return (ribi_from_koord(here, pos_next.get_2d()) & get_ribi(gr)) != 0;
 }
 
 

@@ -159,6 +159,8 @@ public:
 	virtual bool keeps_to_ways() const { return true; }
 
 protected:
+	// Whether the way on the vehicle's own square lets it on towards pos_next.
+	bool leaves_own_square_allowed() const;
 	// The status text's key for the convoy's state and the display mode, or none.
 	char const* get_status_text(uint8& colour) const;
 

@@ -272,6 +272,37 @@ TEST(rail_block, a_train_starting_on_a_signal_first_drives_to_the_end_of_its_til
 }
 
 
+
+// A signal turned against a train standing on its square closes the way on:
+// the train searches a new route instead of driving through it, as it does
+// before a square whose signal faces it.
+TEST(rail_block, a_signal_turned_against_a_train_on_its_square_is_not_driven_through)
+{
+	rail_world_t w;
+	std::vector<koord> const path = rail_world_t::row(5, 1, 14);
+	w.lay(path, w.rail);
+	signal_t* const sig = w.signal(koord(5, 5), "signal");
+	signal_t* const ahead = w.signal(koord(8, 5), "signal");
+	train_t t(w, path, 4);  // on the first signal, facing it the right way
+	t.cnv.set_next_stop_index(4);
+
+	EXPECT_TRUE(t.front()->hop_check());
+	EXPECT_EQ(t.cnv.get_state(), convoi_t::DRIVING);
+
+	// Turned while the train stands on it: its square is closed eastwards.
+	sig->set_dir(ribi_t::east);
+	EXPECT_FALSE(t.front()->hop_check());
+	EXPECT_EQ(t.cnv.get_state(), convoi_t::ROUTING_1);
+
+	// The same for a signal ahead turned against the train before it gets there.
+	t.cnv.set_state(convoi_t::DRIVING);
+	sig->set_dir(ribi_t::west);
+	ahead->set_dir(ribi_t::east);
+	t.cars.front()->place_on_route(6, true);
+	EXPECT_FALSE(t.front()->hop_check());
+	EXPECT_EQ(t.cnv.get_state(), convoi_t::ROUTING_1);
+}
+
 // The signal ending the block is taken away under a train: past its square
 // the train takes the next block from where it stands, and when that block
 // is not free yet it asks again, still stopping at the signals that follow.
