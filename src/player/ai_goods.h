@@ -161,6 +161,9 @@ protected:
 	void retire_one_convoy();
 	// A truck line left without trucks goes with its road and stops.
 	void take_down_empty_line();
+	// Two stations that no train serves any more go with the track between.
+	void take_down_idle_railway();
+	bool is_served_by_a_convoy(halthandle_t h) const;
 	void remove_dock_at(koord3d p0);
 	void remove_way_between(waytype_t wt, koord3d p0, koord3d p1);
 	void remove_dock_of(halthandle_t h);

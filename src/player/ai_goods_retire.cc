@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "../besch/vehikel_besch.h"
+#include "../boden/grund.h"
 #include "../dataobj/schedule.h"
 #include "../kolconvoi.h"
 #include "../kolhalt.h"
@@ -55,6 +56,7 @@ void ai_goods_t::retire_one_convoy()
 	convoihandle_t const cnv = find_convoy_to_retire();
 	if (!cnv.is_bound()) {
 		take_down_empty_line();
+		take_down_idle_railway();
 		return;
 	}
 	waytype_t const wt = cnv->front()->get_besch()->get_waytype();
@@ -109,6 +111,75 @@ void ai_goods_t::take_down_empty_line()
 		get_line_management().destroy_line(line);
 		remove_way_between(road_wt, p0, p1);
 		return;
+	}
+}
+
+
+bool ai_goods_t::is_served_by_a_convoy(halthandle_t const h) const
+{
+	karte_t* const welt = get_welt();
+	for (convoihandle_t const cnv : welt->convoys()) {
+		schedule_t const* const fpl = cnv.is_bound() && cnv->get_besitzer() == this ? cnv->get_schedule() : nullptr;
+		for (uint8 i = 0; fpl && i < fpl->get_count(); i++) {
+			if (haltestelle_t::lookup_halt_at(welt, (*fpl)[i].pos, this) == h) {
+				return true;
+			}
+		}
+	}
+	return false;
+}
+
+
+namespace {
+
+// The square of the stop farthest from the other place (the end of its platform).
+koord3d far_end_of(halthandle_t const h, koord const other)
+{
+	koord3d best = koord3d::invalid;
+	uint32 best_distance = 0;
+	for (haltestelle_t::tile_t const& t : h->get_tiles()) {
+		koord3d const p = t.grund->get_pos();
+		uint32 const d = (uint32)koord_distance(p.get_2d(), other);
+		if (best == koord3d::invalid || d > best_distance) {
+			best = p;
+			best_distance = d;
+		}
+	}
+	return best;
+}
+
+} // namespace
+
+
+void ai_goods_t::take_down_idle_railway()
+{
+	// A train that dismantled itself (it found no route) has no line to
+	// leave empty: its stations stay without a train, and a consumer served
+	// by a station but supplied by none is never chosen again. Two such
+	// stations go with the track between them, as with a retired train.
+	vector_tpl<halthandle_t> idle;
+	for (halthandle_t const h : haltestelle_t::get_alle_haltestellen()) {
+		if (h.is_bound() && h->get_besitzer() == this && (h->get_station_type() & haltestelle_t::railstation) != 0 &&
+		    !h->get_tiles().empty() && !is_served_by_a_convoy(h)) {
+			idle.append(h);
+		}
+	}
+	for (uint32 i = 0; i < idle.get_count(); i++) {
+		for (uint32 j = i + 1; j < idle.get_count(); j++) {
+			// A refused removal may still have taken a part of a station.
+			if (!idle[i].is_bound() || !idle[j].is_bound() || idle[i]->get_tiles().empty() ||
+			    idle[j]->get_tiles().empty()) {
+				continue;
+			}
+			koord3d const a = far_end_of(idle[i], idle[j]->get_tiles().front().grund->get_pos().get_2d());
+			koord3d const b = far_end_of(idle[j], idle[i]->get_tiles().front().grund->get_pos().get_2d());
+			program_log->message("ai_goods_t::do_ki()", "%s removes railway without trains between %s and %s", get_name(),
+			                     a.get_str(), b.get_str());
+			wkz_wayremover_t remover;
+			if (run_two_click(remover, "2", { a, b }) == nullptr) {
+				return;
+			}
+		}
 	}
 }
 

@@ -680,6 +680,33 @@ TEST(ai_goods_step, a_line_left_without_trucks_goes_and_its_connection_is_built_
 	EXPECT_EQ(ai->get_line_management().get_line_count(), 1u);
 }
 
+// A train that dismantles itself has no line to leave behind: its stations,
+// served by no train any more, go with the track between them, and the
+// consumer, no longer beside a station that brings nothing, is connected
+// again.
+TEST(ai_goods_step, stations_left_without_their_train_go_and_the_railway_is_built_again)
+{
+	coal_world_t w;
+	ai_goods_t* const ai = w.freight_player(7);
+	w.step_months(3);
+	ASSERT_EQ(w.convoys_of(ai), 1u);
+	koord const from = ai->get_platz1();
+	koord const to = ai->get_platz2();
+	ASSERT_TRUE(ai->halt_at(from).is_bound());
+	for (convoihandle_t const cnv : w.welt()->convoys()) {
+		cnv->begin_self_destruct();
+	}
+	w.run_until([&] { return !ai->halt_at(from).is_bound() && !ai->halt_at(to).is_bound(); }, 1 << 16);
+	EXPECT_EQ(w.convoys_of(ai), 0u);
+	EXPECT_FALSE(ai->halt_at(from).is_bound()) << "the stations go";
+	EXPECT_FALSE(ai->halt_at(to).is_bound());
+	EXPECT_EQ(w.world->ground(20, 10)->get_weg(track_wt), nullptr) << "with the track between them";
+	for (int m = 0; m < 15 && w.convoys_of(ai) == 0; m++) {
+		w.step_months(1);
+	}
+	EXPECT_EQ(w.convoys_of(ai), 1u) << "the railway is built again";
+}
+
 // A road that runs on through a stop starts the trucks on the stop's own
 // square, beside its way and building: no more are bought than that square
 // holds, and each stands in its square's list.
