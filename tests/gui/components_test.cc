@@ -435,6 +435,12 @@ TEST_F(gui_components, a_label_or_check_button_past_sixteen_bits_of_width_stops_
 	check.set_no_translate(true);
 	check.init(button_t::BT_CHECKBOX, text.c_str(), koord(0, 0));
 	EXPECT_EQ(check.get_groesse().x, 32767);
+	// The same when the text is there before the button becomes a check button.
+	button_t later;
+	later.set_no_translate(true);
+	later.set_text(text.c_str());
+	later.set_button_type(button_t::BT_CHECKBOX);
+	EXPECT_EQ(later.get_groesse().x, 32767);
 }
 
 namespace {

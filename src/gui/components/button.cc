@@ -132,7 +132,7 @@ void button_t::set_button_type(int const type)
 	switch (kind()) {
 		case BT_CHECKBOX: {
 			bool const has_text = translated_text && *translated_text;
-			set_groesse(koord((sint16)(has_text ? proportional_string_len_width(translated_text, (size_t)-1) + 16 : 10), 10));
+			set_groesse(koord(has_text ? width_within_16_bits(proportional_string_len_width(translated_text, (size_t)-1) + 16) : (sint16)10, 10));
 			break;
 		}
 		case BT_ROUNDBOX:
