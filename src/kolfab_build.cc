@@ -14,6 +14,7 @@
 #include "boden/wasser.h"
 #include "dings/field.h"
 #include "dings/gebaeude.h"
+#include "dings/pillar.h"
 #include "dings/wolke.h"
 #include "koltools.h"
 #include "kolworld.h"
@@ -118,6 +119,9 @@ bool fabrik_t::add_random_field(uint16 probability)
 	if (line) {
 		gr->obj_remove(line);
 	}
+	// A bridge over the square goes on standing on its pillars.
+	slist_tpl<pillar_t*> pillars;
+	pillar_t::lift_off(gr, pillars);
 	gr->obj_loesche_alle(nullptr);
 
 	field_data_t const new_field(k, pick_any_weighted(group->get_field_class_indices()));
@@ -131,6 +135,7 @@ bool fabrik_t::add_random_field(uint16 probability)
 	if (line) {
 		base->obj_add(line);
 	}
+	pillar_t::set_down(pillars, base);
 	base->calc_bild();
 	return true;
 }

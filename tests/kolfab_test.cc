@@ -20,6 +20,7 @@
 #include "dataobj/loadsave.h"
 #include "dings/field.h"
 #include "dings/pillar.h"
+#include "dataobj/umgebung.h"
 #include "bauer/brueckenbauer.h"
 #include "kolwerkz.h"
 #include "dings/senke.h"
@@ -301,6 +302,74 @@ TEST(fabrik_build, pillars_on_its_squares_come_back_with_the_factory)
 	}
 	ASSERT_TRUE(w.welt()->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
 	EXPECT_TRUE(decompressed(path, loadsave_t::binary) == saved) << "the first save after the load is the file loaded";
+	std::remove(path.c_str());
+}
+
+
+// A field growing under a bridge that stays (an ownerless one: the square
+// is free to take) keeps the pillars the span stands on.
+TEST(fabrik_build, a_growing_field_keeps_the_pillars_of_a_bridge_above)
+{
+	factory_world_t w;
+	fabrik_t* const farm = w.place("Farm", koord(8, 8), 100);
+	bruecke_besch_t const* const besch = brueckenbauer_t::get_besch("RoadBridge");
+	ASSERT_TRUE(besch && besch->get_pillar());
+	for (sint16 y = 0; y < 24; y++) {
+		for (sint16 x = 0; x < 24; x++) {
+			grund_t* const gr = w.welt()->lookup_kartenboden(koord(x, y));
+			if (gr && gr->get_typ() == grund_t::boden && !gr->find<gebaeude_t>()) {
+				pillar_t* const p = new pillar_t(w.welt(), gr->get_pos(), nullptr, besch, bruecke_besch_t::NS_Pillar, 0);
+				ASSERT_TRUE(gr->obj_add(p));
+			}
+		}
+	}
+	uint32 const before = farm->get_field_count();
+	ASSERT_TRUE(farm->add_random_field(10000));
+	ASSERT_EQ(farm->get_field_count(), before + 1);
+	grund_t const* const gr = w.welt()->lookup_kartenboden(farm->get_fields().back().location);
+	EXPECT_NE(gr->find<field_t>(), nullptr);
+	pillar_t const* const p = gr->find<pillar_t>();
+	ASSERT_NE(p, nullptr);
+	EXPECT_EQ(p->get_pos(), gr->get_pos());
+}
+
+
+// On a slope the building's foundation is a level higher: the pillars under
+// the span are one fewer, standing where the bridge builder would put them,
+// and a save and load gives the same stack.
+TEST(fabrik_build, pillars_on_a_raised_foundation_keep_their_height_in_the_world)
+{
+	factory_world_t w;
+	koord const at(8, 8);
+	grund_t* const slope = w.welt()->lookup_kartenboden(at);
+	slope->set_grund_hang(3);
+	sint8 const z = slope->get_hoehe();
+	bruecke_besch_t const* const besch = brueckenbauer_t::get_besch("RoadBridge");
+	ASSERT_TRUE(besch && besch->get_pillar());
+	sint8 const th = umgebung_t::tile_height;
+	for (sint8 j = 0; j < 3; j++) {
+		ASSERT_TRUE(slope->obj_add(new pillar_t(w.welt(), slope->get_pos(), w.world->player(0), besch,
+		                                        bruecke_besch_t::NS_Pillar, (sint8)(th * j))));
+	}
+	w.place("Farm", at, 100, 0, false);
+	grund_t const* const base = w.welt()->lookup_kartenboden(at);
+	ASSERT_EQ(base->get_hoehe(), z + 1);
+	ASSERT_NE(base->find<gebaeude_t>(), nullptr);
+	auto stack = [](grund_t const* gr) {
+		std::vector<std::pair<koord3d, sint8>> s;
+		for (uint8 i = 0; i < gr->get_top(); i++) {
+			if (gr->obj_bei(i)->get_typ() == ding_t::pillar) {
+				s.emplace_back(gr->obj_bei(i)->get_pos(), gr->obj_bei(i)->get_yoff());
+			}
+		}
+		return s;
+	};
+	std::vector<std::pair<koord3d, sint8>> const expected = { { base->get_pos(), 0 }, { base->get_pos(), (sint8)-th } };
+	EXPECT_EQ(stack(base), expected);
+	std::string const path = temp_path("pillars_on_a_foundation.sve");
+	ASSERT_TRUE(w.welt()->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	ASSERT_TRUE(w.welt()->laden(path.c_str()));
+	EXPECT_EQ(stack(w.welt()->lookup_kartenboden(at)), expected);
 	std::remove(path.c_str());
 }
 

@@ -45,10 +45,7 @@ grund_t* put_on_foundation(karte_t* welt, grund_t* gr, gebaeude_t* gb, spieler_t
 		if (line) {
 			gr->obj_remove(line);
 		}
-		while (pillar_t* const p = gr->find<pillar_t>()) {
-			gr->obj_remove(p);
-			pillars.append(p);
-		}
+		pillar_t::lift_off(gr, pillars);
 		gr->obj_loesche_alle(sp);
 	}
 	sloped = sloped || gr->get_grund_hang() != 0;
@@ -58,9 +55,7 @@ grund_t* put_on_foundation(karte_t* welt, grund_t* gr, gebaeude_t* gb, spieler_t
 	if (line) {
 		base->obj_add(line);
 	}
-	for (pillar_t* const p : pillars) {
-		base->obj_add(p);
-	}
+	pillar_t::set_down(pillars, base);
 	return base;
 }
 

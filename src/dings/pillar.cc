@@ -5,6 +5,7 @@
 #include "../bauer/brueckenbauer.h"
 #include "../boden/grund.h"
 #include "../dataobj/loadsave.h"
+#include "../dataobj/umgebung.h"
 #include "../dataobj/xml_tag.h"
 #include "../kolplan.h"
 #include "../kolworld.h"
@@ -55,6 +56,34 @@ void pillar_t::rotate90()
 {
 	ding_t::rotate90();
 	dir = dir == bruecke_besch_t::NS_Pillar ? bruecke_besch_t::OW_Pillar : bruecke_besch_t::NS_Pillar;
+}
+
+
+void pillar_t::lift_off(grund_t* gr, slist_tpl<pillar_t*>& into)
+{
+	while (pillar_t* const p = gr->find<pillar_t>()) {
+		gr->obj_remove(p);
+		into.append(p);
+	}
+}
+
+
+void pillar_t::set_down(slist_tpl<pillar_t*>& pillars, grund_t* gr)
+{
+	for (pillar_t* const p : pillars) {
+		sint32 const risen = (sint32)gr->get_hoehe() - p->get_pos().z;
+		sint32 const height = -(sint32)p->get_yoff() - risen * umgebung_t::tile_height;
+		if (height < 0) {
+			p->set_flag(off_map);
+			delete p;
+			continue;
+		}
+		p->set_pos(gr->get_pos());
+		p->set_yoff((sint8)-height);
+		gr->obj_add(p);
+		p->calc_bild();
+	}
+	pillars.clear();
 }
 
 

@@ -3,6 +3,9 @@
 
 #include "../besch/bruecke_besch.h"
 #include "../koldings.h"
+#include "../tpl/slist_tpl.h"
+
+class grund_t;
 
 /**
  * A pillar beneath a bridge span. Asymmetric pillars are drawn in front of
@@ -26,6 +29,13 @@ public:
 	void rdwr(loadsave_t* file) override;
 	void zeige_info() override;  // the bridge pieces above answer
 	void calc_bild() override;
+
+	// The pillars of a ground whose objects are about to be cleared while
+	// the bridge above stays: taken off it into the list.
+	static void lift_off(grund_t* gr, slist_tpl<pillar_t*>& into);
+	// The lifted pillars stand on the ground that took the old one's place;
+	// a ground risen by a level needs one pillar fewer under the same span.
+	static void set_down(slist_tpl<pillar_t*>& pillars, grund_t* gr);
 
 	bruecke_besch_t const* get_besch() const { return besch; }
 	uint8 get_dir() const { return dir; }
