@@ -147,8 +147,12 @@ void bruecke_t::rotate90()
 		bruecke_besch_t::O_Rampe, bruecke_besch_t::W_Rampe, bruecke_besch_t::S_Rampe, bruecke_besch_t::N_Rampe,
 		bruecke_besch_t::OW_Pillar, bruecke_besch_t::NS_Pillar,
 	};
+	// The offset follows the deck's height over its ground, which a turn
+	// leaves as it is; kept out of the base class's turning of offsets.
+	sint8 const deck = get_yoff();
 	set_yoff(0);
 	ding_t::rotate90();
+	set_yoff(deck);
 	img = turned[img];
 }
 

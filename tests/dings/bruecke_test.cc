@@ -137,6 +137,24 @@ TEST(bruecke, rotation_turns_pieces_and_pillars)
 	EXPECT_EQ(p.get_dir(), bruecke_besch_t::OW_Pillar);
 }
 
+// A deck raised over a slope keeps its offset through the map's turns: a
+// save of the turned map, which no image pass has followed, writes it.
+TEST(bruecke, the_map_turning_keeps_a_raised_deck_offset)
+{
+	bridge_world_t w;
+	grund_t* const gr = w.bridge_ground(3, 3, 3);
+	bruecke_t* const b = w.piece(gr, "ClassicRoad", bruecke_besch_t::N_Start, w.world.player(2));
+	ASSERT_EQ(gr->get_weg_yoff(), 16);
+	ASSERT_EQ(b->get_yoff(), -16);
+	for (int i = 1; i <= 4; i++) {
+		w.world.get()->rotate90();
+		grund_t const* const turned = w.world.get()->lookup(b->get_pos());
+		ASSERT_NE(turned, nullptr) << i;
+		EXPECT_EQ(b->get_yoff(), -turned->get_weg_yoff()) << i;
+		EXPECT_EQ(turned->get_weg_nr(0)->get_yoff(), b->get_yoff()) << i;
+	}
+}
+
 TEST(pillar, asymmetric_pillars_hide_in_a_slope_and_stand_in_front)
 {
 	bridge_world_t w;
