@@ -93,16 +93,23 @@ private:
 // A world generated from the demo set with the cities' rules read and no
 // intercity roads, so that the computer players join the towns alone. The
 // fixture generates it from its settings; its convoys, stops and the world
-// go at the end, and the road setting comes back.
+// go at the end, and the road setting comes back. The world has no random
+// ground objects nor wildlife whatever an earlier test left in the
+// environment (umgebung_t::init gives both), so it is the same in a run of
+// one test and of all; those settings come back too.
 struct ai_demo_world_t : ai_tool_tables_t, ai_world_steps_t<ai_demo_world_t>
 {
 	loaded_set_t set;
 	sint32 const saved_road_length = umgebung_t::intercity_road_max_length;
+	uint32 const saved_grounds = umgebung_t::random_grounds_probability;
+	uint32 const saved_wildlife = umgebung_t::random_wildlife_probability;
 	std::unique_ptr<tiny_world_t> world;
 
 	ai_demo_world_t()
 	{
 		umgebung_t::intercity_road_max_length = 0;
+		umgebung_t::random_grounds_probability = 0;
+		umgebung_t::random_wildlife_probability = 0;
 		std::string const demo_folder = KOL_TEST_DATA_DIR "/pak.demo/";
 		EXPECT_TRUE(obj_reader_t::load(demo_folder.c_str(), "Loading paks ..."));
 		EXPECT_TRUE(obj_reader_t::laden_abschliessen());
@@ -117,6 +124,8 @@ struct ai_demo_world_t : ai_tool_tables_t, ai_world_steps_t<ai_demo_world_t>
 		world.reset();
 		stadt_t::rules().clear();
 		umgebung_t::intercity_road_max_length = saved_road_length;
+		umgebung_t::random_grounds_probability = saved_grounds;
+		umgebung_t::random_wildlife_probability = saved_wildlife;
 	}
 
 	karte_t* welt() const { return world->get(); }
