@@ -336,8 +336,9 @@ TEST(fabrik_build, a_growing_field_keeps_the_pillars_of_a_bridge_above)
 
 // On a slope the building's foundation is a level higher: the pillars under
 // the span are one fewer, standing where the bridge builder would put them,
-// and a save and load gives the same stack.
-TEST(fabrik_build, pillars_on_a_raised_foundation_keep_their_height_in_the_world)
+// a save and load gives the same stack, and taking the building away the
+// whole stack again.
+TEST(fabrik_build, pillars_on_a_raised_foundation_keep_their_height_in_the_world_and_come_back_whole)
 {
 	factory_world_t w;
 	koord const at(8, 8);
@@ -371,6 +372,15 @@ TEST(fabrik_build, pillars_on_a_raised_foundation_keep_their_height_in_the_world
 	ASSERT_TRUE(w.welt()->laden(path.c_str()));
 	EXPECT_EQ(stack(w.welt()->lookup_kartenboden(at)), expected);
 	std::remove(path.c_str());
+
+	// Taken away, the building leaves the slope and the whole stack again.
+	grund_t* const built = w.welt()->lookup_kartenboden(at);
+	hausbauer_t::remove_building(w.welt(), nullptr, built->find<gebaeude_t>());
+	grund_t const* const land = w.welt()->lookup_kartenboden(at);
+	ASSERT_EQ(land->get_hoehe(), z);
+	koord3d const low = land->get_pos();
+	std::vector<std::pair<koord3d, sint8>> const whole = { { low, 0 }, { low, (sint8)-th }, { low, (sint8)(-2 * th) } };
+	EXPECT_EQ(stack(land), whole);
 }
 
 

@@ -91,6 +91,7 @@ public:
 
 private:
 	static void restore_natural_ground(karte_t* welt, grund_t* foundation);
+	static void put_natural_ground(karte_t* welt, grund_t* foundation);
 	// One tile of a building goes: its stop with it, natural ground under it.
 	static void remove_part(karte_t* welt, spieler_t* sp, grund_t* gr, gebaeude_t* part);
 	static haus_besch_t const* pick_city_building(vector_tpl<haus_besch_t const*> const& list, int level, uint16 time, int climate);

@@ -255,6 +255,17 @@ void hausbauer_t::remove_part(karte_t* welt, spieler_t* sp, grund_t* gr, gebaeud
 
 void hausbauer_t::restore_natural_ground(karte_t* welt, grund_t* base)
 {
+	// A bridge above goes on standing on the natural ground.
+	slist_tpl<pillar_t*> pillars;
+	pillar_t::lift_off(base, pillars);
+	koord const k = base->get_pos().get_2d();
+	put_natural_ground(welt, base);
+	pillar_t::set_down(pillars, welt->lookup_kartenboden(k));
+}
+
+
+void hausbauer_t::put_natural_ground(karte_t* welt, grund_t* base)
+{
 	koord const k = base->get_pos().get_2d();
 	planquadrat_t* const pl = welt->access(k);
 	sint8 height = base->get_hoehe();

@@ -73,10 +73,18 @@ void pillar_t::set_down(slist_tpl<pillar_t*>& pillars, grund_t* gr)
 	for (pillar_t* const p : pillars) {
 		sint32 const risen = (sint32)gr->get_hoehe() - p->get_pos().z;
 		sint32 const height = -(sint32)p->get_yoff() - risen * umgebung_t::tile_height;
-		if (height < 0) {
+		bool const was_lowest = p->get_yoff() == 0;
+		if (height < 0 || height > 127) {
 			p->set_flag(off_map);
 			delete p;
 			continue;
+		}
+		// A ground sunk below a stack's lowest pillar gets the pillars
+		// between them, as the bridge builder puts them.
+		for (sint32 below = was_lowest ? height - umgebung_t::tile_height : -1; below >= 0;
+		     below -= umgebung_t::tile_height) {
+			gr->obj_add(new pillar_t(p->welt, gr->get_pos(), p->get_besitzer(), p->besch, (bruecke_besch_t::img_t)p->dir,
+			                         (sint8)below));
 		}
 		p->set_pos(gr->get_pos());
 		p->set_yoff((sint8)-height);

@@ -34,7 +34,8 @@ public:
 	// the bridge above stays: taken off it into the list.
 	static void lift_off(grund_t* gr, slist_tpl<pillar_t*>& into);
 	// The lifted pillars stand on the ground that took the old one's place;
-	// a ground risen by a level needs one pillar fewer under the same span.
+	// a ground risen by a level needs one pillar fewer under the same span,
+	// a sunk one a pillar more.
 	static void set_down(slist_tpl<pillar_t*>& pillars, grund_t* gr);
 
 	bruecke_besch_t const* get_besch() const { return besch; }
