@@ -221,6 +221,8 @@ public:
 	weg_t* get_weg(waytype_t wt) const;
 	bool hat_weg(waytype_t wt) const { return get_weg(wt) != nullptr; }
 	uint8 get_styp(waytype_t wt) const;  // the system type of that way, 0 without it
+	// As hat_weg, but the tram kind, which no way reports, asks for a tram track.
+	bool has_way_of_kind(waytype_t wt) const { return wt == tram_wt ? get_styp(track_wt) == 7 : hat_weg(wt); }
 
 	// ---- building and removing ways (grund_wege.cc) ----
 	// What neuen_weg_bauen answers when it refuses a way: a third one, or

@@ -24,6 +24,7 @@
 #include "../dataobj/command_link.h"
 #include "dataobj/nwc_tool.h"
 #include "../tiny_world.h"
+#include "../bauer/wegbauer_fixture.h"
 
 namespace {
 
@@ -250,6 +251,34 @@ TEST_F(script_test, tiles_and_squares)
 	EXPECT_REPORTED("Coordinate out of range (koord invalid)");
 	// The failed call did not end the script: the next one runs.
 	EXPECT_EQ(eval(host, "(function() { try { tile_x(9, 1, 0).is_water() } catch (e) {} return tile_x(3, 2, 0).has_ways() })()"), "true");
+}
+
+
+// A tram track is a track: scripts find it as a tram way and as a rail way,
+// and plain track is no tram way.
+TEST_F(script_test, a_tile_with_a_tram_track_has_a_tram_way)
+{
+	wegbauer_world_t w;
+	w.build(3, 3, w.tram, ribi_t::east, w.player());
+	w.build(5, 3, w.rail, ribi_t::east, w.player());
+	w.build(7, 3, w.road, ribi_t::east, w.player());
+	w.build(7, 3, w.tram, ribi_t::east, w.player());
+	script_vm_t host;
+	prepare(host, w.world.get());
+	struct row_t {
+		char const* expression;
+		char const* value;
+	} const rows[] = {
+		{ "tile_x(3, 3, 0).has_way(wt_tram) + \",\" + tile_x(3, 3, 0).has_way(wt_rail)", "true,true" },
+		{ "tile_x(5, 3, 0).has_way(wt_tram) + \",\" + tile_x(5, 3, 0).has_way(wt_rail)", "false,true" },
+		{ "tile_x(7, 3, 0).has_way(wt_tram) + \",\" + tile_x(7, 3, 0).has_way(wt_road)", "true,true" },
+		{ "tile_x(4, 3, 0).has_way(wt_tram) + \",\" + tile_x(4, 3, 0).has_way(wt_all)", "false,false" },
+	};
+	for (row_t const& row : rows) {
+		EXPECT_EQ(eval(host, row.expression), row.value) << row.expression;
+	}
+	EXPECT_EQ(eval(host, "tile_x(99, 3, 0).has_way(wt_tram)"), "Call function failed");
+	EXPECT_REPORTED("Coordinate out of range (99,3,0)");
 }
 
 

@@ -44,7 +44,7 @@ void export_tiles(HSQUIRRELVM vm)
 		register_method(vm, &grund_t::ist_tunnel, "is_tunnel");
 		register_method(vm, &grund_t::ist_natur, "is_empty");
 		register_method(vm, &grund_t::ist_karten_boden, "is_ground");
-		register_method(vm, &grund_t::hat_weg, "has_way");
+		register_method(vm, &grund_t::has_way_of_kind, "has_way");
 		register_method(vm, &grund_t::hat_wege, "has_ways");
 		register_method(vm, &grund_t::has_two_ways, "has_two_ways");
 		close_script_class(vm);
