@@ -43,7 +43,8 @@ void convoi_t::book_tile_costs(weg_t const* way)
 			if (gr && way->is_electrified() && needs_electrification()) {
 				for (uint8 i = 1; i < gr->get_top(); i++) {
 					wayobj_t const* const wire = dynamic_cast<wayobj_t const*>(gr->obj_bei(i));
-					if (wire && wire->get_besch() && wire->get_waytype() == wt) {
+					// A tram wire hangs over the track it electrifies.
+					if (wire && wire->get_besch() && as_track_way(wire->get_waytype()) == wt) {
 						toll += (sint64)wire->get_besch()->get_wartung() * p / 100;
 						break;
 					}

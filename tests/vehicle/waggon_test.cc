@@ -17,10 +17,13 @@
 #include "dataobj/zugfahrplan.h"
 #include "dings/roadsign.h"
 #include "dings/signal.h"
+#include "besch/way_obj_besch.h"
+#include "dings/wayobj.h"
 #include "kolhalt.h"
 #include "dings/crossing.h"
 #include "dings/gebaeude.h"
 #include "pakwriter/pak_buildings.h"
+#include "pakwriter/pak_ways.h"
 #include "vehicle/automobil.h"
 #include "vehicle/waggon.h"
 
@@ -1047,6 +1050,49 @@ TEST(rail_block, on_a_road_with_a_tram_track_each_vehicle_reads_its_own_sign)
 		delete car;
 	}
 }
+
+// An electric tram on another company's wired tram line pays the toll for
+// the wire as a train pays it for its catenary.
+TEST(rail_tolls, an_electric_tram_pays_for_the_tram_wire_of_another_company)
+{
+	pak_wayobj_t wire;
+	wire.wtyp = tram_wt;
+	wire.maintenance = 40;
+	pak_vehicle_t tram;
+	tram.wt = tram_wt;
+	tram.geschw = 50;
+	tram.leistung = 300;
+	tram.engine_type = 2;
+	tram.gewicht = 10000;
+	pak_way_t tram_way = way_of(tram_wt, 50);
+	tram_way.maintenance = 60;
+	convoy_vehicle_world_t w(16, { way_node("Tramtrack", tram_way, way_images(90)),
+	                               wayobj_node("TramWire", wire, { marked_list_node(16, 300), marked_list_node(16, 301),
+	                                                               tool_cursor_node("wire cursor", true) }),
+	                               vehicle_node("ETram", tram) });
+	std::vector<koord> const path = rail_world_t::row(5, 1, 4);
+	w.lay(path, wegbauer_t::get_besch("Tramtrack"));
+	grund_t* const gr = w.ground(2, 5);
+	w.world->create_player(2, 1);
+	spieler_t* const other = w.world->get_spieler(2);
+	wayobj_t::extend_wayobj(w.world.get(), gr->get_pos(), other, ribi_t::east | ribi_t::west,
+	                        wayobj_t::find_besch("TramWire"));
+	weg_t* const track = gr->get_weg(track_wt);
+	ASSERT_TRUE(track && track->is_electrified());
+	track->set_besitzer(other);
+	w.world->get_settings().set_way_toll_runningcost_percentage(0);
+	w.world->get_settings().set_way_toll_waycost_percentage(100);
+
+	convoi_t cnv("Tram");
+	vehikel_t* const car = w.vehicle("ETram", cnv, path[1]);
+	ASSERT_TRUE(cnv.needs_electrification());
+	sint64 const before = other->get_finance_history_month(0, spieler_t::COST_WAY_TOLLS);
+	cnv.book_tile_costs(track);
+	EXPECT_EQ(other->get_finance_history_month(0, spieler_t::COST_WAY_TOLLS) - before,
+	          (sint64)wayobj_t::find_besch("TramWire")->get_wartung() + (sint64)track->get_besch()->get_wartung());
+	delete car;
+}
+
 
 TEST(rail_block, a_deleted_monorail_train_gives_up_its_own_kind_of_track)
 {
