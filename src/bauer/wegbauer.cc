@@ -194,7 +194,10 @@ bool wegbauer_t::waytype_available(waytype_t const wtyp, uint16 const time)
 		return true;
 	}
 	for (auto const& entry : way_table()) {
-		if (entry.value->get_wtyp() == wtyp && is_available_at(entry.value, time)) {
+		weg_besch_t const* const besch = entry.value;
+		// A tram track is a track of the tram system type.
+		bool const tram = wtyp == tram_wt && besch->get_wtyp() == track_wt && besch->get_styp() == 7;
+		if ((besch->get_wtyp() == wtyp || tram) && is_available_at(besch, time)) {
 			return true;
 		}
 	}

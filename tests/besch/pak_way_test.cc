@@ -288,4 +288,7 @@ TEST(way_registry, searches_by_speed_type_and_date)
 	EXPECT_FALSE(wegbauer_t::waytype_available(water_wt, 1950 * 12));
 	EXPECT_TRUE(wegbauer_t::waytype_available(road_wt, 2500 * 12));
 	EXPECT_FALSE(wegbauer_t::waytype_available(road_wt, 3000 * 12));
+	// Tram tracks are tracks: the tram kind is there while one is.
+	EXPECT_TRUE(wegbauer_t::waytype_available(tram_wt, 2500 * 12));
+	EXPECT_FALSE(wegbauer_t::waytype_available(tram_wt, 3000 * 12));
 }

@@ -1051,6 +1051,7 @@ TEST(rail_block, on_a_road_with_a_tram_track_each_vehicle_reads_its_own_sign)
 	}
 }
 
+
 // An electric tram on another company's wired tram line pays the toll for
 // the wire as a train pays it for its catenary.
 TEST(rail_tolls, an_electric_tram_pays_for_the_tram_wire_of_another_company)
