@@ -268,6 +268,10 @@ private:
 	bool open_for_writing(char const* filename, bool owner_only);
 	int open_target(char const* filename, bool owner_only, char*& temp);
 	bool read_header_line(char* line, size_t size);
+	// A zipped file's data after its header, through a second stream on the
+	// same open file (header_handle, the first stream's) that skips what the
+	// header took; false when the file cannot be read on.
+	bool take_data_stream(int header_handle);
 	bool read_xml_header();
 	void reset();
 	void note_write_error(char const* text);
