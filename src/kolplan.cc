@@ -73,12 +73,7 @@ void planquadrat_t::release(bool windows_open, block_pool_t::forget_tally_t& tal
 	else {
 		grund_t::release(data.one, windows_open, tally);
 	}
-	data.one = nullptr;
-	ground_size = 0;
-	delete[] haltlist;
-	haltlist = nullptr;
-	haltlist_count = 0;
-	halt = halthandle_t();
+	clear();
 }
 
 
@@ -106,7 +101,7 @@ void planquadrat_t::release_all(planquadrat_t* const squares, size_t const count
 			pl.plain_nodes = 0;
 			pl.plain_bytes = 0;
 			if (skip_marked) {
-				pl.release_marked();
+				pl.clear();
 				continue;
 			}
 		}
@@ -135,7 +130,7 @@ void planquadrat_t::check_emptied(planquadrat_t const* const squares, size_t con
 }
 
 
-void planquadrat_t::release_marked()
+void planquadrat_t::clear()
 {
 	data.one = nullptr;
 	ground_size = 0;

@@ -132,9 +132,9 @@ public:
 private:
 	void release();  // the grounds, the last first, and the stops' list
 	void forget_own_plain();  // forget_plain with the world's count
-	// release() of a marked square while the map goes: nothing of the
-	// ground is read.
-	void release_marked();
+	// The square as made: no grounds, no stops. Nothing of a ground is read
+	// (they went before, or a marked square's go with the map).
+	void clear();
 	// Whether the marked square is plain with the nodes it was marked with.
 	bool holds_marked_share() const;
 	// The same while the whole map goes (see grund_t::release).
