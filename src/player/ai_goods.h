@@ -163,7 +163,8 @@ protected:
 	void take_down_empty_line();
 	// Two stations that no train serves any more go with the track between.
 	void take_down_idle_railway();
-	bool is_served_by_a_convoy(halthandle_t h) const;
+	// The stops this player's convoys call at, each once.
+	vector_tpl<halthandle_t> stops_served() const;
 	void remove_dock_at(koord3d p0);
 	void remove_way_between(waytype_t wt, koord3d p0, koord3d p1);
 	void remove_dock_of(halthandle_t h);

@@ -115,18 +115,20 @@ void ai_goods_t::take_down_empty_line()
 }
 
 
-bool ai_goods_t::is_served_by_a_convoy(halthandle_t const h) const
+vector_tpl<halthandle_t> ai_goods_t::stops_served() const
 {
 	karte_t* const welt = get_welt();
+	vector_tpl<halthandle_t> served;
 	for (convoihandle_t const cnv : welt->convoys()) {
 		schedule_t const* const fpl = cnv.is_bound() && cnv->get_besitzer() == this ? cnv->get_schedule() : nullptr;
 		for (uint8 i = 0; fpl && i < fpl->get_count(); i++) {
-			if (haltestelle_t::lookup_halt_at(welt, (*fpl)[i].pos, this) == h) {
-				return true;
+			halthandle_t const h = haltestelle_t::lookup_halt_at(welt, (*fpl)[i].pos, this);
+			if (h.is_bound()) {
+				served.append_unique(h);
 			}
 		}
 	}
-	return false;
+	return served;
 }
 
 
@@ -157,10 +159,11 @@ void ai_goods_t::take_down_idle_railway()
 	// leave empty: its stations stay without a train, and a consumer served
 	// by a station but supplied by none is never chosen again. Two such
 	// stations go with the track between them, as with a retired train.
+	vector_tpl<halthandle_t> const served = stops_served();
 	vector_tpl<halthandle_t> idle;
 	for (halthandle_t const h : haltestelle_t::get_alle_haltestellen()) {
 		if (h.is_bound() && h->get_besitzer() == this && (h->get_station_type() & haltestelle_t::railstation) != 0 &&
-		    !h->get_tiles().empty() && !is_served_by_a_convoy(h)) {
+		    !h->get_tiles().empty() && !served.is_contained(h)) {
 			idle.append(h);
 		}
 	}
