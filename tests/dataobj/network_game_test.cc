@@ -17,10 +17,12 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -1216,6 +1218,76 @@ TEST(NetworkTransfer, AClientThatReadsTooSlowlyIsLetGo)
 }
 
 
+namespace {
+
+struct changed_send_t
+{
+	char const* error = nullptr;
+	std::string received;
+	bool kept = false;     // the server still holds the client
+	bool stalled = false;  // the reader was kept from its turn too long
+	bool shrank = false;   // the server found the file shorter
+};
+
+// Sends the file through a small connection to a reader that changes it
+// once the first bytes have come, while the server still waits for room.
+changed_send_t send_while_it_changes(std::string const& name, size_t size, bool grows)
+{
+	changed_send_t out;
+	std::ofstream(name, std::ios::binary | std::ios::trunc) << std::string(size, 'x');
+	loopback_pair_t pair;
+	int const small = 16384;
+	setsockopt(pair.a, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+	setsockopt(pair.b, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+	socket_list_t::reset();
+	socket_list_t::add_client(pair.b);
+	uint32 const id = socket_list_t::get_client_id(pair.b);
+	// The reader takes everything up to the end of the connection, so that
+	// bytes still on their way when the server returns are counted too.
+	std::thread reader([&] {
+		bool changed = false;
+		char piece[4096];
+		auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+		while (std::chrono::steady_clock::now() < give_up) {
+			ssize_t const r = recv(pair.a, piece, sizeof piece, MSG_DONTWAIT);
+			if (r == 0 || (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+				break;
+			}
+			if (r < 0) {
+				usleep(1000);
+				continue;
+			}
+			out.received.append(piece, (size_t)r);
+			if (!changed) {
+				changed = true;
+				if (grows) {
+					std::ofstream(name, std::ios::binary | std::ios::app) << std::string(5000, 'y');
+				}
+				else {
+					EXPECT_EQ(truncate(name.c_str(), (off_t)(size / 2)), 0);
+				}
+			}
+		}
+	});
+	log_capture_t log;
+	out.error = network_send_file(id, name.c_str());
+	out.kept = socket_list_t::has_client(pair.b);
+	if (out.kept) {
+		shutdown(pair.b, SHUT_WR);  // the reader's end of the bytes
+	}
+	else {
+		pair.b = -1;  // closed by the server
+	}
+	reader.join();
+	socket_list_t::reset();
+	out.stalled = log.contains("not writable");
+	out.shrank = log.contains("ended after");
+	return out;
+}
+
+} // namespace
+
+
 // A game file that changes while it is sent: the client gets exactly the
 // length announced before the file's bytes (more would be read as packets),
 // and a file that has shrunk ends the transfer with the client let go, so
@@ -1224,65 +1296,32 @@ TEST(NetworkTransfer, AGameFileThatChangesWhileItIsSentKeepsToItsAnnouncedLength
 {
 	std::string const name = std::string(testing::TempDir()) + "kol_net_change_" + std::to_string(getpid());
 	size_t const size = 1u << 20;
-	struct { bool grows; } const cases[] = { { true }, { false } };
-	for (auto const& c : cases) {
-		SCOPED_TRACE(c.grows ? "grows" : "shrinks");
-		std::ofstream(name, std::ios::binary | std::ios::trunc) << std::string(size, 'x');
-		loopback_pair_t pair;
-		int const small = 16384;
-		setsockopt(pair.a, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-		setsockopt(pair.b, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
-		socket_list_t::reset();
-		socket_list_t::add_client(pair.b);
-		uint32 const id = socket_list_t::get_client_id(pair.b);
-		std::atomic<bool> done{ false };
-		std::string received;
-		// The file changes once the first bytes have come, while the server
-		// still waits for room on the connection.
-		std::thread reader([&] {
-			bool changed = false;
-			char piece[4096];
-			for (;;) {
-				ssize_t const r = recv(pair.a, piece, sizeof piece, MSG_DONTWAIT);
-				if (r > 0) {
-					received.append(piece, (size_t)r);
-					if (!changed) {
-						changed = true;
-						if (c.grows) {
-							std::ofstream(name, std::ios::binary | std::ios::app) << std::string(5000, 'y');
-						}
-						else {
-							EXPECT_EQ(truncate(name.c_str(), (off_t)(size / 2)), 0);
-						}
-					}
-					continue;
-				}
-				if (r == 0 || done) {
-					break;
-				}
-				usleep(1000);
+	size_t const announced = 14;  // the game command before the file
+	for (bool const grows : { true, false }) {
+		SCOPED_TRACE(grows ? "grows" : "shrinks");
+		// A machine busy enough to keep the reader from its turn for a
+		// quarter of a second has the client let go as one that reads
+		// nothing: such a try shows nothing of the file, and is made again.
+		changed_send_t sent;
+		for (int tries = 0; tries < 10; tries++) {
+			sent = send_while_it_changes(name, size, grows);
+			if (!sent.stalled) {
+				break;
 			}
-		});
-		char const* const error = network_send_file(id, name.c_str());
-		done = true;
-		reader.join();
-		bool const kept = socket_list_t::has_client(pair.b);
-		if (!kept) {
-			pair.b = -1;  // closed by the server
 		}
-		socket_list_t::reset();
-		size_t const announced = 14;  // the game command before the file
-		ASSERT_GE(received.size(), announced);
-		if (c.grows) {
-			EXPECT_EQ(error, nullptr);
-			EXPECT_EQ(received.size(), announced + size);
-			EXPECT_EQ(received.find('y'), std::string::npos);
-			EXPECT_TRUE(kept);
+		ASSERT_FALSE(sent.stalled) << "the reader never kept up";
+		ASSERT_GE(sent.received.size(), announced);
+		if (grows) {
+			EXPECT_EQ(sent.error, nullptr);
+			EXPECT_EQ(sent.received.size(), announced + size);
+			EXPECT_EQ(sent.received.find('y'), std::string::npos);
+			EXPECT_TRUE(sent.kept);
 		}
 		else {
-			EXPECT_STREQ(error, "Client closed connection during transfer");
-			EXPECT_LT(received.size(), announced + size);
-			EXPECT_FALSE(kept) << "the client is let go";
+			EXPECT_STREQ(sent.error, "Client closed connection during transfer");
+			EXPECT_TRUE(sent.shrank);
+			EXPECT_LT(sent.received.size(), announced + size);
+			EXPECT_FALSE(sent.kept) << "the client is let go";
 		}
 	}
 	remove(name.c_str());
