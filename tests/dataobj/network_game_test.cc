@@ -1421,6 +1421,9 @@ TEST(NetworkGame, StartWindowJoinsATypedAddress)
 	swap(kept_listen, umgebung_t::listen);
 	umgebung_t::listen.append(plainstring("127.0.0.1"));
 	umgebung_t::debug_level = 3;
+	// The server names the client that joins without a name; later tests
+	// find the nickname as it was.
+	plainstring const kept_nickname = umgebung_t::nickname;
 
 	// The window asks the list service first: an empty list on loopback.
 	http_test_server_t list_service({ { "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n" } });
@@ -1485,6 +1488,7 @@ TEST(NetworkGame, StartWindowJoinsATypedAddress)
 	umgebung_t::debug_level = kept_level;
 	umgebung_t::listen.clear();
 	swap(kept_listen, umgebung_t::listen);
+	umgebung_t::nickname = kept_nickname;
 	EXPECT_EQ(chdir(kept_cwd), 0);
 	free(kept_cwd);
 	server.ask_to_end();
