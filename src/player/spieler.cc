@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 
 #include "../dataobj/loadsave.h"
 #include "../dataobj/settings.h"
@@ -87,41 +86,6 @@ int stored_cost_types(uint32 version, bool monthly, int* types)
 	return last + 1;
 }
 
-
-// The sum of the row's entries of those types; false when it leaves 64 bits.
-bool row_sum(sint64 const* row, std::initializer_list<int> types, sint64& sum)
-{
-	sum = 0;
-	for (int const t : types) {
-		if (__builtin_add_overflow(sum, row[t], &sum)) {
-			return false;
-		}
-	}
-	return true;
-}
-
-
-// Fills the derived types 7 to 10 of a loaded row. Play computes the same
-// sums, so a row whose sums leave 64 bits was never written by it: false.
-bool recompute_derived(sint64* row)
-{
-	// Types 0 to 4, 12 and 18 change the account.
-	if (!row_sum(row, { 5, 6 }, row[7]) || !row_sum(row, { 0, 1, 2, 3, 4, 12, 18 }, row[8])
-	    || !row_sum(row, { 3, 1, 4, 12, 18 }, row[9])) {
-		return false;
-	}
-	if (row[3] == 0) {
-		row[10] = 0;
-		return true;
-	}
-	sint64 scaled = 0;
-	if (__builtin_mul_overflow(row[9], (sint64)10000, &scaled)) {
-		return false;
-	}
-	row[10] = scaled / row[3];
-	return true;
-}
-
 } // namespace
 
 
@@ -197,11 +161,13 @@ void spieler_t::rdwr(loadsave_t* file)
 		reserved_pos[1].rdwr(file);
 	}
 	if (file->is_loading()) {
+		// The derived types are not stored: each row gets them as play
+		// derives them, stopping at the ends of 64 bits as play's money does.
 		for (int r = 0; r < MAX_PLAYER_HISTORY_YEARS; r++) {
-			if (!recompute_derived(finance_history_year[r]) || !recompute_derived(finance_history_month[r])) {
-				file->set_error("spieler_t::rdwr()", "player %i: the finances of history row %i are out of range", player_nr, r);
-				return;
-			}
+			derive_finance_row(finance_history_year[r], finance_history_year[r][COST_CASH]);
+		}
+		for (int r = 0; r < MAX_PLAYER_HISTORY_MONTHS; r++) {
+			derive_finance_row(finance_history_month[r], finance_history_month[r][COST_CASH]);
 		}
 		if (old_halts != 0) {
 			// Stops inside the player's record come with the stops' own reader.

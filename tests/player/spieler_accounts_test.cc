@@ -248,63 +248,52 @@ TEST(spieler_accounts, saving_changes_no_figure)
 	EXPECT_EQ(memcmp(year, sp->get_finance_history_year(), sizeof(year)), 0);
 }
 
-// A damaged savegame may hold finance figures whose derived sums do not fit
-// 64 bits; play never writes such a row, so the record is refused.
-TEST(spieler_accounts, loading_refuses_finances_whose_sums_overflow)
+// Money stops at the ends of 64 bits in play, and so do the sums derived
+// from it: a game whose company got there loads again with the same figures
+// (it was refused as damaged, and the game was lost).
+TEST(spieler_accounts, figures_at_the_ends_of_64_bits_load_as_play_left_them)
 {
-	sint64 const marker = 0x0102030405060708;  // stands once in the first year row and once in the first month row
 	struct
 	{
 		char const* name;
 		sint64 income;
 		sint64 construction;
-		bool refused;
+		sint64 assets;
 	} const cases[] = {
-		{ "large but sound", 100000000000000, -5, false },
-		{ "profit past the top", INT64_MAX, 1, true },
-		{ "profit past the bottom", INT64_MIN, -1, true },
-		{ "margin past the top", INT64_MAX / 2, 0, true },
+		{ "large but sound", 100000000000000, -5, 0 },
+		{ "profit past the top", INT64_MAX, 1, 0 },
+		{ "profit past the bottom", INT64_MIN, -1, 0 },
+		{ "margin past the top", INT64_MAX / 2, 0, 0 },
+		{ "net wealth past the top", INT64_MAX / 2, 0, INT64_MAX },
 	};
 	for (auto const& c : cases) {
 		tiny_world_t world;
 		spieler_t* const sp = world.player(0);
-		sp->book(marker, spieler_t::COST_INCOME);
+		sp->book(c.income, spieler_t::COST_INCOME);
 		sp->book(c.construction, spieler_t::COST_CONSTRUCTION);
-		std::string const path = std::string(testing::TempDir()) + "kol_accounts_damaged_" + std::to_string(getpid()) + ".sve";
+		sp->update_assets(c.assets);
+		sp->calc_finance_history();
+		sint64 year[spieler_t::MAX_PLAYER_COST];
+		sint64 month[spieler_t::MAX_PLAYER_COST];
+		memcpy(year, sp->get_finance_history_year()[0], sizeof(year));
+		memcpy(month, sp->get_finance_history_month()[0], sizeof(month));
+		std::string const path = std::string(testing::TempDir()) + "kol_accounts_limits_" + std::to_string(getpid()) + ".sve";
 		{
 			loadsave_t out;
 			ASSERT_TRUE(out.wr_open(path.c_str(), loadsave_t::binary, "pak/", "0.112.4"));
 			sp->rdwr(&out);
 			ASSERT_EQ(out.close(), nullptr);
 		}
-		std::string bytes;
-		{
-			std::ifstream in(path, std::ios::binary);
-			bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-		}
-		std::string const from("\x01\x02\x03\x04\x05\x06\x07\x08", 8);
-		std::string to(8, '\0');
-		for (int i = 0; i < 8; i++) {
-			to[(size_t)i] = (char)((uint64)c.income >> (56 - 8 * i));
-		}
-		int replaced = 0;
-		for (size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + 8)) {
-			bytes.replace(at, 8, to);
-			replaced++;
-		}
-		ASSERT_EQ(replaced, 2) << c.name;
-		std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-
 		loadsave_t in;
 		ASSERT_TRUE(in.rd_open(path.c_str())) << c.name;
 		sp->rdwr(&in);
-		EXPECT_EQ(in.is_error(), c.refused) << c.name;
-		if (!c.refused) {
-			EXPECT_EQ(sp->get_finance_history_year(0, spieler_t::COST_PROFIT), c.income + c.construction) << c.name;
-			EXPECT_EQ(sp->get_finance_history_month(0, spieler_t::COST_MARGIN), 10000) << c.name;
-		}
+		EXPECT_FALSE(in.is_error()) << c.name;
 		in.close();
 		std::remove(path.c_str());
+		for (int t : { spieler_t::COST_NETWEALTH, spieler_t::COST_PROFIT, spieler_t::COST_OPERATING_PROFIT, spieler_t::COST_MARGIN }) {
+			EXPECT_EQ(sp->get_finance_history_year(0, t), year[t]) << c.name << " type " << t;
+			EXPECT_EQ(sp->get_finance_history_month(0, t), month[t]) << c.name << " type " << t;
+		}
 	}
 }
 
