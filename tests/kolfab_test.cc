@@ -407,6 +407,30 @@ TEST(fabrik_build, removal_leaves_plain_land)
 }
 
 
+// A loaded factory builds its buildings anew, which charges their
+// maintenance once: the owner pays what it paid before the save, and the
+// removal takes it all back.
+TEST(fabrik_build, a_loaded_factory_costs_the_maintenance_it_cost_before)
+{
+	factory_world_t w;
+	spieler_t* const owner = w.welt()->get_spieler(1);
+	sint64 const bare = owner->get_maintenance();
+	w.place("Farm", koord(8, 8), 100);
+	sint64 const built = owner->get_maintenance();
+	ASSERT_GT(built, bare);
+	std::string const path = w.save(loadsave_t::binary, "fab_maintenance.sve");
+	ASSERT_TRUE(w.welt()->laden(path.c_str()));
+	std::remove(path.c_str());
+	spieler_t* const loaded = w.welt()->get_spieler(1);
+	EXPECT_EQ(loaded->get_maintenance(), built);
+	ASSERT_EQ(w.welt()->get_fab_list().get_count(), 1u);
+	fabrik_t* const farm = w.welt()->get_fab_list().front();
+	gebaeude_t* const gb = w.welt()->lookup_kartenboden(farm->get_pos().get_2d())->find<gebaeude_t>();
+	hausbauer_t::remove_building(w.welt(), nullptr, gb);
+	EXPECT_EQ(loaded->get_maintenance(), bare);
+}
+
+
 namespace {
 
 // The names of the demo set's factories that stand on land.

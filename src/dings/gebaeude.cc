@@ -683,7 +683,11 @@ void gebaeude_t::zeige_info()
 
 void gebaeude_t::laden_abschliessen()
 {
-	change_maintenance(+1);
+	// A factory's tiles are never saved: the loaded factory built them anew,
+	// and building charged their maintenance already.
+	if (!is_factory) {
+		change_maintenance(+1);
+	}
 	if (!tile || is_factory) {
 		return;
 	}
