@@ -110,8 +110,20 @@ struct soak_world_t : ai_demo_world_t
 		SCOPED_TRACE(when);
 		// Not at the month's start: the season pass then pending is no part of a savegame.
 		run_until([] { return false; }, 20);
+		sint64 maintenance[karte_t::MAX_PLAYER_COUNT] = {};
+		for (uint8 nr = 0; nr < karte_t::MAX_PLAYER_COUNT; nr++) {
+			if (spieler_t const* const sp = welt()->get_spieler(nr)) {
+				maintenance[nr] = sp->get_maintenance();
+			}
+		}
 		std::string const saved = save_here("soak_a.sve");
 		load(saved);
+		// The sum is not saved: a load counts it from what stands on the map.
+		for (uint8 nr = 0; nr < karte_t::MAX_PLAYER_COUNT; nr++) {
+			if (spieler_t const* const sp = welt()->get_spieler(nr)) {
+				EXPECT_EQ(sp->get_maintenance(), maintenance[nr]) << "player " << (int)nr;
+			}
+		}
 		std::string const once = save_here("soak_b.sve");
 		load(once);
 		std::string const twice = save_here("soak_c.sve");
