@@ -18,7 +18,7 @@
 void convoi_t::book(sint64 const amount, int const cost_type)
 {
 	kol_assert(cost_type<MAX_CONVOI_COST);
-	finance_history[0][cost_type] += amount;
+	finance_history[0][cost_type] = add_money(finance_history[0][cost_type], amount);
 	if (line.is_bound()) {
 		line->book(amount, kolline_t::line_cost_of(cost_type));
 	}
@@ -30,7 +30,7 @@ void convoi_t::book(sint64 const amount, int const cost_type)
 
 void convoi_t::book_tile_costs(weg_t const* way)
 {
-	jahresgewinn += sum_running_costs;
+	jahresgewinn = add_money(jahresgewinn, sum_running_costs);
 	spieler_t* const way_owner = way ? way->get_besitzer() : nullptr;
 	if (way_owner && way_owner != besitzer) {
 		karte_t const* const welt = way_owner->get_welt();

@@ -115,7 +115,7 @@ void convoi_t::book_revenue_sum(sint64 const sum)
 	if (besitzer && front()) {
 		besitzer->book_at(sum, front()->get_pos().get_2d(), spieler_t::COST_INCOME);
 	}
-	jahresgewinn += sum;
+	jahresgewinn = add_money(jahresgewinn, sum);
 	book(sum, CONVOI_PROFIT);
 	book(sum, CONVOI_REVENUE);
 }

@@ -209,7 +209,7 @@ void convoi_t::rdwr(loadsave_t* file)
 	if (loading && w) {
 		jahresgewinn = 0;
 		for (int m = 0; m <= w->get_last_month() && m < MAX_MONTHS; m++) {
-			jahresgewinn += finance_history[m][CONVOI_PROFIT];
+			jahresgewinn = add_money(jahresgewinn, finance_history[m][CONVOI_PROFIT]);
 		}
 	}
 	if (version >= 84009 && version <= 99012) {

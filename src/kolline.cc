@@ -286,6 +286,12 @@ void kolline_t::renew_stops()
 }
 
 
+void kolline_t::book(sint64 const amount, int const cost_type)
+{
+	finance_history[0][cost_type] = add_money(finance_history[0][cost_type], amount);
+}
+
+
 void kolline_t::update_state_color()
 {
 	if (finance_history[0][LINE_CONVOIS] == 0) {

@@ -71,7 +71,7 @@ public:
 	sint64 get_finance_history(int month, int cost_type) const { return finance_history[month][cost_type]; }
 
 	// Adds to this month of a statistic.
-	void book(sint64 amount, int cost_type) { finance_history[0][cost_type] += amount; }
+	void book(sint64 amount, int cost_type);  // stops at the ends of 64 bits
 	// The line statistic into which a convoy statistic goes; the convoy's
 	// type must be one of its seven.
 	static int line_cost_of(int convoi_cost);

@@ -6,6 +6,7 @@
 #include "dataobj/autofahrplan.h"
 #include "dataobj/loadsave.h"
 #include "goods_fixture.h"
+#include "loadsave_test_util.h"
 #include "kolconvoi.h"
 #include "kolhalt.h"
 #include "kolline.h"
@@ -395,6 +396,45 @@ TEST(convoi_accounts, tile_costs_tolls_and_the_month_change)
 	EXPECT_EQ(w.sp->get_finance_history_month(0, spieler_t::COST_ASSETS), cnv->calc_current_value());
 	EXPECT_GT(cnv->calc_current_value(), 0);
 	EXPECT_EQ(w.sp->get_finance_history_year(0, spieler_t::COST_NETWEALTH), w.sp->get_konto() + cnv->calc_current_value());
+}
+
+// A damaged savegame may hold monthly profits whose sum over the year
+// leaves 64 bits: the year's profit stops at the end instead of wrapping
+// (undefined), and so do later bookings onto such a month.
+TEST(convoi_accounts, a_years_profit_from_a_damaged_game_stops_at_the_ends_of_64_bits)
+{
+	service_world_t w;
+	convoi_t* const cnv = w.bus(koord(23, 8), 1);
+	sint64 const marker = 0x0102030405060708;
+	cnv->book(marker, convoi_t::CONVOI_PROFIT);
+	w.world->neuer_monat();
+	cnv->book(marker, convoi_t::CONVOI_PROFIT);
+	ASSERT_EQ(w.world->get_last_month(), 1);
+	// The fixture's depot has no building to save.
+	w.world.ground(3, 8)->obj_remove(w.depot);
+	delete w.depot;
+	w.depot = nullptr;
+	std::string const path = loadsave_test::temp_path("convoi_profit.sve");
+	ASSERT_TRUE(w.world->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	std::string bytes = loadsave_test::decompressed(path, loadsave_t::binary);
+	std::string const from("\x01\x02\x03\x04\x05\x06\x07\x08", 8);
+	std::string const to("\x70\0\0\0\0\0\0\0", 8);  // 7 << 60: two of them pass the top
+	int replaced = 0;
+	for (size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + 8)) {
+		bytes.replace(at, 8, to);
+		replaced++;
+	}
+	ASSERT_EQ(replaced, 2);
+	loadsave_test::write_file(path, bytes);
+	w.convoys.clear();  // the loaded world owns the convoys now
+	ASSERT_TRUE(w.world->laden(path.c_str()));
+	std::remove(path.c_str());
+	ASSERT_EQ(w.world->convoys().get_count(), 1u);
+	convoi_t* const loaded = w.world->convoys()[0].get_rep();
+	w.convoys.push_back(loaded);
+	EXPECT_EQ(loaded->get_jahresgewinn(), INT64_MAX);
+	loaded->book(INT64_MAX, convoi_t::CONVOI_PROFIT);
+	EXPECT_EQ(loaded->get_finance_history(0, convoi_t::CONVOI_PROFIT), INT64_MAX);
 }
 
 TEST(convoi_loading, a_stop_serves_its_queue_once_a_step)

@@ -21,6 +21,10 @@ class werkzeug_t;
 // Hundredths to whole units, rounding halves away from zero for positive
 // amounts (the division truncates toward zero).
 sint64 convert_money(sint64 value);
+// The sum of two amounts of money, stopping at the ends of 64 bits: a
+// script, a setting or a damaged game may bring amounts near them, and a
+// wrapped sum would turn riches into debt.
+sint64 add_money(sint64 a, sint64 b);
 
 /**
  * A player: slot number, colours and the world it belongs to, with its

@@ -16,10 +16,6 @@
 #include "../kolworld.h"
 #include "../utils/kolstring.h"
 
-namespace {
-
-// Money stops at the ends of 64 bits: a script or a setting may book
-// amounts near them, and a wrapped account would turn riches into debt.
 sint64 add_money(sint64 const a, sint64 const b)
 {
 	sint64 sum;
@@ -28,6 +24,9 @@ sint64 add_money(sint64 const a, sint64 const b)
 	}
 	return sum;
 }
+
+
+namespace {
 
 sint64 sum_of(sint64 const* row, std::initializer_list<int> types)
 {
