@@ -519,10 +519,9 @@ bool haltestelle_t::remove(karte_t* welt_, spieler_t* sp, koord3d pos)
 sint64 haltestelle_t::get_public_cost() const
 {
 	sint64 cost = 0;
-	sint64 const per_level = welt->get_settings().maintenance_building;
 	for (tile_t const& t : tiles) {
-		if (haus_besch_t const* const besch = building_besch(t.grund)) {
-			cost += per_level * besch->get_level();
+		if (building_besch(t.grund)) {
+			cost += t.grund->find<gebaeude_t>()->get_maintenance();
 		}
 	}
 	return cost;
@@ -532,7 +531,6 @@ sint64 haltestelle_t::get_public_cost() const
 void haltestelle_t::make_public(spieler_t* actor)
 {
 	spieler_t* const public_player = welt->get_spieler(1);
-	sint64 const per_level = welt->get_settings().maintenance_building;
 	vector_tpl<halthandle_t> joining;
 	if (besitzer_p != public_player) {
 		sint64 sum = 0;
@@ -542,11 +540,11 @@ void haltestelle_t::make_public(spieler_t* actor)
 			if (!besch) {
 				continue;
 			}
-			sint64 const c = per_level * besch->get_level();
-			spieler_t::change_maintenance(gb->get_besitzer(), (sint32)-c);
+			sint32 const c = gb->get_maintenance();
+			spieler_t::change_maintenance(gb->get_besitzer(), -c);
 			gb->set_besitzer(public_player);
 			gb->set_flag(ding_t::dirty);
-			spieler_t::change_maintenance(public_player, (sint32)c);
+			spieler_t::change_maintenance(public_player, c);
 			sum += c;
 		}
 		static koord const neighbours[8] = { koord(-1, -1), koord(-1, 0), koord(-1, 1), koord(0, 1),
@@ -599,18 +597,17 @@ void haltestelle_t::absorb(halthandle_t h, spieler_t* public_player)
 			h->finance_history[m][c] = 0;
 		}
 	}
-	sint64 const per_level = welt->get_settings().maintenance_building;
 	while (h.is_bound() && h->has_tiles()) {
 		grund_t* const gr = h->tiles.front().grund;
 		gebaeude_t* const gb = gr->find<gebaeude_t>();
 		haus_besch_t const* const besch = building_besch(gr);
 		if (besch && gb->get_besitzer() != public_player) {
-			sint64 const c = per_level * besch->get_level();
-			spieler_t::change_maintenance(gb->get_besitzer(), (sint32)-c);
-			spieler_t::book_unless_public(gb->get_besitzer(), c * 60, gr->get_pos().get_2d(), spieler_t::COST_CONSTRUCTION);
+			sint32 const c = gb->get_maintenance();
+			spieler_t::change_maintenance(gb->get_besitzer(), -c);
+			spieler_t::book_unless_public(gb->get_besitzer(), (sint64)c * 60, gr->get_pos().get_2d(), spieler_t::COST_CONSTRUCTION);
 			gb->set_besitzer(public_player);
 			gb->set_flag(ding_t::dirty);
-			spieler_t::change_maintenance(public_player, (sint32)c);
+			spieler_t::change_maintenance(public_player, c);
 		}
 		h->rem_grund(gr);
 		add_grund(gr);

@@ -166,7 +166,7 @@ char const* wkz_buy_house_t::work(karte_t* welt, spieler_t* sp, koord3d pos)
 			    || part->get_besitzer() == sp || !spieler_t::permits_access(part->get_besitzer(), sp)) {
 				continue;
 			}
-			sint32 const c = welt->get_settings().maintenance_building * besch->get_level();
+			sint32 const c = part->get_maintenance();
 			spieler_t::change_maintenance(former, -c);
 			spieler_t::change_maintenance(sp, c);
 			part->set_besitzer(sp);

@@ -121,7 +121,14 @@ gebaeude_t::~gebaeude_t()
 
 sint32 gebaeude_t::get_maintenance() const
 {
-	return tile ? welt->get_settings().maintenance_building * (sint32)tile->get_besch()->get_level() : 0;
+	if (!tile) {
+		return 0;
+	}
+	// The rate per level is a setting: the share stops at what one change
+	// of the owner's sum carries, alike in both signs, so that the removal
+	// takes back exactly what the building added.
+	sint64 const m = (sint64)welt->get_settings().maintenance_building * tile->get_besch()->get_level();
+	return (sint32)(m > INT32_MAX ? INT32_MAX : m < -INT32_MAX ? -INT32_MAX : m);
 }
 
 

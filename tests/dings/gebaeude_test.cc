@@ -357,6 +357,26 @@ TEST(gebaeude, maintenance_removal_cost_and_attractions)
 	EXPECT_FALSE(w.world->get_ausflugsziele().is_contained(loaded));
 }
 
+// The maintenance per level comes from the settings, which a configuration
+// or a damaged game may set near the 32-bit limit: a building's share stops
+// at what one change of the sum can carry, and its removal takes back
+// exactly what it added.
+TEST(gebaeude, maintenance_stops_at_the_32_bit_limit)
+{
+	house_world_t w;
+	ASSERT_EQ(w.world->create_player(0, 1), nullptr);
+	spieler_t* const sp = w.world->get_spieler(0);
+	for (sint32 const per_level : { INT32_MAX, INT32_MIN }) {
+		w.world->get_settings().maintenance_building = per_level;
+		grund_t* const gr = w.world.ground(1, 1);
+		gebaeude_t* const hut = new gebaeude_t(w.world.get(), gr->get_pos(), sp, w.set.get("Hut")->get_tile(0));  // level 2
+		gr->obj_add(hut);
+		EXPECT_EQ(sp->get_maintenance(), per_level > 0 ? INT32_MAX : -INT32_MAX) << per_level;
+		delete hut;
+		EXPECT_EQ(sp->get_maintenance(), 0) << per_level;
+	}
+}
+
 TEST(gebaeude, images_under_the_hiding_modes)
 {
 	house_world_t w;
