@@ -612,6 +612,25 @@ TEST(WorldRotate, EveryStructureTurnsSavesAndLoadsInPlace)
 }
 
 
+// Maintenance is not saved: a load counts it again from the bridge, the
+// tunnel, the ways, wires, signs and power lines, which must come to the
+// sum the company paid before.
+TEST(WorldLoad, EveryStructureCostsTheMaintenanceItCostBefore)
+{
+	tool_world_t w;
+	furnish_structures(w);
+	if (::testing::Test::HasFatalFailure()) {
+		return;
+	}
+	sint64 const before = w.player()->get_maintenance();
+	ASSERT_GT(before, 0);
+	std::string const path = temp_path("maintenance.sve");
+	save(w.world.get(), path, loadsave_t::binary);
+	ASSERT_TRUE(w->laden(path.c_str()));
+	EXPECT_EQ(w.player()->get_maintenance(), before);  // the loaded company
+}
+
+
 // A crossing whose second way has no directions yet keeps the picture a
 // turn gave it through a save and a load.
 TEST(WorldRotate, ACrossingOfAWayWithoutDirectionsLoadsAsItWasTurned)
