@@ -233,6 +233,18 @@ bool aircraft_t::landing_run_intact(route_t const* const route) const
 }
 
 
+bool aircraft_t::plan_fits(route_t const* const route) const
+{
+	sint32 const count = (sint32)route->get_count();
+	bool const takeoff_fits = takeoff_index == unset_index || (takeoff_index >= 0 && takeoff_index < count);
+	bool const landing_unset = touchdown_index == unset_index && parking_search_index == unset_index;
+	// The circle of 16 squares and the approach point before it lie on the route.
+	bool const landing_fits = landing_unset || (touchdown_index >= 19 && touchdown_index < count &&
+	                                            parking_search_index >= 0 && parking_search_index < count);
+	return takeoff_fits && landing_fits;
+}
+
+
 bool aircraft_t::append_runway_run(route_t* const route, koord3d const end, koord3d& last)
 {
 	last = end;
@@ -819,6 +831,16 @@ void aircraft_t::set_convoi(convoi_t* const c)
 		return;
 	}
 	route_t const* const r = cnv->get_route();
+	bool const check_plan = plan_loaded;
+	plan_loaded = false;
+	if (check_plan && !r->empty() && !plan_fits(r)) {
+		// A damaged savegame: flying on or taxiing to the route's end,
+		// where the convoy plans anew, is a sound way on.
+		program_log->error("aircraft_t::set_convoi()", "flight plan does not fit the route of convoy %i at (%s)",
+		                   cnv->self.get_id(), get_pos().get_str());
+		state = is_on_ground() ? taxi : in_flight;
+		takeoff_index = touchdown_index = parking_search_index = unset_index;
+	}
 	if (had_convoy && !r->empty()) {
 		reserved_halt = haltestelle_t::lookup_halt_at(welt, r->back(), get_besitzer());
 		if (reserved_halt.is_bound()) {

@@ -67,6 +67,9 @@ public:
 	// Whether every square of the route from touchdown to the stand search
 	// still has an air way: a runway cut there is no place to land.
 	bool landing_run_intact(route_t const* route) const;
+	// Whether the take-off, touchdown and stand search indices lie on the
+	// route, the circle before the touchdown too.
+	bool plan_fits(route_t const* route) const;
 	// The flight of a route from start to ziel: the route, the runway ends,
 	// the indices of take-off, touchdown and parking search and the state and
 	// heights to begin it with.
@@ -100,6 +103,7 @@ private:
 	sint32 takeoff_index;
 	sint32 touchdown_index;
 	sint32 parking_search_index;
+	bool plan_loaded = false;  // read from a savegame, not yet checked against the route
 };
 
 #endif

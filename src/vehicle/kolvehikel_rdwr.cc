@@ -513,4 +513,6 @@ void aircraft_t::rdwr_from_convoi(loadsave_t* file)
 		file->rdwr_i32(v);
 		*index = (sint32)v;
 	}
+	// Checked against the convoy's route when the plane joins it.
+	plan_loaded = file->is_loading();
 }
