@@ -219,6 +219,52 @@ bool aircraft_t::reserve_runway(uint32 a, uint32 b, bool const reserve)
 }
 
 
+bool aircraft_t::plane_on_runway(uint32 const a, uint32 const b) const
+{
+	route_t const* const route = cnv->get_route();
+	bool any = false;
+	for (uint32 i = a; i < b && i < route->get_count(); i++) {
+		grund_t const* const gr = welt->lookup(route->position_bei((uint16)i));
+		schiene_t const* const sch = air_way(gr);
+		if (!sch) {
+			if (any) {
+				return false;
+			}
+			continue;
+		}
+		if (other_on_ground(gr)) {
+			return true;
+		}
+		if (any && ribi_t::ist_einfach(sch->get_ribi_unmasked())) {
+			return false;
+		}
+		any = true;
+	}
+	return false;
+}
+
+
+bool aircraft_t::other_on_ground(grund_t const* const gr) const
+{
+	for (uint8 i = 0; i < gr->get_top(); i++) {
+		ding_t const* const d = gr->obj_bei(i);
+		if (d && d != this && d->get_typ() == aircraft && static_cast<aircraft_t const*>(d)->is_on_ground()) {
+			return true;
+		}
+	}
+	return false;
+}
+
+
+bool aircraft_t::claim_runway(uint32 const a, uint32 const b)
+{
+	// A plane that has landed taxis off the runway without holding it. Only
+	// a plane in the air waits for it: one on the ground may be what the
+	// other waits for.
+	return !plane_on_runway(a, b) && reserve_runway(a, b, true);
+}
+
+
 bool aircraft_t::landing_run_intact(route_t const* const route) const
 {
 	if (touchdown_index == unset_index || parking_search_index == unset_index) {
@@ -505,15 +551,6 @@ bool aircraft_t::ist_weg_frei(int& resume_speed, bool)
 	if (gr->get_top() > 250) {
 		return false;
 	}
-	auto other_on_ground = [this](grund_t const* g) {
-		for (uint8 i = 0; i < g->get_top(); i++) {
-			ding_t const* const d = g->obj_bei(i);
-			if (d && d != this && d->get_typ() == aircraft && static_cast<aircraft_t const*>(d)->is_on_ground()) {
-				return true;
-			}
-		}
-		return false;
-	};
 	sint32 const count = (sint32)cnv->get_route()->get_count();
 	sint32 const ri = route_index;
 	// From its first square on: a plane that waits on the runway or right
@@ -552,7 +589,7 @@ bool aircraft_t::ist_weg_frei(int& resume_speed, bool)
 			cnv->request_new_route();
 			return true;
 		}
-		if (reserve_runway((uint32)touchdown_index, (uint32)parking_search_index + 1, true)) {
+		if (claim_runway((uint32)touchdown_index, (uint32)parking_search_index + 1)) {
 			state = landing_approach;
 		}
 		else {
@@ -567,7 +604,7 @@ bool aircraft_t::ist_weg_frei(int& resume_speed, bool)
 			cnv->request_new_route();
 			return true;
 		}
-		if (reserve_runway((uint32)touchdown_index, (uint32)parking_search_index + 1, true)) {
+		if (claim_runway((uint32)touchdown_index, (uint32)parking_search_index + 1)) {
 			route_index = (uint16)(route_index + 16);
 			state = landing_approach;
 		}

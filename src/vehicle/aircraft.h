@@ -85,6 +85,12 @@ private:
 	// One height step of height towards goal_height.
 	sint32 step_towards_goal(sint32 height) const;
 	sint32 taxi_speed() const;
+	// Whether another plane stands on the ground on the runway of the
+	// route from index a to b (walked as reserve_runway walks it).
+	bool plane_on_runway(uint32 a, uint32 b) const;
+	bool other_on_ground(grund_t const* gr) const;
+	// Reserves the landing runway from index a to b when no plane stands on it.
+	bool claim_runway(uint32 a, uint32 b);
 	// Reserves or releases the runway the aircraft is on its way over.
 	void hold_runways(bool reserve);
 	// A taxiing plane that already took its take-off runway on the way there.

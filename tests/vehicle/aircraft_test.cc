@@ -646,3 +646,39 @@ TEST(aircraft, a_loaded_flight_plan_that_does_not_fit_its_route_is_dropped)
 		EXPECT_TRUE(static_cast<aircraft_t const*>(cnv->front())->plan_fits(cnv->get_route())) << cnv.get_id();
 	}
 }
+
+
+// A plane that has landed and taxis over the runway towards its stand no
+// longer holds it: a plane coming in circles until no plane stands on the
+// runway, and lands then.
+TEST(aircraft, a_plane_on_the_runway_keeps_others_from_landing_there)
+{
+	convoy_vehicle_world_t w(32);
+	runway(w, 2, 5, 5);
+	runway(w, 10, 13, 20);
+	convoi_t cnv("Plane");
+	aircraft_t* const plane = w.vehicle<aircraft_t>("Plane", cnv, koord(2, 5));
+	ASSERT_TRUE(plane->calc_route(w.ground(2, 5)->get_pos(), w.ground(13, 20)->get_pos(), 600, cnv.access_route()));
+	convoi_t taxiing("Taxiing");
+	aircraft_t* const other = w.vehicle<aircraft_t>("Plane", taxiing, koord(11, 20));
+	ASSERT_TRUE(other->is_on_ground());
+	schiene_t const* const lane = static_cast<schiene_t*>(w.ground(12, 20)->get_weg(air_wt));
+	sint32 const touchdown = plane->get_touchdown_index();
+	int resume = -1;
+	plane->set_state(aircraft_t::in_flight);
+	plane->set_route_index((uint16)(touchdown - 19));  // at the approach point
+	EXPECT_TRUE(plane->ist_weg_frei(resume, false));
+	EXPECT_EQ(plane->get_state(), aircraft_t::holding);
+	plane->set_route_index((uint16)(touchdown - 3));  // round the circle
+	EXPECT_TRUE(plane->ist_weg_frei(resume, false));
+	EXPECT_EQ(plane->get_route_index(), touchdown - 19);
+	EXPECT_FALSE(lane->is_reserved());
+	// The runway clear, it comes down.
+	delete other;
+	plane->set_route_index((uint16)(touchdown - 3));
+	EXPECT_TRUE(plane->ist_weg_frei(resume, false));
+	EXPECT_EQ(plane->get_state(), aircraft_t::landing_approach);
+	EXPECT_EQ(lane->get_reserved_convoi(), cnv.self);
+	plane->set_convoi(nullptr);
+	delete plane;
+}
