@@ -285,7 +285,8 @@ bool grund_t::remove_way_with_objects(spieler_t* sp, waytype_t wt, ribi_t::ribi 
 		cost -= weg_entfernen(wt, true);
 		if (ist_karten_boden()) {
 			if (wt == water_wt && pos.z == welt->get_grundwasser() && get_grund_hang() != 0) {
-				grund_t* const below = welt->lookup_kartenboden(pos.get_2d() + koord(ribi_from_hang(get_grund_hang())));
+				// The sea lies at the foot of the slope, against its rising direction.
+				grund_t* const below = welt->lookup_kartenboden(pos.get_2d() - koord(ribi_from_hang(get_grund_hang())));
 				if (below && below->ist_wasser()) {
 					below->calc_bild();
 				}

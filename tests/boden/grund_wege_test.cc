@@ -3,6 +3,7 @@
 // prices and what goes with a removed way, stops and tunnel portals.
 #include "way_world_fixture.h"
 
+#include "boden/boden.h"
 #include "boden/tunnelboden.h"
 #include "dings/crossing.h"
 #include "boden/wasser.h"
@@ -151,6 +152,26 @@ TEST(grund_wege, a_way_on_water_has_no_owner)
 	EXPECT_EQ(w.build(3, 3, wegbauer_t::get_besch("Canal"), ribi_t::north, w.player()), 0);
 	EXPECT_EQ(w.ground(3, 3)->get_weg(water_wt)->get_player_nr(), ding_t::PLAYER_UNOWNED);
 	EXPECT_EQ(w.player()->get_maintenance(), 0);
+}
+
+// A canal that opens onto the sea down a coast slope: once it is taken
+// away, the sea below no longer leads into the land.
+TEST(grund_wege, the_sea_closes_where_a_removed_canal_opened_onto_it)
+{
+	way_world_t w({ way_node("Canal", way_of(water_wt, 10), way_images(40)) });
+	sint8 const level = w->get_grundwasser();
+	// Land rising northwards from the water at (3, 4).
+	w->access(3, 2)->kartenboden_setzen(new boden_t(w.world.get(), koord3d(3, 2, (sint8)(level + 1)), 0));
+	w->access(3, 3)->kartenboden_setzen(new boden_t(w.world.get(), koord3d(3, 3, level), 12));
+	w->access(3, 4)->kartenboden_setzen(new wasser_t(w.world.get(), koord3d(3, 4, level)));
+	ASSERT_EQ(ribi_from_hang(12), ribi_t::north);
+	w.build(3, 3, wegbauer_t::get_besch("Canal"), ribi_t::north | ribi_t::south, w.player());
+	grund_t* const sea = w.ground(3, 4);
+	sea->calc_bild();
+	ASSERT_TRUE(sea->get_weg_ribi(water_wt) & ribi_t::north) << "the canal opens onto the sea";
+	EXPECT_TRUE(w.ground(3, 3)->remove_way_with_objects(w.player(), water_wt, ribi_t::none));
+	EXPECT_FALSE(w.ground(3, 3)->hat_wege());
+	EXPECT_FALSE(sea->get_weg_ribi(water_wt) & ribi_t::north) << "the sea still leads into the land";
 }
 
 TEST(grund_wege, removal_costs_and_the_trimmed_overhead_wire)
