@@ -16,6 +16,8 @@
 #include "dataobj/route.h"
 #include "dataobj/schedule.h"
 #include "dataobj/umgebung.h"
+#include "dings/crossing.h"
+#include "dataobj/crossing_logic.h"
 #include "dings/roadsign.h"
 #include "dings/signal.h"
 #include "kolhalt.h"
@@ -498,5 +500,42 @@ TEST(schiff, waits_only_for_a_missing_ground)
 	EXPECT_FALSE(ship->ist_befahrbar(w.ground(9, 9)));
 	EXPECT_EQ(ship->get_kosten(w.ground(9, 9), 1, koord(9, 8)), 1);
 	EXPECT_FALSE(ship->ist_ziel(w.ground(3, 5), w.ground(2, 5)));
+	delete ship;
+}
+
+// A canal across a road at a swing bridge: the ship asks for the crossing,
+// waits at restart speed 0 while a bus stands on it, and closes it to the
+// road while it passes.
+TEST(schiff, waits_at_a_crossing_held_by_the_road_and_closes_it_while_passing)
+{
+	pak_crossing_t swing;
+	swing.wegtyp1 = road_wt;
+	swing.wegtyp2 = water_wt;
+	convoy_vehicle_world_t w(16, { crossing_node("Swing", swing, crossing_images()) });
+	w.lay({ koord(4, 5), koord(5, 5), koord(6, 5) }, w.way("Road100"));
+	std::vector<koord> const canal = { koord(5, 3), koord(5, 4), koord(5, 5), koord(5, 6), koord(5, 7) };
+	w.lay(canal, w.way("Canal"));
+	crossing_t* const cr = w.ground(5, 5)->find<crossing_t>();
+	ASSERT_NE(cr, nullptr);
+	convoi_t boat("Ship");
+	schiff_t* const ship = w.vehicle<schiff_t>("Ship", boat, canal[1]);
+	w.set_route(boat, canal);
+	ship->place_on_route(1, true);
+	ASSERT_EQ(ship->get_pos_next(), w.ground(5, 5)->get_pos());
+	convoi_t car("Bus");
+	automobil_t* const bus = w.vehicle<automobil_t>("Bus", car, koord(5, 5));
+	cr->add_to_crossing(bus);
+	int resume = 5;
+	EXPECT_FALSE(ship->ist_weg_frei(resume, false)) << "the bus holds the crossing";
+	EXPECT_EQ(resume, 0);
+	cr->release_crossing(bus);
+	EXPECT_TRUE(ship->ist_weg_frei(resume, false));
+	EXPECT_EQ(resume, -1);
+	EXPECT_EQ(cr->get_logic()->get_state(), crossing_logic_t::crossing_closed);
+	cr->add_to_crossing(ship);
+	EXPECT_FALSE(cr->request_crossing(bus)) << "the road waits for the ship";
+	cr->release_crossing(ship);
+	EXPECT_EQ(cr->get_logic()->get_state(), crossing_logic_t::crossing_open);
+	delete bus;
 	delete ship;
 }
