@@ -166,9 +166,13 @@ sint32 grund_t::weg_entfernen(waytype_t wt, bool ribi_rem)
 	if (!weg) {
 		return 0;
 	}
+	// Open water takes its directions from the ways beside it: it looks
+	// again once this one is gone.
+	grund_t* seas[4] = {};
 	if (ribi_rem) {
 		ribi_t::ribi const dirs = weg->get_ribi();
-		for (ribi_t::ribi const dir : ribi_t::nsew) {
+		for (int i = 0; i < 4; i++) {
+			ribi_t::ribi const dir = ribi_t::nsew[i];
 			grund_t* to = nullptr;
 			if ((dirs & dir) && get_neighbour(to, wt, dir)) {
 				// Open water leads to a canal without a way of its own.
@@ -176,12 +180,18 @@ sint32 grund_t::weg_entfernen(waytype_t wt, bool ribi_rem)
 					beside->ribi_rem(ribi_t::rueckwaerts(dir));
 				}
 				to->calc_bild();
+				seas[i] = to->ist_wasser() ? to : nullptr;
 			}
 		}
 	}
 	sint32 const price = weg->get_besch() ? (sint32)weg->get_besch()->get_preis() : 0;
 	weg->entferne(nullptr);
 	delete weg;  // takes it off the list
+	for (grund_t* const sea : seas) {
+		if (sea) {
+			sea->calc_bild();
+		}
+	}
 	if (get_flag(has_way2)) {
 		clear_flag(has_way2);
 		if (crossing_t* const cr = find<crossing_t>(1)) {

@@ -216,6 +216,7 @@ TEST(spieler_undo, undoing_a_canal_that_opens_onto_the_water)
 		EXPECT_FALSE(w.ground(2, y)->hat_wege()) << y;
 	}
 	EXPECT_TRUE(w.ground(2, 7)->ist_wasser());
+	EXPECT_FALSE(w.ground(2, 7)->get_weg_ribi(water_wt) & ribi_t::north) << "the water still leads to the land";
 }
 
 TEST(spieler_undo, undoing_a_power_line)
