@@ -81,13 +81,15 @@ void forget_cities_of_buildings(karte_t* welt)
 	}
 }
 
-// The month boundary a loaded clock waits for: the one after it. In the last
+// The month boundary a loaded clock waits for: the next one. In the last
 // month the clock can count, that boundary lies beyond 32 bits; the clock has
 // then just passed the last one, and the first step must start the month and
 // restart the clock as the saving copy would.
 uint32 next_month_boundary_after_load(uint32 const ticks, uint32 const shift)
 {
-	uint64 const next = (((uint64)ticks >> shift) + 1) << shift;
+	// A month starts one tick after its boundary: a clock standing on one
+	// (past the first) has not started that month yet and waits for it.
+	uint64 const next = ticks == 0 ? (uint64)1 << shift : ((((uint64)ticks - 1) >> shift) + 1) << shift;
 	if (next <= UINT32_MAX) {
 		return (uint32)next;
 	}

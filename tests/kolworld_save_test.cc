@@ -467,6 +467,40 @@ TEST(WorldLoad, ASaveJustBeforeTheClockRestartsGoesOnLikeTheSavingCopy)
 }
 
 
+// A clock standing exactly on a month boundary has not started that month
+// yet (it starts one tick later): a game saved there at the end of December
+// starts its new year when the saving copy does, not a month late. A clock
+// past the boundary after the month change waits for the next one.
+TEST(WorldLoad, ASaveOnAMonthBoundaryStartsThatMonthLikeTheSavingCopy)
+{
+	tiny_world_t w(4, 4);
+	w.add_players();
+	std::string const path = temp_path("boundary.sve");
+	while (w->get_last_month() != 11) {
+		w->set_ticks(w->get_next_month_ticks() + 1);
+		w->step();
+	}
+	uint32 const boundary = w->get_next_month_ticks();
+	sint32 const year = w->get_last_year();
+	w->set_ticks(boundary);
+	ASSERT_TRUE(w->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	ASSERT_TRUE(w->laden(path.c_str()));
+	EXPECT_EQ(w->get_next_month_ticks(), boundary);
+	w->step();
+	EXPECT_EQ(w->get_last_month(), 11);
+	w->set_ticks(boundary + 1);
+	w->step();
+	EXPECT_EQ(w->get_last_month(), 0);
+	EXPECT_EQ(w->get_last_year(), year + 1);
+
+	uint32 const month = w->get_ticks_per_world_month();
+	w->set_ticks(boundary + 1);
+	ASSERT_TRUE(w->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	ASSERT_TRUE(w->laden(path.c_str()));
+	EXPECT_EQ(w->get_next_month_ticks(), boundary + month);
+}
+
+
 // The corners beyond the last row and column belong to no ground record:
 // a loaded world takes them from the grounds of its edge squares, so that
 // hills and slopes at the east and south edges keep their heights.
