@@ -106,7 +106,9 @@ void wegbauer_t::neuer_monat(karte_t* welt)
 {
 	uint16 const month = welt->get_timeline_year_month();
 	message_t* const news = welt->get_message();
-	if (month == 0 || !news) {
+	// Months before the first date or after the last stand at that date:
+	// none of them is the month a way kind comes or goes.
+	if (month == 0 || (sint32)month != welt->get_current_month() || !news) {
 		return;
 	}
 	auto const announce = [news](char const* key, weg_besch_t const* besch) {

@@ -727,3 +727,34 @@ TEST(wegbauer, the_timeline_announces_ways_coming_and_going)
 		EXPECT_EQ(t.find("way "), std::string::npos) << t;
 	}
 }
+
+// A way kind that goes with the last month the dates can name is announced
+// that month only: the months after it stand at that date, and are not it.
+TEST(wegbauer, a_way_going_with_the_last_date_is_announced_once)
+{
+	pak_way_t setts = way_of(road_wt, 40);
+	setts.retire = 65535;
+	wegbauer_world_t w(16, { way_node("Setts", setts, way_images(110)) });
+	karte_t* const welt = w.world.get();
+	welt->get_settings().set_use_timeline(1);
+	while (welt->get_current_month() + 12 <= 65535) {
+		welt->step_year();
+	}
+	while (welt->get_current_month() < 65535) {
+		welt->neuer_monat();
+	}
+	auto count_news = [welt]() {
+		int n = 0;
+		for (message_t::node const* m : welt->get_message()->get_list()) {
+			n += std::string(m->msg) == "way Setts cannot longer used:\n";
+		}
+		return n;
+	};
+	welt->get_message()->clear_all();
+	wegbauer_t::neuer_monat(welt);
+	EXPECT_EQ(count_news(), 1);
+	for (int i = 0; i < 3; i++) {
+		welt->neuer_monat();
+	}
+	EXPECT_EQ(count_news(), 1);
+}
