@@ -47,8 +47,9 @@ void format_date(cbuffer_t& out, karte_t const* welt)
 	int day = 1, hour, minute;
 	if (show < 2) {
 		// A whole month counts as one day.
-		hour = (int)((t * 24u) >> b);
-		minute = (int)(((t * 1440u) >> b) % 60);
+		// 64-bit: the minutes of a month of 2^22 ticks or more pass 32 bits.
+		hour = (int)(((uint64)t * 24u) >> b);
+		minute = (int)((((uint64)t * 1440u) >> b) % 60);
 	}
 	else {
 		uint64 const length = month_days[(uint32)m % 12];

@@ -348,3 +348,33 @@ TEST_F(status_bar, the_text_shows_the_pointer_offset_from_a_two_click_start)
 	EXPECT_EQ(status().find("-("), std::string::npos) << status();
 	welt->get_zeiger()->move_to(koord3d::invalid);
 }
+
+
+// The clock shows the time of the month for every month length the settings
+// allow: half through the longest month it is noon, minutes and all.
+TEST_F(status_bar, the_clock_of_a_long_month)
+{
+	karte_t* const welt = world->get();
+	uint8 const show = umgebung_t::show_month;
+	uint32 const shift = welt->get_ticks_per_world_month_shift();
+	uint32 const ticks = welt->get_zeit_ms();
+	umgebung_t::show_month = 1;  // a whole month is one day
+	auto const clock_shown = [&](char const* wanted) {
+		gui_recorder_t rec;
+		redraw();
+		for (auto const& t : rec.named("display_text_proportional_len_clip")) {
+			if (t.text.find(wanted) != std::string::npos) {
+				return true;
+			}
+		}
+		return false;
+	};
+	for (uint32 const bits : { 18u, 24u }) {
+		welt->set_ticks_per_world_month_shift(bits);
+		welt->set_ticks((1u << bits) * 3 + (1u << (bits - 1)));
+		EXPECT_TRUE(clock_shown("12:00h")) << bits;
+	}
+	welt->set_ticks_per_world_month_shift(shift);
+	welt->set_ticks(ticks);
+	umgebung_t::show_month = show;
+}
