@@ -378,6 +378,8 @@ void convoi_t::rdwr_vehicles(loadsave_t* file)
 	}
 	(void)wanted;
 	sum_gesamtgewicht = sum_gewicht;
+	// Not saved: a type that retired before the save counts again.
+	recalc_obsolete();
 }
 
 

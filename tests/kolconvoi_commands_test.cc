@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "kolconvoi.h"
+#include "kolworld.h"
+#include "besch/vehikel_besch.h"
+#include "dataobj/loadsave.h"
 #include "player/spieler.h"
 #include "utils/cbuffer.h"
 #include "vehicle/convoy_vehicle_fixture.h"
@@ -112,6 +117,38 @@ TEST(convoi_commands, a_month_marks_convoys_whose_types_retired_meanwhile)
 	for (convoi_t* const cnv : { old, built }) {
 		cnv->set_state(convoi_t::DRIVING);  // on the map, so that it leaves its square
 		cnv->destroy();
+	}
+}
+
+
+// A convoy of a retired type is obsolete again when its game is loaded,
+// within the month as after it: the mark is no part of the record.
+TEST(convoi_commands, a_loaded_convoy_of_a_retired_type_is_obsolete)
+{
+	text_world_t w;
+	karte_t* const welt = w.world.get();
+	welt->get_settings().set_use_timeline(1);
+	convoi_t* const old = new convoi_t(w.player());
+	w.vehicle("Old", *old, koord(2, 2));
+	convoi_t* const built = new convoi_t(w.player());
+	w.vehicle("Built", *built, koord(3, 2));
+	for (convoi_t* const cnv : { old, built }) {
+		cnv->set_state(convoi_t::DRIVING);
+		cnv->get_or_create_schedule();
+		welt->register_convoi(cnv->self);
+	}
+	ASSERT_EQ(welt->convoys().get_count(), 2u);
+	ASSERT_TRUE(old->has_obsolete_vehicles());
+	std::string const path = std::string(testing::TempDir()) + "obsolete.sve";
+	ASSERT_TRUE(welt->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	ASSERT_TRUE(welt->laden(path.c_str()));
+	std::remove(path.c_str());
+	std::vector<convoihandle_t> const loaded(welt->convoys().begin(), welt->convoys().end());
+	ASSERT_EQ(loaded.size(), 2u);
+	for (convoihandle_t const c : loaded) {
+		std::string const type = c->front()->get_besch()->get_name();
+		EXPECT_EQ(c->has_obsolete_vehicles(), type == "Old") << type;
+		c->destroy();
 	}
 }
 
