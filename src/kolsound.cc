@@ -10,7 +10,6 @@
 #include "utils/log.h"
 #include "utils/plain_file.h"
 #include "utils/plainstring.h"
-#include "utils/read_line.h"
 
 namespace {
 
@@ -25,6 +24,31 @@ void trim_end(char* text)
 	size_t n = strlen(text);
 	while (n > 0 && (unsigned char)text[n - 1] <= 32) {
 		text[--n] = 0;
+	}
+}
+
+// The next line that is not a comment, as read_line gives it, but whole: the
+// rest of a line longer than the buffer is dropped, since read as a line of
+// its own it would shift every later pair of the song list.
+char* read_list_line(char* buffer, int size, FILE* file)
+{
+	for (;;) {
+		buffer[size - 1] = 1;  // fgets zeroes it only when the line fills the buffer
+		if (!fgets(buffer, size, file)) {
+			return nullptr;
+		}
+		if (buffer[size - 1] == 0 && buffer[size - 2] != '\n') {
+			int c = fgetc(file);
+			if (c != EOF && c != '\n') {
+				program_log->warning("midi_init()", "line longer than %d characters cut: '%s'", size - 1, buffer);
+				do {
+					c = fgetc(file);
+				} while (c != EOF && c != '\n');
+			}
+		}
+		if (buffer[0] != '#') {
+			return buffer;
+		}
 	}
 }
 
@@ -115,8 +139,8 @@ bool midi_init(char const* directory)
 		while (!feof(file)) {
 			// A pair cut short by the end of the file (even a title without
 			// its line end) is dropped.
-			if (!read_line(name, sizeof(name), file) || feof(file) ||
-			    !read_line(title, sizeof(title), file) || feof(file)) {
+			if (!read_list_line(name, sizeof(name), file) || feof(file) ||
+			    !read_list_line(title, sizeof(title), file) || feof(file)) {
 				break;
 			}
 			trim_end(name);

@@ -158,6 +158,31 @@ TEST_F(sound_music, music_tab_pairs)
 	EXPECT_EQ(media->get_current_song(), -1);
 }
 
+// The rest of a line longer than the buffer must not be read as the next
+// line: it would shift every later pair (titles read as file names).
+TEST_F(sound_music, an_overlong_line_keeps_the_later_pairs)
+{
+	write("music/a.mid", "MThd");
+	write("music/b.mid", "MThd");
+	write("music/c.mid", "MThd");
+	std::string const long_title(300, 'T');
+	std::string const long_comment = "#" + std::string(400, 'c');
+	write("music/music.tab",
+		long_comment + "\n"
+		"music/a.mid\n" + long_title + "\n"
+		"music/" + std::string(300, 'n') + ".mid\nLost song\n"
+		"music/b.mid\nSong B\n"
+		"music/c.mid\nSong C\n");
+	testing::internal::CaptureStdout();
+	EXPECT_TRUE(midi_init(dir.c_str()));
+	testing::internal::GetCapturedStdout();
+	ASSERT_EQ(media->get_song_count(), 3u);
+	EXPECT_EQ(std::string(midi_get_title(0)), long_title.substr(0, 255));
+	EXPECT_STREQ(midi_get_title(1), "Song B");
+	EXPECT_STREQ(midi_get_title(2), "Song C");
+	EXPECT_EQ(std::string(media->get_song_path(2)), dir + "music/c.mid");
+}
+
 TEST_F(sound_music, no_music_tab_keeps_music_off)
 {
 	EXPECT_FALSE(midi_init(dir.c_str()));
