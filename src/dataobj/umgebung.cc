@@ -336,6 +336,18 @@ bool world_size_possible(settings_t const& s)
 	return w > 0 && h > 0 && w <= 32766 && h <= 32766;
 }
 
+// Volumes run 0..255: a hand-edited value outside is taken to the nearer end,
+// so that the sound window's bars and the mixer see what the player can set.
+void clamp_volume(sint16& volume, char const* what, char const* path)
+{
+	sint16 const clamped = volume < 0 ? 0 : (volume > 255 ? 255 : volume);
+	if (clamped != volume) {
+		program_log->warning("umgebung_t::read_settings_xml()", "%s: %s %d is out of range 0..255; %d is used",
+		                     path, what, volume, clamped);
+		volume = clamped;
+	}
+}
+
 } // namespace
 
 
@@ -368,6 +380,8 @@ bool umgebung_t::read_settings_xml(char const* path)
 		reset_saved_fields();
 		return false;
 	}
+	clamp_volume(sound_volume, "sound volume", path);
+	clamp_volume(music_volume, "music volume", path);
 	default_settings.set_freeplay(false);
 	default_settings.set_allow_player_change(1);
 	server_announce = 0;

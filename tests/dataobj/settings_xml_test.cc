@@ -197,6 +197,28 @@ TEST_F(settings_xml, a_map_size_no_world_can_have_is_refused)
 	}
 }
 
+// The sound window and the mixer take volumes of 0..255 only.
+TEST_F(settings_xml, volumes_out_of_range_are_taken_to_the_nearer_end)
+{
+	struct
+	{
+		sint16 stored, read;
+	} const cases[] = { { 1000, 255 }, { -20, 0 }, { 256, 255 }, { 0, 0 }, { 255, 255 }, { 90, 90 } };
+	std::string const path = temp_path("settings.xml");
+	for (auto const& c : cases) {
+		umgebung_t::sound_volume = c.stored;
+		umgebung_t::music_volume = c.stored;
+		umgebung_t::fps = 31;
+		ASSERT_TRUE(umgebung_t::write_settings_xml(path.c_str()));
+		umgebung_t::sound_volume = umgebung_t::music_volume = 127;
+		umgebung_t::fps = 25;
+		EXPECT_TRUE(umgebung_t::read_settings_xml(path.c_str())) << c.stored;
+		EXPECT_EQ(umgebung_t::sound_volume, c.read) << c.stored;
+		EXPECT_EQ(umgebung_t::music_volume, c.read) << c.stored;
+		EXPECT_EQ(umgebung_t::fps, 31u) << "the rest of the file is kept";
+	}
+}
+
 TEST_F(settings_xml, environment_gates)
 {
 	std::string const path = temp_path("env");
