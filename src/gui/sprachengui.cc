@@ -35,24 +35,36 @@ bool refuse_outside_font(char const* caller, char const* name)
 	return true;
 }
 
+// The name a language is listed by: its own, or its code when the name line
+// of its file is blank, so that its button still says which language it is.
+char const* shown_name(translator::lang_info const& lang)
+{
+	for (char const* p = lang.name; p && *p; p++) {
+		if ((unsigned char)*p > ' ') {
+			return lang.name;
+		}
+	}
+	return lang.iso ? lang.iso : "";
+}
+
 // Whether the language's own font loads; the font is freed again at once.
 bool has_usable_font(int const index)
 {
 	translator::lang_info const& lang = translator::get_lang_infos()[index];
 	char const* const font_name = translator::translate("PROP_FONT_FILE", index);
 	if (!font_name || !*font_name || refuse_outside_font(who, font_name)) {
-		program_log->warning(who, "no font found for %s", lang.name ? lang.name : "");
+		program_log->warning(who, "no font found for %s", shown_name(lang));
 		return false;
 	}
 	cbuffer_t path;
 	path.printf("font/%s", font_name);
 	font_type font;
 	if (!load_font(&font, path.get_str())) {
-		program_log->warning(who, "no font found for %s", lang.name ? lang.name : "");
+		program_log->warning(who, "no font found for %s", shown_name(lang));
 		return false;
 	}
 	if (lang.utf_encoded && font.num_chars <= 256) {
-		program_log->warning(who, "Unicode language %s needs BDF fonts with most likely more than 256 characters!", lang.name);
+		program_log->warning(who, "Unicode language %s needs BDF fonts with most likely more than 256 characters!", shown_name(lang));
 	}
 	font.free_glyphs();
 	return true;
@@ -89,7 +101,7 @@ sprachengui_t::sprachengui_t() :
 		translator::lang_info const& lang = infos[i];
 		button_t* const b = new button_t();
 		b->set_no_translate(true);
-		b->init(button_t::BT_CHECKBOX | button_t::BT_STATE, lang.name ? lang.name : lang.iso, koord(0, 0));
+		b->init(button_t::BT_CHECKBOX | button_t::BT_STATE, shown_name(lang), koord(0, 0));
 		if (has_usable_font(i)) {
 			b->add_listener(this);
 		}

@@ -136,6 +136,26 @@ TEST_F(language_window, choosing_applies_the_number_formats_and_presses_only_tha
 }
 
 
+// A base file whose name line is blank (only its line end, or blanks) still
+// makes a language; its button must say which one.
+TEST_F(language_window, a_language_without_a_name_is_listed_by_its_code)
+{
+	language("xx", "", font);
+	language("yy", " \t\r", font);
+	language("zz", "Zulu", font);
+	ASSERT_TRUE(translator::load("pak/"));
+	sprachengui_t window;
+	auto const& buttons = window.get_buttons();
+	ASSERT_EQ(buttons.get_count(), 3u);
+	EXPECT_STREQ(buttons[0].button->get_text(), "Zulu");
+	EXPECT_STREQ(buttons[1].button->get_text(), "xx");
+	EXPECT_STREQ(buttons[2].button->get_text(), "yy");
+	for (uint32 j = 0; j < 3; j++) {
+		EXPECT_TRUE(buttons[j].button->is_enabled()) << j;
+	}
+}
+
+
 TEST_F(language_window, a_font_name_that_leaves_the_font_folder_is_not_read)
 {
 	// Each names a real font, reached only by leaving the font folder.
