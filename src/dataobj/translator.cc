@@ -48,16 +48,39 @@ char* copy_text(char const* text)
 	return keep(copy);
 }
 
-// fgets, then the line ends removed while the line is longer than one character.
+// The line ends removed while the line is longer than one character.
+void strip_line_end(char* buffer)
+{
+	size_t len = strlen(buffer);
+	while (len > 1 && (buffer[len - 1] == '\n' || buffer[len - 1] == '\r')) {
+		buffer[--len] = 0;
+	}
+}
+
 bool fgets_line(char* buffer, int size, FILE* file)
 {
 	if (!fgets(buffer, size, file)) {
 		return false;
 	}
-	size_t len = strlen(buffer);
-	while (len > 1 && (buffer[len - 1] == '\n' || buffer[len - 1] == '\r')) {
-		buffer[--len] = 0;
+	strip_line_end(buffer);
+	return true;
+}
+
+// The name line, cut to the buffer: the rest of a longer line is dropped, as
+// read as the first key it would pair every key with the wrong line.
+bool fgets_name_line(char* buffer, int size, FILE* file)
+{
+	buffer[size - 1] = 1;  // fgets zeroes it only when the line fills the buffer
+	if (!fgets(buffer, size, file)) {
+		return false;
 	}
+	if (buffer[size - 1] == 0 && buffer[size - 2] != '\n') {
+		int c;
+		do {
+			c = fgetc(file);
+		} while (c != EOF && c != '\n');
+	}
+	strip_line_end(buffer);
 	return true;
 }
 
@@ -229,7 +252,7 @@ void translator::load_language_file(FILE* file, char const* path)
 
 	bool const utf = is_unicode_file(file);
 	char name[NAME_LINE_SIZE];
-	if (!fgets_line(name, sizeof(name), file)) {
+	if (!fgets_name_line(name, sizeof(name), file)) {
 		name[0] = 0;
 	}
 	lang.name = copy_text(name);

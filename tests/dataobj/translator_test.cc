@@ -111,6 +111,25 @@ TEST_F(translator_test, markers_of_base_files)
 	EXPECT_STREQ(translator::translate("key", 0), "text a");
 }
 
+// The name is at most 255 characters; the rest of a longer name line must
+// not become the first key, which would pair every key with the wrong line.
+TEST_F(translator_test, an_overlong_name_line_keeps_the_pairs)
+{
+	std::string const name(300, 'N');
+	write(program + "text/en.tab", name + "\nkey\nvalue\nother\nmore\n");
+	write(program + "text/de.tab", std::string(255, 'D') + "\nSchluessel\nWert\n");  // fits with its line end
+	ASSERT_TRUE(translator::load("pak/"));
+	int const en = translator::find_language("en");
+	int const de = translator::find_language("de");
+	ASSERT_GE(en, 0);
+	ASSERT_GE(de, 0);
+	EXPECT_EQ(std::string(translator::get_lang_infos()[en].name), name.substr(0, 255));
+	EXPECT_STREQ(translator::translate("key", en), "value");
+	EXPECT_STREQ(translator::translate("other", en), "more");
+	EXPECT_EQ(std::string(translator::get_lang_infos()[de].name), std::string(255, 'D'));
+	EXPECT_STREQ(translator::translate("Schluessel", de), "Wert");
+}
+
 TEST_F(translator_test, pairs_comments_line_breaks_and_lookups)
 {
 	write(program + "text/en.tab",
