@@ -57,10 +57,23 @@ void strip_line_end(char* buffer)
 	}
 }
 
+// A line that fills the buffer may have only its line end left: that is
+// taken with it, as read as a line of its own it would shift every later
+// pair. A longer line goes on as the next line.
 bool fgets_line(char* buffer, int size, FILE* file)
 {
+	buffer[size - 1] = 1;  // fgets zeroes it only when the line fills the buffer
 	if (!fgets(buffer, size, file)) {
 		return false;
+	}
+	if (buffer[size - 1] == 0 && buffer[size - 2] != '\n') {
+		int c = fgetc(file);
+		if (c == '\r') {
+			c = fgetc(file);
+		}
+		if (c != '\n' && c != EOF) {
+			ungetc(c, file);
+		}
 	}
 	strip_line_end(buffer);
 	return true;

@@ -130,6 +130,22 @@ TEST_F(translator_test, an_overlong_name_line_keeps_the_pairs)
 	EXPECT_STREQ(translator::translate("Schluessel", de), "Wert");
 }
 
+// A line of at most 4095 characters is one line, whatever its line end; only
+// a longer one goes on as the next line.
+TEST_F(translator_test, a_line_that_fills_the_buffer_keeps_its_line_end)
+{
+	std::string const full(4095, 'a');
+	std::string const crlf(4094, 'b');
+	write(program + "text/en.tab", "English\nfull\n" + full + "\nnext\nafter full\ncrlf\n" + crlf +
+	                                   "\r\nlast\nafter crlf\r\nlong\n" + std::string(4100, 'c') + "\n");
+	ASSERT_TRUE(translator::load("pak/"));
+	EXPECT_TRUE(translator::translate("full", 0) == full);
+	EXPECT_STREQ(translator::translate("next", 0), "after full");
+	EXPECT_TRUE(translator::translate("crlf", 0) == crlf);
+	EXPECT_STREQ(translator::translate("last", 0), "after crlf");
+	EXPECT_TRUE(translator::translate("long", 0) == std::string(4095, 'c'));  // the rest is a key of its own
+}
+
 TEST_F(translator_test, pairs_comments_line_breaks_and_lookups)
 {
 	write(program + "text/en.tab",
