@@ -236,6 +236,14 @@ void midi_next()
 
 void midi_previous()
 {
+	if (midi_get_mute()) {
+		// No song change follows while music is off, so the song before is
+		// made current at once; two back and one on would leave the list.
+		if (max_midi >= 0) {
+			current_midi = current_midi > 0 && current_midi <= max_midi ? current_midi - 1 : max_midi;
+		}
+		return;
+	}
 	current_midi = current_midi != 0 ? current_midi - 2 : max_midi - 1;
 	new_midi = true;
 }

@@ -235,6 +235,24 @@ TEST_F(sound_music, next_previous_and_ended_songs_in_order)
 	EXPECT_EQ(midi_get_current(), 0);          // past the last: the first
 }
 
+// With music off no song change follows a step back, which must still leave
+// a song of the list current: the one before, as with music on.
+TEST_F(sound_music, previous_while_music_is_off_steps_back_one_song)
+{
+	songs(5);
+	midi_set_mute(true);
+	for (int expect : { 4, 3, 2, 1, 0, 4 }) {
+		midi_previous();
+		check_midi();
+		EXPECT_EQ(midi_get_current(), expect);
+	}
+	midi_previous();
+	midi_set_mute(false);
+	EXPECT_EQ(media->get_current_song(), 3);  // the song chosen plays
+	check_midi();
+	EXPECT_EQ(media->get_current_song(), 3);
+}
+
 TEST_F(sound_music, shuffle)
 {
 	songs(2);
