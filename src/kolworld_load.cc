@@ -211,6 +211,9 @@ bool karte_t::read_world(loadsave_t* file)
 		// Every copy of a network game goes on from the seed the server saved.
 		set_random_seed(settings.get_random_counter(), 0xFFFFFFFFu);
 		set_random_mode(LOAD_RANDOM);
+		// New cities and stops draw their names from these lists: every copy
+		// takes the game's names language, not the one its screen shows.
+		translator::init_city_names(settings.get_names_language());
 	}
 
 	if (!umgebung_t::network_game && settings.get_allow_player_change()

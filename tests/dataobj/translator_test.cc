@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "../tiny_world.h"
+#include "dataobj/loadsave.h"
 #include "dataobj/settings.h"
 #include "dataobj/translator.h"
 #include "dataobj/umgebung.h"
@@ -313,6 +315,48 @@ TEST_F(translator_test, names_language_follows_the_world_in_network_games)
 	EXPECT_EQ(s.get_names_language(), de);
 	s.set_name_language_iso("ja");  // not installed
 	EXPECT_EQ(s.get_names_language(), en);
+}
+
+// Every copy of a network game names new cities from the game's names
+// language, whatever language its own screen shows.
+TEST_F(translator_test, a_network_game_loads_the_city_names_of_its_names_language)
+{
+	write(program + "text/de.tab", "Deutsch\n");
+	write(program + "text/en.tab", "English\n");
+	write(program + "text/citylist_de.txt", "Berg\n");
+	write(program + "text/citylist_en.txt", "Hill\n");
+	ASSERT_TRUE(translator::load("pak/"));
+	translator::set_language("en");
+	// A client loads the game the server sent under this name.
+	char const* const client_file = "client0-network.sve";
+	char cwd[4096];
+	ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
+	ASSERT_EQ(chdir(root.c_str()), 0);
+	{
+		settings_t s = tiny_world_t::make_settings(8, 8);
+		s.set_name_language_iso("de");
+		tiny_world_t w(s);
+		ASSERT_TRUE(w->speichern(client_file, loadsave_t::binary, "0.112.4", true));
+	}
+	auto names = [] {
+		std::vector<std::string> v;
+		for (char const* n : translator::get_city_name_list()) {
+			v.push_back(n);
+		}
+		return v;
+	};
+	ASSERT_EQ(names(), std::vector<std::string>{ "Hill" });
+	{
+		tiny_world_t w;
+		umgebung_t::network_game = true;
+		EXPECT_TRUE(w->laden(client_file));
+		EXPECT_EQ(names(), std::vector<std::string>{ "Berg" });
+		umgebung_t::network_game = false;
+		translator::set_language("en");
+		EXPECT_TRUE(w->laden(client_file));
+		EXPECT_EQ(names(), std::vector<std::string>{ "Hill" }) << "outside a network game: the screen language's";
+	}
+	EXPECT_EQ(chdir(cwd), 0);
 }
 
 TEST_F(translator_test, number_format_from_the_language)
