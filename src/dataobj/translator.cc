@@ -557,16 +557,32 @@ void translator::init_city_names(int const lang)
 }
 
 
-void translator::apply_number_format()
+char translator::separator_of(char const* const key, char const fallback, char const for_multi_byte)
 {
 	// An empty text counts as none given: its terminator as a separator would
 	// end every number.
-	char const* const thousand = translate("SEP_THOUSAND");
-	set_thousand_separator(strcmp(thousand, "SEP_THOUSAND") && thousand[0] ? thousand[0] : ',');
+	char const* const text = translate(key);
+	if (text == key || !text[0]) {
+		return fallback;
+	}
+	// A separator is one byte: in a UTF-8 language the lead byte of a longer
+	// character would stand alone in every number, drawn as another letter.
+	if (current_lang && current_lang->utf_encoded && (unsigned char)text[0] >= 0x80) {
+		program_log->warning("translator::apply_number_format()", "%s is no character of one byte; '%c' is used",
+		                     key, for_multi_byte);
+		return for_multi_byte;
+	}
+	return text[0];
+}
+
+
+void translator::apply_number_format()
+{
+	// The wide spaces that group digits in UTF-8 languages become a blank.
+	set_thousand_separator(separator_of("SEP_THOUSAND", ',', ' '));
 	char const* const exponent = translate("SEP_THOUSAND_EXPONENT");
 	set_thousand_separator_exponent(strcmp(exponent, "SEP_THOUSAND_EXPONENT") ? atoi(exponent) : 3);
-	char const* const fraction = translate("SEP_FRACTION");
-	set_decimal_separator(strcmp(fraction, "SEP_FRACTION") && fraction[0] ? fraction[0] : '.');
+	set_decimal_separator(separator_of("SEP_FRACTION", '.', '.'));
 	// Without a unit, or with a unit worth 0, no amount is ever shortened.
 	char const* const large = translate("LARGE_NUMBER_STRING");
 	double const factor = atof(translate("LARGE_NUMBER_VALUE"));

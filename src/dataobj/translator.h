@@ -74,6 +74,9 @@ private:
 	static void load_compatibility(char const* path);
 	static bool load_custom_list(int lang, vector_tpl<char*>& list, char const* fileprefix);
 	static void build_syllable_names(int lang);
+	// The first byte of the current language's text for a separator key; the
+	// fallback without one, for_multi_byte for a longer UTF-8 character.
+	static char separator_of(char const* key, char fallback, char for_multi_byte);
 
 	static lang_info langs[MAX_LANG];
 	static int lang_count;

@@ -365,6 +365,8 @@ TEST_F(translator_test, number_format_from_the_language)
 	write(program + "text/en.tab", "English\n");
 	// Empty separators are none given: a separator of no character would end the number's text.
 	write(program + "text/fr.tab", "Francais\nLARGE_NUMBER_STRING\nM\nLARGE_NUMBER_VALUE\n0\nSEP_THOUSAND\n\nSEP_FRACTION\n\n");
+	write(program + "text/ru.tab", utf_marker + "Russkij\nSEP_THOUSAND\n\xC2\xA0\nSEP_FRACTION\n,\n");
+	write(program + "text/ro.tab", "Romana\nSEP_THOUSAND\n\xA0\nSEP_FRACTION\n,\n");
 	ASSERT_TRUE(translator::load("pak/"));
 	translator::set_language("de");
 	translator::apply_number_format();
@@ -386,6 +388,17 @@ TEST_F(translator_test, number_format_from_the_language)
 	EXPECT_STREQ(get_large_number_string(), "");
 	number_to_string(out, 1234.5, 1);
 	EXPECT_STREQ(out, "1,234.5");
+
+	// A UTF-8 language's separator of several bytes (here a no-break space)
+	// cannot stand in one byte: its lead byte alone would show as a letter.
+	translator::set_language("ru");
+	translator::apply_number_format();
+	number_to_string(out, 1234567.5, 1);
+	EXPECT_STREQ(out, "1 234 567,5");
+	translator::set_language("ro");  // an 8-bit language: the byte is the character
+	translator::apply_number_format();
+	number_to_string(out, 1234567.5, 1);
+	EXPECT_STREQ(out, "1\xA0" "234\xA0" "567,5");
 
 	// Loading again frees the texts: the unit must not point into them.
 	translator::set_language("de");
