@@ -79,9 +79,10 @@ bool fgets_line(char* buffer, int size, FILE* file)
 	return true;
 }
 
-// The name line, cut to the buffer: the rest of a longer line is dropped, as
-// read as the first key it would pair every key with the wrong line.
-bool fgets_name_line(char* buffer, int size, FILE* file)
+// A line cut to the buffer: the rest of a longer line is dropped. Read as a
+// line of its own, the rest of a language's name would pair every key with
+// the wrong line, and that of a name list's name would be a name.
+bool fgets_cut_line(char* buffer, int size, FILE* file)
 {
 	buffer[size - 1] = 1;  // fgets zeroes it only when the line fills the buffer
 	if (!fgets(buffer, size, file)) {
@@ -265,7 +266,7 @@ void translator::load_language_file(FILE* file, char const* path)
 
 	bool const utf = is_unicode_file(file);
 	char name[NAME_LINE_SIZE];
-	if (!fgets_name_line(name, sizeof(name), file)) {
+	if (!fgets_cut_line(name, sizeof(name), file)) {
 		name[0] = 0;
 	}
 	lang.name = copy_text(name);
@@ -494,7 +495,7 @@ bool translator::load_custom_list(int const lang, vector_tpl<char*>& list, char 
 		}
 		bool const file_utf = is_unicode_file(file);
 		char line[NAME_LINE_SIZE];
-		while (fgets(line, sizeof(line), file)) {
+		while (fgets_cut_line(line, sizeof(line), file)) {
 			trim_trailing_blanks(line);
 			char* const name = recode_text(line, file_utf, info.utf_encoded);
 			if (name[0] == 0 || name[0] == '#') {

@@ -287,6 +287,20 @@ TEST_F(translator_test, name_lists_from_four_places_in_order)
 	EXPECT_LT(first, last);
 }
 
+// One name a line: the rest of a line longer than 255 characters is no name.
+TEST_F(translator_test, a_name_list_line_longer_than_its_buffer_is_one_name)
+{
+	write(program + "text/en.tab", "English\n");
+	write(program + "text/citylist_en.txt", std::string(300, 'L') + "\n" + std::string(255, 'F') + "\nShort\n");
+	ASSERT_TRUE(translator::load("pak/"));
+	translator::set_language(0);
+	auto const& list = translator::get_city_name_list();
+	ASSERT_EQ(list.get_count(), 3u);
+	EXPECT_EQ(std::string(list[0]), std::string(255, 'L'));
+	EXPECT_EQ(std::string(list[1]), std::string(255, 'F'));
+	EXPECT_STREQ(list[2], "Short");
+}
+
 TEST_F(translator_test, syllable_names_without_a_list)
 {
 	write(program + "text/en.tab", "English\n%0_CITY_SYLL\nBerg\n%1_CITY_SYLL\nSee\n&A_CITY_SYLL\nhausen\n");
