@@ -100,6 +100,11 @@ void network_settings()
 	umgebung_t::listen.append(plainstring("127.0.0.1"));
 	umgebung_t::fps = 100;
 	umgebung_t::server_frames_between_checks = 32;
+	// A client runs only the server's frames ahead (40 ms) behind it by
+	// default: a busy machine that keeps the server from its turn longer has
+	// the client pass the step of the server's next command, and it leaves
+	// the game. A second behind is what a player on a slow line would set.
+	umgebung_t::additional_client_frames_behind = 100;
 }
 
 void stop_on_signal(int)
