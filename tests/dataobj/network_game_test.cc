@@ -188,6 +188,17 @@ public:
 		}
 		return false;
 	}
+	// Waits until the log holds the text n times; false after seconds.
+	bool wait_for_count(std::string const& text, size_t n, int seconds) const
+	{
+		for (int i = 0; i < seconds * 20; i++) {
+			if (count_of(log(), text) >= n) {
+				return true;
+			}
+			usleep(50 * 1000);
+		}
+		return false;
+	}
 
 private:
 	void end()
@@ -686,12 +697,13 @@ TEST(NetworkGame, JoinOnTheWireBrokenTransferAndBadPackets)
 
 	// Connections that do not join are few at a time: one more is closed at once.
 	{
+		size_t const added = count_of(server.log(), "add client socket");
+		size_t const removed = count_of(server.log(), "remove client socket");
 		std::vector<int> idle;
 		for (uint32 i = 0; i < NETWORK_MAX_UNJOINED; i++) {
 			idle.push_back(connect_to(port));
 		}
-		EXPECT_TRUE(server.wait_for_log("add client socket", 10));
-		usleep(300 * 1000);
+		EXPECT_TRUE(server.wait_for_count("add client socket", added + NETWORK_MAX_UNJOINED, 10)) << server.log();
 		int const one_more = connect_to(port);
 		ASSERT_GE(one_more, 0);
 		EXPECT_EQ(read_bytes(one_more, 1, 5000), "") << "closed by the server";
@@ -700,7 +712,9 @@ TEST(NetworkGame, JoinOnTheWireBrokenTransferAndBadPackets)
 		for (int const c : idle) {
 			close(c);
 		}
-		usleep(300 * 1000);
+		// A server that has not yet seen them go refuses the next ones too
+		// (it takes new connections before it reads the old ones).
+		EXPECT_TRUE(server.wait_for_count("remove client socket", removed + NETWORK_MAX_UNJOINED, 10)) << server.log();
 	}
 
 	struct bad_t { char const* what; std::string bytes; char const* logged; };
