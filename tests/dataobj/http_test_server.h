@@ -3,6 +3,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,7 +16,8 @@
 
 // A small HTTP server on 127.0.0.1 for one connection: it reads the request
 // (headers and a body of the announced length), then writes the answer's
-// pieces, pausing before each as told, and closes the connection.
+// pieces, pausing before each as told (no longer once the client has gone),
+// and closes the connection.
 struct http_test_server_t
 {
 	struct piece_t {
@@ -73,12 +75,23 @@ private:
 		int const s = accept(listener, nullptr, nullptr);
 		read_request(s);
 		for (piece_t const& p : answer) {
-			std::this_thread::sleep_for(std::chrono::milliseconds(p.pause_ms));
+			pause(s, p.pause_ms);
 			if (!p.bytes.empty() && send(s, p.bytes.data(), p.bytes.size(), MSG_NOSIGNAL) < 0) {
 				break;
 			}
 		}
 		close(s);
+	}
+
+	// The pause before a piece, cut short once the client has closed the
+	// connection (the request is read whole: nothing else comes from it).
+	static void pause(int s, int ms)
+	{
+		if (ms <= 0) {
+			return;
+		}
+		pollfd p = { s, POLLIN, 0 };
+		poll(&p, 1, ms);
 	}
 
 	void read_request(int s)

@@ -86,7 +86,10 @@ TEST(NetworkHttp, ListDownloadLimits)
 
 
 // A server that stops in the middle of its headers or its body holds the
-// client no longer than the time limit.
+// client no longer than the time limit. The limit leaves a busy machine a
+// second to bring the first piece (with a third of one, a server thread kept
+// from its turn that long had sent nothing: no answer at all); the rest
+// comes far later than the limit.
 TEST(NetworkHttp, SlowAnswersEndAtTheTimeLimit)
 {
 	loopback_only_t loopback;
@@ -94,16 +97,16 @@ TEST(NetworkHttp, SlowAnswersEndAtTheTimeLimit)
 		std::vector<piece_t> answer;
 		char const* error;
 	} const cases[] = {
-		{ { { "HTTP/1.1 200 OK\r\nContent-Le" }, { "ngth: 2\r\n\r\nab", 1500 } }, "Server did not respond!" },
-		{ { { answer("200 OK", "Content-Length: 4", "ab") }, { "cd", 1500 } },
+		{ { { "HTTP/1.1 200 OK\r\nContent-Le" }, { "ngth: 2\r\n\r\nab", 6000 } }, "Server did not respond!" },
+		{ { { answer("200 OK", "Content-Length: 4", "ab") }, { "cd", 6000 } },
 		  "Error: Bytes received does not match length!" },
 	};
-	for (auto const& c : cases) {
+	for (auto c : cases) {
 		http_test_server_t server(c.answer);
 		cbuffer_t buf;
 		auto const start = std::chrono::steady_clock::now();
-		EXPECT_STREQ(network_http_get(server.address().c_str(), "/list?format=csv", buf, 300), c.error);
-		EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1200));
+		EXPECT_STREQ(network_http_get(server.address().c_str(), "/list?format=csv", buf, 1000), c.error);
+		EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4000));
 	}
 }
 
