@@ -657,9 +657,20 @@ TEST(NetworkGame, JoinOnTheWireBrokenTransferAndBadPackets)
 		close(s);
 		EXPECT_GT(be32(game.body, 4), 1u << 18);
 		// The connection's buffers may still have taken the whole file: then
-		// the server finds the client gone when it sends the next command.
-		EXPECT_TRUE(server.wait_for_log("send game failed with: Client closed connection during transfer", 30,
-			"send of NWC_READY failed")) << server.log();
+		// the server finds the client gone when it sends the next command,
+		// or, when a busy machine kept this end from closing until the
+		// server's buffers had taken those too, when it reads from it.
+		bool gone = false;
+		for (int i = 0; i < 30 * 20 && !gone; i++) {
+			std::string const log = server.log();
+			gone = log.find("send game failed with: Client closed connection during transfer") != std::string::npos
+			       || log.find("send of NWC_READY failed") != std::string::npos
+			       || log.find("\tdisconnect,1,127.0.0.1,dropper\n") != std::string::npos;
+			if (!gone) {
+				usleep(50 * 1000);
+			}
+		}
+		EXPECT_TRUE(gone) << server.log();
 	}
 
 	int const s = connect_to(port);
