@@ -21,6 +21,7 @@
 #include "dings/groundobj.h"
 #include "dings/label.h"
 #include "dings/leitung.h"
+#include "dings/pillar.h"
 #include "besch/groundobj_besch.h"
 #include "kolworld.h"
 #include "player/spieler.h"
@@ -451,6 +452,12 @@ char const* wkz_setslope_t::set_slope(karte_t* const welt, spieler_t* const sp, 
 			return tile_not_empty;
 		}
 	}
+	bool const to_water = !gr->ist_wasser() && slope == (sint8)0 && n.z == water && !gr->ist_tunnel();
+	bool const to_land = gr->ist_wasser() && (n.z > water || slope != (sint8)0);
+	if ((n.z != pos.z || to_water || to_land) && gr->find<pillar_t>()) {
+		// A bridge's pillars stand in a stack from this height up to its deck.
+		return tile_not_empty;
+	}
 	sint16 const top = (sint16)(n.z + (slope != (sint8)0 ? 1 : 0));
 	// The land stays within the world's height as the raise tool keeps it.
 	if (top > karte_t::get_maximumheight()) {
@@ -472,14 +479,14 @@ char const* wkz_setslope_t::set_slope(karte_t* const welt, spieler_t* const sp, 
 	}
 
 	planquadrat_t* const plan = welt->access(k);
-	if (!gr->ist_wasser() && slope == (sint8)0 && n.z == water && !gr->ist_tunnel()) {
+	if (to_water) {
 		// Land becomes water.
 		gr->obj_loesche_alle(sp);
 		grund_t* const sea = new wasser_t(welt, n);
 		plan->kartenboden_setzen(sea);
 		gr = sea;
 	}
-	else if (gr->ist_wasser() && (n.z > water || slope != (sint8)0)) {
+	else if (to_land) {
 		// Water becomes land, the square first levelled to the water.
 		if (!welt->level_square(sp, k, water, false, true)) {
 			return tile_not_empty;

@@ -2,14 +2,19 @@
 // back, and the codes a peer may send.
 #include <gtest/gtest.h>
 
+#include "bauer/brueckenbauer.h"
+#include "boden/brueckenboden.h"
 #include "boden/grund.h"
 #include "boden/tunnelboden.h"
 #include "kolplan.h"
 #include "dataobj/hang.h"
+#include "dataobj/umgebung.h"
+#include "dings/pillar.h"
 #include "kolwerkz.h"
 #include "kolworld.h"
 #include "player/spieler.h"
 #include "tiny_world.h"
+#include "dings/tile_objects_fixture.h"
 
 namespace {
 
@@ -270,4 +275,46 @@ TEST(land_tools, set_slope_stays_within_the_maximum_height)
 	ASSERT_EQ(wkz_setslope_t::set_slope(w.get(), sp, koord3d(5, 5, max), wkz_setslope_t::SLOPE_DOWN), nullptr);
 	EXPECT_EQ(wkz_setslope_t::set_slope(w.get(), sp, koord3d(5, 5, max - 1), wkz_setslope_t::SLOPE_UP), nullptr);
 	EXPECT_EQ(w.ground(5, 5)->get_hoehe(), max);
+}
+
+
+// The pillars under a bridge stand in a stack from their ground up to the
+// deck: the ground may take another slope, but it may not leave its height,
+// or the stack would hang below the deck or pierce it.
+TEST(land_tools, the_ground_under_a_pillar_keeps_its_height)
+{
+	tile_objects_world_t w(8);
+	spieler_t* const sp = w.world.player(0);
+	bruecke_besch_t const* const besch = brueckenbauer_t::get_besch("ClassicRail");
+	ASSERT_TRUE(besch);
+	struct { char const* code; char const* result; sint8 height; sint8 slope; } const cases[] = {
+		{ "16", "Tile not empty.", 0, 0 },
+		{ "17", "Tile not empty.", 0, 0 },
+		{ "3", nullptr, 0, 3 },
+		{ "17", nullptr, 0, 0 },  // a slope goes flat at its base
+	};
+	grund_t* const ground = w.world.ground(3, 3);
+	w.world->access(3, 3)->boden_hinzufuegen(new brueckenboden_t(w.world.get(), koord3d(3, 3, 2), 0, 0));
+	for (sint16 level = 0; level < 2; level++) {
+		ASSERT_TRUE(ground->obj_add(new pillar_t(w.world.get(), ground->get_pos(), sp, besch, bruecke_besch_t::NS_Pillar,
+		                                         (sint8)(umgebung_t::tile_height * level))));
+	}
+	wkz_setslope_t setslope;
+	for (auto const& c : cases) {
+		SCOPED_TRACE(c.code);
+		sint64 const before = construction(sp);
+		setslope.set_default_param(c.code);
+		char const* const result = setslope.work(w.world.get(), sp, ground->get_pos());
+		if (c.result) {
+			EXPECT_STREQ(result, c.result);
+			EXPECT_EQ(construction(sp), before);
+		}
+		else {
+			EXPECT_EQ(result, nullptr);
+		}
+		EXPECT_EQ(w.world.ground(3, 3), ground);
+		EXPECT_EQ(ground->get_hoehe(), c.height);
+		EXPECT_EQ(ground->get_grund_hang(), c.slope);
+		EXPECT_NE(ground->find<pillar_t>(), nullptr);
+	}
 }
