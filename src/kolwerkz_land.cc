@@ -22,6 +22,8 @@
 #include "dings/label.h"
 #include "dings/leitung.h"
 #include "dings/pillar.h"
+#include "dings/pumpe.h"
+#include "dings/senke.h"
 #include "besch/groundobj_besch.h"
 #include "kolworld.h"
 #include "player/spieler.h"
@@ -279,12 +281,14 @@ char const* wkz_restoreslope_t::work(karte_t* const welt, spieler_t* const sp, k
 
 namespace {
 
-// What stands on the ground forbids reshaping it.
+// What stands on the ground forbids reshaping it. A transformer is built on
+// flat land only and draws no slope.
 bool blocks_reshaping(grund_t const* gr, spieler_t const* sp)
 {
 	return gr->get_grund_hang() != gr->get_weg_hang() || gr->get_halt().is_bound() || gr->kann_alle_obj_entfernen(sp)
 	       || gr->find<gebaeude_t>() || gr->get_depot() || (gr->get_leitung() && gr->hat_wege())
-	       || gr->hat_weg(air_wt) || gr->find<label_t>() || gr->get_typ() == grund_t::brueckenboden;
+	       || gr->hat_weg(air_wt) || gr->find<label_t>() || gr->get_typ() == grund_t::brueckenboden
+	       || gr->find<pumpe_t>() || gr->find<senke_t>();
 }
 
 

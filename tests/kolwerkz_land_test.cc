@@ -10,6 +10,8 @@
 #include "dataobj/hang.h"
 #include "dataobj/umgebung.h"
 #include "dings/pillar.h"
+#include "dings/pumpe.h"
+#include "dings/senke.h"
 #include "kolwerkz.h"
 #include "kolworld.h"
 #include "player/spieler.h"
@@ -316,5 +318,30 @@ TEST(land_tools, the_ground_under_a_pillar_keeps_its_height)
 		EXPECT_EQ(ground->get_hoehe(), c.height);
 		EXPECT_EQ(ground->get_grund_hang(), c.slope);
 		EXPECT_NE(ground->find<pillar_t>(), nullptr);
+	}
+}
+
+
+// A transformer stands on flat land only, as its tool builds it, and draws
+// no slope: the end of the line that it is cannot be made a ramp.
+TEST(land_tools, a_transformer_keeps_its_flat_ground)
+{
+	for (bool const feed : { true, false }) {
+		SCOPED_TRACE(feed ? "feed" : "consumer");
+		tile_objects_world_t w(8);
+		spieler_t* const sp = w.world.player(0);
+		grund_t* const ground = w.world.ground(3, 3);
+		leitung_t* const transformer = feed ? (leitung_t*)new pumpe_t(w.world.get(), ground->get_pos(), nullptr)
+		                                    : (leitung_t*)new senke_t(w.world.get(), ground->get_pos(), nullptr);
+		ASSERT_TRUE(ground->obj_add(transformer));
+		transformer->add_ribi(ribi_t::north);
+		sint8 const height = ground->get_hoehe();
+		for (int const code : { (int)wkz_setslope_t::SLOPE_UP, (int)wkz_setslope_t::SLOPE_DOWN, 12 }) {
+			SCOPED_TRACE(code);
+			EXPECT_STREQ(wkz_setslope_t::set_slope(w.world.get(), sp, ground->get_pos(), code), "Tile not empty.");
+			EXPECT_EQ(ground->get_hoehe(), height);
+			EXPECT_EQ(ground->get_grund_hang(), 0);
+		}
+		EXPECT_EQ(construction(sp), 0);
 	}
 }
