@@ -319,6 +319,24 @@ TEST(land_tools, the_ground_under_a_pillar_keeps_its_height)
 		EXPECT_EQ(ground->get_grund_hang(), c.slope);
 		EXPECT_NE(ground->find<pillar_t>(), nullptr);
 	}
+	// Nor does land under a pillar turn into water at the water level, or
+	// water into land: both would take the pillars away.
+	for (bool const from_water : { false, true }) {
+		SCOPED_TRACE(from_water ? "water into land" : "land into water");
+		koord const k(5, 5 - 3 * from_water);
+		for (int const code : { 17, 17, 3 }) {
+			ASSERT_EQ(setslope.set_slope(w.world.get(), sp, w.world.ground(k.x, k.y)->get_pos(), code), nullptr);
+		}
+		if (from_water) {
+			ASSERT_EQ(setslope.set_slope(w.world.get(), sp, w.world.ground(k.x, k.y)->get_pos(), 0), nullptr);
+		}
+		grund_t* const at = w.world.ground(k.x, k.y);
+		ASSERT_EQ(at->ist_wasser(), from_water);
+		ASSERT_TRUE(at->obj_add(new pillar_t(w.world.get(), at->get_pos(), sp, besch, bruecke_besch_t::NS_Pillar, 0)));
+		EXPECT_STREQ(setslope.set_slope(w.world.get(), sp, at->get_pos(), from_water ? 3 : 0), "Tile not empty.");
+		ASSERT_EQ(w.world.ground(k.x, k.y), at);
+		EXPECT_NE(at->find<pillar_t>(), nullptr);
+	}
 }
 
 
