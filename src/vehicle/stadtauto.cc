@@ -465,6 +465,9 @@ bool stadtauto_t::ist_weg_frei(grund_t* gr)
 		free = !find_blocking_vehicle(gr, nullptr, back, back, back);
 		if (free && road->is_crossing()) {
 			free = !(here && find_blocking_vehicle(here, nullptr, back, back, back));
+			// Turning on a crossing drives onto it too: only when it lets the car on.
+			crossing_t* const c = gr->find<crossing_t>(2);
+			free = free && !(c && !c->request_crossing(this));
 		}
 	}
 	else {

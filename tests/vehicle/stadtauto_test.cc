@@ -661,3 +661,38 @@ TEST(stadtauto, a_world_with_city_cars_saves_loads_and_drives_on_alike)
 	drive();
 	EXPECT_TRUE(driven == loadsave_test::read_file(save("cars_world_5.sve"))) << "the cars drove apart";
 }
+
+TEST(stadtauto, does_not_turn_back_on_a_level_crossing_a_train_holds)
+{
+	// The road crosses the track at (3, 3) and goes on as a private way only,
+	// so the car's one way on is onto the crossing and back.
+	city_car_world_t w;
+	for (sint16 x = 2; x <= 4; x++) {
+		w.build(x, 3, w.rail, ribi_t::east | ribi_t::west);
+	}
+	w.road({ koord(3, 1), koord(3, 2), koord(3, 3), koord(3, 4), koord(3, 5) });
+	w.sign(koord(3, 4), "private", ribi_t::north | ribi_t::south)->set_ticks_ns(1);
+	crossing_t* const cr = w.ground(3, 3)->find<crossing_t>();
+	ASSERT_NE(cr, nullptr);
+	convoi_t trains("Goods line");
+	vehikel_t* const train = w.vehicle("Train", trains, koord(3, 3));
+	ASSERT_TRUE(cr->request_crossing(train));
+	cr->add_to_crossing(train);
+
+	stadtauto_t* const c = w.car(koord(3, 1));
+	city_car_world_t::hops(c, 1);
+	ASSERT_EQ(c->get_pos_next(), koord3d(3, 3, 0));
+	EXPECT_FALSE(c->hop_check());
+	EXPECT_EQ(cr->get_logic()->get_vehicles_on_way(1), 0);
+
+	// Once the train is gone the car turns on the crossing, held by it meanwhile.
+	cr->release_crossing(train);
+	delete train;
+	c->sync_step(1024);
+	ASSERT_TRUE(c->hop_check());
+	EXPECT_EQ(c->get_pos_after_next(), koord3d(3, 2, 0));
+	c->hop();
+	EXPECT_EQ(cr->get_logic()->get_vehicles_on_way(1), 1);
+	delete c;
+	EXPECT_EQ(cr->get_logic()->get_vehicles_on_way(1), 0);
+}
