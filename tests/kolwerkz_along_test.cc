@@ -433,6 +433,42 @@ TEST(sign_tool, single_clicks_place_turn_and_refuse)
 }
 
 
+// City cars and overtaking road vehicles read the one sign of a road
+// square; the tool keeps it one: another kind is refused there, on a road a
+// tram shares too, whichever came first.
+TEST(sign_tool, a_road_square_holds_one_sign)
+{
+	tool_world_t w(16, { sign_node("TramSlow", 0, tram_wt, 4, 30) });
+	spieler_t* const sp = w.player();
+	w.row(w.road, 2, 9, 8);
+	w.row(w.tram, 2, 9, 8);
+	struct { char const* first; char const* second; sint16 y; } const cases[] = {
+		{ "OneWay", "TramSlow", 8 },
+		{ "TramSlow", "OneWay", 8 },
+	};
+	sint16 x = 2;
+	for (auto const& c : cases) {
+		SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+		x += 2;
+		wkz_roadsign_t first, second;
+		first.set_default_param(c.first);
+		second.set_default_param(c.second);
+		tool_runner_t const run_first(first, w.world.get(), sp), run_second(second, w.world.get(), sp);
+		ASSERT_TRUE(run_first.select());
+		ASSERT_EQ(run_first.click(w.at(x, c.y)), nullptr);
+		ASSERT_TRUE(run_second.select());
+		EXPECT_STREQ(run_second.click(w.at(x, c.y)), "Hier kann kein\nSignal aufge-\nstellt werden!\n");
+		grund_t const* const gr = w.ground(x, c.y);
+		int signs = 0;
+		for (uint8 i = 0; i < gr->get_top(); i++) {
+			signs += gr->obj_bei(i)->get_typ() == ding_t::roadsign;
+		}
+		EXPECT_EQ(signs, 1);
+		EXPECT_STREQ(gr->find<roadsign_t>()->get_besch()->get_name(), c.first);
+	}
+}
+
+
 // A second click's start comes with the command, from another machine
 // too: a second click on the start square itself places the sign there only
 // where the acting player may, not on another company's track.
