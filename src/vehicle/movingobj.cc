@@ -301,6 +301,12 @@ grund_t* ground_kept(movingobj_t const* obj)
 
 grund_t* movingobj_t::hop()
 {
+	if (!welt->is_within_limits(pos_next.get_2d())) {
+		// A damaged record, or one of a larger map, sends it off the map:
+		// it turns back on its own square instead.
+		program_log->warning("movingobj_t::hop()", "next square %s off the map", pos_next.get_str());
+		pos_next = get_pos();
+	}
 	grund_t* const kept = ground_kept(this);
 	if (!kept) {
 		verlasse_feld();

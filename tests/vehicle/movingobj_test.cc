@@ -320,3 +320,38 @@ TEST(movingobj, the_square_after_the_next_turns_with_the_map)
 	}
 	EXPECT_EQ(deer->get_pos_after_next(), before);
 }
+
+// A record from a larger map, or a damaged one, may name a next square off
+// this map: the wanderer turns back on its own square instead of leaving it.
+TEST(movingobj, a_next_square_off_the_map_turns_it_back)
+{
+	descriptor_fixture_t f;
+	f.load({ wanderer_node("Deer", 0) });
+	ASSERT_TRUE(f.finish());
+	std::string const path = loadsave_test::temp_path("deer_far");
+	{
+		tiny_world_t wide(12, 4);
+		wide.set_climate(4);
+		movingobj_t* const deer = place(wide, koord(10, 1), kind("Deer"));
+		ASSERT_GE(deer->get_pos_next().x, 4);  // off the small map
+		write_stream(path, loadsave_t::binary, current, [&](loadsave_t* file) { deer->rdwr(file); });
+	}
+	tiny_world_t world(4, 4);
+	world.set_climate(4);
+	movingobj_t* loaded = nullptr;
+	ding_t::set_loading_square(world.ground(1, 1)->get_pos());
+	read_stream(path, [&](loadsave_t* file) {
+		loaded = static_cast<movingobj_t*>(
+			dingliste_t::create_from_savegame(world.get(), file, ding_t::movingobj, koord3d(1, 1, 0)));
+	});
+	ding_t::set_loading_square(koord3d::invalid);
+	ASSERT_NE(loaded, nullptr);
+	world.ground(1, 1)->obj_add(loaded);
+	for (int i = 0; i < 40; i++) {
+		loaded->sync_step(200);
+		ASSERT_TRUE(world->is_within_limits(loaded->get_pos().get_2d())) << i;
+	}
+	EXPECT_TRUE(world->is_within_limits(loaded->get_pos_next().get_2d()));
+	EXPECT_TRUE(world.ground(loaded->get_pos().x, loaded->get_pos().y)->obj_ist_da(loaded));
+	delete loaded;
+}
