@@ -192,7 +192,10 @@ void stadt_t::place_city_cars(sint16 cars)
 		for (sint16 x = (sint16)(p.x - 3); x < p.x + 3 && cars > 0; x++) {
 			grund_t* const gr = welt->lookup_kartenboden(koord(x, y));
 			weg_t const* const road = gr ? gr->get_weg(road_wt) : nullptr;
-			if (!road || !ribi_t::is_twoway(road->get_ribi_unmasked()) || gr->find<stadtauto_t>()) {
+			// Not onto a level crossing: a car appearing there would be unknown
+			// to it, and a train could close it over the car.
+			if (!road || !ribi_t::is_twoway(road->get_ribi_unmasked()) || gr->ist_uebergang() ||
+			    gr->find<stadtauto_t>()) {
 				continue;
 			}
 			stadtauto_t* const car = new stadtauto_t(welt, gr->get_pos());

@@ -932,6 +932,46 @@ TEST(city, months_roll_the_history_and_send_cars_onto_the_roads)
 }
 
 
+// A car put onto a level crossing would stand there unknown to it, so that a
+// train could close it over the car: cars go onto plain roads only.
+TEST(city, no_car_is_put_onto_a_level_crossing)
+{
+	demo_cities_t demo;
+	flat_world_t world;
+	stadtauto_t::update_timeline_list(0, false);
+	ASSERT_FALSE(stadtauto_t::list_empty());
+	stadt_t* const s = found(world, koord(12, 12), 400);
+	s->laden_abschliessen();
+	weg_besch_t const* const rail = wegbauer_t::weg_search(track_wt, 80, 0, 0);  // a railway, no tram
+	ASSERT_NE(rail, nullptr);
+	// A track across every straight road of the town.
+	int crossings = 0;
+	for (sint16 y = 0; y < world->get_size().y; y++) {
+		for (sint16 x = 0; x < world->get_size().x; x++) {
+			grund_t* const gr = world.ground(x, y);
+			weg_t const* const road = gr->get_weg(road_wt);
+			ribi_t::ribi const dirs = road ? road->get_ribi_unmasked() : ribi_t::none;
+			if (!road || !ribi_t::ist_gerade(dirs) || !ribi_t::is_twoway(dirs)) {
+				continue;
+			}
+			weg_t* const track = weg_t::alloc(track_wt);
+			track->set_besch(rail);
+			gr->neuen_weg_bauen(track, ribi_t::rotate90(dirs), world.player(0));
+			crossings += gr->ist_uebergang();
+		}
+	}
+	ASSERT_GT(crossings, 0);
+	for (int i = 0; i < 30; i++) {
+		s->place_city_cars(36);
+	}
+	for (sync_steppable* const obj : world->get_sync_main()) {
+		if (stadtauto_t const* const car = dynamic_cast<stadtauto_t*>(obj)) {
+			EXPECT_FALSE(world->lookup(car->get_pos())->ist_uebergang()) << car->get_pos().get_str();
+		}
+	}
+}
+
+
 TEST(city_world, the_map_number_gives_the_same_savegame)
 {
 	demo_cities_t demo;
