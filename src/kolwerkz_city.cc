@@ -190,8 +190,10 @@ char const* wkz_add_citycar_t::work(karte_t* welt, spieler_t* sp, koord3d pos)
 	}
 	// Only a road the player may remove: an own, public or unowned one.
 	grund_t* const gr = lookup_way_ground(sp, welt, pos, road_wt);
-	// A car needs a road on which it can go on both ways, and a free one.
-	if (!gr || !ribi_t::is_twoway(gr->get_weg_ribi_unmasked(road_wt)) || gr->find<stadtauto_t>()) {
+	// A car needs a road on which it can go on both ways, and a free one; not
+	// a level crossing, which would not know of a car appearing on it.
+	if (!gr || !ribi_t::is_twoway(gr->get_weg_ribi_unmasked(road_wt)) || gr->ist_uebergang() ||
+	    gr->find<stadtauto_t>()) {
 		return "";
 	}
 	stadtauto_t* const car = new stadtauto_t(welt, gr->get_pos());

@@ -1330,6 +1330,12 @@ TEST(city_tools, a_random_city_car_goes_onto_a_free_two_way_road)
 	weg_t* const foreign = weg_t::alloc(road_wt);
 	foreign->set_besch(world->get_city_road());
 	world.ground(10, 10)->neuen_weg_bauen(foreign, ribi_t::north | ribi_t::south, world.player(2));
+	// A level crossing of a straight road.
+	world.lay_road({ koord(14, 7), koord(14, 8), koord(14, 9) });
+	weg_t* const track = weg_t::alloc(track_wt);
+	track->set_besch(wegbauer_t::weg_search(track_wt, 80, 0, 0));
+	world.ground(14, 8)->neuen_weg_bauen(track, ribi_t::east | ribi_t::west, world.player(0));
+	ASSERT_TRUE(world.ground(14, 8)->ist_uebergang());
 	struct row_t
 	{
 		char const* what;
@@ -1340,6 +1346,7 @@ TEST(city_tools, a_random_city_car_goes_onto_a_free_two_way_road)
 		{ "no road", world.ground(12, 3)->get_pos(), "" },
 		{ "a dead end", world.ground(4, 5)->get_pos(), "" },
 		{ "another player's road", world.ground(10, 10)->get_pos(), "" },
+		{ "a level crossing", world.ground(14, 8)->get_pos(), "" },
 		{ "a free straight road", straight, nullptr },
 		{ "a car is there", straight, "" },
 	};
