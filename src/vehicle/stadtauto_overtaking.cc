@@ -141,6 +141,9 @@ bool stadtauto_t::can_overtake_moving(overtaker_t* other, int const other_speed,
 		distance -= step;
 		time += step;
 		tiles++;
+		if (tiles > 126) {
+			return false;  // longer than the tile count of the manoeuvre holds
+		}
 		grund_t* const next = next_ground(welt, gr, w, pos, mask, prev, ok);
 		prev = pos.get_2d();
 		if (!ok || !next || !next->get_weg(road_wt) || has_blocker(gr, other)) {

@@ -364,6 +364,32 @@ TEST(stadtauto, overtaking_speeds_and_standing_road_users)
 	}
 }
 
+// The tile count of a manoeuvre is a signed byte: one longer than it can
+// hold is refused rather than counted as being overtaken.
+TEST(stadtauto, an_overtaking_too_long_to_count_is_refused)
+{
+	city_car_world_t w(200);
+	w.road_x(0, 199, 2);
+	stadtauto_t* const slow = w.car(koord(0, 2), "Slow");
+	city_car_world_t::hops(slow, 5);
+	stadtauto_t* const fast = w.car(koord(0, 2), "Fast");
+	city_car_world_t::hops(fast, 4);
+	ASSERT_EQ(fast->get_current_speed(), 1280);
+	struct { short steps; bool overtakes; sint8 own; } const rows[] = {
+		// 64 faster: 1280 x (steps + 160) / 64 steps of road.
+		{ 1452, true, 127 },  // 32240 steps: 126 tiles and the one to merge back
+		{ 1453, false, 0 },   // 32260 steps: 127 tiles
+	};
+	for (auto const& r : rows) {
+		SCOPED_TRACE(r.steps);
+		slow->set_tiles_overtaking(0);
+		fast->set_tiles_overtaking(0);
+		EXPECT_EQ(fast->can_overtake(slow, 1216, r.steps), r.overtakes);
+		EXPECT_EQ(fast->get_tiles_overtaking(), r.own);
+		EXPECT_LE(slow->get_tiles_overtaking(), 0);
+	}
+}
+
 TEST(stadtauto, overtakes_a_slow_or_a_loading_bus)
 {
 	// A bus without power reaches 12 with its convoy; 128 steps long, at the
