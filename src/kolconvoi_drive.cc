@@ -591,6 +591,9 @@ bool convoi_t::overtake_moving(overtaker_t* const other, int const other_speed, 
 			return false;
 		}
 		tiles++;
+		if (tiles > 126) {
+			return false;  // longer than the tile count of the manoeuvre holds
+		}
 		if (distance <= 0) {
 			break;
 		}

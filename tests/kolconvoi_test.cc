@@ -1075,6 +1075,42 @@ TEST(convoi, full_load_speed_and_what_the_power_allows_on_roads)
 }
 
 
+// The tile count of a manoeuvre is a signed byte: passing a long, barely
+// slower road user over more tiles than it holds is refused, not counted as
+// being overtaken.
+TEST(convoi, an_overtaking_too_long_to_count_is_refused)
+{
+	convoy_world_t w(400);
+	std::vector<koord> road;
+	for (sint16 x = 1; x <= 398; x++) {
+		road.push_back(koord(x, 5));
+	}
+	w.lay(road, w.way("Road100"));
+	auto const bus_at = [&](sint16 x) {
+		convoi_t* const c = w.convoy({ "Bus" }, koord(x, 5));
+		std::vector<koord> path;
+		for (sint16 i = x; i <= 398; i++) {
+			path.push_back(koord(i, 5));
+		}
+		w.set_route(*c, path);
+		c->front()->place_on_route(0, true);
+		return c;
+	};
+	convoi_t* const fast = bus_at(2);
+	convoi_t* const slow = bus_at(3);
+	fast->set_akt_speed(1200);
+	// 64 faster past more than 2000 steps: over 130 tiles.
+	EXPECT_FALSE(fast->can_overtake(slow, 1136, 2100));
+	EXPECT_EQ(fast->get_tiles_overtaking(), 0);
+	EXPECT_EQ(slow->get_tiles_overtaking(), 0);
+	// A short one still passes.
+	EXPECT_TRUE(fast->can_overtake(slow, 1136, 256));
+	EXPECT_GT(fast->get_tiles_overtaking(), 0);
+	fast->destroy();
+	slow->destroy();
+}
+
+
 TEST(convoi, a_road_convoy_overtakes_only_on_plain_road)
 {
 	convoy_world_t w(32);
