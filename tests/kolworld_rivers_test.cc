@@ -19,9 +19,11 @@ TEST(rivers, a_river_runs_from_a_source_on_high_ground_to_a_mouth)
 	}
 	w.raise(20, 20, 28, 28);
 	w.raise(22, 22, 26, 26);
+	plainstring const kept = umgebung_t::river_type[0];
 	umgebung_t::river_type[0] = "Brook";
 	umgebung_t::river_type_count = 1;
 	w->create_rivers(1);
+	umgebung_t::river_type[0] = kept;
 	umgebung_t::river_type_count = 0;
 	uint32 river_squares = 0;
 	for (sint16 y = 0; y < 40; y++) {
