@@ -46,6 +46,8 @@ protected:
 		umgebung_t::init();
 		saved_defaults = umgebung_t::default_settings;
 		old_home = umgebung_t::home_dir;
+		old_nickname = umgebung_t::nickname;
+		old_admin_pw = umgebung_t::server_admin_pw;
 		umgebung_t::home_dir = folder->get().c_str();
 		settings = tiny_world_t::make_settings(256, 256);
 	}
@@ -53,6 +55,9 @@ protected:
 	{
 		gui_world_test_t::TearDown();
 		umgebung_t::home_dir = old_home;
+		// init() leaves these two alone, and a test here sets them.
+		umgebung_t::nickname = old_nickname;
+		umgebung_t::server_admin_pw = old_admin_pw;
 		umgebung_t::default_settings = saved_defaults;
 		umgebung_t::network_game = false;
 		umgebung_t::init();
@@ -115,6 +120,7 @@ protected:
 	std::unique_ptr<temp_folder_t> folder;
 	char old_cwd[4096];
 	char const* old_home = nullptr;
+	plainstring old_nickname, old_admin_pw;
 	settings_t saved_defaults;
 	settings_t settings;
 };
