@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -47,6 +48,8 @@ protected:
 		kolgraph_close();
 		umgebung_t::debug_level = old_level;
 		ASSERT_EQ(chdir(old_folder.c_str()), 0);
+		// A second run of the test in this process starts from an empty folder.
+		std::filesystem::remove_all(folder);
 	}
 
 	static std::string read(char const* name)
