@@ -160,3 +160,8 @@ bool display_snapshot(int x, int y, int w, int h)
 	}
 	return true;
 }
+
+void display_restart_screenshot_numbering()
+{
+	screenshot_number = 0;
+}

@@ -17,4 +17,7 @@ extern int disp_surface_height; // the height of textur's rows
 void display_select_blend_format(bool rgb555);
 bool display_is_rgb555();
 
+// The screenshot search starts again from number 00, as at program start.
+void display_restart_screenshot_numbering();
+
 #endif

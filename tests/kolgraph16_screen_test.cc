@@ -13,6 +13,7 @@
 #include "font_fixture.h"
 #include "gui/news_sink.h"
 #include "kolgraph16.h"
+#include "kolgraph16_state.h"
 #include "kolwerkz.h"
 #include "platform/headless_backend.h"
 #include "platform/kolsys.h"
@@ -31,6 +32,8 @@ protected:
 		ASSERT_EQ(chdir(dir.c_str()), 0);
 		dr_select_backend(dr_backend_kind::headless);
 		ASSERT_TRUE(dr_init(true, true));
+		// Screenshots of earlier tests in this process have moved the counter on.
+		display_restart_screenshot_numbering();
 	}
 
 	void TearDown() override
