@@ -264,6 +264,7 @@ protected:
 	{
 		gui_world_test_t::SetUp();
 		umgebung_t::init();
+		kept_scroll_multiplier = umgebung_t::scroll_multiplier;
 		grund_t::set_underground_mode(grund_t::ugm_none, 0);
 		grund_t::show_grid = false;
 	}
@@ -274,6 +275,8 @@ protected:
 		grund_t::show_grid = false;
 		umgebung_t::network_game = false;
 		umgebung_t::init();
+		// init() leaves the scroll speed alone, and the window changes it.
+		umgebung_t::scroll_multiplier = kept_scroll_multiplier;
 	}
 	color_gui_t* open()
 	{
@@ -286,6 +289,7 @@ protected:
 		koord const p = at(frame->get_button(i));
 		click(p.x, p.y);
 	}
+	sint16 kept_scroll_multiplier = 1;
 };
 
 
