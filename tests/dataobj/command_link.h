@@ -15,6 +15,7 @@
 struct network_mode_t
 {
 	vector_tpl<plainstring> kept_listen;
+	bool listen_kept = false;
 	// A server names itself "Server#0" when it has no nickname; later tests
 	// find the nickname as it was.
 	plainstring const kept_nickname = umgebung_t::nickname;
@@ -23,6 +24,7 @@ struct network_mode_t
 	{
 		socket_list_t::reset();
 		if (port != 0) {
+			listen_kept = true;
 			swap(kept_listen, umgebung_t::listen);
 			umgebung_t::listen.append(plainstring("127.0.0.1"));
 			network_init_server((uint16)free_loopback_port());
@@ -33,7 +35,9 @@ struct network_mode_t
 	{
 		network_shutdown();
 		umgebung_t::nickname = kept_nickname;
-		if (!kept_listen.empty()) {
+		// The kept list may be empty (the environment not yet set up); it
+		// still goes back in place of the loopback address.
+		if (listen_kept) {
 			umgebung_t::listen.clear();
 			swap(kept_listen, umgebung_t::listen);
 		}
