@@ -33,6 +33,8 @@
 #include "platform/headless_backend.h"
 #include "platform/kolsys.h"
 #include "platform/sys_raw_event.h"
+#include "kolgraph16_draw.h"
+#include "kolgraph16_images.h"
 #include "kolgraph16_prims.h"
 #include "file_dialog_folder.h"
 
@@ -74,6 +76,10 @@ protected:
 		saved_underground = grund_t::underground_mode;
 		saved_level = grund_t::underground_level;
 		saved_grid = grund_t::show_grid;
+		saved_normal = display_normal;
+		saved_color = display_color;
+		saved_blend = display_blend;
+		saved_tile_width = current_tile_width;
 		ASSERT_NO_FATAL_FAILURE(lay_world());
 	}
 
@@ -90,6 +96,11 @@ protected:
 		grund_t::underground_mode = saved_underground;
 		grund_t::underground_level = saved_level;
 		grund_t::show_grid = saved_grid;
+		// A world view in a window leaves its unzoomed drawing forms installed.
+		display_normal = saved_normal;
+		display_color = saved_color;
+		display_blend = saved_blend;
+		current_tile_width = saved_tile_width;
 		if (saved_language >= 0) {
 			translator::set_language(saved_language);
 		}
@@ -423,6 +434,10 @@ protected:
 	uint8 saved_underground = 0;
 	sint8 saved_level = 0;
 	bool saved_grid = false;
+	display_image_proc saved_normal = nullptr;
+	display_image_proc saved_color = nullptr;
+	display_blend_proc saved_blend = nullptr;
+	sint16 saved_tile_width = 0;
 	std::unique_ptr<fuzz_tool_filter_t> filter;
 	stadt_t* town = nullptr;
 	fabrik_t* mine = nullptr;
