@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "kolgraph16_draw.h"
 #include "kolgraph16_sink.h"
 
 // Records the renderer's drawing calls while it lives, one entry per call,
@@ -78,6 +79,29 @@ public:
 
 private:
 	display_sink_t* previous;
+};
+
+// The plain, player-coloured and blended image forms the main view installs
+// before it draws, while it lives: a window's world view drawn by an earlier
+// test in the same process leaves its unzoomed ones installed.
+struct main_view_forms_t
+{
+	display_image_proc const kept_normal = display_normal;
+	display_image_proc const kept_color = display_color;
+	display_blend_proc const kept_blend = display_blend;
+
+	main_view_forms_t()
+	{
+		display_normal = [](image_id n, int x, int y, int, bool, bool dirty) { display_img(n, x, y, false, dirty); };
+		display_color = display_color_img;
+		display_blend = display_img_blend;
+	}
+	~main_view_forms_t()
+	{
+		display_normal = kept_normal;
+		display_color = kept_color;
+		display_blend = kept_blend;
+	}
 };
 
 #endif

@@ -136,6 +136,7 @@ TEST(ground_kinds, deep_water_stays_drawn_at_every_animation_stage)
 	deep->calc_bild();
 	ASSERT_GE(deep->get_bild(), 1);
 	uint16 const picture = grund_besch_t::sea->get_bild(deep->get_bild(), 0);
+	main_view_forms_t const forms;
 	for (uint16 stage = 0; stage < wasser_t::stage_count; stage++) {
 		wasser_t::stage = stage;
 		display_recorder_t rec;

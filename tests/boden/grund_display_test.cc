@@ -64,6 +64,7 @@ struct ground_view_t
 
 	reader_scope_t scope;
 	base_set_scope_t base;
+	main_view_forms_t forms;
 	tiny_world_t world;
 };
 
