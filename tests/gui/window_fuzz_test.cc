@@ -80,6 +80,7 @@ protected:
 		saved_color = display_color;
 		saved_blend = display_blend;
 		saved_tile_width = current_tile_width;
+		saved_zoom = get_zoom_factor();
 		ASSERT_NO_FATAL_FAILURE(lay_world());
 	}
 
@@ -100,6 +101,8 @@ protected:
 		display_normal = saved_normal;
 		display_color = saved_color;
 		display_blend = saved_blend;
+		// The zoom keys change the main view's zoom for the run.
+		set_zoom_factor(saved_zoom);
 		current_tile_width = saved_tile_width;
 		if (saved_language >= 0) {
 			translator::set_language(saved_language);
@@ -438,6 +441,7 @@ protected:
 	display_image_proc saved_color = nullptr;
 	display_blend_proc saved_blend = nullptr;
 	sint16 saved_tile_width = 0;
+	int saved_zoom = 0;
 	std::unique_ptr<fuzz_tool_filter_t> filter;
 	stadt_t* town = nullptr;
 	fabrik_t* mine = nullptr;
