@@ -112,6 +112,19 @@ struct convoy_world_t : convoy_vehicle_world_t
 		}
 	}
 
+	// A bus on the road along row 5 at x, with its route from there to end.
+	convoi_t* bus_along_row(sint16 x, sint16 end)
+	{
+		convoi_t* const c = convoy({ "Bus" }, koord(x, 5));
+		std::vector<koord> path;
+		for (sint16 i = x; i <= end; i++) {
+			path.push_back(koord(i, 5));
+		}
+		set_route(*c, path);
+		c->front()->place_on_route(0, true);
+		return c;
+	}
+
 	// Whether one of the convoy's vehicles stands in a ground's list.
 	bool on_map(convoi_t const* cnv, uint16 i) const
 	{
@@ -1086,16 +1099,7 @@ TEST(convoi, an_overtaking_too_long_to_count_is_refused)
 		road.push_back(koord(x, 5));
 	}
 	w.lay(road, w.way("Road100"));
-	auto const bus_at = [&](sint16 x) {
-		convoi_t* const c = w.convoy({ "Bus" }, koord(x, 5));
-		std::vector<koord> path;
-		for (sint16 i = x; i <= 398; i++) {
-			path.push_back(koord(i, 5));
-		}
-		w.set_route(*c, path);
-		c->front()->place_on_route(0, true);
-		return c;
-	};
+	auto const bus_at = [&](sint16 x) { return w.bus_along_row(x, 398); };
 	convoi_t* const fast = bus_at(2);
 	convoi_t* const slow = bus_at(3);
 	fast->set_akt_speed(1200);
@@ -1119,17 +1123,7 @@ TEST(convoi, a_road_convoy_overtakes_only_on_plain_road)
 		road.push_back(koord(x, 5));
 	}
 	w.lay(road, w.way("Road100"));
-	// A bus on the road with a route to its east end.
-	auto const bus_at = [&](sint16 x) {
-		convoi_t* const c = w.convoy({ "Bus" }, koord(x, 5));
-		std::vector<koord> path;
-		for (sint16 i = x; i <= 30; i++) {
-			path.push_back(koord(i, 5));
-		}
-		w.set_route(*c, path);
-		c->front()->place_on_route(0, true);
-		return c;
-	};
+	auto const bus_at = [&](sint16 x) { return w.bus_along_row(x, 30); };
 	convoi_t* const fast = bus_at(2);
 	convoi_t* const slow = bus_at(3);
 	fast->set_akt_speed(1200);
