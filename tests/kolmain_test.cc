@@ -172,7 +172,7 @@ protected:
 		return false;
 	}
 
-	// Sends the signal and waits, up to the time limit, for the end: the exit
+	// Sends the signal (none for 0) and waits, up to the time limit, for the end: the exit
 	// code, 128 + the signal for a run killed by one, -1 for one that hung
 	// (it is then killed).
 	int end_with(pid_t child, int sig, int seconds = 60) const
@@ -340,7 +340,9 @@ TEST_F(program_run, a_month_limit_that_has_passed_ends_the_run)
 		SCOPED_TRACE(month);
 		pid_t const game = start({ "-objects", "pak.demo/", "-nosound", "-until", month });
 		EXPECT_TRUE(wait_for(game, "World finished", 120)) << read_file(dir + "/stderr.txt");
-		EXPECT_EQ(end_with(game, SIGTERM), 0);
+		// The run ends by itself. A request to end sent now could come after
+		// the shut-down has given the signals back, and end it by the signal.
+		EXPECT_EQ(end_with(game, 0), 0);
 	}
 	pid_t const game = start({ "-objects", "pak.demo/", "-nosound", "-until", "4294967306" });
 	ASSERT_TRUE(wait_for(game, "Running world"));
