@@ -10,6 +10,7 @@
 #include "utils/log.h"
 #include "utils/plain_file.h"
 #include "utils/plainstring.h"
+#include "utils/read_line.h"
 
 namespace {
 
@@ -28,28 +29,19 @@ void trim_end(char* text)
 }
 
 // The next line that is not a comment, as read_line gives it, but whole: the
-// rest of a line longer than the buffer is dropped, since read as a line of
-// its own it would shift every later pair of the song list.
+// rest of a line longer than the buffer would shift every later pair of the
+// song list.
 char* read_list_line(char* buffer, int size, FILE* file)
 {
-	for (;;) {
-		buffer[size - 1] = 1;  // fgets zeroes it only when the line fills the buffer
-		if (!fgets(buffer, size, file)) {
-			return nullptr;
+	char* line;
+	do {
+		bool cut = false;
+		line = read_cut_line(buffer, size, file, &cut);
+		if (line && cut) {
+			program_log->warning("midi_init()", "line longer than %d characters cut: '%s'", size - 1, buffer);
 		}
-		if (buffer[size - 1] == 0 && buffer[size - 2] != '\n') {
-			int c = fgetc(file);
-			if (c != EOF && c != '\n') {
-				program_log->warning("midi_init()", "line longer than %d characters cut: '%s'", size - 1, buffer);
-				do {
-					c = fgetc(file);
-				} while (c != EOF && c != '\n');
-			}
-		}
-		if (buffer[0] != '#') {
-			return buffer;
-		}
-	}
+	} while (line && line[0] == '#');
+	return line;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "../utils/kolstring.h"
 #include "../utils/log.h"
 #include "../utils/plain_file.h"
+#include "../utils/read_line.h"
 #include "../utils/searchfolder.h"
 #include "../utils/unicode.h"
 #include "umgebung.h"
@@ -84,15 +85,8 @@ bool fgets_line(char* buffer, int size, FILE* file)
 // the wrong line, and that of a name list's name would be a name.
 bool fgets_cut_line(char* buffer, int size, FILE* file)
 {
-	buffer[size - 1] = 1;  // fgets zeroes it only when the line fills the buffer
-	if (!fgets(buffer, size, file)) {
+	if (!read_cut_line(buffer, size, file)) {
 		return false;
-	}
-	if (buffer[size - 1] == 0 && buffer[size - 2] != '\n') {
-		int c;
-		do {
-			c = fgetc(file);
-		} while (c != EOF && c != '\n');
 	}
 	strip_line_end(buffer);
 	return true;

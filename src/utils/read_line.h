@@ -8,4 +8,9 @@
 // buffer, or null at the end of the file or on a read error.
 char* read_line(char* buffer, int size, FILE* file);
 
+// A line read as fgets does, but whole: the rest of a line longer than the
+// buffer is read and dropped, up to and with its line end, so that it is not
+// taken for the next line. *cut, when given, tells whether anything was.
+char* read_cut_line(char* buffer, int size, FILE* file, bool* cut = nullptr);
+
 #endif
