@@ -106,9 +106,7 @@ bool stadt_t::baue_strasse(koord const k, spieler_t* const sp, bool const forced
 		}
 	}
 	if (weg_t const* const track = bd->get_weg(track_wt)) {
-		// A track without a descriptor is taken as a railway, not as tram rails.
-		weg_besch_t const* const rails = track->get_besch();
-		if (!rails || rails->get_styp() != 7) {
+		if (!track->is_tram()) {
 			if (!ribi_t::ist_gerade(track->get_ribi_unmasked())) {
 				return false;
 			}

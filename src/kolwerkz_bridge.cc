@@ -131,7 +131,7 @@ uint8 wkz_brueckenbau_t::rate_start(karte_t*, spieler_t*, grund_t const* gr)
 				if (!w) {
 					continue;
 				}
-				bool const tram = w->get_waytype() == track_wt && w->get_besch() && w->get_besch()->get_styp() == 7;
+				bool const tram = w->is_tram();
 				if (w->get_waytype() != road_wt && !tram) {
 					return 0;
 				}

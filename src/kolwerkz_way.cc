@@ -44,7 +44,7 @@ uint16 current_month()
 	return welt ? welt->get_timeline_year_month() : 0;
 }
 
-bool is_tram(weg_besch_t const* besch) { return besch && besch->get_wtyp() == track_wt && besch->get_styp() == 7; }
+bool is_tram(weg_besch_t const* besch) { return besch && besch->is_tram(); }
 
 // Walks along power lines at a cost of one per step.
 class electron_t : public fahrer_t
@@ -144,8 +144,7 @@ grund_t* lookup_way_ground(spieler_t* const sp, karte_t* const welt, koord3d con
 	}
 	if (wt == tram_wt) {
 		weg_t* const track = gr->get_weg(track_wt);
-		bool const tram = track && track->get_besch() && track->get_besch()->get_styp() == 7;
-		return tram && !track->ist_entfernbar(sp) ? gr : nullptr;
+		return track && track->is_tram() && !track->ist_entfernbar(sp) ? gr : nullptr;
 	}
 	weg_t* const weg = gr->get_weg(wt);
 	return weg && !weg->ist_entfernbar(sp) ? gr : nullptr;
@@ -186,7 +185,7 @@ weg_besch_t const* wkz_wegebau_t::get_besch(uint16 const year_month, bool const 
 		}
 	}
 	if (found && remember) {
-		remembered_ways[found->get_styp() == 7 ? 7 : (found->get_wtyp() & 63)] = found;
+		remembered_ways[found->is_tram() ? 7 : (found->get_wtyp() & 63)] = found;
 	}
 	return found;
 }

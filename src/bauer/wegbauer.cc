@@ -172,7 +172,7 @@ weg_besch_t const* wegbauer_t::weg_search(waytype_t const wtyp, sint32 const spe
 	for (auto const& entry : way_table()) {
 		weg_besch_t const* const test = entry.value;
 		bool const own_kind = test->get_wtyp() == wtyp && (test->get_styp() == styp || styp == 255);
-		bool const tram = wtyp == tram_wt && test->get_wtyp() == track_wt && test->get_styp() == 7;
+		bool const tram = wtyp == tram_wt && test->is_tram();
 		if (!has_tool_icon(test) || !(own_kind || tram)) {
 			continue;
 		}
@@ -197,8 +197,7 @@ bool wegbauer_t::waytype_available(waytype_t const wtyp, uint16 const time)
 	}
 	for (auto const& entry : way_table()) {
 		weg_besch_t const* const besch = entry.value;
-		// A tram track is a track of the tram system type.
-		bool const tram = wtyp == tram_wt && besch->get_wtyp() == track_wt && besch->get_styp() == 7;
+		bool const tram = wtyp == tram_wt && besch->is_tram();
 		if ((besch->get_wtyp() == wtyp || tram) && is_available_at(besch, time)) {
 			return true;
 		}

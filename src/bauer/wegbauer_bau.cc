@@ -115,7 +115,7 @@ sint64 wegbauer_t::calc_costs()
 			else if (weg_t const* const weg = gr->get_weg(wtyp)) {
 				weg_besch_t const* const old = weg->get_besch();
 				old_price = price_of(old);
-				bool const tram_in_street = besch->get_styp() == 0 && old && old->get_styp() == 7 &&
+				bool const tram_in_street = besch->get_styp() == 0 && old && old->is_tram() &&
 				                            gr->get_weg_nr(0)->get_waytype() == road_wt;
 				if (old == besch || tram_in_street) {
 					continue;
@@ -366,12 +366,12 @@ void wegbauer_t::build_track()
 			else {
 				weg_besch_t const* const old = weg->get_besch();
 				bool keep = old == besch ||
-				            (besch->get_styp() == 0 && old && old->get_styp() == 7 && gr->has_two_ways()) ||
+				            (besch->get_styp() == 0 && old && old->is_tram() && gr->has_two_ways()) ||
 				            keep_existing_ways ||
 				            (keep_existing_faster_ways && old && old->get_topspeed() > besch->get_topspeed()) ||
 				            (gr->get_typ() == grund_t::monorailboden && !(build_type & elevated_flag) && first &&
 				             first->get_waytype() == wtyp);
-				if (gr->has_two_ways() && besch->get_styp() == 7 && !(old && old->get_styp() == 7)) {
+				if (gr->has_two_ways() && besch->is_tram() && !(old && old->is_tram())) {
 					// Tram track in a street needs no crossing.
 					if (crossing_t* const cr = gr->find<crossing_t>()) {
 						cr->mark_image_dirty(cr->get_bild(), 0);

@@ -83,8 +83,7 @@ bool wegbauer_t::can_cross_way(ribi_t::ribi const r, grund_t const* gr, waytype_
 	if (!w) {
 		return true;
 	}
-	bool const tram_in_street = k == road_wt && w->get_waytype() == track_wt && w->get_besch() &&
-	                            w->get_besch()->get_styp() == 7;
+	bool const tram_in_street = k == road_wt && w->is_tram();
 	if (tram_in_street || ((build_type & kind_mask) == tram_track && w->get_waytype() == road_wt)) {
 		return true;
 	}

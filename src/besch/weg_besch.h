@@ -29,6 +29,7 @@ public:
 	uint16 get_retire_year_month() const { return retire_date; }
 	waytype_t get_wtyp() const { return (waytype_t)wtyp; }
 	uint8 get_styp() const { return styp; }                             // 7 on a track: tram
+	bool is_tram() const { return wtyp == track_wt && styp == 7; }       // a track of the tram system
 	bool is_draw_as_ding() const { return draw_as_ding != 0; }          // drawn among the objects
 	uint8 get_number_seasons() const { return number_seasons; }
 	bool has_front_images() const { return front_images; }

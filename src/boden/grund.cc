@@ -394,7 +394,7 @@ uint8 grund_t::get_styp(waytype_t wt) const
 bool grund_t::ist_uebergang() const
 {
 	weg_t const* const second = get_weg_nr(1);
-	return second && !(second->get_besch() && second->get_besch()->get_styp() == 7);
+	return second && !second->is_tram();
 }
 
 
@@ -745,7 +745,7 @@ weg_t* grund_t::create_way(loadsave_t* file, sint16 id)
 		}
 		case tram_wt: {
 			schiene_t* const sch = new schiene_t(welt, file);
-			if (sch->get_besch() && sch->get_besch()->get_styp() != 7) {
+			if (sch->get_besch() && !sch->is_tram()) {
 				if (weg_besch_t const* const tram = wegbauer_t::weg_search(tram_wt, sch->get_max_speed(), 0, 7)) {
 					sch->set_besch(tram);
 				}

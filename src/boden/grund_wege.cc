@@ -68,7 +68,7 @@ sint64 grund_t::neuen_weg_bauen(weg_t* weg, ribi_t::ribi ribi, spieler_t* sp)
 		}
 		weg_t* const old = get_weg_nr(0);
 		weg_t const* const upper = weg->get_waytype() > old->get_waytype() ? weg : old;
-		bool const crossing = !(upper->get_besch() && upper->get_besch()->get_styp() == 7);
+		bool const crossing = !upper->is_tram();
 		kreuzung_besch_t const* besch = nullptr;
 		if (crossing) {
 			sint32 const old_top = old->get_besch() ? old->get_besch()->get_topspeed() : old->get_max_speed();

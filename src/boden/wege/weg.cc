@@ -122,6 +122,12 @@ char const* weg_t::get_name() const
 }
 
 
+bool weg_t::is_tram() const
+{
+	return way_besch && way_besch->is_tram();
+}
+
+
 void weg_t::set_besch(weg_besch_t const* b)
 {
 	way_besch = b;

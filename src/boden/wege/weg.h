@@ -59,6 +59,8 @@ public:
 	void calc_bild() override;
 
 	weg_besch_t const* get_besch() const { return way_besch; }
+	// A tram track is stored as a track; a track without a descriptor is a railway.
+	bool is_tram() const;
 	// The descriptor and its top speed as the limit (50 for a road with a
 	// footpath when it is faster).
 	void set_besch(weg_besch_t const* b);
