@@ -37,6 +37,17 @@ void platform_positions(karte_t const* welt, koord3d start, waytype_t wt, vector
 	}
 }
 
+// Whether an entry of fpl resolves to halt for owner.
+bool calls_at(karte_t const* welt, schedule_t const* fpl, spieler_t const* owner, halthandle_t halt)
+{
+	for (uint8 i = 0; i < fpl->get_count(); i++) {
+		if (haltestelle_t::lookup_halt_at(welt, (*fpl)[i].pos, owner) == halt) {
+			return true;
+		}
+	}
+	return false;
+}
+
 }  // namespace
 
 
@@ -167,7 +178,8 @@ void wkz_stop_moving_t::move_convoy_entries(karte_t* welt, spieler_t* sp, grund_
 			continue;
 		}
 		fpl->remove_repeated_entries();
-		if (last_halt.is_bound()) {
+		// Another square of the old stop may still be called at.
+		if (last_halt.is_bound() && !calls_at(welt, fpl, cnv->get_besitzer(), last_halt)) {
 			last_halt->remove_convoy(cnv);
 		}
 		if (new_halt.is_bound()) {

@@ -176,3 +176,27 @@ TEST(stop_moving_tool, not_onto_another_companys_stop_or_way)
 	EXPECT_STREQ(w.move_stop(koord(5, 2), koord(6, 2)), nullptr);
 	EXPECT_EQ(line_world_t::xs_of(own->get_schedule()), (std::vector<sint16>{ 6, 7 }));
 }
+
+
+// A convoy whose schedule still calls at another square of the old stop
+// keeps serving it; one that no longer calls there leaves it. The new stop
+// gains the convoy either way.
+TEST(stop_moving_tool, the_old_stop_keeps_a_convoy_still_calling_there)
+{
+	stop_moving_world_t w;
+	halthandle_t const old_stop = w.stop_over({ koord(3, 2), koord(4, 2) });
+	halthandle_t const middle = w.stop_over({ koord(7, 2) });
+	halthandle_t const target = w.stop_over({ koord(10, 2) });
+	convoi_t* const twice = w.convoy_with("Bus", w.schedule({ 3, 7, 4 }));
+	convoi_t* const once = w.convoy_with("Bus", w.schedule({ 3, 7 }));
+	ASSERT_TRUE(old_stop->get_serving_convoys().is_contained(twice->self));
+	ASSERT_TRUE(old_stop->get_serving_convoys().is_contained(once->self));
+
+	ASSERT_EQ(w.move_stop(koord(3, 2), koord(10, 2)), nullptr);
+	ASSERT_EQ(line_world_t::xs_of(twice->get_schedule()), (std::vector<sint16>{ 10, 7, 4 }));
+	EXPECT_TRUE(old_stop->get_serving_convoys().is_contained(twice->self)) << "still calls at (4,2)";
+	EXPECT_FALSE(old_stop->get_serving_convoys().is_contained(once->self));
+	EXPECT_TRUE(target->get_serving_convoys().is_contained(twice->self));
+	EXPECT_TRUE(target->get_serving_convoys().is_contained(once->self));
+	(void)middle;
+}
