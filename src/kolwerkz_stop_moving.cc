@@ -16,9 +16,10 @@
 
 namespace {
 
-// The stop tiles carrying a way of wt in the straight line through start
-// along its way's axis, from one end of the platform to the other.
-void platform_positions(karte_t const* welt, koord3d start, waytype_t wt, vector_tpl<koord3d>& out)
+// The tiles of halt carrying a way of wt in the straight line through start
+// along its way's axis, from one end of the platform to the other; another
+// stop right behind it on the same way has a platform of its own.
+void platform_positions(karte_t const* welt, koord3d start, waytype_t wt, halthandle_t halt, vector_tpl<koord3d>& out)
 {
 	grund_t const* const gr = welt->lookup(start);
 	out.append(start);
@@ -29,7 +30,7 @@ void platform_positions(karte_t const* welt, koord3d start, waytype_t wt, vector
 	for (int sign : { -1, 1 }) {
 		for (koord3d p = start + koord3d(axis * sign, 0);; p = p + koord3d(axis * sign, 0)) {
 			grund_t const* const next = welt->lookup(p);
-			if (!next || !next->is_halt() || !next->hat_weg(wt)) {
+			if (!next || next->get_halt() != halt || !next->hat_weg(wt)) {
 				break;
 			}
 			out.append(p);
@@ -155,7 +156,7 @@ char const* wkz_stop_moving_t::perform_work(karte_t* const welt, spieler_t* cons
 			old_positions.append(start);
 		}
 		else if (!by_stop) {
-			platform_positions(welt, start, wt, old_positions);
+			platform_positions(welt, start, wt, last_halt, old_positions);
 		}
 		move_convoy_entries(welt, sp, bd, by_stop, old_positions, new_halt, end);
 		move_line_entries(welt, sp, bd, by_stop, old_positions, end);

@@ -200,3 +200,18 @@ TEST(stop_moving_tool, the_old_stop_keeps_a_convoy_still_calling_there)
 	EXPECT_TRUE(target->get_serving_convoys().is_contained(once->self));
 	(void)middle;
 }
+
+
+// A platform ends where its stop ends: the entries of another stop on the
+// same track, right behind it, stay.
+TEST(stop_moving_tool, a_platform_ends_at_the_next_stop_on_the_track)
+{
+	stop_moving_world_t w;
+	w.stop_over({ koord(3, 5), koord(4, 5) });
+	w.stop_over({ koord(5, 5), koord(6, 5) });
+	w.stop_over({ koord(9, 5) });
+	convoi_t* const train = w.convoy_with("Train", w.schedule_over<zugfahrplan_t>({ koord(3, 5), koord(6, 5), koord(5, 5) }));
+	ASSERT_EQ(w.move_stop(koord(4, 5), koord(9, 5)), nullptr);
+	EXPECT_EQ(stop_moving_world_t::entries(train->get_schedule()),
+	          (std::vector<koord>{ koord(9, 5), koord(6, 5), koord(5, 5) }));
+}
