@@ -16,10 +16,20 @@
 #include "../kolmesg.h"
 #include "../kolworld.h"
 #include "../player/spieler.h"
+#include "../tpl/vector_tpl.h"
 #include "../utils/cbuffer.h"
 #include "../utils/kolassert.h"
 #include "../utils/log.h"
 #include "stadtauto.h"
+
+namespace {
+
+// The convoys whose front vehicles are asking the vehicle ahead whether it
+// can move, innermost last.
+vector_tpl<convoi_t const*> asking_ahead;
+
+}  // namespace
+
 
 automobil_t::automobil_t(koord3d const pos, vehikel_besch_t const* const b, spieler_t* const owner, convoi_t* const c) :
 	vehikel_t(pos, b, owner)
@@ -445,9 +455,14 @@ bool automobil_t::ist_weg_frei(int& resume_speed, bool const probe_only)
 	if (dt && test_index > route_index + 1u && !crossing && !junction && dt->get_typ() == automobil) {
 		convoi_t* const other = static_cast<automobil_t*>(dt)->get_convoi();
 		vehikel_t* const front = other ? static_cast<vehikel_t*>(other->front()) : nullptr;
-		if (front && front->get_route_index() < other->get_route()->get_count()) {
+		// A convoy already asking further up this chain waits for the one
+		// asked: a ring of queues behind junctions is stuck, not free.
+		if (front && front->get_route_index() < other->get_route()->get_count() && !asking_ahead.is_contained(other)) {
+			asking_ahead.append(cnv);
 			int dummy = -1;
-			if (front->ist_weg_frei(dummy, true)) {
+			bool const moves = front->ist_weg_frei(dummy, true);
+			asking_ahead.pop_back();
+			if (moves) {
 				return true;
 			}
 		}

@@ -339,6 +339,47 @@ TEST(automobil, waits_behind_a_vehicle_ahead)
 	delete ahead;
 }
 
+TEST(automobil, a_queue_behind_junctions_asks_ahead_and_a_ring_of_them_waits)
+{
+	convoy_vehicle_world_t w;
+	// Clockwise round the square (3,3)-(5,5); the corners are crossroads.
+	std::vector<koord> const ring = { koord(3, 3), koord(4, 3), koord(5, 3), koord(5, 4),
+	                                  koord(5, 5), koord(4, 5), koord(3, 5), koord(3, 4) };
+	w.lay(ring, w.way("Road100"));
+	w.ground(3, 4)->get_weg(road_wt)->ribi_add(ribi_t::north);
+	for (koord k : { koord(3, 3), koord(5, 3), koord(5, 5), koord(3, 5) }) {
+		w.ground(k.x, k.y)->get_weg(road_wt)->ribi_add(ribi_t::all);
+	}
+	// A bus on each side's middle, the corner ahead free, the next bus beyond it.
+	convoi_t cnv[4] = { convoi_t("a"), convoi_t("b"), convoi_t("c"), convoi_t("d") };
+	automobil_t* bus[4];
+	for (int i = 0; i < 4; i++) {
+		std::vector<koord> path;
+		for (size_t k = 0; k < 5; k++) {
+			path.push_back(ring[(1 + 2 * i + k) % ring.size()]);
+		}
+		bus[i] = w.vehicle<automobil_t>("Bus", cnv[i], path[0]);
+		w.set_route(cnv[i], path);
+		bus[i]->place_on_route(0, true);
+		cnv[i].set_state(convoi_t::DRIVING);
+	}
+	// Each waits for the next, round to itself: all of them stand.
+	for (automobil_t* const b : bus) {
+		int resume = -1;
+		EXPECT_FALSE(b->ist_weg_frei(resume, true));
+	}
+	// Without the last one the first can move, so the queue behind it may enter.
+	delete bus[3];
+	for (int i = 0; i < 3; i++) {
+		int resume = -1;
+		EXPECT_TRUE(bus[i]->ist_weg_frei(resume, true)) << i;
+	}
+	for (int i = 0; i < 3; i++) {
+		delete bus[i];
+	}
+}
+
+
 TEST(automobil, choose_sign_sends_the_waiting_bus_to_a_free_end_of_the_stop)
 {
 	convoy_vehicle_world_t w;
