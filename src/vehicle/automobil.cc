@@ -428,7 +428,14 @@ bool automobil_t::ist_weg_frei(int& resume_speed, bool const probe_only)
 			}
 			return false;
 		}
-		if (!gr->get_weg(road_wt) || gr->get_top() > 250) {
+		if (!gr->get_weg(road_wt)) {
+			// The route runs over a road that is gone: waiting would never end.
+			if (!probe_only) {
+				cnv->request_new_route();
+			}
+			return false;
+		}
+		if (gr->get_top() > 250) {
 			return false;
 		}
 		curr_dir = next_dir;

@@ -380,6 +380,33 @@ TEST(automobil, a_queue_behind_junctions_asks_ahead_and_a_ring_of_them_waits)
 }
 
 
+TEST(automobil, a_road_gone_beyond_the_junctions_ahead_asks_for_a_new_route)
+{
+	convoy_vehicle_world_t w;
+	std::vector<koord> path;
+	for (sint16 x = 2; x <= 7; x++) {
+		path.push_back(koord(x, 5));
+	}
+	w.lay(path, w.way("Road100"));
+	w.ground(3, 5)->get_weg(road_wt)->ribi_add(ribi_t::south);  // junctions ahead
+	w.ground(4, 5)->get_weg(road_wt)->ribi_add(ribi_t::north | ribi_t::south);
+	convoi_t cnv("Bus line");
+	automobil_t* const bus = w.vehicle<automobil_t>("Bus", cnv, path[0]);
+	w.set_route(cnv, path);
+	bus->place_on_route(0, true);
+	cnv.set_state(convoi_t::DRIVING);
+	int resume = -1;
+	EXPECT_TRUE(bus->ist_weg_frei(resume, true));
+	w.ground(5, 5)->weg_entfernen(road_wt, true);  // the road beyond the second junction
+	EXPECT_FALSE(bus->ist_weg_frei(resume, true));  // a second check changes nothing
+	EXPECT_EQ(cnv.get_state(), convoi_t::DRIVING);
+	EXPECT_FALSE(bus->hop_check());
+	cnv.step();  // the waiting convoy asks again
+	EXPECT_EQ(cnv.get_state(), convoi_t::ROUTING_1);  // waiting for it would never end
+	delete bus;
+}
+
+
 TEST(automobil, choose_sign_sends_the_waiting_bus_to_a_free_end_of_the_stop)
 {
 	convoy_vehicle_world_t w;
