@@ -399,7 +399,7 @@ bool automobil_t::ist_weg_frei(int& resume_speed, bool const probe_only)
 		return false;
 	}
 	route_t const* const r = cnv->get_route();
-	uint32 const count = r->get_count();
+	uint32 count = r->get_count();
 	uint32 test_index = route_index + 1u;
 	koord3d const after = test_index < count ? r->position_bei((uint16)test_index) : pos_next;
 	ribi_t::ribi curr90 = calc_richtung(cur_sq, next_sq);
@@ -455,6 +455,7 @@ bool automobil_t::ist_weg_frei(int& resume_speed, bool const probe_only)
 		if (!apply_signs(gr, curr90, test_index, resume_speed, probe_only)) {
 			return false;
 		}
+		count = r->get_count();  // a choose sign here may have given the route a new end
 		crossing = gr->ist_uebergang();
 		junction = is_junction_block(gr, curr90, next90);
 		test_index++;

@@ -449,6 +449,53 @@ TEST(automobil, choose_sign_sends_the_waiting_bus_to_a_free_end_of_the_stop)
 	haltestelle_t::destroy_all(w.world.get());
 }
 
+TEST(automobil, a_choose_sign_inside_a_junction_stretch_that_shortens_the_route)
+{
+	convoy_vehicle_world_t w;
+	std::vector<koord> path;
+	for (sint16 x = 2; x <= 7; x++) {
+		path.push_back(koord(x, 5));
+	}
+	w.lay(path, w.way("Road100"));
+	// Two junctions ahead, the second with a choose sign towards the stop.
+	w.ground(3, 5)->get_weg(road_wt)->ribi_add(ribi_t::south);
+	w.ground(4, 5)->get_weg(road_wt)->ribi_add(ribi_t::south);
+	grund_t* const sign_gr = w.ground(4, 5);
+	roadsign_t* const sign = new roadsign_t(w.world.get(), w.player(), sign_gr->get_pos(), ribi_t::east,
+	                                        roadsign_t::find_besch("choose"));
+	sign_gr->obj_add(sign);
+	sign->set_dir(ribi_t::east);
+	halthandle_t const stop = haltestelle_t::create_halt(w.world.get(), koord(5, 5), w.player());
+	for (sint16 x = 5; x <= 7; x++) {
+		stop->add_grund(w.ground(x, 5));
+	}
+	// Another bus holds the two far tiles: only the first is left.
+	convoi_t other("other");
+	automobil_t* const parked = w.vehicle<automobil_t>("Bus", other, koord(9, 9));
+	EXPECT_TRUE(stop->reserve_position(w.ground(6, 5), other.self));
+	EXPECT_TRUE(stop->reserve_position(w.ground(7, 5), other.self));
+
+	convoi_t cnv("Bus line");
+	automobil_t* const bus = w.vehicle<automobil_t>("Bus", cnv, path[0]);
+	w.set_route(cnv, path);
+	bus->place_on_route(0, true);
+	cnv.set_state(convoi_t::WAITING_FOR_CLEARANCE);
+	int resume = -1;
+	EXPECT_TRUE(bus->ist_weg_frei(resume, false));
+	EXPECT_EQ(bus->get_reserved_halt(), stop);
+	ASSERT_EQ(cnv.get_route()->get_count(), 4u);  // on to the first tile of the stop
+	EXPECT_EQ(cnv.get_route()->back().get_2d(), koord(5, 5));
+	EXPECT_FALSE(stop->is_reservable(w.ground(5, 5), other.self));
+
+	bus->set_convoi(nullptr);
+	delete bus;
+	stop->unreserve_position(w.ground(6, 5), other.self);
+	stop->unreserve_position(w.ground(7, 5), other.self);
+	delete parked;
+	haltestelle_t::destroy_all(w.world.get());
+}
+
+
 TEST(automobil, a_stop_too_short_for_the_convoy_keeps_the_route_and_tells_the_owner)
 {
 	convoy_vehicle_world_t w;
