@@ -158,7 +158,9 @@ bool automobil_t::calc_route(koord3d const start, koord3d const ziel, sint32 con
 {
 	kol_assert(cnv);
 	left_hand = welt->get_settings().is_drive_left();
-	if (ist_erstes && previous_direction != ribi_t::none && reserved_halt.is_bound()) {
+	// Also before the first move: a bus waiting to start may already hold
+	// the positions a choose sign gave it. Only its own are given back.
+	if (ist_erstes && reserved_halt.is_bound()) {
 		reserve_end_tiles(cnv->get_route(), false);
 	}
 	reserved_halt = halthandle_t();

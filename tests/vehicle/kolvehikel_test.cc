@@ -449,6 +449,42 @@ TEST(automobil, choose_sign_sends_the_waiting_bus_to_a_free_end_of_the_stop)
 	haltestelle_t::destroy_all(w.world.get());
 }
 
+TEST(automobil, a_new_route_gives_back_the_stop_positions_of_a_bus_that_has_not_moved_yet)
+{
+	convoy_vehicle_world_t w;
+	std::vector<koord> const path = { koord(2, 5), koord(3, 5), koord(4, 5), koord(5, 5) };
+	w.lay(path, w.way("Road100"));
+	grund_t* const sign_gr = w.ground(3, 5);
+	roadsign_t* const sign = new roadsign_t(w.world.get(), w.player(), sign_gr->get_pos(), ribi_t::east,
+	                                        roadsign_t::find_besch("choose"));
+	sign_gr->obj_add(sign);
+	sign->set_dir(ribi_t::east);
+	halthandle_t const stop = haltestelle_t::create_halt(w.world.get(), koord(5, 5), w.player());
+	stop->add_grund(w.ground(4, 5));
+	stop->add_grund(w.ground(5, 5));
+	// A bus just out of its depot, in front of the sign, waiting to start.
+	convoi_t cnv("Bus line");
+	automobil_t* const bus = w.vehicle<automobil_t>("Bus", cnv, path[0]);
+	w.set_route(cnv, path);
+	bus->place_on_route(0, true);
+	ASSERT_EQ(bus->get_previous_direction(), ribi_t::none);
+	cnv.set_state(convoi_t::CAN_START);
+	int resume = -1;
+	EXPECT_TRUE(bus->ist_weg_frei(resume, false));
+	EXPECT_EQ(bus->get_reserved_halt(), stop);
+	convoi_t other("other");
+	automobil_t* const asking = w.vehicle<automobil_t>("Bus", other, koord(9, 9));
+	EXPECT_FALSE(stop->is_reservable(w.ground(5, 5), other.self));
+	// Sent elsewhere before it moved: the stop's end is free again.
+	EXPECT_TRUE(bus->calc_route(w.ground(2, 5)->get_pos(), w.ground(3, 5)->get_pos(), 100, cnv.access_route()));
+	EXPECT_FALSE(bus->get_reserved_halt().is_bound());
+	EXPECT_TRUE(stop->is_reservable(w.ground(5, 5), other.self));
+	delete bus;
+	delete asking;
+	haltestelle_t::destroy_all(w.world.get());
+}
+
+
 TEST(automobil, a_choose_sign_inside_a_junction_stretch_that_shortens_the_route)
 {
 	convoy_vehicle_world_t w;
