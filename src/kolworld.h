@@ -227,7 +227,8 @@ public:
 	void set_simple_drawing(bool on) { simple_drawing = on; }
 
 	// ---- heights and height maps (kolworld_heights.cc) ----
-	static constexpr sint32 max_map_side = 32766;  // squares; larger maps and height maps are refused
+	static constexpr sint32 max_map_side = 32766;     // squares; larger maps and height maps are refused
+	static constexpr sint32 max_map_area = 16777216;  // squares of the largest map the dialogs make
 
 	// The noise height of grid point k for a map of size, undoing the
 	// settings' rotation and adding their origin.

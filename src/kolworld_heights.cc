@@ -64,9 +64,11 @@ private:
 	FILE* f;
 };
 
+// A header may claim any size: beyond the largest map it would only cost
+// memory for heights and squares that no dialog lets a player make.
 bool size_fits(sint64 w, sint64 h)
 {
-	return w >= 1 && h >= 1 && w <= karte_t::max_map_side && h <= karte_t::max_map_side;
+	return w >= 1 && h >= 1 && w <= karte_t::max_map_side && h <= karte_t::max_map_side && w * h <= karte_t::max_map_area;
 }
 
 // The three numbers of a PPM header; false when the header ends first.
@@ -120,8 +122,8 @@ bool read_ppm(byte_file_t& file, sint8 fill, sint8*& data, sint16& width, sint16
 		return false;
 	}
 	if (!size_fits(numbers[0], numbers[1])) {
-		program_log->error(load_who, "Heightfield size %lldx%lld outside 1..%d", (long long)numbers[0],
-		                   (long long)numbers[1], karte_t::max_map_side);
+		program_log->error(load_who, "Heightfield size %lldx%lld outside 1..%d (at most %d squares)",
+		                   (long long)numbers[0], (long long)numbers[1], karte_t::max_map_side, karte_t::max_map_area);
 		return false;
 	}
 	width = (sint16)numbers[0];
@@ -261,8 +263,8 @@ bool read_bmp(byte_file_t& file, sint8 fill, sint8*& data, sint16& width, sint16
 	}
 	sint64 const abs_height = hd.height < 0 ? -(sint64)hd.height : hd.height;
 	if (!size_fits(hd.width, abs_height)) {
-		program_log->error(data_who, "Heightfield size %ldx%lld outside 1..%d", (long)hd.width, (long long)abs_height,
-		                   karte_t::max_map_side);
+		program_log->error(data_who, "Heightfield size %ldx%lld outside 1..%d (at most %d squares)", (long)hd.width,
+		                   (long long)abs_height, karte_t::max_map_side, karte_t::max_map_area);
 		return false;
 	}
 	width = (sint16)hd.width;

@@ -153,6 +153,9 @@ TEST(height_map, damaged_or_unsupported_files_are_refused)
 		{ "deep PPM", text("P6 2 2 65535\n") },
 		{ "cut PPM header", text("P6 2 2") },
 		{ "huge BMP", bmp_header(40000, 2, 8, 0, 0, 54) },
+		// Each side fits, the area of squares does not (and the file holds none of it).
+		{ "PPM past the largest area", text("P6 4097 4096 255\n") },
+		{ "BMP past the largest area", bmp_header(8192, -2049, 24, 0, 0, 54) },
 		{ "lowest BMP height", bmp_header(2, (sint32)0x80000000, 24, 0, 0, 54) },
 		{ "RLE4 BMP", bmp_header(2, 2, 8, 2, 0, 54) },
 		{ "GIF", text("GIF89a") },
@@ -163,6 +166,7 @@ TEST(height_map, damaged_or_unsupported_files_are_refused)
 		EXPECT_FALSE(read(path, true).ok) << r.name;
 		EXPECT_FALSE(read(path, false).ok) << r.name;
 	}
+	EXPECT_TRUE(read(write_file("largest.ppm", text("P6 4096 4096 255\n")), true).ok) << "the largest area itself";
 	EXPECT_FALSE(read(loadsave_test::temp_path("no_such_file.ppm")).ok);
 	// A pipe would wait for a writer for ever, a device give bytes without end.
 	std::string const pipe = loadsave_test::temp_path("pipe.ppm");
