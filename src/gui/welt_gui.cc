@@ -114,6 +114,7 @@ welt_gui_t::welt_gui_t(karte_t* const welt, settings_t* const settings, bool* co
 	settings->set_heightfield("");
 	height_map_loaded = false;
 
+	fit_stored_size();
 	sint32 const sx = settings->get_groesse_x(), sy = settings->get_groesse_y();
 	sint16 y = 28;
 	map_number_input.init(magnitude(settings->get_karte_nummer()), 0, 2147483647, 1, true);
@@ -168,6 +169,22 @@ welt_gui_t::welt_gui_t(karte_t* const welt, settings_t* const settings, bool* co
 	place_button(quit_button, "Beenden", 145, y, 104);
 	set_fenstergroesse(koord(260, (sint16)(y + 38)));
 	recompute_preview();
+}
+
+
+void welt_gui_t::fit_stored_size()
+{
+	// A damaged settings file can hold a size no input offers; the world
+	// started must be the one shown, not one that exhausts the memory.
+	sint32 const sx = settings->get_groesse_x(), sy = settings->get_groesse_y();
+	sint32 const limit_x = side_limit(sy), limit_y = side_limit(sx);
+	sint32 const fit_x = sx < limit_x ? sx : limit_x, fit_y = sy < limit_y ? sy : limit_y;
+	if (fit_x == sx && fit_y == sy) {
+		return;
+	}
+	program_log->warning("welt_gui_t::welt_gui_t()", "map size %dx%d is too large; %dx%d is used", (int)sx, (int)sy,
+	                     (int)fit_x, (int)fit_y);
+	settings->set_groesse(fit_x, fit_y);
 }
 
 

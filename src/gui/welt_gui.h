@@ -64,6 +64,7 @@ public:
 	button_t& get_quit_button() { return quit_button; }
 
 private:
+	void fit_stored_size();  // brings a stored size past the inputs' limits within them
 	void place_input(gui_numberinput_t& input, sint16 x, sint16 y);
 	void place_button(button_t& button, char const* text, sint16 x, sint16 y, sint16 w);
 	void change_size(bool x_side, sint32 a);

@@ -109,6 +109,27 @@ TEST_F(new_world_window, size_steps_follow_the_size_and_the_area_limits_the_othe
 }
 
 
+// A settings file may hold any size: the dialog brings it within what its
+// inputs offer, so that the world started is the one shown.
+TEST_F(new_world_window, a_stored_size_past_the_limits_is_brought_within_them)
+{
+	struct { sint32 x, y, shown_x, shown_y; } const cases[] = {
+		{ 30000, 30000, 559, 559 }, { 40000, 8, 32000, 8 }, { 256, 256, 256, 256 }, { 4, 4, 4, 4 },
+	};
+	for (auto const& c : cases) {
+		settings.set_groesse(c.x, c.y);
+		welt_gui_t* const dialog = open_dialog();
+		EXPECT_EQ(settings.get_groesse_x(), c.shown_x) << c.x << "x" << c.y;
+		EXPECT_EQ(settings.get_groesse_y(), c.shown_y) << c.x << "x" << c.y;
+		if (c.shown_x >= 8) {
+			EXPECT_EQ(dialog->get_size_x_input().get_number(), c.shown_x);
+			EXPECT_EQ(dialog->get_size_y_input().get_number(), c.shown_y);
+		}
+		win_close_all(true);
+	}
+}
+
+
 TEST_F(new_world_window, the_preview_and_random_map_leave_the_synchronised_generator_alone)
 {
 	set_random_seed(1234, 77);
