@@ -160,12 +160,17 @@ struct palette_t {
 
 void read_bmp_rle(byte_file_t& file, bmp_header_t const& hd, palette_t const& pal, sint8* data, sint16 w, sint16 h)
 {
+	// Nothing is written right of the image or above it, and a line cannot
+	// come back from there: x stops at the width and y at -1, however far a
+	// long file runs or jumps.
 	sint32 x = 0, y = hd.height - 1;
+	auto right = [&](sint32 n) { x = n < w - x ? x + n : w; };
+	auto up = [&](sint32 n) { y = y - n > -1 ? y - n : -1; };
 	auto put = [&](int index) {
-		if (x >= 0 && x < w && y >= 0 && y < h) {
+		if (x < w && y >= 0 && y < h) {
 			data[x + y * w] = pal.at(index);
 		}
-		x++;
+		right(1);
 	};
 	for (;;) {
 		int const count = file.get();
@@ -174,13 +179,13 @@ void read_bmp_rle(byte_file_t& file, bmp_header_t const& hd, palette_t const& pa
 			return;
 		}
 		if (count > 0) {
-			for (int i = 0; i < count; i++) {
+			for (int i = 0; i < count && x < w; i++) {
 				put(value);
 			}
 		}
 		else if (value == 0) {
 			x = 0;
-			y--;
+			up(1);
 		}
 		else if (value == 1) {
 			return;
@@ -191,8 +196,8 @@ void read_bmp_rle(byte_file_t& file, bmp_header_t const& hd, palette_t const& pa
 			if (dy < 0) {
 				return;
 			}
-			x += dx;
-			y -= dy;
+			right(dx);
+			up(dy);
 		}
 		else {
 			for (int i = 0; i < value; i++) {

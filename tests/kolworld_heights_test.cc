@@ -141,6 +141,30 @@ TEST(height_map, bmp_rows_padding_palette_and_direction)
 	EXPECT_EQ(r.data, (std::vector<sint8>{ -14, -2, 9, 9 }));
 }
 
+// Runs far past the right edge (more pixels than a signed 32-bit column
+// counts) write nothing and leave the next line where it belongs.
+TEST(height_map, rle_runs_past_the_edge_end_at_it)
+{
+	bytes_t rle = bmp_header(2, 2, 8, 1, 2, 62);
+	for (uint8 v : { 0, 0, 0, 0, 255, 255, 255, 0 }) {  // black, white
+		rle.push_back(v);
+	}
+	size_t const runs = ((size_t)1 << 31) / 255 + 1;
+	rle.reserve(rle.size() + 2 * runs + 6);
+	for (size_t i = 0; i < runs; i++) {
+		rle.push_back(255);
+		rle.push_back(0);
+	}
+	for (uint8 v : { 0, 0, 1, 1, 0, 1 }) {  // end of line, one white pixel, end of image
+		rle.push_back(v);
+	}
+	std::string const path = write_file("long_rle.bmp", rle);
+	heights_t const r = read(path);
+	std::remove(path.c_str());
+	ASSERT_TRUE(r.ok);
+	EXPECT_EQ(r.data, (std::vector<sint8>{ 9, -2, -14, -14 }));
+}
+
 TEST(height_map, damaged_or_unsupported_files_are_refused)
 {
 	struct row_t { char const* name; bytes_t data; };
