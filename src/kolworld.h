@@ -287,6 +287,8 @@ public:
 	// Founds up to wanted cities outside the old size and lets each grow to
 	// a random size about the median; then the intercity roads.
 	void found_cities(sint32 wanted, sint32 median, sint16 old_x, sint16 old_y);
+	// The citizens a founded city grows to, from the median and a draw of 0..19999.
+	static sint32 founding_target(sint32 median, uint32 draw);
 	// Roads between the cities from index first_new on and all the others;
 	// the loading screen of the founding (when given) shows the progress.
 	void build_intercity_roads(uint32 first_new, loadingscreen_t* ls = nullptr);

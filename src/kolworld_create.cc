@@ -595,6 +595,13 @@ void karte_t::distribute_groundobjs_cities(sint32 new_cities, sint32 median, sin
 }
 
 
+sint32 karte_t::founding_target(sint32 const median, uint32 const draw)
+{
+	// In 32 unsigned bits: the dialog's largest median times 2500 passes the signed range.
+	return (sint32)((uint32)median * 2500u / (draw + 100));
+}
+
+
 void karte_t::found_cities(sint32 const wanted, sint32 const median, sint16 const w, sint16 const h)
 {
 	char const* const who = "karte_t::distribute_groundobjs_cities()";
@@ -646,7 +653,7 @@ void karte_t::found_cities(sint32 const wanted, sint32 const median, sint16 cons
 	for (uint32 i = old_count; i < staedte.get_count(); i++) {
 		stadt_t* const s = staedte[i];
 		s->laden_abschliessen();
-		sint32 const target = (sint32)((uint32)(median * 2500) / (random_number(20000) + 100));
+		sint32 const target = founding_target(median, random_number(20000));
 		uint32 month_step = ((uint32)month_now - start) >> 1;
 		sint32 step = 32;
 		sint32 size = 1;

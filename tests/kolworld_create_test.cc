@@ -301,3 +301,16 @@ TEST(world_creation, enlarging_leaves_the_corners_of_the_old_land)
 		std::remove(path.c_str());
 	}
 }
+
+
+// The new world dialog lets the median reach 999999: times 2500 that passes
+// the signed 32-bit range, and the city still grows to its share of it.
+TEST(world_creation, a_city_of_the_largest_median_has_its_target)
+{
+	struct { sint32 median; uint32 draw; sint32 target; } const cases[] = {
+		{ 999999, 0, 24999975 }, { 999999, 19999, 124384 }, { 858994, 0, 21474850 }, { 1600, 9900, 400 }, { 0, 0, 0 },
+	};
+	for (auto const& c : cases) {
+		EXPECT_EQ(karte_t::founding_target(c.median, c.draw), c.target) << c.median << " " << c.draw;
+	}
+}
