@@ -184,9 +184,14 @@ void karte_t::init(settings_t* s, sint8 const* heights)
 void karte_t::populate_factories()
 {
 	program_log->message("karte_t::init()", "Creating factories ...");
+	uint32 const cities = settings.get_anzahl_staedte() > 0 ? (uint32)settings.get_anzahl_staedte() : 0;
+	uint32 const wanted = settings.get_factory_count() > 0 ? (uint32)settings.get_factory_count() : 0;
+	loadingscreen_t ls(translator::translate("distributing factories"), 4 * cities + wanted + 16, true, true);
 	int failures = 0;
 	while ((sint32)fab_list.get_count() < settings.get_factory_count() && failures < 4) {
 		failures = fabrikbauer_t::increase_industry_density(this, false) > 0 ? 0 : failures + 1;
+		uint32 const built = fab_list.get_count();
+		ls.set_progress(4 * cities + (built < wanted ? built : wanted) + 16);
 	}
 	settings.set_factory_count((sint32)fab_list.get_count());
 	fabrikbauer_t::distribute_attractions(this, settings.get_tourist_attractions());
@@ -251,6 +256,12 @@ void karte_t::enlarge_map(settings_t const* s, sint8 const* heights)
 			}
 		}
 	}
+	// The progress: 16 steps of heights, then the cities (and for a new world the factories).
+	uint32 const to_found = s->get_anzahl_staedte() > 0 ? (uint32)s->get_anzahl_staedte() : 0;
+	uint32 const factories = settings.get_factory_count() > 0 ? (uint32)settings.get_factory_count() : 0;
+	uint32 const steps = w ? 2 * (2 * staedte.get_count() + to_found) + 16 : 4 * to_found + factories + 16;
+	loadingscreen_t ls(translator::translate(w ? "enlarge map" : "Init map ..."), steps, true, true);
+
 	delete[] plan;
 	delete[] corner_heights;
 	plan = new_plan;
@@ -268,6 +279,7 @@ void karte_t::enlarge_map(settings_t const* s, sint8 const* heights)
 				corner_heights[x + y * (W + 1)] = (sint8)(heights[sx + sy * W] + 1);
 			}
 		}
+		ls.set_progress(16);
 	}
 	else {
 		bool const cached = s->get_rotation() == 0 && s->get_origin_x() == 0 && s->get_origin_y() == 0;
@@ -278,6 +290,7 @@ void karte_t::enlarge_map(settings_t const* s, sint8 const* heights)
 			for (sint16 y = (sint16)(x <= w ? h + 1 : 0); y <= H; y++) {
 				corner_heights[x + y * (W + 1)] = (sint8)perlin_height(settings, koord(x, y), koord(w, h));
 			}
+			ls.set_progress((uint32)(16 * x / W));
 		}
 		if (cached) {
 			free_noise_table();

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "../besch/pak_test_support.h"
@@ -584,6 +585,37 @@ TEST_F(enlarge_map_dialog, enlarging_64_by_64_to_128_by_64_keeps_the_old_squares
 		}
 	}
 	EXPECT_EQ(world->get()->lookup_hgt(koord(10, 10)), 2);
+}
+
+
+// Making and enlarging land takes its time: a loading screen names the
+// work and fills its bar meanwhile.
+TEST_F(enlarge_map_dialog, making_and_enlarging_land_show_their_loading_screens)
+{
+	open(16, 16);
+	win_close_all(true);
+	auto titles = [](gui_recorder_t const& rec) {
+		std::set<std::string> shown;
+		for (gui_recorder_t::call_t const& c : rec.named("display_text_proportional_len_clip")) {
+			shown.insert(c.text);
+		}
+		return shown;
+	};
+	{
+		gui_recorder_t rec;
+		settings_t bigger = world->get()->get_settings();
+		bigger.set_groesse(32, 16);
+		world->get()->enlarge_map(&bigger, nullptr);
+		EXPECT_EQ(titles(rec).count("enlarge map"), 1u);
+	}
+	gui_recorder_t rec;
+	settings_t s = tiny_world_t::make_settings(16, 16);
+	s.set_no_trees(true);
+	s.set_factory_count(1);  // none can be built here: the bar moves with each failed try
+	world->get()->init(&s, nullptr);
+	std::set<std::string> const shown = titles(rec);
+	EXPECT_EQ(shown.count("Init map ..."), 1u);
+	EXPECT_EQ(shown.count("distributing factories"), 1u);
 }
 
 
