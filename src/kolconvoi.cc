@@ -809,6 +809,21 @@ bool convoi_t::queued_behind_full_load() const
 }
 
 
+bool convoi_t::carries_nothing() const
+{
+	if (goods_catg_index.empty()) {
+		return true;
+	}
+	// Not the loading level: a few units in a long convoy round to 0 percent.
+	for (uint8 i = 0; i < anz_vehikel; i++) {
+		if (vehikel[i]->get_fracht_menge() != 0) {
+			return false;
+		}
+	}
+	return true;
+}
+
+
 void convoi_t::start()
 {
 	if (state != INITIAL && state != ROUTING_1) {
@@ -952,7 +967,7 @@ void convoi_t::open_schedule_window(bool const show)
 void convoi_t::set_withdraw(bool const w)
 {
 	withdraw = w;
-	if (!w || (loading_level != 0 && !goods_catg_index.empty())) {
+	if (!w || !carries_nothing()) {
 		return;
 	}
 	grund_t const* const gr = state == INITIAL ? welt()->lookup(get_pos()) : nullptr;

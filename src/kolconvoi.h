@@ -372,6 +372,8 @@ private:
 	void step_schedule_edited();
 	// Empty, waiting behind a convoy of its own line that loads for a full load.
 	bool queued_behind_full_load() const;
+	// No unit aboard, or no vehicle for any goods: a withdrawn convoy may go.
+	bool carries_nothing() const;
 	bool sync_step_leaving_depot(long delta_t);
 	void make_smoke(long delta_t);
 	// The sums over the vehicles' lengths from the front that lie out of the depot.

@@ -151,7 +151,7 @@ void convoi_t::load_at_stop(halthandle_t const halt)
 	uint64 const now = welt ? welt->get_zeit_ms() : 0;
 	bool const stays = loading_level < loading_limit && !no_load && now <= (uint64)departure_time;
 	if (!stays) {
-		if (withdraw && (loading_level == 0 || goods_catg_index.empty())) {
+		if (withdraw && carries_nothing()) {
 			begin_self_destruct();
 			return;
 		}

@@ -184,6 +184,45 @@ TEST(convoi_loading, arrival_books_revenue_transport_and_departs)
 	EXPECT_EQ(v->calc_gewinn(koord(23, 8), koord(23, 8)), 0);
 }
 
+// Withdrawn, a convoy dismantles itself once it carries nothing. A long
+// convoy with a handful aboard rounds to a loading level of 0 percent, yet
+// carries them: it goes on until they are out, instead of taking them away.
+TEST(convoi_loading, a_withdrawn_convoy_carrying_a_few_goes_on_until_they_are_out)
+{
+	service_world_t w;
+	// Six buses, 120 seats, at B with one passenger aboard.
+	auto const withdrawn = [&w](ware_t const& aboard) {
+		convoi_t* const cnv = w.bus(koord(23, 8), 1);
+		for (int i = 0; i < 5; i++) {
+			vehikel_t* const v = vehikelbauer_t::baue(w.world.ground(23, 8)->get_pos(), w.sp, nullptr, vehikelbauer_t::get_info("Bus"));
+			v->betrete_feld();
+			cnv->add_vehikel(v);
+		}
+		cnv->front()->load_freight(aboard);
+		cnv->validate_freight();
+		EXPECT_EQ(cnv->get_loading_level(), 0);
+		cnv->set_withdraw(true);
+		cnv->set_no_load(true);
+		return cnv;
+	};
+	ware_t for_a = w.passengers(1);
+	for_a.set_ziel(w.a);
+	for_a.set_zwischenziel(w.a);
+	for_a.set_zielpos(koord(5, 9));
+	convoi_t* const going = withdrawn(for_a);
+	EXPECT_EQ(going->get_state(), convoi_t::LOADING);
+	going->load_at_stop(w.b);  // nothing for B
+	EXPECT_EQ(going->get_state(), convoi_t::ROUTING_1);
+	EXPECT_EQ(going->front()->get_fracht_menge(), 1);
+
+	// The last one gets off here: now it goes.
+	convoi_t* const done = withdrawn(w.passengers(1));
+	done->load_at_stop(w.b);
+	EXPECT_EQ(w.b->get_finance_history(0, haltestelle_t::HALT_ARRIVED), 1);
+	EXPECT_EQ(done->get_state(), convoi_t::SELF_DESTRUCT);
+}
+
+
 // Opening the schedule editor on the way books nothing: the leg is paid
 // once, at the next stop, as for a convoy nobody watches.
 TEST(convoi_loading, opening_the_schedule_editor_on_the_way_books_nothing)
