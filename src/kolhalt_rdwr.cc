@@ -163,7 +163,8 @@ void haltestelle_t::read_goods(loadsave_t* file)
 			if (file->is_error() || w.amount == 0) {
 				continue;
 			}
-			if (welt->is_within_limits(w.get_zielpos())) {
+			// Units of the empty goods (a damaged game) are goods of no type.
+			if (welt->is_within_limits(w.get_zielpos()) && w.get_besch()) {
 				if (old_links) {
 					loaded_packets.append(loaded_packet_t{ w, links });
 				}

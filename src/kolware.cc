@@ -40,7 +40,12 @@ uint8 ware_t::get_catg_index() const
 
 char const* ware_t::get_name() const
 {
-	return get_besch()->get_name();
+	if (ware_besch_t const* const besch = get_besch()) {
+		return besch->get_name();
+	}
+	// The empty goods have no entry in the index table; the registry names them.
+	ware_besch_t const* const none = index < warenbauer_t::get_waren_anzahl() ? warenbauer_t::get_info(index) : nullptr;
+	return none ? none->get_name() : "";
 }
 
 char const* ware_t::get_mass() const

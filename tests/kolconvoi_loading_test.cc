@@ -476,6 +476,51 @@ TEST(convoi_accounts, a_years_profit_from_a_damaged_game_stops_at_the_ends_of_64
 	EXPECT_EQ(loaded->get_finance_history(0, convoi_t::CONVOI_PROFIT), INT64_MAX);
 }
 
+// The empty goods name no goods that anything carries, so only a damaged
+// game holds packets of them with units: they are dropped when it loads,
+// instead of riding a bus or waiting among the passengers as packets
+// without a goods type, whose name the stop and the vehicle would read.
+TEST(convoi_loading, packets_of_the_empty_goods_in_a_saved_game_are_dropped)
+{
+	service_world_t w;
+	convoi_t* const cnv = w.bus(koord(23, 8), 1);
+	ware_t junk(warenbauer_t::none_goods);
+	junk.amount = 5;
+	junk.set_zielpos(koord(10, 9));
+	cnv->front()->load_freight(junk);  // no stop: lost at the next one
+	cnv->front()->load_freight(w.passengers(3));
+	junk.set_ziel(w.b);
+	junk.set_zwischenziel(w.b);
+	w.a->store_goods(junk);  // among the passengers
+	w.a->store_goods(w.passengers(4));
+	w.world.ground(3, 8)->obj_remove(w.depot);  // the fixture's depot has no building to save
+	delete w.depot;
+	w.depot = nullptr;
+	std::string const path = loadsave_test::temp_path("empty_goods.sve");
+	ASSERT_TRUE(w.world->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	w.convoys.clear();  // the loaded world owns the convoys now
+	log_capture_t log;
+	ASSERT_TRUE(w.world->laden(path.c_str()));
+	std::remove(path.c_str());
+	EXPECT_TRUE(log.contains("5 of None to 10,9 ignored!")) << log.text();
+
+	ASSERT_EQ(w.world->convoys().get_count(), 1u);
+	convoi_t* const loaded = w.world->convoys()[0].get_rep();
+	w.convoys.push_back(loaded);
+	vehikel_t* const v = loaded->front();
+	ASSERT_EQ(v->get_fracht().get_count(), 1u);
+	EXPECT_EQ(v->get_fracht().front().get_index(), 0);
+	EXPECT_EQ(v->get_fracht_menge(), 3);
+	halthandle_t const a = w.world.ground(5, 8)->get_halt();
+	ASSERT_TRUE(a.is_bound());
+	vector_tpl<ware_t> const* const waiting = a->get_waiting_goods(0);
+	ASSERT_NE(waiting, nullptr);
+	ASSERT_EQ(waiting->get_count(), 1u);
+	EXPECT_EQ((*waiting)[0].amount, 4u);
+	EXPECT_EQ((*waiting)[0].get_index(), 0);
+}
+
+
 TEST(convoi_loading, a_stop_serves_its_queue_once_a_step)
 {
 	service_world_t w;

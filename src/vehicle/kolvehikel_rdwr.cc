@@ -293,7 +293,9 @@ void vehikel_t::read_freight(loadsave_t* file, sint32 const count)
 			return;
 		}
 		bool const on_map = welt->is_within_limits(w.get_zielpos());
-		if ((!besch || w.amount != 0) && on_map) {
+		// Units of the empty goods (a damaged game) are goods of no type.
+		bool const goods = w.get_besch() != nullptr || w.amount == 0;
+		if ((!besch || w.amount != 0) && on_map && goods) {
 			fracht.insert(w);
 			if (old_links) {
 				loaded_links.insert(links);
