@@ -750,6 +750,26 @@ TEST(convoi_loading, loading_into_a_full_packet_aboard_starts_a_new_one)
 }
 
 
+// Freight as only damaged data leaves it: packets near the amount's limit
+// weigh more than 32 bits hold. The weight stops at the largest there is
+// instead of wrapping (undefined) to a negative one.
+TEST(convoi_loading, freight_heavier_than_32_bits_weighs_the_most_there_is)
+{
+	service_world_t w;
+	vehikel_t* const v = w.bus(koord(5, 8), 0)->front();
+	uint32 const limit = (1u << 23) - 1;
+	uint16 const per_unit = warenbauer_t::passenger_goods->get_weight_per_unit();
+	ASSERT_GT((sint64)limit * per_unit * 4, (sint64)INT32_MAX) << "the fixture's passengers weigh too little";
+	for (int i = 0; i < 4; i++) {
+		v->load_freight(w.passengers(limit));
+	}
+	EXPECT_EQ(v->calc_freight_weight(), INT32_MAX);
+	EXPECT_EQ(v->get_gesamtgewicht(), INT32_MAX);
+	v->load_from_halt(w.a);
+	EXPECT_EQ(v->get_gesamtgewicht(), INT32_MAX);
+}
+
+
 // A removed stop's id comes back once the id search wraps around. Goods
 // bound for the old stop, aboard and waiting, must not take the new one
 // for theirs: they lost their stop when it went.

@@ -1,6 +1,7 @@
 #include "kolvehikel.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "../besch/skin_besch.h"
@@ -471,12 +472,20 @@ void vehikel_t::play_sound() const
 
 sint32 vehikel_t::calc_freight_weight() const
 {
-	sint32 weight = 0;
+	// Packets near the amount's limit (damaged data) weigh more than 32 bits hold.
+	sint64 weight = 0;
 	for (ware_t const& w : fracht) {
 		ware_besch_t const* const b = w.get_besch();
-		weight += (sint32)w.amount * (b ? b->get_weight_per_unit() : 0);
+		weight += (sint64)w.amount * (b ? b->get_weight_per_unit() : 0);
 	}
-	return weight;
+	return weight < INT32_MAX ? (sint32)weight : INT32_MAX;
+}
+
+
+void vehikel_t::update_gesamtgewicht()
+{
+	sint64 const weight = (sint64)calc_freight_weight() + besch->get_gewicht();
+	gesamtgewicht = weight < INT32_MAX ? (sint32)weight : INT32_MAX;
 }
 
 
@@ -484,7 +493,7 @@ void vehikel_t::load_freight(ware_t const& w)
 {
 	fracht.append(w);
 	fracht_menge = (uint16)(fracht_menge + w.amount);
-	gesamtgewicht = (sint32)besch->get_gewicht() + calc_freight_weight();
+	update_gesamtgewicht();
 }
 
 

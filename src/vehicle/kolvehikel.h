@@ -188,6 +188,8 @@ protected:
 
 	// Loading: the packets of the record, added at the front.
 	void read_freight(loadsave_t* file, sint32 count);
+	// gesamtgewicht anew: the empty weight and the freight's.
+	void update_gesamtgewicht();
 	// Records without step counters: the counters from the pixel offsets.
 	void derive_old_steps();
 	// Saving such a record: the pixel offsets it holds for the counters.

@@ -162,7 +162,7 @@ bool vehikel_t::load_freight(halthandle_t const halt)
 bool vehikel_t::load_from_halt(halthandle_t const halt)
 {
 	bool const ok = !halt.is_bound() || load_freight(halt);
-	gesamtgewicht = calc_freight_weight() + (sint32)besch->get_gewicht();
+	update_gesamtgewicht();
 	calc_bild();
 	return ok;
 }
@@ -218,5 +218,5 @@ void vehikel_t::remove_stale_freight()
 		fracht_menge = (uint16)(fracht_menge + w.amount);
 		++it;
 	}
-	gesamtgewicht = calc_freight_weight() + (sint32)besch->get_gewicht();
+	update_gesamtgewicht();
 }

@@ -274,7 +274,7 @@ void vehikel_t::rdwr_from_convoi(loadsave_t* file)
 	}
 	if (besch) {
 		calc_bild();
-		gesamtgewicht = calc_freight_weight() + (sint32)besch->get_gewicht();
+		update_gesamtgewicht();
 	}
 }
 
