@@ -498,6 +498,11 @@ bool convoi_t::sync_step_leaving_depot(long const delta_t)
 	sp_soll += akt_speed * (sint32)delta_t;
 	while (sp_soll >= 4096) {
 		uint32 const covered = vehikel[0]->drive_distance(4096);
+		if (covered == 0 && is_waiting()) {
+			// Held at the doors: the vehicles still inside come out after
+			// the wait, one after the other, not piled under the first.
+			return true;
+		}
 		depot_steps++;
 		uint8 const out = vehicles_out_of_depot();
 		if (state == INITIAL || state == ROUTING_1) {

@@ -1118,6 +1118,44 @@ TEST(live_edit, a_depot_removed_while_a_convoy_leaves_it)
 }
 
 
+// Two convoys of three buses started together: the second waits at the doors
+// behind the first, then drives out one bus after the other instead of
+// carrying the two still inside piled up under its first bus, and the world
+// saves and loads alike.
+TEST(live_edit, a_convoy_held_at_the_depot_doors_drives_out_in_one_piece)
+{
+	traffic_world_t w;
+	std::vector<convoihandle_t> both;
+	for (int n = 0; n < 2; n++) {
+		convoi_t* const c = w.coach_in_depot("0|1|23,8,0,0,0|");
+		for (int i = 0; i < 2; i++) {
+			vehikel_t* const v = vehikelbauer_t::baue(w.depot->get_pos(), w.sp, nullptr, vehikelbauer_t::get_info("Bus"));
+			v->set_flag(ding_t::off_map);
+			ASSERT_TRUE(c->add_vehikel(v));
+		}
+		both.push_back(c->self);
+	}
+	ASSERT_TRUE(w.depot->start_all_convoys());
+	convoihandle_t const second = both[1];
+	bool waited_at_doors = false;
+	for (int i = 0; i < 400 && second->get_vehikel(2)->get_pos() == w.depot->get_pos(); i++) {
+		w.world->sync_step(100, true, false);
+		if (i % 4 == 3) {
+			w.world->step();
+		}
+		waited_at_doors |= second->is_waiting();
+	}
+	ASSERT_TRUE(waited_at_doors);
+	w.run(60);
+	for (uint8 i = 1; i < 3; i++) {
+		vehikel_t const* const ahead = second->get_vehikel(i - 1);
+		vehikel_t const* const v = second->get_vehikel(i);
+		EXPECT_FALSE(v->get_pos() == ahead->get_pos() && v->get_steps() == ahead->get_steps()) << "bus " << (int)i << " under the one ahead";
+	}
+	save_and_reload(w, "held_at_doors");
+}
+
+
 // A convoy's first stop moved onto its second while it drives there: its
 // schedule names one place only and ends up empty; the convoy says it has
 // no route instead of driving on without stops, and the world saves and
