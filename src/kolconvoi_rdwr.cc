@@ -2,6 +2,7 @@
 
 #include "kolconvoi.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -467,7 +468,8 @@ bool convoi_t::loaded_vehicles_in_line() const
 void convoi_t::realign_loaded_vehicles()
 {
 	program_log->warning(finish_who, "cnv %i is currently too long.", self.get_id());
-	if (route.empty()) {
+	// A route of one tile (a convoy that found no way on) cannot hold them either.
+	if (route.get_count() < 2) {
 		state = NO_ROUTE;
 		notify_owner(koord3d::invalid);
 		program_log->error(finish_who, "No valid route, but needs realignment at (%s)!", front()->get_pos().get_str());
@@ -475,7 +477,9 @@ void convoi_t::realign_loaded_vehicles()
 	}
 	koord3d const front_before = front()->get_pos();
 	uint16 const last_index = back()->get_route_index();
-	uint16 const k = (uint16)((last_index > 2 ? last_index : 2) - 2);
+	// The vehicles are put from a tile that has one after it on the route.
+	uint32 const highest = route.get_count() - 2;
+	uint16 const k = (uint16)std::min<uint32>((uint32)(last_index > 2 ? last_index : 2) - 2, highest);
 	uint32 length = place_vehicles_at(back()->get_pos(), k) + 1;
 	front()->set_erstes(false);
 	for (uint8 i = 0; i < anz_vehikel; i++) {

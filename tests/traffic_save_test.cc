@@ -623,6 +623,50 @@ TEST(world_traffic, a_convoy_in_its_depot_loads_as_it_was_saved)
 }
 
 
+// A convoy that has no way on from its stop keeps a route of that one tile,
+// and a damaged savegame may give a route shorter than the buses' place on
+// it. Saved with its buses out of line (here piled on one place), the load
+// puts them back in line only along the route there is, and on a route of
+// one tile leaves the convoy without a route, instead of ending the program.
+TEST(world_traffic, a_convoy_out_of_line_loads_whatever_its_route_holds)
+{
+	struct case_t { sint16 route_to; uint16 placed_at; convoi_t::states state; char const* name; };
+	for (case_t const& t : { case_t{ 5, 0, convoi_t::NO_ROUTE, "one tile" },
+	                         case_t{ 6, 12, convoi_t::WAITING_FOR_CLEARANCE, "shorter than the buses' place on it" } }) {
+		SCOPED_TRACE(t.name);
+		traffic_world_t w;
+		convoi_t* const c = w.coach();
+		for (int i = 0; i < 2; i++) {
+			vehikel_t* const v = vehikelbauer_t::baue(w.world.ground(5, 8)->get_pos(), w.sp, nullptr, vehikelbauer_t::get_info("Bus"));
+			v->betrete_feld();
+			ASSERT_TRUE(c->add_vehikel(v));
+		}
+		route_t* const route = c->access_route();
+		route->clear();
+		for (sint16 x = 5; x <= 20; x++) {
+			route->append(w.world.ground(x, 8)->get_pos());
+		}
+		if (t.placed_at > 0) {
+			for (uint8 i = 0; i < 3; i++) {
+				vehikel_t* const v = c->get_vehikel(i);
+				v->verlasse_feld();
+				v->place_on_route(t.placed_at, true);
+				v->betrete_feld();
+			}
+		}
+		route->truncate_after((uint32)(t.route_to - 5));
+		c->set_state(convoi_t::NO_ROUTE);
+		std::string const path = temp_path("out_of_line.sve");
+		w.save(path);
+		ASSERT_TRUE(w.world->laden(path.c_str()));
+		convoi_t const* const cnv = w.only_convoy();
+		ASSERT_NE(cnv, nullptr);
+		EXPECT_EQ(cnv->get_state(), t.state);
+		EXPECT_EQ(cnv->get_vehikel_anzahl(), 3u);
+	}
+}
+
+
 // The tiles of a convoy's life are 64 bits in the record and in the convoy:
 // a count beyond 32 bits comes back whole.
 TEST(world_traffic, the_distance_of_a_convoys_life_keeps_64_bits)
