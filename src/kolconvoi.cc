@@ -995,8 +995,11 @@ void convoi_t::rotate90(sint16 const y_size)
 		fpl->rotate90(y_size);
 	}
 	for (uint8 i = 0; i < anz_vehikel; i++) {
-		// Vehicles on the map turn with their grounds; those in a depot turn here.
-		if (vehikel[i]->get_flag(ding_t::off_map)) {
+		// Vehicles on the map turn with their grounds (which have turned by
+		// now); those in a depot, or just started from one and not yet on
+		// their ground, turn here.
+		grund_t const* const gr = welt()->lookup(vehikel[i]->get_pos());
+		if (vehikel[i]->get_flag(ding_t::off_map) || gr == nullptr || !gr->obj_ist_da(vehikel[i])) {
 			vehikel[i]->rotate90_about(y_size);
 		}
 		vehikel[i]->rotate90_freight(y_size);

@@ -512,6 +512,31 @@ TEST(depot, four_turns_of_a_non_square_map_keep_its_convoy)
 }
 
 
+// A convoy just started stands at its depot until its next step puts it on
+// the track; only its first vehicle is on the ground yet. A turn of the map
+// in between turns all of its vehicles, so that none is left at a square
+// the map no longer has.
+TEST(depot, a_convoy_turned_before_it_leaves_keeps_its_vehicles_together)
+{
+	depot_world_t w(128, 64);
+	std::vector<koord> const path = w.track(40, 100, 110);
+	bahndepot_t* const dep = w.depot(path[0]);
+	convoihandle_t const cnv = depot_world_t::assemble(dep, { "Railcar", "Wagon", "Wagon" });
+	zugfahrplan_t* const fpl = new zugfahrplan_t();
+	ASSERT_TRUE(fpl->append(w.ground(110, 40)));
+	fpl->eingabe_abschliessen();
+	cnv->take_schedule(fpl);
+	ASSERT_TRUE(dep->start_convoi(cnv, true));
+	ASSERT_EQ(cnv->get_state(), convoi_t::ROUTING_1);
+	w->rotate90();
+	for (uint16 i = 0; i < cnv->get_vehikel_anzahl(); i++) {
+		EXPECT_EQ(cnv->get_vehikel(i)->get_pos(), dep->get_pos()) << "vehicle " << i << " at " << cnv->get_vehikel(i)->get_pos().get_str();
+	}
+	cnv->destroy();
+	delete dep;
+}
+
+
 // Line ids come back once the id search wraps around: a depot must not
 // offer, as the line last chosen there, a later line (here another
 // player's) that got the id of a deleted one.
