@@ -1200,6 +1200,35 @@ TEST(live_edit, a_convoy_held_at_the_depot_doors_drives_out_in_one_piece)
 }
 
 
+// A convoy of three buses back in its depot (its buses there belong to no
+// square), the map turned and the convoy started again: a game saved before
+// it drives out loads, with all its buses.
+TEST(live_edit, a_convoy_home_in_its_depot_turned_with_the_map_and_started_again)
+{
+	traffic_world_t w;
+	convoi_t* const c = w.coach_in_depot("0|1|5,8,0,0,0|3,8,0,0,0|");
+	for (int i = 0; i < 2; i++) {
+		vehikel_t* const v = vehikelbauer_t::baue(w.depot->get_pos(), w.sp, nullptr, vehikelbauer_t::get_info("Bus"));
+		v->set_flag(ding_t::off_map);
+		ASSERT_TRUE(c->add_vehikel(v));
+	}
+	convoihandle_t const cnv = c->self;
+	ASSERT_TRUE(w.depot->start_convoi(cnv, true));
+	ASSERT_TRUE(run_until_arrival(w, w.a));
+	ASSERT_TRUE(run_until(w, cnv, convoi_t::INITIAL));
+	w.world->rotate90();
+	depot_t* const dep = dynamic_cast<depot_t*>(w.world->lookup(cnv->get_home_depot())->get_depot());
+	ASSERT_NE(dep, nullptr);
+	cnv->get_schedule()->append(w.world->lookup_kartenboden(w.a->get_init_pos()));
+	ASSERT_TRUE(dep->start_convoi(cnv, true));
+	std::string const path = temp_path("turned_and_started.sve");
+	w.save(path);
+	ASSERT_TRUE(w.world->laden(path.c_str()));
+	ASSERT_NE(w.only_convoy(), nullptr);
+	EXPECT_EQ(w.only_convoy()->get_vehikel_anzahl(), 3u);
+}
+
+
 // A convoy's first stop moved onto its second while it drives there: its
 // schedule names one place only and ends up empty; the convoy says it has
 // no route instead of driving on without stops, and the world saves and

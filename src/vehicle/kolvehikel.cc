@@ -103,7 +103,7 @@ void vehikel_t::rotate90_about(sint16 const y_size)
 {
 	vehikel_basis_t::rotate90_about(y_size);
 	previous_direction = ribi_t::rotate90(previous_direction);
-	pos_prev.rotate90(y_size);
+	turn_position(pos_prev, y_size);
 	previous_stop_pos.rotate90(y_size);
 }
 

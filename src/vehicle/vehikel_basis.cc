@@ -169,12 +169,21 @@ void vehikel_basis_t::rotate90()
 }
 
 
+void vehikel_basis_t::turn_position(koord3d& p, sint16 const y_size)
+{
+	// No square yet (a vehicle kept in a depot): none after the turn either.
+	if (p != koord3d::invalid) {
+		p.rotate90(y_size);
+	}
+}
+
+
 void vehikel_basis_t::rotate90_about(sint16 const y_size)
 {
 	koord3d p = get_pos();
-	p.rotate90(y_size);
+	turn_position(p, y_size);
 	set_pos(p);
-	pos_next.rotate90(y_size);
+	turn_position(pos_next, y_size);
 	fahrtrichtung = ribi_t::rotate90(fahrtrichtung);
 	sint8 const old_dx = dx;
 	dx = (sint8)(-2 * dy);

@@ -95,6 +95,8 @@ public:
 	virtual overtaker_t* get_overtaker() { return nullptr; }
 
 protected:
+	// A quarter turn of a position; the invalid one stays invalid.
+	static void turn_position(koord3d& p, sint16 y_size);
 	// dx and dy of a direction by the step table.
 	void set_dx_dy(ribi_t::ribi dir);
 
