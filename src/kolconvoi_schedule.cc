@@ -228,7 +228,13 @@ convoi_t::line_update_t convoi_t::follow_line_update(schedule_t* const s) const
 	bool const was_finished = s->ist_abgeschlossen();
 	s->copy_to(nw);
 	s->set_aktuell(cur);
-	if (!was_finished) {
+	// Whether the schedule is being edited is the convoy's own state: a new
+	// line's schedule, never through an editor, counts as unfinished, and
+	// taken over it would keep the convoy waiting for an editor it has not.
+	if (was_finished) {
+		s->eingabe_abschliessen();
+	}
+	else {
 		s->eingabe_beginnen();
 	}
 	if (how.depot) {

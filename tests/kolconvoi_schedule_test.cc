@@ -221,3 +221,41 @@ TEST(convoi_schedule, joining_a_line_from_the_depot_or_without_a_schedule)
 	tram->set_line(linehandle_t());  // nothing
 	EXPECT_FALSE(tram->get_line().is_bound());
 }
+
+
+TEST(convoi_schedule, following_a_line_keeps_the_convoys_own_editing_state)
+{
+	// A new line's schedule has never been through an editor, so it is not
+	// marked finished; that must not reach its convoys: a depot would refuse
+	// to start them and a convoy told to find a new route would wait for ever.
+	line_world_t w;
+	w.stop(3);
+	w.stop(6);
+	w.stop(9);
+	linehandle_t const l = w.mgmt().create_line(kolline_t::truckline, w.player());
+	ASSERT_TRUE(l->get_schedule()->append(w.ground(3, 2)));
+	ASSERT_TRUE(l->get_schedule()->append(w.ground(6, 2)));
+	ASSERT_FALSE(l->get_schedule()->ist_abgeschlossen());
+
+	convoi_t* const copied = w.convoy();  // as a copy made in the depot: no schedule yet
+	copied->set_line(l);
+	ASSERT_NE(copied->get_schedule(), nullptr);
+	EXPECT_TRUE(copied->get_schedule()->ist_abgeschlossen());
+
+	convoi_t* const driving = w.convoy();
+	driving->set_line(l);
+	driving->set_state(convoi_t::DRIVING);
+	convoi_t* const edited = w.convoy();
+	edited->set_line(l);
+	edited->set_state(convoi_t::FAHRPLANEINGABE);
+	edited->get_schedule()->eingabe_beginnen();
+
+	// The stops changed in place, as moving a stop does, so the line's schedule stays unfinished.
+	l->get_schedule()->set_entry_pos(0, w.ground(9, 2)->get_pos());
+	w.mgmt().apply_line_change(l);
+	driving->step();
+	edited->apply_line_update();
+	EXPECT_TRUE(driving->get_schedule()->ist_abgeschlossen());
+	EXPECT_NE(driving->get_state(), convoi_t::FAHRPLANEINGABE) << "waits for an editor that is not there";
+	EXPECT_FALSE(edited->get_schedule()->ist_abgeschlossen()) << "its editor is still open";
+}
