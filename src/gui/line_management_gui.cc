@@ -82,6 +82,17 @@ bool line_management_gui_t::infowin_event(event_t const* const ev)
 }
 
 
+void line_management_gui_t::map_rotate90(sint16 const y_size)
+{
+	fahrplan_gui_t::map_rotate90(y_size);
+	// The copy of the line's schedule is this window's own, so no one else
+	// turns it; a saved editor is restored only while it equals the line's.
+	if (schedule_t* const target = get_target_schedule()) {
+		target->rotate90(y_size);
+	}
+}
+
+
 void line_management_gui_t::rdwr(loadsave_t* const file)
 {
 	koord size = get_fenstergroesse();

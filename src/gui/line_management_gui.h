@@ -22,6 +22,7 @@ public:
 	uint32 get_rdwr_id() override { return rdwr_id; }
 	void rdwr(loadsave_t* file) override;
 	bool infowin_event(event_t const* ev) override;
+	void map_rotate90(sint16 y_size) override;
 
 	linehandle_t get_line() const { return edited_line; }
 

@@ -897,3 +897,22 @@ TEST_F(schedule_editor_records, whose_convoy_line_or_player_is_gone_are_logged_a
 		EXPECT_TRUE(log.contains(expected)) << log.text();
 	}
 }
+
+
+TEST_F(schedule_editor_records, a_line_editor_turned_with_the_map_comes_back)
+{
+	linehandle_t const line = w->line({ 3, 5, 8 });
+	line_management_gui_t* const e = open(line);
+	e->get_working_copy()->append(w->ground(3, 2));
+	welt()->rotate90();
+	std::string const edited = text_of(e->get_working_copy());
+	std::string const file = path(".turned");
+	write(file, loadsave_t::binary);
+	close_quietly();
+	log_capture_t log;
+	ASSERT_TRUE(read(file));
+	auto* const back = dynamic_cast<line_management_gui_t*>(win_find_magic(line_management_gui_t::magic_of(line)));
+	ASSERT_NE(back, nullptr) << log.text();
+	EXPECT_EQ(text_of(back->get_working_copy()), edited);
+	close_quietly();
+}
