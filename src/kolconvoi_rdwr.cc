@@ -503,6 +503,11 @@ void convoi_t::realign_loaded_vehicles()
 
 void convoi_t::find_loaded_line()
 {
+	if (line.is_bound() && line->get_besitzer() != besitzer) {
+		// A damaged record: another company's line would list and withdraw this convoy.
+		program_log->warning(finish_who, "convoi %i names line %i of another player", self.get_id(), line.get_id());
+		line = linehandle_t();
+	}
 	// A line whose schedule was emptied keeps its convoys, whose copies are
 	// empty too: they follow it again once it has stops.
 	bool const saved_empty_line = line.is_bound() && line->get_schedule()->empty() && fpl->empty();

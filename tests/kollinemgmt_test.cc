@@ -438,3 +438,30 @@ TEST(kollinemgmt, a_block_cut_anywhere_is_refused_without_harm)
 	ASSERT_EQ(load(w, temp_path("whole")), "");
 	EXPECT_EQ(w.mgmt().get_line_count(), 2u);
 }
+
+
+TEST(kollinemgmt, a_loaded_convoy_joins_no_line_of_another_player)
+{
+	// A damaged savegame may name another company's line in a convoy's record:
+	// joined, that company would see and withdraw the convoy as its own.
+	line_world_t w;
+	ASSERT_EQ(w->create_player(2, 1), nullptr);
+	spieler_t* const other = w->get_spieler(2);
+	w.stop(3);
+	w.stop(6);
+	linehandle_t const foreign = other->get_line_management().create_line(kolline_t::truckline, other);
+	foreign->set_schedule(w.schedule({ 3, 6 }));
+	convoi_t* const cnv = w.convoy();
+	cnv->set_line(foreign);  // what the damaged record says
+	cnv->set_state(convoi_t::DRIVING);
+	std::string const path = temp_path("foreign_line.sve");
+	ASSERT_TRUE(w->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	ASSERT_TRUE(w->laden(path.c_str()));
+	std::remove(path.c_str());
+	ASSERT_EQ(w->convoys().get_count(), 1u);
+	convoihandle_t const back = w->convoys()[0];
+	EXPECT_FALSE(back->get_line().is_bound());
+	linehandle_t const line = w->get_spieler(2)->get_line_management().get_line_list()[0];
+	EXPECT_EQ(line->count_convoys(), 0u);
+	EXPECT_EQ(line_world_t::xs_of(back->get_schedule()), (std::vector<sint16>{ 3, 6 }));
+}
