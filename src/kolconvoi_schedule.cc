@@ -250,7 +250,8 @@ convoi_t::line_update_t convoi_t::follow_line_update(schedule_t* const s) const
 
 void convoi_t::state_after_line_update(line_update_t const how, states& st, sint32& lock)
 {
-	if (st == INITIAL) {
+	// A convoy being dismantled stays so: a line change must not send it off again.
+	if (st == INITIAL || st == SELF_DESTRUCT) {
 		return;
 	}
 	if (!how.same && !how.depot) {

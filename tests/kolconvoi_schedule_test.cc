@@ -259,3 +259,27 @@ TEST(convoi_schedule, following_a_line_keeps_the_convoys_own_editing_state)
 	EXPECT_NE(driving->get_state(), convoi_t::FAHRPLANEINGABE) << "waits for an editor that is not there";
 	EXPECT_FALSE(edited->get_schedule()->ist_abgeschlossen()) << "its editor is still open";
 }
+
+
+TEST(convoi_schedule, a_convoy_being_dismantled_takes_no_line_change)
+{
+	// Sold on its way, then its line changed before its next step: it must
+	// still go, not drive on with the line's new schedule.
+	line_world_t w;
+	for (sint16 x : { 3, 6, 9 }) {
+		w.stop(x);
+	}
+	linehandle_t const l = w.line({ 3, 6, 9 });
+	convoi_t* const cnv = w.convoy();
+	cnv->set_line(l);
+	cnv->get_schedule()->set_aktuell(1);
+	cnv->set_state(convoi_t::DRIVING);
+	convoihandle_t const h = cnv->self;
+	cnv->begin_self_destruct();
+	ASSERT_EQ(cnv->get_state(), convoi_t::SELF_DESTRUCT);
+	l->set_schedule(w.schedule({ 3, 9 }));
+	w.mgmt().apply_line_change(l);
+	cnv->step();
+	EXPECT_FALSE(h.is_bound());
+	EXPECT_EQ(l->count_convoys(), 0u);
+}
