@@ -934,8 +934,9 @@ void convoi_t::open_schedule_window(bool const show)
 	program_log->message("convoi_t::open_schedule_window()", "Id = %ld, State = %d, Lock = %d", (long)self.get_id(),
 	                     (int)state, (int)wait_lock);
 	// Refused alike on every copy of a network game, whichever player is
-	// active there; only the copy that gave the command says so.
-	if (state == FAHRPLANEINGABE || line_update.is_bound()) {
+	// active there; only the copy that gave the command says so. A convoy
+	// being dismantled would be sent off again by schedule input.
+	if (state == FAHRPLANEINGABE || state == SELF_DESTRUCT || line_update.is_bound()) {
 		if (show) {
 			tell_owner("Not allowed!\nThe convoi's schedule can\nnot be changed currently.\nTry again later!",
 			           message_t::warnings);

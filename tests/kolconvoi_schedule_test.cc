@@ -261,7 +261,7 @@ TEST(convoi_schedule, following_a_line_keeps_the_convoys_own_editing_state)
 }
 
 
-TEST(convoi_schedule, a_convoy_being_dismantled_takes_no_line_change)
+TEST(convoi_schedule, a_convoy_being_dismantled_takes_no_line_change_nor_schedule_input)
 {
 	// Sold on its way, then its line changed before its next step: it must
 	// still go, not drive on with the line's new schedule.
@@ -282,4 +282,15 @@ TEST(convoi_schedule, a_convoy_being_dismantled_takes_no_line_change)
 	cnv->step();
 	EXPECT_FALSE(h.is_bound());
 	EXPECT_EQ(l->count_convoys(), 0u);
+
+	// Nor does a schedule window opened for it meanwhile send it off again.
+	convoi_t* const sold = w.convoy();
+	ASSERT_TRUE(sold->set_schedule(w.schedule({ 3, 6 })));
+	sold->set_state(convoi_t::DRIVING);
+	convoihandle_t const s = sold->self;
+	sold->begin_self_destruct();
+	sold->open_schedule_window(false);
+	EXPECT_EQ(sold->get_state(), convoi_t::SELF_DESTRUCT);
+	sold->step();
+	EXPECT_FALSE(s.is_bound());
 }
