@@ -467,7 +467,12 @@ void depot_frame_t::apply_line()
 		cnv->run_change_tool('l', buf);
 		return;
 	}
-	schedule_t* const copy = cnv->get_or_create_schedule()->copy();
+	// Without vehicles there is no schedule (not even an empty one of a kind) to clear.
+	schedule_t const* const own = cnv->get_or_create_schedule();
+	if (own == nullptr) {
+		return;
+	}
+	schedule_t* const copy = own->copy();
 	while (copy->remove_current_entry()) {
 	}
 	copy->sprintf_schedule(buf);

@@ -580,3 +580,24 @@ TEST_F(depot_window_test_t, a_convoy_row_past_sixteen_bits_of_width_stops_at_the
 	EXPECT_EQ(win->get_fenstergroesse().x, 32767);
 	win_close(win);
 }
+
+
+TEST_F(depot_window_test_t, no_line_for_a_convoy_without_vehicles_sends_nothing)
+{
+	// A convoy left empty (a chain too long for the depot) has no schedule
+	// until its line command comes back, which in a network game takes a while.
+	spieler_t* const sp = w->player();
+	linehandle_t const line = sp->get_line_management().create_line(kolline_t::trainline, sp);
+	convoihandle_t const empty = dep->add_convoi(false);
+	depot_frame_t* const win = open();
+	win->select_convoi(empty);
+	win->update_data();
+	gui_combobox_t& lines = win->get_line_selector();
+	tool_recorder_t sent;
+	win->action_triggered(&lines, value_t((long)(lines.count_elements() - 1)));
+	ASSERT_EQ(win->get_selected_line(), line);
+	ASSERT_EQ(sent.commands.size(), 1u);
+	ASSERT_EQ(empty->get_schedule(), nullptr);
+	win->action_triggered(&lines, value_t(0L));  // "<no line>" before the line came
+	EXPECT_EQ(sent.commands.size(), 1u);
+}
