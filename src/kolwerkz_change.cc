@@ -364,6 +364,10 @@ bool wkz_change_convoi_t::init(karte_t* const welt, spieler_t* const sp)
 		}
 		case 'w':
 			cnv->set_withdraw(!cnv->get_withdraw());
+			// A convoy that carries nothing and stands in no depot is taken apart at once.
+			if (!cnv.is_bound()) {
+				return false;
+			}
 			cnv->set_no_load(cnv->get_withdraw());
 			break;
 		case 'x': {

@@ -882,6 +882,12 @@ TEST(convoy_command, withdraw_schedule_editing_start_and_take_apart)
 	EXPECT_EQ(third->get_state(), convoi_t::SELF_DESTRUCT) << "away from the depot it is not sold";
 	cnv->destroy();
 	third->destroy();
+
+	// A convoy without vehicles (a chain too long for its depot) carries
+	// nothing and stands nowhere: withdrawn, it is taken apart at once.
+	convoihandle_t const empty = w.dep->add_convoi(false);
+	w.run<wkz_change_convoi_t>(w.player(), "w," + std::to_string(empty.get_id()));
+	EXPECT_FALSE(empty.is_bound());
 }
 
 
