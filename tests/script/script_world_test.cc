@@ -804,3 +804,34 @@ TEST_F(script_test, quarter_turns_change_nothing_a_script_sees)
 	}
 }
 
+
+
+
+// Growing a city builds houses in place of grounds: a script that grows
+// one while it answers a rights check would free the grounds that the
+// asking route search holds. The city stays as it is until the check ends.
+TEST_F(script_test, a_city_does_not_grow_while_the_script_answers_a_rights_check)
+{
+	struct tools_t {
+		tools_t() { create_tool_tables(); }
+		~tools_t() { free_tool_tables(); }
+	} tools;
+	town_world_t w;
+	karte_t* const welt = w.world->get();
+	script_vm_t* const host = new script_vm_t();
+	prepare(*host, welt);
+	welt->get_scenario()->set_script(scenario_t::SCENARIO_SCRIPTED, host);
+	stadt_t* const city = welt->get_staedte()[0];
+	std::string const c = "city_x(" + to_text(city->get_pos()) + ")";
+	run(*host, ("asked <- 0\nfunction is_work_allowed_here(pl, tool, pos) { asked++; " + c + ".change_size(300); return null }").c_str());
+	sint32 const citizens = city->get_citizens();
+	wegbauer_t bauer(welt, welt->get_spieler(0));
+	bauer.route_fuer(wegbauer_t::road, wegbauer_t::weg_search(road_wt, 50, 0, 0));
+	// Across the island the generated world's towns stand on.
+	bauer.calc_route(welt->lookup_kartenboden(koord(36, 50))->get_pos(), welt->lookup_kartenboden(koord(52, 48))->get_pos());
+	EXPECT_GT(bauer.get_route().get_count(), 1u);
+	EXPECT_NE(eval(*host, "asked"), "0");
+	EXPECT_EQ(city->get_citizens(), citizens);
+	EXPECT_EQ(eval(*host, "(" + c + ".change_size(40), \"grown\")"), "grown");
+	EXPECT_EQ(city->get_citizens(), citizens + 40) << "outside the checks it grows";
+}

@@ -9,8 +9,10 @@
 #include "../../kolworld.h"
 #include "../../boden/grund.h"
 #include "../../dataobj/network.h"
+#include "../../dataobj/scenario.h"
 #include "../../dataobj/nwc_tool.h"
 #include "../../utils/cbuffer.h"
+#include "../../utils/log.h"
 #include "api_function.h"
 
 namespace script_api {
@@ -69,6 +71,12 @@ void_or_failed_t change_city_size(stadt_t* city, sint32 delta)
 {
 	if (!city) {
 		return { false };
+	}
+	// Growing builds houses in place of grounds, which the asker of a rights
+	// check (a route search, say) may still hold.
+	if (scenario_t const* const scenario = welt ? welt->get_scenario() : nullptr; scenario && scenario->is_asking()) {
+		program_log->warning("change_size", "not while the script answers a rights check or computes a text");
+		return { true };
 	}
 	sint32 const n = delta > max_growth_per_call ? max_growth_per_call : delta;
 	werkzeug_t* const tool = changes_by_command() ? tool_of(wkz_change_city_size_t::tool_id) : nullptr;
