@@ -356,9 +356,12 @@ void scenario_t::rdwr(loadsave_t* file)
 	if (kind == SCENARIO_SCRIPTED) {
 		plainstring persistent;
 		if (!file->is_loading()) {
+			// The world is half written: the script must not change it now.
+			asking++;
 			if (!script || script->call_function("save", persistent) != nullptr || !persistent.c_str()) {
 				persistent = "";
 			}
+			asking--;
 			program_log->warning("scenario_t::rdwr", "write persistent scenario data: %s", persistent.c_str());
 			// A savegame text holds only so much: a cut one would load wrong,
 			// a longer one not at all, so the save fails instead.

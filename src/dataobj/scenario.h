@@ -118,9 +118,10 @@ public:
 	// copy, its script check made by the server beforehand.
 	void set_script_checks(bool on) { script_checks = on; }
 	bool get_script_checks() const { return script_checks; }
-	// Whether the script is answering a rights check or computing a text:
-	// whoever asked holds on to the player it asked for, so no player may
-	// go meanwhile.
+	// Whether the script is answering a rights check, computing a text or
+	// giving its data to a savegame: whoever asked holds on to the player and
+	// the grounds it asked for, or is writing the world, so neither players
+	// nor the map may change meanwhile.
 	bool is_asking() const { return asking > 0; }
 
 	// A text file of the scenario in the player's language (else English,
@@ -180,7 +181,7 @@ private:
 	uint16 won_players = 0;   // one bit per player number
 	uint16 lost_players = 0;
 	bool rdwr_failed = false;
-	mutable uint8 asking = 0;  // rights checks and texts the script is in
+	mutable uint8 asking = 0;  // rights checks, texts and saves the script is in
 	bool script_checks = true;  // whether the rights checks ask the script
 	dynamic_string short_description{ "get_short_description" };
 	dynamic_string info_text{ "get_info_text" };

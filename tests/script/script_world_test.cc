@@ -835,3 +835,21 @@ TEST_F(script_test, a_city_does_not_grow_while_the_script_answers_a_rights_check
 	EXPECT_EQ(eval(*host, "(" + c + ".change_size(40), \"grown\")"), "grown");
 	EXPECT_EQ(city->get_citizens(), citizens + 40) << "outside the checks it grows";
 }
+
+
+// The script's save runs while the world is written: a city it grew then
+// would have its new houses on squares written before, and the game
+// would load other than it was saved.
+TEST_F(script_test, a_city_does_not_grow_while_the_game_is_saved)
+{
+	town_world_t w;
+	karte_t* const welt = w.world->get();
+	script_vm_t* const host = new script_vm_t();
+	prepare(*host, welt);
+	welt->get_scenario()->set_script(scenario_t::SCENARIO_SCRIPTED, host);
+	stadt_t const* const city = welt->get_staedte()[0];
+	run(*host, ("function save() { city_x(" + to_text(city->get_pos()) + ").change_size(300); return \"\" }").c_str());
+	sint32 const citizens = city->get_citizens();
+	ASSERT_TRUE(welt->speichern((folder + "/game.sve").c_str(), loadsave_t::binary, "0.112.4", true));
+	EXPECT_EQ(city->get_citizens(), citizens);
+}

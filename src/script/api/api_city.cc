@@ -75,7 +75,7 @@ void_or_failed_t change_city_size(stadt_t* city, sint32 delta)
 	// Growing builds houses in place of grounds, which the asker of a rights
 	// check (a route search, say) may still hold.
 	if (scenario_t const* const scenario = welt ? welt->get_scenario() : nullptr; scenario && scenario->is_asking()) {
-		program_log->warning("change_size", "not while the script answers a rights check or computes a text");
+		program_log->warning("change_size", "not while the script answers a rights check, computes a text or saves");
 		return { true };
 	}
 	sint32 const n = delta > max_growth_per_call ? max_growth_per_call : delta;

@@ -19,7 +19,7 @@ bool remove_player_by_script(karte_t* world, spieler_t* sp)
 		return false;
 	}
 	if (scenario_t const* const scenario = world->get_scenario(); scenario && scenario->is_asking()) {
-		program_log->warning("remove_player", "not while the script answers a rights check or computes a text");
+		program_log->warning("remove_player", "not while the script answers a rights check, computes a text or saves");
 		return false;
 	}
 	uint8 const nr = sp->get_player_nr();
