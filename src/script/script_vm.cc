@@ -14,6 +14,7 @@
 #include "../tpl/vector_tpl.h"
 #include "../utils/cbuffer.h"
 #include "../utils/log.h"
+#include "../utils/unicode.h"
 
 namespace {
 
@@ -28,6 +29,27 @@ cbuffer_t& error_buffer()
 {
 	static cbuffer_t buffer;
 	return buffer;
+}
+
+// Set once a piece no longer fitted the report: nothing follows it there.
+bool report_full = false;
+
+// The piece, or as much of it as fits, cut where a character starts: error
+// output in a loop, or huge texts among a call's locals, would grow the
+// report without end, outside the memory the machine allows its scripts.
+void append_to_report(cbuffer_t& report, char const* piece)
+{
+	if (report_full) {
+		return;
+	}
+	size_t const length = strlen(piece);
+	size_t const room = script_vm_t::MAX_REPORT_LENGTH - report.len();
+	if (length <= room) {
+		report.append(piece, unsigned(length));
+		return;
+	}
+	report.append(piece, unsigned(utf8_fitting_length((utf8 const*)piece, room)));
+	report_full = true;
 }
 
 // The piece without its leading and trailing line feeds.
@@ -215,6 +237,7 @@ void script_vm_t::show_script_error(HSQUIRRELVM v, SQChar const* format, ...)
 	cbuffer_t& report = error_buffer();
 	if (strcmp(piece.get_str(), "<error>") == 0) {
 		report.clear();
+		report_full = false;
 		report.append("<st>Your script made an error!</st>\n");
 	}
 	if (strcmp(piece.get_str(), "</error>") == 0) {
@@ -223,7 +246,9 @@ void script_vm_t::show_script_error(HSQUIRRELVM v, SQChar const* format, ...)
 			host->set_error(report.get_str());
 		}
 	}
-	report.vprintf(piece.get_str(), args);
+	cbuffer_t formatted;
+	formatted.vprintf(piece.get_str(), args);
 	va_end(args);
-	report.append("<br>");
+	formatted.append("<br>");
+	append_to_report(report, formatted.get_str());
 }

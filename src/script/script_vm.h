@@ -23,6 +23,8 @@ public:
 	// Bytes the machine's scripts may hold at once; past it an allocation
 	// is the script's "out of memory" error, not the program's end.
 	enum : sint32 { MEMORY_LIMIT = 64 << 20 };
+	// Bytes an error report may hold; the rest of its pieces is only logged.
+	enum : uint32 { MAX_REPORT_LENGTH = 64 << 10 };
 
 	script_vm_t();
 	~script_vm_t();

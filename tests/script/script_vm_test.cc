@@ -288,6 +288,29 @@ TEST_F(script_test, each_report_opens_a_window)
 }
 
 
+// A report holds so much of its pieces as fits its limit: a script that
+// raises errors in a loop, or one with huge texts among its locals, cannot
+// grow it, and the window that shows it, without end.
+TEST_F(script_test, a_report_holds_no_more_than_its_limit)
+{
+	script_vm_t host;
+	run(host, "function shout() { local s = \"x\"; for (local i = 0; i < 16; i++) s += s; for (local n = 0; n < 200; n++) error(s) }\n"
+	          "function fail() { local s = \"\u00e9\"; for (local i = 0; i < 18; i++) s += s; throw s }");
+	ASSERT_EQ(host.call_function("shout"), nullptr);
+	script_vm_t::show_script_error(host.get_vm(), "</error>");
+	EXPECT_LE(strlen(host.get_error()), size_t(script_vm_t::MAX_REPORT_LENGTH));
+	win_close_all(true);
+
+	EXPECT_STREQ(host.call_function("fail"), "Call function failed");
+	std::string const report = host.get_error();
+	EXPECT_LE(report.size(), size_t(script_vm_t::MAX_REPORT_LENGTH));
+	EXPECT_EQ(report.rfind("<st>Your script made an error!</st>\n<error><br><st>Error: [\u00e9\u00e9", 0), 0u);
+	EXPECT_NE(report.back() & 0xC0, 0xC0) << "cut where a character starts";
+	ASSERT_NE(top_help_text(), nullptr);
+	EXPECT_EQ(std::string(top_help_text()), report);
+}
+
+
 // A network client runs no script: its texts and results come from the server.
 TEST_F(script_test, clients_run_no_scripts)
 {
