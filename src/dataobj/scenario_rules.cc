@@ -57,12 +57,15 @@ void cut_error_to_fit(scenario_t::forbidden_t* rule, uint32 sync_step, uint32 ma
 
 void scenario_t::change_forbid_rule(forbidden_t* rule, bool forbid)
 {
+	uint32 const step = world->get_sync_steps() + 1;
+	// Also outside a network game, so that a game keeps the same texts
+	// wherever it runs, and a script forbidding ever more tools with one
+	// huge text holds a bounded copy of it in each rule.
+	cut_error_to_fit(rule, step, world->get_map_counter());
 	if (!is_network_server()) {
 		apply_forbid_rule(rule, forbid);
 		return;
 	}
-	uint32 const step = world->get_sync_steps() + 1;
-	cut_error_to_fit(rule, step, world->get_map_counter());
 	nwc_scenario_rules_t* const cmd = new nwc_scenario_rules_t(step, world->get_map_counter());
 	cmd->set_rule(rule, forbid);
 	network_send_to_all_clients(cmd, false);

@@ -246,6 +246,27 @@ TEST(ScenarioRules, ARuleWithARefusalLongerThanAPacketReachesEveryCopy)
 }
 
 
+// Outside a network game a rule keeps its refusal as far as its command
+// would carry it: a script forbidding ever more tools with one huge text
+// held a whole copy of it in each rule, beyond any memory.
+TEST(ScenarioRules, ARuleKeepsNoMoreOfItsRefusalThanItsCommandCarries)
+{
+	tiny_world_t w(4, 4);
+	scenario_t sc(w.get());
+	std::string full;
+	for (int i = 0; i < 100000; i++) {
+		full += "\xe2\x82\xac";  // three bytes each
+	}
+	sc.change_forbid_rule(region(15, wkz_wegebau_t::tool_id, koord(0, 0), koord(3, 3), full.c_str()), true);
+	ASSERT_EQ(sc.get_rules().get_count(), 1u);
+	std::string const text = sc.get_rules()[0]->error.c_str();
+	EXPECT_GT(text.size(), 8000u);
+	EXPECT_LT(text.size(), 8192u);
+	EXPECT_EQ(text.size() % 3, 0u) << "no character is cut";
+	EXPECT_EQ(text, full.substr(0, text.size()));
+}
+
+
 // A refusal longer than a packet holds reaches the client that clicked,
 // cut where a character starts, and every copy shows the same text: the
 // error-message command overflowed and only the server had it.
