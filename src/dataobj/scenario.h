@@ -129,6 +129,7 @@ public:
 	// plain file names are read.
 	plainstring load_language_file(char const* filename);
 	static void clear_language_files();
+	static uint32 count_language_files();
 
 	// Players who won and lost; when somebody wins, all others lose.
 	void mark_won_lost(uint16 won, uint16 lost);

@@ -19,10 +19,16 @@ plainstringhashtable_tpl<plainstring>& language_files()
 	return files;
 }
 
-// A plain file name: no folder, no way up or out of the scenario's folder.
+// The longest name a file system gives a file.
+size_t const MAX_FILE_NAME = 255;
+
+// A plain file name: no folder, no way up or out of the scenario's folder,
+// and short enough to name a file at all; only such names are remembered,
+// so a script asking for ever other long names grows nothing.
 bool is_plain_file_name(char const* name)
 {
-	return name && *name && !strchr(name, '/') && !strchr(name, '\\') && !strstr(name, "..");
+	return name && *name && !strchr(name, '/') && !strchr(name, '\\') && !strstr(name, "..")
+	       && strlen(name) <= MAX_FILE_NAME;
 }
 
 // The whole file up to its first zero byte; false when it does not open.
@@ -51,6 +57,12 @@ bool read_file(char const* path, std::string& text)
 void scenario_t::clear_language_files()
 {
 	language_files().clear();
+}
+
+
+uint32 scenario_t::count_language_files()
+{
+	return language_files().get_count();
 }
 
 

@@ -289,6 +289,11 @@ TEST_F(scenario_world_test, texts_numbers_and_language_files)
 		std::string const call = std::string("load_language_file(\"") + refused + "\")";
 		EXPECT_EQ(eval_here(call.c_str()), "") << refused;
 	}
+	// A name no file can have is not remembered: a script asking for ever
+	// other long names grew the remembered texts without end.
+	uint32 const remembered = scenario_t::count_language_files();
+	EXPECT_EQ(eval_here(("load_language_file(\"" + std::string(300, 'a') + "\")").c_str()), "");
+	EXPECT_EQ(scenario_t::count_language_files(), remembered);
 	// A new start reads the files again.
 	scenario_t::clear_language_files();
 	EXPECT_EQ(eval_here("load_language_file(\"intro.txt\")"), "changed");
