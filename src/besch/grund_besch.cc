@@ -436,7 +436,9 @@ bool grund_besch_t::register_besch(grund_besch_t const* besch)
 bool grund_besch_t::alles_geladen()
 {
 	program_log->message("grund_besch_t::alles_geladen()", "boden");
-	::alles_geladen(grounds);
+	if (!::alles_geladen(grounds)) {
+		return false;
+	}
 	sint16 const tile = ausserhalb->get_bild_ptr(0, 0)->get_pic()->w;
 	sint16 const texture = boden_texture->get_bild_ptr(0, 0)->get_pic()->w;
 	if (tile != texture) {

@@ -33,16 +33,19 @@ template<class T> bool register_besch(spezial_obj_tpl<T> const* table, T const* 
 	return false;
 }
 
-// A role without descriptor ends the program: object data without it cannot run.
+// A role without descriptor makes the object data unusable: each missing
+// one is named and the data refused, so the caller can stop cleanly.
 template<class T> bool alles_geladen(spezial_obj_tpl<T> const* table)
 {
+	bool complete = true;
 	for (; table->name; table++) {
 		if (!*table->besch) {
-			program_log->fatal("alles_geladen()", "%s-object %s not found.\n*** PLEASE INSTALL PROPER BASE FILE AND CHECK PATH ***",
+			program_log->error("alles_geladen()", "%s-object %s not found.\n*** PLEASE INSTALL PROPER BASE FILE AND CHECK PATH ***",
 			                   typeid(T).name(), table->name);
+			complete = false;
 		}
 	}
-	return true;
+	return complete;
 }
 
 #endif

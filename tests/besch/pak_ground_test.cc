@@ -325,16 +325,21 @@ TEST(pak_ground, climate_names)
 	EXPECT_EQ(grund_besch_t::get_climate_name(8), nullptr);
 }
 
-TEST(pak_ground_death, a_missing_texture_ends_the_program)
+// A missing texture, also "Outside" whose width the check compares, refuses
+// the object data with the texture named instead of ending the program.
+TEST(pak_ground, a_missing_texture_refuses_the_object_data)
 {
-	testing::FLAGS_gtest_death_test_style = "threadsafe";
-	reader_scope_t scope;
-	std::vector<pak_node_t> nodes = base_ground_nodes(16);
-	nodes.erase(nodes.begin() + 9);  // "Water"
-	ASSERT_TRUE(read_tree(root_node(nodes)));
-	EXPECT_DEATH(grund_besch_t::alles_geladen(),
-	             "13grund_besch_t-object Water not found.\n\\*\\*\\* PLEASE INSTALL PROPER BASE FILE AND CHECK PATH");
-	grund_besch_t::clear_slots();
+	for (int const missing : { 9 /* "Water" */, 10 /* "Outside" */ }) {
+		reader_scope_t scope;
+		log_capture_t log;
+		std::vector<pak_node_t> nodes = base_ground_nodes(16);
+		nodes.erase(nodes.begin() + missing);
+		ASSERT_TRUE(read_tree(root_node(nodes)));
+		EXPECT_FALSE(grund_besch_t::alles_geladen()) << missing;
+		EXPECT_TRUE(log.contains("13grund_besch_t-object ")) << log.text();
+		EXPECT_TRUE(log.contains(" not found.\n*** PLEASE INSTALL PROPER BASE FILE AND CHECK PATH")) << log.text();
+		grund_besch_t::clear_slots();
+	}
 }
 
 TEST(pak_ground, a_folder_reads_its_outside_ground_first)

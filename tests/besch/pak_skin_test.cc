@@ -125,14 +125,15 @@ TEST(pak_skin, field_and_smoke_skins_are_reference_targets)
 	EXPECT_STREQ(f.pictures.child<skin_besch_t>(0, 1)->get_name(), "Steam");
 }
 
-TEST(pak_skin_death, a_missing_required_role_ends_the_program)
+// A damaged or missing skin file must not end the program: the object data
+// is refused with the role named, and start-up stops with its own message.
+TEST(pak_skin, a_missing_required_role_refuses_the_object_data)
 {
-	testing::FLAGS_gtest_death_test_style = "threadsafe";
 	skin_fixture_t f;
 	ASSERT_TRUE(f.read(required_without("Marked")));
 	EXPECT_TRUE(skinverwaltung_t::alles_geladen(skinverwaltung_t::menu));
-	EXPECT_DEATH(skinverwaltung_t::alles_geladen(skinverwaltung_t::cursor),
-	             "12skin_besch_t-object Marked not found.\n\\*\\*\\* PLEASE INSTALL PROPER BASE FILE AND CHECK PATH");
+	EXPECT_FALSE(skinverwaltung_t::alles_geladen(skinverwaltung_t::cursor));
+	EXPECT_TRUE(f.contains("12skin_besch_t-object Marked not found.\n*** PLEASE INSTALL PROPER BASE FILE AND CHECK PATH"));
 }
 
 TEST(pak_skin, a_skin_below_a_dropped_descriptor_stays_with_its_role)
