@@ -172,7 +172,9 @@ bool karte_t::laden(loadsave_t* file)
 	set_scenario(new scenario_t(this));
 
 	settings_t const before = settings;
-	bool const ok = read_world(file);
+	// The end of the data is read too, although nothing there is needed:
+	// only there does a compressed stream tell whether its sum is right.
+	bool const ok = read_world(file) && file->read_to_end();
 
 	file->set_buffered(false);
 	clear_random_mode(LOAD_RANDOM);

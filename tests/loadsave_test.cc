@@ -688,6 +688,69 @@ TEST(loadsave, damaged_bzip2_data_is_an_error)
 	EXPECT_NE(file.close(), nullptr);
 }
 
+// A reader that leaves the end of its data unread still learns of damage
+// there: reading to the end checks a compressed stream's sum. The plain
+// forms and whole compressed ones pass, buffered or not; a damaged checksum
+// or a stream cut short is an error.
+TEST(loadsave, reading_to_the_end_checks_the_compressed_streams_sum)
+{
+	struct row_t { loadsave_t::mode_t mode; char const* name; };
+	row_t const rows[] = { { loadsave_t::binary, "binary" }, { loadsave_t::xml, "xml" }, { loadsave_t::zipped, "zipped" },
+		                   { loadsave_t::xml_zipped, "xml_zipped" }, { loadsave_t::bzip2, "bzip2" }, { loadsave_t::xml_bzip2, "xml_bzip2" } };
+	for (row_t const& r : rows) {
+		std::string const path = temp_path(std::string("end_") + r.name);
+		{
+			loadsave_t file;
+			ASSERT_TRUE(file.wr_open(path.c_str(), r.mode, "pak/", "0.112.4"));
+			// Counting, then poorly compressible values: more than is
+			// inflated at once when the header is read.
+			for (sint32 i = 0; i < 10; i++) {
+				file.rdwr_i32(i);
+			}
+			uint32 x = 1;
+			for (sint32 i = 0; i < 100000; i++) {
+				x = x * 1103515245u + 12345u;
+				file.rdwr_i32(x);
+			}
+		}
+		std::string const whole = read_file(path);
+		bool const compressed = (r.mode & (loadsave_t::zipped | loadsave_t::bzip2)) != 0;
+		std::string damaged_sum = whole;
+		// gzip ends in the sum and the length of the data; bzip2 in the
+		// stream's sum and up to 7 bits of padding.
+		size_t const sum_at = (r.mode & loadsave_t::zipped) ? whole.size() - 8 : whole.size() - 3;
+		damaged_sum[sum_at] = (char)(damaged_sum[sum_at] ^ 0x10);
+		struct variant_t { char const* what; std::string bytes; bool intact; };
+		variant_t const variants[] = { { "whole", whole, true }, { "sum", damaged_sum, !compressed },
+		                               { "cut", whole.substr(0, whole.size() - 12), !compressed } };
+		for (variant_t const& v : variants) {
+			for (bool const buffered : { false, true }) {
+				SCOPED_TRACE(std::string(r.name) + " " + v.what + (buffered ? " buffered" : ""));
+				write_file(path, v.bytes);
+				loadsave_t file;
+				if (!file.rd_open(path.c_str())) {
+					// A bzip2 block is inflated whole: one cut short fails at once.
+					EXPECT_FALSE(v.intact);
+					EXPECT_TRUE(r.mode & loadsave_t::bzip2);
+					continue;
+				}
+				file.set_buffered(buffered);
+				sint32 value = -1;
+				for (sint32 i = 0; i < 10; i++) {
+					file.rdwr_i32(value);
+				}
+				ASSERT_FALSE(file.is_error());
+				EXPECT_EQ(value, 9);
+				EXPECT_EQ(file.read_to_end(), v.intact);
+				EXPECT_EQ(file.is_error(), !v.intact);
+				file.set_buffered(false);
+				file.close();
+			}
+		}
+		std::remove(path.c_str());
+	}
+}
+
 // The target keeps its old content until a complete new one replaces it, and
 // a failed write leaves the old file and no temporary behind.
 TEST(loadsave, writing_replaces_target_only_on_success)

@@ -1311,3 +1311,42 @@ TEST(live_edit, a_convoy_waiting_for_a_full_load_while_its_line_and_stop_change)
 	save_and_reload(w, "full_load_changes");
 	ASSERT_TRUE(run_until_arrival(w, w.b));
 }
+
+// A compressed savegame damaged near its end: the world's sections end
+// before the stream does, so only reading on to its end finds out that the
+// stream fails its sum. Every bit flipped in the last bytes of the data is
+// refused or loads the world that was saved, never another one.
+TEST(world_traffic, a_compressed_savegame_damaged_near_its_end_is_refused)
+{
+	traffic_world_t w;
+	w.coach_in_depot();
+	w.coach()->set_name("Marker");
+	w.run(20);
+	recording_news_t news;
+	for (loadsave_t::mode_t const mode : { loadsave_t::zipped, loadsave_t::bzip2 }) {
+		SCOPED_TRACE(mode);
+		std::string const whole = temp_path("whole.sve");
+		std::string const path = temp_path("damaged_end.sve");
+		ASSERT_TRUE(w.world->speichern(whole.c_str(), mode, "0.112.4", true));
+		ASSERT_TRUE(w.world->laden(whole.c_str()));
+		std::string const saved = w.save(temp_path("saved.sve"));
+		std::string const bytes = read_file(whole);
+		// Up to gzip's sum and length, or bzip2's sum and padding.
+		size_t const end = (mode & loadsave_t::zipped) ? bytes.size() - 8 : bytes.size() - 5;
+		int other_worlds = 0;
+		for (size_t at = end - 24; at < end; at++) {
+			for (int bit = 0; bit < 8; bit++) {
+				std::string damaged = bytes;
+				damaged[at] = (char)(damaged[at] ^ (1 << bit));
+				write_file(path, damaged);
+				if (w.world->laden(path.c_str()) && w.save(temp_path("loaded.sve")) != saved) {
+					other_worlds++;
+					ADD_FAILURE() << "another world loaded from a flip at " << at << " of " << bytes.size() << ", bit " << bit;
+				}
+			}
+		}
+		EXPECT_EQ(other_worlds, 0);
+		std::remove(path.c_str());
+		std::remove(whole.c_str());
+	}
+}

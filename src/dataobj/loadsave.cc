@@ -980,6 +980,29 @@ bool loadsave_t::is_eof()
 	return false;
 }
 
+bool loadsave_t::read_to_end()
+{
+	if (saving || error) {
+		return !error;
+	}
+	uint8 scratch[4096];
+	while (read(scratch, sizeof(scratch)) == sizeof(scratch)) {
+	}
+	// The read-ahead has ended (or never ran): the stream's state is settled.
+	if (is_bzip2()) {
+		if (fd->bse != BZ_STREAM_END) {
+			set_error("loadsave_t::read_to_end()", "the bzip2 data is damaged or cut off");
+		}
+		return !error;
+	}
+	int code = Z_OK;
+	char const* const text = fd->gzfp ? gzerror(fd->gzfp, &code) : nullptr;
+	if (code != Z_OK && code != Z_STREAM_END) {
+		set_error("loadsave_t::read_to_end()", "the compressed data is damaged: %s", text ? text : "");
+	}
+	return !error;
+}
+
 bool loadsave_t::read_value(void* bytes, size_t length)
 {
 	// Nearly every value lies whole in the buffer: taken from it straight.

@@ -76,6 +76,10 @@ public:
 	void lsputc(int c);  // the low 8 bits
 	int lsgetc();        // 0 to 255, or -1 when no byte could be read
 	bool is_eof();       // all data has been read
+	// Reads and drops the rest of the data, so that a compressed stream
+	// checks its sum at its end; false (in the error state) when the rest is
+	// damaged. For a reader that leaves the end of its data unread.
+	bool read_to_end();
 
 	// Version text a.b.c as a*1000000 + b*1000 + c; 0 for a fourth number
 	// (pak becomes "(qv-exp)") and for an old version followed by anything but
