@@ -15,6 +15,7 @@
 #include "kollinemgmt.h"
 #include "kolmesg.h"
 #include "kolworld.h"
+#include "byte_mutator.h"
 #include "loadsave_test_util.h"
 #include "player/spieler.h"
 #include "boden/way_world_fixture.h"
@@ -1197,4 +1198,119 @@ TEST(WorldLoad, TheCalendarEndsWithTheLastYearASavegameHolds)
 	ASSERT_TRUE(w->laden(path.c_str()));
 	EXPECT_EQ(w->get_current_month(), last);
 	remove(path.c_str());
+}
+
+
+// Seeded damage to a generated world with a town, roads, trees and
+// factories of the demo set: bytes flipped, ranges zeroed, repeated or cut
+// out, lengths changed, mostly in binary saves, some in XML and in the
+// compressed streams as they lie on the disk. Each load is refused with a
+// valid empty world or gives a world that steps, saves and loads again, and
+// none asks for a huge block of memory. A seed that found a fault stays in
+// the list below; KOL_MUTATION_SEED / KOL_MUTATION_COUNT search on.
+TEST(WorldLoad, ARichWorldDamagedBySeedIsRefusedOrLoadsWhole)
+{
+	loaded_set_t set;
+	std::string const demo = KOL_TEST_DATA_DIR "/pak.demo/";
+	ASSERT_TRUE(obj_reader_t::load(demo.c_str(), "Loading paks ..."));
+	ASSERT_TRUE(obj_reader_t::laden_abschliessen());
+	ASSERT_TRUE(stadt_t::cityrules_init(demo.c_str()));
+	settings_t s = tiny_world_t::make_settings(64, 64);
+	s.set_anzahl_staedte(1);
+	s.set_mittlere_einwohnerzahl(600);
+	s.set_factory_count(1);
+	s.set_tourist_attractions(1);
+	s.set_verkehr_level(10);
+	{
+		tiny_world_t w(tiny_world_t::generated_t{}, s);
+		ASSERT_EQ(w->get_staedte().get_count(), 1u);
+		ASSERT_GT(w->get_fab_list().get_count(), 0u);
+		w->set_paused(false);
+		for (int i = 0; i < 100; i++) {
+			w->sync_step(100, true, false);
+			w->step();
+		}
+		struct form_t
+		{
+			loadsave_t::mode_t mode;
+			std::string bytes;  // as they lie on the disk
+			size_t keep;        // the header, left whole
+			std::string plain;  // of a compressed form: what it inflates to
+		};
+		std::vector<form_t> forms;
+		// Binary saves most, some damaged only in what follows the squares
+		// (factories, stops, convoys, players and the rest), some of older
+		// versions, whose records take other paths.
+		struct made_t { loadsave_t::mode_t mode; char const* version; bool tail; };
+		made_t const made[] = { { loadsave_t::binary, "0.112.4", false }, { loadsave_t::binary, "0.112.4", false },
+		                        { loadsave_t::binary, "0.112.4", true }, { loadsave_t::binary, "0.112.4", true },
+		                        { loadsave_t::xml, "0.112.4", false }, { loadsave_t::zipped, "0.112.4", false },
+		                        { loadsave_t::bzip2, "0.112.4", false }, { loadsave_t::binary, "0.100.0", false },
+		                        { loadsave_t::binary, "0.99.17", true } };
+		for (made_t const& m : made) {
+			std::string const whole = temp_path("rich_whole.sve");
+			ASSERT_TRUE(w->speichern(whole.c_str(), m.mode, m.version, true));
+			std::string const bytes = read_file(whole);
+			size_t keep = 0;
+			if (m.mode == loadsave_t::binary || m.mode == loadsave_t::xml) {
+				keep = bytes.find('\n') + 1;
+				if (m.mode == loadsave_t::xml) {
+					keep = bytes.find('\n', keep) + 1;
+				}
+				if (m.tail) {
+					keep = bytes.size() - bytes.size() / 5;
+				}
+			}
+			bool const compressed = (m.mode & (loadsave_t::zipped | loadsave_t::bzip2)) != 0;
+			forms.push_back({ m.mode, bytes, keep, compressed ? decompressed(whole, m.mode) : std::string() });
+			std::remove(whole.c_str());
+		}
+		std::vector<uint32_t> seeds = {};  // the seeds that found faults, then the run
+		uint32_t const first = byte_mutator_t::first_seed();
+		for (uint32_t n = first; n < first + byte_mutator_t::seed_count(180); n++) {
+			seeds.push_back(n);
+		}
+		std::string const path = temp_path("rich_mutated.sve");
+		std::string const again = temp_path("rich_mutated_again.sve");
+		recording_news_t news;
+		mutation_watch_t watch;
+		for (uint32_t const seed : seeds) {
+			form_t const& form = forms[seed % forms.size()];
+			std::string const what = "rich savegame seed " + std::to_string(seed);
+			SCOPED_TRACE(what);
+			watch.at(what);
+			write_file(path, byte_mutator_t(seed).mutate(form.bytes, form.keep));
+			mutation_watch_t::take_largest();
+			if (w->laden(path.c_str())) {
+				if (!form.plain.empty()) {
+					// A compressed stream that passes its sum is the one saved.
+					ASSERT_TRUE(w->speichern(again.c_str(), form.mode, "0.112.4", true));
+					EXPECT_TRUE(decompressed(again, form.mode) == form.plain) << "a damaged stream loaded another world";
+				}
+				for (int i = 0; i < 8; i++) {
+					w->sync_step(100, true, false);
+					w->step();
+				}
+				// What loaded is a whole world: it saves and loads, and once a load
+				// has mended what the damage left, it saves, loads and saves alike.
+				ASSERT_TRUE(w->speichern(again.c_str(), form.mode, "0.112.4", true));
+				ASSERT_TRUE(w->laden(again.c_str()));
+				ASSERT_TRUE(w->speichern(path.c_str(), form.mode, "0.112.4", true));
+				ASSERT_TRUE(w->laden(path.c_str()));
+				ASSERT_TRUE(w->speichern(again.c_str(), form.mode, "0.112.4", true));
+				EXPECT_TRUE(decompressed(again, form.mode) == decompressed(path, form.mode)) << "a loaded world saves otherwise";
+			}
+			else if (!w->get_staedte().empty()) {
+				// Refused before anything was read: the world goes on as it was.
+				ASSERT_TRUE(w->speichern(again.c_str(), form.mode, "0.112.4", true));
+			}
+			else {
+				expect_valid_empty_world(w.get());
+			}
+			EXPECT_LT(mutation_watch_t::take_largest(), size_t(64) << 20);
+		}
+		std::remove(path.c_str());
+		std::remove(again.c_str());
+	}
+	stadt_t::rules().clear();
 }

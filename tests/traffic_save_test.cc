@@ -24,6 +24,7 @@
 #include "kolhalt.h"
 #include "kolline.h"
 #include "kollinemgmt.h"
+#include "byte_mutator.h"
 #include "loadsave_test_util.h"
 #include "pakwriter/pak_ways.h"
 #include "player/spieler.h"
@@ -1310,6 +1311,88 @@ TEST(live_edit, a_convoy_waiting_for_a_full_load_while_its_line_and_stop_change)
 	ASSERT_TRUE(run_until_arrival(w, c));
 	save_and_reload(w, "full_load_changes");
 	ASSERT_TRUE(run_until_arrival(w, w.b));
+}
+
+
+// Seeded damage to a saved world with traffic, in every mode: bytes
+// flipped, ranges zeroed, repeated or cut out, lengths changed, and the
+// compressed streams damaged as they lie on the disk. Each load is refused
+// with a valid empty world or gives a world that runs, saves and loads
+// again; none asks for a huge block of memory. A seed that found a fault
+// stays in the list below; KOL_MUTATION_SEED / KOL_MUTATION_COUNT search on.
+TEST(world_traffic, damaged_savegames_of_every_mode_are_refused_or_load_whole)
+{
+	traffic_world_t w;
+	convoi_t* const cnv = w.coach_in_depot();
+	w.coach_in_depot();
+	w.coach()->set_name("Marker");
+	haltestelle_t::step_all_halts();
+	ASSERT_TRUE(w.depot->start_convoi(cnv->self, true));
+	w.run(60);
+	struct form_t
+	{
+		loadsave_t::mode_t mode;
+		std::string bytes;  // as they lie on the disk
+		size_t keep;        // the header, left whole
+		std::string plain;  // of a compressed form: what it inflates to
+	};
+	std::vector<form_t> forms;
+	for (auto const& m : all_modes) {
+		std::string const path = temp_path(std::string(m.name) + "_whole.sve");
+		w.save(path, m.mode);
+		std::string const bytes = read_file(path);
+		size_t keep = 0;
+		if (!(m.mode & (loadsave_t::zipped | loadsave_t::bzip2))) {
+			keep = bytes.find('\n') + 1;
+			if (m.mode & loadsave_t::xml) {
+				keep = bytes.find('\n', keep) + 1;
+			}
+		}
+		bool const compressed = (m.mode & (loadsave_t::zipped | loadsave_t::bzip2)) != 0;
+		forms.push_back({ m.mode, bytes, keep, compressed ? decompressed(path, m.mode) : std::string() });
+		std::remove(path.c_str());
+	}
+	std::vector<uint32_t> seeds = {};  // the seeds that found faults, then the run
+	uint32_t const first = byte_mutator_t::first_seed();
+	for (uint32_t s = first; s < first + byte_mutator_t::seed_count(480); s++) {
+		seeds.push_back(s);
+	}
+	std::string const path = temp_path("mutated.sve");
+	std::string const again = temp_path("mutated_again.sve");
+	recording_news_t news;
+	mutation_watch_t watch;
+	for (uint32_t const seed : seeds) {
+		form_t const& form = forms[seed % forms.size()];
+		std::string const what = "savegame seed " + std::to_string(seed);
+		SCOPED_TRACE(what);
+		watch.at(what);
+		write_file(path, byte_mutator_t(seed).mutate(form.bytes, form.keep));
+		mutation_watch_t::take_largest();
+		if (w.world->laden(path.c_str())) {
+			if (!form.plain.empty()) {
+				// A compressed stream that passes its sum is the one saved.
+				ASSERT_TRUE(w.world->speichern(again.c_str(), form.mode, "0.112.4", true));
+				EXPECT_TRUE(decompressed(again, form.mode) == form.plain) << "a damaged stream loaded another world";
+			}
+			w.run(8);
+			// What loaded is a whole world: it saves and loads, and once a load
+			// has mended what the damage left, it saves, loads and saves alike.
+			ASSERT_TRUE(w.world->speichern(again.c_str(), form.mode, "0.112.4", true));
+			ASSERT_TRUE(w.world->laden(again.c_str()));
+			ASSERT_TRUE(w.world->speichern(path.c_str(), form.mode, "0.112.4", true));
+			ASSERT_TRUE(w.world->laden(path.c_str()));
+			ASSERT_TRUE(w.world->speichern(again.c_str(), form.mode, "0.112.4", true));
+			EXPECT_TRUE(decompressed(again, form.mode) == decompressed(path, form.mode)) << "a loaded world saves otherwise";
+		}
+		else {
+			ASSERT_GT(w.world->get_size().x, 0);
+			ASSERT_NE(w.world->lookup_kartenboden(koord(0, 0)), nullptr);
+			EXPECT_NE(w.world->get_spieler(0), nullptr);
+		}
+		EXPECT_LT(mutation_watch_t::take_largest(), size_t(64) << 20);
+	}
+	std::remove(path.c_str());
+	std::remove(again.c_str());
 }
 
 // A compressed savegame damaged near its end: the world's sections end

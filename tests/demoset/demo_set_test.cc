@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "loaded_set.h"
+#include "../byte_mutator.h"
 #include "../besch/pak_registry_support.h"
 #include "../besch/pak_test_support.h"
 #include "bauer/brueckenbauer.h"
@@ -237,4 +238,65 @@ TEST(demo_set, every_picture_decodes_and_shows_something)
 		});
 	}
 	EXPECT_GT(pictures, 500u);
+}
+
+namespace {
+
+// A small object-data set from the demo set's own writers: the first few
+// descriptors of every file, so that every kind of node and the references
+// between files are there in a few kilobytes per file.
+std::vector<std::string> small_demo_files()
+{
+	pak_writer_t writer;
+	std::vector<std::string> out;
+	for (demo_file_t file : demo_set_files()) {
+		if (file.root.children.size() > 3) {
+			file.root.children.erase(file.root.children.begin() + 3, file.root.children.end());
+		}
+		std::vector<uint8> const bytes = writer.to_bytes(file.root);
+		out.emplace_back(bytes.begin(), bytes.end());
+	}
+	return out;
+}
+
+} // namespace
+
+// Seeded damage to one file of a small object-data set at a time (bytes
+// flipped, ranges zeroed, repeated or cut out, node sizes and counts
+// changed): reading the set, resolving its references, the completion
+// checks and the checksums never crash, touch memory they do not own or ask
+// for a huge block; a damaged file is refused or read, and the next file is
+// read all the same. A seed that found a fault stays in the list below;
+// KOL_MUTATION_SEED / KOL_MUTATION_COUNT search on.
+TEST(demo_set, damaged_files_of_a_small_set_are_refused_or_read_safely)
+{
+	std::vector<std::string> const files = small_demo_files();
+	// The seeds that found faults, then the run. 11: a damaged skin file left
+	// a required role empty, which ended the program.
+	std::vector<uint32_t> seeds = { 11 };
+	uint32_t const first = byte_mutator_t::first_seed();
+	for (uint32_t s = first; s < first + byte_mutator_t::seed_count(300); s++) {
+		seeds.push_back(s);
+	}
+	mutation_watch_t watch;
+	for (uint32_t const seed : seeds) {
+		size_t const target = seed % files.size();
+		std::string const what = "pak seed " + std::to_string(seed);
+		SCOPED_TRACE(what);
+		watch.at(what);
+		mutation_watch_t::take_largest();
+		{
+			leaks_ignored_t const quiet;
+			loaded_set_t set;
+			for (size_t i = 0; i < files.size(); i++) {
+				// Past the text header and the file version only.
+				std::string const bytes = i == target ? byte_mutator_t(seed).mutate(files[i], files[i].find('\x1A') + 5) : files[i];
+				bool const read = obj_reader_t::read_buffer(bytes.data(), bytes.size(), "damaged.pak");
+				EXPECT_TRUE(read || i == target);
+			}
+			obj_reader_t::laden_abschliessen();
+			pakset_info_t::calculate_checksum();
+		}
+		EXPECT_LT(mutation_watch_t::take_largest(), size_t(64) << 20);
+	}
 }
