@@ -1230,6 +1230,11 @@ TEST(WorldLoad, ARichWorldDamagedBySeedIsRefusedOrLoadsWhole)
 			w->sync_step(100, true, false);
 			w->step();
 		}
+		// A loaded world, whose saves are the files it was loaded from.
+		std::string const first_save = temp_path("rich_first.sve");
+		ASSERT_TRUE(w->speichern(first_save.c_str(), loadsave_t::binary, "0.112.4", true));
+		ASSERT_TRUE(w->laden(first_save.c_str()));
+		std::remove(first_save.c_str());
 		struct form_t
 		{
 			loadsave_t::mode_t mode;
@@ -1265,7 +1270,7 @@ TEST(WorldLoad, ARichWorldDamagedBySeedIsRefusedOrLoadsWhole)
 			forms.push_back({ m.mode, bytes, keep, compressed ? decompressed(whole, m.mode) : std::string() });
 			std::remove(whole.c_str());
 		}
-		std::vector<uint32_t> seeds = {};  // the seeds that found faults, then the run
+		std::vector<uint32_t> seeds;  // seeds that found faults would go first
 		uint32_t const first = byte_mutator_t::first_seed();
 		for (uint32_t n = first; n < first + byte_mutator_t::seed_count(180); n++) {
 			seeds.push_back(n);

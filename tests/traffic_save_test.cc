@@ -1352,7 +1352,9 @@ TEST(world_traffic, damaged_savegames_of_every_mode_are_refused_or_load_whole)
 		forms.push_back({ m.mode, bytes, keep, compressed ? decompressed(path, m.mode) : std::string() });
 		std::remove(path.c_str());
 	}
-	std::vector<uint32_t> seeds = {};  // the seeds that found faults, then the run
+	// The seeds that found faults, then the run. 8732: a gzip stream damaged
+	// near its end loaded as another world, its sum never checked.
+	std::vector<uint32_t> seeds = { 8732 };
 	uint32_t const first = byte_mutator_t::first_seed();
 	for (uint32_t s = first; s < first + byte_mutator_t::seed_count(480); s++) {
 		seeds.push_back(s);
