@@ -36,6 +36,7 @@ protected:
 	void TearDown() override
 	{
 		win_close_all(true);
+		display_set_unicode(0);
 		display_free_font();
 		remove(path.c_str());
 		graphics_test::TearDown();
@@ -82,6 +83,16 @@ TEST_F(news_windows, the_text_wraps_at_its_width_and_beside_the_reserve)
 		many += "a\n";
 	}
 	EXPECT_EQ(lines_of(many.c_str(), seven), 32767 / font_line_height);
+}
+
+
+// In UTF-8 a NUL written in two or three bytes reads as character 0; it is a
+// character like any other, not the text's end, which is the zero byte alone.
+TEST_F(news_windows, a_zero_written_in_several_bytes_does_not_end_the_text)
+{
+	display_set_unicode(1);
+	EXPECT_EQ(lines_of("aaa\xC0\x80" "bbb", 100 * cw), 1);
+	EXPECT_EQ(lines_of("aaa\xE0\x80\x80\nbbb\nccc", 100 * cw), 3);
 }
 
 

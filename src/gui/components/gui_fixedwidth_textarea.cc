@@ -61,7 +61,9 @@ void gui_fixedwidth_textarea_t::layout(koord const origin, bool const draw)
 			utf8 const* const before = p;
 			uint8 bytes = 0, pixels = 0;
 			utf16 const c = get_next_char_with_metrics(p, bytes, pixels);
-			if (c == 0) {
+			// The zero byte ends the text; a zero written in several UTF-8
+			// bytes is a character, or the line would restart on it for ever.
+			if (*before == 0) {
 				p = before;
 				break_at = p;
 				word = 0;
