@@ -237,8 +237,13 @@ TEST(cbuffer, check_format_strings_matrix)
 		{ "%1$s %s", "%s", false, "Broken master string '%1$s %s'" },
 		{ nullptr, "%s", false, nullptr },
 		{ "%s", nullptr, false, nullptr },
-		// A master without parameters passes none, so a translation may take none.
-		{ "no parameters", "%s", false, "has more parameters than master string" },
+		// A master without parameters accepts any sound translation: the
+		// callers that format with it check it against their own arguments.
+		{ "no parameters", "%s", true, nullptr },
+		{ "no parameters", "%s %d %s", true, nullptr },
+		{ "no parameters", "%2$s %1$s", true, nullptr },
+		{ "no parameters", "%s %n", false, "Broken translation string '%s %n': Parameter 2 may not be %n." },
+		{ "no parameters", "%1$s %3$s", false, "Positional parameter 2 not specified." },
 		{ "100%% done", "100%%s fertig", true, nullptr },
 		// %n would write through an argument; never allowed.
 		{ "%d%n", "%d%n", false, "Broken master string '%d%n': Parameter 2 may not be %n." },

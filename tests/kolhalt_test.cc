@@ -535,6 +535,54 @@ TEST(haltestelle, names_in_the_shipped_english_read_as_words)
 }
 
 
+TEST(haltestelle, area_names_from_a_language_that_translates_the_area_keys)
+{
+	// The area keys have no parameters; their translations are patterns
+	// with two or three of them, used from the centre band outwards.
+	std::string const root = loadsave_test::temp_path("kol_area_names") + "/";
+	ASSERT_EQ(system(("mkdir -p '" + root + "text'").c_str()), 0);
+	{
+		std::FILE* const f = std::fopen((root + "text/en.tab").c_str(), "wb");
+		ASSERT_NE(f, nullptr);
+		std::fputs("English\n0center\n%s Mitte %s\n1center\n%s %s Markt %s\n0suburb\n%s Vorstadt\n", f);
+		std::fclose(f);
+	}
+	umgebung_t::program_dir.clear();
+	umgebung_t::program_dir.append(root.c_str());
+	ASSERT_TRUE(translator::load("no-such-pak/"));
+	translator::set_language("en");
+	struct language_off_t {
+		std::string root;
+		~language_off_t()
+		{
+			translator::reset();
+			umgebung_t::program_dir.clear();
+			EXPECT_EQ(system(("rm -rf '" + root + "'").c_str()), 0);
+		}
+	} const language_off{ root };
+	stop_world_t w;
+	halthandle_t const h = w.stop(w.own, { koord(5, 5) });
+	// City limits (4,4) to (8,8), town hall at (6,6): (5,5) is inside, in the
+	// middle band west of the hall; (12,5) is near.
+	auto name_at = [&](koord pos) {
+		return take_name(h->generate_name_near_city(pos, "H", "Bath", koord(4, 4), koord(8, 8), koord(6, 6)));
+	};
+	struct step_t {
+		koord pos;
+		char const* name;
+	};
+	// Each name found is given to a stop of its own, so the next one is new.
+	sint16 x = 1;
+	for (step_t const& step : { step_t{ koord(5, 5), "Bath Mitte H" }, step_t{ koord(5, 5), "Bath west Markt H" },
+	                            step_t{ koord(5, 5), "Bath Vorstadt" }, step_t{ koord(5, 5), "Bath city 1 H" },
+	                            step_t{ koord(12, 5), "Bath land 1 H" } }) {
+		std::string const name = name_at(step.pos);
+		EXPECT_EQ(name, step.name);
+		w.stop(w.own, { koord(x++, 1) })->set_name(name.c_str());
+	}
+}
+
+
 TEST(haltestelle, a_stop_is_named_after_the_nearest_city)
 {
 	stop_world_t w;

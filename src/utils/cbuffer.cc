@@ -701,7 +701,12 @@ bool cbuffer_t::check_format_strings(char const* master, char const* translated)
 		char const m = master_mask.type[i];
 		char const t = translated_mask.type[i];
 		if (!m) {
-			// Also when the master has no parameters at all: nobody passes any.
+			// A text without parameters may become a pattern in its translation
+			// (the area names of stops); whoever prints it as a format checks it
+			// against the arguments passed, or appends it when there are none.
+			if (master_mask.count == 0) {
+				return true;
+			}
 			program_log->warning(who, "Translation string '%s' has more parameters than master string '%s'", translated, master);
 			return false;
 		}
