@@ -177,10 +177,10 @@ public:
 	// A new unique name for a stop at pos with a stop-type word ("H", "BF",
 	// "Dock", "Airport"); the caller frees it.
 	char* generate_name(koord pos, char const* typ) const;
-	// The name a stop near a city takes: the city's name, its box (the
-	// limits widened by 2), its centre and the map's rotation given.
+	// The name a stop near a city takes: the city's name, its limits and its
+	// town-hall square given (the map's rotation is the world's).
 	char* generate_name_near_city(koord pos, char const* typ, char const* city_name, koord linksoben,
-	                              koord rechtsunten, koord center) const;
+	                              koord rechtsunten, koord hall) const;
 	static int count_printf_params(char const* text);  // "%%" counts as none
 
 	// ---- public stops and rotation ----

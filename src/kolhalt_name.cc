@@ -120,7 +120,7 @@ char* haltestelle_t::generate_name(koord const pos, char const* typ) const
 {
 	if (stadt_t const* const city = welt->find_nearest_city(pos)) {
 		return generate_name_near_city(pos, typ, city->get_name(), city->get_linksoben(), city->get_rechtsunten(),
-			city->get_center());
+			city->get_pos());
 	}
 	int const lang = welt->get_settings().get_names_language();
 	char const* const word = translator::translate(typ, lang);
@@ -138,7 +138,7 @@ char* haltestelle_t::generate_name(koord const pos, char const* typ) const
 
 
 char* haltestelle_t::generate_name_near_city(koord const pos, char const* typ, char const* n, koord linksoben,
-                                             koord rechtsunten, koord center) const
+                                             koord rechtsunten, koord hall) const
 {
 	int const lang = welt->get_settings().get_names_language();
 	char const* const word = translator::translate(typ, lang);
@@ -243,7 +243,8 @@ char* haltestelle_t::generate_name_near_city(koord const pos, char const* typ, c
 			d = pos.x < x0 ? diagonal[(3 - r) & 3] : pos.x > x1 ? diagonal[(6 - r) & 3] : straight[(6 - r) & 3];
 		}
 		else {
-			d = pos.x <= center.x ? straight[(3 - r) & 3] : straight[(5 - r) & 3];
+			// West or east of the town hall, which need not stand in the middle.
+			d = pos.x <= hall.x ? straight[(3 - r) & 3] : straight[(5 - r) & 3];
 		}
 		d = translator::translate(d, lang);
 

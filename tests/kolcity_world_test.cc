@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -23,10 +25,12 @@
 #include "boden/wege/weg.h"
 #include "dataobj/block_pool.h"
 #include "dataobj/gameinfo.h"
+#include "dataobj/translator.h"
 #include "dataobj/umgebung.h"
 #include "dings/gebaeude.h"
 #include "kolcity.h"
 #include "kolhalt.h"
+#include "kolmem.h"
 #include "kolmesg.h"
 #include "kolworld.h"
 #include "relative_distance_ordering.h"
@@ -1741,4 +1745,49 @@ TEST(city_world, factories_come_and_go_while_towns_change_and_the_links_hold)
 			return;
 		}
 	}
+}
+
+
+TEST(city, a_stop_in_the_middle_band_takes_its_side_from_the_town_hall)
+{
+	demo_cities_t demo;
+	flat_world_t world;
+	stadt_t* const s = found(world, koord(12, 12), 0);
+	s->laden_abschliessen();
+	koord const hall = s->get_pos();
+	s->set_growth_points(5 * 16);
+	s->grow();  // five citizens want homes
+	s->build_house(hall + koord(5, 0));  // the limits reach east: their middle lies east of the hall
+	ASSERT_TRUE(building_at(world.get(), hall + koord(5, 0)));
+	ASSERT_GT(s->get_center().x, hall.x + 1);
+
+	std::string const root = temp_path("kol_area_side") + "/";
+	ASSERT_EQ(system(("mkdir -p '" + root + "text'").c_str()), 0);
+	{
+		std::FILE* const f = std::fopen((root + "text/en.tab").c_str(), "wb");
+		ASSERT_NE(f, nullptr);
+		std::fputs("English\n0center\n%s %s %s\n", f);
+		std::fclose(f);
+	}
+	umgebung_t::program_dir.clear();
+	umgebung_t::program_dir.append(root.c_str());
+	ASSERT_TRUE(translator::load("no-such-pak/"));
+	translator::set_language("en");
+	struct language_off_t {
+		std::string root;
+		~language_off_t()
+		{
+			translator::reset();
+			umgebung_t::program_dir.clear();
+			EXPECT_EQ(system(("rm -rf '" + root + "'").c_str()), 0);
+		}
+	} const language_off{ root };
+
+	// East of the hall but west of the middle of the limits.
+	koord const pos = hall + koord(1, 0);
+	halthandle_t const halt = haltestelle_t::create_halt(world.get(), pos, world.player(1));
+	char* const name = halt->generate_name(pos, "H");
+	EXPECT_EQ(std::string(name), std::string(s->get_name()) + " ost H");
+	xmalloc_free(name);
+	haltestelle_t::destroy_halt(halt);
 }
