@@ -744,8 +744,10 @@ void convoi_t::tell_owner(char const* const key, int const type) const
 		return;
 	}
 	char buf[256];
+	// Checked against what is passed, the name: a key without parameters may
+	// have a translation with some, which the key's own check lets through.
 	char const* const text = translator::translate(key);
-	snprintf(buf, sizeof(buf), cbuffer_t::check_format_strings(key, text) ? text : key, get_name());
+	snprintf(buf, sizeof(buf), cbuffer_t::check_format_strings("%s", text) ? text : key, get_name());
 	koord const pos = anz_vehikel > 0 ? front()->get_pos().get_2d() : get_pos().get_2d();
 	welt()->get_message()->add_msg(buf, pos, type, message_t::PLAYER_COLOUR_FLAG | besitzer->get_player_color1(),
 	                               anz_vehikel > 0 ? front()->get_bild() : 0xFFFF);

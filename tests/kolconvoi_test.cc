@@ -602,22 +602,26 @@ TEST(convoi, a_loading_convoy_whose_entry_left_its_stop_tells_its_owner_and_driv
 }
 
 
-TEST(convoi, the_owners_news_takes_a_translation_only_with_the_keys_parameters)
+TEST(convoi, the_owners_news_takes_a_translation_only_when_it_fits_the_name_passed)
 {
 	std::string const root = std::string(testing::TempDir()) + "kol_cnv_news_" + std::to_string(getpid()) + "/";
 	for (std::string const& dir : { root, root + "text/", root + "pak/" }) {
 		mkdir(dir.c_str(), 0755);
 	}
 	std::ofstream(root + "text/en.tab", std::ios::binary) << "English\n";
-	std::ofstream(root + "text/de.tab", std::ios::binary) << "Deutsch\nVehicle %s has lost its stop!\n%s hat seinen Halt verloren!\n";
+	// The refusal's key has no parameters; the name is passed all the same.
+	std::string const refused = "Not allowed!\\nThe convoi's schedule can\\nnot be changed currently.\\nTry again later!\n";
+	std::ofstream(root + "text/de.tab", std::ios::binary) << "Deutsch\nVehicle %s has lost its stop!\n%s hat seinen Halt verloren!\n"
+	                                                      << refused << "%s: nicht erlaubt\n";
 	// A number where the key passes the name: never formatted with it.
-	std::ofstream(root + "text/fr.tab", std::ios::binary) << "Francais\nVehicle %s has lost its stop!\nVehicule %d perdu\n";
+	std::ofstream(root + "text/fr.tab", std::ios::binary) << "Francais\nVehicle %s has lost its stop!\nVehicule %d perdu\n"
+	                                                      << refused << "%d refus\n";
 	umgebung_t::program_dir.clear();
 	umgebung_t::program_dir.append(root.c_str());
 	ASSERT_TRUE(translator::load("pak/"));
-	struct { char const* lang; char const* form; } const rows[] = {
-		{ "de", "%s hat seinen Halt verloren!" },
-		{ "fr", "Vehicle %s has lost its stop!" },
+	struct { char const* lang; char const* form; char const* refusal; } const rows[] = {
+		{ "de", "%s hat seinen Halt verloren!", "%s: nicht erlaubt" },
+		{ "fr", "Vehicle %s has lost its stop!", "Not allowed!\nThe convoi's schedule can\nnot be changed currently.\nTry again later!" },
 	};
 	for (auto const& r : rows) {
 		SCOPED_TRACE(r.lang);
@@ -629,6 +633,10 @@ TEST(convoi, the_owners_news_takes_a_translation_only_with_the_keys_parameters)
 		char expected[256];
 		snprintf(expected, sizeof(expected), r.form, cnv->get_name());
 		ASSERT_FALSE(w.news().empty());
+		EXPECT_EQ(w.news().front(), expected);
+		cnv->set_state(convoi_t::FAHRPLANEINGABE);
+		cnv->open_schedule_window(true);
+		snprintf(expected, sizeof(expected), r.refusal, cnv->get_name());
 		EXPECT_EQ(w.news().front(), expected);
 		cnv->destroy();
 	}
