@@ -2,10 +2,15 @@
 // charged, debts warned of, bankruptcy and the network rules.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "dataobj/translator.h"
 #include "dataobj/umgebung.h"
 #include "kolmesg.h"
 #include "player/spieler.h"
@@ -233,6 +238,33 @@ TEST(spieler_month, the_networked_local_player_near_zero_is_told_so)
 	sp->update_assets(start / 20 - sp->get_finance_history_year(0, spieler_t::COST_NETWEALTH));  // a twentieth left
 	ASSERT_TRUE(sp->neuer_monat());
 	EXPECT_EQ(news_of(world.get()), std::vector<std::string>{ "Net wealth near zero" });
+}
+
+// The warning's key has no parameters and is shown without any: a
+// translation that has some (as the translator now keeps) is shown as text.
+TEST(spieler_month, a_warning_without_parameters_shows_its_translation_as_text)
+{
+	std::string const root = std::string(testing::TempDir()) + "kol_warn_text_" + std::to_string(getpid()) + "/";
+	ASSERT_EQ(system(("mkdir -p '" + root + "text'").c_str()), 0);
+	std::ofstream(root + "text/en.tab", std::ios::binary) << "English\nNet wealth near zero\n%s %s %d%% fast pleite\n";
+	umgebung_t::program_dir.clear();
+	umgebung_t::program_dir.append(root.c_str());
+	ASSERT_TRUE(translator::load("no-such-pak/"));
+	translator::set_language("en");
+	{
+		tiny_world_t world;
+		network_game_t net;
+		spieler_t* const sp = world.player(0);
+		spieler_t::change_maintenance(sp, 100);
+		sint64 const start = sp->get_konto();
+		sp->book(-start - 1, spieler_t::COST_CONSTRUCTION);
+		sp->update_assets(start / 20 - sp->get_finance_history_year(0, spieler_t::COST_NETWEALTH));
+		ASSERT_TRUE(sp->neuer_monat());
+		EXPECT_EQ(news_of(world.get()), std::vector<std::string>{ "%s %s %d%% fast pleite" });
+	}
+	translator::reset();
+	umgebung_t::program_dir.clear();
+	EXPECT_EQ(system(("rm -rf '" + root + "'").c_str()), 0);
 }
 
 // In a network game a company without convoys for N months goes; one
