@@ -270,6 +270,10 @@ TEST(cbuffer, check_format_strings_matrix)
 		{ "%s %c", "%s %lc", false, "Parameter 2 may not be a wide text or character." },
 		{ "%s", "%1$ls", false, "Parameter 1 may not be a wide text or character." },
 		{ "%lls", "%lls", false, "Broken master string '%lls': Parameter 1 may not be a wide text or character." },
+		// A translation that takes nothing is safe for any key.
+		{ "%S_CITY_SYLL", "Sand", true, nullptr },
+		{ "%1$s %s", "100 %k", true, nullptr },
+		{ "%S_CITY_SYLL", "S%s", false, "Broken master string '%S_CITY_SYLL'" },
 		{ "%s %c", "%s %jc", false, "Parameter 2 may not be a wide text or character." },
 		// Only flags, width, precision and length, in this order, may stand
 		// between a reference and its conversion: the formatter would read

@@ -690,6 +690,13 @@ bool cbuffer_t::check_format_strings(char const* master, char const* translated)
 	messages.clear();
 	format_mask_t master_mask, translated_mask;
 	if (!get_format_mask(master, master_mask, messages)) {
+		// A translation without parameters reads no argument, whatever the key
+		// looks like: the city syllable keys "%C_CITY_SYLL" and "%S_CITY_SYLL"
+		// read as wide conversions.
+		cbuffer_t ignored;
+		if (get_format_mask(translated, translated_mask, ignored) && translated_mask.count == 0) {
+			return true;
+		}
 		program_log->warning(who, "Broken master string '%s': %s", master, messages.get_str());
 		return false;
 	}

@@ -314,6 +314,26 @@ TEST_F(translator_test, syllable_names_without_a_list)
 	EXPECT_NE(log_text().find("reading failed, creating random names."), std::string::npos);
 }
 
+// Each of the 36 first-syllable keys is read as a format by the check
+// ("%S..." as a wide text, "%N..." as %n, "%A..." as a float); a syllable
+// has no parameters and is kept for every one of them.
+TEST_F(translator_test, syllable_names_for_every_first_syllable_key)
+{
+	std::string const chars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+	std::string file = "English\n&A_CITY_SYLL\nx\n";
+	for (char const c : chars) {
+		file += std::string("%") + c + "_CITY_SYLL\n" + c + "\n";
+	}
+	write(program + "text/en.tab", file);
+	ASSERT_TRUE(translator::load("pak/"));
+	translator::set_language(0);
+	std::string names;
+	for (char const* const name : translator::get_city_name_list()) {
+		names += std::string(name) + " ";
+	}
+	EXPECT_EQ(names, "0x 1x 2x 3x 4x 5x 6x 7x 8x 9x Ax Bx Cx Dx Ex Fx Gx Hx Ix Jx Kx Lx Mx Nx Ox Px Qx Rx Sx Tx Ux Vx Wx Xx Yx Zx ");
+}
+
 TEST_F(translator_test, names_language_follows_the_world_in_network_games)
 {
 	write(program + "text/de.tab", "Deutsch\n");
