@@ -41,7 +41,10 @@ public:
 
 	// True when translated may be used as a format in place of master: it
 	// takes no parameter that master does not pass, each of the same type,
-	// and never %n. Problems are logged as warnings.
+	// and never %n. A master without parameters accepts any sound translation
+	// (a caller that formats with it checks it against what it passes); a
+	// translation without parameters fits any master. Problems are logged
+	// as warnings.
 	static bool check_format_strings(char const* master, char const* translated);
 
 private:
