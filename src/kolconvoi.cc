@@ -992,6 +992,9 @@ void convoi_t::rotate90(sint16 const y_size)
 {
 	last_stop_position.rotate90(y_size);
 	record_position.rotate90(y_size);
+	// The way the front vehicle pointed turns with it: the next route asks
+	// whether it leads back, and a load takes it from the vehicle again.
+	alte_richtung = ribi_t::rotate90(alte_richtung);
 	home_depot.rotate90(y_size);
 	route.rotate90(y_size);
 	if (fpl != nullptr) {

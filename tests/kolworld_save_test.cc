@@ -33,6 +33,10 @@
 #include "tool_world_fixture.h"
 #include "tiny_world.h"
 #include "recording_news.h"
+#include "dataobj/autofahrplan.h"
+#include "kolconvoi.h"
+#include "vehicle/convoy_vehicle_fixture.h"
+#include "vehicle/kolvehikel.h"
 
 using loadsave_test::all_modes;
 using loadsave_test::decompressed;
@@ -707,6 +711,66 @@ TEST(WorldRotate, NonSquareMapTurnsSquaresCornersAndPositions)
 	EXPECT_EQ(w->get_label_list().front(), koord(7, 15));
 	EXPECT_FALSE(w->cannot_save());
 	EXPECT_FALSE(w->get_nosave_warning());
+}
+
+
+namespace {
+
+// A bus driving east on a road along row 2, given a new schedule on its
+// way: it waits for it facing east.
+struct rescheduled_bus_world_t : convoy_vehicle_world_t
+{
+	convoi_t* cnv = nullptr;
+
+	rescheduled_bus_world_t(sint16 w, sint16 h) : convoy_vehicle_world_t(w, {}, h)
+	{
+		std::vector<koord> road;
+		for (sint16 x = 1; x <= w - 2; x++) {
+			road.push_back(koord(x, 2));
+		}
+		lay(road, way("Road100"));
+		cnv = new convoi_t(player());
+		vehicle("Bus", *cnv, koord(1, 2));
+		set_route(*cnv, road);
+		cnv->front()->place_on_route(0, true);
+		cnv->set_state(convoi_t::DRIVING);
+		cnv->set_akt_speed(200);
+		for (int i = 0; i < 500 && cnv->front()->get_pos().x < 4; i++) {
+			cnv->sync_step(50);
+		}
+		autofahrplan_t* const fpl = new autofahrplan_t();
+		EXPECT_TRUE(fpl->append(ground(1, 2)));
+		EXPECT_TRUE(cnv->set_schedule(fpl));
+		EXPECT_EQ(cnv->get_state(), convoi_t::FAHRPLANEINGABE);
+		EXPECT_EQ(cnv->get_alte_richtung(), ribi_t::east);
+	}
+};
+
+} // namespace
+
+
+// A world turned any number of times, square or not, saves what it loads:
+// a convoy's last direction turns with its vehicles.
+TEST(WorldRotate, ATurnedWorldSavesWhatItLoads)
+{
+	struct case_t { sint16 w, h; };
+	for (case_t const size : { case_t{ 16, 16 }, case_t{ 40, 24 }, case_t{ 24, 40 } }) {
+		for (int turns = 0; turns < 4; turns++) {
+			SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h) + ", " + std::to_string(turns) + " turns");
+			rescheduled_bus_world_t w(size.w, size.h);
+			ribi_t::ribi facing = ribi_t::east;
+			for (int i = 0; i < turns; i++) {
+				w->rotate90();
+				facing = ribi_t::rotate90(facing);
+			}
+			EXPECT_EQ(w.cnv->get_alte_richtung(), facing);
+			std::string const path = temp_path("turned_bus.sve");
+			std::string const saved = save(w.world.get(), path, loadsave_t::binary);
+			ASSERT_TRUE(w->laden(path.c_str()));
+			EXPECT_TRUE(saved == save(w.world.get(), temp_path("turned_bus_2.sve"), loadsave_t::binary))
+				<< "the loaded world saves other bytes";
+		}
+	}
 }
 
 
