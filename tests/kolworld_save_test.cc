@@ -774,6 +774,40 @@ TEST(WorldRotate, ATurnedWorldSavesWhatItLoads)
 }
 
 
+// Bridges, tunnels, signals, wires, crossings, signs, power lines and
+// labels on maps wider, taller or as wide as tall, turned any number of
+// times: the world saves what it loads, and turned on to a whole turn it
+// is the first world.
+TEST(WorldRotate, EveryStructureOfATurnedMapSavesWhatItLoads)
+{
+	struct case_t { sint16 w, h; };
+	for (case_t const size : { case_t{ 16, 16 }, case_t{ 24, 16 }, case_t{ 16, 24 } }) {
+		for (int turns = 1; turns < 4; turns++) {
+			SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h) + ", " + std::to_string(turns) + " turns");
+			tool_world_t w(size.w, {}, size.h);
+			furnish_structures(w);
+			if (::testing::Test::HasFatalFailure()) {
+				return;
+			}
+			std::string const first = save(w.world.get(), temp_path("unturned_structures.sve"), loadsave_t::binary);
+			for (int i = 0; i < turns; i++) {
+				turn(w);
+			}
+			std::string const path = temp_path("turned_structures.sve");
+			std::string const saved = save(w.world.get(), path, loadsave_t::binary);
+			ASSERT_TRUE(w->laden(path.c_str()));
+			EXPECT_TRUE(saved == save(w.world.get(), temp_path("turned_structures_2.sve"), loadsave_t::binary))
+				<< "the loaded world saves other bytes";
+			for (int i = turns; i < 4; i++) {
+				turn(w);
+			}
+			EXPECT_TRUE(first == save(w.world.get(), temp_path("turned_back.sve"), loadsave_t::binary))
+				<< "turned back it is another world";
+		}
+	}
+}
+
+
 TEST(PlayerRecord, VersionGatesOfTheRecord)
 {
 	tiny_world_t w(2, 2);

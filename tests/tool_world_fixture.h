@@ -37,9 +37,9 @@ inline pak_wayobj_t wire_of(uint32 speed, uint32 price)
  */
 struct tool_world_t : wegbauer_world_t
 {
-	// more: further descriptors of a test.
-	explicit tool_world_t(sint16 size = 16, std::vector<pak_node_t> const& more = {}) :
-		wegbauer_world_t(size, with(nodes(), more))
+	// more: further descriptors of a test; a height of 0 makes the map square.
+	explicit tool_world_t(sint16 size = 16, std::vector<pak_node_t> const& more = {}, sint16 height = 0) :
+		wegbauer_world_t(size, with(nodes(), more), height)
 	{
 		wkz_wegebau_t::forget_remembered_ways();
 		wkz_wayobj_t::remembered_wayobj = nullptr;

@@ -83,9 +83,9 @@ struct wegbauer_world_t : way_world_t
 	bruecke_besch_t const* viaduct = nullptr;
 	tunnel_besch_t const* tunnel = nullptr;
 
-	// more: further descriptors of a test.
-	explicit wegbauer_world_t(sint16 size = 16, std::vector<pak_node_t> more = {}) :
-		way_world_t(extra_nodes(std::move(more)), pak_crossing_t{}, size)
+	// more: further descriptors of a test; a height of 0 makes the map square.
+	explicit wegbauer_world_t(sint16 size = 16, std::vector<pak_node_t> more = {}, sint16 height = 0) :
+		way_world_t(extra_nodes(std::move(more)), pak_crossing_t{}, size, height)
 	{
 		gravel = wegbauer_t::get_besch("Gravel");
 		canal = wegbauer_t::get_besch("Canal");
