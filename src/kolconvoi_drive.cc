@@ -432,7 +432,8 @@ void convoi_t::recalc_drive_data()
 		vehikel_t const* const v = vehikel[i];
 		speed_limit = v->get_speed_limit() < speed_limit ? v->get_speed_limit() : speed_limit;
 		sum_gesamtgewicht += v->get_gesamtgewicht();
-		sum_friction_weight += (sint32)(v->get_frictionfactor() * v->get_gesamtgewicht());
+		// In 64 bits: a weight near the largest there is times its friction passes 32.
+		sum_friction_weight += (sint64)v->get_frictionfactor() * v->get_gesamtgewicht();
 	}
 	if (recalc_data_front) {
 		uint16 const front_index = anz_vehikel > 0 ? vehikel[0]->get_route_index() : 0;

@@ -767,6 +767,11 @@ TEST(convoi_loading, freight_heavier_than_32_bits_weighs_the_most_there_is)
 	EXPECT_EQ(v->get_gesamtgewicht(), INT32_MAX);
 	v->load_from_halt(w.a);
 	EXPECT_EQ(v->get_gesamtgewicht(), INT32_MAX);
+	// The convoy's friction times that weight passes 32 bits too.
+	convoi_t* const cnv = v->get_convoi();
+	cnv->must_recalc_data();
+	cnv->update_acceleration(200);
+	EXPECT_GE(cnv->get_akt_speed(), 0);
 }
 
 
