@@ -376,7 +376,6 @@ private:
 	void reset_station_type();
 	tile_t* find_tile(grund_t const* gr);
 	tile_t const* find_tile(grund_t const* gr) const;
-	bool tile_usable(tile_t const& t, waytype_t wt, ding_t::typ d) const;
 	// Hands the stop's tiles, statistics and goods to this stop (the merge).
 	void absorb(halthandle_t h, spieler_t* public_player);
 	static void destroy(halthandle_t h, bool sweep);
