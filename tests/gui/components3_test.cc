@@ -268,6 +268,28 @@ TEST_F(gui_chart, the_scale_spans_the_shown_series_and_zero)
 	EXPECT_FLOAT_EQ(scale, 1.0f);
 }
 
+// Statistics of a damaged or very long game reach the ends of 64 bits; the
+// range between them is wider than a signed 64-bit difference.
+TEST_F(gui_chart, the_scale_spans_values_at_both_ends_of_64_bits)
+{
+	sint64 extremes[2] = { INT64_MAX, INT64_MIN };
+	gui_chart_t chart;
+	chart.set_pos(koord(100, 50));
+	chart.set_groesse(koord(200, 102));
+	chart.set_dimension(2, 0);
+	chart.append_curve(140, extremes, 1, 0, 2, 0, true, true, 0);
+	sint64 baseline = 0;
+	float scale = 0;
+	std::string lo, hi;
+	scale_of(chart, baseline, scale, lo, hi);
+	EXPECT_GT(scale, 1.8e17f);
+	EXPECT_NEAR((double)baseline, 51.0, 1.0);  // zero halfway down
+	EXPECT_EQ(lo[0], '-');
+	gui_recorder_t rec;
+	chart.zeichnen(koord(0, 0));
+	EXPECT_TRUE(rec.has("display_bevel_box_clip(100,50,200,102,208,215)")) << rec.log();
+}
+
 TEST_F(gui_chart, drawing_points_labels_lines_and_the_value_tooltip)
 {
 	sint64 values[3] = { 0, 50, 100 };

@@ -113,7 +113,8 @@ void gui_chart_t::calc_gui_chart_values(sint64* baseline, float* scale, char* mi
 	}
 	number_to_string(min_text, len, (double)lo, decimals);
 	number_to_string(max_text, len, (double)hi, decimals);
-	*scale = (float)(hi - lo) / (float)(groesse.y - 2);
+	// hi >= 0 >= lo: the range fits unsigned 64 bits even where the signed difference would not.
+	*scale = (float)((uint64)hi - (uint64)lo) / (float)(groesse.y - 2);
 	if (*scale == 0.0f) {
 		*scale = 1.0f;
 	}
