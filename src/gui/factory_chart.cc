@@ -9,9 +9,11 @@
 
 namespace {
 
-sint64 convert_amount(sint64 v) { return (v + 512) >> 10; }  // 1/1024 units, rounded
-sint64 convert_power(sint64 v) { return v >> 12; }           // 1/4096 MW
-sint64 convert_percent(sint64 v) { return (v * 100 + 128) >> 8; }  // 1/256 factors, rounded
+// The rounding is done on the low bits alone, so that a value near the ends of
+// 64 bits (a damaged savegame) gives the same result without overflowing.
+sint64 convert_amount(sint64 v) { return (v >> 10) + (((v & 1023) + 512) >> 10); }  // 1/1024 units, rounded
+sint64 convert_power(sint64 v) { return v >> 12; }                                   // 1/4096 MW
+sint64 convert_percent(sint64 v) { return (v >> 8) * 100 + (((v & 255) * 100 + 128) >> 8); }  // 1/256 factors, rounded
 
 int const chart_width = 3 * 4 + 4 * 92 + 10 + 10 - 104;
 

@@ -156,6 +156,36 @@ TEST_F(factory_window, the_chart_record_keeps_the_first_32_goods_buttons)
 }
 
 
+// Statistics at the ends of 64 bits, as a damaged savegame gives them, are
+// converted to their shown amounts without overflowing on the way.
+TEST_F(factory_window, statistics_at_the_ends_of_64_bits_are_converted_exactly)
+{
+	fabrik_t* const mill = w->place("Flour Mill", koord(2, 2), -1, 0, false);
+	sint64* const stats = const_cast<sint64*>(&mill->get_stats()[0][0]);
+	stats[2] = INT64_MAX;  // a boost in 1/256: percent
+	stats[3] = INT64_MIN;
+	sint64* const stock = const_cast<sint64*>(&mill->get_eingang()[0].get_stats()[0][0]);
+	stock[0] = INT64_MAX;  // storage in 1/1024: units
+	stock[2] = INT64_MIN;
+	factory_chart_t chart(mill);
+	struct case_t { gui_chart_t& chart; unsigned a, b; char const* lo; char const* hi; };
+	case_t const cases[] = {
+		{ chart.get_prod_chart(), 2, 3, "-3,602,879,701,896,396,800", "3,602,879,701,896,396,800" },
+		{ chart.get_goods_chart(), 0, 2, "-9,007,199,254,740,992", "9,007,199,254,740,992" },
+	};
+	for (case_t const& c : cases) {
+		c.chart.enable_curve(c.a);
+		c.chart.enable_curve(c.b);
+		sint64 baseline = 0;
+		float scale = 0;
+		char lo[128], hi[128];
+		c.chart.calc_gui_chart_values(&baseline, &scale, lo, hi, sizeof(lo));
+		EXPECT_STREQ(lo, c.lo);
+		EXPECT_STREQ(hi, c.hi);
+	}
+}
+
+
 // One window per factory, its title the name; "Chart" twice gives back the
 // first layout; a factory without links has no position buttons.
 TEST_F(factory_window, opens_once_and_the_chart_toggles_back)
