@@ -118,7 +118,7 @@ uint8 reliefkarte_t::severity_colour_log(sint32 const amount, sint32 const maxim
 		index = 0;
 	}
 	else if (amount <= 4194303) {
-		index = (sint32)integer_log2((uint32)(amount * 1024 / (maximum + 1)));
+		index = (sint32)integer_log2((uint32)((sint64)amount * 1024 / ((sint64)maximum + 1)));
 	}
 	else {
 		index = (sint32)(std::log2(amount * 1024.0 / maximum) + 0.5);

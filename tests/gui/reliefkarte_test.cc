@@ -123,6 +123,8 @@ TEST(minimap, colour_scales_and_the_height_table)
 		     sev_t{ 7, 1, 132, 106 },      // 70 / 2 = 35, clamped; log: a maximum of 1
 		     sev_t{ -3, 10, 106, 106 },
 		     sev_t{ 100000000, 100000000, 132, 132 },  // past 32 bits times 10 and 1024
+		     sev_t{ 3000000, 4000000, 71, 132 },  // 3072000000 / 4000001 = 767: past signed 32 bits
+		     sev_t{ 1, INT32_MAX, 106, 106 },     // the largest peak, one more is 2^31
 		 }) {
 		EXPECT_EQ(reliefkarte_t::severity_colour(c.amount, c.maximum), c.linear) << c.amount << "/" << c.maximum;
 		EXPECT_EQ(reliefkarte_t::severity_colour_log(c.amount, c.maximum), c.log) << c.amount << "/" << c.maximum;
