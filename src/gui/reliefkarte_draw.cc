@@ -1,5 +1,6 @@
 // The minimap's drawing pass: the picture brought up to date and copied to
 // the screen, then the overlays of the display mode.
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -90,6 +91,14 @@ uint8 depot_colour(ding_t::typ t)
 sint32 low32(sint64 v)
 {
 	return (sint32)(uint32)(uint64)v;
+}
+
+// A sum or difference of counts, kept within a bound that the colour and
+// radius arithmetic can double without overflowing.
+sint32 bounded_count(sint64 v)
+{
+	sint64 const bound = INT32_MAX / 2;
+	return (sint32)(v < -bound ? -bound : v > bound ? bound : v);
 }
 
 sint32 clamp_between(sint32 v, sint32 low, sint32 high)
@@ -270,7 +279,7 @@ void reliefkarte_t::draw_stops(koord const offset)
 			r = amount_radius(v);
 		}
 		else if (mode & MODE_QUEUEING) {
-			sint32 const v = low32(h->get_finance_history(0, 2)) - low32(h->get_finance_history(1, 2));
+			sint32 const v = bounded_count((sint64)low32(h->get_finance_history(0, 2)) - low32(h->get_finance_history(1, 2)));
 			sint32 const av = v < 0 ? -v : v;
 			local_peak = av > local_peak ? av : local_peak;
 			sint32 const m = local_peak > peak_waiting_change ? local_peak : peak_waiting_change;
@@ -281,14 +290,14 @@ void reliefkarte_t::draw_stops(koord const offset)
 			if (!h->get_pax_enabled() && !h->get_post_enabled()) {
 				continue;
 			}
-			sint32 const v = low32(h->get_finance_history(1, 3)) + low32(h->get_finance_history(1, 4)) +
-			                 low32(h->get_finance_history(1, 5));
+			sint32 const v = bounded_count((sint64)low32(h->get_finance_history(1, 3)) +
+			                               low32(h->get_finance_history(1, 4)) + low32(h->get_finance_history(1, 5)));
 			peak_origin = v > peak_origin ? v : peak_origin;
 			colour = severity_colour_log(v, peak_origin);
 			r = amount_radius(v);
 		}
 		else if (mode & MODE_TRANSFERS) {
-			sint32 const v = low32(h->get_finance_history(1, 0)) + low32(h->get_finance_history(1, 1));
+			sint32 const v = bounded_count((sint64)low32(h->get_finance_history(1, 0)) + low32(h->get_finance_history(1, 1)));
 			peak_transfers = v > peak_transfers ? v : peak_transfers;
 			colour = severity_colour_log(v, peak_transfers);
 			r = amount_radius(v);

@@ -112,6 +112,34 @@ TEST_F(minimap_drawing, stops_are_marked_by_their_status_and_the_nearest_is_name
 }
 
 
+// Stop counts whose low 32 bits lie at the ends of their range, as a damaged
+// savegame gives them, are summed and compared without overflowing: each
+// stop mode still marks the stop.
+TEST_F(minimap_drawing, stop_counts_at_the_ends_of_32_bits_still_mark_the_stop)
+{
+	halthandle_t const a = w->stop(3);
+	sint64(*const history)[haltestelle_t::MAX_HALT_COST] = const_cast<sint64(*)[haltestelle_t::MAX_HALT_COST]>(a->get_finance_history());
+	for (int cost = 0; cost < 7; cost++) {
+		history[0][cost] = INT32_MAX;
+		history[1][cost] = cost == 2 ? INT32_MIN : INT32_MAX;
+	}
+	// A second stop of ordinary counts is scaled against the first one's peak.
+	halthandle_t const b = w->stop(4);
+	sint64(*const other)[haltestelle_t::MAX_HALT_COST] = const_cast<sint64(*)[haltestelle_t::MAX_HALT_COST]>(b->get_finance_history());
+	for (int cost = 0; cost < 7; cost++) {
+		other[0][cost] = other[1][cost] = 100;
+	}
+	for (uint32 mode : { (uint32)reliefkarte_t::MODE_QUEUEING, (uint32)reliefkarte_t::MODE_SERVICE,
+	                     (uint32)reliefkarte_t::MODE_WAITING }) {
+		m->set_mode(mode);
+		m->zeichnen(koord(0, 0));  // the second pass compares with the first one's peak
+		gui_recorder_t rec;
+		m->zeichnen(koord(0, 0));
+		EXPECT_EQ(rec.named("display_filled_circle").size(), 2u) << mode << rec.log();
+	}
+}
+
+
 // The main view's frame: four lines in 171 around its position.
 TEST_F(minimap_drawing, the_main_view_is_framed)
 {
