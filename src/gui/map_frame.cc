@@ -619,8 +619,9 @@ void map_frame_t::rdwr(loadsave_t* const file)
 	// A damaged record must not make a window beyond the screen.
 	sint32 const max_w = display_get_width() > 0 ? display_get_width() : 32767;
 	sint32 const max_h = display_get_height() > 0 ? display_get_height() : 32767;
-	set_fenstergroesse(koord(clamp16(size.x, get_min_windowsize().x, std::max<sint32>(max_w, get_min_windowsize().x)),
-	                         clamp16(size.y, get_min_windowsize().y, std::max<sint32>(max_h, get_min_windowsize().y))));
+	size = koord(clamp16(size.x, get_min_windowsize().x, std::max<sint32>(max_w, get_min_windowsize().x)),
+	             clamp16(size.y, get_min_windowsize().y, std::max<sint32>(max_h, get_min_windowsize().y)));
+	set_fenstergroesse(size);
 	resize_by(koord(0, 0));
 	k->update_groesse();
 	scroll_pane.set_groesse(scroll_pane.get_groesse());

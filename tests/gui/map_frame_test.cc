@@ -313,39 +313,44 @@ TEST_F(map_window, an_older_record_gives_the_mode_of_its_bit_number)
 
 
 // A damaged record: a zoom of 0 would divide by zero, offsets and a size
-// far outside are brought back.
+// far outside are brought back, also when its legend flag makes the window
+// lay out its mode buttons anew.
 TEST_F(map_window, a_damaged_record_is_brought_into_range)
 {
-	std::string const file = loadsave_test::temp_path("bad");
-	{
-		loadsave_t out;
-		ASSERT_TRUE(out.wr_open(file.c_str(), loadsave_t::binary, "map/", "0.112.4"));
-		bool f = false;
-		out.rdwr_bool(f);
-		sint16 zoom_out = 0, zoom_in = -4;
-		out.rdwr_i16(zoom_out);
-		out.rdwr_i16(zoom_in);
-		out.rdwr_bool(f);
-		out.rdwr_bool(f);
-		out.rdwr_bool(f);
-		uint32 mode = 1;
-		out.rdwr_i32(mode);
-		koord size(-5, 30000);
-		size.rdwr(&out);
-		sint32 x = -100000, y = 2000000000;
-		out.rdwr_i32(x);
-		out.rdwr_i32(y);
-		EXPECT_EQ(out.close(), nullptr);
+	for (bool legend : { false, true }) {
+		std::string const file = loadsave_test::temp_path("bad");
+		{
+			loadsave_t out;
+			ASSERT_TRUE(out.wr_open(file.c_str(), loadsave_t::binary, "map/", "0.112.4"));
+			bool f = false;
+			out.rdwr_bool(f);
+			sint16 zoom_out = 0, zoom_in = -4;
+			out.rdwr_i16(zoom_out);
+			out.rdwr_i16(zoom_in);
+			out.rdwr_bool(legend);
+			out.rdwr_bool(f);
+			out.rdwr_bool(f);
+			uint32 mode = 1;
+			out.rdwr_i32(mode);
+			koord size(-5, 30000);
+			size.rdwr(&out);
+			sint32 x = -100000, y = 2000000000;
+			out.rdwr_i32(x);
+			out.rdwr_i32(y);
+			EXPECT_EQ(out.close(), nullptr);
+		}
+		map_frame_t::reset_class_state();
+		map_frame_t* const window = new map_frame_t(world->get());
+		ASSERT_GE(win_open_at(0, 0, window, WIN_PLAIN, 5), 0);
+		load(*window, file);
+		EXPECT_EQ(zoom(), koord(1, 1));
+		EXPECT_EQ(window->get_fenstergroesse().x, window->get_min_windowsize().x) << legend;
+		EXPECT_LE(window->get_fenstergroesse().y, H) << legend;
+		EXPECT_GE(window->get_scroll_pane().get_scroll_offset_x(), 0);
+		EXPECT_LE(window->get_scroll_pane().get_scroll_offset_y(), reliefkarte_t::get_karte()->get_groesse().y);
+		redraw();  // draws without dividing by zero
+		win_close_all(true);
 	}
-	map_frame_t* const window = new map_frame_t(world->get());
-	ASSERT_GE(win_open_at(0, 0, window, WIN_PLAIN, 5), 0);
-	load(*window, file);
-	EXPECT_EQ(zoom(), koord(1, 1));
-	EXPECT_EQ(window->get_fenstergroesse().x, window->get_min_windowsize().x);
-	EXPECT_LE(window->get_fenstergroesse().y, H);
-	EXPECT_GE(window->get_scroll_pane().get_scroll_offset_x(), 0);
-	EXPECT_LE(window->get_scroll_pane().get_scroll_offset_y(), reliefkarte_t::get_karte()->get_groesse().y);
-	redraw();  // draws without dividing by zero
 }
 
 
