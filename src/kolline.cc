@@ -13,6 +13,7 @@
 #include "dataobj/xml_tag.h"
 #include "dataobj/zugfahrplan.h"
 #include "gui/kolwin.h"
+#include "gui/schedule_list.h"
 #include "kolconvoi.h"
 #include "koldepot.h"
 #include "kolhalt.h"
@@ -92,6 +93,13 @@ kolline_t::~kolline_t()
 	for (depot_t* const dep : depot_t::get_depot_list()) {
 		if (dep->get_last_selected_line() == self) {
 			dep->set_last_selected_line(linehandle_t());
+		}
+	}
+	// The owner's line window stops charting it.
+	if (besitzer) {
+		if (auto* const window = dynamic_cast<schedule_list_gui_t*>(
+		        win_find_magic(kollinemgmt_t::LINE_WINDOW_MAGIC + besitzer->get_player_nr()))) {
+			window->forget_line(this);
 		}
 	}
 	self.detach();

@@ -400,6 +400,7 @@ void schedule_list_gui_t::update_lineinfo(linehandle_t const line)
 			                   kolline_t::MAX_MONTHS, c.money ? 1 : 0, curve_buttons[i].pressed, true, c.money ? 2 : 0);
 		}
 		chart.set_visible(true);
+		charted_line = line.get_rep();
 
 		convoihandle_t const first = n > 0 ? line->get_convoy(0) : convoihandle_t();
 		reliefkarte_t::get_karte()->set_convoi(first);
@@ -420,6 +421,7 @@ void schedule_list_gui_t::update_lineinfo(linehandle_t const line)
 		for (int i = 0; i < CURVES; i++) {
 			chart.disable_curve((unsigned)i);
 		}
+		charted_line = nullptr;
 		reliefkarte_t::get_karte()->set_convoi(convoihandle_t());
 		delete last_schedule;
 		last_schedule = nullptr;
@@ -643,9 +645,24 @@ bool schedule_list_gui_t::infowin_event(event_t const* const ev)
 }
 
 
+void schedule_list_gui_t::forget_line(kolline_t const* const line)
+{
+	if (line == charted_line) {
+		charted_line_gone = true;
+	}
+}
+
+
 void schedule_list_gui_t::zeichnen(koord const pos, koord const size)
 {
-	if ((sint32)player->get_line_management().get_line_count() != last_line_count) {
+	// A line deleted and another made in one step leave the count as it was;
+	// the new line may even hold the deleted one's id (and its memory).
+	bool const gone = charted_line_gone;
+	if (gone) {
+		shown_line = linehandle_t();
+		charted_line_gone = false;
+	}
+	if (gone || (sint32)player->get_line_management().get_line_count() != last_line_count) {
 		select_line(shown_line);
 	}
 	follow_filter();

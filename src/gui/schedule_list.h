@@ -45,6 +45,8 @@ public:
 	void zeichnen(koord pos, koord size) override;
 	bool action_triggered(gui_action_creator_t* sender, value_t value) override;
 
+	// The line goes: a window charting it clears itself at its next draw.
+	void forget_line(kolline_t const* line);
 	// Shows the line and switches to the first tab of its type.
 	void select_line(linehandle_t line);
 	// A line was renamed or created: the list follows, and the name field
@@ -128,6 +130,10 @@ private:
 	char name_text[TEXT_SIZE] = "";
 	char last_name_text[TEXT_SIZE] = "";
 	linehandle_t shown_line;
+	// The line whose statistics the chart reads: a handle whose line was
+	// deleted (and whose id may have gone to a new line) no longer refers to it.
+	kolline_t const* charted_line = nullptr;
+	bool charted_line_gone = false;  // told by the line as it went
 	vector_tpl<linehandle_t> shown_lines;
 	// The rows the window made; they are replaced with the line shown.
 	vector_tpl<gui_komponente_t*> convoy_rows;

@@ -311,6 +311,46 @@ TEST_F(line_window, a_line_shows_its_convoys_stops_chart_and_totals)
 }
 
 
+// The shown line deleted and another made in the same step, the second time
+// on the freed id: the line count is as before, and the chart must not go on
+// reading the deleted line's statistics, nor show the new line in its place.
+TEST_F(line_window, a_shown_line_replaced_in_one_step_is_no_longer_shown)
+{
+	for (bool const same_id : { false, true }) {
+		SCOPED_TRACE(same_id);
+		if (same_id) {
+			// A fresh world: with every other id taken, the next line gets the id freed last.
+			w.reset();
+			w = std::make_unique<line_world_t>();
+			win_attach_world(w->world.get());
+			linehandle_t filler;
+			while (linehandle_t::get_next_check() < linehandle_t::get_size()) {
+				filler = w->mgmt().create_line(kolline_t::shipline, w->player());
+			}
+			w->mgmt().destroy_line(filler);
+		}
+		linehandle_t const lone = named_line("Lone");
+		schedule_list_gui_t* const win = open(w->player());
+		ASSERT_NE(win, nullptr);
+		redraw();
+		pick(win, lone);
+		click_on(win->get_curve_button(0));
+		ASSERT_TRUE(win->get_chart().is_curve_shown(0));
+		uint16 const old_id = lone.get_id();
+		w->mgmt().destroy_line(lone);
+		linehandle_t const taker = named_line("Taker");
+		EXPECT_EQ(taker.get_id() == old_id, same_id);
+		redraw();
+		EXPECT_FALSE(win->get_shown_line().is_bound());
+		EXPECT_FALSE(win->get_chart().is_curve_shown(0));
+		EXPECT_FALSE(win->get_name_input().is_visible());
+		EXPECT_STREQ(taker->get_name(), "Taker");
+		win_close(win);
+		w->mgmt().destroy_line(taker);
+	}
+}
+
+
 // A line with more convoys than 16 bits of pixels hold shows the rows that
 // fit, each in its own place, instead of wrapping the later ones over the first.
 TEST_F(line_window, a_line_of_very_many_convoys_keeps_its_rows_in_place)
