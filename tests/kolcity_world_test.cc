@@ -11,6 +11,7 @@
 #include "demoset/loaded_set.h"
 #include "loadsave_test_util.h"
 #include "map_test_objects.h"
+#include "test_language.h"
 #include "tiny_world.h"
 #include "bauer/hausbauer.h"
 #include "besch/haus_besch.h"
@@ -1761,27 +1762,7 @@ TEST(city, a_stop_in_the_middle_band_takes_its_side_from_the_town_hall)
 	ASSERT_TRUE(building_at(world.get(), hall + koord(5, 0)));
 	ASSERT_GT(s->get_center().x, hall.x + 1);
 
-	std::string const root = temp_path("kol_area_side") + "/";
-	ASSERT_EQ(system(("mkdir -p '" + root + "text'").c_str()), 0);
-	{
-		std::FILE* const f = std::fopen((root + "text/en.tab").c_str(), "wb");
-		ASSERT_NE(f, nullptr);
-		std::fputs("English\n0center\n%s %s %s\n", f);
-		std::fclose(f);
-	}
-	umgebung_t::program_dir.clear();
-	umgebung_t::program_dir.append(root.c_str());
-	ASSERT_TRUE(translator::load("no-such-pak/"));
-	translator::set_language("en");
-	struct language_off_t {
-		std::string root;
-		~language_off_t()
-		{
-			translator::reset();
-			umgebung_t::program_dir.clear();
-			EXPECT_EQ(system(("rm -rf '" + root + "'").c_str()), 0);
-		}
-	} const language_off{ root };
+	test_language_t const language("kol_area_side", "English\n0center\n%s %s %s\n");
 
 	// East of the hall but west of the middle of the limits.
 	koord const pos = hall + koord(1, 0);

@@ -27,6 +27,7 @@
 #include "pakwriter/pak_buildings.h"
 #include "pakwriter/pak_factories.h"
 #include "player/spieler.h"
+#include "test_language.h"
 #include "tiny_world.h"
 #include "dataobj/loadsave.h"
 #include "loadsave_test_util.h"
@@ -539,27 +540,7 @@ TEST(haltestelle, area_names_from_a_language_that_translates_the_area_keys)
 {
 	// The area keys have no parameters; their translations are patterns
 	// with two or three of them, used from the centre band outwards.
-	std::string const root = loadsave_test::temp_path("kol_area_names") + "/";
-	ASSERT_EQ(system(("mkdir -p '" + root + "text'").c_str()), 0);
-	{
-		std::FILE* const f = std::fopen((root + "text/en.tab").c_str(), "wb");
-		ASSERT_NE(f, nullptr);
-		std::fputs("English\n0center\n%s Mitte %s\n1center\n%s %s Markt %s\n0suburb\n%s Vorstadt\n", f);
-		std::fclose(f);
-	}
-	umgebung_t::program_dir.clear();
-	umgebung_t::program_dir.append(root.c_str());
-	ASSERT_TRUE(translator::load("no-such-pak/"));
-	translator::set_language("en");
-	struct language_off_t {
-		std::string root;
-		~language_off_t()
-		{
-			translator::reset();
-			umgebung_t::program_dir.clear();
-			EXPECT_EQ(system(("rm -rf '" + root + "'").c_str()), 0);
-		}
-	} const language_off{ root };
+	test_language_t const language("kol_area_names", "English\n0center\n%s Mitte %s\n1center\n%s %s Markt %s\n0suburb\n%s Vorstadt\n");
 	stop_world_t w;
 	halthandle_t const h = w.stop(w.own, { koord(5, 5) });
 	// City limits (4,4) to (8,8), town hall at (6,6): (5,5) is inside, in the
