@@ -51,6 +51,16 @@ sint8 slope_up(ribi_t::ribi dir)
 	return 0;
 }
 
+// A road sign of kind on the ground at k, facing dir.
+roadsign_t* place_sign(convoy_vehicle_world_t& w, koord k, char const* kind, ribi_t::ribi dir)
+{
+	grund_t* const gr = w.ground(k.x, k.y);
+	roadsign_t* const sign = new roadsign_t(w.world.get(), w.player(), gr->get_pos(), dir, roadsign_t::find_besch(kind));
+	gr->obj_add(sign);
+	sign->set_dir(dir);
+	return sign;
+}
+
 } // namespace
 
 TEST(vehikel, kinds_type_codes_way_types_and_schedules)
@@ -284,11 +294,7 @@ TEST(automobil, red_light_and_road_rules)
 	convoy_vehicle_world_t w;
 	std::vector<koord> const path = { koord(2, 5), koord(3, 5), koord(4, 5) };
 	w.lay(path, w.way("Road100"));
-	grund_t* const light_gr = w.ground(3, 5);
-	roadsign_t* const light = new roadsign_t(w.world.get(), w.player(), light_gr->get_pos(), ribi_t::north | ribi_t::south,
-	                                         roadsign_t::find_besch("light"));
-	light_gr->obj_add(light);
-	light->set_dir(ribi_t::north | ribi_t::south);
+	roadsign_t* const light = place_sign(w, koord(3, 5), "light", ribi_t::north | ribi_t::south);
 	convoi_t cnv("Bus line");
 	automobil_t* const bus = w.vehicle<automobil_t>("Bus", cnv, path[0]);
 	w.set_route(cnv, path);
@@ -412,11 +418,7 @@ TEST(automobil, choose_sign_sends_the_waiting_bus_to_a_free_end_of_the_stop)
 	convoy_vehicle_world_t w;
 	std::vector<koord> const path = { koord(2, 5), koord(3, 5), koord(4, 5), koord(5, 5), koord(6, 5) };
 	w.lay(path, w.way("Road100"));
-	grund_t* const sign_gr = w.ground(3, 5);
-	roadsign_t* const sign = new roadsign_t(w.world.get(), w.player(), sign_gr->get_pos(), ribi_t::east,
-	                                        roadsign_t::find_besch("choose"));
-	sign_gr->obj_add(sign);
-	sign->set_dir(ribi_t::east);
+	place_sign(w, koord(3, 5), "choose", ribi_t::east);
 	halthandle_t const stop = haltestelle_t::create_halt(w.world.get(), koord(5, 5), w.player());
 	stop->add_grund(w.ground(5, 5));
 	stop->add_grund(w.ground(6, 5));
@@ -454,11 +456,7 @@ TEST(automobil, a_new_route_gives_back_the_stop_positions_of_a_bus_that_has_not_
 	convoy_vehicle_world_t w;
 	std::vector<koord> const path = { koord(2, 5), koord(3, 5), koord(4, 5), koord(5, 5) };
 	w.lay(path, w.way("Road100"));
-	grund_t* const sign_gr = w.ground(3, 5);
-	roadsign_t* const sign = new roadsign_t(w.world.get(), w.player(), sign_gr->get_pos(), ribi_t::east,
-	                                        roadsign_t::find_besch("choose"));
-	sign_gr->obj_add(sign);
-	sign->set_dir(ribi_t::east);
+	place_sign(w, koord(3, 5), "choose", ribi_t::east);
 	halthandle_t const stop = haltestelle_t::create_halt(w.world.get(), koord(5, 5), w.player());
 	stop->add_grund(w.ground(4, 5));
 	stop->add_grund(w.ground(5, 5));
@@ -496,11 +494,7 @@ TEST(automobil, a_choose_sign_inside_a_junction_stretch_that_shortens_the_route)
 	// Two junctions ahead, the second with a choose sign towards the stop.
 	w.ground(3, 5)->get_weg(road_wt)->ribi_add(ribi_t::south);
 	w.ground(4, 5)->get_weg(road_wt)->ribi_add(ribi_t::south);
-	grund_t* const sign_gr = w.ground(4, 5);
-	roadsign_t* const sign = new roadsign_t(w.world.get(), w.player(), sign_gr->get_pos(), ribi_t::east,
-	                                        roadsign_t::find_besch("choose"));
-	sign_gr->obj_add(sign);
-	sign->set_dir(ribi_t::east);
+	place_sign(w, koord(4, 5), "choose", ribi_t::east);
 	halthandle_t const stop = haltestelle_t::create_halt(w.world.get(), koord(5, 5), w.player());
 	for (sint16 x = 5; x <= 7; x++) {
 		stop->add_grund(w.ground(x, 5));
