@@ -480,7 +480,10 @@ void convoi_t::realign_loaded_vehicles()
 	// The vehicles are put from a tile that has one after it on the route.
 	uint32 const highest = route.get_count() - 2;
 	uint16 const k = (uint16)std::min<uint32>((uint32)(last_index > 2 ? last_index : 2) - 2, highest);
-	uint32 length = place_vehicles_at(back()->get_pos(), k) + 1;
+	// Laid out from the route's tile k: placed on the last vehicle's own tile
+	// with index k, the first hop would lead onto that same tile, and the
+	// front would end on the tile of the vehicles behind it.
+	uint32 length = place_vehicles_at(route.position_bei(k), k) + 1;
 	front()->set_erstes(false);
 	for (uint8 i = 0; i < anz_vehikel; i++) {
 		vehikel_t* const v = vehikel[i];

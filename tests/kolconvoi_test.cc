@@ -31,6 +31,7 @@
 #include "vehicle/convoy_vehicle_fixture.h"
 #include "vehicle/automobil.h"
 #include "vehicle/kolvehikel.h"
+#include "loadsave_test_util.h"
 #include "utils/log.h"
 
 namespace {
@@ -1072,6 +1073,76 @@ TEST(convoi, a_train_whose_new_route_goes_on_ahead_keeps_its_place)
 	EXPECT_EQ(cnv->back()->get_pos().get_2d(), koord(5, 5));
 	EXPECT_EQ(cnv->back()->get_route_index(), 1);
 	EXPECT_EQ(cnv->front()->get_fahrtrichtung(), ribi_t::east);
+}
+
+
+// A train of three half-tile vehicles on tiles of their own (as an old game
+// or a changed object set leaves them), heading east on a line of track.
+struct train_standing_apart_t
+{
+	convoy_world_t w{ 24 };
+	convoi_t* cnv = nullptr;
+
+	train_standing_apart_t()
+	{
+		std::vector<koord> track;
+		for (sint16 x = 1; x <= 20; x++) {
+			track.push_back(koord(x, 5));
+		}
+		w.lay(track, w.rail);
+		cnv = w.convoy({ "Railcar" }, koord(8, 5));
+		w.vehicle("Wagon", *cnv, koord(7, 5));
+		w.vehicle("Wagon", *cnv, koord(6, 5));
+		w.set_route(*cnv, { koord(5, 5), koord(6, 5), koord(7, 5), koord(8, 5), koord(9, 5) });
+		for (uint16 i = 0; i < 3; i++) {
+			cnv->get_vehikel(i)->place_on_route((uint16)(3 - i), true);
+		}
+		zugfahrplan_t* const fpl = convoy_world_t::schedule_of<zugfahrplan_t>(w, { koord(19, 5), koord(3, 5) });
+		fpl->eingabe_abschliessen();
+		cnv->take_schedule(fpl);
+		w.world->add_sync_steppable(cnv);
+	}
+
+	std::string save(char const* name) const
+	{
+		std::string const path = loadsave_test::temp_path(name);
+		EXPECT_TRUE(w.world->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+		return path;
+	}
+
+	// The only convoy of the world loaded from the file.
+	convoi_t const* load(std::string const& path) const
+	{
+		EXPECT_TRUE(w.world->laden(path.c_str()));
+		return w.world->convoys().get_count() == 1 ? w.world->convoys()[0].get_rep() : nullptr;
+	}
+};
+
+
+// Loading closes such a train up: each vehicle then stands its front
+// neighbour's length behind it, and the next load finds nothing to mend,
+// so the game saves what it loaded.
+TEST(convoi, a_loaded_train_standing_apart_is_closed_up_once)
+{
+	train_standing_apart_t t;
+	convoi_t const* const loaded = t.load(t.save("apart.sve"));
+	ASSERT_NE(loaded, nullptr);
+	ASSERT_EQ(loaded->get_vehikel_anzahl(), 3u);
+	for (uint16 i = 1; i < 3; i++) {
+		vehikel_t const* const ahead = loaded->get_vehikel((uint16)(i - 1));
+		vehikel_t const* const v = loaded->get_vehikel(i);
+		ASSERT_EQ(v->get_fahrtrichtung(), ribi_t::east);
+		sint32 const gap = (ahead->get_pos().x * 256 + ahead->get_steps()) - (v->get_pos().x * 256 + v->get_steps());
+		EXPECT_EQ(gap, (sint32)ahead->get_besch()->get_length_in_steps()) << "vehicle " << i;
+	}
+	EXPECT_EQ(loaded->get_state(), convoi_t::WAITING_FOR_CLEARANCE);
+
+	std::string const closed = t.save("closed.sve");
+	t.load(closed);
+	std::string const again = t.save("closed_again.sve");
+	EXPECT_TRUE(loadsave_test::decompressed(closed, loadsave_t::binary) ==
+	            loadsave_test::decompressed(again, loadsave_t::binary))
+		<< "the closed-up train moved again at the next load";
 }
 
 
