@@ -54,9 +54,10 @@ ware_besch_t const* filter_goods_of(vehikel_t const* v)
 	return w && w->get_catg() != 0 ? warenbauer_t::get_info_by_catg(w->get_catg()) : w;
 }
 
-int sign_of(sint64 d)
+// The sign of a - b, also where the difference does not fit 64 bits.
+int compare(sint64 a, sint64 b)
 {
-	return d < 0 ? -1 : (d > 0 ? 1 : 0);
+	return a < b ? -1 : (a > b ? 1 : 0);
 }
 
 } // namespace
@@ -182,7 +183,7 @@ bool convoi_frame_t::convoy_before(convoihandle_t const a, convoihandle_t const 
 {
 	int c = 0;
 	switch (sortierung) {
-		case nach_gewinn: c = sign_of(a->get_jahresgewinn() - b->get_jahresgewinn()); break;
+		case nach_gewinn: c = compare(a->get_jahresgewinn(), b->get_jahresgewinn()); break;
 		case nach_typ:
 			if (a->front() && b->front()) {
 				vehikel_t const* const va = a->front();

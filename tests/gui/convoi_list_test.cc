@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -537,4 +538,23 @@ TEST_F(convoi_filter_goods, goods_boxes_by_name_and_by_category_filter_the_freig
 	}
 	EXPECT_EQ(pressed, (std::vector<bool>{ true, true, true, true, false, true }));
 	EXPECT_EQ(convoi_filter_frame_t::get_selected_goods().get_count(), 5u);
+}
+
+
+// Profits near the ends of 64-bit money still sort by their sign: their
+// difference would not fit.
+TEST_F(convoi_list, the_income_order_holds_at_the_ends_of_the_money_range)
+{
+	sint64 const most = std::numeric_limits<sint64>::max();
+	sint64 const least = std::numeric_limits<sint64>::min();
+	named({ "Bus" }, "Most", most);
+	named({ "Bus" }, "Debt", -2);
+	named({ "Bus" }, "Least", least);
+	named({ "Bus" }, "Some", 2);
+	convoi_frame_t::set_sortierung(convoi_frame_t::nach_gewinn);
+	convoi_frame_t* const list = open_list(w->player());
+	ASSERT_NE(list, nullptr);
+	EXPECT_EQ(names(list), (names_t{ "Least", "Debt", "Some", "Most" }));
+	click_on(list->get_sort_order_button());
+	EXPECT_EQ(names(list), (names_t{ "Most", "Some", "Debt", "Least" }));
 }
