@@ -50,6 +50,7 @@ convoi_detail_t::convoi_detail_t(convoihandle_t const c) :
 	vehicle_pane.set_pos(koord(0, pane_top()));
 	vehicle_pane.set_show_scroll_x(true);
 	add_komponente(&vehicle_pane);
+	update_buttons();
 
 	sint16 const s = scrollbar_thickness();
 	sint16 const width = 3 * GUI_H_SPACE + 4 * GUI_BUTTON_WIDTH + GUI_MARGIN_LEFT + GUI_MARGIN_RIGHT;
@@ -92,9 +93,22 @@ void convoi_detail_t::zeichnen(koord const pos, koord const size)
 		win_close(this);
 		return;
 	}
+	update_buttons();
+	gui_frame_t::zeichnen(pos, size);
+	draw_summary(pos);
+}
+
+
+bool convoi_detail_t::is_own() const
+{
 	karte_t const* const welt = cnv->get_welt();
-	bool const own = welt && cnv->get_besitzer() != nullptr && cnv->get_besitzer() == welt->get_active_player();
-	if (own) {
+	return welt && cnv->get_besitzer() != nullptr && cnv->get_besitzer() == welt->get_active_player();
+}
+
+
+void convoi_detail_t::update_buttons()
+{
+	if (is_own()) {
 		sell_button.enable();
 		withdraw_button.enable();
 	}
@@ -103,8 +117,6 @@ void convoi_detail_t::zeichnen(koord const pos, koord const size)
 		withdraw_button.disable();
 	}
 	withdraw_button.pressed = cnv->get_withdraw();
-	gui_frame_t::zeichnen(pos, size);
-	draw_summary(pos);
 }
 
 
@@ -137,10 +149,11 @@ void convoi_detail_t::draw_summary(koord const pos) const
 
 bool convoi_detail_t::action_triggered(gui_action_creator_t* const sender, value_t)
 {
-	if (!cnv.is_bound()) {
+	// The buttons show the owner's state as of the last frame; the player
+	// at the controls may have changed since.
+	if (!cnv.is_bound() || !is_own()) {
 		return false;
 	}
-	// Another company's buttons are disabled and fire nothing.
 	if (sender == &sell_button) {
 		cnv->run_change_tool('x', nullptr);
 		return true;

@@ -45,6 +45,8 @@ public:
 private:
 	bool action_triggered(gui_action_creator_t* sender, value_t value) override;
 	void draw_summary(koord pos) const;
+	bool is_own() const;
+	void update_buttons();
 
 	gui_scrollpane_t vehicle_pane;
 	gui_vehicleinfo_t vehicle_rows;

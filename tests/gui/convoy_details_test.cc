@@ -272,3 +272,33 @@ TEST_F(convoy_details, the_purchase_date_before_year_zero_shows_its_month_and_ye
 		win_close(win);
 	}
 }
+
+
+// The buttons act for the player at the controls only, also before the
+// window's first frame and after a change of player since its last one.
+TEST_F(convoy_details, another_players_convoy_is_neither_sold_nor_withdrawn_between_frames)
+{
+	convoihandle_t const mine = convoy({ "Coach" });
+	convoihandle_t const foreign = convoy({ "Coach" }, w->world.player(2));
+	struct
+	{
+		convoihandle_t cnv;
+		bool drawn_as_owner;  // the last frame was drawn while the owner played
+	} const cases[] = { { foreign, false }, { mine, true } };
+	for (auto const& c : cases) {
+		convoi_detail_t* const win = open(c.cnv);
+		if (c.drawn_as_owner) {
+			redraw();
+			w->world->change_active_player(2, true);
+		}
+		EXPECT_EQ(win->get_sell_button().is_enabled(), c.drawn_as_owner);
+		tool_recorder_t tools;
+		for (button_t const* b : { &win->get_withdraw_button(), &win->get_sell_button() }) {
+			click(b->get_pos().x + 2, GUI_TITLEBAR_HEIGHT + b->get_pos().y + 2);
+		}
+		EXPECT_TRUE(tools.commands.empty()) << c.cnv.get_id();
+		EXPECT_FALSE(c.cnv->get_withdraw());
+		w->world->change_active_player(0, true);
+		win_close(win);
+	}
+}
