@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -572,4 +573,52 @@ TEST_F(convoy_windows, the_schedule_button_opens_the_schedule_editor_through_the
 	win_raise(win, false);
 	click_on(win->get_go_home_button());
 	EXPECT_TRUE(rec.commands.empty());
+}
+
+
+// A damaged record may hold any scroll offset: the windows come back
+// scrolled within their content.
+TEST_F(convoy_windows_saved, scroll_offsets_past_the_ends_of_their_range_are_kept_within_the_content)
+{
+	for (bool const details : { false, true }) {
+		for (sint32 offset : { std::numeric_limits<sint32>::max(), std::numeric_limits<sint32>::min() }) {
+			{
+				loadsave_t out;
+				ASSERT_TRUE(out.wr_open(path().c_str(), loadsave_t::binary, "windows/", "0.112.4"));
+				uint32 id = details ? (uint32)convoi_detail_t::MAGIC : (uint32)convoi_info_t::MAGIC;
+				out.rdwr_i32(id);
+				koord at(10, 20), size(400, 300);
+				at.rdwr(&out);
+				uint8 type = WIN_PLAIN;
+				out.rdwr_i8(type);
+				bool flag = false;
+				out.rdwr_bool(flag);
+				out.rdwr_bool(flag);
+				uint16 cnv = running.get_id();
+				out.rdwr_i16(cnv);
+				size.rdwr(&out);
+				if (!details) {
+					uint32 curves = 0;
+					out.rdwr_i32(curves);
+					uint8 sort = 1;
+					out.rdwr_i8(sort);
+					out.rdwr_bool(flag);
+				}
+				out.rdwr_i32(offset);
+				out.rdwr_i32(offset);
+				uint32 end = 0xFFFFFFFFu;
+				out.rdwr_i32(end);
+				EXPECT_EQ(out.close(), nullptr);
+			}
+			ASSERT_TRUE(read());
+			gui_scrollpane_t* const pane = details ? (details_of(running) ? &details_of(running)->get_pane() : nullptr)
+			                                       : (info_of(running) ? &info_of(running)->get_freight_pane() : nullptr);
+			ASSERT_NE(pane, nullptr) << details << " " << offset;
+			EXPECT_GE(pane->get_scroll_offset_x(), 0);
+			EXPECT_GE(pane->get_scroll_offset_y(), 0);
+			EXPECT_LE(pane->get_scroll_offset_y(), 32767);
+			redraw();
+			win_close_all(true);
+		}
+	}
 }
