@@ -501,6 +501,9 @@ void close_all_but(Keep const keep)
 			continue;
 		}
 		win_destroy_entry(entry);
+		// A window may close others as it goes (a list its filter window),
+		// below this place as well: the scan starts again.
+		i = 0;
 	}
 }
 

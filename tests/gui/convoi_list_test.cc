@@ -11,6 +11,7 @@
 #include "gui/convoi_frame.h"
 #include "gui/gui_convoiinfo.h"
 #include "gui/kolwin.h"
+#include "gui/kolwin_state.h"
 #include "gui_test_kit.h"
 #include "../line_world_fixture.h"
 #include "kolconvoi.h"
@@ -557,4 +558,23 @@ TEST_F(convoi_list, the_income_order_holds_at_the_ends_of_the_money_range)
 	EXPECT_EQ(names(list), (names_t{ "Least", "Debt", "Some", "Most" }));
 	click_on(list->get_sort_order_button());
 	EXPECT_EQ(names(list), (names_t{ "Most", "Some", "Debt", "Least" }));
+}
+
+
+// The list closes its filter window as it goes; that must not make the
+// closing of all windows skip the next one.
+TEST_F(convoi_list, closing_all_windows_closes_each_also_where_a_list_takes_its_pinned_filter)
+{
+	convoi_frame_t* const list = open_list(w->player());
+	ASSERT_NE(list, nullptr);
+	click_on(list->get_filter_settings_button());
+	gui_frame_t* const filter = win_find_magic(convoi_frame_t::FILTER_MAGIC);
+	ASSERT_NE(filter, nullptr);
+	for (kolwin_t& entry : kolwin_state::win_stack) {
+		entry.pinned = entry.frame == filter;
+	}
+	win_raise(list, false);
+	ASSERT_NE(open_list(w->world.player(2)), nullptr);  // above the list
+	win_close_all(false);
+	EXPECT_EQ(win_count(), 0u);
 }
