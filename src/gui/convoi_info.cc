@@ -405,6 +405,17 @@ void convoi_info_t::zeichnen(koord const pos, koord const size)
 }
 
 
+bool convoi_info_t::infowin_event(event_t const* const ev)
+{
+	// The front vehicle may have left the convoy, and gone, since the last frame.
+	if (cnv.is_bound()) {
+		view.set_ding(cnv->front());
+		view.set_visible(cnv->front() != nullptr);
+	}
+	return gui_frame_t::infowin_event(ev);
+}
+
+
 void convoi_info_t::draw_lines(koord const pos)
 {
 	int const lh = font_line_height;

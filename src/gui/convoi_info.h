@@ -41,6 +41,7 @@ public:
 	koord3d get_weltpos(bool set) override;
 	bool is_weltpos() override;
 	void zeichnen(koord pos, koord size) override;
+	bool infowin_event(event_t const* ev) override;
 
 	// The convoy's name changed: the name field shows it anew.
 	void update_data();

@@ -622,3 +622,20 @@ TEST_F(convoy_windows_saved, scroll_offsets_past_the_ends_of_their_range_are_kep
 		}
 	}
 }
+
+
+// The view shows the convoy's front vehicle; one taken off the convoy and
+// sold before the next frame must not be what a click on the view reads.
+TEST_F(convoy_windows, a_click_on_the_view_after_the_front_vehicle_went_reads_the_new_front)
+{
+	vehikel_t* const second = vehikelbauer_t::baue(w->depot->get_pos(), w->sp, nullptr, vehikelbauer_t::get_info("Bus"));
+	second->set_flag(ding_t::off_map);
+	ASSERT_TRUE(parked->add_vehikel(second));
+	convoi_info_t* const win = open_info(parked);
+	redraw();
+	delete parked->remove_vehikel_at(0);
+	ASSERT_NE(welt()->get_world_position(), welt()->calc_world_position(second->get_pos()));
+	koord const view = win->get_follow_button().get_pos() - koord(0, 20);
+	click(view.x + 10, GUI_TITLEBAR_HEIGHT + view.y);
+	EXPECT_EQ(welt()->get_world_position(), welt()->calc_world_position(second->get_pos()));
+}
