@@ -40,8 +40,11 @@ bool gui_convoiinfo_t::infowin_event(event_t const* const ev)
 		return true;
 	}
 	if (ev->event_code == MOUSE_RIGHT) {
-		if (karte_t* const welt = convoy->get_welt()) {
-			welt->set_world_position_3d(convoy->get_pos());
+		// A convoy without vehicles has no place to show.
+		koord3d const at = convoy->get_pos();
+		karte_t* const welt = convoy->get_welt();
+		if (welt && at != koord3d::invalid) {
+			welt->set_world_position_3d(at);
 		}
 		return true;
 	}

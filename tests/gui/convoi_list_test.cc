@@ -578,3 +578,20 @@ TEST_F(convoi_list, closing_all_windows_closes_each_also_where_a_list_takes_its_
 	win_close_all(false);
 	EXPECT_EQ(win_count(), 0u);
 }
+
+
+// A convoy without vehicles has no place: a right click on its row leaves
+// the view where it is instead of moving it off the map.
+TEST_F(convoi_list, a_right_click_on_a_convoy_without_vehicles_keeps_the_view)
+{
+	convoi_t* const empty = named({}, "Empty");
+	ASSERT_EQ(empty->get_pos(), koord3d::invalid);
+	welt()->set_world_position_3d(w->ground(5, 4)->get_pos());
+	koord const before = welt()->get_world_position();
+	gui_convoiinfo_t row(empty->self);
+	event_t ev;
+	ev.event_class = EVC_RELEASE;
+	ev.event_code = MOUSE_RIGHT;
+	EXPECT_TRUE(row.infowin_event(&ev));
+	EXPECT_EQ(welt()->get_world_position(), before);
+}
