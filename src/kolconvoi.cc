@@ -95,7 +95,11 @@ convoi_t::~convoi_t()
 	// No window outlives its convoy: the information window's view shows
 	// the front vehicle, gone now, and an event may reach it before a draw.
 	if (self.is_bound()) {
-		win_close_magic(convoi_info_t::magic_of(self));
+		// A name typed there and not confirmed has nothing left to rename.
+		if (auto* const info = dynamic_cast<convoi_info_t*>(win_find_magic(convoi_info_t::magic_of(self)))) {
+			info->forget_convoy();
+			win_close(info);
+		}
 		win_close_magic(convoi_detail_t::magic_of(self));
 		reliefkarte_t::convoy_gone(self);
 	}

@@ -45,6 +45,8 @@ public:
 
 	// The convoy's name changed: the name field shows it anew.
 	void update_data();
+	// The convoy is going: the window closes without renaming it.
+	void forget_convoy() { cnv = convoihandle_t(); }
 
 	static sint32 magic_of(convoihandle_t cnv) { return MAGIC + cnv.get_id(); }
 	static char const* sort_name(uint8 mode) { return sort_names[mode < SORT_MODES ? mode : 0]; }

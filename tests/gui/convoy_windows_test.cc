@@ -639,3 +639,18 @@ TEST_F(convoy_windows, a_click_on_the_view_after_the_front_vehicle_went_reads_th
 	click(view.x + 10, GUI_TITLEBAR_HEIGHT + view.y);
 	EXPECT_EQ(welt()->get_world_position(), welt()->calc_world_position(second->get_pos()));
 }
+
+
+// A name typed but not confirmed goes with the convoy when the convoy goes
+// first: no rename is sent for an id that another convoy may take next.
+TEST_F(convoy_windows, a_typed_name_is_not_sent_for_a_convoy_that_goes)
+{
+	convoihandle_t const doomed = parked_convoy("Bus");
+	convoi_info_t* const win = open_info(doomed);
+	strcpy(win->get_name_buffer(), "Express");
+	tool_recorder_t rec;
+	w->convoys.back()->destroy();
+	w->convoys.pop_back();
+	EXPECT_EQ(win_count(), 0u);
+	EXPECT_TRUE(rec.commands.empty()) << rec.commands[0].param;
+}
