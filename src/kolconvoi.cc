@@ -753,7 +753,7 @@ void convoi_t::tell_owner(char const* const key, int const type) const
 	char const* const text = translator::translate(key);
 	snprintf(buf, sizeof(buf), cbuffer_t::check_format_strings("%s", text) ? text : key, get_name());
 	koord const pos = anz_vehikel > 0 ? front()->get_pos().get_2d() : get_pos().get_2d();
-	welt()->get_message()->add_msg(buf, pos, type, message_t::PLAYER_COLOUR_FLAG | besitzer->get_player_color1(),
+	welt()->get_message()->add_msg(buf, pos, type, (uint16)(message_t::PLAYER_COLOUR_FLAG | besitzer->get_player_nr()),
 	                               anz_vehikel > 0 ? front()->get_bild() : 0xFFFF);
 }
 

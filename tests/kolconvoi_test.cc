@@ -570,11 +570,16 @@ TEST(convoi, a_loading_convoy_whose_stop_vanished_tells_its_owner_and_drives_on)
 	convoy_world_t w;
 	convoi_t* const cnv = w.convoy({ "Bus" }, koord(3, 3));
 	cnv->set_state(convoi_t::LOADING);
+	// A colour that is no player number: the news must name the owner, not its colour.
+	w.owner()->set_player_color(40, 64);
 	size_t const before = w.news().size();
 	cnv->step();
 	EXPECT_EQ(cnv->get_state(), convoi_t::ROUTING_1);
 	ASSERT_EQ(w.news().size(), before + 1);
 	EXPECT_EQ(w.news().front(), std::string("Vehicle ") + cnv->get_name() + " has lost its stop!");
+	message_t::node const* const n = w.world->get_message()->get_list().front();
+	EXPECT_EQ(n->colour, message_t::PLAYER_COLOUR_FLAG | w.owner()->get_player_nr());
+	EXPECT_EQ(w.world->get_message()->get_text_color(*n), message_t::PLAYER_COLOUR_FLAG | 41);
 	EXPECT_EQ(cnv->get_wait_lock(), 500);
 	cnv->destroy();
 }
