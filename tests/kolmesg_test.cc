@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
+#include "kolgraph16_text.h"
 #include "kolmesg.h"
 #include "kolworld.h"
 #include "tiny_world.h"
@@ -43,4 +47,29 @@ TEST(message, keeps_news_newest_first_and_drops_by_type)
 
 	news.clear_all();
 	EXPECT_TRUE(news.get_list().empty());
+}
+
+
+// A long text keeps 255 bytes; in UTF-8 the character that would be cut goes whole.
+TEST(message, long_texts_are_cut_before_a_character_they_would_split)
+{
+	std::string umlauts;
+	for (int i = 0; i < 150; i++) {
+		umlauts += "\xC3\xA4";  // two bytes each: byte 255 would end in the middle of one
+	}
+	struct { bool unicode; std::string text; size_t kept; } const rows[] = {
+		{ true, umlauts, 254 },
+		{ false, umlauts, 255 },  // 8-bit text: every byte is a character
+		{ true, std::string(400, 'a'), 255 },
+		{ true, "short \xC3\xA4", 8 },
+	};
+	tiny_world_t world(4, 4);
+	message_t news(world.get());
+	for (auto const& r : rows) {
+		display_set_unicode(r.unicode);
+		news.add_msg(r.text.c_str(), koord::invalid, message_t::general);
+		display_set_unicode(false);
+		EXPECT_EQ(strlen(news.get_list().front()->msg), r.kept) << r.text;
+		EXPECT_EQ(r.text.compare(0, r.kept, news.get_list().front()->msg), 0);
+	}
 }
