@@ -130,8 +130,10 @@ message_t::node const* message_stats_t::row_at(int const y) const
 void message_stats_t::open_news(message_t::node const& n) const
 {
 	uint16 const colour = messages ? messages->get_text_color(n) : n.colour;
-	gui_frame_t* const news = n.pos == koord::invalid || !world ? (gui_frame_t*)new news_img(n.msg, n.bild, colour)
-	                                                            : new news_loc(world, n.msg, n.pos, colour);
+	// A place off the map (from a damaged savegame) has no ground to show.
+	bool const on_map = world && world->is_within_limits(n.pos);
+	gui_frame_t* const news = on_map ? (gui_frame_t*)new news_loc(world, n.msg, n.pos, colour)
+	                                 : new news_img(n.msg, n.bild, colour);
 	win_open_new(news, WIN_PLAIN, -1);
 }
 

@@ -1,5 +1,6 @@
 #include "news_window_sink.h"
 
+#include "../kolworld.h"
 #include "kolwin.h"
 #include "news_img.h"
 #include "news_loc.h"
@@ -29,8 +30,10 @@ void news_window_sink_t::message_news(karte_t* const welt, char const* const tex
 {
 	gui_frame_t* const top = win_top_frame();
 	bool const typing = top && win_focus_component();
-	gui_frame_t* const news = welt && pos != koord::invalid ? (gui_frame_t*)new news_loc(welt, text, pos, colour)
-	                                                        : new news_img(text, image, colour);
+	// Only a place on the map has ground to show and to jump to.
+	bool const on_map = welt && welt->is_within_limits(pos);
+	gui_frame_t* const news = on_map ? (gui_frame_t*)new news_loc(welt, text, pos, colour)
+	                                 : new news_img(text, image, colour);
 	win_open_new(news, timed ? WIN_TIMED : WIN_PLAIN, -1);
 	if (typing) {
 		win_raise(top, true);

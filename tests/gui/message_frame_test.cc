@@ -231,6 +231,16 @@ TEST_F(mailbox, a_row_click_opens_the_message_or_moves_the_view)
 	event_t right_nowhere = at(EVC_RELEASE, MOUSE_RIGHT, 40, row_y(0));
 	stats.infowin_event(&right_nowhere);
 	EXPECT_EQ(win_count(), 3u);
+
+	// A place off the map (a damaged savegame): the view stays, the text opens alone.
+	news().add_msg("off the map", koord(900, 900), message_t::general);
+	koord const view = welt->get_world_position();
+	event_t button_off = at(EVC_RELEASE, MOUSE_LEFT, 5, row_y(0));
+	stats.infowin_event(&button_off);
+	EXPECT_EQ(welt->get_world_position(), view);
+	ASSERT_EQ(win_count(), 4u);
+	EXPECT_NE(dynamic_cast<news_img*>(win_top_frame()), nullptr);
+	EXPECT_EQ(win_top_frame()->get_weltpos(false), koord3d::invalid);
 }
 
 

@@ -195,6 +195,12 @@ TEST_F(news_windows_of_messages, the_masks_decide_ticker_list_and_window)
 	news_loc* const loc = dynamic_cast<news_loc*>(win_top_frame());
 	ASSERT_NE(loc, nullptr);
 	EXPECT_EQ(loc->get_view().get_location().get_2d(), koord(3, 4));
+	// A place off the map has no ground to show or jump to: the text alone.
+	news.add_msg("far away", koord(900, 900), message_t::problems);
+	ASSERT_EQ(win_count(), before + 3);
+	EXPECT_NE(dynamic_cast<news_img*>(win_top_frame()), nullptr);
+	EXPECT_EQ(win_top_frame()->get_weltpos(false), koord3d::invalid);
+	win_close(win_top_frame());
 
 	// Another player's problem: listed and in the ticker, no window; company news opens one.
 	news.add_msg("theirs", koord::invalid, message_t::problems, message_t::PLAYER_COLOUR_FLAG | 2);
