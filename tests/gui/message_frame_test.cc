@@ -308,11 +308,12 @@ TEST_F(mailbox, both_windows_come_back_and_a_lost_tab_leaves_all)
 	}
 	win_close_all(true);
 	std::string const file = path(".sve");
-	struct case_t { sint16 saved_tab; sint32 filter; koord size; };
-	// Tab 4 is "Town_msg"; 12 and -3 are tabs of no game; a size below the least is raised to it.
+	struct case_t { sint16 saved_tab; sint32 filter; koord size; sint32 scroll_y; sint32 shown_y; };
+	// Tab 4 is "Town_msg"; 12 and -3 are tabs of no game; a size below the least is raised to it,
+	// a scroll offset before the first row starts at the first row.
 	koord const least = message_frame_t(world->get()).get_min_windowsize();
-	for (case_t const c : { case_t{ 4, 0x14, koord(300, 200) }, case_t{ 12, -1, koord(300, 200) },
-	                        case_t{ -3, -1, koord(-5, 20) } }) {
+	for (case_t const c : { case_t{ 4, 0x14, koord(300, 200), 12, 12 }, case_t{ 12, -1, koord(300, 200), 12, 12 },
+	                        case_t{ -3, -1, koord(-5, 20), -5000, 0 } }) {
 		SCOPED_TRACE(c.saved_tab);
 		{
 			loadsave_t out;
@@ -332,7 +333,7 @@ TEST_F(mailbox, both_windows_come_back_and_a_lost_tab_leaves_all)
 			out.rdwr_str(chat, sizeof(chat));
 			sint16 tab = c.saved_tab;
 			out.rdwr_i16(tab);
-			sint32 x = 0, y = 12;
+			sint32 x = 0, y = c.scroll_y;
 			out.rdwr_i32(x);
 			out.rdwr_i32(y);
 			id = message_option_t::MAGIC;
@@ -357,7 +358,8 @@ TEST_F(mailbox, both_windows_come_back_and_a_lost_tab_leaves_all)
 		EXPECT_EQ(box->get_tab_panel().get_active_tab_index(), c.filter == -1 ? 0 : c.saved_tab);
 		EXPECT_EQ(box->get_fenstergroesse(), c.size.x < 0 ? least : c.size);
 		EXPECT_STREQ(box->get_chat_text(), "half a line");
-		EXPECT_EQ(box->get_scroll_pane().get_scroll_offset_y(), 12);
+		EXPECT_EQ(box->get_scroll_pane().get_scroll_offset_y(), c.shown_y);
+		EXPECT_EQ(box->get_scroll_pane().get_scroll_offset_x(), 0);
 		win_close_all(true);
 	}
 	remove(file.c_str());
