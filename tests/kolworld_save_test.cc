@@ -35,6 +35,7 @@
 #include "recording_news.h"
 #include "dataobj/autofahrplan.h"
 #include "kolconvoi.h"
+#include "koltools.h"
 #include "vehicle/convoy_vehicle_fixture.h"
 #include "vehicle/kolvehikel.h"
 
@@ -1352,6 +1353,10 @@ TEST(WorldLoad, ARichWorldDamagedBySeedIsRefusedOrLoadsWhole)
 		                        { loadsave_t::binary, "0.99.17", true } };
 		for (made_t const& m : made) {
 			std::string const whole = temp_path("rich_whole.sve");
+			// A game's random counter is the generator as it stands when it is
+			// saved, and a load outside network play keeps the generator as the
+			// program left it: the saves compared below start from one state.
+			set_random_seed(4711, 0xFFFFFFFFu);
 			ASSERT_TRUE(w->speichern(whole.c_str(), m.mode, m.version, true));
 			std::string const bytes = read_file(whole);
 			size_t keep = 0;
@@ -1387,6 +1392,7 @@ TEST(WorldLoad, ARichWorldDamagedBySeedIsRefusedOrLoadsWhole)
 			if (w->laden(path.c_str())) {
 				if (!form.plain.empty()) {
 					// A compressed stream that passes its sum is the one saved.
+					set_random_seed(4711, 0xFFFFFFFFu);
 					ASSERT_TRUE(w->speichern(again.c_str(), form.mode, "0.112.4", true));
 					EXPECT_TRUE(decompressed(again, form.mode) == form.plain) << "a damaged stream loaded another world";
 				}
@@ -1417,3 +1423,4 @@ TEST(WorldLoad, ARichWorldDamagedBySeedIsRefusedOrLoadsWhole)
 	}
 	stadt_t::rules().clear();
 }
+
