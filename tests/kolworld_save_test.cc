@@ -1424,3 +1424,81 @@ TEST(WorldLoad, ARichWorldDamagedBySeedIsRefusedOrLoadsWhole)
 	stadt_t::rules().clear();
 }
 
+
+// A load gives what its file holds, whatever the program loaded before: a
+// refused file, one cut in its last sections (refused after cities, squares
+// and factories were read) or another game that ran on. Outside network
+// play the generator goes on as the program left it, so those saves start
+// from one state; a network game takes it from the file, so every copy
+// saves the same bytes without that.
+TEST(WorldLoad, AGameLoadsAlikeWhateverWasLoadedBefore)
+{
+	loaded_set_t set;
+	std::string const demo = KOL_TEST_DATA_DIR "/pak.demo/";
+	ASSERT_TRUE(obj_reader_t::load(demo.c_str(), "Loading paks ..."));
+	ASSERT_TRUE(obj_reader_t::laden_abschliessen());
+	ASSERT_TRUE(stadt_t::cityrules_init(demo.c_str()));
+	settings_t s = tiny_world_t::make_settings(64, 64);
+	s.set_anzahl_staedte(1);
+	s.set_mittlere_einwohnerzahl(600);
+	s.set_factory_count(1);
+	s.set_tourist_attractions(1);
+	s.set_verkehr_level(10);
+	{
+		tiny_world_t w(tiny_world_t::generated_t{}, s);
+		auto run = [&w](int steps) {
+			w->set_paused(false);
+			for (int i = 0; i < steps; i++) {
+				w->sync_step(100, true, false);
+				w->step();
+			}
+		};
+		run(100);
+		std::string const good = temp_path("alike_good.sve");
+		ASSERT_TRUE(w->speichern(good.c_str(), loadsave_t::binary, "0.112.4", true));
+		ASSERT_TRUE(w->laden(good.c_str()));
+		ASSERT_TRUE(w->speichern(good.c_str(), loadsave_t::binary, "0.112.4", true));
+		std::string const bytes = read_file(good);
+		run(60);
+		std::string const other = temp_path("alike_other.sve");
+		ASSERT_TRUE(w->speichern(other.c_str(), loadsave_t::bzip2, "0.112.4", true));
+		std::string const cut = temp_path("alike_cut.sve");
+		write_file(cut, bytes.substr(0, bytes.size() - bytes.size() / 10));
+		std::string const refused = temp_path("alike_refused.sve");
+		write_file(refused, "not a savegame\n");
+
+		auto load = [&w](std::string const& path) {
+			if (!umgebung_t::network_game) {
+				return w->laden(path.c_str());
+			}
+			loadsave_t in;
+			return in.rd_open(path.c_str()) && w->laden(&in);
+		};
+		std::string const out = temp_path("alike_out.sve");
+		auto saved_after = [&](std::string const& before) {
+			if (!before.empty() && load(before)) {
+				run(8);
+			}
+			EXPECT_TRUE(load(good));
+			if (!umgebung_t::network_game) {
+				set_random_seed(4711, 0xFFFFFFFFu);
+			}
+			EXPECT_TRUE(w->speichern(out.c_str(), loadsave_t::binary, "0.112.4", true));
+			return read_file(out);
+		};
+		for (bool const network : { false, true }) {
+			SCOPED_TRACE(network ? "network game" : "local game");
+			umgebung_t::network_game = network;
+			std::string const fresh = saved_after("");
+			for (std::string const& before : { refused, cut, other, good }) {
+				SCOPED_TRACE(before);
+				EXPECT_TRUE(saved_after(before) == fresh) << "the load gave another world";
+			}
+			umgebung_t::network_game = false;
+		}
+		for (std::string const& path : { good, other, cut, refused, out }) {
+			std::remove(path.c_str());
+		}
+	}
+	stadt_t::rules().clear();
+}
