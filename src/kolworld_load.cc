@@ -19,11 +19,14 @@
 #include "boden/wege/weg.h"
 #include "dataobj/loadsave.h"
 #include "dataobj/network.h"
+#include "dataobj/powernet.h"
 #include "dataobj/nwc_auth_player.h"
 #include "dataobj/scenario.h"
 #include "dataobj/translator.h"
 #include "dataobj/umgebung.h"
 #include "dings/gebaeude.h"
+#include "dings/pumpe.h"
+#include "dings/senke.h"
 #include "dings/zeiger.h"
 #include "gui/kolwin.h"
 #include "gui/news_sink.h"
@@ -198,6 +201,11 @@ bool karte_t::read_world(loadsave_t* file)
 {
 	season_change_pos = 0;
 	kolloops = 60;
+	// Nets left by the old world (and their numbers) and its transformer
+	// lists must not reach the loaded one.
+	powernet_t::neue_karte();
+	pumpe_t::neue_karte();
+	senke_t::neue_karte();
 	file->set_buffered(true);
 	uint32 const version = file->get_version();
 	loaded_version = version;

@@ -26,6 +26,7 @@
 #include "dings/signal.h"
 #include "dings/wayobj.h"
 #include "dataobj/network.h"
+#include "dataobj/powernet.h"
 #include "dings/baum.h"
 #include "factory_world_fixture.h"
 #include "kolcity.h"
@@ -649,6 +650,46 @@ TEST(WorldRotate, EveryStructureTurnsSavesAndLoadsInPlace)
 		turn(w);
 	}
 	EXPECT_TRUE(first == save(w.world.get(), temp_path("s1c.sve"), loadsave_t::binary)) << "reloaded and turned back";
+}
+
+
+// A power line built after a load joins a net numbered after the loaded
+// game's nets, whatever nets the worlds before it had: the game saves the
+// same bytes after a load that followed other games.
+TEST(WorldLoad, PowerNetsOfEarlierWorldsLeaveNoNumbersToTheNext)
+{
+	tool_world_t w;
+	auto line = [&](sint16 x, sint16 y) {
+		grund_t* const gr = w.ground(x, y);
+		// The player of the world loaded last.
+		leitung_t* const l = new leitung_t(w.world.get(), gr->get_pos(), w.player());
+		ASSERT_TRUE(gr->obj_add(l));
+		l->laden_abschliessen();
+	};
+	line(13, 15);
+	std::string const game = temp_path("nets_game.sve");
+	save(w.world.get(), game, loadsave_t::binary);
+	auto built_after_load = [&]() {
+		EXPECT_TRUE(w->laden(game.c_str()));
+		line(0, 15);
+		return save(w.world.get(), temp_path("nets_after.sve"), loadsave_t::binary);
+	};
+	std::string const fresh = built_after_load();
+	// Another game with many nets, of which a split leaves one without lines.
+	for (sint16 x = 0; x < 12; x += 2) {
+		line(x, 3);
+	}
+	line(4, 5);
+	line(5, 5);
+	line(6, 5);
+	grund_t* const mid = w.ground(5, 5);
+	ding_t* const l = mid->get_leitung();
+	mid->obj_remove(l);
+	l->set_flag(ding_t::off_map);
+	delete l;
+	EXPECT_TRUE(built_after_load() == fresh) << "the new net took a number left by the earlier world";
+	EXPECT_EQ(powernet_t::get_all().get_count(), 2u);
+	std::remove(game.c_str());
 }
 
 

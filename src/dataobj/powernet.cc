@@ -68,4 +68,7 @@ void powernet_t::neue_karte()
 	while (!all_nets.empty()) {
 		delete all_nets.front();
 	}
+	// Numbers start afresh, so that a world's new nets are numbered alike
+	// whatever worlds the program held before.
+	next_id = 1;
 }
