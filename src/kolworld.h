@@ -712,6 +712,8 @@ private:
 	void season_pass();
 
 	bool read_world(loadsave_t* file);  // the sections after the tear-down
+	// The power nets and transformer lists of the world that went, numbered from 1 again.
+	static void forget_power_nets();
 	bool read_factories(loadsave_t* file, sint32 count);
 	bool read_stops(loadsave_t* file);
 	bool read_convoys(loadsave_t* file);

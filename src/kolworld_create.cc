@@ -81,6 +81,7 @@ void karte_t::init(settings_t* s, sint8 const* heights)
 	if (plan) {
 		destroy();
 	}
+	forget_power_nets();
 	reset_selected_tools();
 	// A new world starts without a scenario, and with this program's own
 	// growth rules and speed bonus, not those of a game played before.

@@ -197,15 +197,21 @@ bool karte_t::laden(loadsave_t* file)
 }
 
 
+void karte_t::forget_power_nets()
+{
+	// Nets left by the old world (and their numbers) and its transformer
+	// lists must not reach the next one.
+	powernet_t::neue_karte();
+	pumpe_t::neue_karte();
+	senke_t::neue_karte();
+}
+
+
 bool karte_t::read_world(loadsave_t* file)
 {
 	season_change_pos = 0;
 	kolloops = 60;
-	// Nets left by the old world (and their numbers) and its transformer
-	// lists must not reach the loaded one.
-	powernet_t::neue_karte();
-	pumpe_t::neue_karte();
-	senke_t::neue_karte();
+	forget_power_nets();
 	file->set_buffered(true);
 	uint32 const version = file->get_version();
 	loaded_version = version;

@@ -693,6 +693,28 @@ TEST(WorldLoad, PowerNetsOfEarlierWorldsLeaveNoNumbersToTheNext)
 }
 
 
+// A new world made in place of one with power lines numbers its own nets
+// from the start, as a fresh program would.
+TEST(WorldLoad, ANewWorldNumbersItsNetsAfreshAfterTheOneBefore)
+{
+	tool_world_t w;
+	auto line = [&](sint16 x, sint16 y) {
+		grund_t* const gr = w.ground(x, y);
+		leitung_t* const l = new leitung_t(w.world.get(), gr->get_pos(), w.player());
+		EXPECT_TRUE(gr->obj_add(l));
+		l->laden_abschliessen();
+		return l;
+	};
+	for (sint16 x = 0; x < 12; x += 2) {
+		line(x, 3);
+	}
+	settings_t s = tiny_world_t::make_settings(16, 16);
+	w->init(&s, nullptr);
+	EXPECT_TRUE(powernet_t::get_all().empty());
+	EXPECT_EQ(line(3, 3)->get_net()->get_id(), 1u);
+}
+
+
 // Maintenance is not saved: a load counts it again from the bridge, the
 // tunnel, the ways, wires, signs and power lines, which must come to the
 // sum the company paid before.
