@@ -1230,6 +1230,43 @@ TEST(WorldSave, ASaveLeavesTheRunningWorldButForTheTurnItMakes)
 }
 
 
+namespace {
+
+// The demo set with its city rules, for the generated worlds below.
+void load_demo_set()
+{
+	std::string const demo = KOL_TEST_DATA_DIR "/pak.demo/";
+	ASSERT_TRUE(obj_reader_t::load(demo.c_str(), "Loading paks ..."));
+	ASSERT_TRUE(obj_reader_t::laden_abschliessen());
+	ASSERT_TRUE(stadt_t::cityrules_init(demo.c_str()));
+}
+
+// A 64×64 world of towns of about 600 citizens, as many factories, an
+// attraction and traffic.
+settings_t rich_settings(sint32 const towns)
+{
+	settings_t s = tiny_world_t::make_settings(64, 64);
+	s.set_anzahl_staedte(towns);
+	s.set_mittlere_einwohnerzahl(600);
+	s.set_factory_count(towns);
+	s.set_tourist_attractions(1);
+	s.set_verkehr_level(10);
+	return s;
+}
+
+// Unpaused, steps of both clocks in turn.
+void run_world(karte_t* const welt, int const steps)
+{
+	welt->set_paused(false);
+	for (int i = 0; i < steps; i++) {
+		welt->sync_step(100, true, false);
+		welt->step();
+	}
+}
+
+} // namespace
+
+
 // A generated world with towns, roads, traffic and factories, saved at the
 // oldest versions the settings offer and the newest, in binary and XML form,
 // cut at many lengths: the denser in the records after the squares. Each
@@ -1239,25 +1276,13 @@ TEST(WorldSave, ASaveLeavesTheRunningWorldButForTheTurnItMakes)
 TEST(WorldLoad, ARichWorldCutAtManyLengthsIsRefusedWhole)
 {
 	loaded_set_t set;
-	std::string const demo = KOL_TEST_DATA_DIR "/pak.demo/";
-	ASSERT_TRUE(obj_reader_t::load(demo.c_str(), "Loading paks ..."));
-	ASSERT_TRUE(obj_reader_t::laden_abschliessen());
-	ASSERT_TRUE(stadt_t::cityrules_init(demo.c_str()));
-	settings_t s = tiny_world_t::make_settings(64, 64);
-	s.set_anzahl_staedte(2);
-	s.set_mittlere_einwohnerzahl(600);
-	s.set_factory_count(2);
-	s.set_tourist_attractions(1);
-	s.set_verkehr_level(10);
+	ASSERT_NO_FATAL_FAILURE(load_demo_set());
+	settings_t const s = rich_settings(2);
 	{
 		tiny_world_t w(tiny_world_t::generated_t{}, s);
 		ASSERT_EQ(w->get_staedte().get_count(), 2u);
 		ASSERT_GT(w->get_fab_list().get_count(), 0u);
-		w->set_paused(false);
-		for (int i = 0; i < 400; i++) {
-			w->sync_step(100, true, false);
-			w->step();
-		}
+		run_world(w.get(), 400);
 		recording_news_t news;
 		struct form_t { loadsave_t::mode_t mode; char const* version; };
 		for (form_t const f : { form_t{ loadsave_t::binary, "0.112.4" }, form_t{ loadsave_t::xml, "0.112.4" },
@@ -1373,25 +1398,13 @@ TEST(WorldLoad, TheCalendarEndsWithTheLastYearASavegameHolds)
 TEST(WorldLoad, ARichWorldDamagedBySeedIsRefusedOrLoadsWhole)
 {
 	loaded_set_t set;
-	std::string const demo = KOL_TEST_DATA_DIR "/pak.demo/";
-	ASSERT_TRUE(obj_reader_t::load(demo.c_str(), "Loading paks ..."));
-	ASSERT_TRUE(obj_reader_t::laden_abschliessen());
-	ASSERT_TRUE(stadt_t::cityrules_init(demo.c_str()));
-	settings_t s = tiny_world_t::make_settings(64, 64);
-	s.set_anzahl_staedte(1);
-	s.set_mittlere_einwohnerzahl(600);
-	s.set_factory_count(1);
-	s.set_tourist_attractions(1);
-	s.set_verkehr_level(10);
+	ASSERT_NO_FATAL_FAILURE(load_demo_set());
+	settings_t const s = rich_settings(1);
 	{
 		tiny_world_t w(tiny_world_t::generated_t{}, s);
 		ASSERT_EQ(w->get_staedte().get_count(), 1u);
 		ASSERT_GT(w->get_fab_list().get_count(), 0u);
-		w->set_paused(false);
-		for (int i = 0; i < 100; i++) {
-			w->sync_step(100, true, false);
-			w->step();
-		}
+		run_world(w.get(), 100);
 		// A loaded world, whose saves are the files it was loaded from.
 		std::string const first_save = temp_path("rich_first.sve");
 		ASSERT_TRUE(w->speichern(first_save.c_str(), loadsave_t::binary, "0.112.4", true));
@@ -1497,25 +1510,11 @@ TEST(WorldLoad, ARichWorldDamagedBySeedIsRefusedOrLoadsWhole)
 TEST(WorldLoad, AGameLoadsAlikeWhateverWasLoadedBefore)
 {
 	loaded_set_t set;
-	std::string const demo = KOL_TEST_DATA_DIR "/pak.demo/";
-	ASSERT_TRUE(obj_reader_t::load(demo.c_str(), "Loading paks ..."));
-	ASSERT_TRUE(obj_reader_t::laden_abschliessen());
-	ASSERT_TRUE(stadt_t::cityrules_init(demo.c_str()));
-	settings_t s = tiny_world_t::make_settings(64, 64);
-	s.set_anzahl_staedte(1);
-	s.set_mittlere_einwohnerzahl(600);
-	s.set_factory_count(1);
-	s.set_tourist_attractions(1);
-	s.set_verkehr_level(10);
+	ASSERT_NO_FATAL_FAILURE(load_demo_set());
+	settings_t const s = rich_settings(1);
 	{
 		tiny_world_t w(tiny_world_t::generated_t{}, s);
-		auto run = [&w](int steps) {
-			w->set_paused(false);
-			for (int i = 0; i < steps; i++) {
-				w->sync_step(100, true, false);
-				w->step();
-			}
-		};
+		auto run = [&w](int steps) { run_world(w.get(), steps); };
 		run(100);
 		std::string const good = temp_path("alike_good.sve");
 		ASSERT_TRUE(w->speichern(good.c_str(), loadsave_t::binary, "0.112.4", true));
