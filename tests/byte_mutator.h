@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer runtime's own interface (its headers are not always installed).
@@ -50,6 +51,15 @@ public:
 
 	static uint32_t first_seed() { return from_env("KOL_MUTATION_SEED", 1); }
 	static uint32_t seed_count(uint32_t fallback) { return from_env("KOL_MUTATION_COUNT", fallback); }
+	// The seeds kept because they found faults, then the run the environment asks for.
+	static std::vector<uint32_t> seeds(std::vector<uint32_t> kept, uint32_t fallback_count)
+	{
+		uint32_t const first = first_seed();
+		for (uint32_t s = first; s < first + seed_count(fallback_count); s++) {
+			kept.push_back(s);
+		}
+		return kept;
+	}
 
 private:
 	std::mt19937 rng;

@@ -1449,11 +1449,7 @@ TEST(WorldLoad, ARichWorldDamagedBySeedIsRefusedOrLoadsWhole)
 			forms.push_back({ m.mode, bytes, keep, compressed ? decompressed(whole, m.mode) : std::string() });
 			std::remove(whole.c_str());
 		}
-		std::vector<uint32_t> seeds;  // seeds that found faults would go first
-		uint32_t const first = byte_mutator_t::first_seed();
-		for (uint32_t n = first; n < first + byte_mutator_t::seed_count(180); n++) {
-			seeds.push_back(n);
-		}
+		std::vector<uint32_t> const seeds = byte_mutator_t::seeds({}, 180);  // seeds that found faults would go first
 		std::string const path = temp_path("rich_mutated.sve");
 		std::string const again = temp_path("rich_mutated_again.sve");
 		recording_news_t news;

@@ -1354,11 +1354,7 @@ TEST(world_traffic, damaged_savegames_of_every_mode_are_refused_or_load_whole)
 	}
 	// The seeds that found faults, then the run. 8732: a gzip stream damaged
 	// near its end loaded as another world, its sum never checked.
-	std::vector<uint32_t> seeds = { 8732 };
-	uint32_t const first = byte_mutator_t::first_seed();
-	for (uint32_t s = first; s < first + byte_mutator_t::seed_count(480); s++) {
-		seeds.push_back(s);
-	}
+	std::vector<uint32_t> const seeds = byte_mutator_t::seeds({ 8732 }, 480);
 	std::string const path = temp_path("mutated.sve");
 	std::string const again = temp_path("mutated_again.sve");
 	recording_news_t news;

@@ -273,11 +273,7 @@ TEST(demo_set, damaged_files_of_a_small_set_are_refused_or_read_safely)
 	std::vector<std::string> const files = small_demo_files();
 	// The seeds that found faults, then the run. 11: a damaged skin file left
 	// a required role empty, which ended the program.
-	std::vector<uint32_t> seeds = { 11 };
-	uint32_t const first = byte_mutator_t::first_seed();
-	for (uint32_t s = first; s < first + byte_mutator_t::seed_count(300); s++) {
-		seeds.push_back(s);
-	}
+	std::vector<uint32_t> const seeds = byte_mutator_t::seeds({ 11 }, 300);
 	mutation_watch_t watch;
 	for (uint32_t const seed : seeds) {
 		size_t const target = seed % files.size();
