@@ -1,6 +1,5 @@
 #include "convoi_detail.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "../dataobj/loadsave.h"
@@ -27,10 +26,6 @@ void draw_line(int x, int y, char const* text)
 {
 	display_text_proportional_len_clip(x, y, text, DT_ALIGN_LEFT | DT_DIRTY | DT_CLIP, 240, -1);
 }
-
-// A damaged record may hold any offset; a pane's content is at most 16 bits
-// of pixels high or wide.
-sint32 saved_scroll(sint32 offset) { return std::clamp<sint32>(offset, 0, 32767); }
 
 } // namespace
 
@@ -201,7 +196,7 @@ void convoi_detail_t::rdwr(loadsave_t* const file)
 			// the pane can scroll as far as it was.
 			w->vehicle_rows.recalc_size();
 			w->set_fenstergroesse(size);
-			w->vehicle_pane.set_scroll_offsets(saved_scroll(scroll_x), saved_scroll(scroll_y));
+			w->vehicle_pane.set_scroll_offsets(scroll_x, scroll_y);
 		}
 	}
 	else {

@@ -81,10 +81,6 @@ int draw_text(int x, int y, char const* text, bool client_clip, uint8 colour = 2
 	                                          colour, -1);
 }
 
-// A damaged record may hold any offset; a pane's content is at most 16 bits
-// of pixels high or wide.
-sint32 saved_scroll(sint32 offset) { return std::clamp<sint32>(offset, 0, 32767); }
-
 } // namespace
 
 
@@ -672,7 +668,7 @@ void convoi_info_t::rdwr(loadsave_t* const file)
 			c->write_freight_info(w->freight_text);
 			w->freight_area.recalc_size();
 			w->freight_pane.set_groesse(w->freight_pane.get_groesse());  // bars for the measured text
-			w->freight_pane.set_scroll_offsets(saved_scroll(scroll_x), saved_scroll(scroll_y));
+			w->freight_pane.set_scroll_offsets(scroll_x, scroll_y);
 		}
 	}
 	else {

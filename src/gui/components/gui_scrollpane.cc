@@ -1,5 +1,7 @@
 #include "gui_scrollpane.h"
 
+#include <algorithm>
+
 #include "../../kolevent.h"
 #include "../../kolgraph16.h"
 #include "../gui_frame.h"
@@ -46,8 +48,10 @@ void gui_scrollpane_t::layout_scrollbars(koord const size)
 
 void gui_scrollpane_t::set_scroll_offsets(int const x, int const y)
 {
-	scroll_x.set_knob_offset(x);
-	scroll_y.set_knob_offset(y);
+	// Offsets may come from a damaged window record; a pane's content is at
+	// most 16 bits of pixels high or wide.
+	scroll_x.set_knob_offset(std::clamp(x, 0, 32767));
+	scroll_y.set_knob_offset(std::clamp(y, 0, 32767));
 }
 
 
