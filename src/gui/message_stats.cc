@@ -10,8 +10,7 @@
 #include "../kolworld.h"
 #include "components/button.h"
 #include "kolwin.h"
-#include "news_img.h"
-#include "news_loc.h"
+#include "news_window_sink.h"
 
 message_stats_t::message_stats_t(karte_t* const welt) :
 	world(welt), messages(welt ? welt->get_message() : nullptr), shown_list(&own_list)
@@ -130,11 +129,7 @@ message_t::node const* message_stats_t::row_at(int const y) const
 void message_stats_t::open_news(message_t::node const& n) const
 {
 	uint16 const colour = messages ? messages->get_text_color(n) : n.colour;
-	// A place off the map (from a damaged savegame) has no ground to show.
-	bool const on_map = world && world->is_within_limits(n.pos);
-	gui_frame_t* const news = on_map ? (gui_frame_t*)new news_loc(world, n.msg, n.pos, colour)
-	                                 : new news_img(n.msg, n.bild, colour);
-	win_open_new(news, WIN_PLAIN, -1);
+	win_open_new(news_window_sink_t::window_of(world, n.msg, n.pos, n.bild, colour), WIN_PLAIN, -1);
 }
 
 

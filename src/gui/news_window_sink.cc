@@ -25,16 +25,24 @@ void news_window_sink_t::plain_news(char const* const key)
 }
 
 
+gui_frame_t* news_window_sink_t::window_of(karte_t* const welt, char const* const text, koord const pos,
+                                          uint16 const image, uint16 const colour)
+{
+	// Only a place on the map has ground to show and to jump to; a place off
+	// it comes from a damaged savegame.
+	if (welt && welt->is_within_limits(pos)) {
+		return new news_loc(welt, text, pos, colour);
+	}
+	return new news_img(text, image, colour);
+}
+
+
 void news_window_sink_t::message_news(karte_t* const welt, char const* const text, koord const pos,
                                       uint16 const image, uint16 const colour, bool const timed)
 {
 	gui_frame_t* const top = win_top_frame();
 	bool const typing = top && win_focus_component();
-	// Only a place on the map has ground to show and to jump to.
-	bool const on_map = welt && welt->is_within_limits(pos);
-	gui_frame_t* const news = on_map ? (gui_frame_t*)new news_loc(welt, text, pos, colour)
-	                                 : new news_img(text, image, colour);
-	win_open_new(news, timed ? WIN_TIMED : WIN_PLAIN, -1);
+	win_open_new(window_of(welt, text, pos, image, colour), timed ? WIN_TIMED : WIN_PLAIN, -1);
 	if (typing) {
 		win_raise(top, true);
 	}
