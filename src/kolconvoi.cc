@@ -18,13 +18,13 @@
 #include "koldepot.h"
 #include "kolline.h"
 #include "kolhalt.h"
-#include "kolline.h"
 #include "kolmesg.h"
 #include "kolworld.h"
 #include "player/spieler.h"
 #include "utils/cbuffer.h"
 #include "utils/kolassert.h"
 #include "utils/log.h"
+#include "utils/unicode.h"
 #include "vehicle/kolvehikel.h"
 #include "vehicle/vehikel_basis.h"
 
@@ -128,6 +128,20 @@ void convoi_t::take_schedule(schedule_t* const f)
 }
 
 
+namespace {
+
+// Copies as much of text as fits into room bytes before the terminator,
+// ending where a character starts: a cut character would show as garbage.
+void copy_whole_characters(char* const dest, size_t const room, char const* const text)
+{
+	size_t const length = utf8_fitting_length(reinterpret_cast<utf8 const*>(text), room);
+	memcpy(dest, text, length);
+	dest[length] = 0;
+}
+
+}
+
+
 void convoi_t::set_name(char const* const n, bool const with_new_id)
 {
 	char buf[128];
@@ -137,14 +151,13 @@ void convoi_t::set_name(char const* const n, bool const with_new_id)
 		// Every copy of a network game must give the same name.
 		karte_t const* const w = welt();
 		char const* const text = w ? translator::translate(n, w->get_settings().get_names_language()) : translator::translate(n);
-		snprintf(buf + prefix_len, sizeof(buf) - prefix_len, "%s", text);
-	}
-	else if (strlen(n) < (size_t)prefix_len || strncmp(n, buf, prefix_len) != 0) {
-		name_offset = 0;
-		snprintf(buf, sizeof(buf), "%s", n);
+		copy_whole_characters(buf + prefix_len, sizeof(buf) - 1 - prefix_len, text);
 	}
 	else {
-		snprintf(buf, sizeof(buf), "%s", n);
+		if (strlen(n) < (size_t)prefix_len || strncmp(n, buf, prefix_len) != 0) {
+			name_offset = 0;
+		}
+		copy_whole_characters(buf, sizeof(buf) - 1, n);
 	}
 	name = buf;
 	// Open windows show the name anew (the convoy's text may have moved).

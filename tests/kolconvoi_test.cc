@@ -276,6 +276,21 @@ TEST(convoi, names_carry_the_id_prefix)
 	std::string const longer(300, 'x');
 	cnv->set_name(longer.c_str(), true);
 	EXPECT_EQ(strlen(cnv->get_name()), 127u);
+	// A long name of two-byte letters ends before a letter that would not fit
+	// whole; a leading 'x' moves the cut by one byte, with and without the prefix.
+	std::string umlauts;
+	while (umlauts.size() < 300) {
+		umlauts += "\xc3\xa4";
+	}
+	for (std::string const& text : { umlauts, "x" + umlauts }) {
+		for (bool const new_id : { true, false }) {
+			cnv->set_name(text.c_str(), new_id);
+			size_t const length = strlen(cnv->get_name());
+			EXPECT_GE(length, 126u) << new_id;
+			EXPECT_LE(length, 127u) << new_id;
+			EXPECT_EQ(std::string(cnv->get_name()).substr(length - 2), "\xc3\xa4") << new_id;  // the last letter whole
+		}
+	}
 
 	convoihandle_t const h = cnv->self;
 	cnv->begin_self_destruct();  // in its depot it goes at once
