@@ -21,6 +21,7 @@
 #include "../player/spieler.h"
 #include "../utils/cbuffer.h"
 #include "../utils/log.h"
+#include "../utils/unicode.h"
 #include "../koldepot.h"
 #include "depot_frame.h"
 #include "kolwin.h"
@@ -601,7 +602,9 @@ void fahrplan_gui_t::append_short_entry_name(cbuffer_t& text, karte_t* const w, 
 	}
 	size_t const length = strlen(name);
 	if (length > limit) {
-		int const kept = limit > 3 ? (int)limit - 3 : 0;
+		// The cut keeps whole characters: a broken one would show as garbage.
+		size_t const room = limit > 3 ? limit - 3 : 0;
+		int const kept = (int)utf8_fitting_length(reinterpret_cast<utf8 const*>(name), room);
 		text.printf("%.*s...", kept, name);
 	}
 	else {

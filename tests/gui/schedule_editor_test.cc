@@ -643,6 +643,15 @@ TEST_F(schedule_editor, rows_are_numbered_and_name_each_kind_of_place)
 	fahrplan_gui_t::append_short_entry_name(buf, welt(), w->player(), w->ground(3, 2)->get_pos(), 10);
 	fahrplan_gui_t::append_short_entry_name(buf, welt(), w->player(), w->ground(6, 2)->get_pos(), 5);
 	EXPECT_STREQ(buf.get_str(), "Stop3We...");
+	// The cut falls before a letter that would not fit whole.
+	halthandle_t const stop3 = haltestelle_t::lookup_halt_at(welt(), w->ground(3, 2)->get_pos(), w->player());
+	ASSERT_TRUE(stop3.is_bound());
+	stop3->set_name("S\xc3\xb6\xc3\xb6\xc3\xb6");
+	buf.clear();
+	fahrplan_gui_t::append_short_entry_name(buf, welt(), w->player(), w->ground(3, 2)->get_pos(), 5);
+	fahrplan_gui_t::append_short_entry_name(buf, welt(), w->player(), w->ground(3, 2)->get_pos(), 6);
+	EXPECT_STREQ(buf.get_str(), "S...S\xc3\xb6...");
+	stop3->set_name("Stop3");
 
 	// 20 rows of 12 pixels; an empty schedule shows the three-line hint.
 	for (sint16 i = 0; i < 13; i++) {
