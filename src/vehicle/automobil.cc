@@ -369,6 +369,19 @@ bool automobil_t::is_junction_block(grund_t const* gr, ribi_t::ribi const dir90,
 }
 
 
+bool automobil_t::may_drive_onto(grund_t const* const gr, bool const probe_only)
+{
+	if (!gr || !gr->get_weg(road_wt)) {
+		// The square or its road is gone: waiting would never end.
+		if (!probe_only) {
+			cnv->request_new_route();
+		}
+		return false;
+	}
+	return gr->get_top() <= 250;
+}
+
+
 bool automobil_t::ist_weg_frei(int& resume_speed, bool const probe_only)
 {
 	if (!ist_erstes) {
@@ -379,20 +392,7 @@ bool automobil_t::ist_weg_frei(int& resume_speed, bool const probe_only)
 		return true;
 	}
 	grund_t const* gr = welt->lookup(pos_next);
-	if (!gr) {
-		if (!probe_only) {
-			cnv->request_new_route();
-		}
-		return false;
-	}
-	if (!gr->get_weg(road_wt)) {
-		// The road ahead is gone: waiting would never end.
-		if (!probe_only) {
-			cnv->request_new_route();
-		}
-		return false;
-	}
-	if (gr->get_top() > 250) {
+	if (!may_drive_onto(gr, probe_only)) {
 		return false;
 	}
 	koord const cur_sq = get_pos().get_2d();
@@ -424,20 +424,7 @@ bool automobil_t::ist_weg_frei(int& resume_speed, bool const probe_only)
 		}
 		koord3d const p = r->position_bei((uint16)test_index);
 		gr = welt->lookup(p);
-		if (!gr) {
-			if (!probe_only) {
-				cnv->request_new_route();
-			}
-			return false;
-		}
-		if (!gr->get_weg(road_wt)) {
-			// The route runs over a road that is gone: waiting would never end.
-			if (!probe_only) {
-				cnv->request_new_route();
-			}
-			return false;
-		}
-		if (gr->get_top() > 250) {
+		if (!may_drive_onto(gr, probe_only)) {
 			return false;
 		}
 		curr_dir = next_dir;

@@ -56,6 +56,9 @@ private:
 	// index examined last): true when the convoy follows an overtaker or
 	// starts to overtake it; otherwise the restart speed is set.
 	bool pass_or_wait(vehikel_basis_t* dt, uint32 test_index, int& resume_speed);
+	// Whether the square of the route ahead takes the vehicle now: a missing
+	// square or road asks for a new route (unless probing), a full square waits.
+	bool may_drive_onto(grund_t const* gr, bool probe_only);
 	// A junction the vehicle may not enter while it is blocked beyond.
 	bool is_junction_block(grund_t const* gr, ribi_t::ribi dir90, ribi_t::ribi next90) const;
 };
