@@ -49,7 +49,9 @@ char const* wkz_marker_t::work(karte_t* const welt, spieler_t* const sp, koord3d
 {
 	koord const k = pos.get_2d();
 	grund_t* const gr = welt->is_within_limits(k) ? welt->lookup_kartenboden(k) : nullptr;
-	if (!gr || gr->get_text()) {
+	// A full square could not hold the label, which books and writes its
+	// text as it is made.
+	if (!gr || gr->get_text() || gr->get_top() >= dingliste_t::max_capacity) {
 		return not_yours;
 	}
 	// A label goes on an own object, or on another's that the player may

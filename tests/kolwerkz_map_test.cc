@@ -223,6 +223,27 @@ TEST(marker_tool, labels_go_where_the_player_may_build)
 }
 
 
+// A square whose object list is full takes no label: the tool refuses
+// before anything is booked, listed or written on the ground.
+TEST(marker_tool, a_full_square_takes_no_label)
+{
+	tiny_world_t w;
+	spieler_t* const anna = w.player(0);
+	grund_t* const gr = w.ground(3, 3);
+	while (gr->get_top() < dingliste_t::max_capacity) {
+		ASSERT_TRUE(gr->obj_add(new test_ding_t(w.get(), ding_t::baum, gr->get_pos())));
+	}
+	ASSERT_EQ(gr->get_top(), dingliste_t::max_capacity);
+	sint64 const before = construction(anna);
+	wkz_marker_t marker;
+	EXPECT_STREQ(marker.work(w.get(), anna, gr->get_pos()), "Das Feld gehoert\neinem anderen Spieler\n");
+	EXPECT_EQ(gr->find<label_t>(), nullptr);
+	EXPECT_EQ(gr->get_text(), nullptr);
+	EXPECT_TRUE(w->get_label_list().empty());
+	EXPECT_EQ(construction(anna), before);
+}
+
+
 // Tooltips and icons asked after the last world went (a palette drawn
 // between two games) read no world: prices of nothing, no power lines.
 TEST(marker_tool, tooltips_after_the_world_went)
