@@ -383,6 +383,16 @@ TEST_F(marker_window, a_long_owner_name_widens_it_and_a_long_text_is_cut)
 	EXPECT_EQ(short_name.get_fenstergroesse(),
 	          koord(290, (sint16)(ding_infowin_t::view_size().y + 47)));
 	EXPECT_EQ(strlen(short_name.get_input().get_text()), 255u);
+	{
+		// In UTF-8 the cut falls before a character that would not fit whole.
+		display_set_unicode(1);
+		std::string const accented = std::string(254, 'x') + "\xC3\xA9";
+		label_t* const u = place(5, 4, 0, accented.c_str());
+		label_info_t cut(world->get(), u);
+		EXPECT_EQ(std::string(cut.get_input().get_text()), std::string(254, 'x'));
+		display_set_unicode(0);
+		delete u;
+	}
 
 	std::string const name(60, 'W');
 	world->player(0)->set_name(name.c_str());
