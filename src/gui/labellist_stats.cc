@@ -99,7 +99,7 @@ void labellist_stats_t::recalc_size()
 		int const w = proportional_string_len_width(row_text(k), (size_t)-1);
 		widest = w > widest ? w : widest;
 	}
-	set_groesse(koord((sint16)(widest + arrow_width), rows_height(labels.get_count(), row_height())));
+	set_groesse(koord(width_within_16_bits(widest + arrow_width), rows_height(labels.get_count(), row_height())));
 }
 
 
@@ -153,7 +153,8 @@ void labellist_stats_t::zeichnen(koord const offset)
 		int const drawn = display_text_proportional_len_clip(origin.x + arrow_width, y, row_text(k), DT_CLIP | DT_DIRTY, colour, -1);
 		w = drawn > w ? drawn : w;
 	}
-	koord const size((sint16)(w + arrow_width > groesse.x ? w + arrow_width : groesse.x), rows_height(labels.get_count(), h));
+	koord const size(width_within_16_bits(w + arrow_width > groesse.x ? w + arrow_width : groesse.x),
+	                 rows_height(labels.get_count(), h));
 	if (size != groesse) {
 		set_groesse(size);
 	}

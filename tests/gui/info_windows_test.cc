@@ -536,6 +536,25 @@ TEST_F(marker_list, the_arrow_moves_the_view_and_the_text_opens_the_marker)
 	EXPECT_EQ(win_count(), 1u);
 }
 
+// A text that a command or a savegame made wider than 16 bits of pixels
+// keeps the rows at the widest size instead of wrapping round to a
+// negative one that nothing scrolls to.
+TEST_F(marker_list, a_text_past_16_bits_of_pixels_keeps_the_widest_rows)
+{
+	std::string const huge(8000, 'W');
+	ASSERT_GT(proportional_string_len_width(huge.c_str(), (size_t)-1), 32767);
+	place(2, 2, 0, huge.c_str());
+	labellist_frame_t frame(world->get());
+	EXPECT_EQ(frame.get_stats().get_groesse().x, 32767);
+	ASSERT_GE(win_open_at(0, 0, &frame, WIN_PLAIN | WIN_KEEP_FRAME, 169), 0);
+	redraw();
+	EXPECT_EQ(frame.get_stats().get_groesse().x, 32767);
+	gui_scrollpane_t& pane = frame.get_scroll_pane();
+	pane.set_scroll_offsets(20000, 0);
+	EXPECT_EQ(pane.get_scroll_offset_x(), 20000);
+	win_close(&frame);
+}
+
 TEST_F(marker_list, a_long_text_widens_the_rows_and_a_vanished_marker_keeps_its_row_in_grey)
 {
 	std::string const long_text(120, 'W');
