@@ -209,7 +209,15 @@ void fabrik_info_t::update_info()
 	strncpy_terminated(name_buffer, factory->get_name(), sizeof(name_buffer));
 	set_name(name_buffer);
 	name_input.set_text(name_buffer, sizeof(name_buffer));
+	rebuild_panel();
+}
 
+
+void fabrik_info_t::rebuild_panel()
+{
+	if (!factory) {
+		return;
+	}
 	connection_panel.set_factory(factory);
 	connection_panel.remove_all_komponenten();
 	connection_panel.set_pos(koord(0, 0));
@@ -372,8 +380,10 @@ void fabrik_info_t::zeichnen(koord const pos, koord const size)
 		return;
 	}
 	connection_area.recalc_size();
+	// Only the panel: the connections changing under a name being typed
+	// must not take the typing away.
 	if (connection_area.get_groesse() != area_before) {
-		update_info();
+		rebuild_panel();
 	}
 
 	koord const vp = view.get_pos(), vs = view.get_groesse();

@@ -35,6 +35,8 @@ public:
 
 	// The name, the position buttons and the panel, from the factory again.
 	void update_info();
+	// The position buttons and the panel alone: a name being typed stays.
+	void rebuild_panel();
 	// Sends the name field as the factory's new name when it differs.
 	void rename_factory();
 	// The factory goes: the window closes without sending a name.
@@ -48,7 +50,7 @@ public:
 	koord3d get_weltpos(bool) override;
 	bool is_weltpos() override;
 	void zeichnen(koord pos, koord size) override;
-	void map_rotate90(sint16) override { update_info(); }
+	void map_rotate90(sint16) override { rebuild_panel(); }
 	bool action_triggered(gui_action_creator_t* sender, value_t value) override;
 
 	fabrik_t* get_factory() const { return factory; }

@@ -246,6 +246,32 @@ TEST_F(factory_window, the_rename_is_committed_when_the_window_goes)
 }
 
 
+// A name being typed stays in the field while the connections change under
+// it (a stop built beside the factory, a map turn) and is sent as the window
+// goes; only a rename of the factory itself replaces it.
+TEST_F(factory_window, a_name_being_typed_outlives_new_connections)
+{
+	fabrik_t* const mine = w->place("Coal Mine", koord(4, 4), -1, 0, false);
+	fabrik_info_t* const win = open(mine);
+	ASSERT_NE(win, nullptr);
+	redraw();
+	strcpy(win->get_name_buffer(), "Pit Nr. 2");
+	koord const area_before = win->get_panel().get_groesse();
+	w->truck_stop(koord(4, 7));
+	redraw();
+	ASSERT_NE(win->get_panel().get_groesse(), area_before) << "the stop's lines are in the panel";
+	EXPECT_STREQ(win->get_name_buffer(), "Pit Nr. 2");
+	welt()->rotate90();
+	redraw();
+	EXPECT_STREQ(win->get_name_buffer(), "Pit Nr. 2");
+	std::string const where = mine->get_pos().get_str();
+	tool_recorder_t tools;
+	win_close(win);
+	ASSERT_EQ(tools.commands.size(), 1u);
+	EXPECT_EQ(tools.commands[0].param, "f" + where + ",Pit Nr. 2");
+}
+
+
 // A consumer's button moves the view to the consumer at the highest corner
 // of its square; the go-to gadget's state follows the view.
 TEST_F(factory_window, position_buttons_move_the_view)
