@@ -152,6 +152,9 @@ fabrik_info_t::~fabrik_info_t()
 {
 	// A name typed but not confirmed is committed as the window goes.
 	rename_factory();
+	// The details text is kept under this window's address, which a later
+	// window may be given: it would raise this text as its own.
+	win_close_magic(win_magic_of(this));
 	name_buffer[0] = 0;
 	connection_panel.remove_all_komponenten();
 	delete[] consumer_buttons;

@@ -414,6 +414,12 @@ TEST_F(factory_window, details_open_the_types_text)
 	EXPECT_EQ(std::string(help->get_text()), std::string("<title>") + mine->get_name() + "</title>Coal comes from deep below.");
 	EXPECT_STREQ(help->get_name(), mine->get_name()) << "not the help window's default title";
 	EXPECT_FALSE(open(plant)->has_details_button()) << "its type has none";
+
+	// The text goes with its window: left open under the address of a
+	// window gone, a later window given that address would raise it as its own.
+	sint32 const magic = win_magic_of(win);
+	win_close(win);
+	EXPECT_EQ(win_find_magic(magic), nullptr);
 	win_close_all(true);
 }
 
