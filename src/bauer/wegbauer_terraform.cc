@@ -4,19 +4,39 @@
 
 #include "../boden/grund.h"
 #include "../dataobj/hang.h"
+#include "../koldings.h"
 #include "../kolworld.h"
 #include "../player/spieler.h"
+#include "../utils/plainstring.h"
 
 #include <cstdlib>
 
 namespace {
+
+// Lifts a ground one level with what it holds: its objects know their
+// position, and its text is kept by position.
+void raise_one_level(grund_t* gr)
+{
+	plainstring text;
+	if (gr->get_text()) {
+		text = gr->get_text();
+		gr->set_text(nullptr);
+	}
+	gr->set_hoehe(gr->get_hoehe() + 1);
+	for (uint8 i = 0; i < gr->get_top(); i++) {
+		gr->obj_bei(i)->set_pos(gr->get_pos());
+	}
+	if (char const* const kept = text.c_str()) {
+		gr->set_text(kept);
+	}
+}
 
 // Raises a ground whose four corners all go up, else gives it the slope;
 // its new height.
 sint8 reshape(grund_t* gr, sint8 slope)
 {
 	if (slope == 15) {
-		gr->set_hoehe(gr->get_hoehe() + 1);
+		raise_one_level(gr);
 		gr->set_grund_hang(0);
 	}
 	else {

@@ -11,6 +11,7 @@
 #include "dataobj/scenario.h"
 #include "dataobj/scenario_forbidden.h"
 #include "dings/bruecke.h"
+#include "dings/label.h"
 #include "dings/leitung.h"
 #include "dings/tunnel.h"
 #include "gui/news_sink.h"
@@ -428,6 +429,9 @@ TEST(wegbauer, terraforming_makes_a_step_across_a_slope)
 	// Each step turns both its slopes into three raised corners: the tiles
 	// go up one level, flat, and a tile shared by two steps is paid once.
 	sint64 const estimate = bauer.calc_costs();
+	// A marker on a square that goes up goes up with it, and keeps its text.
+	grund_t* const marked = w.ground(3, 7);
+	marked->obj_add(new label_t(w.world.get(), marked->get_pos(), nullptr, "Hill"));
 	sint64 const reshaping = -w->get_settings().cost_set_slope;
 	ASSERT_GT(reshaping, 0);
 	EXPECT_EQ(estimate, 5 * (sint64)w.road->get_preis() + 5 * reshaping);
@@ -441,6 +445,9 @@ TEST(wegbauer, terraforming_makes_a_step_across_a_slope)
 		// The corner heights follow: the square's own grid point is raised too.
 		EXPECT_EQ(w->lookup_hgt(koord(3, y)), 1) << y;
 	}
+	ASSERT_NE(marked->find<label_t>(), nullptr);
+	EXPECT_EQ(marked->find<label_t>()->get_pos(), marked->get_pos());
+	EXPECT_STREQ(marked->get_text(), "Hill");
 }
 
 // ---- straight routes ----
