@@ -22,6 +22,8 @@ constexpr sint16 grid_width = farbengui_t::COLUMNS * GUI_BUTTON_HEIGHT + (farben
 farbengui_t::farbengui_t(spieler_t* const player) :
 	gui_frame_t(translator::translate("Farbe"), player),
 	owner(player),
+	chosen_primary(player->get_player_color1()),
+	chosen_secondary(player->get_player_color2()),
 	text_area(&text_buffer),
 	primary_label(nullptr, 240, ALIGN_LEFT),
 	secondary_label(nullptr, 240, ALIGN_LEFT),
@@ -76,10 +78,10 @@ void farbengui_t::press_only(button_t* const boxes, int const i)
 
 
 // The colours change with the player command on every copy of the game.
-void farbengui_t::send_colours(uint8 const primary, uint8 const secondary) const
+void farbengui_t::send_colours() const
 {
 	char param[64];
-	snprintf(param, sizeof(param), "c,%i,%i,%i", owner->get_player_nr(), primary, secondary);
+	snprintf(param, sizeof(param), "c,%i,%i,%i", owner->get_player_nr(), chosen_primary, chosen_secondary);
 	run_tool_once(owner->get_welt(), wkz_change_player_t::tool_id, param, owner);
 }
 
@@ -89,12 +91,14 @@ bool farbengui_t::action_triggered(gui_action_creator_t* const sender, value_t)
 	for (int i = 0; i < COLOUR_COUNT; i++) {
 		if (sender == &primary_buttons[i]) {
 			press_only(primary_buttons, i);
-			send_colours((uint8)(8 * i), owner->get_player_color2());
+			chosen_primary = (uint8)(8 * i);
+			send_colours();
 			return true;
 		}
 		if (sender == &secondary_buttons[i]) {
 			press_only(secondary_buttons, i);
-			send_colours(owner->get_player_color1(), (uint8)(8 * i));
+			chosen_secondary = (uint8)(8 * i);
+			send_colours();
 			return true;
 		}
 	}

@@ -35,9 +35,14 @@ private:
 	// One grid of boxes from y; the box of colour is shown pressed.
 	void place_grid(button_t* boxes, sint16 y, uint8 colour);
 	static void press_only(button_t* boxes, int i);
-	void send_colours(uint8 primary, uint8 secondary) const;
+	void send_colours() const;
 
 	spieler_t* owner;
+	// The colours the boxes show: in a network game the owner takes a
+	// choice only some steps later, so a second click must not send the
+	// other colour as it was before the first one.
+	uint8 chosen_primary;
+	uint8 chosen_secondary;
 	cbuffer_t text_buffer;
 	gui_textarea_t text_area;
 	gui_label_t primary_label;

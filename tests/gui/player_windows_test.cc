@@ -91,6 +91,25 @@ TEST_F(player_windows, the_colour_boxes_show_the_colours_and_send_a_change)
 	win_close(window);
 }
 
+// In a network game the colours change some steps after the click: a
+// second click must not send the first colour back as it was.
+TEST_F(player_windows, two_quick_choices_keep_each_other)
+{
+	spieler_t* const anna = world->player(0);
+	anna->set_player_color(48, 96);
+	farbengui_t* const window = new farbengui_t(anna);
+	ASSERT_GE(win_open(window, WIN_PLAIN, 6), 0);
+	tool_recorder_t tools;  // nothing is carried out yet
+	EXPECT_TRUE(click_on(window, window->get_primary_button(3)));
+	EXPECT_TRUE(click_on(window, window->get_secondary_button(5)));
+	EXPECT_TRUE(click_on(window, window->get_primary_button(3)));
+	ASSERT_EQ(tools.commands.size(), 3u);
+	EXPECT_EQ(tools.commands[0].param, "c,0,24,96");
+	EXPECT_EQ(tools.commands[1].param, "c,0,24,40");
+	EXPECT_EQ(tools.commands[2].param, "c,0,24,40");
+	win_close(window);
+}
+
 TEST_F(player_windows, a_password_is_its_sha1_digest)
 {
 	EXPECT_EQ(hex(password_frame_t::hash_of("abc")), "a9993e364706816aba3e25717850c26c9cd0d89d");
