@@ -413,7 +413,9 @@ bool wkz_change_depot_t::init(karte_t* const welt, spieler_t* const sp)
 		program_log->warning(who, "no depot found at (%s)", pos.get_str());
 		return false;
 	}
-	if (!spieler_t::permits_access(sp, dep->get_besitzer())) {
+	// The depot's owner, or the public player, works there: a public depot
+	// is no company's to spend the public player's money in or to sell from.
+	if (!spieler_t::permits_access(dep->get_besitzer(), sp)) {
 		program_log->warning(who, "depot at (%s) belongs to another player", pos.get_str());
 		return false;
 	}

@@ -257,13 +257,25 @@ TEST(depot_command, refuses_other_depots_other_convoys_and_copies_of_others)
 	EXPECT_TRUE(foreign.is_bound());
 	EXPECT_EQ(theirs->convoi_count(), 1u);
 
-	// In a public depot anyone may work, but copies only of their own convoys.
-	convoihandle_t in_pub = pub->add_convoi(false);
-	in_pub->set_besitzer(w.other());
-	pub->append_vehicle(in_pub, pub->buy_vehicle(vehikelbauer_t::get_info("Railcar")), false, false);
-	w.run<wkz_change_depot_t>(w.player(), w.depot_command(pub, 'c', in_pub));
+	// A public depot is the public player's: a company neither buys there
+	// with the public player's money nor sells what stands in it.
+	spieler_t* const public_player = w.world->get_spieler(1);
+	pub->run_change_tool('a', convoihandle_t(), "Railcar");
+	convoihandle_t const in_pub = pub->get_convoi(0);
+	ASSERT_TRUE(in_pub.is_bound());
+	sint64 const public_cash = public_player->get_konto();
+	w.run<wkz_change_depot_t>(w.other(), w.depot_command(pub, 'a', convoihandle_t(), "Railcar"));
+	EXPECT_TRUE(w.data.log.contains("depot at (8,8,0) belongs to another player"));
+	w.run<wkz_change_depot_t>(w.other(), w.depot_command(pub, 'v', in_pub));
+	EXPECT_TRUE(in_pub.is_bound());
 	EXPECT_EQ(pub->convoi_count(), 1u);
-	w.run<wkz_change_depot_t>(w.other(), w.depot_command(pub, 'c', in_pub));
+	EXPECT_EQ(public_player->get_konto(), public_cash);
+	// The public player works in every depot, but copies only its own convoys.
+	w.run<wkz_change_depot_t>(public_player, w.depot_command(theirs, 'a', foreign, "Railcar"));
+	EXPECT_EQ(foreign->get_vehikel_anzahl(), 2);
+	w.run<wkz_change_depot_t>(public_player, w.depot_command(theirs, 'c', foreign));
+	EXPECT_EQ(theirs->convoi_count(), 1u);
+	w.run<wkz_change_depot_t>(public_player, w.depot_command(pub, 'c', in_pub));
 	EXPECT_EQ(pub->convoi_count(), 2u);
 
 	w.run<wkz_change_depot_t>(w.player(), w.depot_command(mine, 'v', own));
