@@ -95,7 +95,7 @@ stadt_info_t::stadt_info_t(stadt_t* const city) :
 	for (int i = 0; i < BUTTONS; i++) {
 		curve_buttons[i].pressed = (city->get_chart_curves() & (1u << i)) != 0;
 	}
-	last_change_count = (uint32)city->get_pax_destinations_new_change();
+	take_change_count();
 	set_fenstergroesse(koord(403, 342));
 	resize_by(koord(0, 0));
 }
@@ -210,10 +210,7 @@ void stadt_info_t::resize_by(koord const delta)
 		map_size = koord((sint16)mw, (sint16)mh);
 		old_destinations_map.resize((uint32)mw, (uint32)mh);
 		new_destinations_map.resize((uint32)mw, (uint32)mh);
-		fill_ground(old_destinations_map);
-		new_destinations_map = old_destinations_map;
-		paint_destinations(old_destinations_map, stadt->get_pax_destinations_old());
-		paint_destinations(new_destinations_map, stadt->get_pax_destinations_new());
+		build_maps();
 	}
 
 	int const maps_bottom = stacked() ? 2 * map_size.y + 8 : map_size.y + 4;
@@ -225,6 +222,22 @@ void stadt_info_t::resize_by(koord const delta)
 		curve_buttons[i].set_pos(koord((sint16)(96 * (i % cols) + 2), (sint16)(h - 16 * (rows + 1) + 16 * (i / cols) - 1)));
 	}
 	set_dirty();
+}
+
+
+void stadt_info_t::build_maps()
+{
+	fill_ground(old_destinations_map);
+	new_destinations_map = old_destinations_map;
+	paint_destinations(old_destinations_map, stadt->get_pax_destinations_old());
+	paint_destinations(new_destinations_map, stadt->get_pax_destinations_new());
+}
+
+
+void stadt_info_t::take_change_count()
+{
+	last_change_count = (uint32)stadt->get_pax_destinations_new_change();
+	last_month = welt->get_current_month();
 }
 
 
@@ -284,7 +297,7 @@ void stadt_info_t::map_rotate90(sint16)
 {
 	resize_by(koord(0, 0));
 	if (stadt) {
-		last_change_count = (uint32)stadt->get_pax_destinations_new_change();
+		take_change_count();
 	}
 }
 
@@ -380,7 +393,12 @@ void stadt_info_t::zeichnen(koord const pos, koord const size)
 	display_multiline_text(pos.x + 8, pos.y + 16 + 14 + 6, buf, 240);
 
 	uint32 const n = (uint32)stadt->get_pax_destinations_new_change();
-	if (last_change_count > n) {
+	if (last_month != welt->get_current_month()) {
+		// Months passed, perhaps unseen: the counter alone may have grown past
+		// the old month's, and the second map may hold older marks.
+		build_maps();
+	}
+	else if (last_change_count > n) {
 		// A new month: this month's marks became last month's.
 		old_destinations_map = new_destinations_map;
 		fill_ground(new_destinations_map);
@@ -389,7 +407,7 @@ void stadt_info_t::zeichnen(koord const pos, koord const size)
 	else if (last_change_count != n) {
 		paint_destinations(new_destinations_map, stadt->get_pax_destinations_new());
 	}
-	last_change_count = n;
+	take_change_count();
 	display_array_wh(pos.x + 138, pos.y + 20, map_size.x, map_size.y, old_destinations_map.to_array());
 	display_array_wh(pos.x + 138 + second_map_offset.x, pos.y + 20 + second_map_offset.y, map_size.x, map_size.y,
 	                 new_destinations_map.to_array());
@@ -442,6 +460,6 @@ void stadt_info_t::rdwr(loadsave_t* const file)
 	allow_growth.pressed = stadt->get_citygrowth();
 	set_fenstergroesse(size);
 	reset_city_name();
-	last_change_count = (uint32)stadt->get_pax_destinations_new_change();
+	take_change_count();
 	resize_by(koord(0, 0));
 }

@@ -70,6 +70,10 @@ private:
 	bool in_world() const;
 	void fill_ground(array2d_tpl<uint8>& map) const;
 	static void paint_destinations(array2d_tpl<uint8>& map, sparse_tpl<uint8> const& marks);
+	// Both maps anew from the ground and the city's two months of marks.
+	void build_maps();
+	// The change counter and month the maps are up to date with.
+	void take_change_count();
 	bool stacked() const { return second_map_offset.x == 0; }
 
 	karte_t* welt;
@@ -87,6 +91,10 @@ private:
 	array2d_tpl<uint8> old_destinations_map{ 0, 0 };
 	array2d_tpl<uint8> new_destinations_map{ 0, 0 };
 	uint32 last_change_count = 0;
+	// The world's month at that time: a window not drawn for a while (rolled
+	// up, or in fast forward) can see the counter of a new month above the
+	// old one's.
+	sint32 last_month = 0;
 };
 
 #endif

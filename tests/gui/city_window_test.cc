@@ -119,6 +119,49 @@ TEST_F(city_window, destinations_paint_blocks_and_roll_over_with_the_month)
 }
 
 
+// A window not drawn across month changes (rolled up, or the screen behind
+// in fast forward) still shows last month's marks on the first map and only
+// this month's on the second, however many marks the new month brought.
+TEST_F(city_window, maps_follow_months_that_passed_while_not_drawn)
+{
+	stadt_t* const city = make_world(64, 64);
+	stadt_info_t* const win = open(city);
+	ASSERT_LE(win->get_map_size().x, 256) << "one pixel per cell";
+	auto pixel = [&](array2d_tpl<uint8> const& map, koord square) {
+		return map.at((uint32)(square.x * 4 * win->get_map_size().x / 256), (uint32)(square.y * 4 * win->get_map_size().y / 256));
+	};
+	auto mark = [&](std::initializer_list<koord> squares, uint8 colour) {
+		for (koord const k : squares) {
+			city->mark_destination(k, colour);
+		}
+	};
+	koord const a(4, 4), b(10, 10), c(20, 20), d(30, 30), e(40, 40), f(50, 50), g(60, 60);
+	mark({ a }, 145);
+	redraw();
+	ASSERT_EQ(pixel(win->get_new_map(), a), 145);
+
+	// One month, with more marks than the window saw in the last one.
+	w->welt()->neuer_monat();
+	mark({ b, c, d }, 77);
+	redraw();
+	EXPECT_EQ(pixel(win->get_old_map(), a), 145) << "last month's mark";
+	EXPECT_NE(pixel(win->get_new_map(), a), 145) << "last month's mark on this month's map";
+	EXPECT_EQ(pixel(win->get_new_map(), d), 77);
+
+	// Two months.
+	w->welt()->neuer_monat();
+	mark({ e }, 99);
+	w->welt()->neuer_monat();
+	mark({ f, g, a, b, c }, 55);
+	redraw();
+	EXPECT_EQ(pixel(win->get_old_map(), e), 99) << "last month's mark";
+	EXPECT_NE(pixel(win->get_old_map(), d), 77) << "a mark of two months ago";
+	EXPECT_NE(pixel(win->get_new_map(), e), 99);
+	EXPECT_NE(pixel(win->get_new_map(), d), 77);
+	EXPECT_EQ(pixel(win->get_new_map(), g), 55);
+}
+
+
 // A left click or drag on either map moves the view there; the gap between
 // the maps and the space beside them do nothing.
 TEST_F(city_window, clicks_on_the_maps_move_the_view)
