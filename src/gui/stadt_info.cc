@@ -15,6 +15,7 @@
 #include "../utils/cbuffer.h"
 #include "../utils/kolstring.h"
 #include "../utils/log.h"
+#include "../utils/unicode.h"
 #include "kolwin.h"
 #include "reliefkarte.h"
 
@@ -31,6 +32,17 @@ statistic_t const statistics[stadt_info_t::STATISTICS] = {
 	{ "Transported", 103 }, { "Passagiere", 100 }, { "sended", 175 }, { "Post", 171 },
 	{ "Arrived", 191 }, { "Goods", 189 }, { "Electricity", 87 },
 };
+
+// The city's name as the window takes it: at most 255 bytes, and in UTF-8
+// no character cut apart.
+void take_name(char (&out)[256], char const* name)
+{
+	size_t const room = sizeof(out) - 1;
+	size_t const length = display_get_unicode() ? utf8_fitting_length(reinterpret_cast<utf8 const*>(name), room)
+	                                            : strnlen(name, room);
+	memcpy(out, name, length);
+	out[length] = 0;
+}
 
 } // namespace
 
@@ -128,8 +140,8 @@ void stadt_info_t::reset_city_name()
 	if (!in_world()) {
 		return;
 	}
-	strncpy_terminated(old_city_name, stadt->get_name(), sizeof(old_city_name));
-	strncpy_terminated(city_name, stadt->get_name(), sizeof(city_name));
+	take_name(old_city_name, stadt->get_name());
+	strcpy(city_name, old_city_name);
 	name_input.set_text(city_name, sizeof(city_name));
 }
 
@@ -140,7 +152,9 @@ void stadt_info_t::update_data()
 		return;
 	}
 	allow_growth.pressed = stadt->get_citygrowth();
-	if (strcmp(old_city_name, stadt->get_name()) != 0) {
+	char present[256];
+	take_name(present, stadt->get_name());
+	if (strcmp(old_city_name, present) != 0) {
 		reset_city_name();
 	}
 	set_dirty();
@@ -156,7 +170,10 @@ void stadt_info_t::rename_city()
 	if (!t) {
 		return;
 	}
-	char const* const now = stadt->get_name();
+	// Compared as the window takes names, so that a name too long for the
+	// field is neither cut by closing the window nor kept from a rename.
+	char now[256];
+	take_name(now, stadt->get_name());
 	if (*t && strcmp(t, now) != 0 && strcmp(old_city_name, now) == 0) {
 		cbuffer_t param;
 		param.printf("t%u,%s", (unsigned)welt->get_staedte().index_of(stadt), city_name);

@@ -267,3 +267,42 @@ TEST_F(city_window, growth_switch_and_rename_are_tool_commands)
 	w.reset();
 	free_tool_tables();
 }
+
+
+// A name longer than the field (a script's or another copy's rename) is
+// taken whole characters at a time; closing the window untouched keeps it,
+// and a name typed in its place is sent.
+TEST_F(city_window, a_long_name_is_taken_whole_characters_and_can_be_replaced)
+{
+	create_tool_tables();
+	bool const unicode = display_get_unicode();
+	display_set_unicode(1);
+	stadt_t* const city = make_world(32, 24);
+	std::string long_name;
+	for (int i = 0; i < 150; i++) {
+		long_name += "\xC3\x84";  // 300 bytes of two-byte characters
+	}
+	city->set_name(long_name.c_str());
+	{
+		tool_recorder_t tools(true);
+		stadt_info_t* const win = open(city);
+		std::string const shown = win->get_name_buffer();
+		EXPECT_EQ(shown.size(), 254u) << "no character cut apart";
+		EXPECT_EQ(long_name.compare(0, shown.size(), shown), 0);
+		win->update_data();
+		win_close(win);
+		EXPECT_TRUE(tools.commands.empty()) << "the untouched name is not cut";
+		EXPECT_EQ(city->get_name(), long_name);
+
+		stadt_info_t* const again = open(city);
+		strcpy(again->get_name_buffer(), "Kurz");
+		win_close(again);
+		ASSERT_EQ(tools.commands.size(), 1u);
+		EXPECT_EQ(tools.commands[0].param, "t0,Kurz");
+		EXPECT_STREQ(city->get_name(), "Kurz");
+	}
+	display_set_unicode(unicode);
+	reset_gui_state();
+	w.reset();
+	free_tool_tables();
+}
