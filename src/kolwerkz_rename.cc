@@ -6,7 +6,6 @@
 #include "kolwerkz.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "boden/grund.h"
 #include "dataobj/settings.h"
@@ -50,6 +49,27 @@ bool parse_position(char const* text, koord3d& pos, char const*& rest)
 	}
 	pos = koord3d(x, y, (sint8)z);
 	rest = past_comma(past_comma(past_comma(text)));
+	return true;
+}
+
+// "id,rest": a plain decimal number within 16 bits, then a comma. Another
+// copy's command is not trusted to have one: a number that wrapped round, or
+// none at all, would name some other object, mostly the first.
+bool parse_id(char const* text, uint16& id, char const*& rest)
+{
+	uint32 value = 0;
+	char const* p = text;
+	for (; *p >= '0' && *p <= '9'; p++) {
+		value = value * 10 + (uint32)(*p - '0');
+		if (value > 0xFFFFu) {
+			return false;
+		}
+	}
+	if (p == text || *p != ',') {
+		return false;
+	}
+	id = (uint16)value;
+	rest = p + 1;
 	return true;
 }
 
@@ -169,8 +189,12 @@ bool wkz_rename_t::init(karte_t* welt, spieler_t* sp)
 		case 'l':
 		case 'p':
 		case 't': {
-			uint16 const id = (uint16)atoi(rest);
-			char const* const name = past_comma(rest);
+			uint16 id = 0;
+			char const* name = nullptr;
+			if (!parse_id(rest, id, name)) {
+				program_log->error(who, "illegal request! (%s)", param);
+				break;
+			}
 			switch (letter) {
 				case 'c': rename_convoy(id, name, sp); break;
 				case 'h': rename_stop(id, name, sp); break;

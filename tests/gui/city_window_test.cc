@@ -306,3 +306,25 @@ TEST_F(city_window, a_long_name_is_taken_whole_characters_and_can_be_replaced)
 	w.reset();
 	free_tool_tables();
 }
+
+
+// The rename command another copy may send: one that names no city by a
+// plain index within the list changes no name.
+TEST_F(city_window, a_rename_command_without_a_proper_city_index_renames_nothing)
+{
+	create_tool_tables();
+	stadt_t* const city = make_world(32, 24);
+	city->set_name("Altstadt");
+	for (char const* const param : { "t65536,Evil", "t,Evil", "tx,Evil", "t-65536,Evil", "t0x0,Evil", "t 0,Evil", "t1,Evil",
+	                                 "t4294967296,Evil" }) {
+		run_tool_once(w->welt(), 0x201F, param, w->welt()->get_spieler(1));
+		EXPECT_STREQ(city->get_name(), "Altstadt") << param;
+	}
+	run_tool_once(w->welt(), 0x201F, "t0,Neu,stadt", w->welt()->get_spieler(1));
+	EXPECT_STREQ(city->get_name(), "Neu,stadt") << "the name is all after the first comma";
+	run_tool_once(w->welt(), 0x201F, "t0,Evil", w->welt()->get_spieler(0));
+	EXPECT_STREQ(city->get_name(), "Neu,stadt") << "only for the public player";
+	reset_gui_state();
+	w.reset();
+	free_tool_tables();
+}
