@@ -475,6 +475,15 @@ void stadt_info_t::rdwr(loadsave_t* const file)
 	}
 	period_tabs.set_active_tab_index(tab < 0 ? 0 : tab);
 	allow_growth.pressed = stadt->get_citygrowth();
+	// The maps grow with the window: a damaged record's size would build
+	// maps of hundreds of megabytes, pixel by pixel from the ground.
+	int const screen_w = display_get_width(), screen_h = display_get_height();
+	if (screen_w > 0 && size.x > screen_w) {
+		size.x = (sint16)screen_w;
+	}
+	if (screen_h > 0 && size.y > screen_h) {
+		size.y = (sint16)screen_h;
+	}
 	set_fenstergroesse(size);
 	reset_city_name();
 	take_change_count();

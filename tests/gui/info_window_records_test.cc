@@ -10,6 +10,7 @@
 #include "gui/kolwin.h"
 #include "gui/stadt_info.h"
 #include "kolcity.h"
+#include "kolgraph16_prims.h"
 #include "gui_factory_world.h"
 
 namespace {
@@ -166,4 +167,24 @@ TEST_F(info_window_records, a_record_of_a_lost_object_is_dropped)
 	EXPECT_EQ(win_count(), 0u);
 	redraw();
 	remove(file.c_str());
+}
+
+
+// A damaged record's window size is cut to the screen: the city window's
+// maps grow with it.
+TEST_F(info_window_records, a_city_window_comes_back_no_larger_than_the_screen)
+{
+	city->zeige_info();
+	city_window()->set_fenstergroesse(koord(32000, 32000));
+	std::string const file = path(".huge");
+	write(file, loadsave_t::binary);
+	win_close_all(true);
+	EXPECT_TRUE(read(file));
+	remove(file.c_str());
+	stadt_info_t* const c = city_window();
+	ASSERT_NE(c, nullptr);
+	EXPECT_LE(c->get_fenstergroesse().x, display_get_width());
+	EXPECT_LE(c->get_fenstergroesse().y, display_get_height());
+	EXPECT_LE(c->get_map_size().x, display_get_width());
+	win_close_all(true);
 }
