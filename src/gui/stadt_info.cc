@@ -5,6 +5,7 @@
 #include "../boden/grund.h"
 #include "../dataobj/loadsave.h"
 #include "../dataobj/translator.h"
+#include "../dataobj/umgebung.h"
 #include "../kolcity.h"
 #include "../kolevent.h"
 #include "../kolgraph16_prims.h"
@@ -178,6 +179,13 @@ void stadt_info_t::rename_city()
 		cbuffer_t param;
 		param.printf("t%u,%s", (unsigned)welt->get_staedte().index_of(stadt), city_name);
 		run_tool_once(welt, wkz_rename_t::tool_id, param, welt->get_spieler(1));
+		// Off the network the tool has run: a name it did not take was
+		// refused, and the field shows the city's own again.
+		take_name(now, stadt->get_name());
+		if (!umgebung_t::network_game && strcmp(now, city_name) != 0) {
+			reset_city_name();
+			return;
+		}
 	}
 	strncpy_terminated(old_city_name, t, sizeof(old_city_name));
 }

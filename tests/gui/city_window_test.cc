@@ -328,3 +328,30 @@ TEST_F(city_window, a_rename_command_without_a_proper_city_index_renames_nothing
 	w.reset();
 	free_tool_tables();
 }
+
+
+// A rename the world refuses (here the public player is locked) leaves the
+// city's name in the field, and a name typed again once it may is sent.
+TEST_F(city_window, a_refused_rename_shows_the_real_name_again)
+{
+	create_tool_tables();
+	stadt_t* const city = make_world(32, 24);
+	city->set_name("Altstadt");
+	spieler_t* const pub = w->welt()->get_spieler(1);
+	stadt_info_t* const win = open(city);
+	pub->unlock(false);
+	strcpy(win->get_name_buffer(), "Neustadt");
+	win->action_triggered(&win->get_name_input(), value_t(1L));
+	EXPECT_STREQ(city->get_name(), "Altstadt");
+	EXPECT_STREQ(win->get_name(), "Altstadt") << "the title shows the city's name";
+	win_close_magic(140 + 1);  // the password window the world asked with
+
+	pub->unlock(true);
+	strcpy(win->get_name_buffer(), "Neustadt");
+	win->action_triggered(&win->get_name_input(), value_t(1L));
+	EXPECT_STREQ(city->get_name(), "Neustadt");
+	win_close(win);
+	reset_gui_state();
+	w.reset();
+	free_tool_tables();
+}
