@@ -473,6 +473,9 @@ void stadt_info_t::rdwr(loadsave_t* const file)
 		win_close(this);
 		return;
 	}
+	// Only statistics with a button: a damaged record's other bits would show
+	// curves in the city's next windows that no button hides.
+	flags &= (1u << BUTTONS) - 1;
 	stadt->set_chart_curves(flags);
 	append_curves(BUTTONS);
 	for (int j = 0; j < BUTTONS; j++) {

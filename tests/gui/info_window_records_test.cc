@@ -188,3 +188,39 @@ TEST_F(info_window_records, a_city_window_comes_back_no_larger_than_the_screen)
 	EXPECT_LE(c->get_map_size().x, display_get_width());
 	win_close_all(true);
 }
+
+
+// A damaged record's statistics flags give the city no curve that has no
+// button to hide it again.
+TEST_F(info_window_records, damaged_flags_show_only_curves_with_buttons)
+{
+	std::string const file = path(".flags");
+	{
+		loadsave_t out;
+		ASSERT_TRUE(out.wr_open(file.c_str(), loadsave_t::binary, "windows/", "0.112.4"));
+		uint32 id = stadt_info_t::rdwr_id, index = 0, flags = 0xFFFFFFFFu, end = 0xFFFFFFFFu;
+		koord pos(10, 10), size(450, 360);
+		sint8 type = 0;
+		bool pinned = false, rolled = false;
+		sint16 tab = 0;
+		out.rdwr_i32(id);
+		pos.rdwr(&out);
+		out.rdwr_i8(type);
+		out.rdwr_bool(pinned);
+		out.rdwr_bool(rolled);
+		size.rdwr(&out);
+		out.rdwr_i32(index);
+		out.rdwr_i32(flags);
+		out.rdwr_i16(tab);
+		out.rdwr_i32(end);
+		EXPECT_EQ(out.close(), nullptr);
+	}
+	EXPECT_TRUE(read(file));
+	remove(file.c_str());
+	ASSERT_NE(city_window(), nullptr);
+	EXPECT_EQ(city->get_chart_curves(), (1u << stadt_info_t::BUTTONS) - 1);
+	win_close_all(true);
+	city->zeige_info();
+	EXPECT_FALSE(city_window()->get_year_chart().is_curve_shown(10)) << "no button hides it";
+	win_close_all(true);
+}
