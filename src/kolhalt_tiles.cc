@@ -13,6 +13,7 @@
 #include "utils/kolassert.h"
 #include "utils/kolstring.h"
 #include "utils/log.h"
+#include "utils/plainstring.h"
 
 namespace {
 
@@ -173,10 +174,11 @@ bool haltestelle_t::rem_grund(grund_t* gr)
 		program_log->error("haltestelle_t::rem_grund()", "removed illegal ground from halt");
 		return false;
 	}
-	char kept_name[256];
+	// The whole name: a rename may have made it longer than any buffer.
+	plainstring kept_name;
 	bool name_kept = false;
 	if (t->grund == tiles.front().grund && gr->get_name()) {
-		strncpy_terminated(kept_name, get_name(), sizeof(kept_name));
+		kept_name = get_name();
 		name_kept = true;
 		set_name(nullptr);
 	}

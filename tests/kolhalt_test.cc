@@ -473,6 +473,14 @@ TEST(haltestelle, names_unique_moved_and_generated)
 	EXPECT_EQ(w.ground(koord(3, 3))->get_text(), nullptr);
 	EXPECT_STREQ(a->get_name(), "land stop 1 H");
 	EXPECT_EQ(take_name(b->generate_name(koord(10, 10), "H")), "land stop 2 H");
+	// A name longer than 255 bytes moves on whole.
+	w.build(koord(5, 3), "BusStop", w.own);
+	a->add_grund(w.ground(koord(5, 3)));
+	std::string const long_name = std::string(300, 'n');
+	a->set_name(long_name.c_str());
+	EXPECT_TRUE(a->rem_grund(w.ground(koord(4, 3))));
+	EXPECT_EQ(std::string(a->get_name()), long_name);
+	a->set_name("land stop 1 H");
 
 	// A label on the first tile keeps its own text.
 	grund_t* const labelled = w.ground(koord(10, 10));
