@@ -17,6 +17,7 @@
 #include "../kolmenu.h"
 #include "../kolwerkz.h"
 #include "../kolworld.h"
+#include "../utils/unicode.h"
 #include "components/scrollbar.h"
 #include "halt_detail.h"
 #include "kolwin.h"
@@ -64,6 +65,12 @@ void draw_symbol(skin_besch_t const* skin, int x, int y)
 	}
 }
 
+// The bytes of a name the name field holds: in UTF-8 a character is not cut apart.
+size_t field_length(char const* name, size_t room)
+{
+	return display_get_unicode() ? utf8_fitting_length(reinterpret_cast<utf8 const*>(name), room) : strnlen(name, room);
+}
+
 } // namespace
 
 
@@ -88,8 +95,10 @@ halt_info_t::halt_info_t(karte_t* const w, halthandle_t const halt) :
 	sint16 const width = 3 * (GUI_BUTTON_WIDTH + GUI_H_SPACE) + GUI_MARGIN_LEFT + std::max<sint16>(GUI_BUTTON_WIDTH, vw)
 	                     + GUI_MARGIN_RIGHT;
 
-	strncpy(name_buffer, stop->get_name(), sizeof(name_buffer) - 1);
-	name_buffer[sizeof(name_buffer) - 1] = 0;
+	char const* const name = stop->get_name();
+	size_t const length = field_length(name, sizeof(name_buffer) - 1);
+	memcpy(name_buffer, name, length);
+	name_buffer[length] = 0;
 	name_input.set_pos(koord(10, 4));
 	name_input.set_text(name_buffer, sizeof(name_buffer));
 	name_input.add_listener(this);
@@ -169,7 +178,13 @@ halt_info_t::~halt_info_t()
 
 void halt_info_t::send_rename() const
 {
-	if (!stop.is_bound() || strcmp(name_buffer, stop->get_name()) == 0 || !welt) {
+	if (!stop.is_bound() || !welt) {
+		return;
+	}
+	// A name longer than the field is unchanged while the field holds its start.
+	char const* const name = stop->get_name();
+	size_t const length = field_length(name, sizeof(name_buffer) - 1);
+	if (strlen(name_buffer) == length && strncmp(name_buffer, name, length) == 0) {
 		return;
 	}
 	cbuffer_t buf;

@@ -175,6 +175,31 @@ TEST_F(halt_windows, the_name_field_renames_through_the_tool_by_its_three_rules)
 }
 
 
+TEST_F(halt_windows, a_name_longer_than_the_field_is_not_renamed_by_opening_the_window)
+{
+	// 254 plain bytes, then two-byte characters: the field's 255 bytes end
+	// inside the first of them.
+	std::string const name = std::string(254, 'a') + "\xC3\xA9\xC3\xA9 Bahnhof";
+	bool const was_unicode = display_get_unicode();
+	for (int unicode : { 1, 0 }) {
+		display_set_unicode(unicode);
+		w->b->set_name(name.c_str());
+		ASSERT_EQ(w->b->get_name(), name);
+		tool_recorder_t rec;
+		halt_info_t* const win = open_info(w->b);
+		char const* const shown = win->get_name_input().get_text();
+		EXPECT_EQ(strlen(shown), unicode ? 254u : 255u) << "a character cut apart in UTF-8";
+		gui_textinput_t& in = win->get_name_input();
+		click_on(in, koord(in.get_groesse().x - 2, 4));
+		key(13);
+		win_close(win);
+		EXPECT_TRUE(rec.commands.empty()) << unicode;
+		EXPECT_EQ(w->b->get_name(), name);
+	}
+	display_set_unicode(was_unicode);
+}
+
+
 TEST_F(halt_windows, a_stop_removed_with_its_name_changed_sends_no_rename)
 {
 	tool_recorder_t rec;
