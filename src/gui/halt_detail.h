@@ -34,6 +34,8 @@ public:
 	void set_fenstergroesse(koord size) override;
 	char const* get_hilfe_datei() const override { return "station_details.txt"; }
 	void zeichnen(koord pos, koord size) override;
+	// The buttons and the text name squares: they turn with the map.
+	void map_rotate90(sint16) override { build_content(); }
 	bool action_triggered(gui_action_creator_t* sender, value_t value) override;
 
 	void build_content();

@@ -465,6 +465,21 @@ TEST_F(halt_windows, reachable_stops_are_listed_by_category_with_their_buttons)
 }
 
 
+TEST_F(halt_windows, a_map_turn_points_the_stop_buttons_at_the_turned_squares)
+{
+	halt_detail_t* const details = new halt_detail_t(w->a);
+	ASSERT_GE(win_open_at(0, 0, details, WIN_PLAIN, haltestelle_t::magic_halt_detail + w->a.get_id()), 0);
+	redraw();
+	welt()->rotate90();  // the game stands still: no stop starts its search again
+	redraw();
+	auto const to_b = std::find_if(details->get_place_buttons().begin(), details->get_place_buttons().end(),
+	                               [&](button_t* b) { return b->get_targetpos() == w->b->get_first_tile_pos(); });
+	ASSERT_NE(to_b, details->get_place_buttons().end()) << "no button leads to the turned stop";
+	click((*to_b)->get_pos().x + 3, GUI_TITLEBAR_HEIGHT + (*to_b)->get_pos().y + 3);
+	EXPECT_EQ(welt()->get_world_position(), welt()->calc_world_position(w->b->get_first_tile_pos3d()));
+}
+
+
 // A list longer than 16 bits of pixels ends at its last whole row: no
 // button or label of a later row wraps round over the first rows.
 TEST_F(halt_windows, rows_past_sixteen_bits_of_height_get_no_buttons_over_the_top)
