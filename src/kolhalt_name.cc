@@ -10,6 +10,7 @@
 #include "dataobj/translator.h"
 #include "dings/gebaeude.h"
 #include "gui/gui_frame.h"
+#include "gui/halt_detail.h"
 #include "gui/halt_info.h"
 #include "gui/kolwin.h"
 #include "kolcity.h"
@@ -86,7 +87,15 @@ void haltestelle_t::set_name(char const* name)
 		}
 	}
 	for (sint32 const magic : { magic_halt_detail, magic_halt_info }) {
-		if (gui_frame_t* const win = win_find_magic(magic + self.get_id())) {
+		gui_frame_t* const win = win_find_magic(magic + self.get_id());
+		// The stop's own windows keep a copy: the text may go unseen.
+		if (auto* const info = dynamic_cast<halt_info_t*>(win)) {
+			info->update_title();
+		}
+		else if (auto* const details = dynamic_cast<halt_detail_t*>(win)) {
+			details->update_title();
+		}
+		else if (win) {
 			win->set_name(get_name());
 		}
 	}

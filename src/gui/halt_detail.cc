@@ -51,11 +51,12 @@ bool row_shown(sint32 const y)
 
 
 halt_detail_t::halt_detail_t(halthandle_t const halt) :
-	gui_frame_t(halt->get_name(), halt->get_besitzer()),
+	gui_frame_t("", halt->get_besitzer()),
 	stop(halt),
 	details_area(&details_text),
 	details_pane(&details_container)
 {
+	update_title();
 	details_container.add_komponente(&details_area);
 	build_content();
 	details_area.set_pos(koord(GUI_MARGIN_LEFT, GUI_MARGIN_TOP));
@@ -324,6 +325,18 @@ bool halt_detail_t::needs_rebuild() const
 }
 
 
+void halt_detail_t::update_title()
+{
+	if (!stop.is_bound()) {
+		return;
+	}
+	title_text.clear();
+	title_text.append(stop->get_name());
+	set_name(title_text.get_str());
+	set_dirty();
+}
+
+
 void halt_detail_t::set_fenstergroesse(koord const size)
 {
 	gui_frame_t::set_fenstergroesse(size);
@@ -333,6 +346,9 @@ void halt_detail_t::set_fenstergroesse(koord const size)
 
 void halt_detail_t::zeichnen(koord const pos, koord const size)
 {
+	if (stop.is_bound() && strcmp(get_name(), stop->get_name()) != 0) {
+		update_title();
+	}
 	if (stop.is_bound() && needs_rebuild()) {
 		build_content();
 		karte_t const* const welt = haltestelle_t::get_welt();

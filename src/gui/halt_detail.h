@@ -39,6 +39,9 @@ public:
 	bool action_triggered(gui_action_creator_t* sender, value_t value) override;
 
 	void build_content();
+	// The stop's present name as title. The window keeps its own copy: a
+	// marker under the stop can change or free the stop's text unseen.
+	void update_title();
 
 	// For the tests.
 	cbuffer_t const& get_text() const { return details_text; }
@@ -66,6 +69,7 @@ private:
 	spieler_t const* seen_player = nullptr;
 	uint32 seen_line_count = 0;
 	uint32 seen_convoy_count = 0;
+	cbuffer_t title_text;
 	cbuffer_t details_text;
 	gui_container_t details_container;
 	gui_textarea_t details_area;

@@ -81,7 +81,7 @@ char const* halt_info_t::sort_key(uint8 const mode)
 
 
 halt_info_t::halt_info_t(karte_t* const w, halthandle_t const halt) :
-	gui_frame_t(halt->get_name(), halt->get_besitzer()),
+	gui_frame_t("", halt->get_besitzer()),
 	goods_area(&goods_text),
 	goods_pane(&goods_area),
 	waiting_label("Hier warten/lagern:", 240, ALIGN_LEFT),
@@ -89,6 +89,7 @@ halt_info_t::halt_info_t(karte_t* const w, halthandle_t const halt) :
 	stop(halt)
 {
 	welt = w;
+	update_title();
 	sint16 const vw = view_width(), v = view_height();
 	umgebung_t::freight_sort_mode = valid_sort_mode(umgebung_t::freight_sort_mode);
 	stop->set_sortby(umgebung_t::freight_sort_mode);
@@ -194,6 +195,18 @@ void halt_info_t::send_rename() const
 }
 
 
+void halt_info_t::update_title()
+{
+	if (!stop.is_bound()) {
+		return;
+	}
+	title_text.clear();
+	title_text.append(stop->get_name());
+	set_name(title_text.get_str());
+	set_dirty();
+}
+
+
 void halt_info_t::set_fenstergroesse(koord const size)
 {
 	gui_frame_t::set_fenstergroesse(size);
@@ -241,6 +254,9 @@ void halt_info_t::zeichnen(koord const pos, koord const size)
 {
 	if (!stop.is_bound()) {
 		return;
+	}
+	if (strcmp(get_name(), stop->get_name()) != 0) {
+		update_title();
 	}
 	stop->write_freight_info(goods_text);
 	if (goods_text.len() != goods_text_len) {

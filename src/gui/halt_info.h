@@ -42,6 +42,9 @@ public:
 	bool action_triggered(gui_action_creator_t* sender, value_t value) override;
 
 	void set_chart_visible(bool show);
+	// The stop's present name as title. The window keeps its own copy: a
+	// marker under the stop can change or free the stop's text unseen.
+	void update_title();
 
 	// The key the sort button shows for a mode; modes beyond 3 show the default's.
 	static char const* sort_key(uint8 mode);
@@ -65,6 +68,7 @@ private:
 	void draw_capacity(koord pos) const;
 	void draw_symbols(koord pos) const;
 
+	cbuffer_t title_text;
 	cbuffer_t goods_text;
 	cbuffer_t status_buf;
 	gui_textarea_t goods_area;

@@ -13,6 +13,7 @@
 #include "dataobj/autofahrplan.h"
 #include "dataobj/loadsave.h"
 #include "dataobj/umgebung.h"
+#include "dings/label.h"
 #include "../goods_fixture.h"
 #include "gui/halt_detail.h"
 #include "gui/halt_info.h"
@@ -197,6 +198,31 @@ TEST_F(halt_windows, a_name_longer_than_the_field_is_not_renamed_by_opening_the_
 		EXPECT_EQ(w->b->get_name(), name);
 	}
 	display_set_unicode(was_unicode);
+}
+
+
+// A marker placed before the stop was built: its text is the stop's name,
+// and renaming the marker renames the stop past the stop's own renaming.
+TEST_F(halt_windows, a_marker_renamed_under_a_stop_retitles_its_windows)
+{
+	grund_t* const gr = w->world.ground(10, 2);
+	gr->obj_add(new label_t(welt(), gr->get_pos(), w->sp, "Marked"));
+	halthandle_t const h = goods_stop(w->world, koord(10, 2), w->sp);
+	h->set_name("Echo");
+	ASSERT_STREQ(h->get_name(), "Marked");
+	halt_info_t* const info = open_info(h);
+	halt_detail_t* const details = new halt_detail_t(h);
+	ASSERT_GE(win_open_at(0, 200, details, WIN_PLAIN, haltestelle_t::magic_halt_detail + h.get_id()), 0);
+	redraw();
+	std::string const param = "m" + std::string(gr->get_pos().get_str()) + ",Renamed";
+	ASSERT_TRUE(run_tool_once(welt(), wkz_rename_t::tool_id, param.c_str(), w->sp));
+	ASSERT_STREQ(h->get_name(), "Renamed");
+	redraw();  // the titles are drawn from the stop's present name, not from freed text
+	EXPECT_STREQ(info->get_name(), "Renamed");
+	EXPECT_STREQ(details->get_name(), "Renamed");
+	win_close(info);
+	win_close(details);
+	haltestelle_t::destroy_halt(h);
 }
 
 
