@@ -65,10 +65,25 @@ void draw_symbol(skin_besch_t const* skin, int x, int y)
 	}
 }
 
-// The bytes of a name the name field holds: in UTF-8 a character is not cut apart.
-size_t field_length(char const* name, size_t room)
+// The bytes of a name a field of that size holds: in UTF-8 a character is not cut apart.
+size_t field_length(char const* name, size_t size)
 {
+	size_t const room = size - 1;
 	return display_get_unicode() ? utf8_fitting_length(reinterpret_cast<utf8 const*>(name), room) : strnlen(name, room);
+}
+
+void copy_to_field(char* field, size_t size, char const* name)
+{
+	size_t const length = field_length(name, size);
+	memcpy(field, name, length);
+	field[length] = 0;
+}
+
+// Whether the field holds the name, as far as the name fits.
+bool field_holds(char const* field, size_t size, char const* name)
+{
+	size_t const length = field_length(name, size);
+	return strlen(field) == length && strncmp(field, name, length) == 0;
 }
 
 } // namespace
@@ -89,17 +104,14 @@ halt_info_t::halt_info_t(karte_t* const w, halthandle_t const halt) :
 	stop(halt)
 {
 	welt = w;
-	update_title();
 	sint16 const vw = view_width(), v = view_height();
 	umgebung_t::freight_sort_mode = valid_sort_mode(umgebung_t::freight_sort_mode);
 	stop->set_sortby(umgebung_t::freight_sort_mode);
 	sint16 const width = 3 * (GUI_BUTTON_WIDTH + GUI_H_SPACE) + GUI_MARGIN_LEFT + std::max<sint16>(GUI_BUTTON_WIDTH, vw)
 	                     + GUI_MARGIN_RIGHT;
 
-	char const* const name = stop->get_name();
-	size_t const length = field_length(name, sizeof(name_buffer) - 1);
-	memcpy(name_buffer, name, length);
-	name_buffer[length] = 0;
+	copy_to_field(name_buffer, sizeof(name_buffer), stop->get_name());
+	update_title();
 	name_input.set_pos(koord(10, 4));
 	name_input.set_text(name_buffer, sizeof(name_buffer));
 	name_input.add_listener(this);
@@ -183,9 +195,7 @@ void halt_info_t::send_rename() const
 		return;
 	}
 	// A name longer than the field is unchanged while the field holds its start.
-	char const* const name = stop->get_name();
-	size_t const length = field_length(name, sizeof(name_buffer) - 1);
-	if (strlen(name_buffer) == length && strncmp(name_buffer, name, length) == 0) {
+	if (field_holds(name_buffer, sizeof(name_buffer), stop->get_name())) {
 		return;
 	}
 	cbuffer_t buf;
@@ -199,6 +209,14 @@ void halt_info_t::update_title()
 {
 	if (!stop.is_bound()) {
 		return;
+	}
+	// A field the player has not edited follows the name, so that closing
+	// the window does not undo a rename made elsewhere.
+	char const* const name = stop->get_name();
+	if (field_holds(name_buffer, sizeof(name_buffer), title_text.get_str())
+	    && !field_holds(name_buffer, sizeof(name_buffer), name)) {
+		copy_to_field(name_buffer, sizeof(name_buffer), name);
+		name_input.set_text(name_buffer, sizeof(name_buffer));
 	}
 	title_text.clear();
 	title_text.append(stop->get_name());

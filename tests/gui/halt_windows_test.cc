@@ -226,6 +226,35 @@ TEST_F(halt_windows, a_marker_renamed_under_a_stop_retitles_its_windows)
 }
 
 
+// A rename made elsewhere (another copy of the game, a stop made public
+// beside a public one) is not undone by closing the window; an edit the
+// player left pending still is sent.
+TEST_F(halt_windows, closing_the_window_keeps_a_rename_made_elsewhere)
+{
+	for (bool const edited : { false, true }) {
+		w->b->set_name("Bravo");
+		tool_recorder_t rec;
+		halt_info_t* const win = open_info(w->b);
+		if (edited) {
+			gui_textinput_t& in = win->get_name_input();
+			click_on(in, koord(in.get_groesse().x - 2, 4));
+			key('Q');
+		}
+		w->b->set_name("Renamed elsewhere");
+		redraw();
+		EXPECT_STREQ(win->get_name_input().get_text(), edited ? "BravoQ" : "Renamed elsewhere");
+		win_close(win);
+		if (edited) {
+			ASSERT_EQ(rec.commands.size(), 1u);
+			EXPECT_EQ(rec.commands[0].param, "h" + std::to_string(w->b.get_id()) + ",BravoQ");
+		}
+		else {
+			EXPECT_TRUE(rec.commands.empty());
+		}
+	}
+}
+
+
 TEST_F(halt_windows, a_stop_removed_with_its_name_changed_sends_no_rename)
 {
 	tool_recorder_t rec;
