@@ -401,7 +401,11 @@ void halt_detail_t::rdwr(loadsave_t* const file)
 	size.rdwr(file);
 	file->rdwr_i32(scroll_x);
 	file->rdwr_i32(scroll_y);
-	if (file->is_saving() || file->is_error()) {
+	if (file->is_saving()) {
+		return;
+	}
+	if (file->is_error()) {
+		win_close(this);  // a record cut short restores nothing, not even this placeholder
 		return;
 	}
 	karte_t* const welt = haltestelle_t::get_welt();

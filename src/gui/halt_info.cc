@@ -402,7 +402,11 @@ void halt_info_t::rdwr(loadsave_t* const file)
 	file->rdwr_bool(chart_shown);
 	file->rdwr_i32(scroll_x);
 	file->rdwr_i32(scroll_y);
-	if (file->is_saving() || file->is_error()) {
+	if (file->is_saving()) {
+		return;
+	}
+	if (file->is_error()) {
+		win_close(this);  // a record cut short restores nothing, not even this placeholder
 		return;
 	}
 	umgebung_t::freight_sort_mode = valid_sort_mode(umgebung_t::freight_sort_mode);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -441,6 +442,28 @@ TEST_F(halt_windows_saved, a_window_of_a_stop_gone_is_dropped_and_the_rest_read)
 	ASSERT_TRUE(read());
 	EXPECT_EQ(win_count(), 1u);
 	EXPECT_NE(info_of(w->b), nullptr);
+}
+
+
+// A record cut short opens nothing: no empty placeholder stays behind.
+TEST_F(halt_windows_saved, a_record_cut_short_leaves_no_window)
+{
+	for (bool const details : { false, true }) {
+		if (details) {
+			win_open_new_at(0, 0, new halt_detail_t(w->b), WIN_PLAIN, haltestelle_t::magic_halt_detail + w->b.get_id());
+		}
+		else {
+			open_info(w->b);
+		}
+		write();
+		win_close_all(true);
+		struct stat st;
+		ASSERT_EQ(stat(path().c_str(), &st), 0);
+		ASSERT_EQ(truncate(path().c_str(), st.st_size - 10), 0);  // into the scroll offsets
+		EXPECT_FALSE(read());
+		EXPECT_EQ(win_count(), 0u) << details;
+		win_close_all(true);
+	}
 }
 
 
