@@ -1042,14 +1042,16 @@ void rdwr_all_win(loadsave_t* file)
 		win_busy_frame = frame;
 		frame->rdwr(file);
 		win_busy_frame = busy;
-		bool const dropped = win_kill_list.get_count() > 0;
 		win_flush_kill_list();
 		if (!opened && !is_toolbar_id(id)) {
 			// A second record of a window that is open already: read, then dropped.
 			delete frame;
 			continue;
 		}
-		if (!dropped && win_stack.get_count() >= open && open > 0) {
+		// The flags go to the last window opened: the window itself, or the
+		// one a stop window opened in its place before it closed. A window
+		// whose object is gone leaves the stack below its count.
+		if (win_stack.get_count() >= open && open > 0) {
 			kolwin_t& top = win_stack[win_stack.get_count() - 1];
 			top.pinned = pinned;
 			top.rolled_up = rolled_up;

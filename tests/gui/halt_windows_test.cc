@@ -21,6 +21,7 @@
 #include "gui/halt_list_filter_frame.h"
 #include "gui/halt_list_frame.h"
 #include "gui/kolwin.h"
+#include "gui/kolwin_state.h"
 #include "gui/schedule_list.h"
 #include "gui_test_kit.h"
 #include "../stop_world_fixture.h"
@@ -442,6 +443,35 @@ TEST_F(halt_windows_saved, a_window_of_a_stop_gone_is_dropped_and_the_rest_read)
 	ASSERT_TRUE(read());
 	EXPECT_EQ(win_count(), 1u);
 	EXPECT_NE(info_of(w->b), nullptr);
+}
+
+
+TEST_F(halt_windows_saved, both_windows_come_back_pinned_and_rolled_up)
+{
+	auto entry_of = [](gui_frame_t const* frame) -> kolwin_t* {
+		for (kolwin_t& e : kolwin_state::win_stack) {
+			if (e.frame == frame) {
+				return &e;
+			}
+		}
+		return nullptr;
+	};
+	halt_info_t* const info = open_info(w->b, 20, 30);
+	halt_detail_t* const details = new halt_detail_t(w->a);
+	ASSERT_GE(win_open_at(200, 100, details, WIN_PLAIN, haltestelle_t::magic_halt_detail + w->a.get_id()), 0);
+	entry_of(info)->pinned = true;
+	entry_of(details)->rolled_up = true;
+	write();
+	win_close_all(true);
+
+	ASSERT_TRUE(read());
+	ASSERT_EQ(win_count(), 2u);
+	ASSERT_NE(info_of(w->b), nullptr);
+	ASSERT_NE(detail_of(w->a), nullptr);
+	EXPECT_TRUE(entry_of(info_of(w->b))->pinned);
+	EXPECT_FALSE(entry_of(info_of(w->b))->rolled_up);
+	EXPECT_FALSE(entry_of(detail_of(w->a))->pinned);
+	EXPECT_TRUE(entry_of(detail_of(w->a))->rolled_up);
 }
 
 
