@@ -126,6 +126,18 @@ bool display_get_unicode()
 	return has_unicode;
 }
 
+size_t display_fitting_length(char const* const text, size_t const room)
+{
+	return has_unicode ? utf8_fitting_length(reinterpret_cast<utf8 const*>(text), room) : strnlen(text, room);
+}
+
+void display_copy_fitting(char* const out, size_t const size, char const* const text)
+{
+	size_t const length = display_fitting_length(text, size - 1);
+	memcpy(out, text, length);
+	out[length] = 0;
+}
+
 size_t get_next_char(char const* text, size_t pos)
 {
 	if (has_unicode) {

@@ -33,6 +33,12 @@ void display_free_font();
 void display_set_unicode(int use_unicode);  // not 0: texts are UTF-8
 bool display_get_unicode();
 
+// The longest start of text within room bytes that does not end inside a
+// character of the texts' encoding (in UTF-8 one may take up to 3 bytes).
+size_t display_fitting_length(char const* text, size_t room);
+// Copies text into out of size bytes, the terminator included, cut that way.
+void display_copy_fitting(char* out, size_t size, char const* text);
+
 // The byte position after the character at pos; always at least pos + 1.
 size_t get_next_char(char const* text, size_t pos);
 

@@ -12,19 +12,8 @@
 #include "kolworld.h"
 #include "player/spieler.h"
 #include "utils/log.h"
-#include "utils/unicode.h"
 
 namespace {
-
-// The text cut to the node's room; in UTF-8 a character is not cut apart.
-void copy_text(char* out, size_t size, char const* text)
-{
-	size_t const room = size - 1;
-	size_t const length = display_get_unicode() ? utf8_fitting_length(reinterpret_cast<utf8 const*>(text), room)
-	                                            : strnlen(text, room);
-	memcpy(out, text, length);
-	out[length] = 0;
-}
 
 } // namespace
 
@@ -131,7 +120,7 @@ void message_t::add_msg(char const* text, koord pos, uint16 type, uint16 colour,
 		pos = position_in_text(text);
 	}
 	node* const n = new node;
-	copy_text(n->msg, sizeof(n->msg), text);
+	display_copy_fitting(n->msg, sizeof(n->msg), text);
 	n->type = type;
 	n->pos = pos;
 	n->colour = colour;

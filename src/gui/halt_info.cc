@@ -17,7 +17,6 @@
 #include "../kolmenu.h"
 #include "../kolwerkz.h"
 #include "../kolworld.h"
-#include "../utils/unicode.h"
 #include "components/scrollbar.h"
 #include "halt_detail.h"
 #include "kolwin.h"
@@ -65,24 +64,10 @@ void draw_symbol(skin_besch_t const* skin, int x, int y)
 	}
 }
 
-// The bytes of a name a field of that size holds: in UTF-8 a character is not cut apart.
-size_t field_length(char const* name, size_t size)
-{
-	size_t const room = size - 1;
-	return display_get_unicode() ? utf8_fitting_length(reinterpret_cast<utf8 const*>(name), room) : strnlen(name, room);
-}
-
-void copy_to_field(char* field, size_t size, char const* name)
-{
-	size_t const length = field_length(name, size);
-	memcpy(field, name, length);
-	field[length] = 0;
-}
-
 // Whether the field holds the name, as far as the name fits.
 bool field_holds(char const* field, size_t size, char const* name)
 {
-	size_t const length = field_length(name, size);
+	size_t const length = display_fitting_length(name, size - 1);
 	return strlen(field) == length && strncmp(field, name, length) == 0;
 }
 
@@ -110,7 +95,7 @@ halt_info_t::halt_info_t(karte_t* const w, halthandle_t const halt) :
 	sint16 const width = 3 * (GUI_BUTTON_WIDTH + GUI_H_SPACE) + GUI_MARGIN_LEFT + std::max<sint16>(GUI_BUTTON_WIDTH, vw)
 	                     + GUI_MARGIN_RIGHT;
 
-	copy_to_field(name_buffer, sizeof(name_buffer), stop->get_name());
+	display_copy_fitting(name_buffer, sizeof(name_buffer), stop->get_name());
 	update_title();
 	name_input.set_pos(koord(10, 4));
 	name_input.set_text(name_buffer, sizeof(name_buffer));
@@ -215,7 +200,7 @@ void halt_info_t::update_title()
 	char const* const name = stop->get_name();
 	if (field_holds(name_buffer, sizeof(name_buffer), title_text.get_str())
 	    && !field_holds(name_buffer, sizeof(name_buffer), name)) {
-		copy_to_field(name_buffer, sizeof(name_buffer), name);
+		display_copy_fitting(name_buffer, sizeof(name_buffer), name);
 		name_input.set_text(name_buffer, sizeof(name_buffer));
 	}
 	title_text.clear();

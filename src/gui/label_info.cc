@@ -12,7 +12,6 @@
 #include "../kolworld.h"
 #include "../player/spieler.h"
 #include "../utils/cbuffer.h"
-#include "../utils/unicode.h"
 #include "ding_infowin.h"
 #include "kolwin.h"
 
@@ -53,12 +52,7 @@ label_info_t::label_info_t(karte_t* const w, label_t* const l) :
 
 	// Cut to the field's room; in UTF-8 not inside a character, which the
 	// owner's confirmed edit would send on broken.
-	char const* const text = ground_text(w, l);
-	size_t const room = sizeof(new_name) - 1;
-	size_t const length = display_get_unicode() ? utf8_fitting_length(reinterpret_cast<utf8 const*>(text), room)
-	                                            : strnlen(text, room);
-	memcpy(new_name, text, length);
-	new_name[length] = 0;
+	display_copy_fitting(new_name, sizeof(new_name), ground_text(w, l));
 	input.set_pos(koord(10, 4));
 	input.set_groesse(koord((sint16)(width - 20), 13));
 	input.set_text(new_name, sizeof(new_name));

@@ -16,7 +16,6 @@
 #include "../utils/cbuffer.h"
 #include "../utils/kolstring.h"
 #include "../utils/log.h"
-#include "../utils/unicode.h"
 #include "kolwin.h"
 #include "reliefkarte.h"
 
@@ -38,11 +37,7 @@ statistic_t const statistics[stadt_info_t::STATISTICS] = {
 // no character cut apart.
 void take_name(char (&out)[256], char const* name)
 {
-	size_t const room = sizeof(out) - 1;
-	size_t const length = display_get_unicode() ? utf8_fitting_length(reinterpret_cast<utf8 const*>(name), room)
-	                                            : strnlen(name, room);
-	memcpy(out, name, length);
-	out[length] = 0;
+	display_copy_fitting(out, sizeof(out), name);
 }
 
 } // namespace
