@@ -77,7 +77,7 @@ fabrik_info_t::fabrik_info_t(fabrik_t* const fab, gebaeude_t const* const buildi
 	production_area(&production_text),
 	connection_area(&connection_text)
 {
-	strncpy_terminated(name_buffer, fab->get_name(), sizeof(name_buffer));
+	display_copy_fitting(name_buffer, sizeof(name_buffer), fab->get_name());
 	set_name(name_buffer);
 
 	name_input.set_pos(koord(10, 10));
@@ -209,7 +209,7 @@ void fabrik_info_t::update_info()
 	if (!factory) {
 		return;
 	}
-	strncpy_terminated(name_buffer, factory->get_name(), sizeof(name_buffer));
+	display_copy_fitting(name_buffer, sizeof(name_buffer), factory->get_name());
 	set_name(name_buffer);
 	name_input.set_text(name_buffer, sizeof(name_buffer));
 	rebuild_panel();
@@ -279,8 +279,13 @@ void fabrik_info_t::rebuild_panel()
 
 void fabrik_info_t::rename_factory()
 {
-	if (!factory || name_buffer[0] == 0 || !welt->get_fab_list().is_contained(factory)
-	    || strcmp(name_buffer, factory->get_name()) == 0) {
+	if (!factory || name_buffer[0] == 0 || !welt->get_fab_list().is_contained(factory)) {
+		return;
+	}
+	// A name longer than the field is unchanged while the field holds its start.
+	char shown[sizeof(name_buffer)];
+	display_copy_fitting(shown, sizeof(shown), factory->get_name());
+	if (strcmp(name_buffer, shown) == 0) {
 		return;
 	}
 	cbuffer_t param;

@@ -243,6 +243,20 @@ TEST_F(factory_window, the_rename_is_committed_when_the_window_goes)
 			EXPECT_EQ(tools.commands[0].player, 1);
 		}
 	}
+	// A name longer than the field: the field takes its start, whole
+	// characters only, and closing the window untouched renames nothing.
+	std::string const long_name = std::string(254, 'a') + "\xc3\xa9 Pit";
+	mine->set_name(long_name.c_str());
+	bool const was_unicode = display_get_unicode();
+	display_set_unicode(1);
+	tool_recorder_t tools;
+	fabrik_info_t* const win = open(mine);
+	ASSERT_NE(win, nullptr);
+	EXPECT_EQ(std::string(win->get_name_buffer()), std::string(254, 'a'));
+	win_close(win);
+	EXPECT_TRUE(tools.commands.empty());
+	EXPECT_EQ(mine->get_name(), long_name);
+	display_set_unicode(was_unicode);
 }
 
 
