@@ -196,7 +196,7 @@ bool nwc_service_t::execute(karte_t* welt)
 				break;
 			}
 			if (service == SRV_BAN_IP) {
-				network_ban_list().append(address);
+				network_ban_list().append_unique(address);
 			}
 			else {
 				network_ban_list().remove(address);
@@ -308,7 +308,8 @@ void nwc_service_t::kick(uint32 target, bool ban)
 			socket_list_t::remove_client(info.socket);
 		}
 	}
-	network_ban_list().append(address);
+	// Once only: a second entry would outlive the lift of the first.
+	network_ban_list().append_unique(address);
 }
 
 

@@ -270,6 +270,32 @@ TEST(NetworkService, ClientsAreListedKickedAndBanned)
 }
 
 
+// An address is on the ban list once however often it is banned, so that
+// one lift lets it in again.
+TEST(NetworkService, ABanGivenTwiceIsLiftedOnce)
+{
+	admin_password_t pw("secret");
+	server_with_clients_t s;
+	size_t const a = admin(s);
+	size_t const p = s.connect(socket_info_t::playing, 0x0A000001, "one");
+	ask(s, a, nwc_service_t::SRV_BAN_CLIENT, s.ids[p]);
+	for (char const* text : { "10.0.0.1", "10.0.0.1", "10.1", "10.1" }) {
+		ask(s, a, nwc_service_t::SRV_BAN_IP, 0, text);
+	}
+	auto const bans = ask(s, a, nwc_service_t::SRV_GET_BLACK_LIST);
+	ASSERT_NE(bans, nullptr);
+	ASSERT_NE(bans->get_ban_list(), nullptr);
+	EXPECT_EQ(bans->get_ban_list()->get_count(), 2u);
+
+	ask(s, a, nwc_service_t::SRV_UNBAN_IP, 0, "10.0.0.1");
+	ask(s, a, nwc_service_t::SRV_UNBAN_IP, 0, "10.1");
+	EXPECT_FALSE(network_ban_list().contains(net_address_t(0x0A000001)));
+	EXPECT_FALSE(network_ban_list().contains(net_address_t(0x0A010203)));
+	EXPECT_TRUE(network_ban_list().empty());
+	network_ban_list().clear();
+}
+
+
 // A banned address is refused at once when it connects again.
 TEST(NetworkService, ABannedAddressIsRefusedAtConnect)
 {
