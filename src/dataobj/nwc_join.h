@@ -13,7 +13,9 @@ class nwc_join_t : public nwc_nick_t
 {
 public:
 	nwc_join_t() : nwc_nick_t(NWC_JOIN, nullptr) {}  // the factory's
-	explicit nwc_join_t(char const* nickname) : nwc_nick_t(NWC_JOIN, nickname) {}
+	// The wish as far as a join holds it, cut where a character starts: with
+	// more the join would not fit its packet and could not be sent at all.
+	explicit nwc_join_t(char const* nickname);
 
 	void rdwr() override;
 	// The server's join handling; nothing on a client.

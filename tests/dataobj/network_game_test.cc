@@ -4,6 +4,8 @@
 // Every wait has a limit; children that overrun it are killed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -803,9 +805,16 @@ TEST(NetworkGame, JoinsWithAwkwardNicknames)
 		return j;
 	};
 	std::string const long_name = std::string(8000, 'n');
+	// More than a join holds: it goes cut where a character starts.
+	std::string overlong, overlong_cut;
+	for (int i = 0; i < 4100; i++) {
+		overlong += "\xc3\xa4";
+		overlong_cut += i < 4087 ? "\xc3\xa4" : "";
+	}
 	struct { std::string asked; std::string given_starts; } const cases[] = {
 		{ long_name, long_name },
 		{ long_name, "Client#" },
+		{ overlong, overlong_cut },
 		{ "", "Client#" },
 		{ "tester", "tester" },
 	};
@@ -815,6 +824,7 @@ TEST(NetworkGame, JoinsWithAwkwardNicknames)
 		joined_t const j = join(c.asked);
 		EXPECT_TRUE(j.game) << server.log().substr(0, 2000);
 		EXPECT_EQ(j.name.substr(0, c.given_starts.size()), c.given_starts);
+		EXPECT_LE(j.name.size(), std::max(c.given_starts.size(), (size_t)20));
 		std::string const shown = "Welcome, " + j.name.substr(0, 20);
 		EXPECT_EQ(j.welcome.substr(0, shown.size()), shown);
 		clients.push_back(j);
