@@ -14,6 +14,7 @@ class network_command_t;
 // copy: the largest game file a client takes, the waits of a transfer and
 // of a join, and the connections a server keeps.
 constexpr uint32 NETWORK_MAX_FILE_SIZE = 256u << 20;
+constexpr uint32 NETWORK_MAX_GAMEINFO_SIZE = 1u << 20;  // a record takes some kilobytes
 constexpr uint32 NETWORK_PIECE_TIME_MS = 30000;      // without a byte, a transfer ends
 constexpr uint32 NETWORK_TRANSFER_TIME_MS = 120000;  // plus 1 ms per 32 bytes of the file
 constexpr int NETWORK_JOIN_WAIT_MS = 10000;

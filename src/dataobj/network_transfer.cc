@@ -299,6 +299,12 @@ char const* network_query_gameinfo(SOCKET s, gameinfo_t* info)
 	else if (answer->get_file_size() == 0) {
 		err = "Server busy";
 	}
+	else if (answer->get_file_size() > NETWORK_MAX_GAMEINFO_SIZE) {
+		// Waiting for it could take hours and fill the disk.
+		program_log->warning("network_gameinfo", "refused game information of %u bytes",
+			(unsigned)answer->get_file_size());
+		err = "Server sent broken game information";
+	}
 	else {
 		char name[64];
 		snprintf(name, sizeof(name), "client%u-network.sve", (unsigned)answer->get_file_size());

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "boden/grund.h"
+#include "command_link.h"
 #include "dataobj/gameinfo.h"
 #include "dataobj/loadsave.h"
+#include "dataobj/network.h"
 #include "gui/reliefkarte.h"
 #include "kolworld.h"
 #include "player/spieler.h"
@@ -139,4 +142,29 @@ TEST(gameinfo, a_world_before_year_zero_reports_its_month_year_and_starting_mone
 		EXPECT_EQ(info.get_current_month(), c.shown_month) << c.year << "/" << c.month;
 		EXPECT_EQ(info.get_starting_money(), c.money) << c.year << "/" << c.month;
 	}
+}
+
+
+// A server that announces far more game information than any record takes
+// is not waited for: the query ends at once with an error, the record as
+// it was and no file left behind.
+TEST(gameinfo, a_query_refuses_more_than_any_record_takes)
+{
+	network_mode_t const client(0);
+	loopback_pair_t link;
+	// The answer (14 bytes, version 1, id 1, client 0, 200 MB), then a trickle.
+	std::string answer("\x00\x0e\x00\x01\x00\x01\x00\x00\x00\x00\x0c\x80\x00\x00", 14);
+	answer += std::string(100, 'x');
+	ASSERT_EQ(send(link.b, answer.data(), answer.size(), 0), (ssize_t)answer.size());
+	tiny_world_t w(8, 8);
+	gameinfo_t info(w.get());
+	auto const start = std::chrono::steady_clock::now();
+	char const* const err = network_query_gameinfo(link.a, &info);
+	link.a = -1;  // the query closed it
+	auto const took = std::chrono::steady_clock::now() - start;
+	ASSERT_NE(err, nullptr);
+	EXPECT_STREQ(err, "Server sent broken game information");
+	EXPECT_LT(took, std::chrono::seconds(5));
+	EXPECT_EQ(info.get_groesse_x(), 8);
+	EXPECT_NE(access("client209715200-network.sve", F_OK), 0);
 }
