@@ -108,6 +108,15 @@ void nwc_chat_t::fitting_message(cbuffer_t& out, char const* message, sint8 play
 }
 
 
+void nwc_chat_t::fitting_name(cbuffer_t& out, char const* message, sint8 player_nr, char const* name)
+{
+	nwc_chat_t probe(message, player_nr, "", nullptr);
+	uint32 const used = probe.get_packed_size();
+	uint32 const room = used < MAX_PACKET_SIZE ? MAX_PACKET_SIZE - used : 0;
+	out.append(name, (unsigned)utf8_fitting_length((utf8 const*)(name ? name : ""), room));
+}
+
+
 void nwc_chat_t::relay(karte_t* welt, uint32 client)
 {
 	socket_info_t const& sender = socket_list_t::get_client(client);

@@ -34,6 +34,9 @@ public:
 	// it, cut where a character starts.
 	static void fitting_message(cbuffer_t& out, char const* message, sint8 player_nr, char const* name,
 	                            char const* destination);
+	// Appends the sender's name as far as a message to all with this text
+	// holds it, cut where a character starts.
+	static void fitting_name(cbuffer_t& out, char const* message, sint8 player_nr, char const* name);
 
 	char const* get_message() const { return message.c_str(); }
 	sint8 get_player_nr() const { return player_nr; }

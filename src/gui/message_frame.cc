@@ -11,6 +11,7 @@
 #include "../kolgraph16_text.h"
 #include "../kolworld.h"
 #include "../player/spieler.h"
+#include "../utils/cbuffer.h"
 #include "components/scrollbar.h"
 #include "kolwin.h"
 #include "message_option.h"
@@ -98,7 +99,11 @@ bool message_frame_t::action_triggered(gui_action_creator_t* const sender, value
 		if (chat_text[0] && welt) {
 			spieler_t const* const sp = welt->get_active_player();
 			sint8 const nr = sp ? (sint8)sp->get_player_nr() : (sint8)-1;
-			network_send_to_server(new nwc_chat_t(chat_text, nr, umgebung_t::nickname.c_str(), nullptr));
+			// The server tells the others who spoke: a name too long for the
+			// command with the text must not keep the text from going.
+			cbuffer_t name;
+			nwc_chat_t::fitting_name(name, chat_text, nr, umgebung_t::nickname.c_str());
+			network_send_to_server(new nwc_chat_t(chat_text, nr, name.get_str(), nullptr));
 			chat_text[0] = 0;
 			chat_input.set_text(chat_text, sizeof(chat_text));
 		}

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
+#include "../dataobj/command_link.h"
 #include "dataobj/loadsave.h"
+#include "dataobj/nwc_chat.h"
 #include "dataobj/scenario.h"
 #include "dataobj/umgebung.h"
 #include "gui/kolwin.h"
@@ -259,6 +262,28 @@ TEST_F(mailbox, the_chat_line_is_sent_and_emptied_and_options_open)
 	gui_frame_t* const options = win_find_magic(message_option_t::MAGIC);
 	ASSERT_NE(dynamic_cast<message_option_t*>(options), nullptr);
 	EXPECT_EQ(win_pos_of(options).x, 320);  // the height is kept on the screen
+}
+
+
+// A nickname too long for the chat command beside the text goes cut: the
+// server names the speaker anyway, and the text must not stay behind.
+TEST_F(mailbox, the_chat_line_goes_with_a_nickname_too_long_for_it)
+{
+	network_mode_t const client(0);
+	command_link_t server;
+	uint32 const id = add_playing_client(server.pair.a);
+	umgebung_t::nickname = std::string(8180, 'n').c_str();
+	message_frame_t* const box = new message_frame_t(world->get());
+	ASSERT_GE(win_open(box, WIN_PLAIN, message_frame_t::MAGIC), 0);
+	snprintf(box->get_chat_text(), 256, "hello");
+	box->action_triggered(&box->get_chat_input(), value_t(0L));
+	network_flush_send_queues(0);
+	std::unique_ptr<network_command_t> const got(network_command_t::read_from_packet(server.receive()));
+	socket_list_t::get_client(id).socket = INVALID_SOCKET;
+	auto const* const chat = dynamic_cast<nwc_chat_t const*>(got.get());
+	ASSERT_NE(chat, nullptr);
+	EXPECT_STREQ(chat->get_message(), "hello");
+	EXPECT_EQ(std::string(chat->get_clientname()), std::string(8170, 'n'));
 }
 
 
