@@ -17,6 +17,7 @@
 #include "../utils/csv.h"
 #include "../utils/kolstring.h"
 #include "../utils/log.h"
+#include "../utils/unicode.h"
 #include "help_frame.h"
 #include "kolwin.h"
 
@@ -39,10 +40,14 @@ sint16 line_height()
 	return (sint16)(font_line_height > 0 ? font_line_height : 11);
 }
 
+// As far as the field holds whole characters: a name cut in a character
+// would go to the server so when the field is taken.
 void copy_nickname(char* buffer)
 {
-	char const* const nick = umgebung_t::nickname.c_str();
-	snprintf(buffer, server_frame_t::NICK_SIZE, "%s", nick ? nick : "");
+	char const* const nick = umgebung_t::nickname.c_str() ? umgebung_t::nickname.c_str() : "";
+	size_t const n = utf8_fitting_length((utf8 const*)nick, server_frame_t::NICK_SIZE - 1);
+	memcpy(buffer, nick, n);
+	buffer[n] = 0;
 }
 
 } // namespace

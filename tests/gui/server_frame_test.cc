@@ -284,6 +284,14 @@ TEST_F(server_list_test, failed_download_and_nickname)
 	umgebung_t::nickname = "Other";
 	frame->zeichnen(win_pos_of(frame), frame->get_fenstergroesse());
 	EXPECT_STREQ(server_frame_t::get_nick_buffer(), "Other");
+	// One longer than the field shows as far as it holds whole characters.
+	std::string wide;
+	for (int i = 0; i < 200; i++) {
+		wide += "\xc3\xa4";
+	}
+	umgebung_t::nickname = wide.c_str();
+	frame->zeichnen(win_pos_of(frame), frame->get_fenstergroesse());
+	EXPECT_EQ(std::string(server_frame_t::get_nick_buffer()), wide.substr(0, 254));
 }
 
 
