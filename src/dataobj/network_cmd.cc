@@ -1,7 +1,9 @@
 #include "network_cmd.h"
 
 #include "../kolworld.h"
+#include "../utils/cbuffer.h"
 #include "../utils/log.h"
+#include "../utils/unicode.h"
 #include "network.h"
 #include "network_socket_list.h"
 #include "nwc_auth_player.h"
@@ -62,6 +64,15 @@ uint32 network_command_t::get_packed_size()
 {
 	pack();
 	return packet ? packet->get_current_index() : 0;
+}
+
+
+void network_command_t::append_fitting(cbuffer_t& out, char const* const text)
+{
+	uint32 const used = get_packed_size();
+	uint32 const room = used < MAX_PACKET_SIZE ? MAX_PACKET_SIZE - used : 0;
+	char const* const whole = text ? text : "";
+	out.append(whole, (unsigned)utf8_fitting_length(reinterpret_cast<utf8 const*>(whole), room));
 }
 
 

@@ -11,6 +11,8 @@ class karte_t;
  * packet and rebuilt on the receiving side by read_from_packet from the
  * packet's command id. Every body begins with the maker's client id.
  */
+class cbuffer_t;
+
 class network_command_t
 {
 public:
@@ -41,6 +43,10 @@ public:
 	void pack();
 	// The bytes of the packet with this command written, header included.
 	uint32 get_packed_size();
+	// Appends as much of text as the room this command leaves in a packet
+	// holds, cut where a character starts: a command that outgrew its packet
+	// could not be sent at all.
+	void append_fitting(cbuffer_t& out, char const* text);
 	// Packs and sends the whole packet to s, waiting where the socket is full.
 	bool send(SOCKET s);
 	// Takes p over and reads the fields from it; false when p has failed.

@@ -10,7 +10,6 @@
 #include "../utils/csv.h"
 #include "../utils/kolstring.h"
 #include "../utils/log.h"
-#include "../utils/unicode.h"
 #include "koord.h"
 #include "network.h"
 #include "network_socket_list.h"
@@ -102,18 +101,14 @@ void nwc_chat_t::fitting_message(cbuffer_t& out, char const* message, sint8 play
 {
 	// The command without its message tells how much room it has.
 	nwc_chat_t probe("", player_nr, name, destination);
-	uint32 const used = probe.get_packed_size();
-	uint32 const room = used < MAX_PACKET_SIZE ? MAX_PACKET_SIZE - used : 0;
-	out.append(message, (unsigned)utf8_fitting_length((utf8 const*)message, room));
+	probe.append_fitting(out, message);
 }
 
 
 void nwc_chat_t::fitting_name(cbuffer_t& out, char const* message, sint8 player_nr, char const* name)
 {
 	nwc_chat_t probe(message, player_nr, "", nullptr);
-	uint32 const used = probe.get_packed_size();
-	uint32 const room = used < MAX_PACKET_SIZE ? MAX_PACKET_SIZE - used : 0;
-	out.append(name, (unsigned)utf8_fitting_length((utf8 const*)(name ? name : ""), room));
+	probe.append_fitting(out, name);
 }
 
 

@@ -3,7 +3,6 @@
 #include "../kolworld.h"
 #include "../utils/cbuffer.h"
 #include "../utils/log.h"
-#include "../utils/unicode.h"
 #include "network.h"
 #include "network_socket_list.h"
 #include "nwc_sync.h"
@@ -18,10 +17,8 @@ nwc_join_t::nwc_join_t(char const* wish) : nwc_nick_t(NWC_JOIN, nullptr)
 	}
 	// A join without a name tells how much room the name has.
 	nwc_join_t probe;
-	uint32 const used = probe.get_packed_size();
-	uint32 const room = used < MAX_PACKET_SIZE ? MAX_PACKET_SIZE - used : 0;
 	cbuffer_t name;
-	name.append(wish, (unsigned)utf8_fitting_length((utf8 const*)wish, room));
+	probe.append_fitting(name, wish);
 	nickname = name.get_str();
 }
 

@@ -9,7 +9,6 @@
 #include "../player/spieler.h"
 #include "../utils/cbuffer.h"
 #include "../utils/kolstring.h"
-#include "../utils/unicode.h"
 #include "../utils/log.h"
 #include "network.h"
 #include "scenario.h"
@@ -275,10 +274,8 @@ void nwc_tool_t::set_param_to_fit(karte_t* welt, char const* text)
 	default_param = nullptr;
 	// The same command without the text tells how much room the text has.
 	nwc_tool_t probe(*this, welt, initiator_id);
-	uint32 const used = probe.get_packed_size();
-	uint32 const room = used < MAX_PACKET_SIZE ? MAX_PACKET_SIZE - used : 0;
 	cbuffer_t cut;
-	cut.append(text, (unsigned)utf8_fitting_length((utf8 const*)text, room));
+	probe.append_fitting(cut, text);
 	default_param = plainstring::copy_string(cut.get_str());
 }
 
