@@ -149,7 +149,11 @@ char const* wkz_headquarter_t::work(karte_t* welt, spieler_t* sp, koord3d pos)
 					haus_tile_besch_t const* const t = s->get_tile(new_layout, x, y);
 					gebaeude_t* const part = t ? building_at(welt, origin + koord(x, y)) : nullptr;
 					if (part && part->get_besitzer() == sp && besch_of(part) == old_besch) {
+						// The upkeep follows the stage's level, so that a later removal
+						// takes back what the tile added.
+						spieler_t::change_maintenance(sp, -part->get_maintenance());
 						part->set_tile(t, true);
+						spieler_t::change_maintenance(sp, part->get_maintenance());
 					}
 				}
 			}

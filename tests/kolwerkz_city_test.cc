@@ -140,6 +140,7 @@ TEST(headquarters, built_upgraded_in_place_and_moved)
 	EXPECT_EQ(me->get_headquarter_level(), 1);
 	EXPECT_EQ(me->get_headquarter_pos(), koord(4, 4));
 	EXPECT_EQ(me->get_konto(), 0);
+	EXPECT_EQ(me->get_maintenance(), 100);
 	gebaeude_t* const office = w.building(4, 4);
 	ASSERT_NE(office, nullptr);
 	EXPECT_NE(std::string(tool.get_tooltip(me)).find("upgrade HQ"), std::string::npos);
@@ -152,6 +153,7 @@ TEST(headquarters, built_upgraded_in_place_and_moved)
 	EXPECT_EQ(me->get_headquarter_level(), 2);
 	EXPECT_EQ(me->get_headquarter_pos(), koord(4, 4));
 	EXPECT_EQ(me->get_konto(), 100000 - 2000);
+	EXPECT_EQ(me->get_maintenance(), 200) << "the level-2 tower costs its own upkeep";
 
 	// Stage 2 fits nowhere at (10,4): the old building stays, nothing is paid.
 	w.world.lay_road({ koord(11, 4) });
@@ -170,6 +172,7 @@ TEST(headquarters, built_upgraded_in_place_and_moved)
 	EXPECT_EQ(w.building(12, 8)->get_tile()->get_layout(), 1);
 	EXPECT_EQ(me->get_headquarter_level(), 3);
 	EXPECT_EQ(me->get_headquarter_pos(), koord(12, 8));
+	EXPECT_EQ(me->get_maintenance(), 600) << "the tower's upkeep went with it";
 	// Stage 2 costs 6000; taking the old level-2 tower down is paid as any removal.
 	EXPECT_EQ(me->get_konto(), 98000 - 6000 + w.welt()->get_settings().cost_multiply_remove_haus * 3);
 
