@@ -62,15 +62,28 @@ bool same_pattern(haus_besch_t const* old_besch, int old_layout, haus_besch_t co
 	return true;
 }
 
+// The level a building stands on at a square: a slope is built up to its top.
+sint8 building_level(grund_t const* gr) { return gr->get_grund_hang() ? (sint8)(gr->get_hoehe() + 1) : gr->get_hoehe(); }
+
 // Free land for the stage, where the squares of the old headquarters,
-// which goes first, count as free.
+// which goes first, count as free. All squares must stand on one level, as
+// for any building: one built across two would keep a tile when removed.
 bool site_free(karte_t const* welt, koord pos, koord size, uint16 climates, gebaeude_t const* old)
 {
+	grund_t const* const first = welt->lookup_kartenboden(pos);
+	if (first == nullptr) {
+		return false;
+	}
+	sint8 const level = first->get_grund_hang() ? welt->highest_corner_hgt(pos) : first->get_hoehe();
 	haus_besch_t const* const old_besch = besch_of(old);
 	koord const old_origin = old ? old->get_pos().get_2d() - old->get_tile()->get_offset() : koord::invalid;
 	for (sint16 y = 0; y < size.y; y++) {
 		for (sint16 x = 0; x < size.x; x++) {
 			koord const k = pos + koord(x, y);
+			grund_t const* const gr = welt->lookup_kartenboden(k);
+			if (gr == nullptr || building_level(gr) != level) {
+				return false;
+			}
 			gebaeude_t const* const gb = old ? building_at(welt, k) : nullptr;
 			bool const old_part = gb && besch_of(gb) == old_besch && gb->get_besitzer() == old->get_besitzer()
 			                      && gb->get_pos().get_2d() - gb->get_tile()->get_offset() == old_origin;

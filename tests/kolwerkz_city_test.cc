@@ -344,3 +344,33 @@ TEST(link_factory, supplies_whichever_way_round_and_unlinks_with_ctrl)
 	EXPECT_EQ(click(koord(10, 2)), nullptr);  // mine first links the same way
 	EXPECT_TRUE(plant->get_suppliers().is_contained(mine->get_pos().get_2d()));
 }
+
+
+TEST(headquarters, never_spans_two_levels_of_a_hillside)
+{
+	building_world_t w;
+	// A hillside climbing eastwards: (5,y) slopes from 0 to 1, (6,y) from 1 to 2.
+	for (sint16 step : { 6, 7 }) {
+		for (sint16 x = step; x < 14; x++) {
+			for (sint16 y = 2; y < 10; y++) {
+				w.welt()->raise_grid_point(koord(x, y));
+			}
+		}
+	}
+	ASSERT_EQ(w.at(6, 5).z, w.at(5, 5).z + 1);
+	spieler_t* const me = w.sp(0);
+	me->add_headquarter(2, koord::invalid);  // the next stage is the 2 x 1 campus
+	set_cash(me, 100000);
+	w.world.lay_road({ koord(5, 6) });  // nor turned
+	wkz_headquarter_t tool;
+	EXPECT_STREQ(tool.work(w.welt(), me, w.at(5, 5)), "No suitable ground!");
+	EXPECT_EQ(w.building(5, 5), nullptr);
+	EXPECT_EQ(w.building(6, 5), nullptr);
+	EXPECT_EQ(me->get_konto(), 100000);
+	// Up the hill, on one level, it stands and goes again whole.
+	EXPECT_EQ(tool.work(w.welt(), me, w.at(8, 5)), nullptr);
+	ASSERT_NE(w.building(9, 5), nullptr);
+	hausbauer_t::remove_building(w.welt(), me, w.building(8, 5));
+	EXPECT_EQ(w.building(9, 5), nullptr);
+	EXPECT_EQ(me->get_maintenance(), 0);
+}
