@@ -183,6 +183,23 @@ TEST(headquarters, built_upgraded_in_place_and_moved)
 }
 
 
+TEST(headquarters, removed_by_hand_is_built_and_paid_again)
+{
+	building_world_t w;
+	wkz_headquarter_t tool;
+	spieler_t* const me = w.sp(0);
+	set_cash(me, 100000);
+	ASSERT_EQ(tool.work(w.welt(), me, w.at(4, 4)), nullptr);
+	ASSERT_EQ(tool.work(w.welt(), me, w.at(4, 4)), nullptr);  // the tower, stage 1
+	ASSERT_EQ(me->get_headquarter_level(), 2);
+	wkz_remover_t remover;
+	EXPECT_EQ(remover.work(w.welt(), me, w.at(4, 4)), nullptr);
+	ASSERT_EQ(w.building(4, 4), nullptr);
+	EXPECT_EQ(me->get_headquarter_level(), 1);
+	EXPECT_EQ(me->get_headquarter_pos(), koord::invalid);
+	EXPECT_EQ(wkz_headquarter_t::next_stage(w.welt(), me), w.set.get("Tower"));
+}
+
 TEST(build_haus, builds_named_buildings_and_books_their_area)
 {
 	building_world_t w;

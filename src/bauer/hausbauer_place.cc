@@ -185,6 +185,11 @@ void hausbauer_t::remove_building(karte_t* welt, spieler_t* sp, gebaeude_t* gb)
 	koord3d const origin = gb->get_pos() - koord3d(tile->get_offset(), 0);
 	koord const size = besch->get_groesse(layout);
 
+	// The owner builds this stage again, and pays for it again.
+	if (besch->get_utyp() == haus_besch_t::firmensitz && gb->get_besitzer()) {
+		gb->get_besitzer()->add_headquarter((sint16)besch->get_extra(), koord::invalid);
+	}
+
 	// Factory tiles off their layout's places: at an odd rotation a factory
 	// of one layout that cannot turn lies across them.
 	vector_tpl<koord3d> strays;
