@@ -74,7 +74,11 @@ bool fits(karte_t const* welt, koord pos, haus_besch_t const* besch, int& l, boo
 {
 	auto free = [&](int layout) {
 		koord const size = besch->get_groesse(layout);
-		return water ? welt->is_area_water(pos, size) : welt->is_area_free(pos, size.x, size.y, nullptr, climates);
+		if (water) {
+			// Beyond the edge counts as water, but no tile can stand there.
+			return welt->is_within_limits(pos + size - koord(1, 1)) && welt->is_area_water(pos, size);
+		}
+		return welt->is_area_free(pos, size.x, size.y, nullptr, climates);
 	};
 	if (free(l)) {
 		return true;

@@ -14,6 +14,7 @@
 #include "kolfab.h"
 #include "kolwerkz.h"
 #include "pakwriter/pak_buildings.h"
+#include "pakwriter/pak_factories.h"
 #include "player/spieler.h"
 #include "factory_world_fixture.h"
 #include "tiny_world.h"
@@ -390,4 +391,31 @@ TEST(headquarters, never_spans_two_levels_of_a_hillside)
 	hausbauer_t::remove_building(w.welt(), me, w.building(8, 5));
 	EXPECT_EQ(w.building(9, 5), nullptr);
 	EXPECT_EQ(me->get_maintenance(), 0);
+}
+
+
+TEST(factory_tools, a_water_factory_stays_within_the_map)
+{
+	building_set_t set;
+	pak_building_t rig;
+	rig.gtyp = 3;
+	rig.utyp = 4;
+	rig.x = rig.y = 2;
+	pak_factory_t f;
+	f.platzierung = 1;  // in the water
+	ASSERT_TRUE(set.read({ factory_node(f, building_node(rig, "Rig", simple_tiles(4)), nullptr, {}, {}) }));
+	tiny_world_t world(20, 20);
+	world.add_players();
+	world.flood(koord(12, 4), koord(19, 12));
+	wkz_build_factory_t tool;
+	tool.set_default_param("00100,Rig");
+	spieler_t* const me = world.player(0);
+	sint64 const cash = me->get_konto();
+	// On the last column the rig would reach past the map's edge.
+	EXPECT_STREQ(tool.work(world.get(), me, world.ground(19, 6)->get_pos()), "No suitable ground!");
+	EXPECT_STREQ(tool.work(world.get(), me, world.ground(10, 12)->get_pos()), "No suitable ground!");
+	EXPECT_EQ(world->get_fab_list().get_count(), 0u);
+	EXPECT_EQ(me->get_konto(), cash);
+	EXPECT_EQ(tool.work(world.get(), me, world.ground(15, 6)->get_pos()), nullptr);
+	EXPECT_EQ(world->get_fab_list().get_count(), 1u);
 }
