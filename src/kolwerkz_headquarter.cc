@@ -192,7 +192,10 @@ char const* wkz_headquarter_t::work(karte_t* welt, spieler_t* sp, koord3d pos)
 			hausbauer_t::remove_building(welt, sp, old);
 			init(welt, sp);
 		}
-		hq = hausbauer_t::baue(welt, sp, gr->get_pos(), layout, s);
+		// Taking the old building down gave its squares new grounds, the
+		// clicked one perhaps among them.
+		grund_t const* const site = welt->lookup_kartenboden(at);
+		hq = site ? hausbauer_t::baue(welt, sp, site->get_pos(), layout, s) : nullptr;
 		if (hq == nullptr) {
 			return "No suitable ground!";
 		}

@@ -419,3 +419,22 @@ TEST(factory_tools, a_water_factory_stays_within_the_map)
 	EXPECT_EQ(tool.work(world.get(), me, world.ground(15, 6)->get_pos()), nullptr);
 	EXPECT_EQ(world->get_fab_list().get_count(), 1u);
 }
+
+
+TEST(headquarters, a_larger_stage_replaces_the_clicked_one)
+{
+	building_world_t w;
+	wkz_headquarter_t tool;
+	spieler_t* const me = w.sp(0);
+	set_cash(me, 100000);
+	me->add_headquarter(1, koord::invalid);
+	ASSERT_EQ(tool.work(w.welt(), me, w.at(4, 4)), nullptr);  // the 1 x 1 tower
+	// The 2 x 1 campus does not fit over it: it goes, and the campus
+	// stands with its north-west corner on the clicked square.
+	EXPECT_EQ(tool.work(w.welt(), me, w.at(4, 4)), nullptr);
+	ASSERT_NE(w.building(5, 4), nullptr);
+	EXPECT_EQ(w.building(4, 4)->get_tile()->get_besch(), w.set.get("Campus"));
+	EXPECT_EQ(me->get_headquarter_level(), 3);
+	EXPECT_EQ(me->get_headquarter_pos(), koord(4, 4));
+	EXPECT_EQ(me->get_maintenance(), 600);
+}
