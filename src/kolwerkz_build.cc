@@ -68,17 +68,31 @@ sint32 unscaled_production(karte_t const* welt, char const* p)
 	return shift >= 18 ? value >> (shift - 18) : value << (18 - shift);
 }
 
+// Water a factory can stand in: every square on the map, at or below the
+// water level, and open water, with no stop, way or building in it.
+bool is_open_water(karte_t const* welt, koord pos, koord size)
+{
+	if (!welt->is_within_limits(pos + size - koord(1, 1)) || !welt->is_area_water(pos, size)) {
+		return false;
+	}
+	for (sint16 y = 0; y < size.y; y++) {
+		for (sint16 x = 0; x < size.x; x++) {
+			grund_t const* const gr = welt->lookup_kartenboden(pos + koord(x, y));
+			if (!gr || !gr->ist_wasser() || gr->is_halt() || gr->hat_wege() || gr->find<gebaeude_t>()) {
+				return false;
+			}
+		}
+	}
+	return true;
+}
+
 // Whether the building fits at pos in layout l; on a random layout a
 // building that is not square tries the next layout once.
 bool fits(karte_t const* welt, koord pos, haus_besch_t const* besch, int& l, bool random, uint16 climates, bool water)
 {
 	auto free = [&](int layout) {
 		koord const size = besch->get_groesse(layout);
-		if (water) {
-			// Beyond the edge counts as water, but no tile can stand there.
-			return welt->is_within_limits(pos + size - koord(1, 1)) && welt->is_area_water(pos, size);
-		}
-		return welt->is_area_free(pos, size.x, size.y, nullptr, climates);
+		return water ? is_open_water(welt, pos, size) : welt->is_area_free(pos, size.x, size.y, nullptr, climates);
 	};
 	if (free(l)) {
 		return true;

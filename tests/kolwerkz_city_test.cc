@@ -394,7 +394,7 @@ TEST(headquarters, never_spans_two_levels_of_a_hillside)
 }
 
 
-TEST(factory_tools, a_water_factory_stays_within_the_map)
+TEST(factory_tools, a_water_factory_needs_open_water_within_the_map)
 {
 	building_set_t set;
 	pak_building_t rig;
@@ -417,6 +417,11 @@ TEST(factory_tools, a_water_factory_stays_within_the_map)
 	EXPECT_EQ(world->get_fab_list().get_count(), 0u);
 	EXPECT_EQ(me->get_konto(), cash);
 	EXPECT_EQ(tool.work(world.get(), me, world.ground(15, 6)->get_pos()), nullptr);
+	EXPECT_EQ(world->get_fab_list().get_count(), 1u);
+	// Water that a building stands in is taken.
+	for (koord k : { koord(15, 6), koord(14, 5), koord(16, 7) }) {
+		EXPECT_STREQ(tool.work(world.get(), me, world.ground(k.x, k.y)->get_pos()), "No suitable ground!");
+	}
 	EXPECT_EQ(world->get_fab_list().get_count(), 1u);
 }
 
