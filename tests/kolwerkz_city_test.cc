@@ -443,3 +443,30 @@ TEST(headquarters, a_larger_stage_replaces_the_clicked_one)
 	EXPECT_EQ(me->get_headquarter_pos(), koord(4, 4));
 	EXPECT_EQ(me->get_maintenance(), 600);
 }
+
+
+TEST(factory_tools, a_city_chain_finds_its_site_by_the_nearest_city)
+{
+	factory_world_t w(48, 40);
+	spieler_t* const me = w.world->player(0);
+	settings_t& s = w.welt()->get_settings();
+	s.set_freeplay(true);
+	s.set_mittlere_einwohnerzahl(1600);
+	s.cost_multiply_found_industry = -10000;
+	wkz_build_industries_city_t chain;
+	chain.set_default_param("00100,Grocery");
+	EXPECT_STREQ(chain.work(w.welt(), me, w.world->ground(40, 30)->get_pos()), "No suitable ground!") << "no city yet";
+	EXPECT_EQ(w.welt()->get_fab_list().get_count(), 0u);
+	wkz_add_city_t found;
+	ASSERT_EQ(found.work(w.welt(), me, w.world->ground(20, 20)->get_pos()), nullptr);
+	sint64 const cash = me->get_konto();
+	EXPECT_EQ(chain.work(w.welt(), me, w.world->ground(40, 30)->get_pos()), nullptr);
+	fabrik_t* grocery = nullptr;
+	for (fabrik_t* const fab : w.welt()->get_fab_list()) {
+		grocery = fab->get_besch() == fabrikbauer_t::get_fabesch("Grocery") ? fab : grocery;
+	}
+	ASSERT_NE(grocery, nullptr);
+	koord const d = grocery->get_pos().get_2d() - koord(20, 20);
+	EXPECT_LE(abs(d.x) + abs(d.y), 12) << "built by the city, not at the click";
+	EXPECT_EQ(me->get_konto() - cash, -10000 * (sint64)w.welt()->get_fab_list().get_count());
+}
