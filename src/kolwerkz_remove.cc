@@ -151,6 +151,28 @@ grund_t* repair_bridge_end(karte_t* welt, grund_t* gr)
 }
 
 
+// The way type of a bridge or tunnel piece. One whose type the object data
+// lacks (a game of another set) is taken for what its ground carries.
+template <class piece_t>
+waytype_t piece_waytype(grund_t const* gr, piece_t const* piece)
+{
+	if (piece->get_besch()) {
+		return piece->get_besch()->get_waytype();
+	}
+	if (weg_t const* const way = gr->get_weg_nr(0)) {
+		return way->get_waytype();
+	}
+	return gr->get_leitung() ? powerline_wt : invalid_wt;
+}
+
+
+template <class piece_t>
+sint64 price_of(piece_t const* piece)
+{
+	return piece->get_besch() ? (sint64)piece->get_besch()->get_preis() : 0;
+}
+
+
 // Takes a ground above or below the surface out of its square.
 void drop_ground(karte_t* welt, grund_t* gr)
 {
@@ -171,14 +193,14 @@ bool remove_power_line(karte_t* welt, spieler_t* sp, grund_t*& gr, leitung_t* li
 		if (!br) {
 			gr = repair_bridge_end(welt, gr);
 		}
-		else if (br->get_besch()->get_waytype() == powerline_wt) {
+		else if (piece_waytype(gr, br) == powerline_wt) {
 			msg = brueckenbauer_t::remove(welt, sp, gr->get_pos(), powerline_wt);
 			return msg == nullptr;
 		}
 	}
 	if (gr->ist_tunnel() && gr->ist_karten_boden()) {
 		tunnel_t* const tunnel = gr->find<tunnel_t>();
-		if (tunnel && tunnel->get_besch()->get_waytype() == powerline_wt) {
+		if (tunnel && piece_waytype(gr, tunnel) == powerline_wt) {
 			msg = tunnelbauer_t::remove(welt, sp, gr->get_pos(), powerline_wt);
 			return msg == nullptr;
 		}
@@ -194,7 +216,7 @@ bool remove_power_line(karte_t* welt, spieler_t* sp, grund_t*& gr, leitung_t* li
 	delete line;
 	if (gr->get_top() == 1) {
 		if (tunnel_t* const tunnel = gr->find<tunnel_t>()) {
-			cost = -(sint64)tunnel->get_besch()->get_preis();
+			cost = -price_of(tunnel);
 			tunnel->entferne(nullptr);
 		}
 	}
@@ -266,7 +288,7 @@ bool remove_way(grund_t* gr, spieler_t* sp, char const*& msg, bool& decided, boo
 		}
 		if (gr->get_top() == 1) {
 			if (tunnel_t* const tunnel = gr->find<tunnel_t>()) {
-				price = tunnel->get_besch()->get_preis();
+				price = price_of(tunnel);
 				tunnel->entferne(nullptr);
 				delete tunnel;
 				removed = true;
@@ -393,7 +415,7 @@ bool wkz_remover_t::remove_one(spieler_t* const sp, karte_t* const welt, koord3d
 	if (gr->ist_bruecke() && gr->ist_karten_boden()) {
 		if (bruecke_t* const br = gr->find<bruecke_t>()) {
 			program_log->message("wkz_remover_intern()", "removing bridge from %d,%d,%d", pos.x, pos.y, pos.z);
-			msg = brueckenbauer_t::remove(welt, sp, gr->get_pos(), br->get_besch()->get_waytype());
+			msg = brueckenbauer_t::remove(welt, sp, gr->get_pos(), piece_waytype(gr, br));
 			return msg == nullptr;
 		}
 		// An end without its bridge: plain ground again, then the rest.
@@ -403,7 +425,7 @@ bool wkz_remover_t::remove_one(spieler_t* const sp, karte_t* const welt, koord3d
 		weg_t const* const way = gr->get_weg_nr(0);
 		tunnel_t const* const portal = gr->find<tunnel_t>();
 		// A portal without a way is taken down as the tunnel it belongs to.
-		waytype_t const wt = way ? way->get_waytype() : portal ? portal->get_besch()->get_waytype() : invalid_wt;
+		waytype_t const wt = way ? way->get_waytype() : portal ? piece_waytype(gr, portal) : invalid_wt;
 		if (wt != invalid_wt) {
 			program_log->message("wkz_remover_intern()", "removing tunnel  from %d,%d,%d", pos.x, pos.y, pos.z);
 			msg = tunnelbauer_t::remove(welt, sp, gr->get_pos(), wt);

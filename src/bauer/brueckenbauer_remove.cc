@@ -76,8 +76,11 @@ bool collect(karte_t* welt, spieler_t* sp, koord3d pos, waytype_t wegtyp, slist_
 				continue;
 			}
 			if (wegtyp == powerline_wt) {
+				// A piece whose type the object data lacks goes with the line it carries.
 				bruecke_t const* const br = next->find<bruecke_t>();
-				if (!br || br->get_besch()->get_waytype() != powerline_wt) {
+				bool const power = br && (br->get_besch() ? br->get_besch()->get_waytype() == powerline_wt
+				                                          : !next->hat_wege() && next->get_leitung());
+				if (!power) {
 					continue;
 				}
 			}

@@ -8,6 +8,7 @@
 #include "dataobj/scenario_forbidden.h"
 #include "dings/leitung.h"
 #include "gui/werkzeug_waehler.h"
+#include "kolwerkz.h"
 #include "kolmenu.h"
 #include "dings/pillar.h"
 #include "dings/tunnel.h"
@@ -288,6 +289,58 @@ TEST(brueckenbauer_remove, a_liquidated_power_line_bridge_passes_its_lines_with_
 	}
 	EXPECT_GT(passed, 0);
 	EXPECT_EQ(pub->get_maintenance(), before) << "the public player pays for what it took over, no more, no less";
+}
+
+
+// A game saved with a rail bridge, a power-line bridge and a rail tunnel,
+// loaded with object data that has no bridge or tunnel of those kinds: the
+// pieces stay without a type, and the remover still takes each one down.
+TEST(brueckenbauer_remove, pieces_whose_type_the_object_data_lacks_come_down)
+{
+	std::string const path = loadsave_test::temp_path("types_gone.sve");
+	{
+		wegbauer_world_t w(16, { test_bridge_node("RailSpan", track_wt, 200, 5),
+		                         test_bridge_node("LineSpan", powerline_wt, 200, 5),
+		                         test_tunnel_node("RailHole", track_wt, 100, 3) });
+		w.lower(6, 0, 7, 15);
+		w.lower(6, 0, 7, 15);
+		w.raise(11, 0, 14, 15);
+		w.raise(12, 0, 13, 15);
+		spieler_t* const sp = w.player();
+		w.build(3, 5, w.rail, ribi_t::east, sp);
+		w.build(4, 5, w.rail, ribi_t::west, sp);
+		ASSERT_EQ(brueckenbauer_t::baue(w.world.get(), sp, koord(4, 5), brueckenbauer_t::get_besch("RailSpan")), nullptr);
+		for (sint16 x : { 3, 4, 9, 10 }) {
+			grund_t* const gr = w.ground(x, 9);
+			leitung_t* const line = new leitung_t(w.world.get(), gr->get_pos(), sp);
+			gr->obj_add(line);
+			line->laden_abschliessen();
+		}
+		ASSERT_EQ(brueckenbauer_t::baue(w.world.get(), sp, koord(4, 9), brueckenbauer_t::get_besch("LineSpan")), nullptr);
+		w.build(10, 2, w.rail, ribi_t::east, sp);
+		w.build(11, 2, w.rail, ribi_t::west, sp);
+		ASSERT_EQ(tunnelbauer_t::baue(w.world.get(), sp, koord(11, 2), tunnelbauer_t::get_besch("RailHole"), true), nullptr);
+		ASSERT_TRUE(w.world->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	}
+	wegbauer_world_t w;
+	ASSERT_TRUE(w.world->laden(path.c_str()));
+	std::remove(path.c_str());
+	spieler_t* const sp = w.world->get_spieler(0);
+	for (koord const k : { koord(4, 5), koord(4, 9) }) {
+		bruecke_t const* const piece = w.ground(k.x, k.y)->find<bruecke_t>();
+		ASSERT_NE(piece, nullptr) << k.y;
+		ASSERT_EQ(piece->get_besch(), nullptr) << k.y;
+	}
+	wkz_remover_t remover;
+	for (koord const k : { koord(4, 5), koord(4, 9), koord(11, 2) }) {
+		EXPECT_EQ(remover.work(w.world.get(), sp, w.at(k.x, k.y)), nullptr) << k.x << "," << k.y;
+		EXPECT_EQ(w.ground(k.x, k.y)->get_typ(), grund_t::boden) << k.x << "," << k.y;
+	}
+	for (sint16 x = 5; x <= 8; x++) {
+		EXPECT_EQ(w->access(x, 5)->get_boden_count(), 1) << x;
+		EXPECT_EQ(w->access(x, 9)->get_boden_count(), 1) << x;
+	}
+	EXPECT_EQ(w->access(12, 2)->get_boden_count(), 1);
 }
 
 
