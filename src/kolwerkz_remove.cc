@@ -173,6 +173,28 @@ sint64 price_of(piece_t const* piece)
 }
 
 
+// A tunnel object pays in place of the way and the power line it carries
+// (tunnel_t::laden_abschliessen). Removed square by square, the way takes its
+// own maintenance off when it goes, so the tunnel's owner gets it back first;
+// and a tunnel that goes stops costing its owner.
+void way_leaves_tunnel(grund_t const* gr, weg_t const* way)
+{
+	tunnel_t const* const tunnel = gr->find<tunnel_t>();
+	if (tunnel && tunnel->get_besch() && way->get_besch() &&
+	    as_track_way(tunnel->get_besch()->get_waytype()) == way->get_waytype()) {
+		spieler_t::change_maintenance(tunnel->get_besitzer(), (sint32)way->get_besch()->get_wartung());
+	}
+}
+
+
+void tunnel_goes(tunnel_t const* tunnel)
+{
+	if (tunnel->get_besch()) {
+		spieler_t::change_maintenance(tunnel->get_besitzer(), -(sint32)tunnel->get_besch()->get_wartung());
+	}
+}
+
+
 // Takes a ground above or below the surface out of its square.
 void drop_ground(karte_t* welt, grund_t* gr)
 {
@@ -214,11 +236,12 @@ bool remove_power_line(karte_t* welt, spieler_t* sp, grund_t*& gr, leitung_t* li
 	// only the tunnel is left, and the tunnel square goes.
 	sint64 cost = line->get_besch() ? -(sint64)(line->get_besch()->get_preis() / 2) : 0;
 	delete line;
-	if (gr->get_top() == 1) {
-		if (tunnel_t* const tunnel = gr->find<tunnel_t>()) {
+	if (tunnel_t* const tunnel = gr->find<tunnel_t>()) {
+		if (gr->get_top() == 1) {
 			cost = -price_of(tunnel);
 			tunnel->entferne(nullptr);
 		}
+		tunnel_goes(tunnel);  // it goes with the square below
 	}
 	spieler_t::book_unless_public(sp, cost, gr->get_pos().get_2d(), spieler_t::COST_CONSTRUCTION);
 	drop_ground(welt, gr);
@@ -283,12 +306,14 @@ bool remove_way(grund_t* gr, spieler_t* sp, char const*& msg, bool& decided, boo
 	bool removed = false;
 	if (gr->ist_tunnel() && !gr->get_weg_nr(1)) {
 		if (weg_t* const w = gr->get_weg_nr(0)) {
+			way_leaves_tunnel(gr, w);
 			price = gr->weg_entfernen(w->get_waytype(), true);
 			removed = true;
 		}
 		if (gr->get_top() == 1) {
 			if (tunnel_t* const tunnel = gr->find<tunnel_t>()) {
 				price = price_of(tunnel);
+				tunnel_goes(tunnel);
 				tunnel->entferne(nullptr);
 				delete tunnel;
 				removed = true;

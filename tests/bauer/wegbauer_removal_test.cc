@@ -213,6 +213,39 @@ TEST(tunnelbauer_remove, what_the_player_may_not_remove_keeps_the_tunnel)
 }
 
 
+// The remover takes an underground route apart square by square: each
+// square that goes stops costing the tunnel's maintenance, and the way or
+// power line in it, which the tunnel paid for, costs nothing on its way out.
+TEST(tunnelbauer_remove, a_square_removed_inside_a_tunnel_stops_costing)
+{
+	for (waytype_t const wt : { road_wt, powerline_wt }) {
+		wegbauer_world_t w(16, { test_tunnel_node("Cable", powerline_wt, 100, 7) });
+		w.raise(6, 0, 12, 15);
+		w.raise(7, 0, 11, 15);
+		spieler_t* const sp = w.player();
+		tunnel_besch_t const* const besch = wt == road_wt ? w.tunnel : tunnelbauer_t::get_besch("Cable");
+		ASSERT_EQ(tunnelbauer_t::baue(w.world.get(), sp, koord(6, 5), besch, false), nullptr) << wt;
+		sint8 const z = w.ground(6, 5)->get_hoehe();
+		wegbauer_t bauer(w.world.get(), sp);
+		bauer.route_fuer((wegbauer_t::build_type_t)((int)wt | wegbauer_t::underground_flag), w.road, besch, nullptr);
+		bauer.calc_straight_route(koord3d(7, 5, z), koord3d(9, 5, z));
+		ASSERT_EQ(bauer.get_count(), 3u) << wt;
+		bauer.baue();
+		sint64 const before = sp->get_maintenance();
+		ASSERT_EQ(before, 4 * (sint64)besch->get_wartung()) << wt << ": the tunnel pays for what it carries";
+
+		wkz_remover_t remover;
+		for (sint16 x = 9; x >= 7; x--) {
+			for (int click = 0; click < 2 && w->access(x, 5)->get_boden_count() > 1; click++) {
+				remover.work(w.world.get(), sp, koord3d(x, 5, z));
+			}
+			ASSERT_EQ(w->access(x, 5)->get_boden_count(), 1) << wt << " " << x;
+			EXPECT_EQ(sp->get_maintenance(), before - (10 - x) * (sint64)besch->get_wartung()) << wt << " " << x;
+		}
+	}
+}
+
+
 // A power-line bridge comes down to fresh lines of the former owners on
 // both heads, joined to the lines beyond them.
 TEST(brueckenbauer_remove, a_power_line_bridge_leaves_lines_on_its_heads)
