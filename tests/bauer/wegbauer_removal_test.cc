@@ -15,6 +15,7 @@
 #include "dings/wayobj.h"
 #include "wegbauer_fixture.h"
 #include "../map_test_objects.h"
+#include "../tool_world_fixture.h"
 
 namespace {
 
@@ -353,6 +354,11 @@ TEST(brueckenbauer_remove, pieces_whose_type_the_object_data_lacks_come_down)
 		w.build(10, 2, w.rail, ribi_t::east, sp);
 		w.build(11, 2, w.rail, ribi_t::west, sp);
 		ASSERT_EQ(tunnelbauer_t::baue(w.world.get(), sp, koord(11, 2), tunnelbauer_t::get_besch("RailHole"), true), nullptr);
+		w.build(3, 13, w.rail, ribi_t::east, sp);
+		w.build(4, 13, w.rail, ribi_t::west, sp);
+		w.build(9, 13, w.rail, ribi_t::east, sp);
+		w.build(10, 13, w.rail, ribi_t::west, sp);
+		ASSERT_EQ(brueckenbauer_t::baue(w.world.get(), sp, koord(4, 13), brueckenbauer_t::get_besch("RailSpan")), nullptr);
 		ASSERT_TRUE(w.world->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
 	}
 	wegbauer_world_t w;
@@ -374,6 +380,20 @@ TEST(brueckenbauer_remove, pieces_whose_type_the_object_data_lacks_come_down)
 		EXPECT_EQ(w->access(x, 9)->get_boden_count(), 1) << x;
 	}
 	EXPECT_EQ(w->access(12, 2)->get_boden_count(), 1);
+
+	// The way remover along the track takes such a bridge down whole.
+	wkz_wayremover_t tool;
+	tool.set_default_param("2");
+	tool_runner_t const run(tool, w.world.get(), sp);
+	ASSERT_TRUE(run.select());
+	run.click(w.at(3, 13));
+	EXPECT_EQ(run.click(w.at(10, 13)), nullptr);
+	for (sint16 x = 3; x <= 10; x++) {
+		planquadrat_t const* const plan = w->access(x, 13);
+		EXPECT_EQ(plan->get_boden_count(), 1) << x;
+		EXPECT_FALSE(plan->get_kartenboden()->ist_bruecke()) << x;
+		EXPECT_FALSE(plan->get_kartenboden()->hat_weg(track_wt)) << x;
+	}
 }
 
 
