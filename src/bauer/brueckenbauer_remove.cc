@@ -42,6 +42,20 @@ ribi_t::ribi towards_bridge(grund_t const* head)
 }
 
 
+// Along a span tile's bridge, by its piece; none without a piece. A power
+// line reaches a bridge beside it too, which is not part of this bridge.
+ribi_t::ribi along_span(grund_t const* span)
+{
+	bruecke_t const* const piece = span->find<bruecke_t>();
+	if (!piece) {
+		return ribi_t::none;
+	}
+	return piece->get_img() == bruecke_besch_t::NS_Segment ? (ribi_t::ribi)(ribi_t::north | ribi_t::south)
+	     : piece->get_img() == bruecke_besch_t::OW_Segment ? (ribi_t::ribi)(ribi_t::east | ribi_t::west)
+	                                                         : ribi_t::none;
+}
+
+
 bool collect(karte_t* welt, spieler_t* sp, koord3d pos, waytype_t wegtyp, slist_tpl<koord3d>& heads,
              slist_tpl<koord3d>& spans)
 {
@@ -62,13 +76,14 @@ bool collect(karte_t* welt, spieler_t* sp, koord3d pos, waytype_t wegtyp, slist_
 		}
 		else if (gr->ist_bruecke()) {
 			spans.append(gr->get_pos());
+			dir = along_span(gr);
 		}
 		halthandle_t const halt = gr->get_halt();
 		if (gr->kann_alle_obj_entfernen(sp) || (halt.is_bound() && halt->get_besitzer() != sp)) {
 			return false;
 		}
 		for (ribi_t::ribi const d : ribi_t::nsew) {
-			if (dir != ribi_t::none && d != dir) {
+			if (dir != ribi_t::none && (d & dir) == 0) {
 				continue;
 			}
 			grund_t* next = nullptr;

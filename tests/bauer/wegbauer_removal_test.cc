@@ -281,6 +281,39 @@ TEST(brueckenbauer_remove, a_power_line_bridge_leaves_lines_on_its_heads)
 }
 
 
+// Two power-line bridges side by side: their lines join across, but
+// taking one down leaves the other standing whole.
+TEST(brueckenbauer_remove, a_power_line_bridge_beside_another_comes_down_alone)
+{
+	wegbauer_world_t w(16, { test_bridge_node("Span", powerline_wt, 200, 5) });
+	w.lower(6, 0, 7, 15);
+	w.lower(6, 0, 7, 15);
+	spieler_t* const sp = w.player();
+	for (sint16 y : { 5, 6 }) {
+		for (sint16 x : { 3, 4, 9, 10 }) {
+			grund_t* const gr = w.ground(x, y);
+			leitung_t* const line = new leitung_t(w.world.get(), gr->get_pos(), sp);
+			gr->obj_add(line);
+			line->laden_abschliessen();
+		}
+		ASSERT_EQ(brueckenbauer_t::baue(w.world.get(), sp, koord(4, y), brueckenbauer_t::get_besch("Span")), nullptr) << y;
+	}
+	sint8 const deck = (sint8)(w.ground(4, 5)->get_hoehe() + 1);
+	ASSERT_EQ(brueckenbauer_t::remove(w.world.get(), sp, koord3d(6, 5, deck), powerline_wt), nullptr);
+	EXPECT_FALSE(w.ground(4, 5)->ist_bruecke());
+	EXPECT_FALSE(w.ground(9, 5)->ist_bruecke());
+	EXPECT_TRUE(w.ground(4, 6)->ist_bruecke());
+	EXPECT_TRUE(w.ground(9, 6)->ist_bruecke());
+	for (sint16 x = 5; x <= 8; x++) {
+		EXPECT_EQ(w->lookup(koord3d(x, 5, deck)), nullptr) << x;
+		grund_t const* const span = w->lookup(koord3d(x, 6, deck));
+		ASSERT_NE(span, nullptr) << x;
+		EXPECT_NE(span->find<bruecke_t>(), nullptr) << x;
+		EXPECT_NE(span->get_leitung(), nullptr) << x;
+	}
+}
+
+
 // A liquidated company's power-line bridge that cannot come down whole
 // hands its lines to the public player with their maintenance: when the
 // public player takes them down later, its own sum comes back to what it was.
