@@ -82,6 +82,10 @@ void bruecke_t::laden_abschliessen()
 		if (weg_t const* const way = gr->get_weg_nr(0)) {
 			besch = brueckenbauer_t::find_bridge(way->get_waytype(), way->get_max_speed(), 0);
 		}
+		else if (gr->get_leitung()) {
+			// A deck that carries only a power line is a power-line bridge.
+			besch = brueckenbauer_t::find_bridge(powerline_wt, 1, 0);
+		}
 		if (!besch) {
 			// A damaged or foreign game: the piece stays, inert, instead of ending the program.
 			program_log->error("bruecke_t::rdwr()", "Unknown bridge type at (%i,%i)", get_pos().x, get_pos().y);

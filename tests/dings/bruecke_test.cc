@@ -8,6 +8,7 @@
 #include "boden/wege/weg.h"
 #include "dataobj/dingliste.h"
 #include "dings/bruecke.h"
+#include "dings/leitung.h"
 #include "dings/pillar.h"
 #include "player/spieler.h"
 #include "tile_objects_fixture.h"
@@ -249,4 +250,30 @@ TEST(bruecke, records_round_trip_and_a_missing_type_takes_the_best_match)
 	ASSERT_NE(b->get_besch(), nullptr);
 	EXPECT_EQ(b->get_besch()->get_waytype(), track_wt);
 	EXPECT_EQ(rail->get_max_speed(), 90);
+
+	// A deck with only a power line takes the best power-line bridge.
+	grund_t* const wired = w.bridge_ground(7, 7, 0);
+	leitung_t* const line = new leitung_t(w.world.get(), wired->get_pos(), sp);
+	wired->obj_add(line);
+	line->laden_abschliessen();
+	w.read_record(wired, [](loadsave_t* f) {
+		uint8 count = 1;
+		sint8 off = 0, owner = 2;
+		sint32 img = bruecke_besch_t::NS_Segment;
+		char const* name = "Golden Wire";
+		f->rdwr_i8(count);
+		f->wr_obj_id(ding_t::bruecke);
+		f->rdwr_i8(off);
+		f->rdwr_i8(off);
+		f->rdwr_i8(owner);
+		f->rdwr_str(const_cast<char*&>(name));
+		f->rdwr_i32(img);
+	});
+	bruecke_t* const wire_piece = wired->find<bruecke_t>();
+	ASSERT_NE(wire_piece, nullptr);
+	sint64 const before = sp->get_maintenance();
+	wire_piece->laden_abschliessen();
+	ASSERT_NE(wire_piece->get_besch(), nullptr);
+	EXPECT_STREQ(wire_piece->get_besch()->get_name(), "PowerBridge");
+	EXPECT_EQ(sp->get_maintenance() - before, (sint64)wire_piece->get_besch()->get_wartung());
 }
