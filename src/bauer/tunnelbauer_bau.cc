@@ -20,6 +20,7 @@
 namespace {
 
 char const* const single_way = "Tunnel must start on single way!";
+char const* const not_yours = "Das Feld gehoert\neinem anderen Spieler\n";
 
 // The way inside: the tunnel's own, else the best plain way for its speed.
 weg_besch_t const* inner_way(tunnel_besch_t const* besch)
@@ -90,7 +91,7 @@ char const* tunnelbauer_t::baue(karte_t* welt, spieler_t* sp, koord const pos, t
 	waytype_t const wegtyp = as_track_way(besch->get_waytype());
 	sint8 const slope = gr->get_grund_hang();
 	ribi_t::ribi const low_side = ribi_t::rueckwaerts(ribi_from_hang(slope));
-	leitung_t const* const lt = gr->find<leitung_t>();
+	leitung_t* const lt = gr->find<leitung_t>();
 	if (wegtyp == powerline_wt) {
 		if (gr->get_typ() != grund_t::boden || gr->hat_wege() || (lt && (lt->get_ribi() & ~low_side) != 0)) {
 			return single_way;
@@ -105,6 +106,10 @@ char const* tunnelbauer_t::baue(karte_t* welt, spieler_t* sp, koord const pos, t
 	}
 	if (gr->has_two_ways() && wegtyp != road_wt) {
 		return single_way;
+	}
+	// A portal takes over the power line it stands on, with its maintenance.
+	if (lt && lt->ist_entfernbar(sp)) {
+		return not_yours;
 	}
 	koord const zv(ribi_from_hang(slope));
 	koord3d end;
@@ -127,7 +132,10 @@ char const* tunnelbauer_t::baue(karte_t* welt, spieler_t* sp, koord const pos, t
 	}
 	if (grund_t* const end_gr = welt->lookup(end)) {
 		if (weg_t* const w = end_gr->get_weg(wegtyp); w && w->ist_entfernbar(sp)) {
-			return "Das Feld gehoert\neinem anderen Spieler\n";
+			return not_yours;
+		}
+		if (ding_t* const line = wegtyp == powerline_wt ? end_gr->get_leitung() : nullptr; line && line->ist_entfernbar(sp)) {
+			return not_yours;
 		}
 		// Inside the hill the short form can only join a tunnel of its own kind.
 		bool const joins = wegtyp == powerline_wt ? end_gr->find<leitung_t>() != nullptr : end_gr->hat_weg(wegtyp);

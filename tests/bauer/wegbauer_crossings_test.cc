@@ -334,6 +334,44 @@ TEST(wegbauer_tunnels, the_one_click_entry_refuses_bad_starts)
 }
 
 
+// A power-line tunnel's portals take over the lines they stand on, so
+// another company's line at either end refuses it; the owner's own tunnel
+// costs what a loaded game charges for it.
+TEST(wegbauer_tunnels, a_power_line_tunnel_takes_no_other_companys_line)
+{
+	wegbauer_world_t w(16, { test_tunnel_node("Cable", powerline_wt, 100, 3) });
+	w.raise(6, 0, 9, 15);  // slopes at x 5 and 10
+	tunnel_besch_t const* const cable = tunnelbauer_t::get_besch("Cable");
+	spieler_t* const owner = w.player();
+	spieler_t* const builder = w.other();
+	auto const line_at = [&](sint16 x, sint16 y) {
+		grund_t* const gr = w.ground(x, y);
+		leitung_t* const line = new leitung_t(w.world.get(), gr->get_pos(), owner);
+		gr->obj_add(line);
+		line->laden_abschliessen();
+	};
+	for (sint16 x : { 4, 5 }) {
+		line_at(x, 3);  // at the start
+	}
+	for (sint16 x : { 10, 11 }) {
+		line_at(x, 7);  // at the far end
+	}
+	sint64 const owner_before = owner->get_maintenance();
+	char const* const not_yours = "Das Feld gehoert\neinem anderen Spieler\n";
+	EXPECT_STREQ(tunnelbauer_t::baue(w.world.get(), builder, koord(5, 3), cable, true), not_yours);
+	EXPECT_STREQ(tunnelbauer_t::baue(w.world.get(), builder, koord(5, 7), cable, true), not_yours);
+	EXPECT_FALSE(w.ground(5, 3)->ist_tunnel());
+	EXPECT_FALSE(w.ground(5, 7)->ist_tunnel());
+	EXPECT_EQ(owner->get_maintenance(), owner_before);
+	EXPECT_EQ(builder->get_maintenance(), 0);
+
+	ASSERT_EQ(tunnelbauer_t::baue(w.world.get(), owner, koord(5, 3), cable, true), nullptr);
+	sint64 const built = owner->get_maintenance();
+	ASSERT_TRUE(saves_what_it_loads(w.world.get(), "cable_tunnel"));
+	EXPECT_EQ(w.world->get_spieler(0)->get_maintenance(), built);
+}
+
+
 // A tram tunnel drives the tram track it starts from through the hill,
 // loads as it was saved, and goes again with the track's remover.
 TEST(wegbauer_tunnels, a_tram_tunnel_carries_the_tram_track_through_the_hill)
