@@ -1,7 +1,6 @@
 #include "halt_list_frame.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 #include "../bauer/warenbauer.h"
@@ -392,7 +391,7 @@ bool halt_list_frame_t::action_triggered(gui_action_creator_t* const sender, val
 		}
 		else {
 			filter_dialog = new halt_list_filter_frame_t(owner, this);
-			if (win_open(filter_dialog, WIN_PLAIN, (sint32)(intptr_t)this) < 0) {
+			if (win_open(filter_dialog, WIN_PLAIN, win_magic_of(this)) < 0) {
 				delete filter_dialog;  // not taken: its destructor clears filter_dialog
 			}
 		}

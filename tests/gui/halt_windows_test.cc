@@ -846,7 +846,7 @@ TEST_F(halt_list, the_filter_dialog_belongs_to_its_list)
 	click_on(list->get_filter_settings());
 	halt_list_filter_frame_t* const dialog = list->get_filter_dialog();
 	ASSERT_NE(dialog, nullptr);
-	EXPECT_EQ(win_find_magic((sint32)(intptr_t)list), dialog);
+	EXPECT_EQ(win_find_magic(win_magic_of(list)), dialog);
 	redraw();
 	EXPECT_TRUE(list->get_filter_settings().pressed);
 	// Its own close gadget: the list's button comes up again.
