@@ -1016,6 +1016,11 @@ void rdwr_all_win(loadsave_t* file)
 			return;  // cut short: nothing opens from what was not read
 		}
 		gui_frame_t* const frame = restorable_window(id);
+		if (is_toolbar_id(id)) {
+			// A palette is its toolbar's for the whole program: whatever the
+			// record says, closing its window must not free it.
+			type |= WIN_KEEP_FRAME;
+		}
 		bool const opened = frame && win_open_at(position.x, position.y, frame, type, (sint32)id) >= 0;
 		file->rdwr_bool(pinned);
 		file->rdwr_bool(rolled_up);

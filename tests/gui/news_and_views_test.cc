@@ -377,6 +377,38 @@ TEST_F(window_section, an_unknown_window_or_a_lost_toolbar)
 	remove(file.c_str());
 }
 
+// A palette belongs to its toolbar: a record that names it without the kept
+// frame (a damaged or foreign savegame) must not let closing the window free it.
+TEST_F(window_section, a_palette_record_without_the_kept_frame_still_keeps_the_palette)
+{
+	one_toolbar_t tools(world->get());
+	werkzeug_waehler_t* const palette = tools.bar->get_werkzeug_waehler();
+	std::string const file = path(".plain");
+	{
+		loadsave_t out;
+		ASSERT_TRUE(out.wr_open(file.c_str(), loadsave_t::binary, "windows/", "0.112.4"));
+		uint32 id = palette->get_rdwr_id();
+		out.rdwr_i32(id);
+		koord p(5, 50);
+		p.rdwr(&out);
+		uint8 t = WIN_PLAIN;
+		out.rdwr_i8(t);
+		bool f = false;
+		out.rdwr_bool(f);
+		out.rdwr_bool(f);
+		uint32 end = 0xFFFFFFFFu;
+		out.rdwr_i32(end);
+		EXPECT_EQ(out.close(), nullptr);
+	}
+	EXPECT_TRUE(read(file));
+	remove(file.c_str());
+	ASSERT_EQ(win_top_frame(), palette);
+	win_close(palette);
+	EXPECT_EQ(win_count(), 0u);
+	ASSERT_EQ(tools.bar->get_werkzeug_waehler(), palette);
+	EXPECT_EQ(palette->get_tool_count(), 1u);  // still the toolbar's, not freed
+}
+
 } // namespace
 
 
