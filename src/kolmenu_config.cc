@@ -285,6 +285,19 @@ void read_toolbar_entry(char const* value, int t, int e)
 	}
 }
 
+// One side of the toolbar icons. Every toolbar layout divides by it and the
+// main menu bar is as high as it, so a value that is no pixel count on the
+// screen keeps the default.
+sint16 read_icon_side(tabfileobj_t const& contents, char const* key)
+{
+	int const side = contents.get_int(key, 32);
+	if (side < 1 || side > 32767) {
+		program_log->warning(read_who, "%s = %i is no icon size; using 32", key, side);
+		return 32;
+	}
+	return (sint16)side;
+}
+
 } // namespace
 
 
@@ -358,8 +371,8 @@ void werkzeug_t::read_menu(char const* const pak_folder)
 	}
 
 	program_log->message(read_who, "Reading toolbars");
-	toolbar_icon_size.x = (sint16)contents.get_int("icon_width", 32);
-	toolbar_icon_size.y = (sint16)contents.get_int("icon_height", 32);
+	toolbar_icon_size.x = read_icon_side(contents, "icon_width");
+	toolbar_icon_size.y = read_icon_side(contents, "icon_height");
 	skin_besch_t const* const bar_skin = skinverwaltung_t::menu_bar_tools;
 	toolbar_tool.resize(bar_skin ? (uint32)bar_skin->get_bild_anzahl() : 0);
 	toolbar_tool.append(new toolbar_t(TOOLBAR_TOOL, "", "", toolbar_icon_size));

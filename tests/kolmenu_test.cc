@@ -215,6 +215,30 @@ TEST(menu_configuration, a_missing_file_leaves_the_tools_without_toolbars)
 }
 
 
+// Every layout step of the toolbars and the height of the main menu bar
+// come from the icon size: one that is not a positive pixel count (or does
+// not fit the screen's coordinates) falls back to the default.
+TEST(menu_configuration, an_icon_size_that_is_no_size_falls_back_to_the_default)
+{
+	struct { char const* width; char const* height; koord expected; } const cases[] = {
+		{ "0", "-4", koord(32, 32) }, { "70000", "40", koord(32, 40) }, { "48", "abc", koord(48, 32) },
+	};
+	for (auto const& c : cases) {
+		tool_tables_t tables;
+		temp_folder_t folder;
+		mkdir(folder.file("config").c_str(), 0777);
+		write_text(folder.file("config/menuconf.tab"), std::string("icon_width = ") + c.width + "\nicon_height = " + c.height
+		                                                   + "\ntoolbar[0][0] = general_tool[0]\n");
+		log_capture_t log;
+		werkzeug_t::read_menu(folder.get().c_str());
+		EXPECT_EQ(toolbar_icon_size, c.expected) << c.width << " " << c.height;
+		ASSERT_EQ(werkzeug_t::toolbar_tool.get_count(), 1u);
+		EXPECT_EQ(werkzeug_t::toolbar_tool[0]->iconsize, c.expected);
+		EXPECT_EQ(win_get_toolbar_height(), c.expected.y);
+	}
+}
+
+
 TEST(toolbars, palettes_follow_the_icons_of_their_entries)
 {
 	tool_tables_t tables;
