@@ -226,21 +226,25 @@ TEST(bruecke, records_round_trip_and_a_missing_type_takes_the_best_match)
 	});
 
 	// A type the object data lacks: noted as missing, then the best rail bridge.
+	// The record of one bridge piece of player 2 whose type is named.
+	auto const read_piece_of = [&w](grund_t* gr, char const* type) {
+		w.read_record(gr, [type](loadsave_t* f) {
+			uint8 count = 1;
+			sint8 off = 0, owner = 2;
+			sint32 img = bruecke_besch_t::NS_Segment;
+			char const* name = type;
+			f->rdwr_i8(count);
+			f->wr_obj_id(ding_t::bruecke);
+			f->rdwr_i8(off);
+			f->rdwr_i8(off);
+			f->rdwr_i8(owner);
+			f->rdwr_str(const_cast<char*&>(name));
+			f->rdwr_i32(img);
+		});
+	};
 	grund_t* const other = w.bridge_ground(5, 5, 0);
 	weg_t* const rail = w.lay(other, track_wt, ribi_t::north, sp);
-	w.read_record(other, [](loadsave_t* f) {
-		uint8 count = 1;
-		sint8 off = 0, owner = 2;
-		sint32 img = bruecke_besch_t::NS_Segment;
-		char const* name = "Golden Gate";
-		f->rdwr_i8(count);
-		f->wr_obj_id(ding_t::bruecke);
-		f->rdwr_i8(off);
-		f->rdwr_i8(off);
-		f->rdwr_i8(owner);
-		f->rdwr_str(const_cast<char*&>(name));
-		f->rdwr_i32(img);
-	});
+	read_piece_of(other, "Golden Gate");
 	bruecke_t* const b = other->find<bruecke_t>();
 	ASSERT_NE(b, nullptr);
 	EXPECT_EQ(b->get_besch(), nullptr);
@@ -256,19 +260,7 @@ TEST(bruecke, records_round_trip_and_a_missing_type_takes_the_best_match)
 	leitung_t* const line = new leitung_t(w.world.get(), wired->get_pos(), sp);
 	wired->obj_add(line);
 	line->laden_abschliessen();
-	w.read_record(wired, [](loadsave_t* f) {
-		uint8 count = 1;
-		sint8 off = 0, owner = 2;
-		sint32 img = bruecke_besch_t::NS_Segment;
-		char const* name = "Golden Wire";
-		f->rdwr_i8(count);
-		f->wr_obj_id(ding_t::bruecke);
-		f->rdwr_i8(off);
-		f->rdwr_i8(off);
-		f->rdwr_i8(owner);
-		f->rdwr_str(const_cast<char*&>(name));
-		f->rdwr_i32(img);
-	});
+	read_piece_of(wired, "Golden Wire");
 	bruecke_t* const wire_piece = wired->find<bruecke_t>();
 	ASSERT_NE(wire_piece, nullptr);
 	sint64 const before = sp->get_maintenance();
