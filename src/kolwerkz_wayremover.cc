@@ -179,6 +179,14 @@ char const* wkz_wayremover_t::perform_work(karte_t* const welt, spieler_t* const
                                            koord3d const& end)
 {
 	waytype_t const w = route_type(default_param);
+	if (start != end) {
+		// The start came with the command and the world may have changed since
+		// the first click: it must still be a square a click could start from.
+		char const* error = "";
+		if (classify_pos(welt, sp, start, error, koord3d::invalid) == 0) {
+			return error;
+		}
+	}
 	route_t route;
 	if (!calc_route(welt, route, sp, start, end)) {
 		program_log->message("wkz_wayremover()", "no route found");

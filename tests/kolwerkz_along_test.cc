@@ -19,6 +19,7 @@
 #include "dataobj/scenario.h"
 #include "dataobj/scenario_forbidden.h"
 #include "tool_world_fixture.h"
+#include "bahndepot.h"
 #include "utils/memory_rw.h"
 
 namespace {
@@ -136,6 +137,40 @@ TEST(way_remover, another_companys_tram_sign_keeps_the_tram_track)
 		}
 	}
 }
+
+// A second click's start comes with the command: a start that a click
+// could not take, such as a depot's square, removes nothing.
+TEST(way_remover, a_start_sent_with_the_command_is_rated_again)
+{
+	tool_world_t w;
+	spieler_t* const sp = w.player();
+	w.row(w.rail, 3, 9, 5);
+	grund_t* const first = w.ground(3, 5);
+	first->obj_add(new bahndepot_t(w.world.get(), first->get_pos(), sp, nullptr));
+	uint8 buffer[6] = { 0 };
+	memory_rw_t out(buffer, sizeof(buffer), true);
+	uint8 waiting = 0;  // the second click
+	sint16 x = 3;
+	sint16 y = 5;
+	sint8 z = (sint8)first->get_pos().z;
+	out.rdwr_byte(waiting);
+	out.rdwr_short(x);
+	out.rdwr_short(y);
+	out.rdwr_byte(z);
+	wkz_wayremover_t there;
+	there.set_default_param("2");
+	there.flags = 0;
+	ASSERT_TRUE(there.init(w.world.get(), sp));
+	memory_rw_t in(buffer, sizeof(buffer), false);
+	there.rdwr_custom_data(0, &in);
+	sint64 const before = sp->get_construction_total();
+	EXPECT_STREQ(there.work(w.world.get(), sp, w.at(9, 5)), "No suitable ground!");
+	for (sint16 i = 3; i <= 9; i++) {
+		EXPECT_TRUE(w.ground(i, 5)->hat_weg(track_wt)) << i;
+	}
+	EXPECT_EQ(sp->get_construction_total(), before);
+}
+
 
 // ---- overhead wires ----
 
