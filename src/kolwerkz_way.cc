@@ -374,7 +374,8 @@ void wkz_wegebau_t::calc_route(wegbauer_t& bauer, koord3d const& start, koord3d 
 char const* wkz_wegebau_t::perform_work(karte_t* const welt, spieler_t* const sp, koord3d const& start,
                                         koord3d const& end)
 {
-	if (!besch) {
+	// The tool may have been chosen while the way was still offered.
+	if (!besch || !timeline_allows(welt, sp, besch)) {
 		return "";
 	}
 	wegbauer_t bauer(welt, sp);

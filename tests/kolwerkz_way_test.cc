@@ -134,6 +134,18 @@ TEST(way_tool, retired_ways_only_outside_the_timeline)
 	EXPECT_FALSE(tool.init(w.world.get(), w.player()));
 	EXPECT_TRUE(tool.init(w.world.get(), w.publik()));
 	EXPECT_TRUE(tool.init(w.world.get(), nullptr));
+
+	// A tool chosen while the way was offered builds it no more once its
+	// time is over.
+	w->get_settings().set_use_timeline(0);
+	tool_runner_t const run(tool, w.world.get(), w.player());
+	ASSERT_TRUE(run.select());
+	w->get_settings().set_use_timeline(1);
+	sint64 const before = w.player()->get_construction_total();
+	run.click(w.at(3, 5));
+	EXPECT_STREQ(run.click(w.at(8, 5)), "");
+	EXPECT_FALSE(w.ground(5, 5)->hat_weg(road_wt));
+	EXPECT_EQ(w.player()->get_construction_total(), before);
 }
 
 
