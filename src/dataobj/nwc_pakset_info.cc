@@ -120,6 +120,15 @@ void nwc_pakset_info_t::send_to_receiver(nwc_pakset_info_t& answer)
 }
 
 
+bool nwc_pakset_info_t::still_served(uint32 now)
+{
+	// One that stopped asking gives way: a comparison would wait for it for
+	// as long as it keeps its connection open, for ever for a playing client.
+	return server_receiver != INVALID_SOCKET && socket_list_t::has_client(server_receiver)
+	       && now - server_asked_at < NETWORK_UNJOINED_TIME_MS;
+}
+
+
 bool nwc_pakset_info_t::execute(karte_t*)
 {
 	if (!network_is_server()) {
@@ -128,7 +137,7 @@ bool nwc_pakset_info_t::execute(karte_t*)
 	SOCKET const s = get_sender();
 	switch (phase) {
 		case CL_INIT: {
-			if (server_receiver != INVALID_SOCKET && socket_list_t::has_client(server_receiver)) {
+			if (still_served(dr_time())) {
 				nwc_pakset_info_t busy(SV_BUSY);
 				busy.send(s);
 				return true;

@@ -44,6 +44,9 @@ public:
 	static uint32 server_asked_at;
 
 private:
+	// Whether the connection being served still holds the server: it is
+	// there and has asked lately.
+	static bool still_served(uint32 now);
 	// The answer goes to the connection being served; false when that is
 	// gone or the send failed, which ends the serving.
 	static void send_to_receiver(nwc_pakset_info_t& answer);
