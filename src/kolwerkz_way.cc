@@ -21,6 +21,7 @@
 #include "dataobj/fahrer.h"
 #include "dataobj/route.h"
 #include "dataobj/hang.h"
+#include "dataobj/nwc_tool.h"
 #include "dataobj/umgebung.h"
 #include "dings/leitung.h"
 #include "dings/zeiger.h"
@@ -179,7 +180,8 @@ weg_besch_t const* wkz_wegebau_t::get_besch(uint16 const year_month, bool const 
 	weg_besch_t const* found = wegbauer_t::get_besch(default_param, 0);
 	if (!found) {
 		int const n = atoi(default_param);
-		found = remembered_ways[n & 63];
+		// What this copy chose last is no other copy's: a command takes the type's first way.
+		found = nwc_tool_t::is_carrying_out() ? nullptr : remembered_ways[n & 63];
 		if (!found) {
 			found = wegbauer_t::weg_search((waytype_t)n, -1, year_month, 0);
 		}

@@ -9,6 +9,7 @@
 #include "besch/way_obj_besch.h"
 #include "boden/grund.h"
 #include "dataobj/fahrer.h"
+#include "dataobj/nwc_tool.h"
 #include "dataobj/route.h"
 #include "dings/wayobj.h"
 #include "dings/zeiger.h"
@@ -25,7 +26,8 @@ way_obj_besch_t const* wkz_wayobj_t::get_besch(karte_t const* welt) const
 	if (way_obj_besch_t const* const named = default_param ? wayobj_t::find_besch(default_param) : nullptr) {
 		return named;
 	}
-	if (remembered_wayobj) {
+	// What this copy chose last is no other copy's: a command takes the first.
+	if (remembered_wayobj && !nwc_tool_t::is_carrying_out()) {
 		return remembered_wayobj;
 	}
 	uint16 const month = welt ? welt->get_timeline_year_month() : 0;

@@ -14,6 +14,7 @@
 #include "dings/tunnel.h"
 #include "utils/memory_rw.h"
 #include "dings/zeiger.h"
+#include "dataobj/nwc_tool.h"
 #include "tool_world_fixture.h"
 
 namespace {
@@ -117,6 +118,48 @@ TEST(way_tool, numbered_tools_remember_the_way_chosen_last)
 	wkz_wegebau_t nothing;
 	nothing.set_default_param("Nowhere");
 	EXPECT_FALSE(nothing.init(w.world.get(), sp));
+}
+
+
+// A command's parameter that names no descriptor (a way type, a wire of
+// no name) is resolved alike in every copy: not by what this copy's player
+// chose last, which the other copies do not know, so that a peer sending
+// such a command cannot make the copies build different ways.
+TEST(way_tool, a_command_resolves_its_parameter_alike_in_every_copy)
+{
+	tool_world_t w;
+	spieler_t* const sp = w.player();
+	struct case_t
+	{
+		char const* name;
+		uint16 id;
+		char const* param;
+		std::function<void(bool)> remember;  // as this copy's player chose last, or nothing
+	};
+	case_t const cases[] = {
+		{ "way type", wkz_wegebau_t::tool_id, "1",
+		  [&w](bool chosen) { wkz_wegebau_t::remembered_ways[road_wt] = chosen ? w.road : nullptr; } },
+		{ "wire", wkz_wayobj_t::tool_id, nullptr,
+		  [](bool chosen) { wkz_wayobj_t::remembered_wayobj = chosen ? wayobj_t::find_besch("FastWire") : nullptr; } },
+	};
+	for (case_t const& c : cases) {
+		SCOPED_TRACE(c.name);
+		std::string chosen[2];
+		for (int copy = 0; copy < 2; copy++) {
+			c.remember(copy == 1);
+			// The tool as another peer sent it: its parameter as it came.
+			werkzeug_t sent(c.id);
+			sent.set_default_param(c.param);
+			nwc_tool_t cmd(w.world.get(), sp, &sent, koord3d::invalid, 0, w->get_map_counter(), true);
+			cmd.do_command(w.world.get());
+			nwc_tool_t::tool_node_t const* const node = nwc_tool_t::find_tool_node(sp->get_player_nr(), 0);
+			ASSERT_NE(node, nullptr);
+			ASSERT_NE(node->get_tool(), nullptr);
+			ASSERT_NE(node->get_tool()->get_default_param(sp), nullptr);
+			chosen[copy] = node->get_tool()->get_default_param(sp);
+		}
+		EXPECT_EQ(chosen[0], chosen[1]);
+	}
 }
 
 

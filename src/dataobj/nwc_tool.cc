@@ -305,7 +305,19 @@ nwc_tool_t::tool_node_t* nwc_tool_t::find_tool_node(uint8 player_nr, uint32 clie
 }
 
 
+bool nwc_tool_t::carrying_out = false;
+
+
 void nwc_tool_t::do_command(karte_t* welt)
+{
+	bool const outer = carrying_out;
+	carrying_out = true;
+	carry_out(welt);
+	carrying_out = outer;
+}
+
+
+void nwc_tool_t::carry_out(karte_t* welt)
 {
 	rules_only_t const rules_only(welt);
 	program_log->message("nwc_tool_t::do_command", "steps %d wkz %d %s", get_sync_step(), tool_id, init_text(init));

@@ -77,6 +77,11 @@ public:
 	// The node of a player and initiating client; none before its first use.
 	static tool_node_t* find_tool_node(uint8 player_nr, uint32 client_id);
 
+	// Whether this copy is carrying out a tool command. Its tool then takes
+	// the parameter as the command gives it, never completed from what this
+	// copy's player chose last, which the other copies do not know.
+	static bool is_carrying_out() { return carrying_out; }
+
 protected:
 	// The server's checks of an initiator's command: another world, dialogs,
 	// the sending connection's right to act as the player, tools that honest
@@ -86,6 +91,11 @@ protected:
 	void pre_execute() override;
 
 private:
+	static bool carrying_out;
+
+	// do_command's work, while carrying_out is set.
+	void carry_out(karte_t* welt);
+
 	// The server's copy, stamped with its own checklist.
 	nwc_tool_t(nwc_tool_t const& other, karte_t* welt, uint32 initiator);
 
