@@ -142,6 +142,11 @@ char const* wkz_station_t::wkz_station_building_aux(karte_t* const welt, spieler
 		int best_tiles = 0;
 		bool found = false;
 		for (int i = 0; i < 2; i++) {
+			// A building of one layout is built in layout 0 whichever way it
+			// faces: a turned footprint checks squares it would not cover.
+			if (besch->get_groesse(i % besch->get_all_layouts()) != besch->get_groesse(i)) {
+				continue;
+			}
 			sint16 const b = besch->get_b(i);
 			sint16 const h = besch->get_h(i);
 			for (int a = 3; a >= 0; a--) {

@@ -489,6 +489,56 @@ TEST(station_building, given_layouts_public_stops_and_refusals)
 }
 
 
+// A building of one layout is built in layout 0 whatever side it would
+// face, so its turned footprint is never tried: that one fitted where
+// layout 0 then covered a road.
+TEST(station_building, one_layout_is_placed_only_as_it_is_built)
+{
+	building_set_t set;
+	pak_building_t stop;
+	stop.gtyp = 3;
+	stop.utyp = haus_besch_t::generic_stop;
+	stop.extra_data = road_wt;
+	stop.layouts = 2;
+	stop.intro = 1900 * 12;
+	stop.retire = 2999 * 12;
+	pak_building_t hall = stop;
+	hall.utyp = haus_besch_t::generic_extension;
+	hall.extra_data = 0;
+	hall.layouts = 1;
+	hall.x = 2;
+	ASSERT_TRUE(set.read({ building_node(stop, "RoadStop", simple_tiles(2)), building_node(hall, "LongHall", simple_tiles(2)) }));
+	tiny_world_t w;
+	w.add_players();
+	spieler_t* const sp = w.player(0);
+	auto build = [&](char const* param, koord k) {
+		wkz_station_t tool;
+		tool.set_default_param(param);
+		return tool.work(w.get(), sp, w.ground(k.x, k.y)->get_pos());
+	};
+	auto construction = [&] { return sp->get_finance_history_month(0, spieler_t::COST_CONSTRUCTION); };
+
+	// Beside a stop between two roads, only the turned footprint is free.
+	w.lay_road({ koord(2, 2), koord(2, 3), koord(2, 4) });
+	w.lay_road({ koord(4, 2), koord(4, 3) });
+	ASSERT_EQ(build("RoadStop", koord(2, 3)), nullptr);
+	sint64 const before = construction();
+	EXPECT_STREQ(build("LongHall", koord(3, 3)), "Tile not empty.");
+	EXPECT_EQ(w.ground(4, 2)->find<gebaeude_t>(), nullptr);
+	EXPECT_EQ(w.ground(3, 2)->find<gebaeude_t>(), nullptr);
+	EXPECT_EQ(construction(), before);
+
+	// With the stop to the right, the hall stands on free land to its left.
+	w.lay_road({ koord(5, 4), koord(5, 5), koord(5, 6) });
+	ASSERT_EQ(build("RoadStop", koord(5, 5)), nullptr);
+	ASSERT_EQ(build("LongHall", koord(4, 5)), nullptr);
+	EXPECT_EQ(w.ground(5, 4)->find<gebaeude_t>(), nullptr) << "the road";
+	EXPECT_NE(w.ground(3, 5)->find<gebaeude_t>(), nullptr);
+	EXPECT_NE(w.ground(4, 5)->find<gebaeude_t>(), nullptr);
+	EXPECT_EQ(w.ground(3, 5)->get_halt(), w.ground(5, 5)->get_halt());
+}
+
+
 // A dock reaches from a single slope over the water in front of it and
 // books its price once for each square; docks of 16 layouts side by side
 // join; refusals come before anything changes.
