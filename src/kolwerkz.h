@@ -461,6 +461,8 @@ private:
 	// The sign descriptor the parameter names; none for an unknown name.
 	roadsign_besch_t const* named_besch() const;
 	void read_default_param(spieler_t const* sp);
+	// Whether the way at pos, one the player may build on, has the shape the sign needs.
+	bool way_takes_sign(karte_t* welt, spieler_t* sp, koord3d pos) const;
 	char const* check_sign_pos(karte_t* welt, spieler_t* sp, koord3d pos);
 	char const* place_sign(karte_t* welt, spieler_t* sp, grund_t* gr);
 	bool calc_route(karte_t* welt, route_t& route, spieler_t* sp, koord3d const& start, koord3d const& end) const;

@@ -184,6 +184,20 @@ weg_t* wkz_roadsign_t::sign_way(grund_t const* gr) const
 }
 
 
+bool wkz_roadsign_t::way_takes_sign(karte_t* const welt, spieler_t* const sp, koord3d const pos) const
+{
+	grund_t const* const gr = lookup_way_ground(sp, welt, pos, besch->get_wtyp());
+	if (!gr) {
+		return false;
+	}
+	ribi_t::ribi const r = sign_way(gr)->get_ribi_unmasked();
+	if ((besch->is_signal_type() && ribi_t::is_threeway(r)) || (besch->is_private_way() && !ribi_t::ist_gerade(r))) {
+		return false;
+	}
+	return shape_allows(besch, r);
+}
+
+
 char const* wkz_roadsign_t::check_sign_pos(karte_t* const welt, spieler_t* const sp, koord3d const pos)
 {
 	if (!besch) {
@@ -192,20 +206,13 @@ char const* wkz_roadsign_t::check_sign_pos(karte_t* const welt, spieler_t* const
 	if (!besch) {
 		return no_sign_here;
 	}
-	grund_t const* const gr = lookup_way_ground(sp, welt, pos, besch->get_wtyp());
-	if (!gr) {
+	if (!way_takes_sign(welt, sp, pos)) {
 		return no_sign_here;
 	}
+	grund_t const* const gr = welt->lookup(pos);
 	signal_t const* const signal = gr->find<signal_t>();
 	roadsign_t const* const sign = gr->find<roadsign_t>();
 	if ((signal && signal->get_besch() != besch) || (besch->is_signal() && sign)) {
-		return no_sign_here;
-	}
-	ribi_t::ribi const r = sign_way(gr)->get_ribi_unmasked();
-	if ((besch->is_signal_type() && ribi_t::is_threeway(r)) || (besch->is_private_way() && !ribi_t::ist_gerade(r))) {
-		return no_sign_here;
-	}
-	if (!shape_allows(besch, r)) {
 		return no_sign_here;
 	}
 	roadsign_t const* const existing = besch->is_signal_type() ? signal : sign;
@@ -387,7 +394,8 @@ void wkz_roadsign_t::mark_tiles(karte_t* const welt, spieler_t* const sp, koord3
 			}
 			continue;
 		}
-		bool const replaceable = o.replace_other && s && !s->ist_entfernbar(sp);
+		// Only where the new sign could stand once the old one is gone.
+		bool const replaceable = o.replace_other && s && !s->ist_entfernbar(sp) && way_takes_sign(welt, sp, gr->get_pos());
 		if (!check_sign_pos(welt, sp, gr->get_pos()) || replaceable) {
 			zeiger_t* const marker = new zeiger_t(welt, gr->get_pos(), sp);
 			gr->obj_add(marker);

@@ -385,6 +385,40 @@ TEST(sign_tool, signals_along_a_track_at_their_spacing)
 }
 
 
+// A signal left on a square that has since become a junction is not
+// replaced along a drag: no signal fits there, and taking it away only lost
+// it, booked its removal and stopped the signals behind it.
+TEST(sign_tool, a_signal_on_a_junction_stays_along_a_drag)
+{
+	tool_world_t w(16, { sign_node("Block", roadsign_besch_t::SIGN_SIGNAL, track_wt, 4) });
+	spieler_t* const sp = w.player();
+	w.row(w.rail, 2, 14, 5);
+	wkz_roadsign_t tool;
+	tool.set_default_param("Block");
+	tool_runner_t const run(tool, w.world.get(), sp, true);
+	ASSERT_TRUE(run.select());
+	run.set_ctrl(false);
+	ASSERT_EQ(run.click(w.at(5, 5)), nullptr);
+	signal_t const* const old = w.ground(5, 5)->find<signal_t>();
+	ASSERT_NE(old, nullptr);
+	w.column(w.rail, 5, 5, 8);
+	sint64 const price = roadsign_t::find_besch("Block")->get_preis();
+
+	run.set_ctrl(true);
+	EXPECT_STREQ(run.click(w.at(3, 5)), "");
+	run.drag_to(w.at(11, 5));
+	EXPECT_EQ(tool_text_buffer, estimate_text(4 * price));
+	sint64 const before = sp->get_construction_total();
+	EXPECT_EQ(run.click(w.at(11, 5)), nullptr);
+	for (sint16 x = 2; x <= 14; x++) {
+		EXPECT_EQ(w.ground(x, 5)->find<signal_t>() != nullptr, x == 3 || x == 5 || x == 6 || x == 8 || x == 10) << x;
+	}
+	EXPECT_EQ(sp->get_construction_total() - before, -4 * price);
+	ASSERT_EQ(w.ground(5, 5)->find<signal_t>(), old);
+	EXPECT_EQ(old->get_dir(), ribi_t::east | ribi_t::west);
+}
+
+
 // The preview of one-way signs dragged along a road over a choose sign,
 // which closes no direction of its road, leaves the road open both ways.
 TEST(sign_tool, the_preview_leaves_the_roads_directions_as_they_were)
