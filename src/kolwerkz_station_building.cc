@@ -244,6 +244,30 @@ char const* wkz_station_t::wkz_dockbau(karte_t* const welt, spieler_t* const sp,
 		return "Dock must be built on single slope!";
 	}
 	koord const d(slope);
+	koord const last = k - d * n;
+
+	int layout = 0;
+	koord side(-1, 0);
+	koord at = k;
+	switch (slope) {
+		case 12: layout = 0; side = koord(-1, 0); at = k; break;
+		case 9: layout = 1; side = koord(0, -1); at = k; break;
+		case 3: layout = 2; side = koord(-1, 0); at = last; break;
+		default: layout = 3; side = koord(0, -1); at = last; break;
+	}
+	bool const joins = besch->get_all_layouts() == 16;
+	if (joins) {
+		layout = layout < 2 ? 15 - layout : 9 - layout;
+	}
+	// Only the squares of the line are checked: a footprint that leaves it
+	// (a dock wider than one square, or one that its layout turns) would
+	// cover squares nobody looked at. The joining below keeps the layout's
+	// parity, and so its footprint.
+	koord const line(std::abs(last.x - k.x) + 1, std::abs(last.y - k.y) + 1);
+	if (besch->get_groesse(layout) != line) {
+		program_log->error("wkz_dockbau()", "%s does not fit the line of its squares", besch->get_name());
+		return "Illegal station tool";
+	}
 
 	halthandle_t halt;
 	for (sint16 i = 0; i <= n; i++) {
@@ -273,22 +297,8 @@ char const* wkz_station_t::wkz_dockbau(karte_t* const welt, spieler_t* const sp,
 		}
 	}
 	surface->obj_loesche_alle(sp);
-	koord const last = k - d * n;
 	program_log->message("wkz_dockbau()", "building dock from square (%d,%d) to (%d,%d)", k.x, k.y, last.x, last.y);
 
-	int layout = 0;
-	koord side(-1, 0);
-	koord at = k;
-	switch (slope) {
-		case 12: layout = 0; side = koord(-1, 0); at = k; break;
-		case 9: layout = 1; side = koord(0, -1); at = k; break;
-		case 3: layout = 2; side = koord(-1, 0); at = last; break;
-		default: layout = 3; side = koord(0, -1); at = last; break;
-	}
-	bool const joins = besch->get_all_layouts() == 16;
-	if (joins) {
-		layout = layout < 2 ? 15 - layout : 9 - layout;
-	}
 	// A dock beside loses the end bit towards this one, and this one its own.
 	struct neighbour_t { koord k; int own_bit; int its_bit; };
 	neighbour_t const neighbours[2] = { { k + side, 4, 2 }, { k - side, 2, 4 } };

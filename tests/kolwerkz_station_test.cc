@@ -536,6 +536,7 @@ TEST(station_building, one_layout_is_placed_only_as_it_is_built)
 	EXPECT_NE(w.ground(3, 5)->find<gebaeude_t>(), nullptr);
 	EXPECT_NE(w.ground(4, 5)->find<gebaeude_t>(), nullptr);
 	EXPECT_EQ(w.ground(3, 5)->get_halt(), w.ground(5, 5)->get_halt());
+	haltestelle_t::destroy_all(w.get());
 }
 
 
@@ -594,6 +595,58 @@ TEST(dock_tool, piers_from_the_slope_into_the_water)
 	EXPECT_EQ(w.layout(koord(19, 5)), 11);
 	EXPECT_EQ(w.layout(koord(18, 5)), 13);
 	EXPECT_EQ(w.ground(koord(19, 5))->get_halt(), w.ground(koord(18, 5))->get_halt());
+}
+
+
+// A dock is built square by square along its line from the slope; a dock
+// whose footprint in the layout it gets leaves that line (wider than one
+// square, or a long one of sixteen layouts, which turn it) is refused
+// before anything changes: it was built over squares never checked, and off
+// the map at its edge.
+TEST(dock_tool, a_footprint_off_its_line_is_refused)
+{
+	building_set_t set;
+	pak_building_t wide;
+	wide.gtyp = 3;
+	wide.utyp = haus_besch_t::hafen;
+	wide.layouts = 4;
+	wide.x = 2;
+	wide.y = 2;
+	wide.intro = 1900 * 12;
+	wide.retire = 2999 * 12;
+	pak_building_t turned = wide;
+	turned.layouts = 16;
+	turned.x = 1;
+	pak_building_t pier = wide;
+	pier.x = 1;
+	ASSERT_TRUE(set.read({ building_node(wide, "WideDock", simple_tiles(16)), building_node(turned, "LongQuay", simple_tiles(32)),
+	                       building_node(pier, "NarrowPier", simple_tiles(8)) }));
+	tiny_world_t w;
+	w.add_players();
+	spieler_t* const sp = w.player(0);
+	for (sint16 x : { 1, 3, 7 }) {
+		w.ground(x, 3)->set_grund_hang(12);
+		koord const k(x, 4);
+		w->access(k)->kartenboden_setzen(new wasser_t(w.get(), koord3d(k, w->get_grundwasser())));
+	}
+	struct { char const* dock; sint16 x; char const* result; } const cases[] = {
+		{ "WideDock", 7, "Illegal station tool" },  // at the map's edge
+		{ "LongQuay", 3, "Illegal station tool" },
+		{ "NarrowPier", 1, nullptr },
+	};
+	for (auto const& c : cases) {
+		wkz_station_t tool;
+		tool.set_default_param(c.dock);
+		sint64 const before = sp->get_finance_history_month(0, spieler_t::COST_CONSTRUCTION);
+		EXPECT_STREQ(tool.work(w.get(), sp, w.ground(c.x, 3)->get_pos()), c.result) << c.dock;
+		EXPECT_EQ(w.ground(c.x, 3)->find<gebaeude_t>() != nullptr, c.result == nullptr) << c.dock;
+		EXPECT_EQ(w.ground(c.x, 4)->find<gebaeude_t>() != nullptr, c.result == nullptr) << c.dock;
+		EXPECT_EQ(sp->get_finance_history_month(0, spieler_t::COST_CONSTRUCTION) == before, c.result != nullptr) << c.dock;
+		for (koord const k : { koord(c.x + 1, 3), koord(c.x - 1, 3) }) {
+			EXPECT_TRUE(!w->is_within_limits(k) || !w.ground(k.x, k.y)->find<gebaeude_t>()) << c.dock;
+		}
+	}
+	haltestelle_t::destroy_all(w.get());
 }
 
 
