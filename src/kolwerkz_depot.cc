@@ -159,6 +159,10 @@ char const* wkz_depot_t::wkz_depot_build(karte_t* const welt, spieler_t* const s
 		return no_depot_here;
 	}
 	int const layout = ribi == ribi_t::east ? 1 : ribi == ribi_t::west ? 3 : ribi == ribi_t::north ? 2 : 0;
+	// A depot of one layout that is not square cannot be turned to face the way.
+	if (!besch->has_layout(layout)) {
+		return no_depot_here;
+	}
 	if (!hausbauer_t::neues_gebaeude(welt, sp, gr->get_pos(), layout, besch, nullptr)) {
 		return no_depot_here;
 	}

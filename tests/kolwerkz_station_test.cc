@@ -489,6 +489,42 @@ TEST(station_building, given_layouts_public_stops_and_refusals)
 }
 
 
+// A depot of one layout that is not square has no turned layout: at a road
+// end facing east or west it is refused (its tile was looked up in a
+// layout it lacks, which stopped the program); facing south it is built.
+TEST(depot_tool, a_layout_the_depot_lacks_is_refused)
+{
+	building_set_t set;
+	pak_building_t b;
+	b.gtyp = 3;
+	b.utyp = haus_besch_t::depot;
+	b.extra_data = road_wt;
+	b.x = 2;
+	b.intro = 1900 * 12;
+	b.retire = 2999 * 12;
+	ASSERT_TRUE(set.read({ building_node(b, "LongShed", simple_tiles(2)) }));
+	tiny_world_t w;
+	w.add_players();
+	spieler_t* const sp = w.player(0);
+	w.lay_road({ koord(2, 2), koord(3, 2) });
+	w.lay_road({ koord(5, 4), koord(5, 5) });
+	struct { koord at; bool built; } const cases[] = {
+		{ koord(2, 2), false },  // the road leads east
+		{ koord(3, 2), false },  // west
+		{ koord(5, 4), true },   // south
+	};
+	for (auto const& c : cases) {
+		wkz_depot_t tool;
+		tool.set_default_param("LongShed");
+		sint64 const before = sp->get_finance_history_month(0, spieler_t::COST_CONSTRUCTION);
+		char const* const result = tool.work(w.get(), sp, w.ground(c.at.x, c.at.y)->get_pos());
+		EXPECT_EQ(result == nullptr, c.built) << c.at.x << "," << c.at.y;
+		EXPECT_EQ(w.ground(c.at.x, c.at.y)->get_depot() != nullptr, c.built) << c.at.x << "," << c.at.y;
+		EXPECT_EQ(sp->get_finance_history_month(0, spieler_t::COST_CONSTRUCTION) != before, c.built);
+	}
+}
+
+
 // A building of one layout is built in layout 0 whatever side it would
 // face, so its turned footprint is never tried: that one fitted where
 // layout 0 then covered a road.
