@@ -186,6 +186,14 @@ public:
 	uint8 get_top() const { return objlist.get_top(); }
 	uint8 get_way_places() const { return way_places[flags >> 6]; }
 	uint8 obj_count() const { return (uint8)(objlist.get_top() - get_way_places()); }
+	// The same left without this copy's own map pointers (a tool's preview,
+	// a window's mark), which lie behind every other object: what the
+	// simulation and the tools count, so that all copies of a network game
+	// decide alike.
+	uint8 get_shared_top() const { return objlist.get_shared_top(); }
+	uint8 shared_obj_count() const { return (uint8)(objlist.get_shared_top() - get_way_places()); }
+	// The first object that every copy holds, or null.
+	ding_t* first_shared_obj() const { return objlist.get_shared_top() ? objlist.bei(0) : nullptr; }
 	ding_t* first_obj() const { return objlist.bei(get_way_places()); }
 	ding_t* suche_obj(ding_t::typ t) const { return objlist.find_by_type(t, 0); }
 	bool has_tree() const { return objlist.holds_tree(); }

@@ -6,6 +6,7 @@
 #include "../dings/baum.h"
 #include "../dings/groundobj.h"
 #include "../dings/wayobj.h"
+#include "../dings/zeiger.h"
 #include "../gui/kolwin.h"
 #include "../kolmem.h"
 #include "../kolworld.h"
@@ -68,6 +69,11 @@ constexpr uint8 PRI_WAY = 0;
 constexpr uint8 PRI_PILLAR = 7;
 constexpr uint8 PRI_TREE = 50;
 constexpr uint8 PRI_VEHICLE = 100;
+
+bool is_local_marker(ding_t const* d)
+{
+	return d->get_typ() == ding_t::zeiger && static_cast<zeiger_t const*>(d)->is_local();
+}
 
 bool is_convoy_vehicle(ding_t const* d)
 {
@@ -275,20 +281,33 @@ void dingliste_t::intern_insert_at(ding_t* d, uint8 pos)
 }
 
 
+uint8 dingliste_t::get_shared_top() const
+{
+	uint8 n = top;
+	while (n > 0 && is_local_marker(bei((uint8)(n - 1)))) {
+		n--;
+	}
+	return n;
+}
+
+
 bool dingliste_t::intern_add_moving(ding_t* d)
 {
-	uint8 s = top;
-	uint8 e = top;
-	for (uint8 i = 0; i < top; i++) {
+	// A vehicle goes before the local map pointers, so that it has the same
+	// place in every copy of a network game.
+	uint8 const shared = get_shared_top();
+	uint8 s = shared;
+	uint8 e = shared;
+	for (uint8 i = 0; i < shared; i++) {
 		if (obj.some[i]->is_moving()) {
-			if (s == top) {
+			if (s == shared) {
 				s = i;
 			}
 			e = (uint8)(i + 1);
 		}
 	}
-	if (s == top) {
-		intern_insert_at(d, top);
+	if (s == shared) {
+		intern_insert_at(d, shared);
 		return true;
 	}
 	uint8 const dir = ding_cast<vehikel_basis_t>(d)->get_fahrtrichtung();

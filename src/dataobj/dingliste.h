@@ -31,6 +31,11 @@ public:
 	dingliste_t& operator=(dingliste_t const&) = delete;
 
 	uint8 get_top() const { return top; }
+	// The objects that every copy of a network game holds alike: the local
+	// map pointers (zeiger_t::is_local), which one copy alone shows, always
+	// lie behind them and are left out. The simulation and the tools decide
+	// by this count; below it every copy has the same object at each place.
+	uint8 get_shared_top() const;
 	uint8 get_capacity() const { return capacity; }
 
 	// Null at or past top. Asked at every hop for a ground's ways, so inline.

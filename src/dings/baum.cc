@@ -90,7 +90,8 @@ bool same_bytes(char const* a, char const* b, size_t length)
 
 bool first_object_allows_trees(grund_t const* gr)
 {
-	return gr->get_top() == 0 || tree_may_join(gr->obj_bei(0));
+	ding_t const* const first = gr->first_shared_obj();
+	return !first || tree_may_join(first);
 }
 
 } // namespace
@@ -180,7 +181,7 @@ void baum_t::place_in_tile(uint8 slope, sint8 x, sint8 y)
 	// Any value that differs between trees and stays fixed serves; this one
 	// is the same in every copy of a game, unlike a memory address.
 	grund_t const* const gr = welt->lookup(pos);
-	uint16 const own = (uint16)(pos.x * 0x9E37 + pos.y * 0x7F4B + birth_month * 31 + (gr ? gr->get_top() * 0x3D : 0));
+	uint16 const own = (uint16)(pos.x * 0x9E37 + pos.y * 0x7F4B + birth_month * 31 + (gr ? gr->get_shared_top() * 0x3D : 0));
 	uint16 const h = (uint16)(pos.x + pos.y + pos.z + slope + own);
 	sint32 const px = x == place_free ? (sint32)((type_id + h) % 32) : x;
 	sint32 py = y == place_free ? (sint32)((get_age() + h) % 32) : y;
@@ -598,7 +599,7 @@ bool baum_t::plant_tree(karte_t* welt, koord pos, baum_besch_t const* besch, boo
 		return false;
 	}
 	grund_t* const gr = welt->lookup_kartenboden(pos);
-	if (!gr || !gr->ist_natur() || gr->get_top() >= welt->get_settings().get_max_no_of_trees_on_square()) {
+	if (!gr || !gr->ist_natur() || gr->get_shared_top() >= welt->get_settings().get_max_no_of_trees_on_square()) {
 		return false;
 	}
 	if (check_climate && !besch->is_allowed_climate(welt->get_climate(gr->get_hoehe()))) {
@@ -625,10 +626,10 @@ uint32 baum_t::plant_trees_on_square(karte_t* welt, koord pos, uint8 maximum, ui
 {
 	grund_t* const gr = welt->lookup_kartenboden(pos);
 	if (!gr || baum_typen_per_klima[welt->get_climate(gr->get_hoehe()) & 7].get_count() == 0 || !gr->ist_natur()
-	    || gr->get_top() >= maximum || !first_object_allows_trees(gr)) {
+	    || gr->get_shared_top() >= maximum || !first_object_allows_trees(gr)) {
 		return 0;
 	}
-	uint32 room = (uint32)(maximum - gr->get_top());
+	uint32 room = (uint32)(maximum - gr->get_shared_top());
 	uint32 const k = room < count ? room : count;
 	uint32 planted = 0;
 	for (uint32 i = 0; i < k; i++) {
@@ -687,7 +688,7 @@ void baum_t::fill_trees(karte_t* welt, int density)
 	for (sint16 y = 0; y < size.y; y++) {
 		for (sint16 x = 0; x < size.x; x++) {
 			grund_t const* const gr = welt->lookup_kartenboden(koord(x, y));
-			if (!gr || gr->get_top() != 0 || gr->get_typ() != grund_t::boden) {
+			if (!gr || gr->get_shared_top() != 0 || gr->get_typ() != grund_t::boden) {
 				continue;
 			}
 			uint32 const bit = 1u << welt->get_climate(gr->get_hoehe());

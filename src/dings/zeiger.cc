@@ -3,6 +3,7 @@
 #include "../boden/grund.h"
 #include "../dataobj/umgebung.h"
 #include "../kolhalt.h"
+#include "../kolmenu_two_click.h"
 #include "../kolworld.h"
 #include "../player/ai.h"
 
@@ -24,6 +25,12 @@ void zeiger_t::laden_abschliessen()
 	if (ai_t* const ai = dynamic_cast<ai_t*>(get_besitzer())) {
 		ai->adopt_marker(this);
 	}
+}
+
+
+bool zeiger_t::is_local() const
+{
+	return dynamic_cast<ai_t*>(get_besitzer()) == nullptr || two_click_werkzeug_t::is_marker(this);
 }
 
 

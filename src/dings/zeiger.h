@@ -33,6 +33,11 @@ public:
 	// A computer player's marker read with the map goes back to its player.
 	void laden_abschliessen() override;
 
+	// Shown by this copy of the game alone (a tool's preview or start, a
+	// window's mark, any marker not a computer player's plan), so nothing
+	// that every copy must compute alike may take it into account.
+	bool is_local() const;
+
 private:
 	koord3d area_corner() const;
 	void mark_area(bool mark) const;

@@ -7,6 +7,7 @@
 #include "../tiny_world.h"
 #include "boden/grund.h"
 #include "dataobj/dingliste.h"
+#include "dings/zeiger.h"
 
 namespace {
 
@@ -108,6 +109,27 @@ TEST_F(list_fixture, lone_vehicle_goes_behind_power_line_and_cloud)
 		list.add(d);
 	}
 	EXPECT_EQ(contents(list), (std::vector<ding_t*>{ line, cloud, car }));
+}
+
+// A map pointer of this copy (a preview, a window's mark) stays behind a
+// vehicle that arrives later, so that every object before it has the place
+// it has in every copy of a network game, and the shared count leaves the
+// pointers out.
+TEST_F(list_fixture, a_vehicle_goes_before_this_copys_map_pointers)
+{
+	ding_t* const cloud = make<test_ding_t>(ding_t::wolke);
+	ding_t* const marker = make<zeiger_t>(koord3d(1, 1, 0), nullptr);
+	ding_t* const car = make<test_vehicle_t>(ding_t::verkehr, ribi_t::north);
+	for (ding_t* d : { cloud, marker, car }) {
+		list.add(d);
+	}
+	EXPECT_EQ(contents(list), (std::vector<ding_t*>{ cloud, car, marker }));
+	EXPECT_EQ(list.get_shared_top(), 2);
+	list.remove(cloud);
+	list.remove(car);
+	EXPECT_EQ(list.get_shared_top(), 0);
+	list.add(car);
+	EXPECT_EQ(contents(list), (std::vector<ding_t*>{ car, marker }));
 }
 
 // Where a vehicle joins the vehicles already on a road: index among them.

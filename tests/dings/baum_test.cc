@@ -9,6 +9,7 @@
 #include "../besch/pak_descriptor_fixture.h"
 #include "../loadsave_test_util.h"
 #include "../map_test_objects.h"
+#include "../preview_tool.h"
 #include "../tiny_world.h"
 #include "besch/baum_besch.h"
 #include "boden/boden.h"
@@ -187,6 +188,45 @@ TEST(baum, planting_keeps_to_room_ground_and_first_object)
 	EXPECT_EQ(baum_t::plant_trees_on_square(welt, koord(4, 4), 2, 5), 2u) << "up to the maximum";
 	EXPECT_EQ(baum_t::create_forest(welt, koord(5, 5), koord(1, 1)), 0u) << "a 1 x 1 forest has v = 16";
 	EXPECT_GT(baum_t::create_forest(welt, koord(4, 4), koord(6, 6)), 0u);
+}
+
+// A player's preview stands in the previewing copy of a network game alone:
+// trees planted on its squares come out as in every other copy, in number
+// and in place.
+TEST(baum, a_preview_on_the_square_changes_no_planting)
+{
+	tree_world_t t;
+	t.welt()->get_settings().max_no_of_trees_on_square = 2;
+	karte_t* const welt = t.welt();
+	using outcome_t = std::vector<int>;
+	auto plant = [&](bool preview) {
+		preview_tool_t tool;
+		if (preview) {
+			tool.show(welt, koord(1, 1), koord(2, 2));  // (1, 1) holds the start and a preview marker
+		}
+		set_random_seed(7, 0xFFFFFFFF);
+		outcome_t o;
+		for (int i = 0; i < 3; i++) {
+			o.push_back(baum_t::plant_tree(welt, koord(1, 1), t.oak, true, false));
+		}
+		o.push_back((int)baum_t::plant_trees_on_square(welt, koord(2, 2), 2, 5));
+		for (sint16 xy = 1; xy <= 2; xy++) {
+			grund_t* const gr = t.ground(xy, xy);
+			for (uint8 i = 0; i < gr->get_top(); i++) {
+				if (ding_t const* const tree = ding_cast<baum_t>(gr->obj_bei(i))) {
+					o.push_back(tree->get_xoff());
+					o.push_back(tree->get_yoff());
+				}
+			}
+		}
+		tool.init(welt, nullptr);
+		t.ground(1, 1)->obj_loesche_alle(nullptr);
+		t.ground(2, 2)->obj_loesche_alle(nullptr);
+		return o;
+	};
+	outcome_t const with_preview = plant(true);
+	EXPECT_EQ(with_preview, plant(false));
+	EXPECT_EQ(with_preview[0], 1) << "the preview takes no room of the square";
 }
 
 // A tree keeps its place in the square through a turn of the map: one
