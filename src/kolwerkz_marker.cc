@@ -51,12 +51,12 @@ char const* wkz_marker_t::work(karte_t* const welt, spieler_t* const sp, koord3d
 	grund_t* const gr = welt->is_within_limits(k) ? welt->lookup_kartenboden(k) : nullptr;
 	// A full square could not hold the label, which books and writes its
 	// text as it is made.
-	if (!gr || gr->get_text() || gr->get_top() >= dingliste_t::max_capacity) {
+	if (!gr || gr->get_text() || gr->get_shared_top() >= dingliste_t::max_capacity) {
 		return not_yours;
 	}
 	// A label goes on an own object, or on another's that the player may
 	// use, but never on somebody else's building.
-	if (ding_t const* const first = gr->obj_bei(0)) {
+	if (ding_t const* const first = gr->first_shared_obj()) {
 		spieler_t const* const owner = first->get_besitzer();
 		bool const allowed = owner == sp || (spieler_t::permits_access(owner, sp) && first->get_typ() != ding_t::gebaeude);
 		if (!allowed) {

@@ -237,7 +237,7 @@ bool remove_power_line(karte_t* welt, spieler_t* sp, grund_t*& gr, leitung_t* li
 	sint64 cost = line->get_besch() ? -(sint64)(line->get_besch()->get_preis() / 2) : 0;
 	delete line;
 	if (tunnel_t* const tunnel = gr->find<tunnel_t>()) {
-		if (gr->get_top() == 1) {
+		if (gr->get_shared_top() == 1) {
 			cost = -price_of(tunnel);
 			tunnel->entferne(nullptr);
 		}
@@ -269,7 +269,7 @@ bool remove_everything_else(grund_t* gr, spieler_t* sp, char const*& msg, bool& 
 		}
 	}
 	bool removed = false;
-	if (gr->obj_count() > 0) {
+	if (gr->shared_obj_count() > 0) {
 		msg = gr->kann_alle_obj_entfernen(sp);
 		if (!msg && !gr->ist_bruecke() && !gr->ist_tunnel()) {
 			removed = gr->obj_loesche_alle(sp);
@@ -310,7 +310,7 @@ bool remove_way(grund_t* gr, spieler_t* sp, char const*& msg, bool& decided, boo
 			price = gr->weg_entfernen(w->get_waytype(), true);
 			removed = true;
 		}
-		if (gr->get_top() == 1) {
+		if (gr->get_shared_top() == 1) {
 			if (tunnel_t* const tunnel = gr->find<tunnel_t>()) {
 				price = price_of(tunnel);
 				tunnel_goes(tunnel);
@@ -350,7 +350,7 @@ bool remove_way(grund_t* gr, spieler_t* sp, char const*& msg, bool& decided, boo
 	if (price > 0 && sp) {
 		sp->book_at(-price, gr->get_pos().get_2d(), spieler_t::COST_CONSTRUCTION);
 	}
-	if (price > 0 && gr->get_top() > 0) {
+	if (price > 0 && gr->get_shared_top() > 0) {
 		decided = true;
 		result = true;
 	}
@@ -364,7 +364,7 @@ bool wkz_remover_t::remove_one(spieler_t* const sp, karte_t* const welt, koord3d
 {
 	program_log->message("wkz_remover_intern()", "at (%s)", pos.get_str());
 	grund_t* gr = welt->lookup(pos);
-	if (!gr || gr->get_top() == 0) {
+	if (!gr || gr->get_shared_top() == 0) {
 		msg = "";
 		return false;
 	}
@@ -376,7 +376,7 @@ bool wkz_remover_t::remove_one(spieler_t* const sp, karte_t* const welt, koord3d
 			delete label;
 			return true;
 		}
-		if (gr->get_top() == 1) {
+		if (gr->get_shared_top() == 1) {
 			return false;
 		}
 		msg = nullptr;
@@ -520,7 +520,7 @@ bool wkz_remover_t::remove_one(spieler_t* const sp, karte_t* const welt, koord3d
 	}
 
 	program_log->message("wkz_remover_intern()", "check ground");
-	if (!gr->ist_karten_boden() && gr->get_top() == 0) {
+	if (!gr->ist_karten_boden() && gr->get_shared_top() == 0) {
 		program_log->message("wkz_remover_intern()", "removing ground");
 		drop_ground(welt, gr);
 		return true;

@@ -332,7 +332,7 @@ uint8 wkz_wegebau_t::classify_pos(karte_t* const welt, spieler_t* const sp, koor
 		return RATE_PAIR;
 	}
 	if (sp) {
-		for (uint8 i = 0; i < gr->get_top(); i++) {
+		for (uint8 i = 0; i < gr->get_shared_top(); i++) {
 			ding_t* const d = gr->obj_bei(i);
 			if (d->is_moving()) {
 				continue;

@@ -163,7 +163,7 @@ bool wkz_wayremover_t::calc_route(karte_t* const welt, route_t& route, spieler_t
 		}
 		// A bridge, tunnel or elevated square shared with another way: everything on it counts.
 		bool const check_all = !gr->ist_karten_boden() && gr->has_two_ways() && gr->get_weg_nr(0)->get_waytype() == w;
-		for (uint8 j = 0; ok && j < gr->get_top(); j++) {
+		for (uint8 j = 0; ok && j < gr->get_shared_top(); j++) {
 			if (char const* const text = blocking_text(gr->obj_bei(j), sp, gr, w, check_all)) {
 				last_error = text;
 				ok = false;

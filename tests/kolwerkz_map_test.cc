@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "demoset/loaded_set.h"
@@ -27,6 +28,7 @@
 #include "kolgraph16.h"
 #include "kolwerkz.h"
 #include "map_test_objects.h"
+#include "preview_tool.h"
 #include "platform/headless_backend.h"
 #include "platform/kolsys.h"
 #include "kolworld.h"
@@ -220,6 +222,56 @@ TEST(marker_tool, labels_go_where_the_player_may_build)
 	EXPECT_STREQ(marker.work(w.get(), anna, koord3d(5, 5, 0)), taken);
 	EXPECT_STREQ(marker.work(w.get(), pub, koord3d(5, 5, 0)), "");
 	EXPECT_NE(w.ground(5, 5)->find<label_t>(), nullptr);
+}
+
+
+// Another player's preview (drawn in that player's colour, as signs and
+// bridges show theirs) stands in the previewing copy of a network game
+// alone: a removal or a label on its squares comes out as in every copy.
+TEST(preview, a_preview_changes_no_work_of_another_player_on_its_squares)
+{
+	struct row_t
+	{
+		char const* what;
+		bool tree;   // a tree on the square first
+		bool label;  // the marker tool, else the remover
+	};
+	row_t const rows[] = {
+		{ "remover on a bare square", false, false },
+		{ "remover on a tree", true, false },
+		{ "label on a bare square", false, true },
+		{ "label beside a tree", true, true },
+	};
+	for (row_t const& r : rows) {
+		SCOPED_TRACE(r.what);
+		auto const run = [&r](bool preview) {
+			tiny_world_t w;
+			spieler_t* const anna = w.player(0);
+			spieler_t* const bert = w.player(2);
+			grund_t* const gr = w.ground(3, 3);
+			if (r.tree) {
+				gr->obj_add(new test_ding_t(w.get(), ding_t::baum, gr->get_pos()));
+			}
+			preview_tool_t tool;
+			tool.owner = anna;
+			if (preview) {
+				tool.show(w.get(), koord(3, 3), koord(3, 4));
+				EXPECT_GT(gr->get_top(), gr->get_shared_top());
+			}
+			char const* result = nullptr;
+			if (r.label) {
+				wkz_marker_t marker;
+				result = marker.work(w.get(), bert, gr->get_pos());
+			}
+			else {
+				wkz_remover_t remover;
+				result = remover.work(w.get(), bert, gr->get_pos());
+			}
+			return std::make_tuple(std::string(result ? result : "(none)"), (int)gr->get_shared_top(),
+			                       bert->get_konto());
+		};
+		EXPECT_EQ(run(true), run(false));
+	}
 }
 
 

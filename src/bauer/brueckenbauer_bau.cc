@@ -98,7 +98,7 @@ bool brueckenbauer_t::ist_ende_ok(spieler_t* sp, grund_t const* gr)
 	if (!is_plain_or_elevated(gr) || gr->ist_uebergang() || (gr->hat_wege() && gr->find<leitung_t>())) {
 		return false;
 	}
-	if (ding_t* const first = gr->obj_bei(0); first && first->ist_entfernbar(sp)) {
+	if (ding_t* const first = gr->first_shared_obj(); first && first->ist_entfernbar(sp)) {
 		return false;
 	}
 	return !gr->is_halt() && !gr->get_depot() && !gr->find<senke_t>() && !gr->find<pumpe_t>();

@@ -100,7 +100,7 @@ void remove_transformers(karte_t* welt, fabrik_t* fab, koord3d origin, koord siz
 				feed->set_flag(ding_t::dirty);
 				delete feed;
 			}
-			if ((!sink && !feed) || !gr->ist_tunnel() || gr->obj_count() > 1) {
+			if ((!sink && !feed) || !gr->ist_tunnel() || gr->shared_obj_count() > 1) {
 				continue;
 			}
 			if (tunnel_t* const tunnel = gr->find<tunnel_t>()) {

@@ -119,7 +119,7 @@ bool wegbauer_t::can_pass_powerline(ribi_t::ribi const r, grund_t const* gr)
 
 bool wegbauer_t::can_enter_building(grund_t const* gr, ribi_t::ribi const r) const
 {
-	if (r == ribi_t::none || gr->get_top() == 0) {
+	if (r == ribi_t::none || gr->get_shared_top() == 0) {
 		return true;
 	}
 	gebaeude_t const* gb = gr->find<gebaeude_t>();

@@ -615,7 +615,10 @@ bool dingliste_t::add_pool_share(size_t& nodes, size_t& bytes) const
 
 char const* dingliste_t::check_removal(spieler_t const* sp, uint8 start) const
 {
-	for (uint8 i = start; i < top; i++) {
+	// A tool's preview, even one drawn in its player's colour, stands in
+	// one copy alone and never keeps a player from clearing the square.
+	uint8 const shared = get_shared_top();
+	for (uint8 i = start; i < shared; i++) {
 		if (char const* const msg = bei(i)->ist_entfernbar(sp)) {
 			return msg;
 		}

@@ -288,6 +288,18 @@ TEST(dingliste, check_removal_reports_the_first_refusal)
 	gr->obj_add(mine);
 	EXPECT_EQ(gr->kann_alle_obj_entfernen(world->get_spieler(0)), nullptr);
 	EXPECT_STREQ(gr->kann_alle_obj_entfernen(world->get_spieler(2)), "Der Besitzer erlaubt das Entfernen nicht");
+
+	// A preview in its player's colour stands in that player's copy alone:
+	// it keeps nobody from clearing the square (a city's growth asks with
+	// no player), or the copies would decide apart.
+	grund_t* const other = world.ground(1, 1);
+	zeiger_t* const preview = new zeiger_t(world.get(), other->get_pos(), world->get_spieler(0));
+	other->obj_add(preview);
+	EXPECT_EQ(other->kann_alle_obj_entfernen(world->get_spieler(2)), nullptr);
+	EXPECT_EQ(other->kann_alle_obj_entfernen(nullptr), nullptr);
+	other->obj_remove(preview);
+	preview->set_flag(ding_t::off_map);
+	delete preview;
 }
 
 TEST_F(list_fixture, drawing_passes_split_at_the_vehicles)
