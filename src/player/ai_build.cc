@@ -219,7 +219,7 @@ convoihandle_t ai_t::start_line_convoy(linehandle_t line, koord3d pos, vehikel_b
                                        vehikel_besch_t const* second)
 {
 	grund_t const* const gr = get_welt()->lookup(pos);
-	if (!gr || gr->get_top() > max_objects_entered) {
+	if (!gr || gr->get_shared_top() > max_objects_entered) {
 		return convoihandle_t();
 	}
 	convoi_t* const cnv = new convoi_t(this);

@@ -548,7 +548,7 @@ bool aircraft_t::ist_weg_frei(int& resume_speed, bool)
 		cnv->request_new_route();
 		return false;
 	}
-	if (gr->get_top() > 250) {
+	if (gr->get_shared_top() > 250) {
 		return false;
 	}
 	sint32 const count = (sint32)cnv->get_route()->get_count();

@@ -378,7 +378,7 @@ bool automobil_t::may_drive_onto(grund_t const* const gr, bool const probe_only)
 		}
 		return false;
 	}
-	return gr->get_top() <= 250;
+	return gr->get_shared_top() <= 250;
 }
 
 

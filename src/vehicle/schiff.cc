@@ -50,7 +50,7 @@ bool schiff_t::ist_weg_frei(int& resume_speed, bool)
 		cnv->request_new_route();
 		return false;
 	}
-	if (gr->get_top() > 251) {
+	if (gr->get_shared_top() > 251) {
 		return false;
 	}
 	weg_t const* const w = gr->get_weg(water_wt);

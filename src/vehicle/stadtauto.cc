@@ -447,7 +447,7 @@ bool stadtauto_t::crossing_free(grund_t const* gr, grund_t const* here, bool& de
 
 bool stadtauto_t::ist_weg_frei(grund_t* gr)
 {
-	if (gr->get_top() > 200) {
+	if (gr->get_shared_top() > 200) {
 		return false;
 	}
 	weg_t const* const road = gr->get_weg(road_wt);

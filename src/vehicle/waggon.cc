@@ -417,7 +417,7 @@ bool waggon_t::ist_weg_frei(int& restart_speed, bool)
 		cnv->request_new_route();
 		return false;
 	}
-	if (next->get_top() > 250) {
+	if (next->get_shared_top() > 250) {
 		return false;
 	}
 	schiene_t const* const sch = static_cast<schiene_t const*>(next->get_weg(get_waytype()));

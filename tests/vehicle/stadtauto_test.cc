@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "../loadsave_test_util.h"
+#include "../map_test_objects.h"
 #include "city_car_fixture.h"
 #include "dataobj/crossing_logic.h"
 #include "dataobj/dingliste.h"
 #include "dings/crossing.h"
 #include "dings/roadsign.h"
+#include "dings/zeiger.h"
 #include "kolmesg.h"
 #include "koltools.h"
 #include "vehicle/automobil.h"
@@ -76,6 +78,28 @@ TEST(stadtauto, waits_at_a_red_light_and_drives_on_when_it_turns)
 	c->sync_step(2000);
 	EXPECT_EQ(c->get_pos(), koord3d(3, 2, 0));
 	EXPECT_GT(c->get_current_speed(), stadtauto_t::start_speed);
+}
+
+// A square's limit of road users counts what every copy of a network game
+// holds: a map pointer that one copy alone shows lets no car wait there
+// that drives on in the other copies.
+TEST(stadtauto, a_preview_on_a_crowded_square_keeps_no_car_back)
+{
+	city_car_world_t w;
+	w.road_x(1, 6, 2);
+	stadtauto_t* const c = w.car(koord(1, 2));
+	grund_t* const next = w.world.ground(2, 2);
+	while (next->get_top() < 200) {
+		ASSERT_TRUE(next->obj_add(new test_ding_t(w.world.get(), ding_t::wolke, next->get_pos())));
+	}
+	zeiger_t* const preview = new zeiger_t(w.world.get(), next->get_pos(), nullptr);
+	next->obj_add(preview);
+	EXPECT_TRUE(c->ist_weg_frei(next));
+	next->obj_remove(preview);
+	preview->set_flag(ding_t::off_map);
+	delete preview;
+	next->obj_add(new test_ding_t(w.world.get(), ding_t::wolke, next->get_pos()));
+	EXPECT_FALSE(c->ist_weg_frei(next)) << "past the limit";
 }
 
 TEST(stadtauto, skips_a_one_way_road_against_it_and_waits_rather_than_take_it)
