@@ -20,7 +20,7 @@ koord ai_passenger_t::find_area_for_hub(koord const lo, koord const hi, koord co
 			if (!gr || gr->get_typ() != grund_t::boden || gr->get_grund_hang() != 0) {
 				continue;
 			}
-			ding_t const* const first = gr->obj_bei(0);
+			ding_t const* const first = gr->first_shared_obj();
 			if (first && first->get_besitzer() && first->get_besitzer() != this) {
 				continue;
 			}

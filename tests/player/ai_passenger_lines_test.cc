@@ -20,6 +20,7 @@
 #include "ai_passenger_probe.h"
 #include "ai_world_fixture.h"
 #include "../factory_world_fixture.h"
+#include "../preview_tool.h"
 
 namespace {
 
@@ -87,6 +88,14 @@ TEST(ai_passenger_hubs, the_hub_square_is_a_usable_stop_then_a_straight_road_the
 		{ "free land at 2 beats a road at 5",
 		  [](lines_world_t& w) { w.world->lay_road({ koord(5, 0), koord(5, 1) }); }, koord(2, 0), koord(5, 0),
 		  koord(0, 0), koord(2, 0) },
+		{ "free land under a human player's preview, which one copy of a network game alone shows, stays free",
+		  [](lines_world_t& w) {
+			  w.world->lay_road({ koord(5, 0), koord(5, 1) });
+			  static preview_tool_t tool;  // cleared with the world's map
+			  tool.owner = w.world->player(0);
+			  tool.show(w.world->get(), koord(2, 0), koord(2, 1));
+		  },
+		  koord(2, 0), koord(5, 0), koord(0, 0), koord(2, 0) },
 		{ "a curve is no hub", [](lines_world_t& w) { w.world->lay_road({ koord(4, 1), koord(5, 1), koord(5, 0) }); },
 		  koord(5, 1), koord(5, 1), koord(5, 1), koord::invalid },
 		{ "another player's stop, on a road too, is never chosen",
