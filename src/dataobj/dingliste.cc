@@ -72,7 +72,11 @@ constexpr uint8 PRI_VEHICLE = 100;
 
 bool is_local_marker(ding_t const* d)
 {
-	return d->get_typ() == ding_t::zeiger && static_cast<zeiger_t const*>(d)->is_local();
+	if (d->get_typ() != ding_t::zeiger) {
+		return false;
+	}
+	zeiger_t const* const z = dynamic_cast<zeiger_t const*>(d);
+	return z && z->is_local();
 }
 
 bool is_convoy_vehicle(ding_t const* d)
@@ -444,6 +448,11 @@ bool dingliste_t::intern_add(ding_t* d, int typ)
 	uint8 const p = get_priority(typ);
 	if (p == PRI_VEHICLE) {
 		return intern_add_moving(d);
+	}
+	if (is_local_marker(d)) {
+		// Behind everything, a computer player's marker too.
+		intern_insert_at(d, top);
+		return true;
 	}
 	if (p == PRI_WAY) {
 		ding_t const* const first = obj.some[0];

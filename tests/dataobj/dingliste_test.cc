@@ -130,6 +130,16 @@ TEST_F(list_fixture, a_vehicle_goes_before_this_copys_map_pointers)
 	EXPECT_EQ(list.get_shared_top(), 0);
 	list.add(car);
 	EXPECT_EQ(contents(list), (std::vector<ding_t*>{ car, marker }));
+
+	// A computer player's marker of a planned site is part of the game: it
+	// goes before this copy's pointers, which keep behind it when added later.
+	ASSERT_EQ(world->create_player(3, 3), nullptr);
+	ding_t* const planned = make<zeiger_t>(koord3d(1, 1, 0), world->get_spieler(3));
+	ding_t* const later = make<zeiger_t>(koord3d(1, 1, 0), nullptr);
+	list.add(planned);
+	list.add(later);
+	EXPECT_EQ(contents(list), (std::vector<ding_t*>{ car, planned, marker, later }));
+	EXPECT_EQ(list.get_shared_top(), 2);
 }
 
 // Where a vehicle joins the vehicles already on a road: index among them.
