@@ -449,7 +449,7 @@ bool dingliste_t::intern_add(ding_t* d, int typ)
 	if (p == PRI_VEHICLE) {
 		return intern_add_moving(d);
 	}
-	if (is_local_marker(d)) {
+	if (typ == ding_t::zeiger && is_local_marker(d)) {
 		// Behind everything, a computer player's marker too.
 		intern_insert_at(d, top);
 		return true;
