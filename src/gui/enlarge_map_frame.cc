@@ -63,15 +63,10 @@ enlarge_map_frame_t::enlarge_map_frame_t(spieler_t*, karte_t* const welt)
 	};
 	// The first ranges keep a small map small; a map past that area already
 	// grows within the largest area at once, as it would after any change.
-	sint32 const first_area = (sint64)present.x * present.y < FIRST_AREA ? FIRST_AREA : MAX_AREA;
-	width_input.set_range(present.x, side_limit(first_area, sets->get_groesse_y(), present.x));
-	width_input.set_number(sets->get_groesse_x());
-	width_input.set_increment_mode(size_step(sets->get_groesse_x(), false));
+	area_limit = (sint64)present.x * present.y < FIRST_AREA ? FIRST_AREA : MAX_AREA;
+	fit_size_inputs();
 	width_input.wrap_mode(false);
 	place(width_input, 110, 24);
-	height_input.set_range(present.y, side_limit(first_area, sets->get_groesse_x(), present.y));
-	height_input.set_number(sets->get_groesse_y());
-	height_input.set_increment_mode(size_step(sets->get_groesse_y(), false));
 	height_input.wrap_mode(false);
 	place(height_input, 110, 36);
 	cities_input.set_range(0, 999);
@@ -88,6 +83,18 @@ enlarge_map_frame_t::enlarge_map_frame_t(spieler_t*, karte_t* const welt)
 
 	set_fenstergroesse(koord(260, 146));
 	update_preview();
+}
+
+
+void enlarge_map_frame_t::fit_size_inputs()
+{
+	koord const present = welt->get_size();
+	width_input.set_range(present.x, side_limit(area_limit, sets->get_groesse_y(), present.x));
+	width_input.set_number(sets->get_groesse_x());
+	width_input.set_increment_mode(size_step(sets->get_groesse_x(), false));
+	height_input.set_range(present.y, side_limit(area_limit, sets->get_groesse_x(), present.y));
+	height_input.set_number(sets->get_groesse_y());
+	height_input.set_increment_mode(size_step(sets->get_groesse_y(), false));
 }
 
 
@@ -147,6 +154,9 @@ bool enlarge_map_frame_t::action_triggered(gui_action_creator_t* const sender, v
 {
 	sint32 const a = (sint32)value.number;
 	koord const present = welt->get_size();
+	if (sender == &width_input || sender == &height_input) {
+		area_limit = MAX_AREA;
+	}
 	if (sender == &width_input) {
 		sets->set_groesse_x(a);
 		width_input.set_increment_mode(size_step(a, true));
@@ -182,10 +192,16 @@ bool enlarge_map_frame_t::action_triggered(gui_action_creator_t* const sender, v
 
 void enlarge_map_frame_t::follow_rotation()
 {
+	if (welt->get_settings().get_rotation() == sets->get_rotation()) {
+		return;
+	}
 	while (welt->get_settings().get_rotation() != sets->get_rotation()) {
 		sets->rotate90();
-		update_preview();
 	}
+	// The map's sides have turned with the choice: what the inputs show and
+	// allow turns too, or a side entered next could lie below the map.
+	fit_size_inputs();
+	update_preview();
 }
 
 

@@ -45,6 +45,9 @@ public:
 
 private:
 	void follow_rotation();
+	// The size inputs from the choice, never below the present map and
+	// within the area in force.
+	void fit_size_inputs();
 
 	settings_t* sets;
 	uint8 preview[PREVIEW * PREVIEW];
@@ -56,6 +59,8 @@ private:
 	gui_label_t memory_label;
 	char memory_text[256];
 	karte_t* welt;
+	// The largest area the size inputs allow; it grows at the first change.
+	sint32 area_limit;
 };
 
 #endif

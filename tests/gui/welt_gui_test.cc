@@ -664,6 +664,35 @@ TEST_F(enlarge_map_dialog, preview_cities_and_memory_of_the_chosen_size)
 }
 
 
+// A map turn while the dialog is open turns what the inputs show and allow
+// with it: a side entered afterwards is never below the turned map.
+TEST_F(enlarge_map_dialog, a_map_turn_turns_the_inputs_with_the_map)
+{
+	enlarge_map_frame_t* const frame = open(64, 32);
+	gui_numberinput_t& width = frame->get_width_input();
+	gui_numberinput_t& height = frame->get_height_input();
+	width.set_number(128);
+	frame->action_triggered(&width, value_t(128L));
+	world->get()->rotate90();
+	ASSERT_EQ(world->get()->get_size(), koord(32, 64));
+	redraw();
+	EXPECT_EQ(width.get_number(), 32);
+	EXPECT_EQ(height.get_number(), 128);
+	// The turned map's height is the smallest one now.
+	height.set_number(40);
+	frame->action_triggered(&height, value_t((long)height.get_number()));
+	EXPECT_EQ(frame->get_choice().get_groesse_y(), 64);
+	width.set_number(10);
+	EXPECT_EQ(width.get_number(), 32);
+
+	height.set_number(96);
+	frame->action_triggered(&height, value_t(96L));
+	button_t& enlarge = frame->get_enlarge_button();
+	EXPECT_TRUE(click(enlarge.get_pos().x + 10, GUI_TITLEBAR_HEIGHT + enlarge.get_pos().y + 5));
+	EXPECT_EQ(world->get()->get_size(), koord(32, 96));
+}
+
+
 TEST_F(enlarge_map_dialog, the_tool_opens_it_outside_network_games_only)
 {
 	world = std::make_unique<tiny_world_t>(16, 16);
