@@ -276,7 +276,8 @@ bool color_gui_t::action_triggered(gui_action_creator_t* const komp, value_t con
 		if ((names & 1) == 0) {
 			names = (names & 2) | 1;
 		}
-		else if ((names >> 2) == 2) {
+		else if ((names >> 2) >= 2) {
+			// A style past the last, as a hand-edited file may give, is drawn as the last.
 			names &= 2;
 		}
 		else {

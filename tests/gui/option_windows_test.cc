@@ -315,6 +315,13 @@ TEST_F(display_window, tooltip_and_name_styles_cycle)
 		press_button(frame, color_gui_t::NAME_STYLE);
 		EXPECT_EQ(umgebung_t::show_names, expected);
 	}
+	// A hand-edited style past the last one is drawn as the last: the next click switches names off.
+	struct { sint32 stored, expected; } const past_last[] = { { 1 | 12, 0 }, { 2147483647, 2 } };
+	for (auto const& c : past_last) {
+		umgebung_t::show_names = c.stored;
+		press_button(frame, color_gui_t::NAME_STYLE);
+		EXPECT_EQ(umgebung_t::show_names, c.expected) << c.stored;
+	}
 	// The buildings arrows cycle the hiding both ways.
 	for (int expected : { 1, 2, 0 }) {
 		press_button(frame, color_gui_t::BUILDINGS_RIGHT);
