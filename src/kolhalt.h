@@ -76,6 +76,9 @@ public:
 	// Removes the stop part at pos for sp, destroying the stop with its last
 	// tile; false without ground or stop there.
 	static bool remove(karte_t* welt, spieler_t* sp, koord3d pos);
+	// After the world's station coverage changed from old_radius: every
+	// stop reaches the squares and factories of the new radius, no farther.
+	static void follow_station_coverage(karte_t* welt, int old_radius);
 
 	// ---- lookup and class-wide state ----
 	// The stop at pos that sp (null: anyone) may use: the ground's own, or on

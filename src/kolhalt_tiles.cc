@@ -142,6 +142,36 @@ void haltestelle_t::change_coverage(koord const p, bool const add)
 }
 
 
+void haltestelle_t::follow_station_coverage(karte_t* const welt, int const old_radius)
+{
+	int const radius = welt->get_settings().get_station_coverage();
+	int const reach = old_radius > radius ? old_radius : radius;
+	for (halthandle_t const& h : alle_haltestellen) {
+		for (tile_t const& t : h->tiles) {
+			koord const p = t.grund->get_pos().get_2d();
+			// Only squares beyond the new radius of this tile may leave; one
+			// stays where another tile of the stop is within the new radius.
+			for (int dy = -reach; dy <= reach; dy++) {
+				for (int dx = -reach; dx <= reach; dx++) {
+					if (dx >= -radius && dx <= radius && dy >= -radius && dy <= radius) {
+						continue;
+					}
+					planquadrat_t* const pl = welt->access(p.x + dx, p.y + dy);
+					if (pl && pl->is_in_haltlist(h)) {
+						pl->remove_from_haltlist(welt, h);
+						pl->get_kartenboden()->set_flag(grund_t::dirty);
+					}
+				}
+			}
+		}
+		for (tile_t const& t : h->tiles) {
+			h->add_coverage(t.grund->get_pos().get_2d());
+		}
+		h->verbinde_fabriken();
+	}
+}
+
+
 bool haltestelle_t::add_grund(grund_t* gr)
 {
 	kol_assert(gr!=NULL);

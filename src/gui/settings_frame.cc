@@ -10,6 +10,7 @@
 #include "../dataobj/umgebung.h"
 #include "../kolcity.h"
 #include "../kolevent.h"
+#include "../kolhalt.h"
 #include "../kolworld.h"
 #include "../utils/cbuffer.h"
 #include "../utils/log.h"
@@ -202,7 +203,9 @@ void settings_frame_t::resize_by(koord const delta)
 bool settings_frame_t::infowin_event(event_t const* const ev)
 {
 	if (ev->event_class == EVC_WINDOW && ev->event_code == WIN_CLOSE && !read_only) {
+		int const coverage = edited_settings->get_station_coverage();
 		read_pages();
+		follow_station_coverage(coverage);
 	}
 	return gui_frame_t::infowin_event(ev);
 }
@@ -212,6 +215,15 @@ bool settings_frame_t::edits_running_world() const
 {
 	karte_t* const welt = win_get_world();
 	return welt && &welt->get_settings() == edited_settings;
+}
+
+
+void settings_frame_t::follow_station_coverage(int const old_radius) const
+{
+	if (edited_settings->get_station_coverage() == old_radius || !edits_running_world()) {
+		return;
+	}
+	haltestelle_t::follow_station_coverage(win_get_world(), old_radius);
 }
 
 
@@ -284,6 +296,7 @@ bool settings_frame_t::action_triggered(gui_action_creator_t* const komp, value_
 	if (read_only) {
 		return true;
 	}
+	int const coverage = edited_settings->get_station_coverage();
 	if (komp == &reload_config_button) {
 		reload_config();
 		init_pages();
@@ -292,5 +305,6 @@ bool settings_frame_t::action_triggered(gui_action_creator_t* const komp, value_
 		reload_default();
 		init_pages();
 	}
+	follow_station_coverage(coverage);
 	return true;
 }

@@ -51,6 +51,8 @@ private:
 	void reload_default();
 	// Whether the record is the one the running world plays with.
 	bool edits_running_world() const;
+	// The running world's stops reach as far as its record now says.
+	void follow_station_coverage(int old_radius) const;
 
 	settings_t* edited_settings;
 	gui_tab_panel_t tab_panel;

@@ -20,8 +20,10 @@
 #include "gui/settings_frame.h"
 #include "gui/welt_gui.h"
 #include "gui_test_kit.h"
+#include "kolhalt.h"
 #include "kolmenu.h"
 #include "kolwerkz.h"
+#include "kolplan.h"
 #include "kolworld.h"
 #include "vehicle/vehikel_basis.h"
 
@@ -204,6 +206,59 @@ struct probe_page_t : settings_stats_t
 	using settings_stats_t::finish_page;
 	using settings_stats_t::start_page;
 };
+
+
+// The running game's stops reach as far as the station coverage says, also
+// after it is changed: a stop removed later leaves nothing behind that a
+// new stop could trip over.
+TEST_F(settings_window, the_running_games_stops_follow_a_changed_station_coverage)
+{
+	karte_t* const w = world->get();
+	settings_t& s = w->get_settings();
+	s.station_coverage = 2;
+	halthandle_t const first = haltestelle_t::create_halt(w, koord(2, 2), world->player(1));
+	ASSERT_TRUE(first->add_grund(w->lookup_kartenboden(koord(2, 2))));
+	ASSERT_TRUE(w->access(koord(4, 2))->is_in_haltlist(first));
+	auto set_coverage = [&](sint32 radius) {
+		settings_frame_t* const frame = open_window(&s);
+		number_row(frame->get_routing(), "station_coverage")->set_number(radius);
+		win_close(frame);
+		ASSERT_EQ(s.get_station_coverage(), radius);
+	};
+
+	set_coverage(1);
+	EXPECT_FALSE(w->access(koord(4, 2))->is_in_haltlist(first));
+	EXPECT_TRUE(w->access(koord(3, 3))->is_in_haltlist(first));
+	haltestelle_t::destroy_halt(first);
+	for (sint16 y = 0; y < 8; y++) {
+		for (sint16 x = 0; x < 8; x++) {
+			ASSERT_EQ(w->access(koord(x, y))->get_haltlist_count(), 0) << x << "," << y;
+		}
+	}
+	halthandle_t const second = haltestelle_t::create_halt(w, koord(5, 2), world->player(1));
+	ASSERT_TRUE(second->add_grund(w->lookup_kartenboden(koord(5, 2))));
+	EXPECT_TRUE(w->access(koord(4, 2))->is_in_haltlist(second));
+
+	set_coverage(3);
+	EXPECT_TRUE(w->access(koord(2, 5))->is_in_haltlist(second));
+	EXPECT_EQ(w->access(koord(2, 5))->get_haltlist_count(), 1);
+
+	// A reload replaces the coverage at once, and the stops follow at once.
+	settings_t stored = s;
+	stored.station_coverage = 1;
+	{
+		loadsave_t file;
+		ASSERT_TRUE(file.wr_open("default.sve", loadsave_t::binary, "settings only", "0.112.4"));
+		stored.rdwr(&file);
+		file.close();
+	}
+	settings_frame_t* const frame = open_window(&s);
+	frame->action_triggered(&frame->get_reload_default_button(), value_t());
+	EXPECT_EQ(s.get_station_coverage(), 1);
+	EXPECT_FALSE(w->access(koord(2, 5))->is_in_haltlist(second));
+	win_close(frame);
+	haltestelle_t::destroy_all(w);
+}
 
 } // namespace
 
