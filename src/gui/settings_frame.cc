@@ -205,7 +205,7 @@ bool settings_frame_t::infowin_event(event_t const* const ev)
 	if (ev->event_class == EVC_WINDOW && ev->event_code == WIN_CLOSE && !read_only) {
 		int const coverage = edited_settings->get_station_coverage();
 		read_pages();
-		follow_station_coverage(coverage);
+		follow_running_world(coverage);
 	}
 	return gui_frame_t::infowin_event(ev);
 }
@@ -218,12 +218,16 @@ bool settings_frame_t::edits_running_world() const
 }
 
 
-void settings_frame_t::follow_station_coverage(int const old_radius) const
+void settings_frame_t::follow_running_world(int const old_coverage) const
 {
-	if (edited_settings->get_station_coverage() == old_radius || !edits_running_world()) {
+	if (!edits_running_world()) {
 		return;
 	}
-	haltestelle_t::follow_station_coverage(win_get_world(), old_radius);
+	karte_t* const welt = win_get_world();
+	welt->apply_goods_price_factor();
+	if (edited_settings->get_station_coverage() != old_coverage) {
+		haltestelle_t::follow_station_coverage(welt, old_coverage);
+	}
 }
 
 
@@ -305,6 +309,6 @@ bool settings_frame_t::action_triggered(gui_action_creator_t* const komp, value_
 		reload_default();
 		init_pages();
 	}
-	follow_station_coverage(coverage);
+	follow_running_world(coverage);
 	return true;
 }

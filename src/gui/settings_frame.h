@@ -51,8 +51,9 @@ private:
 	void reload_default();
 	// Whether the record is the one the running world plays with.
 	bool edits_running_world() const;
-	// The running world's stops reach as far as its record now says.
-	void follow_station_coverage(int old_radius) const;
+	// The running world plays by its record as it is now: its stops reach
+	// as far and its goods pay as the record says.
+	void follow_running_world(int old_coverage) const;
 
 	settings_t* edited_settings;
 	gui_tab_panel_t tab_panel;

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "../besch/pak_descriptor_fixture.h"
 #include "../besch/pak_test_support.h"
+#include "bauer/warenbauer.h"
+#include "besch/ware_besch.h"
 #include "dataobj/loadsave.h"
 #include "dataobj/settings.h"
 #include "dataobj/umgebung.h"
@@ -25,6 +28,7 @@
 #include "kolwerkz.h"
 #include "kolplan.h"
 #include "kolworld.h"
+#include "pakwriter/pak_goods.h"
 #include "vehicle/vehikel_basis.h"
 
 namespace {
@@ -206,6 +210,30 @@ struct probe_page_t : settings_stats_t
 	using settings_stats_t::finish_page;
 	using settings_stats_t::start_page;
 };
+
+
+// A beginner's price factor changed in a running game pays at once, as it
+// does once the game is saved and loaded again.
+TEST_F(settings_window, a_changed_beginner_price_factor_prices_the_running_games_goods)
+{
+	karte_t* const w = world->get();
+	settings_t& s = w->get_settings();
+	descriptor_fixture_t pak;
+	pak.load({ good_node("Coal", { .value = 40, .catg = 1 }) });
+	ASSERT_TRUE(pak.finish());
+	ware_besch_t const* const coal = warenbauer_t::get_info_by_name("Coal");
+	ASSERT_NE(coal, nullptr);
+	s.beginner_mode = true;
+	s.beginner_price_factor = 1500;
+	w->apply_goods_price_factor();
+	ASSERT_EQ(coal->get_preis(), coal->get_value() * 1500 / 1000);
+	settings_frame_t* const frame = open_window(&s);
+	number_row(frame->get_economy(), "beginner_price_factor")->set_number(3000);
+	win_close(frame);
+	EXPECT_EQ(coal->get_preis(), coal->get_value() * 3000 / 1000);
+	s.beginner_mode = false;
+	w->apply_goods_price_factor();
+}
 
 
 // The running game's stops reach as far as the station coverage says, also
