@@ -177,7 +177,9 @@ uint16 warenbauer_t::get_waren_anzahl()
 void warenbauer_t::set_price_factor(sint32 factor)
 {
 	for (ware_besch_t* const besch : goods_list) {
-		besch->preis = (uint16)((factor * (sint32)besch->value) / 1000);
+		// A price holds 16 bits: a large factor gives the highest one, never a wrapped one.
+		sint64 const price = (sint64)factor * besch->value / 1000;
+		besch->preis = (uint16)(price < 0 ? 0 : price > 65535 ? 65535 : price);
 	}
 }
 

@@ -129,6 +129,19 @@ TEST(pak_goods, registry_orders_numbers_and_groups_the_goods)
 	EXPECT_EQ(coal->get_preis(), 5);
 }
 
+TEST(pak_goods, a_large_price_factor_gives_the_highest_price_a_good_holds)
+{
+	goods_fixture_t f;
+	f.load({ good_node("Gold", { .value = 40000, .catg = 1 }) });
+	ASSERT_TRUE(obj_reader_t::laden_abschliessen());
+	ware_besch_t const* const gold = warenbauer_t::get_info_by_name("Gold");
+	// The largest beginner factor the settings take.
+	warenbauer_t::set_price_factor(25000);
+	EXPECT_EQ(gold->get_preis(), 65535);
+	warenbauer_t::set_price_factor(1000);
+	EXPECT_EQ(gold->get_preis(), 40000);
+}
+
 TEST(pak_goods, a_later_good_of_a_name_replaces_the_earlier)
 {
 	goods_fixture_t f;
