@@ -17,6 +17,7 @@ namespace {
 constexpr sint32 MAX_SIDE = 32766;
 constexpr sint32 FIRST_AREA = 4194304;
 constexpr sint32 MAX_AREA = 16777216;
+constexpr sint32 MAX_CITIES = 999;
 constexpr uint8 EDGE_COLOUR = 215;
 constexpr uint8 EMPTY_COLOUR = 208;
 
@@ -69,7 +70,7 @@ enlarge_map_frame_t::enlarge_map_frame_t(spieler_t*, karte_t* const welt)
 	place(width_input, 110, 24);
 	height_input.wrap_mode(false);
 	place(height_input, 110, 36);
-	cities_input.set_range(0, 999);
+	cities_input.set_range(0, MAX_CITIES);
 	cities_input.set_number(magnitude(sets->get_anzahl_staedte()));
 	place(cities_input, 185, 74);
 	citizens_input.set_range(0, 999999);
@@ -141,7 +142,8 @@ void enlarge_map_frame_t::update_preview()
 	sint64 const c = welt->get_settings().get_anzahl_staedte();
 	sint64 const old_area = (sint64)ox * oy;
 	sint64 const added = old_area > 0 ? c * nx * ny / old_area - c : 0;
-	sint32 const cities = added > 2147483647 ? 2147483647 : added < -2147483647 ? -2147483647 : (sint32)added;
+	// No more than the input shows: the dialog founds what the player sees.
+	sint32 const cities = added > MAX_CITIES ? MAX_CITIES : added < -MAX_CITIES ? -MAX_CITIES : (sint32)added;
 	sets->set_anzahl_staedte(cities);
 	cities_input.set_number(magnitude(cities));
 	snprintf(memory_text, sizeof(memory_text), translator::translate("Size (%d MB):"),

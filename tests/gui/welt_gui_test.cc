@@ -664,6 +664,20 @@ TEST_F(enlarge_map_dialog, preview_cities_and_memory_of_the_chosen_size)
 }
 
 
+// The cities the dialog founds are the ones its input shows, however many
+// the old map's density would ask for.
+TEST_F(enlarge_map_dialog, the_cities_to_add_are_what_the_input_shows)
+{
+	enlarge_map_frame_t* const frame = open(16, 16, 16);
+	gui_numberinput_t& width = frame->get_width_input();
+	width.set_number(1024);
+	frame->action_triggered(&width, value_t(1024L));
+	// 16 cities on 256 squares would be 1008 on 16384: more than the input holds.
+	EXPECT_EQ(frame->get_cities_input().get_number(), 999);
+	EXPECT_EQ(frame->get_choice().get_anzahl_staedte(), 999);
+}
+
+
 // A map turn while the dialog is open turns what the inputs show and allow
 // with it: a side entered afterwards is never below the turned map.
 TEST_F(enlarge_map_dialog, a_map_turn_turns_the_inputs_with_the_map)
