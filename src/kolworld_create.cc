@@ -555,7 +555,9 @@ void karte_t::distribute_groundobjs_cities(sint32 new_cities, sint32 median, sin
 	program_log->message(who, "distributing groundobjs");
 	uint32 const p_g = umgebung_t::random_grounds_probability;
 	if (p_g > 0) {
-		sint32 counter = (sint32)random_number(2 * p_g - 1);
+		// 64 bits: the rarest spread's counter passes 31 bits, and a wrapped
+		// one would place an object at once.
+		sint64 counter = random_number(2 * p_g - 1);
 		for (sint16 y = 0; y < size.y; y++) {
 			for (sint16 x = (sint16)(y < h ? w : 0); x < size.x; x++) {
 				grund_t* const gr = lookup_kartenboden(koord(x, y));
@@ -568,7 +570,7 @@ void karte_t::distribute_groundobjs_cities(sint32 new_cities, sint32 median, sin
 				groundobj_besch_t const* const besch = groundobj_t::random_groundobj_for_climate(
 					get_climate(gr->get_hoehe()), (uint8)gr->get_grund_hang());
 				if (besch) {
-					counter = (sint32)random_number(2 * p_g - 1);
+					counter = random_number(2 * p_g - 1);
 					groundobj_t* const obj = new groundobj_t(this, gr->get_pos(), besch);
 					if (!gr->obj_add(obj)) {
 						obj->set_flag(ding_t::off_map);
@@ -584,7 +586,7 @@ void karte_t::distribute_groundobjs_cities(sint32 new_cities, sint32 median, sin
 		return;
 	}
 	bool const water_movers = movingobj_t::random_for_climate(0) != nullptr;
-	sint32 counter = (sint32)random_number(2 * p_m);
+	sint64 counter = random_number(2 * p_m);
 	for (sint16 y = 1; y < size.y - 1; y++) {
 		for (sint16 x = (sint16)(y < h ? w : 1); x < size.x - 1; x++) {
 			grund_t* const gr = lookup_kartenboden(koord(x, y));
@@ -597,7 +599,7 @@ void karte_t::distribute_groundobjs_cities(sint32 new_cities, sint32 median, sin
 			}
 			groundobj_besch_t const* const besch = movingobj_t::random_for_climate(get_climate(gr->get_hoehe()));
 			if (besch && (besch->get_waytype() != water_wt || gr->get_hoehe() <= grundwasser) && besch->get_speed() != 0) {
-				counter = (sint32)random_number(2 * p_m);
+				counter = random_number(2 * p_m);
 				movingobj_t* const obj = new movingobj_t(this, gr->get_pos(), besch);
 				if (!gr->obj_add(obj)) {
 					obj->set_flag(ding_t::off_map);

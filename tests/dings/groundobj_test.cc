@@ -13,6 +13,8 @@
 #include "boden/grund.h"
 #include "dataobj/block_pool.h"
 #include "dataobj/dingliste.h"
+#include "dataobj/settings.h"
+#include "dataobj/umgebung.h"
 #include "dings/groundobj.h"
 #include "pakwriter/pak_scenery.h"
 #include "player/spieler.h"
@@ -171,4 +173,35 @@ TEST(groundobj, removing_one_costs_its_price)
 		EXPECT_TRUE(gr->obj_loesche_alle(sp));
 		EXPECT_EQ(before - company->get_konto(), c.paid) << (int)c.nr;
 	}
+}
+
+// The rarest spread the settings offer places ground objects rarely, never
+// on every other square: the spread's counter holds the whole range.
+TEST(groundobj, the_rarest_spread_places_almost_none)
+{
+	descriptor_fixture_t f;
+	pak_groundobj_t rock;
+	rock.climates = 0xFF;
+	f.load({ groundobj_node("Rock", rock) });
+	ASSERT_TRUE(f.finish());
+	uint32 const kept_grounds = umgebung_t::random_grounds_probability;
+	uint32 const kept_wildlife = umgebung_t::random_wildlife_probability;
+	umgebung_t::random_grounds_probability = 2147483647;
+	umgebung_t::random_wildlife_probability = 0;
+	int placed = 0;
+	for (uint32 map_number = 1; map_number <= 6; map_number++) {
+		settings_t s = tiny_world_t::make_settings(32, 32);
+		s.karte_nummer = map_number;
+		s.set_no_trees(true);
+		s.set_anzahl_staedte(0);
+		tiny_world_t world(tiny_world_t::generated_t{}, s);
+		for (sint16 y = 0; y < 32; y++) {
+			for (sint16 x = 0; x < 32; x++) {
+				placed += world.ground(x, y)->suche_obj(ding_t::groundobj) != nullptr;
+			}
+		}
+	}
+	umgebung_t::random_grounds_probability = kept_grounds;
+	umgebung_t::random_wildlife_probability = kept_wildlife;
+	EXPECT_EQ(placed, 0);
 }
