@@ -154,6 +154,8 @@ void enlarge_map_frame_t::update_preview()
 
 bool enlarge_map_frame_t::action_triggered(gui_action_creator_t* const sender, value_t const value)
 {
+	// A map turn since the last drawing counts before the choice it is made for.
+	follow_rotation();
 	sint32 const a = (sint32)value.number;
 	koord const present = welt->get_size();
 	if (sender == &width_input || sender == &height_input) {

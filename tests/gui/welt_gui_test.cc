@@ -682,7 +682,7 @@ TEST_F(enlarge_map_dialog, the_cities_to_add_are_what_the_input_shows)
 // with it: a side entered afterwards is never below the turned map.
 TEST_F(enlarge_map_dialog, a_map_turn_turns_the_inputs_with_the_map)
 {
-	enlarge_map_frame_t* const frame = open(64, 32);
+	enlarge_map_frame_t* frame = open(64, 32);
 	gui_numberinput_t& width = frame->get_width_input();
 	gui_numberinput_t& height = frame->get_height_input();
 	width.set_number(128);
@@ -704,6 +704,14 @@ TEST_F(enlarge_map_dialog, a_map_turn_turns_the_inputs_with_the_map)
 	button_t& enlarge = frame->get_enlarge_button();
 	EXPECT_TRUE(click(enlarge.get_pos().x + 10, GUI_TITLEBAR_HEIGHT + enlarge.get_pos().y + 5));
 	EXPECT_EQ(world->get()->get_size(), koord(32, 96));
+
+	// A turn just before the button, with no drawing between them.
+	frame = open(64, 32);
+	frame->get_width_input().set_number(128);
+	frame->action_triggered(&frame->get_width_input(), value_t(128L));
+	world->get()->rotate90();
+	frame->action_triggered(&frame->get_enlarge_button(), value_t());
+	EXPECT_EQ(world->get()->get_size(), koord(32, 128));
 }
 
 
