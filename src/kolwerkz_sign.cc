@@ -61,8 +61,6 @@ roadsign_t* sign_on(grund_t const* gr)
 	return gr->find<roadsign_t>();
 }
 
-sint32 magic_of(void const* tool) { return (sint32)(intptr_t)tool; }
-
 } // namespace
 
 
@@ -154,7 +152,7 @@ bool wkz_roadsign_t::init(karte_t* const welt, spieler_t* const sp)
 {
 	read_default_param(sp);
 	if (is_ctrl_pressed() && is_local_execution()) {
-		win_open_new(new signal_spacing_frame_t(sp, this), WIN_PLAIN, magic_of(this));
+		win_open_new(new signal_spacing_frame_t(sp, this), WIN_PLAIN, win_magic_of(this));
 	}
 	two_click_werkzeug_t::init(welt, sp);
 	return true;
@@ -163,7 +161,7 @@ bool wkz_roadsign_t::init(karte_t* const welt, spieler_t* const sp)
 
 bool wkz_roadsign_t::exit(karte_t* const welt, spieler_t* const sp)
 {
-	win_close_magic(magic_of(this));
+	win_close_magic(win_magic_of(this));
 	return two_click_werkzeug_t::exit(welt, sp);
 }
 

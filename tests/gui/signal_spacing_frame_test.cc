@@ -2,7 +2,6 @@
 // signal tool's options of its player.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 
 #include "gui/kolwin.h"
 #include "gui/signal_spacing_frame.h"
@@ -69,7 +68,7 @@ TEST(signal_spacing_frame, opens_with_ctrl_and_closes_with_the_tool)
 		EXPECT_EQ(win_count(), before);
 		tool.flags = werkzeug_t::WFL_LOCAL | werkzeug_t::WFL_CTRL;
 		tool.init(w.get(), anna);
-		sint32 const magic = (sint32)(intptr_t)&tool;
+		sint32 const magic = win_magic_of(&tool);
 		EXPECT_EQ(win_count(), before + 1);
 		EXPECT_NE(dynamic_cast<signal_spacing_frame_t*>(win_find_magic(magic)), nullptr);
 		tool.exit(w.get(), anna);
