@@ -11,6 +11,7 @@
 #include "../kolgraph16_prims.h"
 #include "../kolmem.h"
 #include "../platform/kolsys.h"
+#include "../utils/log.h"
 #include "../utils/searchfolder.h"
 #include "components/scrollbar.h"
 #include "kolwin.h"
@@ -316,8 +317,23 @@ void savegame_frame_t::add_file_row(char* const full_path, char const* const nam
 
 void savegame_frame_t::place_rows()
 {
+	// Window coordinates hold no taller list: rows past it would wrap onto
+	// the first ones and the list would lose its height; the first rows, the
+	// newest of the current set, are the ones kept.
+	int const list_limit = 32767 - fixed_height;
+	uint32 dropped = 0;
 	sint16 y = 0;
 	for (dir_entry_t const& row : rows) {
+		bool const takes_space = row.kind == DIRLIST_FILE || header_count > 1;
+		if (takes_space && y + GUI_BUTTON_HEIGHT > list_limit) {
+			if (row.action_button) {
+				row.action_button->set_visible(false);
+				row.delete_button->set_visible(false);
+				dropped++;
+			}
+			row.info_label->set_visible(false);
+			continue;
+		}
 		if (row.kind == DIRLIST_FILE) {
 			row.delete_button->set_groesse(koord(14, GUI_BUTTON_HEIGHT));
 			row.delete_button->set_text("X");
@@ -343,6 +359,10 @@ void savegame_frame_t::place_rows()
 			row.info_label->set_visible(false);
 		}
 	}
+	if (dropped > 0) {
+		program_log->warning("savegame_frame_t::place_rows()", "%u entries more than the list holds are not shown",
+		                     (unsigned)dropped);
+	}
 	koord const size = get_fenstergroesse();
 	row_container.set_groesse(koord((sint16)(size.x - 1), y));
 	set_fenstergroesse(koord(size.x, (sint16)(y + fixed_height)));
@@ -366,7 +386,7 @@ void savegame_frame_t::set_fenstergroesse(koord size)
 	for (dir_entry_t const& row : rows) {
 		if (row.kind == DIRLIST_HEADER) {
 			section++;
-			if (header_count > 1) {
+			if (header_count > 1 && row.info_label->is_visible()) {
 				row.info_label->set_pos(koord(10, (sint16)(y + 2)));
 				y = (sint16)(y + GUI_BUTTON_HEIGHT);
 			}

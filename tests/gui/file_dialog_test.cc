@@ -36,6 +36,7 @@ public:
 
 	std::map<std::string, std::string> infos;
 	uint32 folder_count() const { return folders.get_count(); }
+	gui_scrollpane_t& pane() { return row_pane; }
 	std::vector<std::string>& chosen = chosen_paths();
 	std::string info_text;
 
@@ -328,3 +329,52 @@ TEST_F(file_dialog, a_long_list_stays_within_the_display_in_whole_rows)
 	EXPECT_LE(h, H - 70);
 	EXPECT_EQ((h + 70 - GUI_TITLEBAR_HEIGHT - 43) % GUI_BUTTON_HEIGHT, 0);
 }
+
+
+TEST_F(file_dialog, a_folder_of_thousands_keeps_every_row_reachable)
+{
+	// More rows than a window's coordinates hold at the height of one row each.
+	int const count = 2600;
+	fs::create_directories("save");
+	for (int i = 0; i < count; i++) {
+		std::ofstream("save/g" + std::to_string(10000 + i) + ".sve") << "x";
+	}
+	test_frame_t* const frame = new test_frame_t("save/");
+	ASSERT_GE(win_open(frame, WIN_PLAIN, 11), 0);
+	sint16 last_y = -1;
+	int rows = 0;
+	for (savegame_frame_t::dir_entry_t const& row : frame->get_rows()) {
+		if (row.kind != savegame_frame_t::DIRLIST_FILE || !row.action_button->is_visible()) {
+			continue;
+		}
+		rows++;
+		sint16 const y = row.action_button->get_pos().y;
+		ASSERT_GT(y, last_y) << "row " << rows;
+		last_y = y;
+	}
+	// Only what the coordinates cannot hold is left out, from the end.
+	EXPECT_GT(rows, 2000);
+	EXPECT_EQ(shown_names(*frame).front(), "g10000");
+	int const h = frame->get_fenstergroesse().y;
+	EXPECT_GT(h, 0);
+	EXPECT_LE(h, H - 70);
+
+	// The last row kept can be scrolled to and chosen.
+	savegame_frame_t::dir_entry_t const* last = nullptr;
+	for (savegame_frame_t::dir_entry_t const& row : frame->get_rows()) {
+		if (row.kind == savegame_frame_t::DIRLIST_FILE && row.action_button->is_visible()) {
+			last = &row;
+		}
+	}
+	ASSERT_NE(last, nullptr);
+	frame->pane().set_scroll_offsets(0, 32767);
+	redraw();
+	int const offset = frame->pane().get_scroll_offset_y();
+	koord const at = win_pos_of(frame) + koord(0, GUI_TITLEBAR_HEIGHT + 20) + last->action_button->get_pos()
+	                 - koord(0, (sint16)offset) + koord(10, GUI_BUTTON_HEIGHT / 2);
+	std::string const expected = last->full_path;
+	click(at.x, at.y);
+	ASSERT_EQ(test_frame_t::chosen_paths().size(), 1u);
+	EXPECT_EQ(test_frame_t::chosen_paths()[0], expected);
+}
+

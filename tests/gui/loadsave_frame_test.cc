@@ -253,3 +253,4 @@ TEST_F(loadsave_dialog, the_rows_are_drawn_with_name_and_info)
 	EXPECT_TRUE(name_drawn) << recorder.log();
 	EXPECT_TRUE(info_drawn);
 }
+
