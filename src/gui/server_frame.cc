@@ -167,7 +167,7 @@ server_frame_t::server_frame_t(karte_t* welt) :
 		address_input.add_listener(this);
 		add_komponente(&address_input);
 		set_focus(&address_input);
-		query_button.init(button_t::BT_ROUNDBOX, "Query server", koord((sint16)(width - GUI_BUTTON_WIDTH - margin), y),
+		query_button.init(button_t::BT_BOX, "Query server", koord((sint16)(width - GUI_BUTTON_WIDTH - margin), y),
 		                  koord(GUI_BUTTON_WIDTH, GUI_BUTTON_HEIGHT));
 		query_button.add_listener(this);
 		y = (sint16)(y + GUI_BUTTON_HEIGHT + 2 * space);
@@ -198,11 +198,11 @@ server_frame_t::server_frame_t(karte_t* welt) :
 
 	if (list_mode) {
 		y = (sint16)(y + 2 * space);
-		find_mismatch_button.init(button_t::BT_ROUNDBOX, "find mismatch", koord((sint16)(width - margin - space - 224), y),
+		find_mismatch_button.init(button_t::BT_BOX, "find mismatch", koord((sint16)(width - margin - space - 224), y),
 		                          koord(112, GUI_BUTTON_HEIGHT));
 		find_mismatch_button.add_listener(this);
 		add_komponente(&find_mismatch_button);
-		join_button.init(button_t::BT_ROUNDBOX, "join game", koord((sint16)(width - margin - 112), y),
+		join_button.init(button_t::BT_BOX, "join game", koord((sint16)(width - margin - 112), y),
 		                 koord(112, GUI_BUTTON_HEIGHT));
 		join_button.add_listener(this);
 		add_komponente(&join_button);

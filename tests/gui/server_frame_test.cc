@@ -267,6 +267,25 @@ TEST_F(server_list_test, game_information_beside_its_map)
 }
 
 
+// The three command buttons are box buttons, drawn as a filled box.
+TEST_F(server_list_test, the_command_buttons_are_box_buttons)
+{
+	server_frame_t* const frame = open();
+	koord const pos = win_pos_of(frame);
+	gui_recorder_t rec;
+	frame->zeichnen(pos, frame->get_fenstergroesse());
+	for (button_t* const b : { &frame->get_query_button(), &frame->get_find_mismatch_button(), &frame->get_join_button() }) {
+		SCOPED_TRACE(b->get_text());
+		koord const at = pos + koord(0, GUI_TITLEBAR_HEIGHT) + b->get_pos();
+		koord const size = b->get_groesse();
+		EXPECT_EQ(size.y, GUI_BUTTON_HEIGHT);
+		EXPECT_TRUE(rec.has("display_fillbox_wh_clip(" + std::to_string(at.x + 1) + "," + std::to_string(at.y + 1) + ","
+		                    + std::to_string(size.x - 2) + "," + std::to_string(size.y - 2) + ",232,0)"))
+		    << rec.log();
+	}
+}
+
+
 // A list that cannot be had leaves the list empty; outside a network game
 // the nickname is simply stored.
 TEST_F(server_list_test, failed_download_and_nickname)
