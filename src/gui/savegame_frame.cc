@@ -419,6 +419,8 @@ bool savegame_frame_t::infowin_event(event_t const* const ev)
 		fill_list();
 	}
 	if (ev->event_class == EVC_KEY && ev->event_code == 13) {
+		// The choice may close this window: it is not touched afterwards.
+		confirming_return = true;
 		action_triggered(&name_input, value_t(0L));
 		return true;
 	}
@@ -438,6 +440,12 @@ bool savegame_frame_t::typed_path(char* const dest, size_t const size) const
 
 bool savegame_frame_t::action_triggered(gui_action_creator_t* const source, value_t)
 {
+	bool const by_return = confirming_return;
+	confirming_return = false;
+	if (source == &name_input && !by_return) {
+		// Left for Cancel or a row, not confirmed.
+		return true;
+	}
 	if (source == &name_input || source == &ok_button) {
 		char path[1024];
 		if (!typed_path(path, sizeof(path))) {

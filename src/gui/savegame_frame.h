@@ -74,6 +74,9 @@ protected:
 	bool typed_path(char* dest, size_t size) const;
 
 	bool action_running = false;
+	// Set while Return is handled: the input reports itself also when it
+	// loses the focus, which must not confirm the typed name.
+	bool confirming_return = false;
 	vector_tpl<char*> folders;
 	char name_buffer[1024];
 	bool first_folder_known = false;

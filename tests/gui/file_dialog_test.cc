@@ -256,6 +256,37 @@ TEST_F(file_dialog, return_and_ok_confirm_the_typed_name)
 }
 
 
+// Leaving the input after typing (the input then reports its change) is no
+// confirmation: Cancel chooses nothing, a row chooses only itself.
+TEST_F(file_dialog, typing_then_cancel_or_a_row_does_not_confirm_the_typed_name)
+{
+	file_dialog_folder_t::write("save/listed.sve", "x");
+	for (bool const cancel : { true, false }) {
+		SCOPED_TRACE(cancel ? "cancel" : "row");
+		test_frame_t::chosen_paths().clear();
+		test_frame_t* const frame = new test_frame_t("save/");
+		ASSERT_GE(win_open(frame, WIN_PLAIN, 11), 0);
+		for (char const* p = "typed"; *p; p++) {
+			key((uint32)(unsigned char)*p);
+		}
+		if (cancel) {
+			koord const size = frame->get_fenstergroesse();
+			koord const at = win_pos_of(frame)
+			                 + koord((sint16)(size.x - GUI_BUTTON_WIDTH / 2 - scrollbar_t::bar_thickness),
+			                         (sint16)(GUI_TITLEBAR_HEIGHT + size.y - GUI_BUTTON_HEIGHT - 19 + 7));
+			click(at.x, at.y);
+			EXPECT_TRUE(test_frame_t::chosen_paths().empty());
+		}
+		else {
+			click_row(frame, row_named(*frame, "listed")->action_button);
+			EXPECT_EQ(test_frame_t::chosen_paths(), (std::vector<std::string>{ "save/listed.sve" }));
+		}
+		EXPECT_FALSE(win_is_shown(frame));
+		win_close_all(true);
+	}
+}
+
+
 TEST_F(file_dialog, a_name_too_long_for_the_path_is_refused)
 {
 	// The folder text alone nearly fills what a path may hold.
