@@ -21,6 +21,7 @@
 #include "gui/scenario_info.h"
 #include "dataobj/scenario.h"
 #include "gui/sound_frame.h"
+#include "file_dialog_folder.h"
 #include "gui_test_kit.h"
 #include "kolgraph16_text.h"
 #include "kolmenu.h"
@@ -41,6 +42,7 @@ using options_menu = gui_world_test_t;
 
 TEST_F(options_menu, buttons_open_their_windows_and_the_file_buttons_close_the_menu)
 {
+	file_dialog_folder_t const folder;  // the load dialogs' "save/" and cache go there
 	optionen_gui_t* const menu = new optionen_gui_t(world->get());
 	ASSERT_GE(win_open_at(0, 0, menu, WIN_PLAIN, optionen_gui_t::MAGIC), 0);
 	EXPECT_EQ(menu->get_fenstergroesse(), koord(208, 140));
