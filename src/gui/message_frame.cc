@@ -141,6 +141,5 @@ void message_frame_t::rdwr(loadsave_t* const file)
 	koord const least = get_min_windowsize();
 	set_fenstergroesse(koord(std::max(size.x, least.x), std::max(size.y, least.y)));
 	resize_by(koord(0, 0));
-	// The scroll bars keep an offset past the last row in range, not one before the first.
-	scroll_pane.set_scroll_offsets(std::max(x, 0), std::max(y, 0));
+	scroll_pane.set_scroll_offsets(x, y);
 }
