@@ -13,10 +13,6 @@
 #include "player/spieler.h"
 #include "utils/log.h"
 
-namespace {
-
-} // namespace
-
 message_t::message_t(karte_t* welt_) :
 	welt(welt_),
 	ticker_mask(0xFF7F),
