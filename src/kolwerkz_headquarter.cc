@@ -74,7 +74,7 @@ bool site_free(karte_t const* welt, koord pos, koord size, uint16 climates, geba
 	if (first == nullptr) {
 		return false;
 	}
-	sint8 const level = first->get_grund_hang() ? welt->highest_corner_hgt(pos) : first->get_hoehe();
+	sint8 const level = building_level(first);
 	haus_besch_t const* const old_besch = besch_of(old);
 	koord const old_origin = old ? old->get_pos().get_2d() - old->get_tile()->get_offset() : koord::invalid;
 	for (sint16 y = 0; y < size.y; y++) {
