@@ -224,6 +224,16 @@ char const* tooltip_with_price_maintenance(karte_t* welt, char const* name, sint
 char const* tooltip_with_price_maintenance_capacity(karte_t* welt, char const* name, sint64 price, sint64 maintenance,
                                                     uint32 level, uint8 enables);
 
+// The way type of what gr carries: its first way, else its power line;
+// invalid for neither.
+waytype_t carried_waytype(grund_t const* gr);
+// The way type of a bridge or tunnel piece on gr. One whose type the object
+// data lacks (a game of another set) is taken for what its ground carries.
+template <class piece_t> waytype_t piece_waytype(grund_t const* gr, piece_t const* piece)
+{
+	return piece->get_besch() ? piece->get_besch()->get_waytype() : carried_waytype(gr);
+}
+
 // The ground at pos on which the player may act on a way of wt (a power
 // line for 128, a tram track for 7); null for none.
 grund_t* lookup_way_ground(spieler_t* sp, karte_t* welt, koord3d pos, waytype_t wt);

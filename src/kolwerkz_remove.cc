@@ -151,21 +151,6 @@ grund_t* repair_bridge_end(karte_t* welt, grund_t* gr)
 }
 
 
-// The way type of a bridge or tunnel piece. One whose type the object data
-// lacks (a game of another set) is taken for what its ground carries.
-template <class piece_t>
-waytype_t piece_waytype(grund_t const* gr, piece_t const* piece)
-{
-	if (piece->get_besch()) {
-		return piece->get_besch()->get_waytype();
-	}
-	if (weg_t const* const way = gr->get_weg_nr(0)) {
-		return way->get_waytype();
-	}
-	return gr->get_leitung() ? powerline_wt : invalid_wt;
-}
-
-
 template <class piece_t>
 sint64 price_of(piece_t const* piece)
 {
@@ -526,4 +511,13 @@ bool wkz_remover_t::remove_one(spieler_t* const sp, karte_t* const welt, koord3d
 		return true;
 	}
 	return way_removed;
+}
+
+
+waytype_t carried_waytype(grund_t const* const gr)
+{
+	if (weg_t const* const way = gr->get_weg_nr(0)) {
+		return way->get_waytype();
+	}
+	return gr->get_leitung() ? powerline_wt : invalid_wt;
 }

@@ -25,19 +25,6 @@
 
 namespace {
 
-// A piece whose type the object data lacks (a game of another set) is taken
-// for what its ground carries, so that its bridge comes down whole.
-waytype_t bridge_waytype(grund_t const* gr, bruecke_t const* br)
-{
-	if (br->get_besch()) {
-		return as_track_way(br->get_besch()->get_waytype());
-	}
-	if (weg_t const* const way = gr->get_weg_nr(0)) {
-		return way->get_waytype();
-	}
-	return gr->get_leitung() ? powerline_wt : invalid_wt;
-}
-
 // The parameter's way type; a tram track is a track to the route.
 waytype_t route_type(char const* param)
 {
@@ -202,7 +189,8 @@ char const* wkz_wayremover_t::perform_work(karte_t* const welt, spieler_t* const
 		}
 		if (gr->ist_bruecke()) {
 			bruecke_t const* const br = gr->find<bruecke_t>();
-			if (br && bridge_waytype(gr, br) == w) {
+			// A piece of a type the object data lacks comes down whole with its bridge.
+			if (br && as_track_way(piece_waytype(gr, br)) == w) {
 				if (!gr->ist_karten_boden()) {
 					continue;
 				}
