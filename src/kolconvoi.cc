@@ -128,20 +128,6 @@ void convoi_t::take_schedule(schedule_t* const f)
 }
 
 
-namespace {
-
-// Copies as much of text as fits into room bytes before the terminator,
-// ending where a character starts: a cut character would show as garbage.
-void copy_whole_characters(char* const dest, size_t const room, char const* const text)
-{
-	size_t const length = utf8_fitting_length(reinterpret_cast<utf8 const*>(text), room);
-	memcpy(dest, text, length);
-	dest[length] = 0;
-}
-
-}
-
-
 void convoi_t::set_name(char const* const n, bool const with_new_id)
 {
 	char buf[128];
@@ -151,13 +137,14 @@ void convoi_t::set_name(char const* const n, bool const with_new_id)
 		// Every copy of a network game must give the same name.
 		karte_t const* const w = welt();
 		char const* const text = w ? translator::translate(n, w->get_settings().get_names_language()) : translator::translate(n);
-		copy_whole_characters(buf + prefix_len, sizeof(buf) - 1 - prefix_len, text);
+		// Cut where a character starts: a cut character would show as garbage.
+		utf8_copy_fitting(buf + prefix_len, sizeof(buf) - prefix_len, text);
 	}
 	else {
 		if (strlen(n) < (size_t)prefix_len || strncmp(n, buf, prefix_len) != 0) {
 			name_offset = 0;
 		}
-		copy_whole_characters(buf, sizeof(buf) - 1, n);
+		utf8_copy_fitting(buf, sizeof(buf), n);
 	}
 	name = buf;
 	// Open windows show the name anew (the convoy's text may have moved).

@@ -44,10 +44,8 @@ sint16 line_height()
 // would go to the server so when the field is taken.
 void copy_nickname(char* buffer)
 {
-	char const* const nick = umgebung_t::nickname.c_str() ? umgebung_t::nickname.c_str() : "";
-	size_t const n = utf8_fitting_length((utf8 const*)nick, server_frame_t::NICK_SIZE - 1);
-	memcpy(buffer, nick, n);
-	buffer[n] = 0;
+	char const* const nick = umgebung_t::nickname.c_str();
+	utf8_copy_fitting(buffer, server_frame_t::NICK_SIZE, nick ? nick : "");
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "unicode.h"
 
+#include <cstring>
+
 namespace {
 
 bool is_continuation(utf8 b)
@@ -87,6 +89,13 @@ size_t utf8_fitting_length(utf8 const* text, size_t room)
 	}
 	// The byte after the room: a continuation belongs to the character cut.
 	return utf8_get_prev_char(text, length + 1);
+}
+
+void utf8_copy_fitting(char* const out, size_t const size, char const* const text)
+{
+	size_t const length = utf8_fitting_length(reinterpret_cast<utf8 const*>(text), size - 1);
+	memcpy(out, text, length);
+	out[length] = 0;
 }
 
 uint8 unicode_to_latin2(utf16 c)

@@ -24,6 +24,8 @@ size_t utf8_get_prev_char(utf8 const* text, size_t pos);
 // The length of the longest start of text that takes at most room bytes
 // and ends where a character starts.
 size_t utf8_fitting_length(utf8 const* text, size_t room);
+// Copies that start of text into out of size bytes, the terminator included.
+void utf8_copy_fitting(char* out, size_t size, char const* text);
 
 // The ISO 8859-2 byte of a code point (0xA0..0xFF), or 0 when it has none.
 uint8 unicode_to_latin2(utf16 c);
