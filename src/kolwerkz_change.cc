@@ -353,8 +353,10 @@ bool wkz_change_convoi_t::init(karte_t* const welt, spieler_t* const sp)
 		case 's': {
 			int const state = atoi(arg);
 			// Only its depot starts a convoy that stands in it: a state set
-			// here would send it off while the depot still keeps it.
-			if (state >= 1 && state < convoi_t::MAX_STATES && !cnv->in_depot()) {
+			// here would send it off while the depot still keeps it. A
+			// convoy being taken apart stays so.
+			if (state >= 1 && state < convoi_t::MAX_STATES && !cnv->in_depot() &&
+			    cnv->get_state() != convoi_t::SELF_DESTRUCT) {
 				cnv->set_state((uint16)state);
 				if (state == convoi_t::FAHRPLANEINGABE && cnv->get_schedule()) {
 					cnv->get_schedule()->eingabe_beginnen();

@@ -927,3 +927,22 @@ TEST(convoy_command, a_state_sent_for_a_convoy_in_its_depot_changes_nothing)
 		EXPECT_TRUE(cnv->front()->get_flag(ding_t::off_map)) << "still stored, not on the track";
 	}
 }
+
+
+// A convoy being taken apart stays so: a schedule editor's state sent
+// before the sale reached every copy must not send it off again.
+TEST(convoy_command, a_state_sent_for_a_convoy_being_taken_apart_changes_nothing)
+{
+	line_world_t w;
+	convoihandle_t const cnv = w.railcar("0|2|9,5,0,0,0|5,5,0,0,0|");
+	std::string const id = std::to_string(cnv.get_id());
+	w.run<wkz_change_depot_t>(w.player(), w.depot_command(w.dep, 'b', cnv));
+	ASSERT_FALSE(cnv->in_depot());
+	w.run<wkz_change_convoi_t>(w.player(), "x," + id);
+	ASSERT_EQ(cnv->get_state(), convoi_t::SELF_DESTRUCT);
+	w.run<wkz_change_convoi_t>(w.player(), "s," + id + ",1");
+	EXPECT_EQ(cnv->get_state(), convoi_t::SELF_DESTRUCT);
+	cnv->set_wait_lock(0);
+	cnv->step();
+	EXPECT_FALSE(cnv.is_bound()) << "taken apart at its next step";
+}
