@@ -162,9 +162,12 @@ bool depot_t::can_copy_convoi(convoihandle_t const cnv) const
 bool depot_t::start_convoi(convoihandle_t const cnv, bool const local)
 {
 	char const* const who = "depot_t::start_convoi()";
-	schedule_t* const fpl = cnv.is_bound() ? cnv->get_schedule() : nullptr;
+	schedule_t* fpl = cnv.is_bound() ? cnv->get_schedule() : nullptr;
 	if (fpl != nullptr && !fpl->ist_abgeschlossen()) {
-		win_close_magic(win_magic_of(fpl));  // the schedule's editor
+		// The schedule's editor hands its schedule over as it closes, and
+		// outside a network game at once: the old one is gone then.
+		win_close_magic(win_magic_of(fpl));
+		fpl = cnv.is_bound() ? cnv->get_schedule() : nullptr;
 	}
 	if (!cnv.is_bound() || !convois.is_contained(cnv)) {
 		return false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -945,4 +946,21 @@ TEST(convoy_command, a_state_sent_for_a_convoy_being_taken_apart_changes_nothing
 	cnv->set_wait_lock(0);
 	cnv->step();
 	EXPECT_FALSE(cnv.is_bound()) << "taken apart at its next step";
+}
+
+
+// Starting a convoy whose schedule is open in its editor closes the editor,
+// which hands its schedule over: the start goes on with that one.
+TEST(depot_command, starts_a_convoy_with_the_schedule_its_closing_editor_hands_over)
+{
+	line_world_t w;
+	convoihandle_t const cnv = w.railcar("0|2|9,5,0,0,0|5,5,0,0,0|");
+	w.run<wkz_change_convoi_t>(w.player(), "f," + std::to_string(cnv.get_id()));
+	ASSERT_FALSE(cnv->get_schedule()->ist_abgeschlossen()) << "being edited";
+	w.run<wkz_change_depot_t>(w.player(), w.depot_command(w.dep, 'b', cnv));
+	EXPECT_EQ(w.dep->convoi_count(), 0u);
+	ASSERT_TRUE(cnv.is_bound());
+	EXPECT_FALSE(cnv->in_depot());
+	EXPECT_TRUE(cnv->get_schedule()->ist_abgeschlossen());
+	EXPECT_EQ(cnv->get_schedule()->get_count(), 2);
 }
