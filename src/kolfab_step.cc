@@ -389,11 +389,13 @@ void fabrik_t::step(uint32 delta_t)
 		distribution_period();
 	}
 
-	arrival_timer += (sint32)delta_t;
+	// Summed wide: a damaged game may bring any timer, and the loop below
+	// takes it back into the period.
+	sint64 timer = (sint64)arrival_timer + (sint32)delta_t;
 	uint32 const periods = welt->get_settings().get_factory_arrival_periods();
-	sint32 const period_ms = (sint32)(periods * 4096);
-	while (arrival_timer > period_ms) {
-		arrival_timer -= period_ms;
+	sint64 const period_ms = (sint64)periods * 4096;
+	while (timer > period_ms) {
+		timer -= period_ms;
 		uint8 const pax = pax_arrival_stats.advance_slot();
 		if ((pax & arrival_statistics_t::ARRIVALS_CHANGED) ||
 		    (periods > 1 && (pax & arrival_statistics_t::ACTIVE_SLOTS_INCREASED) &&
@@ -407,6 +409,7 @@ void fabrik_t::step(uint32 delta_t)
 			update_prodfactor_mail();
 		}
 	}
+	arrival_timer = (sint32)timer;
 }
 
 

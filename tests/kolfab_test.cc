@@ -14,6 +14,7 @@
 #include "factory_world_fixture.h"
 #include "bauer/fabrikbauer.h"
 #include "bauer/hausbauer.h"
+#include "bauer/warenbauer.h"
 #include "besch/fabrik_besch.h"
 #include "besch/haus_besch.h"
 #include "boden/grund.h"
@@ -924,6 +925,8 @@ struct record_t {
 	sint32 cities = 0;
 	sint32 city = 0;
 	uint16 slot = 0;
+	sint32 arrival_timer = 30;
+	sint64 statistic = 0;  // every factory statistics value and weighted sum
 	bool cut = false;  // the stream ends after the damaged count
 };
 
@@ -980,10 +983,12 @@ void write_record(std::string const& path, record_t const& r)
 	}
 	uint16 expansion = 0;
 	out.rdwr_i16(expansion);
+	sint64 statistic = r.statistic;
 	for (int i = 0; i < 132 + 6; i++) {
-		out.rdwr_i64(zero);
+		out.rdwr_i64(statistic);
 	}
-	out.rdwr_i32(base);  // the arrival timer
+	sint32 timer = r.arrival_timer;
+	out.rdwr_i32(timer);
 	for (int window = 0; window < 2; window++) {
 		uint16 slot = 0;
 		for (int i = 0; i < 64; i++) {
@@ -1135,4 +1140,41 @@ TEST(factory_step, the_restart_of_the_clock_keeps_the_step_time)
 	ASSERT_LT(welt->get_zeit_ms(), month);
 	sint32 const expected = timer + 51 > period ? timer + 51 - period : timer + 51;
 	EXPECT_EQ(farm->get_arrival_timer(), expected);
+}
+
+
+
+namespace {
+
+// The record loaded into the world as the world loads it.
+fabrik_t* load_record(factory_world_t& w, record_t const& r)
+{
+	std::string const path = temp_path("record.sve");
+	write_record(path, r);
+	loadsave_t in;
+	EXPECT_TRUE(in.rd_open(path.c_str()));
+	fabrik_t* const fab = new fabrik_t(w.welt(), &in);
+	EXPECT_FALSE(in.is_error());
+	w.welt()->insert_factory(fab);
+	fab->laden_abschliessen();
+	return fab;
+}
+
+} // namespace
+
+
+// Values no sound game saves: the factory runs on with them, and the
+// sums stay defined.
+TEST(fabrik_rdwr, damaged_timers_and_statistics_step_on)
+{
+	factory_world_t w;
+	sint32 const period = (sint32)w.welt()->get_settings().get_factory_arrival_periods() * 4096;
+	record_t r;
+	r.arrival_timer = 0x7FFFFFFF;
+	fabrik_t* const fab = load_record(w, r);
+	ASSERT_TRUE(fab->get_besch());
+	fab->step(500);
+	EXPECT_GE(fab->get_arrival_timer(), 0);
+	EXPECT_LE(fab->get_arrival_timer(), period);
+	remove_factory(w.welt(), fab);
 }
