@@ -158,7 +158,7 @@ void fabrik_t::init_stats()
 void fabrik_t::book_stat(sint64 value, int stat_type)
 {
 	kol_assert(stat_type<MAX_FAB_STAT);
-	statistics[0][stat_type] += value;
+	statistics[0][stat_type] = statistics_sum(statistics[0][stat_type], value);
 }
 
 
@@ -186,7 +186,7 @@ sint64 fabrik_t::get_stat_converted(int month, int stat_type) const
 		case FAB_STAT_ELECTRIC_BOOST:
 		case FAB_STAT_PAX_BOOST:
 		case FAB_STAT_MAIL_BOOST:
-			return (value * 100 + 128) >> 8;
+			return statistics_sum((sint64)((uint64)value * 100), 128) >> 8;
 		default:
 			return value;
 	}

@@ -235,23 +235,23 @@ uint32 fabrik_t::scale_output_production(uint32 product, uint32 amount) const
 
 void fabrik_t::update_weighted_sums(sint64 delta_t)
 {
-	aggregate_weight += delta_t;
+	aggregate_weight = statistics_sum(aggregate_weight, delta_t);
 	for (ware_production_t& w : eingang) {
-		w.weighted_sum_storage += (sint64)w.amount * delta_t;
+		w.weighted_sum_storage = statistics_sum(w.weighted_sum_storage, (sint64)w.amount * delta_t);
 		w.set_stat(w.amount, FAB_GOODS_STAT_STOCK);
 	}
 	for (ware_production_t& w : ausgang) {
-		w.weighted_sum_storage += (sint64)w.amount * delta_t;
+		w.weighted_sum_storage = statistics_sum(w.weighted_sum_storage, (sint64)w.amount * delta_t);
 		w.set_stat(w.amount, FAB_GOODS_STAT_STOCK);
 	}
 	sint32 const current = get_current_production();
-	weighted_sum_production += (sint64)current * delta_t;
+	weighted_sum_production = statistics_sum(weighted_sum_production, (sint64)current * delta_t);
 	set_stat(current, FAB_STAT_PRODUCTION);
-	weighted_sum_boost_electric += (sint64)prodfactor_electric * delta_t;
+	weighted_sum_boost_electric = statistics_sum(weighted_sum_boost_electric, (sint64)prodfactor_electric * delta_t);
 	set_stat(prodfactor_electric, FAB_STAT_ELECTRIC_BOOST);
-	weighted_sum_boost_pax += (sint64)prodfactor_pax * delta_t;
-	weighted_sum_boost_mail += (sint64)prodfactor_mail * delta_t;
-	weighted_sum_power += (sint64)(uint64)power * delta_t;
+	weighted_sum_boost_pax = statistics_sum(weighted_sum_boost_pax, (sint64)prodfactor_pax * delta_t);
+	weighted_sum_boost_mail = statistics_sum(weighted_sum_boost_mail, (sint64)prodfactor_mail * delta_t);
+	weighted_sum_power = statistics_sum(weighted_sum_power, (sint64)(uint64)power * delta_t);
 	set_stat(power, FAB_STAT_POWER);
 }
 

@@ -16,7 +16,7 @@ void ware_production_t::init_stats()
 void ware_production_t::book_stat(sint64 value, int stat_type)
 {
 	kol_assert(stat_type<MAX_FAB_GOODS_STAT);
-	statistics[0][stat_type] += value;
+	statistics[0][stat_type] = statistics_sum(statistics[0][stat_type], value);
 }
 
 
@@ -59,7 +59,7 @@ sint64 ware_production_t::get_stat_converted(int month, int stat_type) const
 	kol_assert(stat_type<MAX_FAB_GOODS_STAT);
 	sint64 const value = statistics[month][stat_type];
 	if (stat_type == FAB_GOODS_STAT_STOCK || stat_type == FAB_GOODS_STAT_CONVERSION) {
-		return (value + 512) >> 10;
+		return statistics_sum(value, 512) >> 10;
 	}
 	return value;
 }

@@ -15,6 +15,14 @@ enum {
 	MAX_FAB_GOODS_STAT = 4
 };
 
+// Statistics and their sums add modulo 2^64: a damaged game may bring any
+// value, and what follows from it must stay defined (and the same on every
+// copy of a network game).
+inline sint64 statistics_sum(sint64 a, sint64 b)
+{
+	return (sint64)((uint64)a + (uint64)b);
+}
+
 /**
  * The stock of one input or output good of a factory, in fixed point with
  * ten fractional bits (1024 is one unit), with twelve months of statistics.

@@ -926,7 +926,7 @@ struct record_t {
 	sint32 city = 0;
 	uint16 slot = 0;
 	sint32 arrival_timer = 30;
-	sint64 statistic = 0;  // every factory statistics value and weighted sum
+	sint64 statistic = 0;  // every statistics value and weighted sum
 	bool cut = false;  // the stream ends after the damaged count
 };
 
@@ -952,9 +952,9 @@ void write_record(std::string const& path, record_t const& r)
 	out.rdwr_str(good, sizeof(good));
 	sint32 amount = 5000;
 	out.rdwr_i32(amount);
-	sint64 zero = 0;
+	sint64 statistic = r.statistic;
 	for (int i = 0; i < 49; i++) {
-		out.rdwr_i64(zero);
+		out.rdwr_i64(statistic);
 	}
 	sint32 owner = r.owner;
 	out.rdwr_i32(owner);
@@ -983,7 +983,6 @@ void write_record(std::string const& path, record_t const& r)
 	}
 	uint16 expansion = 0;
 	out.rdwr_i16(expansion);
-	sint64 statistic = r.statistic;
 	for (int i = 0; i < 132 + 6; i++) {
 		out.rdwr_i64(statistic);
 	}
@@ -1177,4 +1176,27 @@ TEST(fabrik_rdwr, damaged_timers_and_statistics_step_on)
 	EXPECT_GE(fab->get_arrival_timer(), 0);
 	EXPECT_LE(fab->get_arrival_timer(), period);
 	remove_factory(w.welt(), fab);
+
+	for (sint64 const value : { INT64_MAX, INT64_MIN }) {
+		SCOPED_TRACE(value);
+		record_t damaged;
+		damaged.statistic = value;
+		fabrik_t* const f = load_record(w, damaged);
+		ASSERT_TRUE(f->get_besch());
+		for (int i = 0; i < 4; i++) {
+			f->step(500);
+		}
+		f->receive_goods(warenbauer_t::passenger_goods, 5);
+		f->book_stat(3, FAB_STAT_MAIL_GENERATED);
+		for (int type = 0; type < MAX_FAB_STAT; type++) {
+			f->get_stat_converted(1, type);
+		}
+		for (int type = 0; type < MAX_FAB_GOODS_STAT; type++) {
+			f->get_ausgang()[0].get_stat_converted(1, type);
+		}
+		f->neuer_monat();
+		f->step(500);
+		EXPECT_EQ(f->get_stat(1, FAB_STAT_MAIL_GENERATED), (sint64)((uint64)value + 3)) << "added modulo 2^64";
+		remove_factory(w.welt(), f);
+	}
 }
