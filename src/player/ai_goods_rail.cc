@@ -273,7 +273,10 @@ void ai_goods_t::create_rail_transport_vehikel(koord p1, koord p2, sint32 count,
 	cnv->set_name(engine->get_besch()->get_name(), true);
 	cnv->add_vehikel(engine);
 	program_log->message("ai_goods_t::create_rail_transport_vehikel", "for %i cars", count);
-	for (sint32 i = 0; i < count; i++) {
+	// A count from a damaged savegame may exceed what a convoy holds: a
+	// wagon it cannot take would be paid for and lost.
+	sint32 const wagons = std::min<sint32>(count, convoi_t::MAX_VEHICLES - 1);
+	for (sint32 i = 0; i < wagons; i++) {
 		cnv->add_vehikel(vehikelbauer_t::baue(gv, this, nullptr, rail_vehicle));
 	}
 	schedule_t* const fpl = cnv->front()->create_schedule();

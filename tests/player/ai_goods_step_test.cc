@@ -1200,6 +1200,31 @@ TEST(ai_goods_rail, an_electric_engine_gets_overhead_wire_between_its_stations)
 	}
 }
 
+// A wagon count from a damaged savegame beyond what a convoy holds: the
+// train takes as many as it holds, and no wagon is paid for that it lacks.
+TEST(ai_goods_rail, a_train_holds_no_more_wagons_than_a_convoy_takes)
+{
+	coal_world_t w;
+	ai_goods_test_t ai = w.planner();
+	ai->set_active(false);
+	weg_besch_t const* const track = wegbauer_t::weg_search(track_wt, 90, (uint16)w.welt()->get_current_month(), 0);
+	wegbauer_t bauer(w.welt(), &ai.ai);
+	bauer.route_fuer(wegbauer_t::track, track);
+	bauer.calc_straight_route(w.world->ground(4, 20)->get_pos(), w.world->ground(44, 20)->get_pos());
+	bauer.baue();
+	ai.rail_vehicle = vehikelbauer_t::get_info("CoalWagon");
+	ai.rail_engine = vehikelbauer_t::get_info("SteamLoco");
+	ai.size1 = koord(4, 0);
+	sint64 const before = ai->get_finance_history_month(0, spieler_t::COST_NEW_VEHICLE);
+	ai.create_rail_transport_vehikel(koord(10, 20), koord(40, 20), 40);
+	ASSERT_EQ(w.convoys_of(&ai.ai, track_wt), 1u);
+	convoihandle_t const train = w.welt()->convoys().back();
+	EXPECT_EQ(train->get_vehikel_anzahl(), (uint32)convoi_t::MAX_VEHICLES);
+	sint64 const paid = before - ai->get_finance_history_month(0, spieler_t::COST_NEW_VEHICLE);
+	sint64 const worth = ai.rail_engine->get_preis() + (convoi_t::MAX_VEHICLES - 1) * (sint64)ai.rail_vehicle->get_preis();
+	EXPECT_EQ(paid, worth);
+}
+
 // A platform too short for the planned train: the shorter train gets the
 // engine again when a cheaper one pulls it.
 TEST(ai_goods_rail, a_shortened_train_takes_a_cheaper_engine)
