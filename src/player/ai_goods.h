@@ -152,6 +152,8 @@ protected:
 	void build_water_leg();
 	void collect_stop_sites(fabrik_t const* fab, vector_tpl<koord3d>& sites) const;
 	void setup_rail_builder(wegbauer_t& bauer, uint32 flags) const;
+	// A station of one or more squares in a row, all on the map.
+	bool is_straight_site(koord platz, koord size) const;
 	bool level_station(koord platz, koord size, sint8 z);
 	void take_back_station_track(koord platz, koord size);
 	// init, a work per click, exit; the last work's answer.

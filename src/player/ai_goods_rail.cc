@@ -68,6 +68,16 @@ void ai_goods_t::setup_rail_builder(wegbauer_t& bauer, uint32 flags) const
 }
 
 
+bool ai_goods_t::is_straight_site(koord platz, koord size) const
+{
+	if ((size.x != 0) == (size.y != 0)) {
+		return false;
+	}
+	koord const d = unit_step(size);
+	return get_welt()->lookup_kartenboden(platz) && get_welt()->lookup_kartenboden(platz + size - d);
+}
+
+
 bool ai_goods_t::level_station(koord platz, koord size, sint8 z)
 {
 	koord const d = unit_step(size);
@@ -105,11 +115,13 @@ bool ai_goods_t::create_simple_rail_transport()
 	remove_markers(platz1, size1);
 	remove_markers(platz2, size2);
 
-	grund_t const* const g1 = welt->lookup_kartenboden(platz1);
-	grund_t const* const g2 = welt->lookup_kartenboden(platz2);
-	if (!g1 || !g2) {
+	// Only sites as the plan finds them: a damaged savegame's would have the
+	// levelling run across the map.
+	if (!is_straight_site(platz1, size1) || !is_straight_site(platz2, size2)) {
 		return false;
 	}
+	grund_t const* const g1 = welt->lookup_kartenboden(platz1);
+	grund_t const* const g2 = welt->lookup_kartenboden(platz2);
 	sint8 const z1 = std::max<sint8>((sint8)(welt->get_grundwasser() + 1), g1->get_hoehe());
 	sint8 const z2 = std::max<sint8>((sint8)(welt->get_grundwasser() + 1), g2->get_hoehe());
 	koord const d1 = unit_step(size1);

@@ -1200,6 +1200,24 @@ TEST(ai_goods_rail, an_electric_engine_gets_overhead_wire_between_its_stations)
 	}
 }
 
+// Station sites from a damaged savegame that are no straight run on the
+// map: nothing is levelled or laid for them, and road is tried instead.
+TEST(ai_goods_rail, a_station_site_that_is_no_straight_run_is_not_built)
+{
+	coal_world_t w;
+	struct row { koord size; koord hill; };
+	for (row const r : { row{ koord(3, 5), koord(10, 16) }, row{ koord(200, 0), koord(40, 13) } }) {
+		ai_goods_test_t ai = w.rail_planner(13);
+		sint8 const flat = w.world->ground(r.hill.x, r.hill.y)->get_hoehe();
+		ASSERT_TRUE(w.welt()->level_square(nullptr, r.hill, (sint8)(flat + 1), false, false));
+		ai.size1 = r.size;
+		ai.build_rail_connection();
+		EXPECT_EQ(ai.state, ai_goods_t::NR_UNDO_LINK) << r.size.x;
+		EXPECT_EQ(w.world->ground(r.hill.x, r.hill.y)->get_hoehe(), flat + 1) << "not levelled, " << r.size.x;
+		EXPECT_EQ(w.world->ground(7, 13)->get_weg(track_wt), nullptr) << r.size.x;
+	}
+}
+
 // A wagon count from a damaged savegame beyond what a convoy holds: the
 // train takes as many as it holds, and no wagon is paid for that it lacks.
 TEST(ai_goods_rail, a_train_holds_no_more_wagons_than_a_convoy_takes)
