@@ -255,7 +255,9 @@ bool ai_goods_t::suche_platz1_platz2(fabrik_t* qfab, fabrik_t* zfab, int length)
 	bool road_route = false;
 
 	if (qfab->get_besch()->get_platzierung() != fabrik_besch_t::Wasser) {
-		if (length == 0) {
+		// A train of vehicles without length asks for no squares too, and
+		// may be planned where no road is.
+		if (length == 0 && road_weg) {
 			vector_tpl<koord3d> l1, l2;
 			collect_stop_sites(qfab, l1);
 			collect_stop_sites(zfab, l2);

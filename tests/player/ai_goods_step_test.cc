@@ -9,6 +9,7 @@
 #include "bauer/vehikelbauer.h"
 #include "bauer/warenbauer.h"
 #include "bauer/wegbauer.h"
+#include "besch/reader/obj_reader.h"
 #include "besch/vehikel_besch.h"
 #include "boden/boden.h"
 #include "boden/wasser.h"
@@ -548,6 +549,47 @@ TEST(ai_goods_step, the_estimate_chooses_the_mode_and_marks_the_stop_sites)
 		ai->remove_markers(ai.platz1, ai.size1);
 		ai->remove_markers(ai.platz2, ai.size2);
 	}
+}
+
+// Object data whose train has no length asks for a station of no squares,
+// which the site search takes for road stops: a player that builds no
+// roads has chosen no road for them.
+TEST(ai_goods_step, a_train_of_no_length_without_roads_is_planned_safely)
+{
+	coal_world_t w;
+	pak_vehicle_t wagon;
+	wagon.wt = 2;
+	wagon.len = 0;
+	wagon.zuladung = 500;
+	wagon.betriebskosten = 1;
+	wagon.geschw = 200;
+	wagon.preis = 1;
+	wagon.freight = "Coal";
+	wagon.intro_date = 1900 * 12;
+	wagon.retire_date = 2999 * 12;
+	pak_vehicle_t loco = wagon;
+	loco.zuladung = 0;
+	loco.freight = "";
+	loco.leistung = 100000;
+	ASSERT_TRUE(read_tree(root_node({ vehicle_node("FlatWagon", wagon), vehicle_node("FlatLoco", loco) }), "flat.pak"));
+	// The coal was read and completed before: the wagon is told it.
+	obj_reader_t::add_xref_target(obj_good, "Coal", const_cast<ware_besch_t*>(w.coal));
+	obj_reader_t::resolve_xrefs();
+	ai_goods_test_t ai(w.freight_player(7));
+	ai.start = w.mine;
+	ai.ziel = w.plant;
+	ai.freight = w.coal;
+	ai.state = ai_goods_t::NR_PLAN_LINK;
+	ai.plan_link();
+	ASSERT_EQ(ai.rail_engine, vehikelbauer_t::get_info("FlatLoco"));
+	ASSERT_EQ(ai.rail_vehicle, vehikelbauer_t::get_info("FlatWagon"));
+	EXPECT_EQ(ai.road_weg, nullptr);
+	ASSERT_EQ(ai.state, ai_goods_t::NR_BUILD_RAIL) << "sites from the square search";
+	// A station of no squares holds no platform: given up, with no road to try.
+	ai.build_rail_connection();
+	EXPECT_EQ(ai.state, ai_goods_t::NR_UNDO_LINK);
+	ai->remove_markers(ai.platz1, ai.size1);
+	ai->remove_markers(ai.platz2, ai.size2);
 }
 
 TEST(ai_goods_step, nothing_to_carry_is_no_connection)
