@@ -6,6 +6,7 @@
 #include "bauer/wegbauer.h"
 #include "besch/fabrik_besch.h"
 #include "besch/tunnel_besch.h"
+#include "besch/weg_besch.h"
 #include "boden/grund.h"
 #include "boden/tunnelboden.h"
 #include "boden/wege/schiene.h"
@@ -261,15 +262,18 @@ char const* wkz_transformer_t::work(karte_t* const welt, spieler_t* const sp, ko
 		surface->obj_loesche_alle(sp);
 	}
 	fabrik_besch_t const* const besch = fab->get_besch();
+	leitung_t* transformer;
 	if (besch && besch->is_electricity_producer()) {
-		pumpe_t* const feed = new pumpe_t(welt, gr->get_pos(), sp);
-		gr->obj_add(feed);
-		feed->laden_abschliessen();
+		transformer = new pumpe_t(welt, gr->get_pos(), sp);
 	}
 	else {
-		senke_t* const drain = new senke_t(welt, gr->get_pos(), sp);
-		gr->obj_add(drain);
-		drain->laden_abschliessen();
+		transformer = new senke_t(welt, gr->get_pos(), sp);
+	}
+	gr->obj_add(transformer);
+	transformer->laden_abschliessen();
+	if (underground && transformer->get_besch()) {
+		// The tunnel pays for the line it carries, as a loaded game counts it.
+		spieler_t::change_maintenance(sp, -(sint32)transformer->get_besch()->get_wartung());
 	}
 	return nullptr;
 }

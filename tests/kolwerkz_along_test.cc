@@ -732,6 +732,36 @@ TEST(transformer, underground_under_its_factory)
 }
 
 
+// The square of power tunnel that an underground transformer digs pays for
+// the transformer's line, as every power tunnel pays for its line: the owner
+// is charged the tunnel and the transformer, and nothing is left once the
+// remover takes the square away.
+TEST(transformer, underground_charges_the_tunnel_for_its_line)
+{
+	wegbauer_world_t w(16, { test_tunnel_node("PowerTunnel", powerline_wt, 200, 7) });
+	spieler_t* const sp = w.player();
+	w->get_settings().allow_underground_transformers = true;
+	ASSERT_GT(w.power->get_wartung(), 0u);
+	grund_t* const site = w.ground(5, 5);
+	auto factory = std::make_unique<fabrik_t>(w.world.get(), site->get_pos(), nullptr, nullptr, 0);
+	gebaeude_t* const building = new gebaeude_t(w.world.get(), site->get_pos(), nullptr, nullptr);
+	building->set_fab(factory.get());
+	site->obj_add(building);
+	koord3d const below = site->get_pos() - koord3d(0, 0, 1);
+	sint64 const before = sp->get_maintenance();
+	wkz_transformer_t tool;
+	ASSERT_EQ(tool.work(w.world.get(), sp, below), nullptr);
+	sint64 const tunnel = (sint64)tunnelbauer_t::get_besch("PowerTunnel")->get_wartung();
+	EXPECT_EQ(sp->get_maintenance() - before, tunnel - w->get_settings().cost_maintain_transformer);
+	wkz_remover_t remover;
+	EXPECT_EQ(remover.work(w.world.get(), sp, below), nullptr);
+	EXPECT_EQ(w->lookup(below), nullptr);
+	EXPECT_FALSE(factory->is_transformer_connected());
+	EXPECT_EQ(sp->get_maintenance(), before);
+	w->destroy_map();
+}
+
+
 // A scripted scenario's box keeps its ways from the remover: a click there
 // says why, and no route of the remover passes through it.
 TEST(way_remover, a_scenarios_box_keeps_its_ways)
