@@ -425,3 +425,34 @@ TEST(ai_passenger, a_town_gone_before_a_save_is_saved_as_none)
 	EXPECT_EQ(back.start_city, w.west);
 	EXPECT_EQ(back.end_city, nullptr);
 }
+
+// A game saved while a connection was being made to a town that had gone:
+// the record names no target, and the loaded player gives the connection
+// up as the running one would, rather than building to the gone town's hub.
+TEST(ai_passenger, a_connection_loaded_without_its_target_is_given_up)
+{
+	for (ai_passenger_t::zustand const state : { ai_passenger_t::NR_BAUE_ROUTE1, ai_passenger_t::NR_TRY_ROAD }) {
+		SCOPED_TRACE(testing::Message() << "state " << (int)state);
+		towns_world_t w;
+		ASSERT_EQ(w.welt()->create_player(3, 3), nullptr);
+		ai_passenger_t* const player = static_cast<ai_passenger_t*>(w.welt()->get_spieler(3));
+		ai_passenger_test_t ai(player);
+		ai.state = state;
+		ai.start_city = w.west;
+		ai.end_city = w.east;
+		ai.start_hub_pos = koord(9, 16);
+		ai.end_hub_pos = koord(24, 7);
+		ASSERT_TRUE(w.welt()->rem_stadt(w.east));
+		load_player(player, save_player(player, "0.112.4"));
+		player->laden_abschliessen();
+		player->set_active(true);
+		sint64 const cash = player->get_konto();
+		for (int i = 0; i < 2; i++) {
+			ai.next_work_step = w.welt()->get_steps();
+			player->step();
+		}
+		EXPECT_EQ(ai.state, ai_passenger_t::NR_CHOOSE_TARGET);
+		EXPECT_EQ(player->get_line_management().get_line_count(), 0u);
+		EXPECT_EQ(player->get_konto(), cash) << "nothing built";
+	}
+}
