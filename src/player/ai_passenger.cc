@@ -62,6 +62,15 @@ void ai_passenger_t::rotate90(sint16 const y_size)
 }
 
 
+void ai_passenger_t::notify_factory(notification_factory_t const flag, fabrik_t const* const fab)
+{
+	// The next plan step gives the connection up, as for any target that went.
+	if (flag == notify_delete && fab == target_factory) {
+		target_factory = nullptr;
+	}
+}
+
+
 bool ai_passenger_t::find_bus_and_road()
 {
 	bus_besch = search_bus();

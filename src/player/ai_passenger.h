@@ -48,6 +48,9 @@ public:
 	void set_rail_transport(bool) override { rail_transport = false; }
 	// The hub squares of the plan turn with the map.
 	void rotate90(sint16 y_size) override;
+	// A target factory that goes is let go at once: a new object at its
+	// address must not pass for it.
+	void notify_factory(notification_factory_t flag, fabrik_t const* fab) override;
 
 	zustand get_state() const { return state; }
 	vehikel_besch_t const* get_bus() const { return bus_besch; }
