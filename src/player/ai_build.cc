@@ -195,7 +195,8 @@ bool ai_t::built_update_headquarter()
 	}
 	sint64 const price = welt->get_settings().cost_multiply_headquarter * (sint64)besch->get_level() *
 	                     (sint64)besch->get_b() * (sint64)besch->get_h();
-	if (get_konto() + price <= get_starting_money()) {
+	// A debt near the end of the range stays a debt after the price.
+	if (add_money(get_konto(), price) <= get_starting_money()) {
 		return false;
 	}
 	koord const place = headquarter_site(besch);

@@ -1033,6 +1033,10 @@ TEST(ai_build, no_headquarters_without_money_or_a_site)
 	ai->book_at(100000000, koord(1, 1), spieler_t::COST_CONSTRUCTION);
 	EXPECT_FALSE(ai->built_update_headquarter()) << "no stop of its own, so no town to build near";
 	EXPECT_EQ(ai->get_headquarter_level(), 0);
+	ai->book(INT64_MIN, spieler_t::COST_CONSTRUCTION);
+	ai->book(INT64_MIN, spieler_t::COST_CONSTRUCTION);  // stops at the end
+	ASSERT_EQ(ai->get_konto(), INT64_MIN);
+	EXPECT_FALSE(ai->built_update_headquarter()) << "a debt at the end of the range is no fortune";
 }
 
 // Oil from the rig: tankers to a dock on the coast, trucks from there on.
