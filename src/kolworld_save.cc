@@ -251,7 +251,13 @@ void karte_t::speichern(loadsave_t* file, bool silent)
 				spieler[i]->rdwr(file);
 				continue;
 			}
+			// The stand-in takes the slot's fixed colours: random ones would
+			// draw from the world's generator, and a save must leave the
+			// world as it was.
+			bool const random_colours = settings.random_player_colors;
+			settings.random_player_colors = false;
 			spieler_t stand_in(this, i);
+			settings.random_player_colors = random_colours;
 			stand_in.rdwr(file);
 		}
 	}

@@ -1560,3 +1560,19 @@ TEST(WorldLoad, AGameLoadsAlikeWhateverWasLoadedBefore)
 	}
 	stadt_t::rules().clear();
 }
+
+
+// Older versions write a record for each empty slot too: the stand-in that
+// writes it must not draw its colours from the world's generator, or each
+// save of such a version would change what the running world does next.
+TEST(WorldSave, AnOldVersionSavesEmptySlotsWithoutDrawingFromTheGenerator)
+{
+	way_world_t w;
+	furnish(w);
+	w->get_settings().random_player_colors = true;
+	std::string const first = save(w.world.get(), temp_path("slots_1.sve"), loadsave_t::binary, "0.100.0");
+	uint32 const seed = get_random_seed();
+	std::string const second = save(w.world.get(), temp_path("slots_2.sve"), loadsave_t::binary, "0.100.0");
+	EXPECT_EQ(get_random_seed(), seed);
+	EXPECT_TRUE(first == second) << "two saves of one world differ";
+}
