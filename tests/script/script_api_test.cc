@@ -307,7 +307,8 @@ TEST_F(script_test, settings_table)
 }
 
 
-// foreach over a list class: from 0 to count - 1, nothing for an empty list.
+// foreach over a list class: from 0 to count - 1, nothing for an empty list;
+// a script may call _nexti itself with any integer.
 TEST_F(script_test, list_iteration)
 {
 	script_vm_t host;
@@ -318,6 +319,7 @@ TEST_F(script_test, list_iteration)
 		SQInteger next;      // -1000: null
 	} const rows[] = {
 		{ 0, -1000, -1000 }, { 3, -1000, 0 }, { 3, 0, 1 }, { 3, 1, 2 }, { 3, 2, -1000 }, { 3, -5, -1000 }, { 3, 7, -1000 },
+		{ 3, INT32_MAX, -1000 }, { 0, INT32_MAX, -1000 }, { 0, 0, -1000 },
 	};
 	for (row_t const& row : rows) {
 		SQInteger const top = sq_gettop(vm);

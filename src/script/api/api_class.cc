@@ -130,7 +130,9 @@ SQInteger list_next_index(HSQUIRRELVM vm, SQInteger count)
 		}
 		return 1;
 	}
-	if (index < 0 || SQUnsignedInteger(index + 1) >= SQUnsignedInteger(count)) {
+	// Compared without adding to the index, which a script may give as the
+	// highest integer.
+	if (index < 0 || index >= count - 1) {
 		sq_pushnull(vm);
 	}
 	else {
