@@ -186,6 +186,11 @@ char const* script_vm_t::invoke_prepared(int nparams, bool want_result)
 		err = "Call function failed";
 		want_result = false;
 	}
+	else if (sq_getvmstate(vm) == SQ_VMSTATE_SUSPENDED) {
+		// The function has not returned: there is no result, and the stack is
+		// the suspended call's, which nothing will resume.
+		return "Call function failed";
+	}
 	// Function and root table below the result, if any.
 	sq_remove(vm, want_result ? -2 : -1);
 	sq_remove(vm, want_result ? -2 : -1);

@@ -247,6 +247,22 @@ TEST_F(script_test, calls_by_name)
 }
 
 
+// A function that suspends the machine has not returned: its call fails and
+// gives nothing, whatever the stack holds, and so does every later call.
+TEST_F(script_test, a_call_that_suspends_the_machine_fails)
+{
+	script_vm_t host;
+	run(host, "function allowed(a, b, c) { ::suspend(true); return false }\n"
+	          "function text(n) { return \"n=\" + n }");
+	bool allowed = false;
+	EXPECT_STREQ(host.call_function("allowed", allowed, uint8(1), uint16(2), sint16(3)), "Call function failed");
+	EXPECT_FALSE(allowed);
+	plainstring text("kept");
+	EXPECT_STREQ(host.call_function("text", text, uint8(1)), "Call function failed");
+	EXPECT_STREQ(text.c_str(), "kept");
+}
+
+
 TEST_F(script_test, run_string_and_run_file)
 {
 	script_vm_t host;
