@@ -16,6 +16,10 @@
 #include "tiny_world.h"
 #include "depot_world_fixture.h"
 #include "kolhalt.h"
+#include "dataobj/command_link.h"
+#include "dataobj/scenario.h"
+#include "player/ai_world_fixture.h"
+#include "script/script_fixture.h"
 
 namespace {
 
@@ -471,4 +475,55 @@ TEST(monthly_work, the_world_counts_the_goods_the_companies_carried)
 	world->rebuild_world_statistics();
 	EXPECT_EQ(world->get_finance_history_month(1, karte_t::WORLD_TRANSPORTED_GOODS), 30) << "all units carried";
 	EXPECT_EQ(world->get_finance_history_month(0, karte_t::WORLD_TRANSPORTED_GOODS), 0);
+}
+
+
+// Two towns of a network game's server, with a computer player that joins
+// them by a bus line and a scenario whose script refuses every square and
+// counts what it is asked.
+class network_scenario_step_test : public script_test
+{
+protected:
+	void SetUp() override
+	{
+		script_test::SetUp();
+		settings_t s = tiny_world_t::make_settings(64, 64);
+		s.set_anzahl_staedte(2);
+		s.set_mittlere_einwohnerzahl(600);
+		s.set_factory_count(0);
+		s.set_tourist_attractions(0);
+		s.set_no_trees(true);
+		s.set_heightfield("given");
+		std::vector<sint8> const flat(64 * 64, 0);
+		towns.generate(s, flat.data());
+		script_vm_t* const host = new script_vm_t();
+		prepare(*host, towns.welt());
+		run(*host, "asked <- 0\n"
+		           "function is_work_allowed_here(pl, tool, pos) { asked++; return \"not here\" }\n"
+		           "function times_asked() { return asked }\n");
+		towns.welt()->get_scenario()->set_script(scenario_t::SCENARIO_SCRIPTED, host);
+		towns.make_player(3, 3);
+	}
+
+	sint32 times_asked() const
+	{
+		sint32 n = -1;
+		EXPECT_EQ(towns.welt()->get_scenario()->get_script()->call_function("times_asked", n), nullptr);
+		return n;
+	}
+
+	ai_demo_world_t towns;
+};
+
+
+// A client has no script and judges the computer player's road searches by
+// the rules alone; the server, stepping the same world, must judge alike,
+// or the two build different roads.
+TEST_F(network_scenario_step_test, the_server_steps_by_the_rules_alone_as_its_clients_do)
+{
+	network_mode_t server(1);
+	towns.run_until([&] { return towns.news_starting("Travellers now") != nullptr; }, 20000);
+	EXPECT_NE(towns.news_starting("Travellers now"), nullptr) << "the rules forbid nothing";
+	EXPECT_EQ(times_asked(), 0);
+	EXPECT_TRUE(towns.welt()->get_scenario()->get_script_checks()) << "checks outside the step ask the script again";
 }
