@@ -44,7 +44,9 @@ bool spieler_t::check_debt()
 		konto_ueberzogen = 0;
 		return true;
 	}
-	konto_ueberzogen++;
+	if (konto_ueberzogen < INT32_MAX) {
+		konto_ueberzogen++;  // a damaged game may have brought it to the end already
+	}
 	settings_t const& s = welt->get_settings();
 	if (s.is_freeplay() || player_nr == 1) {
 		return true;

@@ -5,11 +5,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "dataobj/loadsave.h"
 #include "dataobj/translator.h"
 #include "dataobj/umgebung.h"
 #include "kolmesg.h"
@@ -161,6 +164,42 @@ TEST(spieler_month, an_account_back_at_zero_ends_the_count)
 	ASSERT_EQ(sp->get_konto(), 0);
 	ASSERT_TRUE(sp->neuer_monat());
 	EXPECT_EQ(sp->get_konto_ueberzogen(), 0);
+}
+
+// A damaged savegame may hold any count of months in debt: the count of
+// the next month in debt stays at the largest it can hold.
+TEST(spieler_month, the_count_of_months_in_debt_stops_at_its_end)
+{
+	tiny_world_t world;
+	std::string const path = std::string(testing::TempDir()) + "kol_debt_count_" + std::to_string(getpid()) + ".sve";
+	{
+		spieler_t sp(world.get(), 2);
+		sp.book(-12345 - sp.get_konto(), spieler_t::COST_CONSTRUCTION);
+		loadsave_t out;
+		ASSERT_TRUE(out.wr_open(path.c_str(), loadsave_t::binary, "pak/", "0.112.4"));
+		sp.rdwr(&out);
+		ASSERT_EQ(out.close(), nullptr);
+	}
+	// The account, most significant byte first, then the count.
+	std::ifstream in_file(path, std::ios::binary);
+	std::string bytes((std::istreambuf_iterator<char>(in_file)), std::istreambuf_iterator<char>());
+	in_file.close();
+	std::string const konto("\xFF\xFF\xFF\xFF\xFF\xFF\xCF\xC7", 8);
+	size_t const at = bytes.find(konto);
+	ASSERT_NE(at, std::string::npos);
+	bytes.replace(at + 8, 4, std::string("\x7F\xFF\xFF\xFF", 4));
+	std::ofstream(path, std::ios::binary) << bytes;
+
+	spieler_t back(world.get(), 2);
+	loadsave_t in;
+	ASSERT_TRUE(in.rd_open(path.c_str()));
+	back.rdwr(&in);
+	ASSERT_FALSE(in.is_error());
+	ASSERT_EQ(back.get_konto(), -12345);
+	ASSERT_EQ(back.get_konto_ueberzogen(), INT32_MAX);
+	EXPECT_TRUE(back.neuer_monat());
+	EXPECT_EQ(back.get_konto_ueberzogen(), INT32_MAX);
+	std::remove(path.c_str());
 }
 
 // In free play and for the public player a debt only counts months.
