@@ -75,7 +75,11 @@ koord ai_passenger_t::search_near_city(karte_t const* welt, stadt_t const* c, bo
 
 koord ai_passenger_t::search_airport_site(karte_t const* welt, stadt_t const* c)
 {
-	return search_near_city(welt, c, [](karte_t const* w, koord k) { return w->is_area_free(k, 3, 3, nullptr, 255); });
+	// The window reaches a column and a row nearer the east and south edges
+	// than an airport may be laid out; such a site would only be refused.
+	return search_near_city(welt, c, [](karte_t const* w, koord k) {
+		return k.x + 9 < w->get_size().x && k.y + 9 < w->get_size().y && w->is_area_free(k, 3, 3, nullptr, 255);
+	});
 }
 
 

@@ -29,6 +29,10 @@ struct ai_passenger_water_air_test_t
 	ai_passenger_t* operator->() const { return ai; }
 	bool connect_by_ferry(stadt_t* s, koord target) const { return ai->connect_by_ferry(s, target); }
 	bool connect_cities_by_air(stadt_t* a, stadt_t* b) const { return ai->connect_cities_by_air(a, b); }
+	static koord search_airport_site(karte_t const* welt, stadt_t const* c)
+	{
+		return ai_passenger_t::search_airport_site(welt, c);
+	}
 	halthandle_t find_city_hub(stadt_t const* c) const { return ai->find_city_hub(c); }
 	koord hub_place_in_city(stadt_t const* c) const { return ai->hub_place_in_city(c); }
 	halthandle_t city_bus_hub(stadt_t* c) const { return ai->city_bus_hub(c); }
@@ -290,4 +294,18 @@ TEST(ai_passenger_plan, a_ferry_across_the_water_and_an_air_line_only_with_last_
 	EXPECT_EQ(w.ai.state(), ai_passenger_t::NR_BUILT);
 	EXPECT_EQ(w.lines(kolline_t::airline).get_count(), 1u);
 	EXPECT_NE(w.news_starting("Airline service by\n"), nullptr);
+}
+
+// A town by the east edge: the nearest free site the search gives is one
+// the layout takes, not one nine squares from the edge that it refuses.
+TEST(ai_passenger_air, a_town_by_the_east_edge_gets_an_airport)
+{
+	towns_t w(96, 40);
+	stadt_t* const a = w.found(koord(16, 20));
+	stadt_t* const b = w.found(koord(92, 20));
+	koord const site = ai_passenger_water_air_test_t::search_airport_site(w.welt(), b);
+	ASSERT_NE(site, koord::invalid);
+	EXPECT_EQ(site.x, 96 - 10) << "the easternmost column the layout takes";
+	EXPECT_TRUE(w.ai.connect_cities_by_air(a, b));
+	EXPECT_EQ(w.stops_with(haltestelle_t::airstop), 2u);
 }

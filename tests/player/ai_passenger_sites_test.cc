@@ -36,7 +36,8 @@ TEST(ai_passenger_sites, an_airport_site_is_the_free_area_nearest_the_town_insid
 		{ 48, 32, koord(20, 16), koord(21, 16) },  // beside the town hall, the first free one at distance 1
 		{ 48, 32, koord(4, 16), koord(6, 16) },    // never nearer the west edge than column 6
 		{ 48, 32, koord(20, 3), koord(20, 6) },    // nor the north edge than row 6
-		{ 48, 32, koord(44, 16), koord(39, 16) },  // its area ends 7 squares before the east edge
+		{ 48, 32, koord(44, 16), koord(38, 16) },  // its area ends 7 squares before the east edge
+		{ 48, 32, koord(20, 29), koord(20, 22) },  // and the south edge
 		{ 14, 32, koord(7, 16), koord::invalid },  // a map too narrow for the margins has none
 	};
 	for (row const& r : rows) {
