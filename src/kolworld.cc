@@ -535,6 +535,11 @@ void karte_t::remove_attraction(gebaeude_t* gb)
 	for (stadt_t* const s : staedte) {
 		s->remove_target_attraction(gb);
 	}
+	for (spieler_t* const sp : spieler) {
+		if (sp) {
+			sp->notify_attraction_removed(gb);
+		}
+	}
 }
 
 

@@ -79,6 +79,12 @@ bool karte_t::rem_stadt(stadt_t* const s)
 		fab->remove_target_city(s);
 		s->remove_target_factory(fab);
 	}
+	// Computer players plan with plain pointers to towns: they let go first.
+	for (spieler_t* const sp : spieler) {
+		if (sp) {
+			sp->notify_city_removed(s);
+		}
+	}
 	program_log->debug(rem_who, "%s", "delete");
 	delete s;
 	return true;

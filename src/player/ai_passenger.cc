@@ -64,9 +64,38 @@ void ai_passenger_t::rotate90(sint16 const y_size)
 
 void ai_passenger_t::notify_factory(notification_factory_t const flag, fabrik_t const* const fab)
 {
-	// The next plan step gives the connection up, as for any target that went.
 	if (flag == notify_delete && fab == target_factory) {
 		target_factory = nullptr;
+		give_up_connection();
+	}
+}
+
+
+void ai_passenger_t::notify_city_removed(stadt_t const* const city)
+{
+	if (city != start_city && city != end_city) {
+		return;
+	}
+	start_city = city == start_city ? nullptr : start_city;
+	end_city = city == end_city ? nullptr : end_city;
+	give_up_connection();
+}
+
+
+void ai_passenger_t::notify_attraction_removed(gebaeude_t const* const gb)
+{
+	if (gb == target_attraction) {
+		target_attraction = nullptr;
+		give_up_connection();
+	}
+}
+
+
+void ai_passenger_t::give_up_connection()
+{
+	// The far end would otherwise be built as a town line to nowhere.
+	if (state >= NR_FIND_HUB && state <= NR_TRY_SHIP) {
+		state = NR_GIVE_UP;
 	}
 }
 

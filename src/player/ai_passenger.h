@@ -48,9 +48,11 @@ public:
 	void set_rail_transport(bool) override { rail_transport = false; }
 	// The hub squares of the plan turn with the map.
 	void rotate90(sint16 y_size) override;
-	// A target factory that goes is let go at once: a new object at its
-	// address must not pass for it.
+	// A target factory, town or attraction that goes is let go at once: a
+	// new object at its address must not pass for it.
 	void notify_factory(notification_factory_t flag, fabrik_t const* fab) override;
+	void notify_city_removed(stadt_t const* city) override;
+	void notify_attraction_removed(gebaeude_t const* gb) override;
 
 	zustand get_state() const { return state; }
 	vehikel_besch_t const* get_bus() const { return bus_besch; }
@@ -92,6 +94,8 @@ protected:
 	// Pointers to cities, attractions and factories the world no longer has
 	// become none; a connection from or to what went is given up.
 	void forget_lost_targets();
+	// A connection being made from or to what went is dropped at the next step.
+	void give_up_connection();
 	// The construction speed as the bound of the waits, never below 0.
 	uint32 wait_speed() const;
 

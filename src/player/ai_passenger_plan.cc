@@ -113,13 +113,10 @@ void ai_passenger_t::forget_lost_targets()
 		target_factory = nullptr;
 		lost = true;
 	}
-	// The connection being made from or to what went is given up: the far
-	// end would otherwise be built as a town line to nowhere. A savegame
-	// writes a target that went as none, so a connection loaded without
-	// any target is one of these too.
-	bool const connecting = state >= NR_FIND_HUB && state <= NR_TRY_SHIP;
-	if (connecting && (lost || (!end_city && !target_attraction && !target_factory))) {
-		state = NR_GIVE_UP;
+	// A savegame writes a target that went as none, so a connection loaded
+	// without any target is one of these too.
+	if (lost || (!end_city && !target_attraction && !target_factory)) {
+		give_up_connection();
 	}
 }
 

@@ -13,9 +13,11 @@
 
 class ding_t;
 class fabrik_t;
+class gebaeude_t;
 class grund_t;
 class karte_t;
 class loadsave_t;
+class stadt_t;
 class werkzeug_t;
 
 // Hundredths to whole units, rounding halves away from zero for positive
@@ -67,6 +69,9 @@ public:
 	// What a factory tells the players: 0, it goes away.
 	enum notification_factory_t { notify_delete = 0 };
 	virtual void notify_factory(notification_factory_t, fabrik_t const*) {}
+	// A town or an attraction that goes, told before it is deleted.
+	virtual void notify_city_removed(stadt_t const*) {}
+	virtual void notify_attraction_removed(gebaeude_t const*) {}
 
 	// Cost types of the accounts: 0 to 4, 12 and 18 change the cash.
 	enum {

@@ -457,26 +457,57 @@ TEST(ai_passenger, a_connection_loaded_without_its_target_is_given_up)
 	}
 }
 
-// A factory torn down while it is the target: the player lets go of it at
-// once, so a factory built later at the same address is never taken for it,
-// and the next plan step gives the connection up.
-TEST(ai_passenger, a_target_factory_torn_down_is_let_go_at_once)
+// A target town, attraction or factory that goes is let go at once, so
+// an object made later at the same address is never taken for it, and the
+// connection to it is given up.
+TEST(ai_passenger, a_target_that_goes_is_let_go_at_once)
 {
+	enum kind_t { town, attraction, factory };
+	for (kind_t const kind : { town, attraction, factory }) {
+		SCOPED_TRACE(testing::Message() << "kind " << (int)kind);
+		towns_world_t w;
+		ASSERT_EQ(w.welt()->create_player(3, 3), nullptr);
+		ai_passenger_t* const player = static_cast<ai_passenger_t*>(w.welt()->get_spieler(3));
+		player->set_active(true);
+		ai_passenger_test_t ai(player);
+		ai.state = ai_passenger_t::NR_TRY_ROAD;
+		ai.start_city = w.west;
+		ai.start_hub_pos = koord(9, 16);
+		ai.end_hub_pos = koord(4, 7);
+		gebaeude_t* const mill = w.building_of(w.mill);
+		switch (kind) {
+			case town:
+				ai.end_city = w.east;
+				ASSERT_TRUE(w.welt()->rem_stadt(w.east));
+				break;
+			case attraction:
+				w.welt()->add_attraction(mill);
+				ai.target_attraction = mill;
+				w.welt()->remove_attraction(mill);
+				break;
+			case factory:
+				ai.target_factory = w.mill;
+				hausbauer_t::remove_building(w.welt(), nullptr, mill);
+				break;
+		}
+		EXPECT_EQ(ai.end_city, nullptr);
+		EXPECT_EQ(ai.target_attraction, nullptr);
+		EXPECT_EQ(ai.target_factory, nullptr);
+		EXPECT_EQ(ai.start_city, w.west);
+		ai.next_work_step = w.welt()->get_steps();
+		player->step();
+		EXPECT_EQ(ai.state, ai_passenger_t::NR_CHECK_LINES);
+		EXPECT_EQ(player->get_line_management().get_line_count(), 0u);
+	}
+	// The town a connection starts from going gives it up too.
 	towns_world_t w;
 	ASSERT_EQ(w.welt()->create_player(3, 3), nullptr);
-	ai_passenger_t* const player = static_cast<ai_passenger_t*>(w.welt()->get_spieler(3));
-	player->set_active(true);
-	ai_passenger_test_t ai(player);
-	ai.state = ai_passenger_t::NR_TRY_ROAD;
+	ai_passenger_test_t ai(static_cast<ai_passenger_t*>(w.welt()->get_spieler(3)));
+	ai.state = ai_passenger_t::NR_TRY_SHIP;
 	ai.start_city = w.west;
-	ai.target_factory = w.mill;
-	ai.start_hub_pos = koord(9, 16);
-	ai.end_hub_pos = koord(4, 7);
-	grund_t* const gr = w.welt()->lookup_kartenboden(w.mill->get_pos().get_2d());
-	hausbauer_t::remove_building(w.welt(), nullptr, gr->find<gebaeude_t>());
-	EXPECT_EQ(ai.target_factory, nullptr);
-	ai.next_work_step = w.welt()->get_steps();
-	player->step();
-	EXPECT_EQ(ai.state, ai_passenger_t::NR_CHECK_LINES);
-	EXPECT_EQ(player->get_line_management().get_line_count(), 0u);
+	ai.end_city = w.east;
+	ASSERT_TRUE(w.welt()->rem_stadt(w.west));
+	EXPECT_EQ(ai.start_city, nullptr);
+	EXPECT_EQ(ai.end_city, w.east);
+	EXPECT_EQ(ai.state, ai_passenger_t::NR_GIVE_UP);
 }
