@@ -126,7 +126,7 @@ void ai_passenger_t::choose_target()
 	built_update_headquarter();
 	state = NR_CHECK_LINES;
 	sint64 const cash = get_konto();
-	if (cash <= 0 && cash + get_finance_history_month(0, COST_ASSETS) <= get_starting_money()) {
+	if (cash <= 0 && add_money(cash, get_finance_history_month(0, COST_ASSETS)) <= get_starting_money()) {
 		return;
 	}
 	weighted_vector_tpl<stadt_t*> const& staedte = get_welt()->get_staedte();

@@ -339,9 +339,11 @@ TEST(ai_passenger, choosing_a_target_needs_money_and_a_town)
 		bool towns;
 		bool broke;
 		bool starts;
+		bool deep_debt = false;  // assets at the end of the range, as a damaged game may hold
 	};
-	for (row const r : { row{ false, false, false }, row{ true, true, false }, row{ true, false, true } }) {
-		SCOPED_TRACE(testing::Message() << "towns " << r.towns << ", broke " << r.broke);
+	for (row const r : { row{ false, false, false }, row{ true, true, false }, row{ true, false, true },
+	                     row{ true, true, false, true } }) {
+		SCOPED_TRACE(testing::Message() << "towns " << r.towns << ", broke " << r.broke << ", deep " << r.deep_debt);
 		std::unique_ptr<factory_world_t> plain;
 		std::unique_ptr<towns_world_t> towns;
 		factory_world_t* w = nullptr;
@@ -356,7 +358,10 @@ TEST(ai_passenger, choosing_a_target_needs_money_and_a_town)
 		probe_t ai(w->welt(), 3);
 		ai.set_active(true);
 		if (r.broke) {
-			ai.book_at(-ai.get_konto(), koord::invalid, spieler_t::COST_CONSTRUCTION);
+			ai.book_at(-ai.get_konto() - (r.deep_debt ? 1 : 0), koord::invalid, spieler_t::COST_CONSTRUCTION);
+		}
+		if (r.deep_debt) {
+			ai.get_finance_history_month()[0][spieler_t::COST_ASSETS] = INT64_MIN;
 		}
 		ai.next_work_step = w->welt()->get_steps();
 		ai.step();
