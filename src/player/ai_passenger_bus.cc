@@ -245,10 +245,14 @@ bool ai_passenger_t::fit_fleet_to_load(linehandle_t const line)
 {
 	sint64 const free = line->get_finance_history(0, kolline_t::LINE_CAPACITY);
 	sint64 const carried = line->get_finance_history(0, kolline_t::LINE_TRANSPORTED_GOODS);
-	if (free + carried == 0) {
+	sint64 total = 0;
+	sint64 scaled = 0;
+	// Figures that overflow come only from a damaged game: such a line is passed over.
+	if (__builtin_add_overflow(free, carried, &total) || total == 0 ||
+	    __builtin_mul_overflow(free, (sint64)100, &scaled)) {
 		return false;
 	}
-	sint64 const free_share = free * 100 / (free + carried);
+	sint64 const free_share = scaled / total;
 	if (free_share <= 9 && !convoihandle_t::is_exhausted()) {
 		schedule_t const* const fpl = line->get_schedule();
 		convoihandle_t const cnv =

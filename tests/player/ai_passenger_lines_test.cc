@@ -216,6 +216,8 @@ TEST(ai_passenger_lines, the_line_check_fits_the_fleet_to_the_load)
 	};
 	row const rows[] = {
 		{ 9, 91, 1, 2 }, { 10, 90, 1, 1 }, { 40, 60, 2, 2 }, { 41, 59, 2, 1 }, { 41, 59, 1, 1 }, { 0, 0, 1, 1 },
+		// Figures no month holds, from a damaged game: the line is passed over.
+		{ INT64_MAX / 50, 0, 2, 2 }, { INT64_MAX, INT64_MAX, 2, 2 },
 	};
 	for (row const& r : rows) {
 		SCOPED_TRACE(testing::Message() << r.free << " free, " << r.carried << " carried, " << r.buses << " buses");
