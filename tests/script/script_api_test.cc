@@ -224,6 +224,29 @@ TEST_F(script_test, invalid_position_under_every_rotation)
 }
 
 
+// A message without position has none whatever the map's turns when the
+// machine got its natives (a loaded game may have been turned) and later.
+TEST_F(script_test, a_message_without_position_has_none_after_any_turns)
+{
+	tiny_world_t world(8, 6);
+	for (int before = 0; before < 4; before++) {
+		scenario_t* const scenario = new scenario_t(world.get());
+		for (int i = 0; i < before; i++) {
+			scenario->rotate90(0);
+		}
+		world->set_scenario(scenario);
+		script_vm_t host;
+		prepare(host, world.get());
+		for (int after = 0; after < 4; after++) {
+			EXPECT_EQ(eval(host, "(gui.add_message(\"no place\"), \"\")"), "");
+			ASSERT_FALSE(world->get_message()->get_list().empty());
+			EXPECT_EQ(world->get_message()->get_list().front()->pos, koord::invalid) << before << " " << after;
+			scenario->rotate90(0);
+		}
+	}
+}
+
+
 TEST_F(script_test, messages_at_script_positions)
 {
 	tiny_world_t world(8, 6);

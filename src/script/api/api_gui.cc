@@ -20,6 +20,20 @@ void_t add_message_at(char const* text, koord pos)
 	return void_t();
 }
 
+// The invalid position as a script writes it, bound for the message without
+// position. Pushed as a position it would be turned into the script's view
+// of the map as turned at registration, which reads as a square off the map
+// once the map has turned again.
+struct no_position_t {
+	SQInteger push(HSQUIRRELVM vm) const
+	{
+		sq_newtableex(vm, 2);
+		create_slot<sint16>(vm, "x", -1);
+		create_slot<sint16>(vm, "y", -1);
+		return 1;
+	}
+};
+
 } // namespace
 
 
@@ -30,7 +44,7 @@ void export_gui(HSQUIRRELVM vm)
 	}
 	register_method(vm, &scenario_t::open_info_win, "open_info_win");
 	register_method(vm, &add_message_at, "add_message_at");
-	register_method_fv(vm, &add_message_at, "add_message", freevariable<koord>(koord::invalid));
+	register_method_fv(vm, &add_message_at, "add_message", no_position_t());
 	close_script_class(vm);
 }
 
