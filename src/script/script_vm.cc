@@ -198,6 +198,23 @@ char const* script_vm_t::invoke_prepared(int nparams, bool want_result)
 }
 
 
+SQBool script_vm_t::counts_operations() const
+{
+	SQBool const counting = sq_setcountoperations(vm, SQTrue);
+	sq_setcountoperations(vm, counting);
+	return counting;
+}
+
+
+char const* script_vm_t::fail_out_of_memory(SQInteger top, SQBool counting)
+{
+	sq_settop(vm, top);
+	sq_setcountoperations(vm, counting);
+	program_log->warning("script_vm_t::call_function", "out of memory");
+	return "Call function failed";
+}
+
+
 script_vm_t* script_vm_t::find_host(HSQUIRRELVM v)
 {
 	for (script_vm_t* const host : live_hosts) {

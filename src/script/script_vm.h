@@ -3,6 +3,9 @@
 
 #include "squirrel.h"
 
+#include <new>
+#include <stdexcept>
+
 #include "../utils/plainstring.h"
 #include "api/api_param.h"
 
@@ -52,8 +55,17 @@ public:
 	// the call worked.
 	char const* call_function(char const* name)
 	{
-		char const* err = lookup_function(name);
-		return err ? err : invoke_prepared(1, false);
+		SQInteger const top = sq_gettop(vm);
+		SQBool const counting = counts_operations();
+		try {
+			char const* err = lookup_function(name);
+			return err ? err : invoke_prepared(1, false);
+		}
+		catch (std::bad_alloc const&) {
+		}
+		catch (std::length_error const&) {
+		}
+		return fail_out_of_memory(top, counting);
 	}
 
 	// Reading the result may run a script's metamethods (its own _tostring,
@@ -61,6 +73,28 @@ public:
 	template<class R, class... A> char const* call_function(char const* name, R& result, A... args)
 	{
 		SQInteger const top = sq_gettop(vm);
+		SQBool const counting = counts_operations();
+		try {
+			return call_with_result(top, name, result, args...);
+		}
+		catch (std::bad_alloc const&) {
+		}
+		catch (std::length_error const&) {
+		}
+		return fail_out_of_memory(top, counting);
+	}
+
+	// The host of a Squirrel machine, null for a machine no host owns.
+	static script_vm_t* find_host(HSQUIRRELVM v);
+	static uint32 count_hosts();
+
+	// The print and error functions of every machine.
+	static void log_script_print(HSQUIRRELVM v, SQChar const* format, ...);
+	static void show_script_error(HSQUIRRELVM v, SQChar const* format, ...);
+
+private:
+	template<class R, class... A> char const* call_with_result(SQInteger top, char const* name, R& result, A... args)
+	{
 		char const* err = lookup_function(name);
 		if (err) {
 			return err;
@@ -82,15 +116,15 @@ public:
 		return nullptr;
 	}
 
-	// The host of a Squirrel machine, null for a machine no host owns.
-	static script_vm_t* find_host(HSQUIRRELVM v);
-	static uint32 count_hosts();
+	// Whether the machine counts operations now.
+	SQBool counts_operations() const;
+	// A call made from inside a script's own call (a window or a rights check
+	// asking it back) allocates from the script's memory, also where the host
+	// pushes an argument or reads the result. A script that holds all it may
+	// makes those throw: the call fails here instead, with the machine as it
+	// was, and nothing is thrown into the program's code that asked.
+	char const* fail_out_of_memory(SQInteger top, SQBool counting);
 
-	// The print and error functions of every machine.
-	static void log_script_print(HSQUIRRELVM v, SQChar const* format, ...);
-	static void show_script_error(HSQUIRRELVM v, SQChar const* format, ...);
-
-private:
 	HSQUIRRELVM vm;
 	plainstring error;
 };

@@ -35,6 +35,23 @@ size_t count_of(std::string const& text, std::string const& part)
 	return n;
 }
 
+// A native that asks the script back for a text, as the program's windows
+// and rights checks do from inside a script's call.
+struct asking_back_t {
+	script_vm_t* host = nullptr;
+	bool returned = false;
+	char const* err = nullptr;
+	plainstring result;
+} asking_back;
+
+SQInteger native_ask_back(HSQUIRRELVM)
+{
+	asking_back.result = "untouched";
+	asking_back.err = asking_back.host->call_function("shown_text", asking_back.result);
+	asking_back.returned = true;
+	return 0;
+}
+
 } // namespace
 
 
@@ -260,6 +277,47 @@ TEST_F(script_test, a_call_that_suspends_the_machine_fails)
 	plainstring text("kept");
 	EXPECT_STREQ(host.call_function("text", text, uint8(1)), "Call function failed");
 	EXPECT_STREQ(text.c_str(), "kept");
+}
+
+
+// A script that holds all the memory it may, asked back from inside its own
+// call: reading its answer fails the call, and nothing is thrown out of it
+// into the program's code that asked.
+TEST_F(script_test, a_call_back_when_the_script_memory_is_full_fails)
+{
+	script_vm_t host;
+	HSQUIRRELVM const vm = host.get_vm();
+	sq_pushroottable(vm);
+	sq_pushstring(vm, "ask_back", -1);
+	sq_newclosure(vm, &native_ask_back, 0);
+	sq_newslot(vm, -3, SQFalse);
+	sq_poptop(vm);
+	asking_back = asking_back_t();
+	asking_back.host = &host;
+	// Smaller and smaller blocks, until not even the smallest fits.
+	run(host, "shown <- {}\n"
+	          "function shown_text() { return shown }\n"
+	          "tail <- null\n"
+	          "slots <- array(64, null)\n"
+	          "function fill_then_ask() {\n"
+	          "  try { while (true) tail = [tail, array(4096, 0)] } catch (e) {}\n"
+	          "  try { local i = 0; while (true) tail = [tail, \"abcdefgh\" + i++] } catch (e) {}\n"
+	          "  try { for (local i = 0; i < 32; i++) slots[i] = \"abcdefgh\" + i } catch (e) {}\n"
+	          "  try { for (local i = 32; i < 64; i++) slots[i] = \"\" + i } catch (e) {}\n"
+	          "  ask_back()\n"
+	          "  tail = null\n"
+	          "  slots = null\n"
+	          "}");
+	SQInteger const top = sq_gettop(vm);
+	EXPECT_EQ(host.call_function("fill_then_ask"), nullptr);
+	EXPECT_TRUE(asking_back.returned);
+	EXPECT_STREQ(asking_back.err, "Call function failed");
+	EXPECT_STREQ(asking_back.result.c_str(), "untouched");
+	EXPECT_EQ(sq_gettop(vm), top);
+	// With its memory back, the script answers again.
+	EXPECT_EQ(host.call_function("shown_text", asking_back.result), nullptr);
+	EXPECT_EQ(std::string(asking_back.result.c_str()).rfind("(table : ", 0), 0u) << asking_back.result.c_str();
+	win_close_all(true);
 }
 
 
