@@ -57,6 +57,14 @@ TEST(rename_tool, players_rename_only_themselves)
 	EXPECT_EQ(w.world->player(1)->get_name(), before);
 	run(w.welt(), "p0,Anna", anna);
 	EXPECT_STREQ(anna->get_name(), "Anna");
+
+	// 150 two-byte letters: the name field's 255 bytes end inside the 128th.
+	std::string umlauts;
+	for (int i = 0; i < 150; i++) {
+		umlauts += "\xc3\xa4";
+	}
+	run(w.welt(), "p0," + umlauts, anna);
+	EXPECT_EQ(std::string(anna->get_name()), umlauts.substr(0, 254)) << "cut where a character starts";
 }
 
 

@@ -9,7 +9,7 @@
 #include "../utils/log.h"
 #include "../dataobj/translator.h"
 #include "../utils/cbuffer.h"
-#include "../utils/kolstring.h"
+#include "../utils/unicode.h"
 #include "../kolconvoi.h"
 #include "../kolgraph16_colours.h"
 #include "../kolmesg.h"
@@ -242,7 +242,9 @@ char const* spieler_t::get_name() const
 
 void spieler_t::set_name(char const* name)
 {
-	strncpy_terminated(spieler_name_buf, name, sizeof(spieler_name_buf));
+	// A longer name (from another copy's rename) is cut where a character
+	// starts, so the name shown and saved stays whole characters.
+	utf8_copy_fitting(spieler_name_buf, sizeof(spieler_name_buf), name);
 }
 
 
