@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -487,6 +488,7 @@ protected:
 	void SetUp() override
 	{
 		script_test::SetUp();
+		towns = std::make_unique<ai_demo_world_t>();
 		settings_t s = tiny_world_t::make_settings(64, 64);
 		s.set_anzahl_staedte(2);
 		s.set_mittlere_einwohnerzahl(600);
@@ -495,24 +497,31 @@ protected:
 		s.set_no_trees(true);
 		s.set_heightfield("given");
 		std::vector<sint8> const flat(64 * 64, 0);
-		towns.generate(s, flat.data());
+		towns->generate(s, flat.data());
 		script_vm_t* const host = new script_vm_t();
-		prepare(*host, towns.welt());
+		prepare(*host, towns->welt());
 		run(*host, "asked <- 0\n"
 		           "function is_work_allowed_here(pl, tool, pos) { asked++; return \"not here\" }\n"
 		           "function times_asked() { return asked }\n");
-		towns.welt()->get_scenario()->set_script(scenario_t::SCENARIO_SCRIPTED, host);
-		towns.make_player(3, 3);
+		towns->welt()->get_scenario()->set_script(scenario_t::SCENARIO_SCRIPTED, host);
+		towns->make_player(3, 3);
+	}
+
+	// The world and its script go while the test's folder is current.
+	void TearDown() override
+	{
+		towns.reset();
+		script_test::TearDown();
 	}
 
 	sint32 times_asked() const
 	{
 		sint32 n = -1;
-		EXPECT_EQ(towns.welt()->get_scenario()->get_script()->call_function("times_asked", n), nullptr);
+		EXPECT_EQ(towns->welt()->get_scenario()->get_script()->call_function("times_asked", n), nullptr);
 		return n;
 	}
 
-	ai_demo_world_t towns;
+	std::unique_ptr<ai_demo_world_t> towns;
 };
 
 
@@ -522,8 +531,8 @@ protected:
 TEST_F(network_scenario_step_test, the_server_steps_by_the_rules_alone_as_its_clients_do)
 {
 	network_mode_t server(1);
-	towns.run_until([&] { return towns.news_starting("Travellers now") != nullptr; }, 20000);
-	EXPECT_NE(towns.news_starting("Travellers now"), nullptr) << "the rules forbid nothing";
+	towns->run_until([&] { return towns->news_starting("Travellers now") != nullptr; }, 20000);
+	EXPECT_NE(towns->news_starting("Travellers now"), nullptr) << "the rules forbid nothing";
 	EXPECT_EQ(times_asked(), 0);
-	EXPECT_TRUE(towns.welt()->get_scenario()->get_script_checks()) << "checks outside the step ask the script again";
+	EXPECT_TRUE(towns->welt()->get_scenario()->get_script_checks()) << "checks outside the step ask the script again";
 }
