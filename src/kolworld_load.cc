@@ -890,7 +890,12 @@ bool karte_t::laden(char const* filename)
 			if (!scenario->rdwr_ok()) {
 				char const* const error = scenario->get_script_error();
 				news_sink_t::show_plain(error ? error : "Loading scenario failed.");
-				set_scenario(new scenario_t(this));
+				// Reloading for a joining client, the server keeps the rules in
+				// force: every client has them from the game sent, and judges
+				// each tool command by them as the server must.
+				if (!umgebung_t::reload_for_sync) {
+					set_scenario(new scenario_t(this));
+				}
 			}
 			else if (!umgebung_t::reload_for_sync) {
 				if (!get_missing_objects().empty()) {

@@ -416,6 +416,31 @@ TEST_F(scenario_world_test, a_script_without_save_or_resume_game_loads_again)
 }
 
 
+// A server reloads its game for every client that joins. When the script
+// fails to come back, the server keeps the scenario's rules in force: the
+// joining client has them from the game sent, and every copy must judge
+// the tool commands alike.
+TEST_F(scenario_world_test, a_server_reloading_for_a_join_keeps_the_rules_of_a_failing_script)
+{
+	add_with_map("broken", "function get_map_file() { return \"map.sve\" }\n"
+	                       "function start() { rules.forbid_tool(player_all, tool_remover) }\n"
+	                       "function save() { return \"this is no script (\" }\n");
+	ASSERT_EQ(scenario_t::start(world.get(), "broken"), nullptr);
+	std::string const game = folder + "/game.sve";
+	network_mode_t server(1);
+	bool const kept = umgebung_t::reload_for_sync;
+	umgebung_t::reload_for_sync = true;
+	recording_news_t news;
+	ASSERT_TRUE(world->speichern(game.c_str(), loadsave_t::binary, "0.112.4", true));
+	ASSERT_TRUE(world->laden(game.c_str()));
+	umgebung_t::reload_for_sync = kept;
+	EXPECT_FALSE(news.shown.empty()) << "the server's player learns of the failure";
+	EXPECT_EQ(scenario()->get_kind(), scenario_t::SCENARIO_SCRIPTED);
+	EXPECT_EQ(keys(*scenario()), "1/15/4097/-1 ");
+	EXPECT_FALSE(scenario()->is_tool_allowed(world->get_spieler(0), 4097, -1));
+}
+
+
 // However many rules a script makes, the scenario's record loads again.
 TEST_F(scenario_world_test, the_most_rules_a_scenario_keeps_load_again)
 {
