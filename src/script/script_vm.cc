@@ -181,14 +181,17 @@ char const* script_vm_t::lookup_function(char const* name)
 
 char const* script_vm_t::invoke_prepared(int nparams, bool want_result)
 {
+	// Root table and function lie below the parameters.
+	SQInteger const base = sq_gettop(vm) - nparams - 2;
 	char const* err = nullptr;
 	if (SQ_FAILED(sq_call_budgeted(vm, nparams, want_result, SQTrue, OPERATIONS_BUDGET))) {
 		err = "Call function failed";
 		want_result = false;
 	}
 	else if (sq_getvmstate(vm) == SQ_VMSTATE_SUSPENDED) {
-		// The function has not returned: there is no result, and the stack is
-		// the suspended call's, which nothing will resume.
+		// The script suspended itself: the call never finished, gave no
+		// result, and left its frame's values where the result would lie.
+		sq_settop(vm, base);
 		return "Call function failed";
 	}
 	// Function and root table below the result, if any.

@@ -264,19 +264,32 @@ TEST_F(script_test, calls_by_name)
 }
 
 
-// A function that suspends the machine has not returned: its call fails and
-// gives nothing, whatever the stack holds, and so does every later call.
-TEST_F(script_test, a_call_that_suspends_the_machine_fails)
+// A script that suspends itself never finishes its call: the call fails,
+// leaving the result as it was and the stack as it found it, whatever of
+// the script's own values lay where a result would.
+TEST_F(script_test, a_call_that_suspends_itself_fails)
 {
-	script_vm_t host;
-	run(host, "function allowed(a, b, c) { ::suspend(true); return false }\n"
-	          "function text(n) { return \"n=\" + n }");
-	bool allowed = false;
-	EXPECT_STREQ(host.call_function("allowed", allowed, uint8(1), uint16(2), sint16(3)), "Call function failed");
-	EXPECT_FALSE(allowed);
-	plainstring text("kept");
-	EXPECT_STREQ(host.call_function("text", text, uint8(1)), "Call function failed");
-	EXPECT_STREQ(text.c_str(), "kept");
+	char const* const script = "function quiet() { suspend(1) }\n"
+	                           "function yes(a, b, c) { local v = false; suspend(v); return true }\n"
+	                           "function text(n) { local t = \"from the frame\"; suspend(t); return \"done\" }\n";
+	for (int form = 0; form < 3; form++) {
+		script_vm_t host;
+		run(host, script);
+		HSQUIRRELVM const vm = host.get_vm();
+		SQInteger const top = sq_gettop(vm);
+		bool yes = true;
+		plainstring text("kept");
+		char const* const err = form == 0 ? host.call_function("quiet")
+		                        : form == 1 ? host.call_function("yes", yes, uint8(1), uint16(2), sint16(3))
+		                                    : host.call_function("text", text, sint32(4));
+		EXPECT_STREQ(err, "Call function failed") << form;
+		EXPECT_TRUE(yes) << form;
+		EXPECT_STREQ(text.c_str(), "kept") << form;
+		EXPECT_EQ(sq_gettop(vm), top) << form;
+		EXPECT_EQ(sq_getvmstate(vm), SQ_VMSTATE_SUSPENDED) << form;
+		EXPECT_STREQ(host.call_function("text", text, sint32(5)), "Call function failed") << "refused while suspended";
+		EXPECT_EQ(sq_gettop(vm), top) << form;
+	}
 }
 
 
