@@ -188,6 +188,9 @@ bool karte_t::laden(loadsave_t* file)
 		// refused one must not leave them to the next.
 		old_blockmanager::clear();
 		settings = before;
+		// Nor the scenario of a refused game: its rules and script would
+		// judge the empty world in its place.
+		set_scenario(new scenario_t(this));
 		make_empty_world();
 		return false;
 	}

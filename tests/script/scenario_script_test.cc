@@ -441,6 +441,39 @@ TEST_F(scenario_world_test, a_server_reloading_for_a_join_keeps_the_rules_of_a_f
 }
 
 
+// A scenario game cut short is refused whole: the empty world left in its
+// place has no scenario, neither the rules read before the cut nor a
+// script that ran for them.
+TEST_F(scenario_world_test, a_scenario_game_cut_short_leaves_no_scenario)
+{
+	add_with_map("goal", goal_script);
+	ASSERT_EQ(scenario_t::start(world.get(), "goal"), nullptr);
+	scenario()->forbid_way_tool_rect(0, 0x100E, road_wt, koord(1, 1), koord(3, 2), plainstring("keep out"));
+	std::string const whole = folder + "/whole.sve";
+	ASSERT_TRUE(world->speichern(whole.c_str(), loadsave_t::binary, "0.112.4", true));
+	std::string const bytes = loadsave_test::read_file(whole);
+	std::string const cut = folder + "/cut.sve";
+	int refused = 0;
+	for (size_t at = bytes.size() / 2; at + 1 < bytes.size(); at += bytes.size() / 400 + 1) {
+		SCOPED_TRACE(at);
+		loadsave_test::write_file(cut, bytes.substr(0, at));
+		if (world->laden(cut.c_str())) {
+			continue;
+		}
+		refused++;
+		EXPECT_FALSE(scenario()->active());
+		EXPECT_TRUE(scenario()->get_rules().empty());
+		EXPECT_EQ(scenario()->get_script(), nullptr);
+		EXPECT_EQ(script_vm_t::count_hosts(), 0u);
+		win_close_all(true);
+	}
+	EXPECT_GT(refused, 0);
+	ASSERT_TRUE(world->laden(whole.c_str()));
+	EXPECT_EQ(scenario()->get_kind(), scenario_t::SCENARIO_SCRIPTED);
+	EXPECT_EQ(scenario()->get_rules().get_count(), 2u);
+}
+
+
 // However many rules a script makes, the scenario's record loads again.
 TEST_F(scenario_world_test, the_most_rules_a_scenario_keeps_load_again)
 {
