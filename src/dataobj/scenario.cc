@@ -59,6 +59,9 @@ scenario_t::~scenario_t()
 		delete rule;
 	}
 	rules.clear();
+	for (forbidden_t* rule : held_rules) {
+		delete rule;
+	}
 	delete script;
 	clear_language_files();
 }
@@ -216,6 +219,7 @@ void scenario_t::step()
 		}
 		return;
 	}
+	send_held_rule_changes();
 	uint16 won = 0;
 	uint16 lost = 0;
 	for (uint8 n = 0; n < 15; n++) {
@@ -393,6 +397,13 @@ void scenario_t::rdwr(loadsave_t* file)
 			delete rule;
 		}
 		rules.clear();
+		// The saved rules stand for what the script's loading changed before
+		// them, as where the changes were made at once.
+		for (forbidden_t* rule : held_rules) {
+			delete rule;
+		}
+		held_rules.clear();
+		held_forbids.clear();
 	}
 	file->rdwr_i32(count);
 	if (file->is_loading()) {

@@ -87,6 +87,9 @@ public:
 	// Every rule goes at once; on a network server at the next step in
 	// every copy, so that all copies keep judging tools alike.
 	void clear_rules();
+	// Sends the rule changes a script made on a network server while its
+	// game was being loaded; the goal check calls it as the world runs.
+	void send_held_rule_changes();
 	// The same, here and now (the network command's part).
 	void apply_clear_rules();
 	vector_tpl<forbidden_t*> const& get_rules() const { return rules; }
@@ -169,6 +172,9 @@ public:
 private:
 	// Loading: the script of the named scenario and its persistent data.
 	void load_script_of_savegame(char const* persistent);
+	// On a network server: the change as a command for every copy at the
+	// next step, or held while a game is being loaded.
+	void send_rule_change(forbidden_t* rule, bool forbid);
 
 	karte_t* world;
 	uint16 kind = SCENARIO_NONE;
@@ -178,6 +184,10 @@ private:
 	plainstring schedule_refusal;  // the text is_schedule_allowed returned
 	script_vm_t* script = nullptr;          // owned
 	vector_tpl<forbidden_t*> rules;         // owned, sorted by key
+	// Changes made while a network server loaded the game (owned), each
+	// with whether it forbids: their step and world are known only after it.
+	vector_tpl<forbidden_t*> held_rules;
+	vector_tpl<bool> held_forbids;
 	uint8 rotation = 0;
 	uint16 won_players = 0;   // one bit per player number
 	uint16 lost_players = 0;

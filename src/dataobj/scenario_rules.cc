@@ -3,6 +3,7 @@
 #include "scenario.h"
 
 #include "../kolmenu_toolbar.h"
+#include "../koltools.h"
 #include "../kolworld.h"
 #include "../utils/cbuffer.h"
 #include "../utils/log.h"
@@ -66,9 +67,40 @@ void scenario_t::change_forbid_rule(forbidden_t* rule, bool forbid)
 		apply_forbid_rule(rule, forbid);
 		return;
 	}
-	nwc_scenario_rules_t* const cmd = new nwc_scenario_rules_t(step, world->get_map_counter());
+	send_rule_change(rule, forbid);
+}
+
+
+void scenario_t::send_rule_change(forbidden_t* rule, bool forbid)
+{
+	// A command stamped while a game loads names the step and world before
+	// the load: every copy would find it in the past and leave the game.
+	if (get_random_mode() & LOAD_RANDOM) {
+		held_rules.append(rule);
+		held_forbids.append(forbid);
+		return;
+	}
+	nwc_scenario_rules_t* const cmd = new nwc_scenario_rules_t(world->get_sync_steps() + 1, world->get_map_counter());
 	cmd->set_rule(rule, forbid);
 	network_send_to_all_clients(cmd, false);
+}
+
+
+void scenario_t::send_held_rule_changes()
+{
+	if (held_rules.empty() || (get_random_mode() & LOAD_RANDOM)) {
+		return;
+	}
+	for (uint32 i = 0; i < held_rules.get_count(); i++) {
+		if (is_network_server()) {
+			send_rule_change(held_rules[i], held_forbids[i]);
+		}
+		else {
+			apply_forbid_rule(held_rules[i], held_forbids[i]);
+		}
+	}
+	held_rules.clear();
+	held_forbids.clear();
 }
 
 
@@ -142,9 +174,7 @@ void scenario_t::clear_rules()
 		return;
 	}
 	// A rule of the clearing kind stands for every rule.
-	nwc_scenario_rules_t* const cmd = new nwc_scenario_rules_t(world->get_sync_steps() + 1, world->get_map_counter());
-	cmd->set_rule(new forbidden_t(forbidden_t::clear_all, forbidden_t::PLAYER_ALL, 0, -1), false);
-	network_send_to_all_clients(cmd, false);
+	send_rule_change(new forbidden_t(forbidden_t::clear_all, forbidden_t::PLAYER_ALL, 0, -1), false);
 }
 
 

@@ -1145,6 +1145,62 @@ TEST(NetworkGame, AClientJoinsAScenarioAndKeepsItsRules)
 }
 
 
+// A scenario whose resume_game sets its rules again: the server runs it
+// when it reloads its game for a joining client, and the rule changes it
+// makes then reach every copy after the reload, in step.
+TEST(NetworkGame, AClientJoinsAScenarioThatSetsItsRulesOnResuming)
+{
+	std::string const dir = fresh_folder("resuming");
+	std::string const server_dir = dir + "/server", client_dir = dir + "/client";
+	ASSERT_EQ(mkdir(server_dir.c_str(), 0777), 0);
+	ASSERT_EQ(mkdir(client_dir.c_str(), 0777), 0);
+	uint16 const port = (uint16)free_loopback_port();
+	int const months = 1;
+	auto const scenario = [](karte_t* welt) {
+		welt->set_ticks((1u << 16) - 25000);
+		umgebung_t::program_dir.clear();
+		umgebung_t::program_dir.append(KOL_TEST_DATA_DIR "/");
+		std::string const folder = std::string(scenario_t::scenarios_folder(true).c_str()) + "resuming/";
+		if (system(("mkdir -p '" + folder + "'").c_str()) != 0) {
+			return false;
+		}
+		std::ofstream(folder + "scenario.nut")
+			<< "function get_map_file() { return \"map.sve\" }\n"
+			   "function start() { rules.forbid_tool(player_all, tool_remover) }\n"
+			   "function resume_game() { rules.forbid_tool(player_all, tool_remover); rules.forbid_tool(player_all, 4133) }\n"
+			   "function is_scenario_completed(pl) { return 10 }\n";
+		return welt->speichern((folder + "map.sve").c_str(), loadsave_t::binary, "0.112.4", true)
+		       && scenario_t::start(welt, "resuming") == nullptr;
+	};
+	copy_process_t server(server_dir, "server");
+	server.start([port, scenario] { return serve(port, true, months, 40, nullptr, 16, 0, scenario); });
+	ASSERT_TRUE(server.wait_for_log("Added valid listen socket", 20)) << server.log();
+	copy_process_t client(client_dir, "client");
+	client.start([port] { return join_and_play(port, months, 40, false); });
+
+	int const client_code = client.wait(240);
+	std::string const client_log = client.log();
+	EXPECT_EQ(client_code, 0) << client_log;
+	server.ask_to_end();
+	EXPECT_EQ(server.wait(30), 0) << server.log();
+	std::string const server_log = server.log();
+	EXPECT_EQ(server_log.find("in the past"), std::string::npos) << server_log;
+	EXPECT_EQ(client_log.find("checklist mismatch"), std::string::npos) << client_log;
+	EXPECT_EQ(client_log.find("Lost synchronisation"), std::string::npos);
+	auto rules_of = [](std::string const& log) {
+		size_t const at = log.rfind("kind ");
+		return at == std::string::npos ? std::string() : log.substr(at + 7, log.find('\n', at) - at - 7);
+	};
+	ASSERT_NE(server_log.find("kind 7 rules ["), std::string::npos) << server_log;
+	ASSERT_NE(client_log.find("kind 8 rules ["), std::string::npos) << client_log;
+	EXPECT_EQ(rules_of(client_log), rules_of(server_log));
+	EXPECT_NE(rules_of(server_log).find("1/15/4133/-1"), std::string::npos) << "the rule resume_game made";
+	if (!HasFailure()) {
+		EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
+	}
+}
+
+
 // What a client takes of a server's file: never more than the cap (nothing
 // is written then), and a short transfer is reported, not taken for a game.
 TEST(NetworkTransfer, FileSizeCapAndShortTransfer)

@@ -441,6 +441,34 @@ TEST_F(scenario_world_test, a_server_reloading_for_a_join_keeps_the_rules_of_a_f
 }
 
 
+// A network server loading a scenario game sends the rule changes of its
+// script once the world runs; those made before the saved rules were read
+// (by the script's top level, say) give way to them, as where every
+// change is made at once.
+TEST_F(scenario_world_test, a_server_loading_a_game_sends_the_rule_changes_of_its_script_after_the_load)
+{
+	add_with_map("resuming", "rules.clear()\n"
+	                         "function get_map_file() { return \"map.sve\" }\n"
+	                         "function start() { rules.forbid_tool(player_all, tool_remover) }\n"
+	                         "function resume_game() { rules.forbid_tool(player_all, 4133) }\n");
+	ASSERT_EQ(scenario_t::start(world.get(), "resuming"), nullptr);
+	std::string const game = folder + "/game.sve";
+	ASSERT_TRUE(world->speichern(game.c_str(), loadsave_t::binary, "0.112.4", true));
+	network_mode_t server(1);
+	ASSERT_TRUE(world->laden(game.c_str()));
+	EXPECT_EQ(keys(*scenario()), "1/15/4097/-1 ") << "the saved rules, nothing sent yet";
+	EXPECT_EQ(karte_t::get_queued_command_count(), 0u);
+	scenario()->send_held_rule_changes();
+	while (network_command_t* const own = network_take_received_command()) {
+		EXPECT_FALSE(own->execute(world.get())) << "queued for its step";
+	}
+	EXPECT_EQ(karte_t::get_queued_command_count(), 1u) << "only resume_game's change";
+	world->fixed_ratio_frame();
+	world->do_queued_commands();
+	EXPECT_EQ(keys(*scenario()), "1/15/4097/-1 1/15/4133/-1 ");
+}
+
+
 // A scenario game cut short is refused whole: the empty world left in its
 // place has no scenario, neither the rules read before the cut nor a
 // script that ran for them.
