@@ -441,6 +441,11 @@ char const* wkz_setslope_t::set_slope(karte_t* const welt, spieler_t* const sp, 
 		n.z++;
 	}
 	sint8 const slope = (sint8)code;
+	if (n.z < water && !gr->ist_tunnel()) {
+		// Water stays at the water level (its image puts it back there,
+		// leaving what lies on it below), and land goes no lower.
+		return max_height_difference;
+	}
 	if (n.z != pos.z && welt->lookup(n)) {
 		return tile_not_empty;
 	}

@@ -17,6 +17,7 @@
 #include "player/spieler.h"
 #include "tiny_world.h"
 #include "dings/tile_objects_fixture.h"
+#include "map_test_objects.h"
 
 namespace {
 
@@ -135,6 +136,27 @@ TEST(land_tools, land_turns_into_water_and_back)
 	EXPECT_EQ(w.ground(5, 4)->get_hoehe(), -1);
 }
 
+
+
+// Water lies at the water level: lowering it one level is refused and costs
+// nothing, and what floats on it stays where it is. The ground went below
+// the level, was put back by its next image, and left its objects there.
+TEST(land_tools, water_is_not_lowered)
+{
+	tiny_world_t w(10, 10, 0);
+	spieler_t* const sp = w.player(0);
+	w.flood(koord(2, 2), koord(6, 6));
+	grund_t* const sea = w.ground(4, 4);
+	ASSERT_TRUE(sea->ist_wasser());
+	test_ding_t* const floating = new test_ding_t(w.get(), ding_t::groundobj, sea->get_pos());
+	ASSERT_TRUE(sea->obj_add(floating));
+	EXPECT_STREQ(wkz_setslope_t::set_slope(w.get(), sp, sea->get_pos(), wkz_setslope_t::SLOPE_DOWN),
+	             "Maximum tile height difference reached.");
+	EXPECT_EQ(w.ground(4, 4), sea);
+	EXPECT_EQ(sea->get_hoehe(), w->get_grundwasser());
+	EXPECT_EQ(floating->get_pos(), sea->get_pos());
+	EXPECT_EQ(construction(sp), 0);
+}
 
 
 // A plain ground is set no more than two levels from the surface of any of
