@@ -213,11 +213,12 @@ char const* wkz_transformer_t::work(karte_t* const welt, spieler_t* const sp, ko
 	if (!surface) {
 		return "";
 	}
-	if (!welt->get_settings().get_allow_underground_transformers() && pos.z != surface->get_hoehe()) {
-		return underground_station;
-	}
 	if (grund_t::underground_mode == grund_t::ugm_all && !umgebung_t::network_game) {
 		pos = surface->get_pos() - koord3d(0, 0, 1);
+	}
+	// Asked where the transformer goes, the full underground view included.
+	if (!welt->get_settings().get_allow_underground_transformers() && pos.z != surface->get_hoehe()) {
+		return underground_station;
 	}
 	bool const underground = pos.z < surface->get_hoehe();
 	fabrik_t* fab = nullptr;

@@ -762,6 +762,39 @@ TEST(transformer, underground_charges_the_tunnel_for_its_line)
 }
 
 
+// In the full underground view a click goes one level below the surface,
+// where underground transformers may be forbidden: then nothing is dug.
+TEST(transformer, the_full_underground_view_keeps_to_the_setting)
+{
+	for (bool const allowed : { false, true }) {
+		SCOPED_TRACE(allowed);
+		wegbauer_world_t w(16, { test_tunnel_node("PowerTunnel", powerline_wt, 200, 7) });
+		spieler_t* const sp = w.player();
+		w->get_settings().allow_underground_transformers = allowed;
+		grund_t* const site = w.ground(5, 5);
+		auto factory = std::make_unique<fabrik_t>(w.world.get(), site->get_pos(), nullptr, nullptr, 0);
+		gebaeude_t* const building = new gebaeude_t(w.world.get(), site->get_pos(), nullptr, nullptr);
+		building->set_fab(factory.get());
+		site->obj_add(building);
+		koord3d const below = site->get_pos() - koord3d(0, 0, 1);
+		grund_t::set_underground_mode(grund_t::ugm_all, 0);
+		wkz_transformer_t tool;
+		char const* const result = tool.work(w.world.get(), sp, site->get_pos());
+		grund_t::set_underground_mode(grund_t::ugm_none, 0);
+		if (allowed) {
+			EXPECT_EQ(result, nullptr);
+			EXPECT_NE(w->lookup(below), nullptr);
+		}
+		else {
+			EXPECT_STREQ(result, "Cannot built this station/building\nin underground mode here.");
+			EXPECT_EQ(w->lookup(below), nullptr);
+			EXPECT_FALSE(factory->is_transformer_connected());
+		}
+		w->destroy_map();
+	}
+}
+
+
 // A scripted scenario's box keeps its ways from the remover: a click there
 // says why, and no route of the remover passes through it.
 TEST(way_remover, a_scenarios_box_keeps_its_ways)
