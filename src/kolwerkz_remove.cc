@@ -291,6 +291,13 @@ bool remove_way(grund_t* gr, spieler_t* sp, char const*& msg, bool& decided, boo
 	bool removed = false;
 	if (gr->ist_tunnel() && !gr->get_weg_nr(1)) {
 		if (weg_t* const w = gr->get_weg_nr(0)) {
+			// A tunnel anybody may take down can carry a company's way.
+			if (char const* const refusal = w->ist_entfernbar(sp)) {
+				msg = refusal;
+				decided = true;
+				result = false;
+				return false;
+			}
 			way_leaves_tunnel(gr, w);
 			price = gr->weg_entfernen(w->get_waytype(), true);
 			removed = true;

@@ -422,6 +422,33 @@ TEST(remover, a_wayless_portal_and_a_bridgeless_end_come_down)
 }
 
 
+// Inside a tunnel that anybody may take down, a way stays its owner's: the
+// remover asks it as it asks a way anywhere else.
+TEST(remover, a_way_in_a_public_tunnel_stays_its_owners)
+{
+	loaded_set_t set;
+	ASSERT_TRUE(obj_reader_t::load(demo_folder.c_str(), "Loading paks ..."));
+	ASSERT_TRUE(obj_reader_t::laden_abschliessen());
+	tiny_world_t w;
+	spieler_t* const anna = w.player(0);
+	spieler_t* const bert = w.player(2);
+	koord3d const at = w.ground(3, 3)->get_pos() - koord3d(0, 0, 1);
+	grund_t* const tunnel = new tunnelboden_t(w.get(), at, 0);
+	w->access(3, 3)->boden_hinzufuegen(tunnel);
+	tunnel->obj_add(new tunnel_t(w.get(), at, w.player(1), tunnelbauer_t::get_besch("RoadTunnel")));
+	test_way_t* const road = new test_way_t(w.get(), road_wt, at);
+	road->set_besitzer(anna);
+	tunnel->neuen_weg_bauen(road, ribi_t::north | ribi_t::south, anna);
+	ASSERT_EQ(tunnel->get_weg(road_wt), road);
+	wkz_remover_t remover;
+	EXPECT_STREQ(remover.work(w.get(), bert, at), "Der Besitzer erlaubt das Entfernen nicht");
+	ASSERT_EQ(w->lookup(at), tunnel);
+	EXPECT_EQ(tunnel->get_weg(road_wt), road);
+	EXPECT_EQ(remover.work(w.get(), anna, at), nullptr);
+	EXPECT_EQ(w->lookup(at), nullptr) << "the way and the tunnel square went";
+}
+
+
 // The parameter "%i%i,%s" chooses the tree: its first digit 0 keeps to the
 // climate, its second 1 gives a random age; an unknown name or a full
 // square plants nothing.
