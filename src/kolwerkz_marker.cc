@@ -14,6 +14,7 @@
 #include "dataobj/umgebung.h"
 #include "dings/label.h"
 #include "dings/leitung.h"
+#include "dings/pillar.h"
 #include "dings/pumpe.h"
 #include "dings/senke.h"
 #include "dings/tunnel.h"
@@ -257,10 +258,17 @@ char const* wkz_transformer_t::work(karte_t* const welt, spieler_t* const sp, ko
 		if (surface->get_grund_hang() != 0 || !surface->ist_natur()) {
 			return "Transformer only on flat bare land!";
 		}
-		if (char const* const refusal = surface->kann_alle_obj_entfernen(sp)) {
+		// The pillars of a bridge above stay, as they do under a building.
+		slist_tpl<pillar_t*> pillars;
+		pillar_t::lift_off(surface, pillars);
+		char const* const refusal = surface->kann_alle_obj_entfernen(sp);
+		if (!refusal) {
+			surface->obj_loesche_alle(sp);
+		}
+		pillar_t::set_down(pillars, surface);
+		if (refusal) {
 			return refusal;
 		}
-		surface->obj_loesche_alle(sp);
 	}
 	fabrik_besch_t const* const besch = fab->get_besch();
 	leitung_t* transformer;

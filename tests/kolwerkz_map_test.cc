@@ -38,6 +38,9 @@
 #include "dings/field.h"
 #include "kolcity.h"
 #include "strassendepot.h"
+#include "bauer/brueckenbauer.h"
+#include "dings/pillar.h"
+#include "dings/tile_objects_fixture.h"
 
 namespace {
 
@@ -518,6 +521,30 @@ TEST(transformer, a_drain_beside_a_factory_only_once)
 	w->destroy_map();
 }
 
+
+
+// A transformer goes under a bridge as a building does: the pillars of the
+// bridge above stay standing on its square.
+TEST(transformer, the_pillars_of_a_bridge_above_stay)
+{
+	tile_objects_world_t t(8);
+	tiny_world_t& w = t.world;
+	spieler_t* const anna = w.player(0);
+	grund_t* const site = w.ground(3, 3);
+	auto factory = std::make_unique<fabrik_t>(w.get(), site->get_pos(), nullptr, nullptr, 0);
+	gebaeude_t* const building = new gebaeude_t(w.get(), site->get_pos(), nullptr, nullptr);
+	building->set_fab(factory.get());
+	site->obj_add(building);
+	grund_t* const under = w.ground(3, 4);
+	bruecke_besch_t const* const besch = brueckenbauer_t::get_besch("ClassicRail");
+	ASSERT_TRUE(besch);
+	ASSERT_TRUE(under->obj_add(new pillar_t(w.get(), under->get_pos(), anna, besch, bruecke_besch_t::NS_Pillar, 0)));
+	wkz_transformer_t tool;
+	EXPECT_EQ(tool.work(w.get(), anna, under->get_pos()), nullptr);
+	EXPECT_NE(under->find<senke_t>(), nullptr);
+	EXPECT_NE(under->find<pillar_t>(), nullptr);
+	w->destroy_map();
+}
 
 
 // The tool looks for the factory in the world it works on, also in one
