@@ -165,6 +165,29 @@ weg_besch_t const* way_by_name(char const* name)
 	return wegbauer_t::get_besch(name, 0);
 }
 
+
+waytype_t waytype_of(vehikel_besch_t const* besch)
+{
+	return besch->get_waytype();
+}
+
+
+waytype_t waytype_of(weg_besch_t const* besch)
+{
+	return besch->get_wtyp();
+}
+
+
+// A damaged savegame may name a vehicle or way of another kind: a truck
+// would be bought as a locomotive, a road laid as track. It loads as none.
+template <class T> void drop_unless_of(T const*& besch, waytype_t wt)
+{
+	if (besch && waytype_of(besch) != wt) {
+		program_log->warning("ai_goods_t::rdwr()", "%s is not for way type %i: not used", besch->get_name(), (int)wt);
+		besch = nullptr;
+	}
+}
+
 } // namespace
 
 
@@ -221,6 +244,12 @@ void ai_goods_t::rdwr(loadsave_t* file)
 	rdwr_name<vehikel_besch_t>(file, ship_vehicle, &vehikelbauer_t::get_info);
 	rdwr_name<weg_besch_t>(file, rail_weg, &way_by_name);
 	rdwr_name<weg_besch_t>(file, road_weg, &way_by_name);
+	drop_unless_of(rail_engine, track_wt);
+	drop_unless_of(rail_vehicle, track_wt);
+	drop_unless_of(road_vehicle, road_wt);
+	drop_unless_of(ship_vehicle, water_wt);
+	drop_unless_of(rail_weg, track_wt);
+	drop_unless_of(road_weg, road_wt);
 
 	if (file->is_loading()) {
 		clear_forbidden(forbidden_connections.get_count());

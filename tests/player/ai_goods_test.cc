@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "bauer/vehikelbauer.h"
 #include "bauer/warenbauer.h"
+#include "bauer/wegbauer.h"
 #include "besch/fabrik_lieferant_besch.h"
 #include "dataobj/loadsave.h"
 #include "player/ai_goods.h"
@@ -31,6 +33,11 @@ struct probe_t : ai_goods_t
 	using ai_goods_t::platz1;
 	using ai_goods_t::platz2;
 	using ai_goods_t::rail_engine;
+	using ai_goods_t::rail_vehicle;
+	using ai_goods_t::rail_weg;
+	using ai_goods_t::road_vehicle;
+	using ai_goods_t::road_weg;
+	using ai_goods_t::ship_vehicle;
 	using ai_goods_t::root;
 	using ai_goods_t::size1;
 	using ai_goods_t::size2;
@@ -245,6 +252,35 @@ TEST(ai_goods, the_savegame_record_brings_the_plan_back)
 	ASSERT_EQ(back.get_forbidden_connections().get_count(), 2u);
 	EXPECT_EQ(*back.get_forbidden_connections().front(), ai_goods_t::fabconnection_t(w.mill, w.other, w.ware));
 	EXPECT_EQ(save_player(&back, "0.112.4", "again.sve"), bytes);
+}
+
+// A damaged savegame that names a vehicle or way of another kind for a
+// planned one: that one loads as none, the others as saved.
+TEST(ai_goods, a_vehicle_or_way_of_another_kind_loads_as_none)
+{
+	goods_world_t w;
+	vehikel_besch_t const* const truck = vehikelbauer_t::get_info("CoalTruck");
+	vehikel_besch_t const* const wagon = vehikelbauer_t::get_info("CoalWagon");
+	weg_besch_t const* const road = wegbauer_t::weg_search(road_wt, 60, (uint16)w.welt()->get_current_month(), 0);
+	ASSERT_NE(truck, nullptr);
+	ASSERT_NE(wagon, nullptr);
+	ASSERT_NE(road, nullptr);
+	probe_t ai(w.welt(), 3);
+	ai.rail_engine = truck;
+	ai.rail_vehicle = wagon;
+	ai.road_vehicle = wagon;
+	ai.ship_vehicle = truck;
+	ai.rail_weg = road;
+	ai.road_weg = road;
+	std::string const bytes = save_player(&ai, "0.112.4");
+	probe_t back(w.welt(), 3);
+	load_player(&back, bytes);
+	EXPECT_EQ(back.rail_engine, nullptr);
+	EXPECT_EQ(back.rail_vehicle, wagon);
+	EXPECT_EQ(back.road_vehicle, nullptr);
+	EXPECT_EQ(back.ship_vehicle, nullptr);
+	EXPECT_EQ(back.rail_weg, nullptr);
+	EXPECT_EQ(back.road_weg, road);
 }
 
 TEST(ai_goods, a_connection_to_a_vanished_factory_is_dropped_on_loading)
