@@ -92,7 +92,8 @@ public:
 	// Station tiles along the track leaving pos; how many wagons fit.
 	sint32 build_station_platform(koord pos, sint32 count);
 	void create_rail_transport_vehikel(koord p1, koord p2, sint32 count, sint32 load);
-	void create_road_transport_vehikel(fabrik_t const* fab, sint32 count);
+	// False when no line could be set up (no stops).
+	bool create_road_transport_vehikel(fabrik_t const* fab, sint32 count);
 	bool create_ship_transport_vehikel(fabrik_t const* fab, sint32 count);
 	// Ships for a water leg: enough for prod units over dist, at most 20.
 	static uint32 ship_count(uint32 dist, uint32 prod, uint32 capacity, uint32 speed);

@@ -39,22 +39,24 @@ constexpr uint32 max_ships = 20;
 
 void ai_goods_t::build_road_connection()
 {
-	if (!create_simple_road_transport(platz1, size1, platz2, size2, road_weg)) {
+	// Without its stops no line runs: announced, it would be planned and
+	// announced again every cycle.
+	if (!create_simple_road_transport(platz1, size1, platz2, size2, road_weg) ||
+	    !create_road_transport_vehikel(start, count_road)) {
 		state = NR_UNDO_LINK;
 		return;
 	}
-	create_road_transport_vehikel(start, count_road);
 	state = NR_ROAD_OPENED;
 }
 
 
-void ai_goods_t::create_road_transport_vehikel(fabrik_t const* fab, sint32 count)
+bool ai_goods_t::create_road_transport_vehikel(fabrik_t const* fab, sint32 count)
 {
 	karte_t* const welt = get_welt();
 	haus_besch_t const* const stop =
 		hausbauer_t::pick_station_building(haus_besch_t::generic_stop, road_wt, welt->get_year_month(), 4);
 	if (!stop || !call_general_tool(19, platz1, stop->get_name()) || !call_general_tool(19, platz2, stop->get_name())) {
-		return;
+		return false;
 	}
 	koord3d const g1 = surface_pos(welt, platz1);
 	koord3d const g2 = surface_pos(welt, platz2);
@@ -64,11 +66,11 @@ void ai_goods_t::create_road_transport_vehikel(fabrik_t const* fab, sint32 count
 	koord3d const s = near2 ? g2 : g1;
 	grund_t const* const sgr = welt->lookup(s);
 	if (!sgr) {
-		return;
+		return false;
 	}
 	koord3d const gs = surface_pos(welt, s.get_2d() + koord((ribi_t::ribi)sgr->get_weg_ribi_unmasked(road_wt)));
 	if (gs == koord3d::invalid) {
-		return;
+		return false;
 	}
 
 	autofahrplan_t fpl;
@@ -85,6 +87,7 @@ void ai_goods_t::create_road_transport_vehikel(fabrik_t const* fab, sint32 count
 			break;
 		}
 	}
+	return true;
 }
 
 

@@ -780,6 +780,36 @@ TEST(ai_goods_step, trucks_for_a_line_are_no_more_than_their_square_holds)
 	}
 }
 
+// The stop sites lie on another company's road, where no stop of this
+// player may stand: no truck line runs, and none is announced. The
+// connection is given up rather than tried and announced every cycle.
+TEST(ai_goods_step, a_truck_line_without_its_stops_is_given_up_unannounced)
+{
+	coal_world_t w;
+	ai_goods_test_t ai = w.planner();
+	weg_besch_t const* const road = wegbauer_t::weg_search(road_wt, 60, (uint16)w.welt()->get_current_month(), 0);
+	wegbauer_t bauer(w.welt(), w.welt()->get_spieler(0));
+	bauer.route_fuer(wegbauer_t::road, road);
+	bauer.calc_straight_route(w.world->ground(7, 13)->get_pos(), w.world->ground(31, 13)->get_pos());
+	bauer.baue();
+	ai.start = w.mine;
+	ai.ziel = w.plant;
+	ai.freight = w.coal;
+	ai.road_vehicle = vehikelbauer_t::get_info("CoalTruck");
+	ai.road_weg = road;
+	ai.count_road = 2;
+	ai.count_rail = 255;
+	ai.platz1 = koord(7, 13);
+	ai.platz2 = koord(31, 13);
+	ai.state = ai_goods_t::NR_BUILD_ROAD;
+	ai->step();
+	EXPECT_EQ(ai.state, ai_goods_t::NR_UNDO_LINK);
+	EXPECT_FALSE(ai->halt_at(koord(7, 13)).is_bound());
+	EXPECT_EQ(ai->get_line_management().get_line_count(), 0u);
+	ai->step();
+	EXPECT_TRUE(ai->is_forbidden(w.mine, w.plant, w.coal));
+	EXPECT_EQ(w.news_starting(std::string(ai->get_name()) + "\nnow operates"), nullptr);
+}
 
 TEST(ai_goods_step, saved_mid_plan_it_goes_on_from_the_same_state)
 {
