@@ -1,5 +1,6 @@
 #include "kolfab.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "besch/fabrik_besch.h"
@@ -132,6 +133,12 @@ bool fabrik_t::is_power_plant() const
 bool fabrik_t::is_end_consumer() const
 {
 	return ausgang.empty() && !is_power_plant();
+}
+
+
+sint32 fabrik_t::production_in_range(sint64 p)
+{
+	return p > INT32_MAX ? INT32_MAX : p < INT32_MIN ? INT32_MIN : (sint32)p;
 }
 
 

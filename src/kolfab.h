@@ -274,6 +274,9 @@ private:
 	// in any rotation finds the same one again (the record holds no such).
 	void settle_pos_at_first_rotation_corner();
 	void init_runtime_state();
+	// A base production that fields or growth moved beyond what its 32
+	// bits hold stays at their end: tools may ask for any production.
+	static sint32 production_in_range(sint64 p);
 	// set_base_production but for the cities' demand.
 	void apply_base_production(sint32 p);
 	// Every target city holds this factory's demands, as its record brought them.

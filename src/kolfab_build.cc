@@ -58,7 +58,7 @@ void fabrik_t::build(uint8 rotate_, bool build_fields, bool force_initial_prodba
 		sint32 const b0 = base_production;
 		uint16 const target = (uint16)(group->get_min_fields() + random_number((uint32)(group->get_start_fields() - group->get_min_fields())));
 		while (fields.get_count() < target && add_random_field(10000)) {
-			if (fields.get_count() > group->get_min_fields() && base_production >= 2 * b0) {
+			if (fields.get_count() > group->get_min_fields() && base_production >= 2 * (sint64)b0) {
 				break;
 			}
 		}
@@ -131,7 +131,7 @@ bool fabrik_t::add_random_field(uint16 probability)
 	grund_t* const base = new fundament_t(welt, gr->get_pos(), gr->get_grund_hang());
 	welt->access(k)->boden_ersetzen(gr, base);
 	base->obj_add(new field_t(welt, base->get_pos(), besitzer, fc, this));
-	set_base_production(base_production + (fc ? fc->get_field_production() : 0));
+	set_base_production(production_in_range((sint64)base_production + (fc ? fc->get_field_production() : 0)));
 	if (line) {
 		base->obj_add(line);
 	}
@@ -155,7 +155,7 @@ void fabrik_t::remove_field(koord k)
 	}
 	field_group_besch_t const* const group = besch ? besch->get_field_group() : nullptr;
 	field_class_besch_t const* const fc = group ? group->get_field_class(index) : nullptr;
-	set_base_production(base_production - (fc ? fc->get_field_production() : 0));
+	set_base_production(production_in_range((sint64)base_production - (fc ? fc->get_field_production() : 0)));
 }
 
 

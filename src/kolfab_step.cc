@@ -447,7 +447,8 @@ void fabrik_t::grow()
 		return;
 	}
 	if (expansion_count < besch->get_expand_times() && random_number(10000) < besch->get_expand_probability()) {
-		set_base_production(base_production + besch->get_expand_minumum() + (sint32)random_number(besch->get_expand_range()));
+		sint64 const grown = (sint64)base_production + besch->get_expand_minumum() + random_number(besch->get_expand_range());
+		set_base_production(production_in_range(grown));
 		expansion_count++;
 	}
 }

@@ -1200,3 +1200,49 @@ TEST(fabrik_rdwr, damaged_timers_and_statistics_step_on)
 		remove_factory(w.welt(), f);
 	}
 }
+
+
+
+// Tools may ask for any production: fields and growth on top of the
+// largest one stay at it.
+TEST(fabrik_build, fields_and_growth_keep_a_huge_production_in_range)
+{
+	{
+		factory_world_t w(64, 64);
+		fabrikbauer_t::neue_karte(w.welt());
+		w.welt()->set_ticks_per_world_month_shift(18);  // the tool's figure unscaled
+		wkz_build_industries_land_t tool;
+		tool.set_default_param("002147483647,Farm");
+		ASSERT_EQ(tool.work(w.welt(), w.world->player(0), w.welt()->lookup_kartenboden(koord(30, 30))->get_pos()), nullptr);
+		fabrik_t* const farm = fabrik_t::get_fab(w.welt(), koord(30, 30));
+		ASSERT_TRUE(farm);
+		EXPECT_GE(farm->get_field_count(), 2u);
+		EXPECT_EQ(farm->get_base_production(), INT32_MAX);
+		uint32 const fields = farm->get_field_count();
+		EXPECT_TRUE(farm->add_random_field(10000));
+		EXPECT_EQ(farm->get_field_count(), fields + 1);
+		EXPECT_EQ(farm->get_base_production(), INT32_MAX);
+	}
+
+	building_set_t set;
+	pak_building_t b;
+	b.gtyp = 3;
+	b.utyp = 4;
+	pak_factory_t works;
+	works.produktivitaet = 10;
+	works.expand_probability = 10000;
+	works.expand_minumum = 100;
+	works.expand_times = 3;
+	ASSERT_TRUE(set.read({ test_good_node("Dust"),
+	                       factory_node(works, building_node(b, "Growing Works", simple_tiles(1)), nullptr, {}, { product_node("Dust", 10, 256) }) }));
+	fabrik_besch_t const* const besch = fabrikbauer_t::get_fabesch("Growing Works");
+	ASSERT_TRUE(besch);
+	tiny_world_t world(8, 8);
+	fabrik_t fab(world.get(), koord3d(3, 3, 0), nullptr, besch, INT32_MAX - 50);
+	for (int i = 0; i < 256 * 3 && fab.get_expansion_count() < 3; i++) {
+		fab.access_ausgang()[0].amount = 0;  // busy every period
+		fab.step(1100);
+	}
+	EXPECT_EQ(fab.get_expansion_count(), 3);
+	EXPECT_EQ(fab.get_base_production(), INT32_MAX);
+}
