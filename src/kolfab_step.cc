@@ -319,7 +319,10 @@ void fabrik_t::produce_outputs(uint32 prod)
 		ware_production_t& w = ausgang[j];
 		if (w.amount < w.max_amount) {
 			activity_amount += a;
-			w.amount = (sint32)((uint32)w.amount + a);
+			// A factor above 100 % may make more than the store has room
+			// for; the stock keeps within its 32 bits.
+			sint64 const stocked = (sint64)w.amount + a;
+			w.amount = stocked > INT32_MAX ? INT32_MAX : (sint32)stocked;
 			w.book_stat(a, FAB_GOODS_STAT_CONVERSION);
 			currently_producing = currently_producing || (sint64)w.amount * 4 < (sint64)w.max_amount * 3;
 		}

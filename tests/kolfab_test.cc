@@ -16,6 +16,7 @@
 #include "bauer/hausbauer.h"
 #include "bauer/warenbauer.h"
 #include "besch/fabrik_besch.h"
+#include "besch/fabrik_produkt_besch.h"
 #include "besch/haus_besch.h"
 #include "boden/grund.h"
 #include "dataobj/loadsave.h"
@@ -1245,4 +1246,32 @@ TEST(fabrik_build, fields_and_growth_keep_a_huge_production_in_range)
 	}
 	EXPECT_EQ(fab.get_expansion_count(), 3);
 	EXPECT_EQ(fab.get_base_production(), INT32_MAX);
+}
+
+
+
+// A product factor above 100 % makes more than the production: near a
+// full store of the largest capacity the stock must not wrap below nothing.
+TEST(fabrik_step, a_rich_product_of_a_huge_production_keeps_its_stock)
+{
+	building_set_t set;
+	pak_building_t b;
+	b.gtyp = 3;
+	b.utyp = 4;
+	pak_factory_t well;
+	well.produktivitaet = 10;
+	ASSERT_TRUE(set.read({ test_good_node("Gas"),
+	                       factory_node(well, building_node(b, "Gas Well", simple_tiles(1)), nullptr, {}, { product_node("Gas", 100, 1024) }) }));
+	fabrik_besch_t const* const besch = fabrikbauer_t::get_fabesch("Gas Well");
+	ASSERT_TRUE(besch);
+	tiny_world_t world(8, 8);
+	fabrik_t fab(world.get(), koord3d(3, 3, 0), nullptr, besch, INT32_MAX);
+	ware_production_t& gas = fab.access_ausgang()[0];
+	ASSERT_EQ(gas.max_amount, INT32_MAX);
+	for (sint32 const room : { 1000, 4000, 2000000 }) {
+		SCOPED_TRACE(room);
+		gas.amount = INT32_MAX - room;
+		fab.step(100);
+		EXPECT_GT(gas.amount, INT32_MAX - room);
+	}
 }
