@@ -227,10 +227,12 @@ fabrik_t* fabrikbauer_t::build_factory(karte_t* welt, koord3d const* parent, fab
                                        int layout, koord3d pos, spieler_t* owner)
 {
 	fabrik_t* const fab = new fabrik_t(welt, pos, owner, besch, prod);
+	fab->build((uint8)layout, true, prod != -1);
 	if (parent) {
+		// Only now: the building settles the square the factory is known
+		// by, which the consumer lists it at.
 		fab->add_lieferziel(parent->get_2d());
 	}
-	fab->build((uint8)layout, true, prod != -1);
 	welt->insert_factory(fab);
 	mark_factory_area(welt, fab);
 

@@ -320,3 +320,26 @@ TEST(attractions, placed_in_the_country_and_listed)
 	EXPECT_STREQ(castle->get_tile()->get_besch()->get_name(), "Castle");
 	EXPECT_EQ(castle->get_tile()->get_layout(), 0) << "one or two layouts: always the first";
 }
+
+
+
+// A supplier built for a consumer is listed there at the square it is
+// known by once it stands, whichever way the map is turned, so its
+// removal takes it off the list again.
+TEST(supply_chain, a_new_supplier_is_listed_where_it_stands_in_a_turned_world)
+{
+	for (int turns = 0; turns < 4; turns++) {
+		SCOPED_TRACE(turns);
+		chain_world_t w(96, 96);
+		for (int t = 0; t < turns; t++) {
+			w.welt()->rotate90();
+		}
+		fabrik_t* const mill = w.build("Flour Mill", koord(40, 40));
+		fabrik_t* const farm = w.build("Farm", koord(60, 40), mill);
+		ASSERT_TRUE(mill && farm);
+		ASSERT_EQ(mill->get_suppliers().get_count(), 1u);
+		EXPECT_EQ(mill->get_suppliers()[0], farm->get_pos().get_2d());
+		hausbauer_t::remove_building(w.welt(), nullptr, w.welt()->lookup_kartenboden(farm->get_pos().get_2d())->find<gebaeude_t>());
+		EXPECT_TRUE(mill->get_suppliers().empty());
+	}
+}
