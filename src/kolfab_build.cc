@@ -115,6 +115,11 @@ bool fabrik_t::add_random_field(uint16 probability)
 	grund_t* const gr = candidates[random_number(candidates.get_count())];
 	koord const k = gr->get_pos().get_2d();
 	kol_assert(gr->find<field_t>() == NULL);
+	field_data_t const new_field(k, pick_any_weighted(group->get_field_class_indices()));
+	field_class_besch_t const* const fc = group->get_field_class(new_field.field_class_index);
+	if (!fc) {
+		return false;  // damaged object data: a field without its class has nothing to show
+	}
 	ding_t* const line = gr->get_leitung();
 	if (line) {
 		gr->obj_remove(line);
@@ -124,14 +129,12 @@ bool fabrik_t::add_random_field(uint16 probability)
 	pillar_t::lift_off(gr, pillars);
 	gr->obj_loesche_alle(nullptr);
 
-	field_data_t const new_field(k, pick_any_weighted(group->get_field_class_indices()));
 	kol_assert(!fields.is_contained(new_field));
 	fields.append(new_field);
-	field_class_besch_t const* const fc = group->get_field_class(new_field.field_class_index);
 	grund_t* const base = new fundament_t(welt, gr->get_pos(), gr->get_grund_hang());
 	welt->access(k)->boden_ersetzen(gr, base);
 	base->obj_add(new field_t(welt, base->get_pos(), besitzer, fc, this));
-	set_base_production(production_in_range((sint64)base_production + (fc ? fc->get_field_production() : 0)));
+	set_base_production(production_in_range((sint64)base_production + fc->get_field_production()));
 	if (line) {
 		base->obj_add(line);
 	}

@@ -18,6 +18,7 @@
 #include "besch/fabrik_besch.h"
 #include "besch/fabrik_produkt_besch.h"
 #include "besch/haus_besch.h"
+#include "besch/reader/obj_reader.h"
 #include "boden/grund.h"
 #include "dataobj/loadsave.h"
 #include "dings/field.h"
@@ -28,6 +29,7 @@
 #include "dings/senke.h"
 #include "pakwriter/pak_buildings.h"
 #include "pakwriter/pak_factories.h"
+#include "pakwriter/pak_pictures.h"
 #include "dings/gebaeude.h"
 #include "kolcity.h"
 #include "kolfab.h"
@@ -1274,4 +1276,38 @@ TEST(fabrik_step, a_rich_product_of_a_huge_production_keeps_its_stock)
 		fab.step(100);
 		EXPECT_GT(gas.amount, INT32_MAX - room);
 	}
+}
+
+
+
+// Object data whose field group names a class it does not hold: no field
+// without a class is planted (it would have nothing to draw).
+TEST(fabrik_build, a_field_group_without_its_class_plants_no_field)
+{
+	building_set_t set;
+	pak_building_t b;
+	b.gtyp = 3;
+	b.utyp = 4;
+	pak_factory_t farm;
+	farm.produktivitaet = 10;
+	pak_node_t const group = field_group_node(3, 10000, 8, 2, 4, { image_node(pak_picture_t(2, 2, pak_rgb(3, 3, 3))) });
+	ASSERT_TRUE(set.read({ test_good_node("Hay"), factory_node(farm, building_node(b, "Hay Farm", simple_tiles(1)), nullptr, {},
+	                                                           { product_node("Hay", 100, 256) }, &group) }));
+	obj_reader_t::resolve_xrefs();
+	EXPECT_TRUE(fabrikbauer_t::alles_geladen());
+	fabrik_besch_t const* const besch = fabrikbauer_t::get_fabesch("Hay Farm");
+	ASSERT_TRUE(besch && besch->get_field_group());
+	ASSERT_EQ(besch->get_field_group()->get_field_class(0), nullptr);
+	tiny_world_t world(16, 16);
+	fabrik_t* const fab = new fabrik_t(world.get(), koord3d(6, 6, 0), nullptr, besch, 10);
+	fab->build(0, true, false);
+	world.get()->insert_factory(fab);
+	EXPECT_EQ(fab->get_field_count(), 0u);
+	EXPECT_FALSE(fab->add_random_field(10000));
+	for (sint16 y = 0; y < 16; y++) {
+		for (sint16 x = 0; x < 16; x++) {
+			EXPECT_EQ(world.get()->lookup_kartenboden(koord(x, y))->find<field_t>(), nullptr);
+		}
+	}
+	EXPECT_EQ(fab->get_base_production(), 10);
 }
