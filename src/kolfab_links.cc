@@ -2,6 +2,9 @@
 // whose workers and mail come to it, and the stops serving its square.
 #include "kolfab.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "besch/fabrik_besch.h"
 #include "besch/fabrik_lieferant_besch.h"
 #include "besch/fabrik_produkt_besch.h"
@@ -190,8 +193,11 @@ void fabrik_t::detach_target_cities()
 
 void fabrik_t::update_city_demands()
 {
-	sint64 const pax = (sint64)scaled_pax_demand * 16;
-	sint64 const mail = (sint64)scaled_mail_demand * 16;
+	// A city keeps a demand in 32 bits; a huge production (tools may ask for
+	// any) gives it the most they hold, which also keeps the shares below
+	// within 64 bits.
+	sint64 const pax = std::min<sint64>((sint64)scaled_pax_demand * 16, INT32_MAX);
+	sint64 const mail = std::min<sint64>((sint64)scaled_mail_demand * 16, INT32_MAX);
 	auto const write = [this](stadt_t* city, sint64 p, sint64 m) {
 		city->access_target_factories_for_pax().enter_factory(this, (sint32)p);
 		city->access_target_factories_for_mail().enter_factory(this, (sint32)m);

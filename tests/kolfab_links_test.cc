@@ -261,3 +261,35 @@ TEST(fabrik_links, loading_lists_a_consumer_named_by_its_squares_once)
 		EXPECT_TRUE(farm->get_lieferziele().empty()) << "no stale entry left behind";
 	}
 }
+
+
+
+// Tools may ask for any production: the demand a city is given stays what
+// its 32 bits hold, whole or shared, and never wraps below nothing.
+TEST(fabrik_links, a_huge_demand_reaches_the_cities_in_range)
+{
+	for (bool const enforce : { false, true }) {
+		SCOPED_TRACE(enforce);
+		demand_world_t w;
+		w.world->get_settings().factory_enforce_demand = enforce;
+		stadt_t* const a = w.city(koord(15, 5), 1000);
+		stadt_t* const b = w.city(koord(5, 15), 3000);
+		w.shop->add_target_city(a);
+		w.shop->add_target_city(b);
+		w.shop->set_base_production(100000000);
+		ASSERT_GT((sint64)w.shop->get_scaled_pax_demand() * 16, (sint64)INT32_MAX);
+		sint32 const pa = w.pax_of(a, w.shop);
+		sint32 const pb = w.pax_of(b, w.shop);
+		EXPECT_GT(pa, 0);
+		EXPECT_GT(pb, enforce ? pa : 0);
+		if (enforce) {
+			EXPECT_NEAR((double)pa + pb, (double)INT32_MAX, 2.0);
+		}
+		else {
+			EXPECT_EQ(pa, INT32_MAX);
+			EXPECT_EQ(pb, INT32_MAX);
+		}
+		EXPECT_GT(w.mail_of(a, w.shop), 0);
+		w.shop->detach_target_cities();
+	}
+}
