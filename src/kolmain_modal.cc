@@ -146,10 +146,15 @@ void modal_dialogue(gui_frame_t* const gui, sint32 const window_id, karte_t* con
 		return;
 	}
 	event_t ev = welt ? run_with_world(gui, welt, stop) : run_without_world(gui, stop);
-	// The release of the click that answered stays out of the event stream.
+	// The release of the click that answered stays out of the event stream;
+	// a request to end that comes before it is not swallowed with it.
 	if (ev.event_class == EVC_PRESS && ev.event_code == MOUSE_LEFT) {
 		do {
 			wait_event(&ev);
+			if (ev.event_class == EVC_SYSTEM && ev.event_code == SYSTEM_QUIT) {
+				umgebung_t::quit_program = true;
+				return;
+			}
 		} while (!(ev.event_class == EVC_RELEASE && ev.event_code == MOUSE_LEFT));
 	}
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -332,6 +333,30 @@ TEST_F(window_stack, modal_start_window_ends_by_its_buttons)
 	EXPECT_NE(dynamic_cast<loadsave_frame_t*>(win_find_magic(loadsave_frame_t::MAGIC_LOAD)), nullptr);
 	win_reset_state();
 	ASSERT_EQ(chdir(old_cwd), 0);
+}
+
+
+namespace {
+noted_frame_t* pressed_frame = nullptr;
+bool pressed_in_frame()
+{
+	return pressed_frame && std::find(pressed_frame->events.begin(), pressed_frame->events.end(), EVC_PRESS) !=
+	                        pressed_frame->events.end();
+}
+}
+
+TEST_F(window_stack, closing_the_program_while_the_answering_button_is_held_quits)
+{
+	// The press answers the chooser; the program's window is closed before the release.
+	pressed_frame = new noted_frame_t();
+	pressed_frame->set_fenstergroesse(koord(200, 100));
+	dr_headless()->push_event(sys_raw_event_t::button_down(SYS_BUTTON_LEFT, 320, 250));
+	dr_headless()->push_event(sys_raw_event_t::of_kind(sys_raw_event_t::QUIT));
+	dr_headless()->push_event(sys_raw_event_t::button_up(SYS_BUTTON_LEFT, 320, 250));
+	modal_dialogue(pressed_frame, -1, nullptr, pressed_in_frame);
+	EXPECT_TRUE(pressed_in_frame());
+	EXPECT_TRUE(umgebung_t::quit_program);
+	pressed_frame = nullptr;
 }
 
 
