@@ -766,7 +766,7 @@ int kolmain(int argc, char** argv)
 	else {
 		change_to(umgebung_t::program_dir.get_str());
 		cbuffer_t demo;
-		demo.printf("%s%sdemo.sve", umgebung_t::program_dir.get_str(), umgebung_t::pak_file_path.c_str());
+		umgebung_t::append_pak_path(demo, umgebung_t::pak_file_path.c_str(), "demo.sve");
 		if (FILE* const f = fopen_plain(demo.get_str(), "rb")) {
 			fclose(f);
 			savegame = demo.get_str();

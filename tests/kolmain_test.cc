@@ -389,6 +389,14 @@ TEST_F(program_run, display_request_folder_and_pause_from_the_command_line)
 		ASSERT_EQ(r.code, 0) << r.err;
 		EXPECT_NE(r.out.find("Reading object data from pak.demo/..."), std::string::npos) << folder;
 	}
+	// A folder named from the root is the set's own, its configuration included.
+	{
+		std::vector<std::string> args = headless_until;
+		args[1] = dir + "/pak.demo";
+		run_result_t const r = run(args);
+		ASSERT_EQ(r.code, 0) << r.err;
+		EXPECT_NE(r.out.find("parse_koluconf() at " + dir + "/pak.demo/config/dizedudo.duv: "), std::string::npos) << r.out;
+	}
 	// -timeline 0 switches the timeline off for new worlds.
 	run_result_t const r = run(with(headless_until, { "-timeline", "0" }));
 	ASSERT_EQ(r.code, 0) << r.err;

@@ -71,9 +71,7 @@ void sound_besch_t::init()
 	char const* const who = "sound_besch_t::init()";
 	sound_on = true;
 	cbuffer_t folder;
-	folder.append(umgebung_t::program_dir.get_str());
-	folder.append(umgebung_t::pak_file_path.c_str() ? umgebung_t::pak_file_path.c_str() : "");
-	folder.append("sound/");
+	umgebung_t::append_pak_path(folder, umgebung_t::pak_file_path.c_str(), "sound/");
 	sound_folder = folder.get_str();
 
 	cbuffer_t tab_name;

@@ -102,7 +102,7 @@ plainstring scenario_t::scenarios_folder(bool addons)
 		folder.printf("addons/%sscenario/", pak);
 	}
 	else {
-		folder.printf("%s%sscenario/", umgebung_t::program_dir.get_str(), pak);
+		umgebung_t::append_pak_path(folder, pak, "scenario/");
 	}
 	return plainstring(folder.get_str());
 }

@@ -310,7 +310,7 @@ bool translator::load(char const* pak)
 	}
 
 	cbuffer_t pak_texts;
-	pak_texts.printf("%s%stext/", umgebung_t::program_dir.get_str(), pak_path);
+	umgebung_t::append_pak_path(pak_texts, pak_path, "text/");
 	load_files_from_folder(pak_texts, "pak");
 
 	bool const private_paks = umgebung_t::default_settings.get_with_private_paks() && umgebung_t::home_dir;
@@ -325,7 +325,7 @@ bool translator::load(char const* pak)
 	}
 
 	cbuffer_t compat;
-	compat.printf("%s%scompat.tab", umgebung_t::program_dir.get_str(), pak_path);
+	umgebung_t::append_pak_path(compat, pak_path, "compat.tab");
 	FILE* const compat_file = fopen_plain(compat, "rb");
 	if (compat_file) {
 		fclose(compat_file);
@@ -477,7 +477,8 @@ bool translator::load_custom_list(int const lang, vector_tpl<char*>& list, char 
 	else {
 		first = 2;
 	}
-	paths[2].printf("%s%stext/%s%s.txt", program, pak_path, fileprefix, info.iso_base);
+	umgebung_t::append_pak_path(paths[2], pak_path, "text/");
+	paths[2].printf("%s%s.txt", fileprefix, info.iso_base);
 	paths[3].printf("%stext/%s%s.txt", program, fileprefix, info.iso_base);
 
 	for (int i = first; i < 4; i++) {

@@ -420,6 +420,17 @@ bool umgebung_t::read_config_file(char const* path, sint16& disp_width, sint16& 
 }
 
 
+void umgebung_t::append_pak_path(cbuffer_t& path, char const* const pak_folder, char const* const name)
+{
+	char const* const folder = pak_folder ? pak_folder : "";
+	if (folder[0] != '/') {
+		path.append(program_dir.get_str());
+	}
+	path.append(folder);
+	path.append(name);
+}
+
+
 void umgebung_t::read_base_config(sint16& disp_width, sint16& disp_height, sint16& fullscreen, plainstring& pak_folder)
 {
 	cbuffer_t path;
@@ -446,7 +457,7 @@ void umgebung_t::read_pak_config(char const* pak_folder, uint16 const builtin_di
 	default_settings.set_pak_diagonal_multiplier(builtin_diagonal_multiplier);
 	tile_height = builtin_tile_height;
 	cbuffer_t path;
-	path.printf("%s%sconfig/dizedudo.duv", program_dir.get_str(), pak_folder);
+	append_pak_path(path, pak_folder, "config/dizedudo.duv");
 	cbuffer_t shown;
 	shown.printf("%sconfig/dizedudo.duv", pak_folder);
 	if (read_config_file(path, scratch_width, scratch_height, scratch_fullscreen, scratch_folder, shown.get_str())) {

@@ -155,6 +155,11 @@ public:
 	static void read_pak_config(char const* pak_folder, uint16 builtin_diagonal_multiplier, sint8 builtin_tile_height,
 	                            sint8 addons_option = 0);
 
+	// Appends the path of a file or folder (name) of the object-data set in
+	// pak_folder: a folder named from the root is taken as it stands, any
+	// other lies in the program folder.
+	static void append_pak_path(cbuffer_t& path, char const* pak_folder, char const* name);
+
 private:
 	static void reset_saved_fields();
 	// shown_name: how the notice names the file (null: its path).

@@ -6,6 +6,7 @@
 #include "../dataobj/translator.h"
 #include "../dataobj/umgebung.h"
 #include "../kolworld.h"
+#include "../utils/cbuffer.h"
 
 namespace {
 
@@ -18,8 +19,9 @@ char size_text[64];
 load_relief_frame_t::load_relief_frame_t(settings_t* const settings_) :
 	savegame_frame_t(nullptr, false, "maps/", true), settings(settings_)
 {
-	char const* const set = umgebung_t::pak_file_path.c_str();
-	snprintf(set_maps_folder, sizeof(set_maps_folder), "%s%smaps/", umgebung_t::program_dir.get_str(), set ? set : "");
+	cbuffer_t folder;
+	umgebung_t::append_pak_path(folder, umgebung_t::pak_file_path.c_str(), "maps/");
+	snprintf(set_maps_folder, sizeof(set_maps_folder), "%s", folder.get_str());
 	add_folder(set_maps_folder);
 	set_name(translator::translate("Lade Relief"));
 	settings->set_heightfield("");

@@ -256,8 +256,7 @@ void settings_frame_t::reload_config()
 	}
 
 	path.clear();
-	path.printf("%s%sconfig/dizedudo.duv", umgebung_t::program_dir.get_str(),
-	            umgebung_t::pak_file_path.c_str() ? umgebung_t::pak_file_path.c_str() : "");
+	umgebung_t::append_pak_path(path, umgebung_t::pak_file_path.c_str(), "config/dizedudo.duv");
 	read_config(edited_settings, path.get_str());
 	user_path(path, "dizedudo.duv");
 	read_config(edited_settings, path.get_str());
