@@ -150,7 +150,7 @@ bool change_to(char const* folder)
 
 // A server resumes the game of its last run when that was made with this
 // object data: "server<port>-network.sve" in the user folder, whose stored
-// object-data name is a prefix of the object-data folder name.
+// object-data name is a prefix of the last part of the object-data folder.
 bool server_restart_file(plainstring& savegame)
 {
 	change_to(umgebung_t::home_dir);
@@ -161,8 +161,17 @@ bool server_restart_file(plainstring& savegame)
 		return false;
 	}
 	char const* const stored = file.get_pak_extension();
+	// A savegame keeps only the last part of the set's folder name; the
+	// folder may be named with more (from the root, say).
 	char const* const folder = umgebung_t::pak_file_path.c_str() ? umgebung_t::pak_file_path.c_str() : "";
-	bool const same_set = strncmp(folder, stored, strlen(stored)) == 0;
+	size_t const length = strlen(folder);
+	size_t start = 0;
+	for (size_t i = 0; i + 1 < length; i++) {
+		if (folder[i] == '/' || folder[i] == '\\' || folder[i] == ':') {
+			start = i + 1;
+		}
+	}
+	bool const same_set = strncmp(folder + start, stored, strlen(stored)) == 0;
 	file.close();
 	if (same_set) {
 		savegame = name;

@@ -985,9 +985,12 @@ TEST_F(program_run, a_server_resumes_its_game_made_with_the_same_object_data)
 {
 	write_file(dir + "/config/dizedudo.duv", "listen = 127.0.0.1\n");
 	ASSERT_EQ(system(("mkdir -p '" + user + "'").c_str()), 0);
-	struct { char const* pak; bool resumed; } const cases[] = { { "pak.demo/", true }, { "pak.other/", false } };
+	// The set named from the root is the same set.
+	struct { char const* pak; std::string objects; bool resumed; } const cases[] = {
+		{ "pak.demo/", "pak.demo/", true }, { "pak.other/", "pak.demo/", false }, { "pak.demo/", dir + "/pak.demo/", true },
+	};
 	for (auto const& c : cases) {
-		SCOPED_TRACE(c.pak);
+		SCOPED_TRACE(c.pak + std::string(" ") + c.objects);
 		int const port = free_loopback_port();
 		std::string const name = "server" + std::to_string(port) + "-network.sve";
 		{
@@ -997,7 +1000,7 @@ TEST_F(program_run, a_server_resumes_its_game_made_with_the_same_object_data)
 			ASSERT_TRUE(world->speichern((user + name).c_str(), loadsave_t::zipped, "0.112.4", true));
 			umgebung_t::pak_file_path = kept;
 		}
-		run_result_t const r = run({ "-objects", "pak.demo/", "-nosound", "-until", "0", "-debug", "3", "-server",
+		run_result_t const r = run({ "-objects", c.objects, "-nosound", "-until", "0", "-debug", "3", "-server",
 		                             std::to_string(port) });
 		ASSERT_EQ(r.code, 0) << r.err;
 		bool const loaded = r.err.find("loading game from '" + name + "'") != std::string::npos;
