@@ -22,6 +22,7 @@
 #include "dataobj/network.h"
 #include "dataobj/network_socket_list.h"
 #include "dataobj/powernet.h"
+#include "dataobj/scenario_rules_only.h"
 #include "dataobj/umgebung.h"
 #include "kolconvoi.h"
 #include "kolfab.h"
@@ -68,31 +69,6 @@ namespace {
 // The playing clients a server counted at its last slow step; -1 before the first.
 sint32 playing_clients_seen = -1;
 
-// Every copy of a network game steps its world alike, and only the server
-// has the scenario's script: while the world steps there, the route
-// searches of cities and computer players judge work by the rules alone, as
-// a client does.
-struct rules_only_step_t
-{
-	karte_t* const welt;
-	bool const network;
-	bool const checks;
-	explicit rules_only_step_t(karte_t* w) :
-		welt(w), network(umgebung_t::network_game), checks(w->get_scenario()->get_script_checks())
-	{
-		if (network) {
-			welt->get_scenario()->set_script_checks(false);
-		}
-	}
-	// Looked up again: the step may have brought another scenario.
-	~rules_only_step_t()
-	{
-		if (network && welt->get_scenario()) {
-			welt->get_scenario()->set_script_checks(checks);
-		}
-	}
-};
-
 }  // namespace
 
 
@@ -120,7 +96,9 @@ void karte_t::tell_client_count()
 void karte_t::step()
 {
 	program_log->debug("karte_t::step", "start step");
-	rules_only_step_t const rules_only(this);
+	// Only the server has the scenario's script: the route searches of cities
+	// and computer players judge by the rules alone there, as on a client.
+	scenario_rules_only_t const rules_only(this, umgebung_t::network_game);
 	uint32 const time = dr_time();
 
 	if (ticks > next_month_ticks) {

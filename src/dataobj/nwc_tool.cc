@@ -12,6 +12,7 @@
 #include "../utils/log.h"
 #include "network.h"
 #include "scenario.h"
+#include "scenario_rules_only.h"
 #include "schedule_editors.h"
 #include "network_socket_list.h"
 #include "nwc_chg_player.h"
@@ -59,27 +60,6 @@ char const* init_text(bool init)
 {
 	return init ? "init" : "work";
 }
-
-// While a tool command works, the scenario's checks ask no script: only the
-// server has one, and every copy must judge alike. The server asked the
-// script before it sent the command.
-struct rules_only_t
-{
-	karte_t* const welt;
-	bool const checks;
-	explicit rules_only_t(karte_t* w) : welt(w), checks(!w->get_scenario() || w->get_scenario()->get_script_checks())
-	{
-		set(false);
-	}
-	// The scenario is looked up again: the tool may have brought another.
-	~rules_only_t() { set(checks); }
-	void set(bool on) const
-	{
-		if (scenario_t* const scenario = welt->get_scenario()) {
-			scenario->set_script_checks(on);
-		}
-	}
-};
 
 } // namespace
 
@@ -319,7 +299,8 @@ void nwc_tool_t::do_command(karte_t* welt)
 
 void nwc_tool_t::carry_out(karte_t* welt)
 {
-	rules_only_t const rules_only(welt);
+	// The server asked the script before it sent the command.
+	scenario_rules_only_t const rules_only(welt);
 	program_log->message("nwc_tool_t::do_command", "steps %d wkz %d %s", get_sync_step(), tool_id, init_text(init));
 	bool const local = initiator_id == network_own_client_id();
 	tool_node_t* node = find_tool_node(player_nr, initiator_id);
