@@ -164,13 +164,7 @@ bool server_restart_file(plainstring& savegame)
 	// A savegame keeps only the last part of the set's folder name; the
 	// folder may be named with more (from the root, say).
 	char const* const folder = umgebung_t::pak_file_path.c_str() ? umgebung_t::pak_file_path.c_str() : "";
-	size_t const length = strlen(folder);
-	size_t start = 0;
-	for (size_t i = 0; i + 1 < length; i++) {
-		if (folder[i] == '/' || folder[i] == '\\' || folder[i] == ':') {
-			start = i + 1;
-		}
-	}
+	size_t const start = loadsave_t::pak_name_start(folder, strlen(folder));
 	bool const same_set = strncmp(folder + start, stored, strlen(stored)) == 0;
 	file.close();
 	if (same_set) {

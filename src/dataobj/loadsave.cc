@@ -218,6 +218,19 @@ uint32 parse_version(char const* text, char* pak, bool* broken)
 
 } // namespace
 
+size_t loadsave_t::pak_name_start(char const* const folder, size_t const length)
+{
+	size_t start = 0;
+	for (size_t i = 0; i + 1 < length; i++) {
+		char const c = folder[i];
+		if (c == ':' || c == '\\' || c == '/') {
+			start = i + 1;
+		}
+	}
+	return start;
+}
+
+
 uint32 loadsave_t::int_version(char const* version_text, int*, char* pak)
 {
 	bool broken;
@@ -385,13 +398,7 @@ bool loadsave_t::wr_open(char const* filename, mode_t new_mode, char const* pak_
 	version = new_version;
 
 	// The name is the last folder component without its trailing separator.
-	size_t start = 0;
-	for (size_t i = 0; i + 1 < folder_length; i++) {
-		char const c = pak_folder[i];
-		if (c == ':' || c == '\\' || c == '/') {
-			start = i + 1;
-		}
-	}
+	size_t const start = pak_name_start(pak_folder, folder_length);
 	size_t n = folder_length - start;
 	if (n > 63) {
 		n = 63;

@@ -86,6 +86,9 @@ public:
 	// "bin" or "zip" (pak becomes "(broken)"). pak, when given, receives up to
 	// 63 characters of object-data name and must hold 64. The mode is unused.
 	static uint32 int_version(char const* version_text, int* mode, char* pak);
+	// Where the last component of an object-data folder's name starts (its
+	// trailing separator belongs to it): the part of the name a savegame keeps.
+	static size_t pak_name_start(char const* folder, size_t length);
 
 	bool is_saving() const { return saving; }
 	bool is_loading() const { return !saving; }
