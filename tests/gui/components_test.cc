@@ -162,6 +162,49 @@ TEST(gui_container, only_a_change_during_a_dispatch_stops_it)
 }
 
 
+TEST(gui_container, a_child_gone_while_it_hears_an_event_is_not_touched_again)
+{
+	// Removes itself from its container while it hears an event and is then
+	// deleted, as a window does that rebuilds its components from a listener.
+	struct leaving_t : gui_komponente_t
+	{
+		explicit leaving_t(gui_container_t* owner) : gui_komponente_t(true), owner(owner)
+		{
+			set_groesse(koord(10, 10));
+		}
+		bool infowin_event(event_t const*) override
+		{
+			owner->remove_komponente(this);
+			delete this;
+			return true;
+		}
+		void zeichnen(koord) override {}
+		gui_container_t* owner;
+	};
+	event_t press(EVC_PRESS);
+	press.event_code = MOUSE_LEFT;
+	press.press_x = press.pos_x = 5;
+	press.press_y = press.pos_y = 5;
+	event_t notice(EVC_WINDOW);
+	notice.event_code = WIN_OPEN;
+	event_t key = key_event('x');
+
+	for (event_t const* ev : { &press, &notice, &key }) {
+		gui_container_t c;
+		focusable_t stays;
+		stays.set_pos(koord(50, 50));
+		c.add_komponente(&stays);
+		leaving_t* const leaving = new leaving_t(&c);
+		c.add_komponente(leaving);
+		c.set_focus(leaving);
+		c.infowin_event(ev);
+		// The one left keeps the container working; no focus points at the gone one.
+		EXPECT_EQ(c.get_focus(), nullptr);
+		c.set_focus(&stays);
+		EXPECT_EQ(c.get_focus(), &stays);
+	}
+}
+
 TEST(gui_action_creator, the_listener_added_last_hears_first)
 {
 	std::vector<char> log;

@@ -150,16 +150,20 @@ bool gui_container_t::infowin_event(event_t const* const ev)
 		int const x = ev->event_class == EVC_MOVE ? ev->pos_x : ev->press_x;
 		int const y = ev->event_class == EVC_MOVE ? ev->pos_y : ev->press_y;
 		slist_tpl<gui_komponente_t*> hit;
-		for (gui_komponente_t* const c : children) {
-			if (dirty) {
-				break;
-			}
+		// Stepped by hand: a child that leaves while it hears a notice takes
+		// its list node with it.
+		for (auto it = children.begin(); it != children.end();) {
+			gui_komponente_t* const c = *it;
 			if (window_notice) {
 				c->infowin_event(ev);
 			}
 			else if (c->is_visible() && c->getroffen(x, y)) {
 				hit.insert(c);
 			}
+			if (dirty) {
+				break;
+			}
+			++it;
 		}
 		for (gui_komponente_t* const c : hit) {
 			if (dirty) {
@@ -168,6 +172,9 @@ bool gui_container_t::infowin_event(event_t const* const ev)
 			event_t copy = *ev;
 			translate_event(&copy, -c->get_pos().x, -c->get_pos().y);
 			taken = c->infowin_event(&copy);
+			if (dirty && !children.is_contained(c)) {
+				break;  // a listener took the child away, and may have deleted it
+			}
 			if (c->get_focus() && ev->event_class == EVC_PRESS && ev->event_code == MOUSE_LEFT
 			    && c->getroffen(ev->press_x, ev->press_y)) {
 				new_focus = c;
@@ -176,6 +183,10 @@ bool gui_container_t::infowin_event(event_t const* const ev)
 				break;
 			}
 		}
+	}
+	// A focus that left the container during the dispatch is not restored.
+	if (dirty && new_focus && !children.is_contained(new_focus)) {
+		new_focus = focus;
 	}
 	dirty = false;
 
