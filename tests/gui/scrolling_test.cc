@@ -456,6 +456,44 @@ TEST_F(scrolling, list_sizes_scrolling_and_vanishing_entries)
 }
 
 
+TEST_F(scrolling, a_list_whose_entries_come_to_fit_shows_them_from_the_top)
+{
+	int const lh = font_line_height;
+	std::string const flags = std::to_string(DT_ALIGN_LEFT | DT_DIRTY | DT_CLIP);
+	std::string const first_row = "display_text_proportional_len_clip(7,2," + flags + ",240,-1) \"entry 0\"";
+
+	// Refilled with fewer entries than rows after scrolling to the end: the
+	// bar hides, so nothing could scroll them back.
+	gui_scrolled_list_t list(1);
+	fill(list, 20);
+	list.set_groesse(koord(100, (sint16)(10 * lh)));
+	list.set_sb_offset(100000);
+	ASSERT_GT(list.get_sb_offset(), 0);
+	list.clear_elements();
+	fill(list, 2);
+	{
+		gui_recorder_t rec;
+		list.zeichnen(koord(0, 0));
+		EXPECT_TRUE(rec.has(first_row)) << rec.log();
+	}
+	EXPECT_EQ(list.get_sb_offset(), 0);
+
+	// Entries that vanish while drawn leave few enough to fit: the next draw
+	// shows the rest from the top.
+	gui_scrolled_list_t shrinking(1);
+	fill(shrinking, 20);
+	shrinking.set_groesse(koord(100, (sint16)(10 * lh)));
+	shrinking.set_sb_offset(100000);
+	for (int i = 2; i < 20; i++) {
+		static_cast<entry_t*>(shrinking.get_element(i))->valid = false;
+	}
+	shrinking.zeichnen(koord(0, 0));
+	ASSERT_EQ(shrinking.get_count(), 2);
+	gui_recorder_t rec;
+	shrinking.zeichnen(koord(0, 0));
+	EXPECT_TRUE(rec.has(first_row)) << rec.log();
+}
+
 class scrolling_skinned : public gui_test_t
 {
 protected:

@@ -164,6 +164,12 @@ void gui_scrolled_list_t::zeichnen(koord const o)
 {
 	koord const p = o + pos;
 	int const w = groesse.x - scrollbar_t::bar_thickness, h = groesse.y;
+	if (!sb.is_visible() && offset != 0) {
+		// The entries have come to fit: without a bar nothing could scroll
+		// them back into view, so they are shown from the top.
+		sb.set_knob_offset(0);
+		offset = 0;
+	}
 	// Clipped like the rest: a dropped list may reach past a shrunk window.
 	display_fillbox_wh_clip(p.x, p.y, w, h, 232, true);
 	display_bevel_box_clip(p.x, p.y - 1, w, h + 2, 240, 215);
@@ -172,11 +178,13 @@ void gui_scrolled_list_t::zeichnen(koord const o)
 	bool const focused = win_focus_component() == this;
 	int r = p.y - offset + 2;
 	int i = 0;
+	bool removed = false;
 	for (auto it = entries.begin(); it != entries.end();) {
 		scrollitem_t* const item = *it;
 		if (!item->is_valid()) {
 			it = entries.erase(it);
 			delete item;
+			removed = true;
 			if (i == selection) {
 				selection = -1;
 			}
@@ -199,6 +207,9 @@ void gui_scrolled_list_t::zeichnen(koord const o)
 		++it;
 	}
 	display_set_clip_wh(saved.x, saved.y, saved.w, saved.h);
+	if (removed) {
+		fit_scrollbar();
+	}
 	if (sb.is_visible()) {
 		sb.zeichnen(p);
 	}
