@@ -290,6 +290,27 @@ TEST_F(gui_chart, the_scale_spans_values_at_both_ends_of_64_bits)
 	EXPECT_TRUE(rec.has("display_bevel_box_clip(100,50,200,102,208,215)")) << rec.log();
 }
 
+// A chart two pixels high has no rows between its edges: nothing to scale
+// by, which must not turn into a scale that is not a number.
+TEST_F(gui_chart, a_chart_without_rows_between_its_edges_draws_on_its_bottom)
+{
+	sint64 zeros[3] = { 0, 0, 0 };
+	gui_chart_t chart;
+	chart.set_pos(koord(100, 50));
+	chart.set_groesse(koord(200, 2));
+	chart.set_dimension(3, 0);
+	chart.append_curve(140, zeros, 1, 0, 3, 0, true, true, 0);
+	sint64 baseline = 0;
+	float scale = 0;
+	std::string lo, hi;
+	scale_of(chart, baseline, scale, lo, hi);
+	EXPECT_FLOAT_EQ(scale, 1.0f);
+	EXPECT_EQ(baseline, 2);
+	gui_recorder_t rec;
+	chart.zeichnen(koord(0, 0));
+	EXPECT_TRUE(rec.has("display_line(101,52,298,52,233)")) << rec.log();
+}
+
 TEST_F(gui_chart, drawing_points_labels_lines_and_the_value_tooltip)
 {
 	sint64 values[3] = { 0, 50, 100 };

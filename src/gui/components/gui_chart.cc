@@ -115,7 +115,8 @@ void gui_chart_t::calc_gui_chart_values(sint64* baseline, float* scale, char* mi
 	number_to_string(max_text, len, (double)hi, decimals);
 	// hi >= 0 >= lo: the range fits unsigned 64 bits even where the signed difference would not.
 	*scale = (float)((uint64)hi - (uint64)lo) / (float)(groesse.y - 2);
-	if (*scale == 0.0f) {
+	// Nothing to span over no rows (a chart two pixels high) gives 0 / 0.
+	if (*scale == 0.0f || std::isnan(*scale)) {
 		*scale = 1.0f;
 	}
 	*baseline = groesse.y - std::llabs((sint64)((float)lo / *scale));
