@@ -624,6 +624,11 @@ TEST_F(text_input, the_four_increment_modes_and_wrapping)
 		{ -2, 0, 200, 200, true, 0, 100 },
 		{ -2, 0, 200, 200, false, 200, 100 },
 		{ -2, 100, 300, 101, true, 102, 100 },
+		// Steps from near the 32-bit ends stop at the end they pass.
+		{ 1000, 0, INT32_MAX, INT32_MAX - 10, true, INT32_MAX, INT32_MAX - 1010 },
+		{ 1000, INT32_MIN, 0, INT32_MIN + 10, true, -2147482000, INT32_MIN },
+		{ 0, INT32_MIN, INT32_MAX, INT32_MAX - 5, true, INT32_MAX, INT32_MAX - 5 - 42949672 },
+		{ -2, INT32_MIN, INT32_MAX, INT32_MAX - 1, true, INT32_MAX, -1 },
 	};
 	for (auto const& c : cases) {
 		gui_numberinput_t in;

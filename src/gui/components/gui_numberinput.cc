@@ -97,11 +97,11 @@ sint32 gui_numberinput_t::next_value() const
 	}
 	sint64 const range = (sint64)maximum - minimum;
 	if (increment_mode > 0) {
-		return limit((sint32)(((sint64)value + increment_mode) / increment_mode * increment_mode));
+		return limit(((sint64)value + increment_mode) / increment_mode * increment_mode);
 	}
 	if (increment_mode == PROGRESS) {
 		sint64 const step = range / 100 > 1 ? range / 100 : 1;
-		return limit((sint32)(value + step));
+		return limit(value + step);
 	}
 	if (increment_mode == POWER2) {
 		for (int k = 0; k <= 30; k++) {
@@ -114,7 +114,7 @@ sint32 gui_numberinput_t::next_value() const
 	static int const marks[] = { 0, 1, 5, 10, 20, 50, 100 };
 	for (int const p : marks) {
 		sint64 const mark = range * p / 100;
-		if (value - minimum < mark) {
+		if ((sint64)value - minimum < mark) {
 			return (sint32)(minimum + mark);
 		}
 	}
@@ -129,11 +129,11 @@ sint32 gui_numberinput_t::previous_value() const
 	}
 	sint64 const range = (sint64)maximum - minimum;
 	if (increment_mode > 0) {
-		return limit((sint32)((sint64)value - increment_mode));
+		return limit((sint64)value - increment_mode);
 	}
 	if (increment_mode == PROGRESS) {
 		sint64 const step = range / 100 > 1 ? range / 100 : 1;
-		return limit((sint32)(value - step));
+		return limit(value - step);
 	}
 	if (increment_mode == POWER2) {
 		for (int k = 30; k >= 0; k--) {
@@ -146,7 +146,7 @@ sint32 gui_numberinput_t::previous_value() const
 	static int const marks[] = { 100, 50, 20, 10, 5, 1, 0 };
 	for (int const p : marks) {
 		sint64 const mark = range * p / 100;
-		if (mark < value - minimum) {
+		if (mark < (sint64)value - minimum) {
 			return (sint32)(minimum + mark);
 		}
 	}

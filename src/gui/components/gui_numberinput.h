@@ -38,7 +38,8 @@ public:
 	bool action_triggered(gui_action_creator_t* sender, value_t v) override;
 
 private:
-	sint32 limit(sint32 x) const { return x < minimum ? minimum : x > maximum ? maximum : x; }
+	// Wide: a step from a value near an end may reach past 32 bits.
+	sint32 limit(sint64 x) const { return x < minimum ? minimum : x > maximum ? maximum : (sint32)x; }
 	void change_to(sint32 candidate);
 	bool passes_to_field(event_t const* ev) const;
 	sint32 field_number() const;
