@@ -15,6 +15,7 @@
 #include "dataobj/xml_tag.h"
 #include "dings/gebaeude.h"
 #include "kolfab.h"
+#include "kolplan.h"
 #include "kolworld.h"
 #include "player/spieler.h"
 #include "utils/log.h"
@@ -116,13 +117,15 @@ void haltestelle_t::read_tiles(loadsave_t* file)
 			}
 			program_log->error(rdwr_who, "setting to %s", gr->get_pos().get_str());
 		}
-		halthandle_t const there = gr->get_halt();
-		if (there.is_bound()) {
+		if (gr->get_halt().is_bound()) {
 			program_log->warning(rdwr_who, "bound to ground twice at (%i,%i)!", pos.x, pos.y);
-			if (there != self) {
-				// Two stops on one ground would leave one naming it after it is gone.
-				continue;
-			}
+		}
+		// A square holds one stop: a second one on it would take the square,
+		// and the other stop's grounds there, as its own.
+		planquadrat_t const* const plan = welt->access(gr->get_pos().get_2d());
+		halthandle_t const there = plan ? plan->get_halt() : halthandle_t();
+		if (there.is_bound() && there != self) {
+			continue;
 		}
 		gebaeude_t const* const gb = gr->find<gebaeude_t>();
 		haus_tile_besch_t const* const tile = gb ? gb->get_tile() : nullptr;

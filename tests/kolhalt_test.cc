@@ -769,3 +769,29 @@ TEST(haltestelle, a_ground_that_goes_leaves_its_stop)
 	EXPECT_TRUE(w.world->access(0, 2)->is_in_haltlist(h));
 	EXPECT_STREQ(h->get_name(), "Quay");
 }
+
+
+TEST(haltestelle, a_stop_of_a_record_on_the_square_of_another_is_left_out)
+{
+	stop_world_t w;
+	halthandle_t const below = w.stop(w.own, { koord(2, 2) });
+	below->set_name("Quay");
+	// A damaged game: a second stop's only tile on a deck over the same
+	// square, its ground without a name.
+	planquadrat_t* const pl = w.world->access(2, 2);
+	grund_t* const deck = new boden_t(w.world.get(), koord3d(2, 2, 2), 0);
+	ASSERT_TRUE(pl->boden_hinzufuegen(deck));
+	deck->obj_add(new gebaeude_t(w.world.get(), deck->get_pos(), w.other, w.set.get("BusStop")->get_tile(0)));
+	halthandle_t const above = haltestelle_t::create_halt(w.world.get(), koord(2, 2), w.other);
+	ASSERT_TRUE(above->add_grund(deck));
+	std::string const path = loadsave_test::temp_path("two_on_a_square.sve");
+	ASSERT_TRUE(w.world->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+
+	ASSERT_TRUE(w.world->laden(path.c_str()));
+	std::remove(path.c_str());
+	ASSERT_EQ(haltestelle_t::get_alle_haltestellen().get_count(), 1u);
+	halthandle_t const kept = haltestelle_t::get_alle_haltestellen().front();
+	EXPECT_EQ(w.world->access(2, 2)->get_halt(), kept);
+	EXPECT_EQ(kept->get_tiles().get_count(), 1u);
+	EXPECT_STREQ(kept->get_name(), "Quay");
+}
