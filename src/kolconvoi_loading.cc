@@ -99,7 +99,11 @@ void convoi_t::sample_bonus_speed()
 {
 	if (speed_sample_count != 0) {
 		sint64& maxspeed = finance_history[0][CONVOI_MAXSPEED];
-		maxspeed = (maxspeed * monthly_speed_count + get_bonus_speed_kmh()) / (sint64)(monthly_speed_count + 1);
+		// In 128 bits: a damaged game's count or value would pass 64 bits,
+		// and a count at the end of 32 would wrap the divisor to 0. The mean
+		// lies between the old value and the new sample, so it fits again.
+		__int128 const sum = (__int128)maxspeed * monthly_speed_count + get_bonus_speed_kmh();
+		maxspeed = (sint64)(sum / ((__int128)monthly_speed_count + 1));
 		monthly_speed_count++;
 	}
 	speed_sample_count = 0;

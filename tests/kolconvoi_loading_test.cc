@@ -476,6 +476,66 @@ TEST(convoi_accounts, a_years_profit_from_a_damaged_game_stops_at_the_ends_of_64
 	EXPECT_EQ(loaded->get_finance_history(0, convoi_t::CONVOI_PROFIT), INT64_MAX);
 }
 
+// A damaged savegame may hold a count of this month's arrivals at the end
+// of 32 bits, or a month's "Maxspeed" near the end of 64: averaging in the
+// next arrival neither divides by zero nor overflows.
+TEST(convoi_loading, the_speed_average_of_a_damaged_game_neither_divides_by_zero_nor_overflows)
+{
+	struct row
+	{
+		uint32 arrivals;
+		sint64 maxspeed;
+	} const rows[] = {
+		{ 0xFFFFFFFFu, 5 },
+		{ 7, (sint64)1 << 62 },
+	};
+	for (row const& r : rows) {
+		SCOPED_TRACE(testing::Message() << "arrivals " << r.arrivals << " maxspeed " << r.maxspeed);
+		service_world_t w;
+		convoi_t* const cnv = w.bus(koord(23, 8), 1);
+		// Marks that find the record: the speed samples and the count stand before them.
+		cnv->set_next_stop_index(0xABCC);
+		cnv->set_next_reservation_index(0x1234);
+		sint64 const marker = 0x0102030405060708;
+		cnv->book(marker, convoi_t::CONVOI_MAXSPEED);
+		w.world.ground(3, 8)->obj_remove(w.depot);  // the fixture's depot has no building to save
+		delete w.depot;
+		w.depot = nullptr;
+		std::string const path = loadsave_test::temp_path("convoi_speed.sve");
+		ASSERT_TRUE(w.world->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+		std::string bytes = loadsave_test::decompressed(path, loadsave_t::binary);
+		size_t const at = bytes.find(std::string("\xAB\xCD\x12\x34", 4));
+		ASSERT_NE(at, std::string::npos);
+		ASSERT_GE(at, 12u);
+		auto const big_endian = [](uint64 v, int n) {
+			std::string out;
+			for (int i = n - 1; i >= 0; i--) {
+				out += (char)(v >> (8 * i));
+			}
+			return out;
+		};
+		// One sample of 50 km/h since the last stop, then the arrivals.
+		bytes.replace(at - 12, 12, big_endian(1, 4) + big_endian(50, 4) + big_endian(r.arrivals, 4));
+		size_t const m = bytes.find(big_endian((uint64)marker, 8));
+		ASSERT_NE(m, std::string::npos);
+		bytes.replace(m, 8, big_endian((uint64)r.maxspeed, 8));
+		loadsave_test::write_file(path, bytes);
+		w.convoys.clear();  // the loaded world owns the convoys now
+		ASSERT_TRUE(w.world->laden(path.c_str()));
+		std::remove(path.c_str());
+		ASSERT_EQ(w.world->convoys().get_count(), 1u);
+		convoi_t* const loaded = w.world->convoys()[0].get_rep();
+		w.convoys.push_back(loaded);
+		ASSERT_EQ(loaded->get_monthly_speed_count(), r.arrivals);
+		ASSERT_EQ(loaded->get_finance_history(0, convoi_t::CONVOI_MAXSPEED), r.maxspeed);
+		sint32 const bonus = loaded->get_bonus_speed_kmh();
+		loaded->book_revenue();
+		__int128 const mean = ((__int128)r.maxspeed * r.arrivals + bonus) / ((__int128)r.arrivals + 1);
+		EXPECT_EQ(loaded->get_finance_history(0, convoi_t::CONVOI_MAXSPEED), (sint64)mean);
+		EXPECT_EQ(loaded->get_speed_sample_count(), 0u);
+	}
+}
+
 // The empty goods name no goods that anything carries, so only a damaged
 // game holds packets of them with units: they are dropped when it loads,
 // instead of riding a bus or waiting among the passengers as packets
