@@ -132,7 +132,8 @@ uint8 convoi_t::get_state_color() const
 	if (state == WAITING_FOR_CLEARANCE_ONE_MONTH || state == CAN_START_ONE_MONTH || state == NO_ROUTE) {
 		return 155;
 	}
-	if (finance_history[0][CONVOI_PROFIT] + finance_history[1][CONVOI_PROFIT] < 0) {
+	// The months' profits stop at the ends of 64 bits: so does their sum.
+	if (add_money(finance_history[0][CONVOI_PROFIT], finance_history[1][CONVOI_PROFIT]) < 0) {
 		return 131;
 	}
 	bool const ran = finance_history[0][CONVOI_OPERATIONS] != 0 || finance_history[1][CONVOI_OPERATIONS] != 0;

@@ -78,6 +78,9 @@ TEST(convoi_commands, the_state_colour_shows_depot_trouble_loss_running_and_idle
 		{ convoi_t::DRIVING, -100, -100, 100, false, 240 },
 		{ convoi_t::DRIVING, 0, -100, 100, true, 147 },
 		{ convoi_t::LOADING, 0, 0, 0, false, 171 },          // no running costs for two months
+		// Profits at the ends of 64 bits: their sum stops there, it does not wrap.
+		{ convoi_t::DRIVING, INT64_MAX, -100, INT64_MAX, false, 240 },
+		{ convoi_t::DRIVING, INT64_MIN, -100, -100, false, 131 },
 	};
 	for (row const& r : rows) {
 		SCOPED_TRACE(testing::Message() << "state " << (int)r.state << " colour " << (int)r.colour);
