@@ -64,7 +64,7 @@ void convoi_t::book_tile_costs(weg_t const* way)
 	}
 	book(sum_running_costs, CONVOI_OPERATIONS);
 	book(sum_running_costs, CONVOI_PROFIT);
-	total_distance_traveled++;
+	total_distance_traveled = add_money(total_distance_traveled, 1);  // stops at the end, as the rows do
 	book(1, CONVOI_DISTANCE);
 }
 

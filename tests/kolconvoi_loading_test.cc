@@ -140,6 +140,30 @@ struct service_world_t
 		}
 	}
 
+	// The world saved, its bytes changed by patch, and loaded again: the
+	// loaded world's one convoy, or null when there is not exactly one.
+	template<class F> convoi_t* reload(F patch)
+	{
+		if (depot != nullptr) {
+			world.ground(3, 8)->obj_remove(depot);  // it has no building to save
+			delete depot;
+			depot = nullptr;
+		}
+		std::string const path = loadsave_test::temp_path("convoi_reload.sve");
+		EXPECT_TRUE(world->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+		std::string bytes = loadsave_test::decompressed(path, loadsave_t::binary);
+		patch(bytes);
+		loadsave_test::write_file(path, bytes);
+		convoys.clear();  // the loaded world owns the convoys now
+		bool const loaded = world->laden(path.c_str());
+		std::remove(path.c_str());
+		if (!loaded || world->convoys().get_count() != 1) {
+			return nullptr;
+		}
+		convoys.push_back(world->convoys()[0].get_rep());
+		return convoys.back();
+	}
+
 	ware_t passengers(uint32 amount) const
 	{
 		ware_t w(warenbauer_t::passenger_goods);
@@ -150,6 +174,15 @@ struct service_world_t
 		return w;
 	}
 };
+
+std::string big_endian(uint64 v, int n)
+{
+	std::string out;
+	for (int i = n - 1; i >= 0; i--) {
+		out += (char)(v >> (8 * i));
+	}
+	return out;
+}
 
 } // namespace
 
@@ -498,34 +531,16 @@ TEST(convoi_loading, the_speed_average_of_a_damaged_game_neither_divides_by_zero
 		cnv->set_next_reservation_index(0x1234);
 		sint64 const marker = 0x0102030405060708;
 		cnv->book(marker, convoi_t::CONVOI_MAXSPEED);
-		w.world.ground(3, 8)->obj_remove(w.depot);  // the fixture's depot has no building to save
-		delete w.depot;
-		w.depot = nullptr;
-		std::string const path = loadsave_test::temp_path("convoi_speed.sve");
-		ASSERT_TRUE(w.world->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
-		std::string bytes = loadsave_test::decompressed(path, loadsave_t::binary);
-		size_t const at = bytes.find(std::string("\xAB\xCD\x12\x34", 4));
-		ASSERT_NE(at, std::string::npos);
-		ASSERT_GE(at, 12u);
-		auto const big_endian = [](uint64 v, int n) {
-			std::string out;
-			for (int i = n - 1; i >= 0; i--) {
-				out += (char)(v >> (8 * i));
-			}
-			return out;
-		};
-		// One sample of 50 km/h since the last stop, then the arrivals.
-		bytes.replace(at - 12, 12, big_endian(1, 4) + big_endian(50, 4) + big_endian(r.arrivals, 4));
-		size_t const m = bytes.find(big_endian((uint64)marker, 8));
-		ASSERT_NE(m, std::string::npos);
-		bytes.replace(m, 8, big_endian((uint64)r.maxspeed, 8));
-		loadsave_test::write_file(path, bytes);
-		w.convoys.clear();  // the loaded world owns the convoys now
-		ASSERT_TRUE(w.world->laden(path.c_str()));
-		std::remove(path.c_str());
-		ASSERT_EQ(w.world->convoys().get_count(), 1u);
-		convoi_t* const loaded = w.world->convoys()[0].get_rep();
-		w.convoys.push_back(loaded);
+		convoi_t* const loaded = w.reload([&](std::string& bytes) {
+			size_t const at = bytes.find(std::string("\xAB\xCD\x12\x34", 4));
+			ASSERT_TRUE(at != std::string::npos && at >= 12);
+			// One sample of 50 km/h since the last stop, then the arrivals.
+			bytes.replace(at - 12, 12, big_endian(1, 4) + big_endian(50, 4) + big_endian(r.arrivals, 4));
+			size_t const m = bytes.find(big_endian((uint64)marker, 8));
+			ASSERT_NE(m, std::string::npos);
+			bytes.replace(m, 8, big_endian((uint64)r.maxspeed, 8));
+		});
+		ASSERT_NE(loaded, nullptr);
 		ASSERT_EQ(loaded->get_monthly_speed_count(), r.arrivals);
 		ASSERT_EQ(loaded->get_finance_history(0, convoi_t::CONVOI_MAXSPEED), r.maxspeed);
 		sint32 const bonus = loaded->get_bonus_speed_kmh();
@@ -534,6 +549,28 @@ TEST(convoi_loading, the_speed_average_of_a_damaged_game_neither_divides_by_zero
 		EXPECT_EQ(loaded->get_finance_history(0, convoi_t::CONVOI_MAXSPEED), (sint64)mean);
 		EXPECT_EQ(loaded->get_speed_sample_count(), 0u);
 	}
+}
+
+
+// The distance total of a damaged game may stand at the end of 64 bits: a
+// further tile leaves it there instead of wrapping it (undefined).
+TEST(convoi_accounts, the_distance_total_of_a_damaged_game_stops_at_the_end_of_64_bits)
+{
+	service_world_t w;
+	convoi_t* const cnv = w.bus(koord(23, 8), 1);
+	// This month's "Maxspeed" is the last of the rows; the total follows it.
+	sint64 const marker = 0x0102030405060708;
+	cnv->book(marker, convoi_t::CONVOI_MAXSPEED);
+	convoi_t* const loaded = w.reload([&](std::string& bytes) {
+		size_t const at = bytes.find(big_endian((uint64)marker, 8) + big_endian(0, 8));
+		ASSERT_NE(at, std::string::npos);
+		bytes.replace(at + 8, 8, big_endian((uint64)INT64_MAX, 8));
+	});
+	ASSERT_NE(loaded, nullptr);
+	ASSERT_EQ(loaded->get_total_distance_traveled(), INT64_MAX);
+	loaded->book_tile_costs(nullptr);
+	EXPECT_EQ(loaded->get_total_distance_traveled(), INT64_MAX);
+	EXPECT_EQ(loaded->get_finance_history(0, convoi_t::CONVOI_DISTANCE), 1);
 }
 
 // The empty goods name no goods that anything carries, so only a damaged
