@@ -541,11 +541,13 @@ void convoi_t::laden_abschliessen()
 {
 	if (fpl == nullptr) {
 		grund_t const* const gr = welt()->lookup(home_depot);
-		if (state != INITIAL && gr != nullptr && gr->get_depot() != nullptr) {
+		depot_t* const dep = gr != nullptr ? dynamic_cast<depot_t*>(gr->get_depot()) : nullptr;
+		bool const on_its_way = state != INITIAL;
+		if (on_its_way && dep != nullptr) {
 			program_log->warning(finish_who, "No schedule during loading convoi %i: State will be initial!", self.get_id());
 			state = INITIAL;
 		}
-		else if (state != INITIAL || gr == nullptr || gr->get_depot() == nullptr) {
+		else if (dep == nullptr) {
 			program_log->error(finish_who, "No schedule during loading convoi %i: Convoi will be destroyed!",
 			                   self.get_id());
 			destroy();
@@ -553,6 +555,11 @@ void convoi_t::laden_abschliessen()
 		}
 		for (uint8 i = 0; i < anz_vehikel; i++) {
 			vehikel[i]->set_convoi(this);
+		}
+		if (on_its_way) {
+			// It stood on the map: it leaves its squares and the moving
+			// convoys, and its depot lists it, as for a convoy saved there.
+			enter_depot(dep, false);
 		}
 		return;
 	}

@@ -624,6 +624,34 @@ TEST(world_traffic, a_convoy_in_its_depot_loads_as_it_was_saved)
 }
 
 
+// A damaged savegame may give a convoy on its way no schedule: with a depot
+// at its home it is sent there, off the squares it stood on, into the
+// depot's list and out of the world's moving ones, not left standing as it
+// was in a state that says it is in its depot.
+TEST(world_traffic, a_convoy_on_its_way_without_a_schedule_loads_into_its_depot)
+{
+	traffic_world_t w;
+	convoi_t* const cnv = w.coach();
+	cnv->set_home_depot(w.depot->get_pos());
+	cnv->take_schedule(nullptr);
+	std::string const path = temp_path("no_schedule.sve");
+	w.save(path);
+	ASSERT_TRUE(w.world->laden(path.c_str()));
+	std::remove(path.c_str());
+	convoi_t* const loaded = w.only_convoy();
+	ASSERT_NE(loaded, nullptr);
+	EXPECT_TRUE(loaded->in_depot());
+	depot_t const* const dep = dynamic_cast<depot_t const*>(w.world->lookup_kartenboden(koord(3, 8))->get_depot());
+	ASSERT_NE(dep, nullptr);
+	EXPECT_EQ(dep->convoi_count(), 1u);
+	EXPECT_EQ(dep->get_convoi(0), loaded->self);
+	grund_t const* const stop = w.world->lookup_kartenboden(koord(5, 8));
+	EXPECT_FALSE(stop->obj_ist_da(loaded->front())) << "the coach still stands at the stop";
+	EXPECT_TRUE(loaded->front()->get_flag(ding_t::off_map));
+	EXPECT_FALSE(w.world->get_sync_main().is_contained(loaded));
+}
+
+
 // A convoy that has no way on from its stop keeps a route of that one tile,
 // and a damaged savegame may give a route shorter than the buses' place on
 // it. Saved with its buses out of line (here piled on one place), the load
