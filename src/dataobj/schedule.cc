@@ -1,5 +1,7 @@
 #include "schedule.h"
 
+#include <cstdint>
+
 #include "../boden/grund.h"
 #include "../gui/news_sink.h"
 #include "../koldings.h"
@@ -391,10 +393,10 @@ void schedule_t::rdwr(loadsave_t* file)
 		file->rdwr_i32(stored_count);
 		if (loading) {
 			program_log->message(who, "read schedule %p with %i entries", (void*)this, (int)stored_count);
-			count = version <= 86009 ? stored_count + 1 : stored_count;
-			if (count < 0) {
-				count = 0;
-			}
+			// In 64 bits: a damaged count at the end of 32 would wrap; the
+			// count is refused below as too large anyway.
+			sint64 const held = version <= 86009 ? (sint64)stored_count + 1 : stored_count;
+			count = held < 0 ? 0 : held > INT32_MAX ? INT32_MAX : (sint32)held;
 		}
 	}
 	else {

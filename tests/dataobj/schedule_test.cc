@@ -445,7 +445,9 @@ TEST(schedule, damaged_records)
 		sint32 count;
 	};
 	// The count of old records is 32 bits wide; one byte holds 255, one more than a schedule admits.
-	case_t const cases[] = { { "0.99.18", 255 }, { "0.99.18", 100000 }, { "0.86.9", 254 }, { "0.101.1", 255 } };
+	// The oldest add one to it, also at the end of 32 bits.
+	case_t const cases[] = { { "0.99.18", 255 }, { "0.99.18", 100000 }, { "0.86.9", 254 }, { "0.101.1", 255 },
+		                     { "0.86.9", INT32_MAX } };
 	for (case_t const& c : cases) {
 		SCOPED_TRACE(c.count);
 		std::string const path = temp_path("damaged");
