@@ -191,8 +191,7 @@ bool convoi_t::add_vehikel(vehikel_t* const v, bool const infront)
 	if (b->get_leistung() != 0 && b->get_engine_type() == vehikel_besch_t::electric) {
 		has_electric_engine = true;
 	}
-	sum_leistung += (sint32)b->get_leistung();
-	sum_gear_and_power += (sint32)(b->get_leistung() * b->get_gear());
+	recalc_power_sums();
 	sum_gewicht += b->get_gewicht();
 	sum_running_costs -= b->get_betriebskosten();
 	sint32 const top = kmh_to_speed(b->get_geschw());
@@ -229,8 +228,7 @@ vehikel_t* convoi_t::remove_vehikel_at(uint16 const i)
 	vehikel[anz_vehikel] = nullptr;
 
 	vehikel_besch_t const* const b = v->get_besch();
-	sum_leistung -= (sint32)b->get_leistung();
-	sum_gear_and_power -= (sint32)(b->get_leistung() * b->get_gear());
+	recalc_power_sums();
 	sum_gewicht -= b->get_gewicht();
 	sum_running_costs += b->get_betriebskosten();
 	sum_gesamtgewicht = sum_gewicht;
@@ -254,6 +252,22 @@ vehikel_t* convoi_t::remove_vehikel_at(uint16 const i)
 bool convoi_t::carries_goods(vehikel_besch_t const* const b)
 {
 	return b->get_zuladung() > 0 && b->get_ware() != nullptr && b->get_ware() != warenbauer_t::none_goods;
+}
+
+
+void convoi_t::recalc_power_sums()
+{
+	// In 64 bits, stopping at the end of 32: the power and gear of a damaged
+	// pak file would wrap the sums into a convoy of negative power.
+	sint64 power = 0;
+	sint64 geared = 0;
+	for (uint8 i = 0; i < anz_vehikel; i++) {
+		vehikel_besch_t const* const b = vehikel[i]->get_besch();
+		power += b->get_leistung();
+		geared += (sint64)b->get_leistung() * b->get_gear();
+	}
+	sum_leistung = (sint32)(power < INT32_MAX ? power : INT32_MAX);
+	sum_gear_and_power = (sint32)(geared < INT32_MAX ? geared : INT32_MAX);
 }
 
 

@@ -337,6 +337,8 @@ private:
 	// Speed limit, weights and the approach cap from the vehicles.
 	void recalc_drive_data();
 	void recalc_goods_categories();
+	// The sums of power and of power times gear over the vehicles.
+	void recalc_power_sums();
 	void recalc_obsolete();
 	void recalc_electric_engine();
 	static bool carries_goods(vehikel_besch_t const* b);

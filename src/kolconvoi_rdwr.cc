@@ -366,8 +366,6 @@ void convoi_t::rdwr_vehicles(loadsave_t* file)
 		vehikel[anz_vehikel++] = v;
 
 		vehikel_besch_t const* const b = v->get_besch();
-		sum_leistung += (sint32)b->get_leistung();
-		sum_gear_and_power += (sint32)(b->get_leistung() * b->get_gear());
 		sum_gewicht += b->get_gewicht();
 		sum_running_costs -= b->get_betriebskosten();
 		if (b->get_engine_type() == vehikel_besch_t::electric) {
@@ -378,6 +376,7 @@ void convoi_t::rdwr_vehicles(loadsave_t* file)
 		}
 	}
 	(void)wanted;
+	recalc_power_sums();
 	sum_gesamtgewicht = sum_gewicht;
 	// Not saved: a type that retired before the save counts again.
 	recalc_obsolete();

@@ -251,6 +251,35 @@ TEST(convoi, sums_and_checks_follow_the_vehicles)
 }
 
 
+// A damaged pak file may give a vehicle a power near the end of 32 bits and
+// a high gear: the convoy's sums stop at the end of 32 bits instead of
+// wrapping (undefined, and a convoy of negative power), and come back down
+// as the vehicles leave.
+TEST(convoi, power_sums_of_huge_engines_stop_at_the_end_of_32_bits)
+{
+	pak_vehicle_t huge;
+	huge.wt = track_wt;
+	huge.leistung = 0x7FFFFFFF;
+	huge.gear = 0xFFFF;
+	pak_vehicle_t small = huge;
+	small.leistung = 1000;
+	small.gear = 64;
+	convoy_vehicle_world_t w(16, { vehicle_node("Huge", huge), vehicle_node("Small", small) });
+	convoi_t* const cnv = new convoi_t(w.player());
+	w.vehicle("Small", *cnv, koord(2, 2));
+	w.vehicle("Huge", *cnv, koord(2, 2));
+	w.vehicle("Huge", *cnv, koord(2, 2));
+	EXPECT_EQ(cnv->get_sum_leistung(), INT32_MAX);
+	EXPECT_EQ(cnv->get_sum_gear_and_power(), INT32_MAX);
+	delete cnv->remove_vehikel_at(2);
+	delete cnv->remove_vehikel_at(1);
+	EXPECT_EQ(cnv->get_sum_leistung(), 1000);
+	EXPECT_EQ(cnv->get_sum_gear_and_power(), 1000 * 64);
+	cnv->set_state(convoi_t::DRIVING);  // on the map, so that it leaves its square
+	cnv->destroy();
+}
+
+
 TEST(convoi, names_carry_the_id_prefix)
 {
 	convoy_world_t w;
