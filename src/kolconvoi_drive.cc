@@ -395,13 +395,18 @@ void convoi_t::update_acceleration(long const delta_t)
 	else {
 		sint64 const v = akt_speed;
 		sint64 const w = sum_gesamtgewicht;
-		sint64 const air = (((sum_friction_weight * v) / 3125 + 1) * v) / 2048;
+		// The drag in 128 bits: on the speed of a damaged game, or the weights
+		// of a damaged pak file, it passes 64. Taken as 32 bits it is what 64
+		// would give wherever they hold it.
+		__int128 const air = (((__int128)sum_friction_weight * v / 3125 + 1) * v) / 2048;
 		sint64 const rolling = (w * 64) / 1000;
 		sint64 const force = v > akt_speed_soll ? 0 : sum_gear_and_power;
 		sint64 const dv = (sint64)(sint32)(force - air - rolling) * delta_t * 1000 / w + speed_remainder;
 		speed_remainder = (sint32)(dv & 4095);
 		sint64 const next = v + (dv >> 12);
-		akt_speed = (sint32)(next > akt_speed_soll / 16 ? next : akt_speed_soll / 16);
+		sint64 const lowest = akt_speed_soll / 16;
+		// Beyond 32 bits the speed would wrap to a wild one, backwards perhaps.
+		akt_speed = (sint32)(next < lowest ? lowest : next > INT32_MAX ? INT32_MAX : next);
 	}
 	if (akt_speed > akt_speed_soll) {
 		if (akt_speed > akt_speed_soll + 24) {

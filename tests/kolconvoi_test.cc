@@ -780,14 +780,22 @@ TEST(convoi, accelerates_and_brakes_towards_its_target_speed)
 		cnv->destroy();
 	}
 	// Braking: by 24 with a cap at target + 256, or straight to the target when close.
+	// The speeds at the ends of 32 bits are a damaged game's: the air's drag
+	// on them passes 64 bits.
 	struct { sint32 from, to; } const brakes[] = { { 1024 + 300, 1024 + 256 }, { 1024 + 260, 1024 + 236 },
-	                                               { 1024 + 20, 1024 }, { 1024 + 24, 1024 } };
+	                                               { 1024 + 20, 1024 }, { 1024 + 24, 1024 },
+	                                               { INT32_MAX, 1024 + 256 }, { INT32_MIN, 1024 / 16 } };
 	for (auto const& r : brakes) {
 		convoi_t* const cnv = w.convoy({ "Bus" });  // 80 km/h, no power
 		cnv->set_akt_speed(r.from);
 		cnv->update_acceleration(0);  // no time: no force, only the brakes
 		EXPECT_EQ(cnv->get_akt_speed_soll(), 1024);
 		EXPECT_EQ(cnv->get_akt_speed(), r.to) << r.from;
+		// In a frame of time the drag slows it, but never past either end.
+		cnv->set_akt_speed(r.from);
+		cnv->update_acceleration(50);
+		EXPECT_GE(cnv->get_akt_speed(), 1024 / 16) << r.from;
+		EXPECT_LE(cnv->get_akt_speed(), 1024 + 256) << r.from;
 		cnv->destroy();
 	}
 	// A powered convoy gathers speed up to the slowest vehicle's top speed and stays there.
