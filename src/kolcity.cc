@@ -125,6 +125,22 @@ void stadt_t::init_history()
 }
 
 
+bool stadt_t::history_counts_sound() const
+{
+	// Only the citizens and their growth can be negative in play.
+	for (auto const* table : { city_history_year, city_history_month }) {
+		for (int r = 0; r < MAX_CITY_HISTORY_MONTHS; r++) {
+			for (int c = HIST_BUILDING; c <= HIST_GOODS_NEEDED; c++) {
+				if (table[r][c] < 0) {
+					return false;
+				}
+			}
+		}
+	}
+	return true;
+}
+
+
 void stadt_t::set_name(char const* const new_name)
 {
 	// Every city has a name: an empty one would come back from a savegame
@@ -488,6 +504,11 @@ void stadt_t::rdwr(loadsave_t* const file)
 			}
 		}
 		file->rdwr_i32(chart_curves);
+	}
+	if (file->is_loading() && !history_counts_sound()) {
+		// Growth and traffic divide by these counts plus one.
+		file->set_error("stadt_t::rdwr()", "city statistics counting below 0 refused");
+		init_history();
 	}
 	if (version > 99014 && version <= 99015) {
 		sint32 reserved = 0;

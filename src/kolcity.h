@@ -292,6 +292,7 @@ public:
 
 private:
 	void init_history();
+	bool history_counts_sound() const;
 	void recompute_limits();
 	void enlarge_limits(koord k);
 	// A headquarters widened the limits when it joined, as no recompute does.

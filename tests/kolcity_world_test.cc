@@ -693,6 +693,50 @@ TEST(city, counters_past_32_bits_are_refused)
 	}
 }
 
+// Counts in the statistics (buildings, cars, passengers and mail, goods)
+// never fall below 0 in play, and growth, traffic and the factories' share
+// divide by them plus one: a record with one below 0 is refused.
+TEST(city, statistics_counting_below_zero_are_refused)
+{
+	demo_cities_t demo;
+	flat_world_t world;
+	stadt_t* const s = found(world, koord(12, 12), 150);
+	struct
+	{
+		bool year;
+		int row, column;
+		sint64 value;
+		bool refused;
+	} const cases[] = {
+		{ false, 0, HIST_PAS_GENERATED, -1, true },
+		{ false, 0, HIST_MAIL_GENERATED, -1, true },
+		{ false, 1, HIST_GOODS_NEEDED, -1, true },
+		{ true, 11, HIST_BUILDING, INT64_MIN, true },
+		{ true, 0, HIST_CITYCARS, -3, true },
+		{ false, 0, HIST_GROWTH, -40, false },    // a shrinking city
+		{ true, 4, HIST_CITICENS, -2, false },    // one below its buildings
+		{ false, 0, HIST_PAS_GENERATED, 0, false },
+	};
+	std::string const path = temp_path("city_negative_counts");
+	for (auto const& c : cases) {
+		sint64 const kept = c.year ? s->get_finance_history_year(c.row, c.column) : s->get_finance_history_month(c.row, c.column);
+		auto const set = [&](sint64 v) {
+			c.year ? s->set_history_year(c.row, c.column, v) : s->set_history_month(c.row, c.column, v);
+		};
+		set(c.value);
+		write_stream(path, loadsave_t::binary, "0.112.4", [s](loadsave_t* f) { s->rdwr(f); });
+		set(kept);
+		read_stream(path, [&](loadsave_t* f) {
+			stadt_t* const loaded = new stadt_t(world.get(), f);
+			EXPECT_EQ(f->is_error(), c.refused) << c.year << " " << c.row << " " << c.column << " " << c.value;
+			if (c.refused) {
+				EXPECT_EQ(loaded->get_finance_history_month(0, HIST_PAS_GENERATED), 0) << "no damaged count is kept";
+			}
+			delete loaded;
+		});
+	}
+}
+
 TEST(city, factory_demands_past_32_bits_are_refused)
 {
 	struct
