@@ -12,6 +12,7 @@
 class fabrik_t;
 class gebaeude_t;
 class grund_t;
+class haus_besch_t;
 class karte_t;
 class loadsave_t;
 class spieler_t;
@@ -298,6 +299,12 @@ private:
 	// A headquarters widened the limits when it joined, as no recompute does.
 	void enlarge_limits_by_headquarters();
 	bool density_allows_margin(uint32 area) const;
+	// Natural land that a city house may take, as growth finds it.
+	bool is_free_for_house(koord k) const;
+	// The roads on the four sides of a square, bit i for neighbour i.
+	uint8 street_mask(koord k) const;
+	// Whether every square of the house built at k is free.
+	bool house_fits(haus_besch_t const* h, koord k) const;
 	void clamp_limits();
 	// The street mask of a new building at pos; the neighbours' roads get
 	// their footpath and become city road. Stops (false) when a neighbour

@@ -255,15 +255,49 @@ bool stadt_t::prepare_neighbour_roads(koord const k, uint8& streetdir, bool cons
 }
 
 
+bool stadt_t::is_free_for_house(koord const k) const
+{
+	grund_t const* const gr = welt->lookup_kartenboden(k);
+	if (!gr || !gr->ist_natur() || gr->kann_alle_obj_entfernen(nullptr) != nullptr) {
+		return false;
+	}
+	return gr->get_grund_hang() == 0 || !welt->lookup(koord3d(k, welt->highest_corner_hgt(k)));
+}
+
+
+uint8 stadt_t::street_mask(koord const k) const
+{
+	uint8 mask = 0;
+	for (int i = 0; i < 4; i++) {
+		grund_t const* const gr = welt->lookup_kartenboden(k + neighbours[i]);
+		if (gr && gr->get_weg_hang() == gr->get_grund_hang() && gr->get_weg(road_wt)) {
+			mask |= (uint8)(1u << i);
+		}
+	}
+	return mask;
+}
+
+
+bool stadt_t::house_fits(haus_besch_t const* h, koord const k) const
+{
+	koord const size = h->get_groesse(h->layout_anpassen(layout_by_streets[street_mask(k)]));
+	for (sint16 y = 0; y < size.y; y++) {
+		for (sint16 x = 0; x < size.x; x++) {
+			if (!is_free_for_house(k + koord(x, y))) {
+				return false;
+			}
+		}
+	}
+	return true;
+}
+
+
 void stadt_t::build_house(koord const k)
 {
+	if (!is_free_for_house(k)) {
+		return;
+	}
 	grund_t* const gr = welt->lookup_kartenboden(k);
-	if (!gr || !gr->ist_natur() || gr->kann_alle_obj_entfernen(nullptr) != nullptr) {
-		return;
-	}
-	if (gr->get_grund_hang() != 0 && welt->lookup(koord3d(k, welt->highest_corner_hgt(k)))) {
-		return;
-	}
 	sint32 ind, com, res;
 	neighbourhood_scores(k, ind, com, res);
 	sint32 const unemployed = (citizens - jobs) / 4;
@@ -274,26 +308,26 @@ void stadt_t::build_house(koord const k)
 	uint16 const now = welt->get_timeline_year_month();
 	int const climate = climate_at(welt, k);
 	haus_besch_t const* h = nullptr;
+	bool home = false;
 	if (com > ind && com > res) {
 		h = hausbauer_t::pick_commercial(0, now, climate);
-		if (h) {
-			jobs += (h->get_level() + 1) * 20;
-		}
 	}
 	if (!h && ind > com && ind > res) {
 		h = hausbauer_t::pick_industrial(0, now, climate);
-		if (h) {
-			jobs += (h->get_level() + 1) * 20;
-		}
 	}
 	if (!h && res > ind && res > com) {
 		h = hausbauer_t::pick_residential(0, now, climate);
-		if (h) {
-			homes += (h->get_level() + 1) * 10;
-		}
+		home = h != nullptr;
 	}
-	if (!h) {
+	// The first square was free; a larger house needs all of its own.
+	if (!h || (h->get_groesse() != koord(1, 1) && !house_fits(h, k))) {
 		return;
+	}
+	if (home) {
+		homes += (h->get_level() + 1) * 10;
+	}
+	else {
+		jobs += (h->get_level() + 1) * 20;
 	}
 	uint8 streetdir;
 	prepare_neighbour_roads(k, streetdir, true, nullptr);

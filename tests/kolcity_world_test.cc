@@ -1541,6 +1541,68 @@ TEST(city_growth, new_industry_at_doubling_multiples_and_no_building_when_housed
 }
 
 
+// A city building larger than one square is built only where all its
+// squares are free land, as its first square must be: it went over a road
+// and over another house beside that square.
+TEST(city_growth, a_house_of_several_squares_is_built_only_on_free_land)
+{
+	demo_cities_t demo;
+	pak_building_t villa;  // the lowest residential level: growth picks it first
+	villa.gtyp = 0;
+	villa.level = 0;
+	villa.x = 2;
+	villa.y = 2;
+	villa.retire = 0xFFFF;
+	ASSERT_TRUE(read_tree(root_node({ building_node(villa, "Villa", simple_tiles(4)) })));
+	hausbauer_t::alles_geladen();
+	flat_world_t world(32);
+	stadt_t* const s = found(world, koord(20, 20), 0);
+	auto const buildings_on = [&](koord k) {
+		uint32 count = 0;
+		grund_t const* const gr = world.ground(k.x, k.y);
+		for (uint8 i = 0; i < gr->get_top(); i++) {
+			count += gr->obj_bei(i)->get_typ() == ding_t::gebaeude ? 1 : 0;
+		}
+		return count;
+	};
+	struct
+	{
+		char const* name;
+		koord at;
+		bool road_beside, house_beside, built;
+	} const cases[] = {
+		{ "free land", koord(3, 3), false, false, true },
+		{ "a road on the second square", koord(3, 9), true, false, false },
+		{ "a house on the last square", koord(9, 3), false, true, false },
+	};
+	for (auto const& c : cases) {
+		koord const beside = c.at + koord(1, 0), last = c.at + koord(1, 1);
+		if (c.road_beside) {
+			ASSERT_TRUE(s->baue_strasse(beside, nullptr, true)) << c.name;
+		}
+		// A cottage near makes the square residential.
+		koord const cottage = c.house_beside ? last : c.at + koord(-2, 0);
+		gebaeude_t* const near = hausbauer_t::baue(world.get(), nullptr, world.ground(cottage.x, cottage.y)->get_pos(), 0,
+		                                           hausbauer_t::get_besch("Cottage"));
+		ASSERT_TRUE(near) << c.name;
+		sint32 const homes = s->get_homes();
+		uint32 const count = s->get_buildings();
+		s->build_house(c.at);
+		gebaeude_t const* const gb = building_at(world.get(), c.at);
+		EXPECT_EQ(gb && strcmp(gb->get_tile()->get_besch()->get_name(), "Villa") == 0, c.built) << c.name;
+		EXPECT_EQ(s->get_buildings(), count + (c.built ? 4u : 0u)) << c.name;
+		EXPECT_EQ(s->get_homes(), homes + (c.built ? 10 : 0)) << c.name << ": homes only for a house built";
+		EXPECT_EQ(world.ground(beside.x, beside.y)->hat_weg(road_wt), c.road_beside) << c.name;
+		for (koord const k : { c.at, beside, c.at + koord(0, 1), last }) {
+			EXPECT_LE(buildings_on(k), 1u) << c.name << " " << k.x << "," << k.y;
+		}
+		if (c.house_beside) {
+			EXPECT_EQ(building_at(world.get(), last), near) << c.name;
+		}
+	}
+}
+
+
 TEST(city, distances_order_positions_and_cities)
 {
 	demo_cities_t demo;
