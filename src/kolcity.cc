@@ -426,6 +426,10 @@ void stadt_t::factory_set_t::resolve_factories()
 		factory_entry_t& e = entries[i];
 		if (!e.fab) {
 			e.fab = fabrik_t::get_fab(stadt_t::get_welt(), e.stored_pos);
+			// A factory is entered once: leaving, it takes out one entry alone.
+			for (uint32 j = 0; e.fab && j < i; j++) {
+				e.fab = entries[j].fab == e.fab ? nullptr : e.fab;
+			}
 		}
 		if (!e.fab) {
 			demand_sum -= e.monthly_demand;

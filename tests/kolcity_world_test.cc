@@ -778,6 +778,48 @@ TEST(city, factory_demands_past_32_bits_are_refused)
 }
 
 
+// A factory comes into a city's set once: a damaged record naming one
+// twice kept the second entry when the factory left the set, pointing at
+// the factory after it was gone.
+TEST(city_world, a_factory_named_twice_in_a_record_is_entered_once)
+{
+	demo_cities_t demo;
+	flat_world_t world(32);
+	stadt_t* const s = found(world, koord(20, 20), 0);
+	fabrik_t* const shop = new fabrik_t(world.get(), koord3d(4, 4, 0), world.player(1), fabrikbauer_t::get_fabesch("Grocery"), 10);
+	shop->build(0, false, false);
+	world->insert_factory(shop);
+	std::string const path = temp_path("factory_set_twice");
+	write_stream(path, loadsave_t::binary, "0.112.4", [&](loadsave_t* f) {
+		uint32 count = 2;
+		f->rdwr_i32(count);
+		for (sint32 demand : { 30, 50 }) {
+			koord pos(4, 4);
+			pos.rdwr(f);
+			sint32 quota = 7, quota_left = 5;
+			f->rdwr_i32(demand);
+			f->rdwr_i32(quota);
+			f->rdwr_i32(quota_left);
+		}
+		sint32 sent = 0;
+		f->rdwr_i32(sent);
+	});
+	stadt_t::factory_set_t& set = s->access_target_factories_for_pax();
+	read_stream(path, [&](loadsave_t* f) {
+		set.rdwr(f);
+		EXPECT_FALSE(f->is_error());
+	});
+	set.resolve_factories();
+	ASSERT_EQ(set.get_entries().get_count(), 1u);
+	EXPECT_EQ(set.get_entries()[0].fab, shop);
+	EXPECT_EQ(set.demand_sum, 30) << "the first entry's demand";
+	EXPECT_EQ(set.quota_left_sum, 5);
+
+	ASSERT_TRUE(world->erase_factory(shop));  // which deletes it
+	EXPECT_TRUE(set.get_entries().empty()) << "no entry is left for the factory gone";
+}
+
+
 // Every city's list of destinations weighs the cities by their inhabitants
 // in 32 bits: a savegame whose cities outweigh it is refused, not ended on.
 TEST(city_world, cities_outweighing_the_destination_lists_are_refused)
