@@ -658,8 +658,12 @@ void stadt_t::add_target_attraction(gebaeude_t* const attraction)
 {
 	kol_assert(attraction != NULL);
 	koord const where(attraction->get_pos().x, attraction->get_pos().y);
-	target_attractions.append(attraction,
-		(uint32)distance_weight(attraction->get_passagier_level() * 16, approx_distance(get_center(), where)));
+	uint32 const weight =
+		(uint32)distance_weight(attraction->get_passagier_level() * 16, approx_distance(get_center(), where));
+	// Large attractions of the object data could weigh the list past its
+	// 32 bits, which ends the game: the last ones get the room left.
+	uint32 const room = weighted_vector_tpl<gebaeude_t*>::weight_limit - 1 - target_attractions.get_sum_weight();
+	target_attractions.append(attraction, weight < room ? weight : room);
 }
 
 

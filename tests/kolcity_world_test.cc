@@ -1645,6 +1645,37 @@ TEST(city_growth, a_house_of_several_squares_is_built_only_on_free_land)
 }
 
 
+// Every city weighs each attraction by its level and size in a list that
+// holds 32 bits: object data with large attractions weighed two of them
+// past it, which ended the game; the last ones get what room is left.
+TEST(city, large_attractions_stay_within_the_destination_list)
+{
+	demo_cities_t demo;
+	pak_building_t palace;
+	palace.gtyp = 3;
+	palace.utyp = 2;
+	palace.level = 65534;  // the highest a building keeps
+	palace.x = 3;
+	palace.y = 3;
+	palace.retire = 0xFFFF;
+	ASSERT_TRUE(read_tree(root_node({ building_node(palace, "Palace", simple_tiles(9)) })));
+	hausbauer_t::alles_geladen();
+	flat_world_t world(32);
+	stadt_t* const s = found(world, koord(20, 20), 0);
+	s->rebuild_target_attractions();
+	uint32 const before = s->get_target_attractions().get_sum_weight();
+	for (koord const k : { koord(2, 2), koord(2, 8), koord(8, 2) }) {
+		ASSERT_TRUE(hausbauer_t::baue(world.get(), world.player(1), world.ground(k.x, k.y)->get_pos(), 0,
+		                              hausbauer_t::get_besch("Palace")));
+	}
+	weighted_vector_tpl<gebaeude_t*> const& sights = s->get_target_attractions();
+	EXPECT_EQ(sights.get_count(), world->get_ausflugsziele().get_count());
+	EXPECT_GT(sights.get_sum_weight(), before);
+	s->neuer_monat(true);  // and weighed anew
+	EXPECT_EQ(sights.get_count(), world->get_ausflugsziele().get_count());
+}
+
+
 TEST(city, distances_order_positions_and_cities)
 {
 	demo_cities_t demo;
