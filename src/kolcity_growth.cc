@@ -46,6 +46,18 @@ int climate_at(karte_t const* welt, koord k)
 }  // namespace
 
 
+namespace {
+
+// served x multiplier x 64 / of, taken as 32 bits; in 128 bits, since a
+// damaged savegame's statistics may fill 64.
+sint32 served_ratio(sint64 served, sint32 multiplier, __int128 of)
+{
+	return (sint32)(sint64)((__int128)served * ((__int128)multiplier * 64) / of);
+}
+
+}  // namespace
+
+
 void stadt_t::add_growth_points()
 {
 	// The goods supply of the end consumers among the city's factories.
@@ -68,15 +80,15 @@ void stadt_t::add_growth_points()
 	}
 	settings_t const& s = welt->get_settings();
 	sint64 const* const m = city_history_month[0];
-	sint32 const pas = (sint32)(m[HIST_PAS_TRANSPORTED] * (s.get_passenger_multiplier() * 64) / (m[HIST_PAS_GENERATED] + 1));
-	sint32 const mail = (sint32)(m[HIST_MAIL_TRANSPORTED] * (s.get_mail_multiplier() * 64) / (m[HIST_MAIL_GENERATED] + 1));
-	sint32 const goods = m[HIST_GOODS_NEEDED] == 0 ? 0
-		: (sint32)(m[HIST_GOODS_RECIEVED] * (s.get_goods_multiplier() * 64) / m[HIST_GOODS_NEEDED]);
+	sint32 const pas = served_ratio(m[HIST_PAS_TRANSPORTED], s.get_passenger_multiplier(), (__int128)m[HIST_PAS_GENERATED] + 1);
+	sint32 const mail = served_ratio(m[HIST_MAIL_TRANSPORTED], s.get_mail_multiplier(), (__int128)m[HIST_MAIL_GENERATED] + 1);
+	sint32 const goods = m[HIST_GOODS_NEEDED] == 0 ? 0 : served_ratio(m[HIST_GOODS_RECIEVED], s.get_goods_multiplier(), m[HIST_GOODS_NEEDED]);
 	sint32 const divisor = citizens <= 999 ? s.get_growthfactor_small()
 		: citizens <= 9999 ? s.get_growthfactor_medium() : s.get_growthfactor_large();
 	// A growth factor of 0 stops growth instead of dividing by it.
 	if (divisor > 0) {
-		growth_points += (pas + mail + goods) / divisor;
+		sint64 const points = growth_points + ((sint64)pas + mail + goods) / divisor;
+		growth_points = points > INT32_MAX ? INT32_MAX : points < INT32_MIN ? INT32_MIN : (sint32)points;
 	}
 }
 

@@ -165,19 +165,20 @@ void stadt_t::neuer_monat(bool const recalc_destinations)
 	if (stadtauto_t::list_empty() || welt->get_settings().get_verkehr_level() <= 0) {
 		return;
 	}
+	// In 128 bits: a damaged savegame's statistics may fill 64.
 	sint64 const* const last = city_history_month[1];
-	sint64 const pt = last[HIST_PAS_TRANSPORTED], pg = last[HIST_PAS_GENERATED] + 1;
-	sint64 const mt = last[HIST_MAIL_TRANSPORTED], mg = last[HIST_MAIL_GENERATED] + 1;
-	sint64 const gt = last[HIST_GOODS_RECIEVED], gg = last[HIST_GOODS_NEEDED] + 1;
-	sint64 const c = last[HIST_CITICENS];
-	sint64 base;
+	__int128 const pt = last[HIST_PAS_TRANSPORTED], pg = (__int128)last[HIST_PAS_GENERATED] + 1;
+	__int128 const mt = last[HIST_MAIL_TRANSPORTED], mg = (__int128)last[HIST_MAIL_GENERATED] + 1;
+	__int128 const gt = last[HIST_GOODS_RECIEVED], gg = (__int128)last[HIST_GOODS_NEEDED] + 1;
+	__int128 const c = last[HIST_CITICENS];
+	__int128 base;
 	if (mt * pg < pt * mg) {
 		base = pt * gg < gt * pg ? c * (gg - gt) / gg : c * (pg - pt) / pg;
 	}
 	else {
 		base = c * (mg - mt) / mg;
 	}
-	uint32 const bound = (uint32)welt->get_settings().get_verkehr_level() * integer_log10((uint32)base);
+	uint32 const bound = (uint32)welt->get_settings().get_verkehr_level() * integer_log10((uint32)(sint64)base);
 	sint16 const cars = (sint16)(random_number(bound) >> 4);
 	city_history_month[0][HIST_CITYCARS] = cars;
 	city_history_year[0][HIST_CITYCARS] += cars;

@@ -1551,6 +1551,33 @@ TEST(city_growth, points_follow_what_was_served)
 }
 
 
+// Statistics of a savegame may fill 64 bits: the growth and the month's
+// cars weigh them without overflowing (which ended the game under the
+// sanitizer and gave chance results otherwise), as smaller counts of the
+// same ratios.
+TEST(city_growth, statistics_filling_64_bits_weigh_as_their_ratios)
+{
+	demo_cities_t demo;
+	flat_world_t world;
+	settings_t const& set = world->get_settings();
+	world->get_settings().set_verkehr_level(100);
+	stadtauto_t::update_timeline_list(0, false);
+	ASSERT_FALSE(stadtauto_t::list_empty());
+	sint64 const huge = INT64_MAX - 1;
+	stadt_t* const s = city_of_record(world.get(), 500, 0, 0);
+	for (int column : { HIST_PAS_TRANSPORTED, HIST_PAS_GENERATED, HIST_MAIL_TRANSPORTED, HIST_MAIL_GENERATED,
+	                    HIST_GOODS_RECIEVED, HIST_GOODS_NEEDED }) {
+		s->set_history_month(0, column, huge);
+	}
+	s->add_growth_points();
+	sint32 const expected =
+		64 * (set.get_passenger_multiplier() + set.get_mail_multiplier() + set.get_goods_multiplier()) / set.get_growthfactor_small();
+	EXPECT_EQ(s->get_growth_points(), expected) << "everything served";
+	s->neuer_monat(false);  // last month's huge row gives the cars
+	EXPECT_GE(s->get_finance_history_month(0, HIST_CITYCARS), 0);
+}
+
+
 TEST(city_growth, new_industry_at_doubling_multiples_and_no_building_when_housed)
 {
 	demo_cities_t demo;
