@@ -76,7 +76,8 @@ void stadt_t::factory_set_t::update_share(sint32 const default_percent, sint64 c
                                           int const column)
 {
 	share_outdated = false;
-	sint64 avg = 0;
+	// In 128 bits: a damaged savegame's statistics may fill 64.
+	__int128 avg = 0;
 	int count = 0;
 	for (int row = 1; row <= 3 && history[row][column] > 0; row++) {
 		avg += history[row][column];
@@ -95,15 +96,15 @@ void stadt_t::factory_set_t::update_share(sint32 const default_percent, sint64 c
 		factory_share = (uint32)full;
 	}
 	else {
-		sint64 const share = (((sint64)entries.get_count() + supply_target) * 100 << 25) / (avg - (avg >> 4) + 1);
+		__int128 const share = (((__int128)entries.get_count() + supply_target) * 100 << 25) / (avg - (avg >> 4) + 1);
 		factory_share = (uint32)(share < full ? share : full);
 	}
-	sint64 scale = 1024;
+	__int128 scale = 1024;
 	if (enforce && (factory_share >> 25) == (uint32)default_percent && avg > 0 && demand_sum > 0 && supply_target > 0) {
-		scale = ((avg << 10) * default_percent / 100) / supply_target;
+		scale = (avg * 1024 * default_percent / 100) / supply_target;
 	}
 	for (factory_entry_t& e : entries) {
-		sint32 const quota = scale < 1024 ? (sint32)((scale * e.monthly_demand * 9 + 131071) >> 17)
+		sint32 const quota = scale < 1024 ? (sint32)(sint64)((scale * e.monthly_demand * 9 + 131071) >> 17)
 		                                  : (sint32)(((sint64)e.monthly_demand * 9 + 127) >> 7);
 		sint32 const diff = quota - e.quota;
 		if (diff == 0) {

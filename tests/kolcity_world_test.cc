@@ -1575,6 +1575,15 @@ TEST(city_growth, statistics_filling_64_bits_weigh_as_their_ratios)
 	EXPECT_EQ(s->get_growth_points(), expected) << "everything served";
 	s->neuer_monat(false);  // last month's huge row gives the cars
 	EXPECT_GE(s->get_finance_history_month(0, HIST_CITYCARS), 0);
+
+	// The factories' share averages the last three months.
+	for (int row = 1; row <= 3; row++) {
+		s->set_history_month(row, HIST_PAS_GENERATED, huge);
+	}
+	stadt_t::factory_set_t factories;
+	factories.enter_factory(nullptr, 50);
+	factories.update_share(set.get_factory_worker_percentage(), s->get_city_history_month(), HIST_PAS_GENERATED);
+	EXPECT_EQ(factories.factory_share, 0u) << "as good as nothing of so many goes to the factories";
 }
 
 
