@@ -38,6 +38,7 @@ public:
 
 private:
 	friend class tile_reader_t;
+	friend class building_reader_t;  // puts a tile's index right by its place
 
 	bildliste2d_besch_t const* get_list(int season, int which) const;
 	uint16 pick(bildliste2d_besch_t const* list, int row, int phase) const;

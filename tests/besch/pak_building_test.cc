@@ -236,6 +236,29 @@ TEST(pak_building, damaged_buildings_are_left_out)
 	EXPECT_TRUE(set.log.contains("Building Missing lacks tile 1 of 2"));
 }
 
+TEST(pak_building, a_tile_is_taken_by_its_place_not_by_the_index_it_names)
+{
+	buildings_t set;
+	pak_building_t pair;
+	pair.x = 2;
+	std::vector<pak_node_t> swapped = simple_tiles(2);
+	std::swap(swapped[0], swapped[1]);
+	pak_building_t single;
+	ASSERT_TRUE(set.read({ building_node(pair, "Pair", std::move(swapped)),
+	                       building_node(single, "Far", { tile_node(900, 1, { pak_tile_season_t() }) }) }));
+	haus_besch_t const* const pair_besch = set.get("Pair");
+	ASSERT_TRUE(pair_besch);
+	EXPECT_EQ(pair_besch->get_tile(0)->get_offset(), koord(0, 0));
+	EXPECT_EQ(pair_besch->get_tile(1)->get_offset(), koord(1, 0));
+	// Layout 900 of a one-layout building: the lookup from the tile would stop the program.
+	haus_besch_t const* const far = set.get("Far");
+	ASSERT_TRUE(far);
+	haus_tile_besch_t const* const tile = far->get_tile(0);
+	EXPECT_EQ(tile->get_index(), 0);
+	EXPECT_EQ(far->get_tile(tile->get_layout(), 0, 0), tile);
+	EXPECT_TRUE(set.log.contains("Building Far: tile 0 says it is tile 900; taken as tile 0"));
+}
+
 TEST(pak_building, seasons_phases_and_cursor)
 {
 	buildings_t set;

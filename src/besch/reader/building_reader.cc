@@ -198,10 +198,18 @@ bool building_reader_t::repair(haus_besch_t* besch)
 		return false;
 	}
 	for (uint32 i = 0; i < besch->get_tile_count(); i++) {
-		if (!besch->get_child<haus_tile_besch_t>(2 + i)) {
+		haus_tile_besch_t* const tile = const_cast<haus_tile_besch_t*>(besch->get_child<haus_tile_besch_t>(2 + i));
+		if (!tile) {
 			program_log->error("building_reader_t::register_obj", "Building %s lacks tile %u of %u; it is left out", name, i,
 			                   besch->get_tile_count());
 			return false;
+		}
+		// A tile finds its layout and place from its index: one that names
+		// another place would send lookups from a built tile off the building.
+		if (tile->index != i) {
+			program_log->warning("building_reader_t::register_obj", "Building %s: tile %u says it is tile %u; taken as tile %u",
+			                     name, i, tile->index, i);
+			tile->index = (uint16)i;
 		}
 	}
 	return true;
