@@ -10,17 +10,42 @@ pakset_info_t::owned_table_t pakset_info_t::info;
 
 pakset_info_t::owned_table_t::~owned_table_t()
 {
+	clear();
+}
+
+char const* pakset_info_t::owned_table_t::key_for(char const* name)
+{
+	if (char* const copy = names.get(name)) {
+		return copy;
+	}
+	size_t const length = strlen(name) + 1;
+	char* const copy = new char[length];
+	memcpy(copy, name, length);
+	names.put(copy, copy);
+	return copy;
+}
+
+void pakset_info_t::owned_table_t::clear()
+{
 	for (auto const& entry : table) {
 		delete entry.value;
+	}
+	table.clear();
+	vector_tpl<char*> copies(names.get_count());
+	for (auto const& entry : names) {
+		copies.append(entry.value);
+	}
+	names.clear();
+	for (char* const copy : copies) {
+		delete[] copy;
 	}
 }
 
 void pakset_info_t::append(char const* name, checksum_t* chk)
 {
 	chk->finalize();
-	// Removed first, so the key is the later descriptor's own name text.
 	delete info.table.remove(name);
-	info.table.put(name, chk);
+	info.table.put(info.key_for(name), chk);
 }
 
 void pakset_info_t::calculate_checksum()
@@ -46,9 +71,6 @@ void pakset_info_t::debug()
 
 void pakset_info_t::clear()
 {
-	for (auto const& entry : info.table) {
-		delete entry.value;
-	}
-	info.table.clear();
+	info.clear();
 	pakset_checksum.reset();
 }

@@ -45,11 +45,16 @@ private:
 		bool operator==(entry_t const& other) const { return name == other.name; }
 	};
 
-	// The name table, which owns its checksums.
+	// The name table, which owns its checksums and its keys: a descriptor
+	// whose entry outlasts it (one of another kind took its name in its
+	// registry) must not leave the key pointing into freed memory.
 	struct owned_table_t
 	{
 		stringhashtable_tpl<checksum_t*> table;
+		stringhashtable_tpl<char*> names;  // each key its own copy
 		~owned_table_t();
+		char const* key_for(char const* name);
+		void clear();
 	};
 
 	static checksum_t pakset_checksum;

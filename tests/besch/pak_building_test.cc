@@ -312,3 +312,20 @@ TEST(pak_building, checksum_of_stations_not_of_factory_buildings)
 	with_empty.finalize();
 	EXPECT_NE(with_all, with_empty);
 }
+
+TEST(pak_building, a_factory_building_replacing_a_plain_one_leaves_its_checksum_entry_readable)
+{
+	buildings_t set;
+	pak_building_t house;
+	pak_building_t factory;
+	factory.gtyp = 3;
+	factory.utyp = haus_besch_t::fabrik;
+	// The plain building's entry stays while its record, and so its name text, goes.
+	ASSERT_TRUE(set.read({ simple_building(house, "Mill") }));
+	ASSERT_TRUE(set.read({ simple_building(factory, "Mill") }));
+	ASSERT_EQ(set.get("Mill")->get_utyp(), haus_besch_t::fabrik);
+	EXPECT_TRUE(pakset_info_t::get_info().get("Mill"));
+	pakset_info_t::calculate_checksum();
+	pakset_info_t::debug();
+	EXPECT_TRUE(set.log.contains("Mill -> sha1 = "));
+}

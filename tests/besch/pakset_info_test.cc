@@ -2,6 +2,7 @@
 // following an add-on that overlays a descriptor.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -101,4 +102,21 @@ TEST(pakset_info, empty_set_and_debug_listing)
 	f.checksum_of({ "long.pak" });
 	pakset_info_t::debug();
 	EXPECT_TRUE(f.log.contains("Message: pakset_info_t::debug:\tA name of more than thirty cha -> sha1 = "));
+}
+
+TEST(pakset_info, an_entry_outlives_the_text_it_was_named_by)
+{
+	pakset_info_t::clear();
+	log_capture_t log;
+	char* const name = new char[8];
+	strcpy(name, "Lasting");
+	pakset_info_t::append(name, new checksum_t());
+	memset(name, 'x', 7);
+	delete[] name;
+	EXPECT_TRUE(pakset_info_t::get_info().get("Lasting"));
+	pakset_info_t::append("Lasting", new checksum_t());  // replaces; the key is found again
+	EXPECT_EQ(pakset_info_t::get_info().get_count(), 1u);
+	pakset_info_t::debug();
+	EXPECT_TRUE(log.contains("Lasting -> sha1 = "));
+	pakset_info_t::clear();
 }
