@@ -125,6 +125,18 @@ TEST(pak_skin, field_and_smoke_skins_are_reference_targets)
 	EXPECT_STREQ(f.pictures.child<skin_besch_t>(0, 1)->get_name(), "Steam");
 }
 
+TEST(pak_skin, a_field_skin_inside_a_descriptor_stays_with_it_though_nobody_names_it)
+{
+	skin_fixture_t f;
+	pak_node_t user(picture_reading_t::holder);
+	user.add(skin(obj_field, "Oats"));
+	ASSERT_TRUE(f.read({ user }));
+	ASSERT_TRUE(obj_reader_t::resolve_xrefs());
+	skin_besch_t const* const oats = f.pictures.child<skin_besch_t>(0, 0);
+	ASSERT_NE(oats, nullptr);
+	EXPECT_STREQ(oats->get_name(), "Oats");
+}
+
 // A damaged or missing skin file must not end the program: the object data
 // is refused with the role named, and start-up stops with its own message.
 TEST(pak_skin, a_missing_required_role_refuses_the_object_data)

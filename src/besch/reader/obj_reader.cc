@@ -386,6 +386,11 @@ void obj_reader_t::read_nodes(pak_cursor_t& file, obj_besch_t*& slot, int depth,
 	if (!(depth > 1 && node.type == obj_cursor)) {
 		reader->register_obj(slot);
 	}
+	// A parent other than the root keeps what is left in its slot, so that
+	// is owned even when no reference leads to it.
+	if (slot && depth > 0 && parent_type != obj_root) {
+		unless_referenced.remove(slot);
+	}
 }
 
 void obj_reader_t::skip_nodes(pak_cursor_t& file, uint32 version)
