@@ -28,7 +28,7 @@ public:
 
 	weighted_vector_tpl<uint16> const& get_field_class_indices() const { return field_class_indices; }
 
-	// Lists every class index with its spawn weight (nothing without classes).
+	// Lists the index of every class there with its spawn weight.
 	void init_field_class_indices();
 
 	// Frees the list's memory before the record itself is freed (records

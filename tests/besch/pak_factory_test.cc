@@ -208,6 +208,27 @@ TEST(pak_factory, damaged_factories)
 	EXPECT_TRUE(set.log.contains("factory Orphan lacks a building, good or field group; it is left out"));
 }
 
+TEST(pak_factory, a_field_class_left_out_is_never_planted)
+{
+	building_set_t set;
+	// The group promises two classes, the file holds one of weight 0: a
+	// draw from weights that are all zero lands on the last index listed.
+	pak_node_t fields = field_group_node(3, 10, 12, 2, 6, { field_class_node("Wheat", 0, 50, 200, 0) });
+	fields.data[10] = 2;  // the class count
+	ASSERT_TRUE(set.read({ field_skin("Wheat"),
+	                       factory_node(pak_factory_t(), factory_building("Farm"), nullptr, {}, {}, &fields) }));
+	ASSERT_TRUE(obj_reader_t::resolve_xrefs());
+	ASSERT_TRUE(fabrikbauer_t::alles_geladen());
+	fabrik_besch_t const* const farm = set.factory("Farm");
+	ASSERT_TRUE(farm && farm->get_field_group());
+	field_group_besch_t const* const group = farm->get_field_group();
+	ASSERT_EQ(group->get_field_class_count(), 2);
+	ASSERT_FALSE(group->get_field_class(1));
+	weighted_vector_tpl<uint16> const& indices = group->get_field_class_indices();
+	ASSERT_EQ(indices.get_count(), 1u);
+	EXPECT_TRUE(group->get_field_class(indices.at_weight(0)));
+}
+
 TEST(pak_factory, a_factory_needs_a_factory_building)
 {
 	building_set_t set;
