@@ -26,6 +26,14 @@ namespace {
 
 sint64 wire_price(char const* name) { return wayobj_t::find_besch(name)->get_preis(); }
 
+// A building of the factory on the site, as a transformer finds it.
+void stand_on(grund_t* site, fabrik_t* factory)
+{
+	gebaeude_t* const building = new gebaeude_t(site->get_welt(), site->get_pos(), nullptr, nullptr);
+	building->set_fab(factory);
+	site->obj_add(building);
+}
+
 } // namespace
 
 
@@ -697,9 +705,7 @@ TEST(transformer, underground_under_its_factory)
 		grund_t* const site = w.ground(5, 5);
 		auto factory = std::make_unique<fabrik_t>(w.world.get(), site->get_pos(), nullptr, nullptr, 0);
 		if (c.with_factory) {
-			gebaeude_t* const building = new gebaeude_t(w.world.get(), site->get_pos(), nullptr, nullptr);
-			building->set_fab(factory.get());
-			site->obj_add(building);
+			stand_on(site, factory.get());
 		}
 		koord3d const below = site->get_pos() - koord3d(0, 0, c.depth);
 		sint64 const maintenance = sp->get_maintenance();
@@ -744,9 +750,7 @@ TEST(transformer, underground_charges_the_tunnel_for_its_line)
 	ASSERT_GT(w.power->get_wartung(), 0u);
 	grund_t* const site = w.ground(5, 5);
 	auto factory = std::make_unique<fabrik_t>(w.world.get(), site->get_pos(), nullptr, nullptr, 0);
-	gebaeude_t* const building = new gebaeude_t(w.world.get(), site->get_pos(), nullptr, nullptr);
-	building->set_fab(factory.get());
-	site->obj_add(building);
+	stand_on(site, factory.get());
 	koord3d const below = site->get_pos() - koord3d(0, 0, 1);
 	sint64 const before = sp->get_maintenance();
 	wkz_transformer_t tool;
@@ -773,9 +777,7 @@ TEST(transformer, the_full_underground_view_keeps_to_the_setting)
 		w->get_settings().allow_underground_transformers = allowed;
 		grund_t* const site = w.ground(5, 5);
 		auto factory = std::make_unique<fabrik_t>(w.world.get(), site->get_pos(), nullptr, nullptr, 0);
-		gebaeude_t* const building = new gebaeude_t(w.world.get(), site->get_pos(), nullptr, nullptr);
-		building->set_fab(factory.get());
-		site->obj_add(building);
+		stand_on(site, factory.get());
 		koord3d const below = site->get_pos() - koord3d(0, 0, 1);
 		grund_t::set_underground_mode(grund_t::ugm_all, 0);
 		wkz_transformer_t tool;

@@ -1067,6 +1067,72 @@ TEST(NetworkGame, ClientsThatLeaveAndComeBackLeaveTheOthersInStep)
 }
 
 
+namespace {
+
+// The logs of a server that plays a scenario of the given script, started
+// 25 seconds before its first month ends, and of a client that joins it and
+// plays to that month's end; both must have ended well and in step.
+struct scenario_game_logs_t
+{
+	std::string server, client;
+};
+
+scenario_game_logs_t play_scenario_with_a_client(std::string const& name, std::string const& script)
+{
+	std::string const dir = fresh_folder(name.c_str());
+	std::string const server_dir = dir + "/server", client_dir = dir + "/client";
+	EXPECT_EQ(mkdir(server_dir.c_str(), 0777), 0);
+	EXPECT_EQ(mkdir(client_dir.c_str(), 0777), 0);
+	uint16 const port = (uint16)free_loopback_port();
+	// Time enough for every click and for many rule changes.
+	int const months = 1;
+	auto const scenario = [name, script](karte_t* welt) {
+		welt->set_ticks((1u << 16) - 25000);
+		umgebung_t::program_dir.clear();
+		umgebung_t::program_dir.append(KOL_TEST_DATA_DIR "/");
+		std::string const folder = std::string(scenario_t::scenarios_folder(true).c_str()) + name + "/";
+		if (system(("mkdir -p '" + folder + "'").c_str()) != 0) {
+			return false;
+		}
+		std::ofstream(folder + "scenario.nut") << script;
+		return welt->speichern((folder + "map.sve").c_str(), loadsave_t::binary, "0.112.4", true)
+		       && scenario_t::start(welt, name.c_str()) == nullptr;
+	};
+	scenario_game_logs_t logs;
+	copy_process_t server(server_dir, "server");
+	server.start([port, scenario] { return serve(port, true, months, 40, nullptr, 16, 0, scenario); });
+	if (!server.wait_for_log("Added valid listen socket", 20)) {
+		ADD_FAILURE() << server.log();
+		return logs;
+	}
+	copy_process_t client(client_dir, "client");
+	client.start([port] { return join_and_play(port, months, 40, false); });
+	int const client_code = client.wait(240);
+	logs.client = client.log();
+	EXPECT_EQ(client_code, 0) << logs.client;
+	server.ask_to_end();
+	EXPECT_EQ(server.wait(30), 0) << server.log();
+	logs.server = server.log();
+	EXPECT_EQ(logs.client.find("checklist mismatch"), std::string::npos) << logs.client;
+	EXPECT_EQ(logs.client.find("Lost synchronisation"), std::string::npos);
+	EXPECT_NE(logs.server.find("kind 7 rules ["), std::string::npos) << logs.server;
+	EXPECT_NE(logs.client.find("kind 8 rules ["), std::string::npos) << logs.client;
+	if (!testing::Test::HasFailure()) {
+		EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
+	}
+	return logs;
+}
+
+// The rules a copy logged last.
+std::string last_rules(std::string const& log)
+{
+	size_t const at = log.rfind("kind ");
+	return at == std::string::npos ? std::string() : log.substr(at + 7, log.find('\n', at) - at - 7);
+}
+
+}  // namespace
+
+
 // A server plays a scenario whose script forbids and allows the clicking
 // tool and a box of squares for it, step after step; a client joins in the
 // middle. The client learns the rules from the game and then from the
@@ -1074,74 +1140,31 @@ TEST(NetworkGame, ClientsThatLeaveAndComeBackLeaveTheOthersInStep)
 // stay in step and end with the same rules.
 TEST(NetworkGame, AClientJoinsAScenarioAndKeepsItsRules)
 {
-	std::string const dir = fresh_folder("scenario");
-	std::string const server_dir = dir + "/server", client_dir = dir + "/client";
-	ASSERT_EQ(mkdir(server_dir.c_str(), 0777), 0);
-	ASSERT_EQ(mkdir(client_dir.c_str(), 0777), 0);
-	uint16 const port = (uint16)free_loopback_port();
-	// The game ends with its first month, 25 seconds in: time enough for
-	// every click and for many rule changes, which come at every step.
-	int const months = 1;
-	auto const scenario = [](karte_t* welt) {
-		welt->set_ticks((1u << 16) - 25000);
-		umgebung_t::program_dir.clear();
-		umgebung_t::program_dir.append(KOL_TEST_DATA_DIR "/");
-		std::string const folder = std::string(scenario_t::scenarios_folder(true).c_str()) + "net/";
-		if (system(("mkdir -p '" + folder + "'").c_str()) != 0) {
-			return false;
-		}
-		std::ofstream(folder + "scenario.nut")
-			<< "steps <- 0\n"
-			   "function get_map_file() { return \"map.sve\" }\n"
-			   "function start() { rules.forbid_tool(player_all, tool_remover) }\n"
-			   "function is_scenario_completed(pl) {\n"
-			   "  if (pl != 0) return 0\n"
-			   "  steps++\n"
-			   "  if (steps % 4 == 1) rules.forbid_tool(player_all, 4133)\n"
-			   "  if (steps % 4 == 3) rules.allow_tool(player_all, 4133)\n"
-			   "  if (steps % 6 == 2) rules.forbid_way_tool_rect(player_all, 4133, wt_all, {x = 1, y = 1}, {x = 2, y = 2}, \"keep out\")\n"
-			   "  if (steps % 6 == 5) rules.allow_way_tool_rect(player_all, 4133, wt_all, {x = 1, y = 1}, {x = 2, y = 2})\n"
-			   "  return 10\n"
-			   "}\n"
-			   "function save() { return \"steps = \" + steps }\n";
-		return welt->speichern((folder + "map.sve").c_str(), loadsave_t::binary, "0.112.4", true)
-		       && scenario_t::start(welt, "net") == nullptr;
-	};
-	copy_process_t server(server_dir, "server");
-	server.start([port, scenario] { return serve(port, true, months, 40, nullptr, 16, 0, scenario); });
-	ASSERT_TRUE(server.wait_for_log("Added valid listen socket", 20)) << server.log();
-	copy_process_t client(client_dir, "client");
-	client.start([port] { return join_and_play(port, months, 40, false); });
-
-	int const client_code = client.wait(240);
-	std::string const client_log = client.log();
-	EXPECT_EQ(client_code, 0) << client_log;
-	server.ask_to_end();
-	EXPECT_EQ(server.wait(30), 0) << server.log();
-	std::string const server_log = server.log();
-
-	EXPECT_EQ(client_log.find("checklist mismatch"), std::string::npos) << client_log;
-	EXPECT_EQ(client_log.find("Lost synchronisation"), std::string::npos);
-	EXPECT_NE(server_log.find("tool not allowed"), std::string::npos) << "clicks came while the tool was forbidden";
-	size_t const joined_at = server_log.find("nwc_sync_t::do_command");
+	scenario_game_logs_t const logs = play_scenario_with_a_client("net",
+		"steps <- 0\n"
+		"function get_map_file() { return \"map.sve\" }\n"
+		"function start() { rules.forbid_tool(player_all, tool_remover) }\n"
+		"function is_scenario_completed(pl) {\n"
+		"  if (pl != 0) return 0\n"
+		"  steps++\n"
+		"  if (steps % 4 == 1) rules.forbid_tool(player_all, 4133)\n"
+		"  if (steps % 4 == 3) rules.allow_tool(player_all, 4133)\n"
+		"  if (steps % 6 == 2) rules.forbid_way_tool_rect(player_all, 4133, wt_all, {x = 1, y = 1}, {x = 2, y = 2}, \"keep out\")\n"
+		"  if (steps % 6 == 5) rules.allow_way_tool_rect(player_all, 4133, wt_all, {x = 1, y = 1}, {x = 2, y = 2})\n"
+		"  return 10\n"
+		"}\n"
+		"function save() { return \"steps = \" + steps }\n");
+	EXPECT_NE(logs.server.find("tool not allowed"), std::string::npos) << "clicks came while the tool was forbidden";
+	size_t const joined_at = logs.server.find("nwc_sync_t::do_command");
 	ASSERT_NE(joined_at, std::string::npos);
-	std::string const after_join = server_log.substr(joined_at);
+	std::string const after_join = logs.server.substr(joined_at);
 	for (char const* outcome : { "failed with 'clicked'", "failed with 'keep out'" }) {
 		SCOPED_TRACE(outcome);
-		EXPECT_EQ(count_of(client_log, outcome), count_of(after_join, outcome));
+		EXPECT_EQ(count_of(logs.client, outcome), count_of(after_join, outcome));
 	}
 	EXPECT_GT(count_of(after_join, "failed with 'clicked'"), 0u);
-	auto rules_of = [](std::string const& log) {
-		size_t const at = log.rfind("kind ");
-		return at == std::string::npos ? std::string() : log.substr(at + 7, log.find('\n', at) - at - 7);
-	};
-	ASSERT_NE(server_log.find("kind 7 rules ["), std::string::npos) << server_log;
-	ASSERT_NE(client_log.find("kind 8 rules ["), std::string::npos) << client_log;
-	EXPECT_EQ(rules_of(client_log), rules_of(server_log));
-	EXPECT_NE(rules_of(server_log).find("1/15/4097/-1"), std::string::npos) << "the rule from before the join";
-	if (!HasFailure()) {
-		EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
-	}
+	EXPECT_EQ(last_rules(logs.client), last_rules(logs.server));
+	EXPECT_NE(last_rules(logs.server).find("1/15/4097/-1"), std::string::npos) << "the rule from before the join";
 }
 
 
@@ -1150,54 +1173,14 @@ TEST(NetworkGame, AClientJoinsAScenarioAndKeepsItsRules)
 // makes then reach every copy after the reload, in step.
 TEST(NetworkGame, AClientJoinsAScenarioThatSetsItsRulesOnResuming)
 {
-	std::string const dir = fresh_folder("resuming");
-	std::string const server_dir = dir + "/server", client_dir = dir + "/client";
-	ASSERT_EQ(mkdir(server_dir.c_str(), 0777), 0);
-	ASSERT_EQ(mkdir(client_dir.c_str(), 0777), 0);
-	uint16 const port = (uint16)free_loopback_port();
-	int const months = 1;
-	auto const scenario = [](karte_t* welt) {
-		welt->set_ticks((1u << 16) - 25000);
-		umgebung_t::program_dir.clear();
-		umgebung_t::program_dir.append(KOL_TEST_DATA_DIR "/");
-		std::string const folder = std::string(scenario_t::scenarios_folder(true).c_str()) + "resuming/";
-		if (system(("mkdir -p '" + folder + "'").c_str()) != 0) {
-			return false;
-		}
-		std::ofstream(folder + "scenario.nut")
-			<< "function get_map_file() { return \"map.sve\" }\n"
-			   "function start() { rules.forbid_tool(player_all, tool_remover) }\n"
-			   "function resume_game() { rules.forbid_tool(player_all, tool_remover); rules.forbid_tool(player_all, 4133) }\n"
-			   "function is_scenario_completed(pl) { return 10 }\n";
-		return welt->speichern((folder + "map.sve").c_str(), loadsave_t::binary, "0.112.4", true)
-		       && scenario_t::start(welt, "resuming") == nullptr;
-	};
-	copy_process_t server(server_dir, "server");
-	server.start([port, scenario] { return serve(port, true, months, 40, nullptr, 16, 0, scenario); });
-	ASSERT_TRUE(server.wait_for_log("Added valid listen socket", 20)) << server.log();
-	copy_process_t client(client_dir, "client");
-	client.start([port] { return join_and_play(port, months, 40, false); });
-
-	int const client_code = client.wait(240);
-	std::string const client_log = client.log();
-	EXPECT_EQ(client_code, 0) << client_log;
-	server.ask_to_end();
-	EXPECT_EQ(server.wait(30), 0) << server.log();
-	std::string const server_log = server.log();
-	EXPECT_EQ(server_log.find("in the past"), std::string::npos) << server_log;
-	EXPECT_EQ(client_log.find("checklist mismatch"), std::string::npos) << client_log;
-	EXPECT_EQ(client_log.find("Lost synchronisation"), std::string::npos);
-	auto rules_of = [](std::string const& log) {
-		size_t const at = log.rfind("kind ");
-		return at == std::string::npos ? std::string() : log.substr(at + 7, log.find('\n', at) - at - 7);
-	};
-	ASSERT_NE(server_log.find("kind 7 rules ["), std::string::npos) << server_log;
-	ASSERT_NE(client_log.find("kind 8 rules ["), std::string::npos) << client_log;
-	EXPECT_EQ(rules_of(client_log), rules_of(server_log));
-	EXPECT_NE(rules_of(server_log).find("1/15/4133/-1"), std::string::npos) << "the rule resume_game made";
-	if (!HasFailure()) {
-		EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
-	}
+	scenario_game_logs_t const logs = play_scenario_with_a_client("resuming",
+		"function get_map_file() { return \"map.sve\" }\n"
+		"function start() { rules.forbid_tool(player_all, tool_remover) }\n"
+		"function resume_game() { rules.forbid_tool(player_all, tool_remover); rules.forbid_tool(player_all, 4133) }\n"
+		"function is_scenario_completed(pl) { return 10 }\n");
+	EXPECT_EQ(logs.server.find("in the past"), std::string::npos) << logs.server;
+	EXPECT_EQ(last_rules(logs.client), last_rules(logs.server));
+	EXPECT_NE(last_rules(logs.server).find("1/15/4133/-1"), std::string::npos) << "the rule resume_game made";
 }
 
 
