@@ -354,6 +354,9 @@ void haltestelle_t::report_list_entries(uint32 const found) const
 
 void haltestelle_t::release(bool const sweep)
 {
+	// A search kept for continuing may have passed this stop: continued,
+	// it would name the stop gone as the next one, or one beyond it.
+	previous_search_start = halthandle_t();
 	set_name(nullptr);
 	sint16 xmin = 32767, ymin = 32767, xmax = 0, ymax = 0;
 	while (!tiles.empty()) {

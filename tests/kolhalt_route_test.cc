@@ -281,3 +281,25 @@ TEST(haltestelle_route, a_rebuilt_network_is_searched_anew)
 	n.p->route_from_here(v);
 	EXPECT_FALSE(v.get_ziel().is_bound());
 }
+
+
+TEST(haltestelle_route, a_removed_stop_ends_the_search_that_passed_it)
+{
+	routes_t n;
+	ware_t w = n.packet("Passagiere", n.R);
+	n.p->route_from_here(w);
+	ASSERT_EQ(w.get_ziel(), n.r);  // S and T were reached on the way, over Q
+	haltestelle_t::destroy_halt(n.q);
+	// P lost its edge to Q: S and T are out of reach, not a way over the
+	// stop that is gone.
+	for (halthandle_t const h : { n.s, n.t }) {
+		ware_t v = n.packet("Passagiere", h->get_init_pos());
+		n.p->route_from_here(v);
+		EXPECT_FALSE(v.get_ziel().is_bound());
+		EXPECT_FALSE(v.get_zwischenziel().is_bound());
+	}
+	ware_t u = n.packet("Passagiere", n.R);
+	n.p->route_from_here(u);
+	EXPECT_EQ(u.get_ziel(), n.r);
+	EXPECT_EQ(u.get_zwischenziel(), n.r);
+}
