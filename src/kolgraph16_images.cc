@@ -87,6 +87,9 @@ bool check_run_data(uint16 const* sp, uint32 len, int rows, int& widest, bool& p
 			}
 			pos += n;
 			width += (int)n;
+			if (width > 0x7FFF) {  // wider than a record's width can say: clipping would fail
+				return false;
+			}
 			if (sp[pos] == 0) {
 				pos++;
 				break;

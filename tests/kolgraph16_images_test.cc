@@ -61,6 +61,13 @@ TEST_F(image_table, empty_or_damaged_pictures_get_no_number)
 	test_image_t wide = test_image_t::from_runs({ 3, 2, 1, 2, 0 }, 2, 1);
 	EXPECT_EQ(wide.reg(), 0);
 	EXPECT_EQ(images[0].base_w, 5);
+	// A row reaching past 32767 columns has no width the record can hold.
+	test_image_t too_wide = test_image_t::from_runs({ 0x7FFF, 2, 1, 2, 0 }, 2, 1);
+	EXPECT_EQ(too_wide.reg(), IMG_LEER);
+	test_image_t spread = test_image_t::from_runs({ 0x4000, 1, 1, 0x4000, 1, 2, 0 }, 2, 1);
+	EXPECT_EQ(spread.reg(), IMG_LEER);
+	EXPECT_EQ(anz_images, 1);
+	display_img(too_wide.pic()->bild_nr, 0, 0, false, true);  // nothing to draw, nothing written astray
 }
 
 TEST(image_table_closed, works_without_a_display)
