@@ -154,7 +154,12 @@ bool display_snapshot(int x, int y, int w, int h)
 		}
 	}
 	snprintf(name, sizeof(name), "screenshot/kolscr%02d.bmp", screenshot_number - 1);
+	bool const existed = access(name, F_OK) == 0;
 	if (dr_save_bmp(name, x, y, w, h) < 0) {
+		// A file cut short by a full disk is no picture: it goes again.
+		if (!existed) {
+			remove(name);
+		}
 		fprintf(stderr, "Error: could not save the screenshot '%s'\n", name);
 		return false;
 	}

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <glob.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -142,6 +144,32 @@ TEST_F(screen_test, a_failed_screenshot_reports_it)
 	EXPECT_FALSE(tool.init(nullptr, nullptr));
 	ASSERT_EQ(news.shown.size(), 2u);
 	EXPECT_EQ(news.shown[1], "Screenshot\ngespeichert.\n");
+}
+
+TEST_F(screen_test, a_screenshot_cut_short_by_a_full_disk_leaves_no_file)
+{
+	kolgraph_init(64, 48, false);
+	// A file size limit stands in for the full disk: writes past it fail.
+	struct rlimit old_limit;
+	ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+	void (*const old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
+	struct rlimit small = old_limit;
+	small.rlim_cur = 1000;
+	ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+	testing::internal::CaptureStderr();
+	bool const saved = display_snapshot(0, 0, 64, 48);
+	std::string const err = testing::internal::GetCapturedStderr();
+	setrlimit(RLIMIT_FSIZE, &old_limit);
+	signal(SIGXFSZ, old_handler);
+	EXPECT_FALSE(saved);
+	EXPECT_NE(err.find("could not save the screenshot"), std::string::npos);
+	EXPECT_FALSE(exists("screenshot/kolscr00.bmp"));
+
+	// With room again the next number is used and the picture is whole.
+	ASSERT_TRUE(display_snapshot(0, 0, 64, 48));
+	bmp_picture_t shot;
+	ASSERT_TRUE(shot.read("screenshot/kolscr01.bmp"));
+	EXPECT_EQ(shot.width, 64);
 }
 
 } // namespace
