@@ -192,14 +192,13 @@ void vline_bounded(int x, int y, int h, uint8 colour, bool dirty, int left, int 
 	fillbox_bounded(x, y, 1, h, colour, dirty, left, right, top, bottom);
 }
 
-// A trimmed span that starts beyond the 16-bit end would wrap to a start
-// far left of the screen: it stays empty at the end instead.
-void keep_start_in_16_bits(int& start, int& width)
+// The record holds 16 bits: a trimmed span starting beyond their end, or one
+// whose negative width reaches further than they do, would wrap round into
+// one across the screen. It stays as empty and inside them instead.
+void keep_span_in_16_bits(int& start, int& width)
 {
-	if (start > 0x7FFF) {
-		start = 0x7FFF;
-		width = std::min(width, 0);
-	}
+	start = std::clamp(start, 0, 0x7FFF);
+	width = std::clamp(width, -start, 0x7FFF - start);
 }
 
 } // namespace
@@ -260,8 +259,8 @@ void display_set_clip_wh(int x, int y, int w, int h)
 	display_sink_scope_t const sink_scope("display_set_clip_wh", { x, y, w, h });
 	clip_span_wh(x, w, 0, disp_width);
 	clip_span_wh(y, h, 0, disp_height);
-	keep_start_in_16_bits(x, w);
-	keep_start_in_16_bits(y, h);
+	keep_span_in_16_bits(x, w);
+	keep_span_in_16_bits(y, h);
 	clip_rect.x = (sint16)x;
 	clip_rect.w = (sint16)w;
 	clip_rect.xx = (sint16)(x + w);

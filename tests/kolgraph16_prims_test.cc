@@ -56,10 +56,13 @@ TEST_F(primitives, fill_is_clipped_and_marks_its_tiles)
 	display_fillbox_wh_clip(0, 0, 200, 20, 0, true);
 	EXPECT_EQ(pixel(4, 4), 0xFFFF);
 	// So does one beyond the 16-bit end, which must not wrap round to the left.
-	for (auto const& far : { std::pair<int, int>{ 40000, 0 }, { 0, 40000 }, { 70000, 70000 } }) {
-		display_set_clip_wh(far.first, far.second, 10, 10);
+	// So does one ending 32768 or more before the screen.
+	struct far_t { int x, y, w, h; };
+	for (far_t const& far : { far_t{ 40000, 0, 10, 10 }, { 0, 40000, 10, 10 }, { 70000, 70000, 10, 10 },
+	                          { 0, -1000000, 10, 32767 }, { -1000000, 0, 32767, 10 } }) {
+		display_set_clip_wh(far.x, far.y, far.w, far.h);
 		display_fillbox_wh_clip(-8, -8, 200, 200, 0, true);
-		ASSERT_EQ(pixel(4, 4), 0xFFFF) << far.first << "," << far.second;
+		ASSERT_EQ(pixel(4, 4), 0xFFFF) << far.x << "," << far.y << " " << far.w << "x" << far.h;
 	}
 	display_set_clip_wh(-5, -5, 20, 1000);
 	EXPECT_EQ(display_get_clip_wh().x, 0);
