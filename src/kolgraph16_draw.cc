@@ -48,6 +48,9 @@ inline void clipped_run(PIXVAL* row, int col, uint16 const* sp, int n, int lo, i
 	}
 	int const from = std::max(lo - col, 0);
 	int const to = std::min(n, hi - col);
+	if (to <= from) {
+		return;  // bounds of negative width (a rectangle right of the screen) hold nothing
+	}
 	op(row + col + from, sp + from, to - from);
 }
 

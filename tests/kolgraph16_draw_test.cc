@@ -72,6 +72,19 @@ TEST_F(image_drawing, clipped_at_every_side)
 	display_img(n, 10, 2, false, true);
 	display_img(n, 10, 13, false, true);
 	EXPECT_EQ(area(8, 0, 8, 20), std::vector<uint16>(160, BG));
+
+	// A rectangle set just right of the screen (a window left there by a
+	// smaller screen) has a negative width: a picture across it draws nothing.
+	test_image_t wide(std::vector<std::vector<uint16>>(2, std::vector<uint16>(40, 0x7FFF)));
+	image_id const w = wide.reg();
+	display_set_clip_wh(W + 4, 0, 20, 10);
+	ASSERT_LT(display_get_clip_wh().w, 0);
+	clear(BG);
+	display_img(w, W - 20, 0, false, true);
+	display_color_img(w, W - 20, 0, 2, false, true);
+	display_img_blend(w, W - 20, 0, 0, TRANSPARENT50_FLAG, true, true);
+	display_img_blend(w, W - 20, 0, 0, TRANSPARENT50_FLAG | OUTLINE_FLAG | 9, true, true);
+	EXPECT_EQ(area(0, 0, W, 2), std::vector<uint16>(2 * W, BG));
 }
 
 TEST_F(image_drawing, clip_lines_cut_pictures)
