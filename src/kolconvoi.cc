@@ -936,7 +936,7 @@ void convoi_t::enter_depot(depot_t* const dep, bool const arriving)
 		grund_t const* const gr = welt()->lookup(v->get_pos());
 		if (gr != nullptr && gr->obj_ist_da(v)) {
 			v->set_letztes(true);  // each frees what it holds there
-			v->verlasse_feld();
+			v->leave_map();
 			v->set_flag(ding_t::off_map);
 		}
 	}
@@ -1083,7 +1083,7 @@ void convoi_t::destroy()
 		vehikel_t* const v = vehikel[i];
 		if (!v->get_flag(ding_t::off_map)) {
 			v->set_letztes(true);  // so that rail vehicles free their tiles
-			v->verlasse_feld();
+			v->leave_map();
 			v->set_flag(ding_t::off_map);
 		}
 		v->discard_freight();

@@ -208,7 +208,7 @@ uint32 convoi_t::place_vehicles_at(koord3d const start, uint16 const i)
 		grund_t* const gr = welt()->lookup(v->get_pos());
 		if (gr != nullptr && gr->obj_ist_da(v)) {
 			v->mark_image_dirty(v->get_bild(), v->get_hoff());
-			v->verlasse_feld();
+			v->leave_map();
 			if (schiene_t* const sch = track_under(gr, v->get_waytype())) {
 				sch->unreserve(self);
 			}

@@ -16,7 +16,9 @@
 #include "dataobj/translator.h"
 #include "dataobj/umgebung.h"
 #include "dataobj/zugfahrplan.h"
+#include "dings/crossing.h"
 #include "dings/zeiger.h"
+#include "dataobj/crossing_logic.h"
 #include "kolconvoi.h"
 #include "kolhalt.h"
 #include "kolline.h"
@@ -1419,4 +1421,36 @@ TEST(convoi, a_bus_passes_a_slow_city_car_ahead_of_it)
 	EXPECT_EQ(cnv->get_tiles_overtaking(), 3);
 	EXPECT_EQ(car->get_tiles_overtaking(), -2);
 	cnv->destroy();
+}
+
+
+// A bus sold while it stands on the first of two crossings in a row, bound
+// for the second: the crossings forget it, and a train may close them.
+TEST(convoi, a_bus_sold_inside_a_row_of_crossings_leaves_them_free)
+{
+	convoy_world_t w;
+	for (sint16 x : { 4, 5 }) {
+		w.lay({ koord(x, 3), koord(x, 4), koord(x, 5), koord(x, 6), koord(x, 7) }, w.rail);
+	}
+	std::vector<koord> const path = { koord(2, 5), koord(3, 5), koord(4, 5), koord(5, 5), koord(6, 5), koord(7, 5) };
+	w.lay(path, w.way("Road100"));
+	crossing_t* const first = w.ground(4, 5)->find<crossing_t>();
+	crossing_t* const second = w.ground(5, 5)->find<crossing_t>();
+	ASSERT_TRUE(first && second);
+	ASSERT_EQ(first->get_logic(), second->get_logic());
+
+	convoi_t* const cnv = w.convoy({ "Bus" }, path[2]);
+	w.set_route(*cnv, path);
+	cnv->front()->place_on_route(2, true);
+	ASSERT_EQ(cnv->front()->get_pos_next(), w.ground(5, 5)->get_pos());
+	first->add_to_crossing(cnv->front());
+	ASSERT_EQ(first->get_logic()->get_vehicles_on_way(1), 1);
+
+	cnv->destroy();
+	EXPECT_EQ(first->get_logic()->get_vehicles_on_way(1), 0);
+	convoi_t trains("Goods line");
+	vehikel_t* const train = w.vehicle("Train", trains, koord(4, 3));
+	EXPECT_TRUE(first->request_crossing(train)) << "the sold bus still holds the crossing";
+	first->release_crossing(train);
+	delete train;
 }

@@ -345,6 +345,18 @@ grund_t* vehikel_basis_t::betrete_feld()
 }
 
 
+void vehikel_basis_t::leave_map()
+{
+	grund_t const* const gr = welt->lookup(get_pos());
+	if (gr && gr->ist_uebergang()) {
+		if (crossing_t* const cr = gr->find<crossing_t>(2)) {
+			cr->release_crossing(this);
+		}
+	}
+	verlasse_feld();
+}
+
+
 void vehikel_basis_t::verlasse_feld()
 {
 	grund_t* const gr = welt->lookup(get_pos());

@@ -92,6 +92,9 @@ public:
 	// Takes the object out of its ground's list, searching the map when it
 	// is not there. The object stays alive.
 	virtual void verlasse_feld();
+	// Leaves the ground for good (sold, into a depot, put elsewhere): unlike
+	// a hop it also lets go of a crossing whose row it was driving on in.
+	void leave_map();
 	virtual overtaker_t* get_overtaker() { return nullptr; }
 
 protected:
