@@ -212,8 +212,13 @@ bool roadsign_t::sync_step(long)
 	uint32 const cycle = (uint32)ticks_ns + ticks_ow;
 	uint32 const t = welt->get_zeit_ms() / 1024u + ticks_offset;
 	uint32 const r = t % (cycle ? cycle : 1);
-	uint8 s = r >= ticks_ns && cycle ? 1 : 0;
-	if (welt->get_settings().get_rotation() & 1) {
+	// The cycle starts with the road that ran north-south on the unturned
+	// map; after an odd number of quarter turns it runs east-west and its
+	// phase length sits in ticks_ow.
+	bool const turned = welt->get_settings().get_rotation() & 1;
+	uint8 const first = turned ? ticks_ow : ticks_ns;
+	uint8 s = r >= first && cycle ? 1 : 0;
+	if (turned) {
 		s ^= 1;
 	}
 	if (s != zustand) {

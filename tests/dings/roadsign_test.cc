@@ -87,7 +87,7 @@ TEST(roadsign, rotation_swaps_phases_and_odd_rotation_inverts_the_state)
 	EXPECT_EQ(light->get_ticks_ow(), 10);
 	EXPECT_EQ(light->get_zustand(), 1);
 	EXPECT_EQ(light->get_dir(), ribi_t::east | ribi_t::west);
-	// At the same clock the light stays as rotated: r = 0 < 30 gives 0, inverted.
+	// At the same clock the light stays as rotated: r = 0 within the first phase, inverted.
 	light->sync_step(10);
 	EXPECT_EQ(light->get_zustand(), 1);
 	EXPECT_EQ(light->get_dir(), ribi_t::east | ribi_t::west);
@@ -96,6 +96,36 @@ TEST(roadsign, rotation_swaps_phases_and_odd_rotation_inverts_the_state)
 	oneway->rotate90();
 	EXPECT_EQ(oneway->get_dir(), ribi_t::east);
 	EXPECT_EQ(oneway->get_zustand(), 0);
+}
+
+// Turning the map turns the roads, not the clock of the light: each road
+// keeps its own phase length, also when the two differ.
+TEST(roadsign, a_rotated_light_gives_each_road_the_green_it_had)
+{
+	sign_world_t w;
+	roadsign_t* const light = w.place("light", ribi_t::north | ribi_t::south);
+	light->set_ticks_ns(10);
+	light->set_ticks_ow(30);
+	w.world->get_settings().rotate90();
+	light->rotate90();
+	// The road that ran north-south (green for 10 of every 40 units) now runs east-west.
+	for (uint32 units : { 0u, 9u, 10u, 15u, 29u, 39u, 40u, 49u, 50u }) {
+		w.world->set_ticks(units * 1024);
+		light->sync_step(10);
+		ribi_t::ribi const green = units % 40 < 10 ? ribi_t::east | ribi_t::west : ribi_t::north | ribi_t::south;
+		EXPECT_EQ(light->get_dir(), green) << "at " << units;
+	}
+	// Turned back all the way round, it runs as it did before.
+	for (int i = 0; i < 3; i++) {
+		w.world->get_settings().rotate90();
+		light->rotate90();
+	}
+	for (uint32 units : { 0u, 9u, 10u, 39u, 40u }) {
+		w.world->set_ticks(units * 1024);
+		light->sync_step(10);
+		ribi_t::ribi const green = units % 40 < 10 ? ribi_t::north | ribi_t::south : ribi_t::east | ribi_t::west;
+		EXPECT_EQ(light->get_dir(), green) << "back, at " << units;
+	}
 }
 
 TEST(roadsign, traffic_light_images_for_both_driving_sides)
