@@ -449,6 +449,14 @@ bool automobil_t::ist_weg_frei(int& resume_speed, bool const probe_only)
 		junction = is_junction_block(gr, curr90, next90);
 		test_index++;
 	}
+	if (!dt && crossing && test_index >= count) {
+		// The route ends on this crossing (a waypoint there): it is driven onto all the same.
+		crossing_t* const cr = gr->find<crossing_t>(2);
+		if (cr && !cr->request_crossing(this)) {
+			resume_speed = 0;
+			return false;
+		}
+	}
 	if (dt && test_index > route_index + 1u && !crossing && !junction && dt->get_typ() == automobil) {
 		convoi_t* const other = static_cast<automobil_t*>(dt)->get_convoi();
 		vehikel_t* const front = other ? static_cast<vehikel_t*>(other->front()) : nullptr;

@@ -320,6 +320,35 @@ TEST(automobil, red_light_and_road_rules)
 	delete bus;
 }
 
+// A route that ends on a level crossing (a waypoint there): the bus asks
+// the crossing all the same and stays off it while a train holds it.
+TEST(automobil, a_route_ending_on_a_crossing_a_train_holds_keeps_the_bus_off)
+{
+	convoy_vehicle_world_t w;
+	w.lay({ koord(4, 3), koord(4, 4), koord(4, 5), koord(4, 6), koord(4, 7) }, w.rail);
+	std::vector<koord> const path = { koord(2, 5), koord(3, 5), koord(4, 5) };
+	w.lay({ koord(2, 5), koord(3, 5), koord(4, 5), koord(5, 5) }, w.way("Road100"));
+	crossing_t* const cr = w.ground(4, 5)->find<crossing_t>();
+	ASSERT_NE(cr, nullptr);
+	convoi_t trains("Goods line");
+	vehikel_t* const train = w.vehicle("Train", trains, koord(4, 5));
+	ASSERT_TRUE(cr->request_crossing(train));
+	cr->add_to_crossing(train);
+
+	convoi_t cnv("Bus line");
+	automobil_t* const bus = w.vehicle<automobil_t>("Bus", cnv, path[1]);
+	w.set_route(cnv, path);
+	bus->place_on_route(1, true);
+	ASSERT_EQ(bus->get_pos_next(), w.ground(4, 5)->get_pos());
+	int resume = -1;
+	EXPECT_FALSE(bus->ist_weg_frei(resume, false));
+	EXPECT_EQ(resume, 0);
+	cr->release_crossing(train);
+	EXPECT_TRUE(bus->ist_weg_frei(resume, false));
+	delete bus;
+	delete train;
+}
+
 TEST(automobil, waits_behind_a_vehicle_ahead)
 {
 	convoy_vehicle_world_t w;
