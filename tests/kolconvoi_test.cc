@@ -1454,3 +1454,42 @@ TEST(convoi, a_bus_sold_inside_a_row_of_crossings_leaves_them_free)
 	first->release_crossing(train);
 	delete train;
 }
+
+
+// The last tiles of an overtaking are judged only for oncoming traffic, so
+// a level crossing may lie there: the bus still asks it before driving on.
+TEST(convoi, an_overtaking_bus_asks_a_crossing_at_the_end_of_its_manoeuvre)
+{
+	convoy_world_t w(32);
+	w.lay({ koord(12, 3), koord(12, 4), koord(12, 5), koord(12, 6), koord(12, 7) }, w.rail);
+	std::vector<koord> road;
+	for (sint16 x = 1; x <= 30; x++) {
+		road.push_back(koord(x, 5));
+	}
+	w.lay(road, w.way("Road100"));
+	crossing_t* const cr = w.ground(12, 5)->find<crossing_t>();
+	ASSERT_NE(cr, nullptr);
+	convoi_t* const fast = w.bus_along_row(2, 30);
+	convoi_t* const slow = w.bus_along_row(3, 30);
+	fast->set_akt_speed(1200);
+	ASSERT_TRUE(fast->can_overtake(slow, 1130, 256));
+	ASSERT_EQ(fast->get_tiles_overtaking(), 10);  // it enters x = 3 to 12 in the overtaking lane
+
+	// On its last tile but one of the manoeuvre, a train holds the crossing ahead.
+	convoi_t trains("Goods line");
+	vehikel_t* const train = w.vehicle("Train", trains, koord(12, 4));
+	ASSERT_TRUE(cr->request_crossing(train));
+	fast->front()->verlasse_feld();
+	fast->front()->place_on_route(9, true);
+	fast->front()->betrete_feld();
+	ASSERT_EQ(fast->front()->get_pos_next(), w.ground(12, 5)->get_pos());
+	fast->set_tiles_overtaking(1);
+	int resume = -1;
+	EXPECT_FALSE(fast->front()->ist_weg_frei(resume, false)) << "drove onto a crossing closed for a train";
+	EXPECT_EQ(resume, 0);
+	cr->release_crossing(train);
+	EXPECT_TRUE(fast->front()->ist_weg_frei(resume, false));
+	delete train;
+	fast->destroy();
+	slow->destroy();
+}

@@ -409,7 +409,14 @@ bool automobil_t::ist_weg_frei(int& resume_speed, bool const probe_only)
 	ribi_t::ribi next90 = calc_richtung(next_sq, after.get_2d());
 	ribi_t::ribi curr_dir = fahrtrichtung;
 	if (cnv->is_overtaking()) {
-		return true;  // in the overtaking lane nothing ahead counts
+		// In the overtaking lane nothing ahead counts but a crossing: the
+		// manoeuvre's last tiles were judged for oncoming traffic only.
+		crossing_t* const cr = gr->ist_uebergang() ? gr->find<crossing_t>(2) : nullptr;
+		if (cr && !cr->request_crossing(this)) {
+			resume_speed = 0;
+			return false;
+		}
+		return true;
 	}
 	vehikel_basis_t* dt = find_blocking_vehicle(gr, cnv, curr_dir, next_dir, next90);
 	bool crossing = gr->ist_uebergang();
