@@ -507,10 +507,12 @@ grund_t* stadtauto_t::hop()
 {
 	verlasse_feld();
 	if (pos_after_next == get_pos()) {
-		// A turn: at once on the next tile, slowly.
+		// A turn: at once on the next tile, slowly, and back in its own
+		// lane: an overtaking lane the other way would be the oncoming one.
 		fahrtrichtung = calc_richtung_and_steps(pos_next.get_2d(), pos_after_next.get_2d());
 		current_speed = start_speed;
 		steps_last = 0;
+		set_tiles_overtaking(0);
 	}
 	else {
 		fahrtrichtung = calc_richtung_and_steps(get_pos().get_2d(), pos_after_next.get_2d());

@@ -323,6 +323,25 @@ TEST(stadtauto, overtakes_a_slower_car_ahead)
 	EXPECT_TRUE(s.fast->hop_check());
 }
 
+// A dead end lies within the tiles of the manoeuvre: the car turns there
+// and is back in its own lane, where the bus ahead of it counts again.
+TEST(stadtauto, turning_at_a_dead_end_ends_an_overtaking)
+{
+	overtaking_scene_t s(8);
+	ASSERT_TRUE(s.fast->hop_check());
+	ASSERT_TRUE(s.fast->is_overtaking());
+	s.fast->hop();
+	city_car_world_t::hops(s.fast, 3);
+	ASSERT_EQ(s.fast->get_pos(), koord3d(8, 2, 0));
+	ASSERT_EQ(s.fast->get_fahrtrichtung(), ribi_t::west);
+	EXPECT_FALSE(s.fast->is_overtaking());
+
+	convoi_t cnv("Bus line");
+	automobil_t* const bus = standing_bus(s.w, cnv, koord(7, 2), koord(6, 2));
+	EXPECT_FALSE(s.fast->hop_check()) << "drove into the bus ahead";
+	delete bus;
+}
+
 TEST(stadtauto, overtaking_needs_the_stretch_and_the_oncoming_lane_free)
 {
 	struct {
