@@ -122,7 +122,9 @@ koord row_step(crossing_t const* cr)
 	return cr->get_dir() ? koord(-1, 0) : koord(0, -1);
 }
 
-// The crossing at a position when it is of the same kind as cr.
+// The crossing at a position when it is of the same kind as cr and runs
+// the same way: one turned the other way beside a row (a way ending on it)
+// heads a row of its own across this one.
 crossing_t* same_kind_at(karte_t* welt, koord3d pos, crossing_t const* cr)
 {
 	grund_t const* const gr = welt->lookup(pos);
@@ -135,7 +137,8 @@ crossing_t* same_kind_at(karte_t* welt, koord3d pos, crossing_t const* cr)
 	}
 	kreuzung_besch_t const* const a = found->get_besch();
 	kreuzung_besch_t const* const b = cr->get_besch();
-	return a->get_waytype(0) == b->get_waytype(0) && a->get_waytype(1) == b->get_waytype(1) ? found : nullptr;
+	bool const same_kind = a->get_waytype(0) == b->get_waytype(0) && a->get_waytype(1) == b->get_waytype(1);
+	return same_kind && found->get_dir() == cr->get_dir() ? found : nullptr;
 }
 
 koord3d offset(koord3d p, koord d, int times)

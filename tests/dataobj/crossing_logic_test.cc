@@ -324,3 +324,45 @@ TEST(crossing_logic, a_damaged_direction_is_read_as_one_of_the_two)
 		EXPECT_LE(cr.get_dir(), 1);
 	});
 }
+
+// A crossing beside a row that runs the other way (a track ending on a road
+// there) belongs to its own row: joining and removing the row leave it be.
+TEST(crossing_logic, a_crossing_turned_the_other_way_beside_a_row_is_not_part_of_it)
+{
+	way_world_t w;
+	// A road north-south at x = 3 over two track stubs ending there from the west.
+	for (sint16 y : { 4, 5 }) {
+		w.build(2, y, w.rail, ribi_t::east);
+		w.build(3, y, w.rail, ribi_t::west);
+	}
+	for (sint16 y = 3; y <= 6; y++) {
+		w.build(3, y, w.road, ribi_t::north | ribi_t::south);
+	}
+	crossing_t* const b = crossing_at(w, 3, 4);
+	crossing_t* const c = crossing_at(w, 3, 5);
+	ASSERT_TRUE(b && c);
+	ASSERT_EQ(b->get_logic(), c->get_logic());
+	// East of it a road ending at x = 4 over a track north-south, a second one at x = 5.
+	for (sint16 x : { 4, 5 }) {
+		for (sint16 y = 3; y <= 5; y++) {
+			w.build(x, y, w.rail, ribi_t::north | ribi_t::south);
+		}
+	}
+	w.build(5, 4, w.road, ribi_t::west | ribi_t::east);
+	w.build(4, 4, w.road, ribi_t::east);
+	crossing_t* const a = crossing_at(w, 4, 4);
+	crossing_t* const e = crossing_at(w, 5, 4);
+	ASSERT_TRUE(a && e);
+	ASSERT_NE(a->get_dir(), b->get_dir());
+	EXPECT_EQ(a->get_logic(), e->get_logic());
+	EXPECT_EQ(b->get_logic(), c->get_logic());
+	EXPECT_EQ(c->get_logic()->get_member_count(), 2);
+	EXPECT_EQ(c->get_logic()->get_state(), crossing_logic_t::crossing_open);
+
+	// Taking the track at x = 4 away splits nothing off the other row.
+	w.ground(4, 4)->weg_entfernen(track_wt, true);
+	EXPECT_EQ(crossing_at(w, 4, 4), nullptr);
+	EXPECT_EQ(e->get_logic()->get_member_count(), 1);
+	EXPECT_EQ(b->get_logic(), c->get_logic());
+	EXPECT_EQ(b->get_logic()->get_member_count(), 2);
+}
