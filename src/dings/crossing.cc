@@ -127,9 +127,13 @@ void crossing_t::laden_abschliessen()
 	// A second way without directions tells nothing: the picture stays as
 	// built, turned or loaded.
 	ribi_t::ribi const course = w2->get_ribi_unmasked();
-	if (course != ribi_t::none) {
-		dir = ribi_t::ist_gerade_ns(course) ? 1 : 0;
+	uint8 const turn = course == ribi_t::none ? dir : (ribi_t::ist_gerade_ns(course) ? 1 : 0);
+	if (turn != dir && logic) {
+		// Loaded turned the wrong way (a damaged game), it was joined to the
+		// crossings across: it leaves that row before it joins its own.
+		entferne(nullptr);
 	}
+	dir = turn;
 	crossing_logic_t::join_crossings(welt, this, (crossing_logic_t::crossing_state_t)state);
 }
 

@@ -366,3 +366,51 @@ TEST(crossing_logic, a_crossing_turned_the_other_way_beside_a_row_is_not_part_of
 	EXPECT_EQ(b->get_logic(), c->get_logic());
 	EXPECT_EQ(b->get_logic()->get_member_count(), 2);
 }
+
+// A damaged game holds two crossings side by side turned the wrong way:
+// loaded, they join each other across the rows; set right once every
+// square is there, each leaves that row before it joins its own.
+TEST(crossing_logic, crossings_loaded_turned_the_wrong_way_leave_that_row_first)
+{
+	way_world_t w;
+	// Two roads north-south at x = 3 and 4 over tracks east-west at y = 2 to 4.
+	for (sint16 y = 2; y <= 4; y++) {
+		for (sint16 x = 2; x <= 5; x++) {
+			w.build(x, y, w.rail, ribi_t::east | ribi_t::west);
+		}
+	}
+	for (sint16 x : { 3, 4 }) {
+		for (sint16 y = 1; y <= 5; y++) {
+			w.build(x, y, w.road, ribi_t::north | ribi_t::south);
+		}
+	}
+	ASSERT_EQ(crossing_at(w, 3, 2)->get_dir(), 0);
+	// The two in the middle as a load brings them: turned, joined as read.
+	for (sint16 x : { 3, 4 }) {
+		grund_t* const gr = w.ground(x, 3);
+		crossing_t* const old = gr->find<crossing_t>();
+		old->entferne(nullptr);
+		gr->obj_remove(old);
+		old->set_flag(ding_t::off_map);
+		kreuzung_besch_t const* const besch = old->get_besch();
+		delete old;
+		crossing_t* const cr = new crossing_t(w.world.get(), nullptr, gr->get_pos(), besch, 1);
+		gr->obj_add(cr);
+		crossing_logic_t::join_crossings(w.world.get(), cr, crossing_logic_t::crossing_open);
+	}
+	ASSERT_EQ(crossing_at(w, 3, 3)->get_logic(), crossing_at(w, 4, 3)->get_logic());
+	// What the world does once every square is loaded.
+	for (sint16 y = 2; y <= 4; y++) {
+		for (sint16 x : { 3, 4 }) {
+			crossing_at(w, x, y)->laden_abschliessen();
+		}
+	}
+	for (sint16 x : { 3, 4 }) {
+		crossing_logic_t* const logic = crossing_at(w, x, 2)->get_logic();
+		for (sint16 y = 2; y <= 4; y++) {
+			EXPECT_EQ(crossing_at(w, x, y)->get_dir(), 0);
+			EXPECT_EQ(crossing_at(w, x, y)->get_logic(), logic) << x << "," << y;
+		}
+		EXPECT_EQ(logic->get_member_count(), 3);
+	}
+}
