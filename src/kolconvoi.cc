@@ -1084,6 +1084,12 @@ void convoi_t::destroy()
 		if (!v->get_flag(ding_t::off_map)) {
 			v->set_letztes(true);  // so that rail vehicles free their tiles
 			v->leave_map();
+			// The front car left the convoy above and frees nothing for it:
+			// its hold would name an id that a later convoy gets.
+			grund_t* const gr = welt()->lookup(v->get_pos());
+			if (schiene_t* const sch = gr ? dynamic_cast<schiene_t*>(gr->get_weg(v->get_waytype())) : nullptr) {
+				sch->unreserve(self);
+			}
 			v->set_flag(ding_t::off_map);
 		}
 		v->discard_freight();

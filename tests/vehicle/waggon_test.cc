@@ -1430,3 +1430,53 @@ TEST(rail_block, trains_on_a_loop_saved_at_any_moment_load_and_run_on_alike)
 		trains_saved_at_any_moment(l);
 	}
 }
+
+
+
+// A train sold where it stands gives back every square it held, the one
+// under its front car too: a single railcar on its way, and a train whose
+// front stands at the end of its route. A hold left behind names a convoy
+// id that, coming round again, another convoy gets, and then no train
+// could enter the square.
+TEST(rail_block, a_train_sold_where_it_stands_leaves_no_track_held)
+{
+	struct {
+		std::vector<char const*> cars;
+		uint16 front_at;
+		convoi_t::states state;
+		char const* what;
+	} const cases[] = {
+		{ { "Railcar" }, 3, convoi_t::DRIVING, "one railcar on its way" },
+		{ { "Railcar", "Wagon" }, 6, convoi_t::LOADING, "two cars, the front at the route's end" },
+	};
+	for (auto const& c : cases) {
+		SCOPED_TRACE(c.what);
+		rail_world_t w;
+		std::vector<koord> const path = rail_world_t::row(3, 1, 8);
+		w.lay(path, w.rail);
+		convoi_t* const cnv = new convoi_t(w.player());
+		w.set_route(*cnv, path);
+		for (size_t i = 0; i < c.cars.size(); i++) {
+			w.vehicle(c.cars[i], *cnv, path[c.front_at - i])->place_on_route((uint16)(c.front_at - i), true);
+		}
+		if (c.state == convoi_t::LOADING) {
+			// Driven to the end of its route, as a train arriving is.
+			vehikel_t* const front = cnv->front();
+			front->set_erstes(false);
+			front->drive_distance(2 * 16 * 65536);
+			front->set_erstes(true);
+			ASSERT_EQ(front->get_route_index(), cnv->get_route()->get_count());
+		}
+		cnv->set_state(c.state);
+		cnv->reserve_tiles_under_vehicles();
+		if (c.state == convoi_t::DRIVING) {
+			uint16 s, cr;
+			ASSERT_TRUE(static_cast<waggon_t*>(cnv->front())->reserve_block(cnv->get_route(), c.front_at, s, cr, 0, true, false));
+		}
+		ASSERT_FALSE(w.held_by(*cnv, path).empty());
+		cnv->destroy();
+		for (koord k : path) {
+			EXPECT_EQ(w.track(k)->get_reserved_convoi().get_id(), 0) << k.get_str();
+		}
+	}
+}
