@@ -147,8 +147,16 @@ public:
 	uint32 get_monthly_speed_count() const { return monthly_speed_count; }
 	koord3d get_last_stop_position() const { return last_stop_position; }
 
-	// A new route at the next step (a track on the route was removed, the way is blocked for good).
-	void request_new_route() { state = ROUTING_1; wait_lock = 0; }
+	// A new route at the next step (a track on the route was removed, the way
+	// is blocked for good). A convoy being dismantled stays so: sent on, its
+	// sale would be lost.
+	void request_new_route()
+	{
+		if (state != SELF_DESTRUCT) {
+			state = ROUTING_1;
+			wait_lock = 0;
+		}
+	}
 	// The next tile cannot be entered; restart_speed >= 0 becomes the speed.
 	void start_waiting(int restart_speed);
 	void begin_self_destruct();

@@ -56,3 +56,17 @@ TEST(schiene, removing_a_reserved_track_sends_its_convoy_elsewhere)
 	EXPECT_EQ(a.get_state(), convoi_t::ROUTING_1);
 	EXPECT_EQ(track->get_ribi_unmasked(), 0);
 }
+
+// A train sold a moment before the track it held is taken away stays sold:
+// asked for a new route it would drive on, and the sale would be lost.
+TEST(schiene, removing_a_track_held_by_a_sold_train_leaves_it_sold)
+{
+	way_world_t w;
+	w.build(2, 2, w.rail, ribi_t::east | ribi_t::west);
+	convoi_t a("A");
+	a.set_state(convoi_t::SELF_DESTRUCT);
+	schiene_t* const track = static_cast<schiene_t*>(w.ground(2, 2)->get_weg(track_wt));
+	ASSERT_TRUE(track->reserve(a.self, ribi_t::east));
+	track->entferne(w.player());
+	EXPECT_EQ(a.get_state(), convoi_t::SELF_DESTRUCT);
+}
