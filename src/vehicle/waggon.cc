@@ -735,6 +735,17 @@ void waggon_t::rebuild_reservation(convoi_t* const c, bool const just_loaded)
 }
 
 
+void waggon_t::keep_own_crossing()
+{
+	// The release let go of every crossing on the way, the one under the
+	// front car too: it would open to the road under the standing train.
+	grund_t const* const here = welt->lookup(get_pos());
+	if (crossing_t* const cr = here && here->ist_uebergang() ? here->find<crossing_t>(2) : nullptr) {
+		cr->add_to_crossing(this);
+	}
+}
+
+
 bool waggon_t::probe_route(koord3d const start, koord3d const ziel, sint32 const max_speed, route_t* const route)
 {
 	return route->calc_route(welt, start, ziel, this, max_speed, 8888) != route_t::no_route;
@@ -746,6 +757,7 @@ bool waggon_t::calc_route(koord3d const start, koord3d const ziel, sint32 const 
 	if (cnv) {
 		if (ist_erstes && route_index < cnv->get_route()->get_count()) {
 			release_from_last(release_count(), true);
+			keep_own_crossing();
 		}
 		cnv->set_next_reservation_index(0);
 	}

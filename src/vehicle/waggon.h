@@ -99,6 +99,8 @@ private:
 	// met the signal at signal_index: where its tiles end when it met none
 	// before the route's end.
 	uint16 check_point_after_long_walk(uint16 signal_index) const;
+	// Registers the vehicle again on a crossing it stands on.
+	void keep_own_crossing();
 	// The convoy's slowest top speed in km/h.
 	sint32 min_top_speed_kmh() const;
 

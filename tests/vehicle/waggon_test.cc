@@ -21,6 +21,7 @@
 #include "dings/wayobj.h"
 #include "kolhalt.h"
 #include "dings/crossing.h"
+#include "dataobj/crossing_logic.h"
 #include "dings/gebaeude.h"
 #include "pakwriter/pak_buildings.h"
 #include "pakwriter/pak_ways.h"
@@ -979,6 +980,40 @@ TEST(rail_block, a_crossing_ahead_lets_the_train_on_only_when_it_closes_for_the_
 	EXPECT_FALSE(cr->request_crossing(bus.get()));  // closed for the road now
 }
 
+
+// A train whose front stands on a level crossing keeps it closed to the road
+// when it gives up its reservation for a new route: the crossing opened
+// under it, and road vehicles drove across through the standing train.
+TEST(rail_block, a_new_route_leaves_the_crossing_under_the_front_car_closed)
+{
+	rail_world_t w;
+	std::vector<koord> const path = rail_world_t::row(5, 1, 12);
+	w.lay(path, w.rail);
+	w.build(6, 5, w.road, ribi_t::north | ribi_t::south);
+	crossing_t* const cr = w.ground(6, 5)->find<crossing_t>();
+	ASSERT_NE(cr, nullptr);
+	convoi_t cnv("Train");
+	w.set_route(cnv, path);
+	waggon_t* const front = w.vehicle<waggon_t>("Train", cnv, path[5]);
+	waggon_t* const back = w.vehicle<waggon_t>("Train", cnv, path[4]);
+	front->place_on_route(5, true);
+	back->place_on_route(4, true);
+	cnv.set_state(convoi_t::DRIVING);
+	ASSERT_TRUE(cr->request_crossing(front));
+	cr->add_to_crossing(front);
+	uint16 s, c;
+	ASSERT_TRUE(front->reserve_block(cnv.get_route(), 4, s, c, 0, true, false));
+
+	route_t other;
+	ASSERT_TRUE(front->calc_route(w.ground(6, 5)->get_pos(), w.ground(11, 5)->get_pos(), 100, &other));
+	EXPECT_EQ(cr->get_logic()->get_state(), crossing_logic_t::crossing_closed);
+	std::unique_ptr<vehikel_t> bus(
+		vehikelbauer_t::baue(w.ground(6, 4)->get_pos(), w.player(), nullptr, vehikelbauer_t::get_info("Bus")));
+	bus->set_flag(ding_t::off_map);
+	EXPECT_FALSE(cr->request_crossing(bus.get())) << "the road would drive through the train";
+	delete front;
+	delete back;
+}
 
 TEST(rail_block, a_tram_signal_ends_the_block_of_a_tram_on_its_track)
 {
