@@ -37,7 +37,8 @@ struct depot_world_base_t : convoy_vehicle_world_t
 		         vehicle_node("Tail", tail) };
 	}
 
-	explicit depot_world_base_t(sint16 width = 16, sint16 height = 16) : convoy_vehicle_world_t(width, extra(), height)
+	explicit depot_world_base_t(sint16 width = 16, sint16 height = 16, pak_crossing_t gate = pak_crossing_t{}) :
+		convoy_vehicle_world_t(width, extra(), height, gate)
 	{
 		linehandle_t::init(64);  // kept: the players delete their lines with the world
 		world->create_player(1, 1);

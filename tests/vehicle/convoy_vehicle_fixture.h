@@ -85,9 +85,10 @@ struct convoy_vehicle_world_t : way_world_t
 		return n;
 	}
 
-	// extra: further descriptors read with these.
-	explicit convoy_vehicle_world_t(sint16 size = 16, std::vector<pak_node_t> extra = {}, sint16 height = 0) :
-		way_world_t(with(nodes(), std::move(extra)), pak_crossing_t{}, size, height)
+	// extra: further descriptors read with these; gate: the level crossing.
+	explicit convoy_vehicle_world_t(sint16 size = 16, std::vector<pak_node_t> extra = {}, sint16 height = 0,
+	                                pak_crossing_t gate = pak_crossing_t{}) :
+		way_world_t(with(nodes(), std::move(extra)), gate, size, height)
 	{
 		obj_reader_t::resolve_xrefs();  // the wagon's coal, the engine's trailers
 	}

@@ -12,6 +12,7 @@
 #include "bauer/hausbauer.h"
 #include "boden/wege/schiene.h"
 #include "convoy_vehicle_fixture.h"
+#include "../depot_world_fixture.h"
 #include "../loadsave_test_util.h"
 #include "dataobj/route.h"
 #include "dataobj/zugfahrplan.h"
@@ -1513,5 +1514,61 @@ TEST(rail_block, a_train_sold_where_it_stands_leaves_no_track_held)
 		for (koord k : path) {
 			EXPECT_EQ(w.track(k)->get_reserved_convoi().get_id(), 0) << k.get_str();
 		}
+	}
+}
+
+
+// A train sold, vanishing into a depot or gathered at another square to turn
+// back while its cars run along a row of level crossings (a track across two
+// roads side by side) leaves none of its cars on the row: a car whose next
+// square was the row's next crossing stayed registered there, and the row
+// refused the road for ever.
+TEST(rail_block, a_train_leaving_the_map_on_a_row_of_crossings_leaves_them_to_the_road)
+{
+	pak_crossing_t gate;
+	gate.wegtyp1 = track_wt;
+	gate.wegtyp2 = road_wt;
+	enum { sold, depot, gathered };
+	for (int const how : { sold, depot, gathered }) {
+		SCOPED_TRACE(how == sold ? "sold" : how == depot ? "entering a depot" : "gathered to turn back");
+		depot_world_base_t w(16, 16, gate);
+		std::vector<koord> const path = rail_world_t::row(5, 1, 10);
+		w.lay(path, w.rail);
+		for (sint16 x : { 5, 6 }) {
+			w.build(x, 5, w.road, ribi_t::north | ribi_t::south);
+		}
+		crossing_t* const cr = w.ground(5, 5)->find<crossing_t>();
+		ASSERT_NE(cr, nullptr);
+		ASSERT_EQ(cr->get_logic(), w.ground(6, 5)->find<crossing_t>()->get_logic());
+		bahndepot_t* const dep = w.depot(koord(10, 5));
+		convoi_t* const cnv = new convoi_t(w.player());
+		w.set_route(*cnv, path);
+		for (uint16 at : { 5, 4 }) {  // the front on (6,5), the last car on (5,5)
+			vehikel_t* const v = w.vehicle("Train", *cnv, path[at]);
+			v->place_on_route(at, true);
+			w.ground(path[at].x, 5)->find<crossing_t>()->add_to_crossing(v);
+		}
+		cnv->set_state(convoi_t::DRIVING);
+		ASSERT_EQ(cr->get_logic()->get_vehicles_on_way(1), 2);
+		if (how == sold) {
+			cnv->destroy();
+		}
+		else if (how == depot) {
+			cnv->enter_depot(dep);
+		}
+		else {
+			cnv->place_vehicles_at(w.ground(1, 5)->get_pos(), 0);
+		}
+		EXPECT_EQ(cr->get_logic()->get_vehicles_on_way(1), 0);
+		std::unique_ptr<vehikel_t> bus(
+			vehikelbauer_t::baue(w.ground(5, 4)->get_pos(), w.player(), nullptr, vehikelbauer_t::get_info("Bus")));
+		bus->set_flag(ding_t::off_map);
+		EXPECT_TRUE(cr->request_crossing(bus.get()));
+		if (how == gathered) {
+			delete cnv->front();
+			delete cnv->back();
+			delete cnv;
+		}
+		depot_world_base_t::close(dep);
 	}
 }
