@@ -215,9 +215,13 @@ uint32 convoi_t::place_vehicles_at(koord3d const start, uint16 const i)
 		}
 		v->set_pos(start);
 		v->place_on_route(i, true);
-		if (welt()->lookup(start) != nullptr) {
+		if (grund_t* const to = welt()->lookup(start)) {
 			v->set_pos(start);
 			v->betrete_feld();
+			// Standing on a crossing, as a vehicle driven onto it does.
+			if (crossing_t* const cr = to->ist_uebergang() ? to->find<crossing_t>(2) : nullptr) {
+				cr->add_to_crossing(v);
+			}
 		}
 		if (n + 1 < anz_vehikel) {
 			length += v->get_besch()->get_length();

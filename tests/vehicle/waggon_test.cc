@@ -1518,6 +1518,34 @@ TEST(rail_block, a_train_sold_where_it_stands_leaves_no_track_held)
 }
 
 
+// A train gathered on the level crossing its front stands on, to turn back
+// there, keeps the crossing closed to the road: its cars stood on it
+// unregistered, and road vehicles were let across through them.
+TEST(rail_block, a_train_gathered_on_a_crossing_keeps_it_closed_to_the_road)
+{
+	rail_world_t w;
+	std::vector<koord> const path = rail_world_t::row(5, 1, 10);
+	w.lay(path, w.rail);
+	w.build(5, 5, w.road, ribi_t::north | ribi_t::south);
+	crossing_t* const cr = w.ground(5, 5)->find<crossing_t>();
+	ASSERT_NE(cr, nullptr);
+	convoi_t cnv("Train");
+	w.set_route(cnv, path);
+	waggon_t* const front = w.vehicle<waggon_t>("Train", cnv, path[4]);
+	waggon_t* const back = w.vehicle<waggon_t>("Train", cnv, path[3]);
+	front->place_on_route(4, true);
+	back->place_on_route(3, true);
+	ASSERT_TRUE(cr->request_crossing(front));
+	cr->add_to_crossing(front);
+	cnv.place_vehicles_at(w.ground(5, 5)->get_pos(), 4);
+	std::unique_ptr<vehikel_t> bus(
+		vehikelbauer_t::baue(w.ground(5, 4)->get_pos(), w.player(), nullptr, vehikelbauer_t::get_info("Bus")));
+	bus->set_flag(ding_t::off_map);
+	EXPECT_FALSE(cr->request_crossing(bus.get())) << "the road would drive through the train";
+	delete front;
+	delete back;
+}
+
 // A train sold, vanishing into a depot or gathered at another square to turn
 // back while its cars run along a row of level crossings (a track across two
 // roads side by side) leaves none of its cars on the row: a car whose next
