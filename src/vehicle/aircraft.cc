@@ -371,7 +371,11 @@ bool aircraft_t::plan_route(koord3d const start, koord3d const ziel, sint32 cons
 	takeoff_index = touchdown_index = parking_search_index = unset_index;
 	sint32 const th = umgebung_t::tile_height;
 
-	weg_t const* const start_way = welt->lookup(start) ? welt->lookup(start)->get_weg(air_wt) : nullptr;
+	// A plane in the air plans from the air, whatever air way lies below it:
+	// it must not drop onto a runway or a taxiway it happens to fly over.
+	bool const airborne = start == get_pos() && !is_on_ground();
+	weg_t const* const start_way =
+		airborne ? nullptr : welt->lookup(start) ? welt->lookup(start)->get_weg(air_wt) : nullptr;
 	if (start_way) {
 		state = taxi;
 		if (route->calc_route(welt, start, ziel, this, max_speed, 0) != route_t::no_route) {

@@ -682,3 +682,45 @@ TEST(aircraft, a_plane_on_the_runway_keeps_others_from_landing_there)
 	plane->set_convoi(nullptr);
 	delete plane;
 }
+
+
+// A plane in the air whose route is planned anew (its schedule changed, or
+// its way ahead was cut) over an air way of an airport, just after lift-off
+// over its runway or circling over the taxiway of its goal, plans on from
+// the air: it neither drops onto the runway to take off once more nor
+// taxis from where it flies.
+TEST(aircraft, a_plane_in_the_air_plans_on_from_the_air_over_an_airport)
+{
+	struct
+	{
+		char const* where;
+		aircraft_t::flight_state state;
+		koord at;
+	} const cases[] = {
+		{ "just lifted off over its runway", aircraft_t::in_flight, koord(4, 5) },
+		{ "over the runway's take-off end", aircraft_t::in_flight, koord(2, 5) },
+		{ "circling over the taxiway to its goal", aircraft_t::holding, koord(12, 21) },
+	};
+	for (auto const& c : cases) {
+		SCOPED_TRACE(c.where);
+		convoy_vehicle_world_t w(32);
+		runway(w, 2, 5, 5);
+		runway(w, 10, 13, 20);
+		w.ground(12, 20)->weg_erweitern(air_wt, ribi_t::south);
+		w.lay({ koord(12, 20), koord(12, 21), koord(12, 22) }, w.way("Taxiway"));
+		convoi_t cnv("Plane");
+		aircraft_t* const plane = w.vehicle<aircraft_t>("Plane", cnv, c.at);
+		plane->set_state(c.state);
+		route_t* const r = cnv.access_route();
+		ASSERT_TRUE(plane->calc_route(w.ground(c.at.x, c.at.y)->get_pos(), w.ground(12, 22)->get_pos(), 600, r));
+		EXPECT_EQ(plane->get_state(), aircraft_t::in_flight);
+		EXPECT_FALSE(plane->is_on_ground());
+		EXPECT_EQ(plane->get_takeoff_index(), 0);
+		EXPECT_EQ(r->front().get_2d(), c.at);
+		sint32 const touchdown = plane->get_touchdown_index();
+		ASSERT_NE(touchdown, aircraft_t::unset_index);
+		EXPECT_EQ(r->position_bei((uint16)plane->get_parking_search_index()).get_2d(), koord(13, 20));
+		EXPECT_EQ(r->back().get_2d(), koord(12, 22));
+		delete plane;
+	}
+}
