@@ -287,7 +287,10 @@ bool aircraft_t::plan_fits(route_t const* const route) const
 	// The circle of 16 squares and the approach point before it lie on the route.
 	bool const landing_fits = landing_unset || (touchdown_index >= 19 && touchdown_index < count &&
 	                                            parking_search_index >= 0 && parking_search_index < count);
-	return takeoff_fits && landing_fits;
+	// Rolling for take-off and landing count their squares from these points.
+	bool const state_fits = (state != takeoff_roll || takeoff_index != unset_index) &&
+	                        (state != landing_approach || touchdown_index != unset_index);
+	return takeoff_fits && landing_fits && state_fits;
 }
 
 

@@ -68,7 +68,8 @@ public:
 	// still has an air way: a runway cut there is no place to land.
 	bool landing_run_intact(route_t const* route) const;
 	// Whether the take-off, touchdown and stand search indices lie on the
-	// route, the circle before the touchdown too.
+	// route, the circle before the touchdown too, and the flight state has
+	// the points it needs.
 	bool plan_fits(route_t const* route) const;
 	// The flight of a route from start to ziel: the route, the runway ends,
 	// the indices of take-off, touchdown and parking search and the state and

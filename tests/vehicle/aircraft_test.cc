@@ -724,3 +724,48 @@ TEST(aircraft, a_plane_in_the_air_plans_on_from_the_air_over_an_airport)
 		delete plane;
 	}
 }
+
+
+// A damaged savegame whose plane rolls for take-off or lands on a route
+// without a take-off or touchdown (a trip taxied all the way) loads to a
+// plane that taxis on: the flight state that needs those points is dropped,
+// instead of a landing that reads past the route or a take-off run that
+// counts its squares from nowhere.
+TEST(aircraft, a_loaded_flight_state_without_its_points_on_the_route_is_dropped)
+{
+	for (aircraft_t::flight_state const s : { aircraft_t::takeoff_roll, aircraft_t::landing_approach }) {
+		SCOPED_TRACE(s);
+		convoy_vehicle_world_t w;
+		std::vector<koord> const path = { koord(2, 2), koord(3, 2), koord(4, 2), koord(5, 2), koord(6, 2) };
+		w.lay(path, w.way("Taxiway"));
+		convoi_t cnv("Plane");
+		aircraft_t* const plane = w.vehicle<aircraft_t>("Plane", cnv, path[0]);
+		ASSERT_TRUE(plane->calc_route(w.ground(2, 2)->get_pos(), w.ground(6, 2)->get_pos(), 600, cnv.access_route()));
+		ASSERT_EQ(plane->get_takeoff_index(), aircraft_t::unset_index);
+		plane->place_on_route(0, true);
+		plane->set_state(s);
+		std::string const path_name = loadsave_test::temp_path("state.sve");
+		{
+			loadsave_t out;
+			ASSERT_TRUE(out.wr_open(path_name.c_str(), loadsave_t::binary, "pak", "0.112.4"));
+			plane->rdwr_from_convoi(&out);
+			ASSERT_EQ(out.close(), nullptr);
+		}
+		cnv.remove_vehikel_at(0);
+		delete plane;
+		loadsave_t in;
+		ASSERT_TRUE(in.rd_open(path_name.c_str()));
+		aircraft_t* const loaded = new aircraft_t(w.world.get(), &in, true, true);
+		in.close();
+		loaded->betrete_feld();
+		convoy_vehicle_world_t::join(cnv, loaded);
+		EXPECT_EQ(loaded->get_state(), aircraft_t::taxi);
+		cnv.set_state(convoi_t::DRIVING);
+		for (int i = 0; i < 3; i++) {
+			loaded->hop();
+		}
+		EXPECT_EQ(loaded->get_pos().get_2d(), koord(5, 2));
+		EXPECT_TRUE(loaded->is_on_ground());
+		delete loaded;
+	}
+}
