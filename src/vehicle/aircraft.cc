@@ -248,7 +248,9 @@ bool aircraft_t::other_on_ground(grund_t const* const gr) const
 {
 	for (uint8 i = 0; i < gr->get_top(); i++) {
 		ding_t const* const d = gr->obj_bei(i);
-		if (d && d != this && d->get_typ() == aircraft && static_cast<aircraft_t const*>(d)->is_on_ground()) {
+		aircraft_t const* const plane = d && d->get_typ() == aircraft ? static_cast<aircraft_t const*>(d) : nullptr;
+		// One of its own convoy behind it is no other plane.
+		if (plane && plane != this && plane->get_convoi() != cnv && plane->is_on_ground()) {
 			return true;
 		}
 	}
@@ -582,8 +584,10 @@ bool aircraft_t::ist_weg_frei(int& resume_speed, bool)
 	bool const at_takeoff = ri == takeoff_index || (takeoff_index == 0 && ri == 1);
 	if (state == taxi && at_takeoff) {
 		// Held already when it taxied along the runway; taken here when it
-		// came straight onto the take-off end.
-		if (!reserve_runway((uint32)takeoff_index, (uint32)takeoff_index + 100, true)) {
+		// came straight onto the take-off end. A plane that has landed may
+		// still taxi over it: the run waits until none stands there.
+		if (!reserve_runway((uint32)takeoff_index, (uint32)takeoff_index + 100, true) ||
+		    plane_on_runway((uint32)takeoff_index, (uint32)takeoff_index + 100)) {
 			resume_speed = 0;
 			return false;
 		}

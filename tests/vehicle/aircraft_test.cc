@@ -769,3 +769,35 @@ TEST(aircraft, a_loaded_flight_state_without_its_points_on_the_route_is_dropped)
 		delete loaded;
 	}
 }
+
+
+// A plane that has landed gives the runway up once it has found its stand
+// but may still taxi over it: a plane at the take-off end waits, holding
+// the runway, until no other plane stands on it, and rolls then.
+TEST(aircraft, a_plane_on_the_runway_keeps_others_from_taking_off_there)
+{
+	convoy_vehicle_world_t w(32);
+	runway(w, 2, 5, 5);
+	runway(w, 10, 13, 20);
+	convoi_t cnv("Plane");
+	aircraft_t* const plane = w.vehicle<aircraft_t>("Plane", cnv, koord(2, 5));
+	ASSERT_TRUE(plane->calc_route(w.ground(2, 5)->get_pos(), w.ground(13, 20)->get_pos(), 600, cnv.access_route()));
+	plane->place_on_route(0, false);
+	convoi_t taxiing("Taxiing");
+	aircraft_t* const other = w.vehicle<aircraft_t>("Plane", taxiing, koord(4, 5));
+	ASSERT_TRUE(other->is_on_ground());
+	schiene_t const* const lane = static_cast<schiene_t*>(w.ground(3, 5)->get_weg(air_wt));
+	int resume = -1;
+	EXPECT_FALSE(plane->ist_weg_frei(resume, false));
+	EXPECT_EQ(resume, 0);
+	EXPECT_EQ(plane->get_state(), aircraft_t::taxi);
+	EXPECT_EQ(lane->get_reserved_convoi(), cnv.self);
+	// The runway clear, it rolls.
+	delete other;
+	EXPECT_FALSE(plane->ist_weg_frei(resume, false));
+	EXPECT_EQ(plane->get_state(), aircraft_t::takeoff_roll);
+	EXPECT_EQ(resume, 0);
+	plane->set_convoi(nullptr);
+	EXPECT_FALSE(lane->is_reserved());
+	delete plane;
+}
