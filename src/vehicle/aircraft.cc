@@ -642,7 +642,9 @@ bool aircraft_t::ist_weg_frei(int& resume_speed, bool)
 	if (state == parking_search) {
 		state = taxi;
 	}
-	if (state == taxi && gr->is_halt() && other_on_ground(gr)) {
+	// A plane on the stand it taxis to holds it up; one on a stand it only
+	// passes may wait for it to clear the way, as on any taxiway.
+	if (state == taxi && gr->is_halt() && pos_next == cnv->get_route()->back() && other_on_ground(gr)) {
 		resume_speed = 0;
 		return false;
 	}

@@ -3,6 +3,7 @@
 // to the map's edge, and the drawing on the ground and in the air.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -800,4 +801,77 @@ TEST(aircraft, a_plane_on_the_runway_keeps_others_from_taking_off_there)
 	plane->set_convoi(nullptr);
 	EXPECT_FALSE(lane->is_reserved());
 	delete plane;
+}
+
+
+// Two stands in a row off the runway at (12, 20): a plane that has landed
+// and taxis to the far one passes a plane on the near one, which waits for
+// it to clear the way off the runway, instead of both waiting for each
+// other for ever; a plane on the stand it taxis to still holds it up.
+TEST(aircraft, a_taxiing_plane_passes_a_plane_on_a_stand_on_its_way_to_another)
+{
+	struct
+	{
+		char const* where;
+		koord parked;
+		uint16 from;  // route index of the square it taxis from
+		bool passes;
+	} const cases[] = {
+		{ "the near stand taken, taxiing to the far one", koord(12, 21), 1, true },
+		{ "the far stand taken, taxiing to it", koord(12, 22), 2, false },
+	};
+	for (auto const& c : cases) {
+		SCOPED_TRACE(c.where);
+		convoy_vehicle_world_t w(32);
+		for (sint16 x = 10; x <= 13; x++) {
+			ribi_t::ribi dirs = (x > 10 ? ribi_t::west : 0) | (x < 13 ? ribi_t::east : 0) | (x == 12 ? ribi_t::south : 0);
+			w.build(x, 20, w.way("Runway"), dirs);
+		}
+		w.lay({ koord(12, 20), koord(12, 21), koord(12, 22) }, w.way("Taxiway"));
+		halthandle_t const airport = haltestelle_t::create_halt(w.world.get(), koord(12, 22), w.player());
+		airport->add_grund(w.ground(12, 21));
+		airport->add_grund(w.ground(12, 22));
+		convoi_t parked("Parked");
+		aircraft_t* const other = w.vehicle<aircraft_t>("Plane", parked, c.parked);
+		convoi_t cnv("Plane");
+		aircraft_t* const plane = w.vehicle<aircraft_t>("Plane", cnv, koord(13, 20));
+		w.set_route(cnv, { koord(13, 20), koord(12, 20), koord(12, 21), koord(12, 22) });
+		plane->place_on_route(c.from, true);
+		int resume = -1;
+		EXPECT_EQ(plane->ist_weg_frei(resume, false), c.passes);
+		EXPECT_EQ(resume, c.passes ? -1 : 0);
+		delete plane;
+		delete other;
+		haltestelle_t::destroy_all(w.world.get());
+	}
+}
+
+
+// The three planes of the two airports fly their schedules on and on, the
+// map turned now and then: none
+// of them is held up for ever at an airport, where a plane on its way to
+// the far stand of a row and one leaving the near stand once waited for
+// each other, and a third circled above them for good.
+TEST(aircraft, planes_keep_flying_their_schedules)
+{
+	air_world_t a;
+	std::map<uint16, uint8> entry;
+	std::map<uint16, int> arrivals;
+	for (int round = 0; round < 1000; round++) {
+		a.run(40);
+		if (round % 97 == 96) {
+			a.w->rotate90();  // with planes on the ground and in the air
+		}
+		for (convoihandle_t const& cnv : a.w->convoys()) {
+			uint8 const now = cnv->get_schedule()->get_aktuell();
+			if (entry.count(cnv.get_id()) && entry[cnv.get_id()] != now) {
+				arrivals[cnv.get_id()]++;
+			}
+			entry[cnv.get_id()] = now;
+		}
+	}
+	ASSERT_EQ(entry.size(), 3u);
+	for (auto const& [id, seen] : entry) {
+		EXPECT_GE(arrivals[id], 8) << id;
+	}
 }
