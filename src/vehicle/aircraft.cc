@@ -286,9 +286,10 @@ bool aircraft_t::plan_fits(route_t const* const route) const
 	sint32 const count = (sint32)route->get_count();
 	bool const takeoff_fits = takeoff_index == unset_index || (takeoff_index >= 0 && takeoff_index < count);
 	bool const landing_unset = touchdown_index == unset_index && parking_search_index == unset_index;
-	// The circle of 16 squares and the approach point before it lie on the route.
+	// The circle of 16 squares and the approach point before it lie on the
+	// route; the stand search ends the landing run, not before its touchdown.
 	bool const landing_fits = landing_unset || (touchdown_index >= 19 && touchdown_index < count &&
-	                                            parking_search_index >= 0 && parking_search_index < count);
+	                                            parking_search_index >= touchdown_index && parking_search_index < count);
 	// Rolling for take-off and landing count their squares from these points.
 	bool const state_fits = (state != takeoff_roll || takeoff_index != unset_index) &&
 	                        (state != landing_approach || touchdown_index != unset_index);

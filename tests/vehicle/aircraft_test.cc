@@ -589,62 +589,77 @@ TEST(aircraft, planes_saved_at_any_moment_of_their_flights_load_back_alike)
 
 
 // A damaged savegame whose flight plan puts the touchdown of a landing
-// plane past its route loads to a plane that comes down and goes on, and
-// the world steps on: a plan that does not fit the route is dropped.
+// plane past its route, or the stand search before the touchdown, loads to
+// a plane that comes down and goes on, and the world steps on: a plan that
+// does not fit the route is dropped.
 TEST(aircraft, a_loaded_flight_plan_that_does_not_fit_its_route_is_dropped)
 {
-	air_world_t a;
-	aircraft_t const* plane = nullptr;
-	for (int frame = 0; frame < 1000 && !plane; frame++) {
-		a.run(4);
-		for (convoihandle_t const& cnv : a.w->convoys()) {
-			aircraft_t const* const p = static_cast<aircraft_t const*>(cnv->front());
-			if (p->get_state() == aircraft_t::landing_approach && (sint32)p->get_route_index() < p->get_touchdown_index()) {
-				plane = p;
+	struct
+	{
+		char const* damage;
+		size_t field;  // of the stand search, touchdown and take-off indices
+		uint32 value;
+	} const cases[] = {
+		{ "touchdown past the route", 1, 60000u },
+		{ "stand search before the touchdown", 0, 20u },
+	};
+	for (auto const& c : cases) {
+		SCOPED_TRACE(c.damage);
+		air_world_t a;
+		aircraft_t const* plane = nullptr;
+		for (int frame = 0; frame < 1000 && !plane; frame++) {
+			a.run(4);
+			for (convoihandle_t const& cnv : a.w->convoys()) {
+				aircraft_t const* const p = static_cast<aircraft_t const*>(cnv->front());
+				if (p->get_state() == aircraft_t::landing_approach && (sint32)p->get_route_index() < p->get_touchdown_index()) {
+					plane = p;
+				}
 			}
 		}
-	}
-	ASSERT_TRUE(plane);
-	uint32 const indices[3] = { (uint32)plane->get_parking_search_index(), (uint32)plane->get_touchdown_index(),
-	                            (uint32)plane->get_takeoff_index() };
-	std::set<uint16> ids;  // two planes may fly the same plan
-	for (convoihandle_t const& cnv : a.w->convoys()) {
-		aircraft_t const* const p = static_cast<aircraft_t const*>(cnv->front());
-		if (p->get_parking_search_index() == plane->get_parking_search_index() &&
-		    p->get_touchdown_index() == plane->get_touchdown_index() && p->get_takeoff_index() == plane->get_takeoff_index()) {
-			ids.insert(cnv.get_id());
+		ASSERT_TRUE(plane);
+		uint32 const indices[3] = { (uint32)plane->get_parking_search_index(), (uint32)plane->get_touchdown_index(),
+		                            (uint32)plane->get_takeoff_index() };
+		std::set<uint16> ids;  // two planes may fly the same plan
+		for (convoihandle_t const& cnv : a.w->convoys()) {
+			aircraft_t const* const p = static_cast<aircraft_t const*>(cnv->front());
+			if (p->get_parking_search_index() == plane->get_parking_search_index() &&
+			    p->get_touchdown_index() == plane->get_touchdown_index() &&
+			    p->get_takeoff_index() == plane->get_takeoff_index()) {
+				ids.insert(cnv.get_id());
+			}
 		}
-	}
-	// The record ends with the stand search, touchdown and take-off indices.
-	std::string bytes = a.save("damaged.sve");
-	std::string pattern;
-	for (uint32 v : indices) {
-		for (int s = 24; s >= 0; s -= 8) {
-			pattern.push_back((char)(v >> s));
+		// The record ends with the stand search, touchdown and take-off indices.
+		std::string bytes = a.save("damaged.sve");
+		std::string pattern;
+		for (uint32 v : indices) {
+			for (int s = 24; s >= 0; s -= 8) {
+				pattern.push_back((char)(v >> s));
+			}
 		}
-	}
-	size_t at = bytes.find(pattern);
-	ASSERT_NE(at, std::string::npos);
-	for (; at != std::string::npos; at = bytes.find(pattern, at + 1)) {
-		for (int s = 24, k = 0; s >= 0; s -= 8, k++) {
-			bytes[at + 4 + (size_t)k] = (char)(60000u >> s);
+		size_t at = bytes.find(pattern);
+		ASSERT_NE(at, std::string::npos);
+		for (; at != std::string::npos; at = bytes.find(pattern, at + 1)) {
+			for (int s = 24, k = 0; s >= 0; s -= 8, k++) {
+				bytes[at + 4 * c.field + (size_t)k] = (char)(c.value >> s);
+			}
 		}
-	}
-	std::string const path = loadsave_test::temp_path("damaged.sve");
-	loadsave_test::write_file(path, bytes);
-	ASSERT_TRUE(a.w->laden(path.c_str()));
-	std::vector<std::pair<convoihandle_t, koord3d>> damaged;
-	for (convoihandle_t const& cnv : a.w->convoys()) {
-		if (ids.count(cnv.get_id())) {
-			damaged.emplace_back(cnv, cnv->front()->get_pos());
+		std::string const path = loadsave_test::temp_path("damaged.sve");
+		loadsave_test::write_file(path, bytes);
+		ASSERT_TRUE(a.w->laden(path.c_str()));
+		std::vector<std::pair<convoihandle_t, koord3d>> damaged;
+		for (convoihandle_t const& cnv : a.w->convoys()) {
+			if (ids.count(cnv.get_id())) {
+				damaged.emplace_back(cnv, cnv->front()->get_pos());
+				EXPECT_EQ(static_cast<aircraft_t const*>(cnv->front())->get_touchdown_index(), aircraft_t::unset_index);
+			}
 		}
-	}
-	ASSERT_FALSE(damaged.empty());
-	a.run(400);
-	for (auto const& [cnv, was] : damaged) {
-		ASSERT_TRUE(cnv.is_bound());
-		EXPECT_NE(cnv->front()->get_pos(), was) << cnv.get_id();
-		EXPECT_TRUE(static_cast<aircraft_t const*>(cnv->front())->plan_fits(cnv->get_route())) << cnv.get_id();
+		ASSERT_FALSE(damaged.empty());
+		a.run(400);
+		for (auto const& [cnv, was] : damaged) {
+			ASSERT_TRUE(cnv.is_bound());
+			EXPECT_NE(cnv->front()->get_pos(), was) << cnv.get_id();
+			EXPECT_TRUE(static_cast<aircraft_t const*>(cnv->front())->plan_fits(cnv->get_route())) << cnv.get_id();
+		}
 	}
 }
 
