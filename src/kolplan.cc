@@ -31,6 +31,19 @@ constexpr bool check_plain_marks = true;
 constexpr bool check_plain_marks = false;
 #endif
 
+// A ground read but not kept: nothing on it was finished, and the finishing
+// pass books what its objects cost to keep, so none of them may take that
+// back from its owner as it goes (nor do what a removal by a player does).
+void drop_read_ground(grund_t* gr)
+{
+	while (ding_t* const d = gr->obj_remove_top()) {
+		d->set_besitzer(nullptr);
+		d->set_flag(ding_t::off_map);
+		delete d;
+	}
+	delete gr;
+}
+
 } // namespace
 
 void* planquadrat_t::operator new[](size_t const bytes)
@@ -603,7 +616,7 @@ void planquadrat_t::rdwr(karte_t* welt, loadsave_t* file, koord pos)
 		else {
 			if (!boden_hinzufuegen(ground)) {
 				// Nobody else holds a dropped ground: it goes with its objects.
-				delete ground;
+				drop_read_ground(ground);
 			}
 			welt->set_grid_hgt(pos, grid);
 		}

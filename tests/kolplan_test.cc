@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "besch/pak_building_fixture.h"
+#include "besch/pak_way_fixture.h"
+#include "bauer/wegbauer.h"
+#include "boden/wege/weg.h"
 #include "boden/boden.h"
 #include "boden/monorailboden.h"
 #include "dataobj/umgebung.h"
@@ -152,6 +155,39 @@ TEST(planquadrat, dropped_ground_goes_with_its_objects_and_ways)
 	planquadrat_t p;
 	read_stream(path, [&](loadsave_t* f) { p.rdwr(world.get(), f, koord(0, 0)); });
 	EXPECT_EQ(p.get_boden_count(), 1);
+}
+
+// A ground dropped while a game loads was never charged for: its owned way
+// takes no maintenance back from its owner as it goes.
+TEST(planquadrat, a_dropped_ground_leaves_the_owners_books_alone)
+{
+	way_data_t data;
+	pak_way_t road;
+	road.wtyp = road_wt;
+	road.maintenance = 40;
+	ASSERT_TRUE(data.read({ way_node("Lane", road) }));
+	tiny_world_t world(2, 2);
+	world->create_player(0, 1);
+	spieler_t* const sp = world->get_spieler(0);
+	std::string const path = loadsave_test::temp_path("dropped_owned");
+	boden_t a(world.get(), koord3d(0, 0, 3), 0);
+	boden_t* const b = new boden_t(world.get(), koord3d(0, 0, 3), 0);
+	weg_t* const w = weg_t::alloc(road_wt);
+	w->set_besch(wegbauer_t::get_besch("Lane"));
+	ASSERT_NE(b->neuen_weg_bauen(w, ribi_t::north, sp), grund_t::way_refused);
+	write_stream(path, loadsave_t::binary, "0.112.4", [&](loadsave_t* f) {
+		f->wr_obj_id(1);
+		a.rdwr(f);
+		f->wr_obj_id(1);
+		b->rdwr(f);
+		f->wr_obj_id(-1);
+	});
+	delete b;  // gives its charge back
+	sint64 const before = sp->get_maintenance();
+	planquadrat_t p;
+	read_stream(path, [&](loadsave_t* f) { p.rdwr(world.get(), f, koord(0, 0)); });
+	EXPECT_EQ(p.get_boden_count(), 1);
+	EXPECT_EQ(sp->get_maintenance(), before);
 }
 
 namespace {
