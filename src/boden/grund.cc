@@ -243,6 +243,17 @@ void grund_t::set_text(char const* text)
 }
 
 
+void grund_t::move_text(koord3d const& to)
+{
+	sint16 const size_y = welt->get_size().y;
+	if (char* const text = ground_texts().remove(text_key(pos, size_y))) {
+		xmalloc_free(ground_texts().set(text_key(to, size_y), text));
+	}
+	set_flag(dirty);
+	welt->set_dirty();
+}
+
+
 char const* grund_t::get_text() const
 {
 	if (!get_flag(has_text)) {

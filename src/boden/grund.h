@@ -80,17 +80,17 @@ public:
 
 	// ---- position, height and slope ----
 	koord3d const& get_pos() const { return pos; }
+	// A text is kept by position: it moves with the ground.
 	void set_pos(koord3d k)
 	{
 		leave_plain_if(k != pos);
+		if (k != pos && get_flag(has_text)) {
+			move_text(k);
+		}
 		pos = k;
 	}
 	sint8 get_hoehe() const { return pos.z; }
-	void set_hoehe(int h)
-	{
-		leave_plain_if(pos.z != (sint8)h);
-		pos.z = (sint8)h;
-	}
+	void set_hoehe(int h) { set_pos(koord3d(pos.get_2d(), (sint8)h)); }
 	// The height of one corner (a slope corner bit).
 	sint8 get_hoehe(uint8 corner) const { return (sint8)(pos.z + ((grund_hang & corner) ? 1 : 0)); }
 	sint8 get_grund_hang() const { return grund_hang; }
@@ -371,6 +371,8 @@ protected:
 	sint8 grund_hang;
 
 private:
+	// The text of this ground's position goes to another position.
+	void move_text(koord3d const& to);
 	// Texts, stops and ways are registered outside the ground.
 	static constexpr uint8 registered_flags = has_text | is_halt_flag | has_way1 | has_way2;
 	// The size of a kind whose destructor adds nothing to this one's, else 0.

@@ -58,6 +58,27 @@ TEST(grund, texts_by_position)
 }
 
 
+// A ground that the terrain tools move to another height keeps its text (a
+// label's, a stop's name), and the place it left keeps none.
+TEST(grund, a_moved_ground_takes_its_text_along)
+{
+	tiny_world_t world(3, 3);
+	grund_t* const gr = world.ground(1, 1);
+	gr->set_text("Look-out");
+	gr->set_hoehe(gr->get_hoehe() + 2);
+	EXPECT_STREQ(gr->get_text(), "Look-out");
+	gr->set_pos(koord3d(1, 1, -1));
+	EXPECT_STREQ(gr->get_text(), "Look-out");
+	gr->set_hoehe(0);
+	EXPECT_STREQ(gr->get_text(), "Look-out");
+	boden_t elsewhere(world.get(), koord3d(1, 1, 2), 0);
+	elsewhere.set_flag(grund_t::has_text);
+	EXPECT_STREQ(elsewhere.get_text(), "undef") << "nothing stayed behind at a height left";
+	elsewhere.clear_flag(grund_t::has_text);
+	gr->set_text(nullptr);
+}
+
+
 namespace {
 
 // A ground added above or below a square's surface.
