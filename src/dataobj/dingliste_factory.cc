@@ -215,6 +215,7 @@ ding_t* dingliste_t::create_from_savegame(karte_t* welt, loadsave_t* file, ding_
 			if (dynamic_cast<ai_t*>(z->get_besitzer())) {
 				return z;
 			}
+			z->set_flag(ding_t::off_map);  // never on the map: no ground to leave
 			delete z;
 			return nullptr;
 		}

@@ -167,14 +167,30 @@ TEST(dingliste_record, a_stored_cursor_is_read_and_dropped)
 {
 	// The list never deletes a cursor, so one made from the record would stay
 	// on the square, owned by nobody; the world makes its own.
-	record_case_t c;
-	c.read("0.112.4", [](loadsave_t* f) {
-		uint8 count = 1;
-		f->rdwr_i8(count);
+	{
+		record_case_t c;
+		c.read("0.112.4", [](loadsave_t* f) {
+			uint8 count = 1;
+			f->rdwr_i8(count);
+			f->wr_obj_id(ding_t::zeiger);
+			base_record(f);
+		}, false);
+		EXPECT_EQ(c.gr->get_top(), 0);
+	}
+
+	// One of an old record names its square: dropped, it was never on the
+	// map, so no ground is searched for it.
+	record_case_t old;
+	log_capture_t log;
+	old.read("0.100.0", [](loadsave_t* f) {
+		sint32 count = 0;  // one entry
+		f->rdwr_i32(count);
 		f->wr_obj_id(ding_t::zeiger);
+		koord3d(1, 1, 0).rdwr(f);
 		base_record(f);
 	}, false);
-	EXPECT_EQ(c.gr->get_top(), 0);
+	EXPECT_EQ(old.gr->get_top(), 0);
+	EXPECT_FALSE(log.contains("couldn't remove")) << log.text();
 }
 
 // Records from 0.101.0 on hold no position: the warnings of an object read
