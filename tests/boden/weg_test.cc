@@ -74,6 +74,10 @@ TEST(weg, a_footpath_caps_a_fast_road_at_50)
 	EXPECT_EQ(road.get_max_speed(), 50);  // until the descriptor is set again
 	road.set_besch(w.road);
 	EXPECT_EQ(road.get_max_speed(), 120);
+	// A footpath added to a road held slower (by a bridge, a crossing) keeps that limit.
+	road.set_max_speed(30);
+	road.set_gehweg(true);
+	EXPECT_EQ(road.get_max_speed(), 30);
 
 	schiene_t track(w.world.get());  // the rule is the road's only
 	track.set_flag(ding_t::off_map);

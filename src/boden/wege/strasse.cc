@@ -21,7 +21,8 @@ strasse_t::strasse_t(karte_t* welt, loadsave_t* file) : weg_t(welt)
 void strasse_t::set_gehweg(bool on)
 {
 	weg_t::set_gehweg(on);
-	if (on && get_besch() && get_besch()->get_topspeed() > 50) {
+	// A cap: a road held slower by a bridge, a tunnel or a crossing stays so.
+	if (on && get_besch() && get_besch()->get_topspeed() > 50 && get_max_speed() > 50) {
 		set_max_speed(50);
 	}
 }
