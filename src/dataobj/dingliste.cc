@@ -14,6 +14,7 @@
 #include "../tpl/slist_tpl.h"
 #include "../utils/kolassert.h"
 #include "../utils/log.h"
+#include "../vehicle/aircraft.h"
 #include "../vehicle/vehikel_basis.h"
 #include "block_pool.h"
 
@@ -727,9 +728,8 @@ namespace {
 bool local_display_dinge_vh(ding_t const* d, sint16 xpos, sint16 ypos, ribi_t::ribi dirs, bool ontile)
 {
 	vehikel_basis_t const* const v = ding_cast<vehikel_basis_t>(d);
-	// An aircraft in flight is drawn only on its own tile; the test joins
-	// this with the aircraft.
-	bool const in_flight = false;
+	// An aircraft in flight (its shadow) is drawn only on its own tile.
+	bool const in_flight = d->get_typ() == ding_t::aircraft && !static_cast<aircraft_t const*>(d)->is_on_ground();
 	if (!v || (!ontile && in_flight)) {
 		return !ontile;
 	}

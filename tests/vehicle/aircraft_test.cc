@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "../display_recorder.h"
 #include "../loadsave_test_util.h"
 #include "bauer/hausbauer.h"
 #include "boden/wege/schiene.h"
 #include "convoy_vehicle_fixture.h"
 #include "dataobj/airfahrplan.h"
+#include "dataobj/dingliste.h"
 #include "dataobj/route.h"
 #include "dings/gebaeude.h"
 #include "kolhalt.h"
@@ -889,4 +891,34 @@ TEST(aircraft, planes_keep_flying_their_schedules)
 	for (auto const& [id, seen] : entry) {
 		EXPECT_GE(arrivals[id], 8) << id;
 	}
+}
+
+
+// The vehicle pass of a neighbouring square draws a taxiing plane clipped
+// along its way, as it does any vehicle; a plane in the air, whose shadow
+// belongs to its own square, only that square's pass draws.
+TEST(aircraft, in_the_air_only_its_own_square_draws_it)
+{
+	convoy_vehicle_world_t w;
+	convoi_t cnv("Plane");
+	aircraft_t* const plane = w.vehicle<aircraft_t>("Plane", cnv, koord(2, 2));
+	dingliste_t const& list = w.ground(2, 2)->get_objlist();
+	ASSERT_TRUE(list.contains(plane));
+	plane->set_bild(7001);  // the test set's planes have no pictures
+	display_recorder_t rec;
+	struct { aircraft_t::flight_state state; bool ontile; bool drawn; } const cases[] = {
+		{ aircraft_t::taxi, false, true },
+		{ aircraft_t::taxi, true, true },
+		{ aircraft_t::in_flight, false, false },
+		{ aircraft_t::in_flight, true, true },
+		{ aircraft_t::holding, false, false },
+	};
+	for (auto const& c : cases) {
+		plane->set_state(c.state);
+		rec.clear();
+		list.display_dinge_vh(100, 100, 0, ribi_t::east, c.ontile);
+		EXPECT_EQ(!rec.of(display_recorder_t::call_t::image).empty(), c.drawn) << c.state << " " << c.ontile;
+	}
+	plane->set_state(aircraft_t::taxi);
+	delete plane;
 }
