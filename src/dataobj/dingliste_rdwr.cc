@@ -29,8 +29,11 @@ ding_t::typ map_old_code(sint16 code)
 }
 
 // An object that was never in a list: its destructor leaves the map alone.
+// Nor was it ever charged for (the finishing pass books that), so it takes
+// nothing back from its owner either.
 void discard(ding_t* d)
 {
+	d->set_besitzer(nullptr);
 	d->set_flag(ding_t::off_map);
 	delete d;
 }

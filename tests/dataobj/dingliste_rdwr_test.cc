@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "../besch/pak_building_fixture.h"
 #include "../besch/pak_test_support.h"
 #include "../map_test_objects.h"
 #include "../tiny_world.h"
 #include "boden/grund.h"
 #include "dataobj/dingliste.h"
 #include "dataobj/network.h"
+#include "dings/gebaeude.h"
+#include "pakwriter/pak_buildings.h"
+#include "player/spieler.h"
 
 namespace {
 
@@ -215,4 +219,37 @@ TEST(dingliste_record, warnings_of_a_read_object_name_its_square)
 	}, false);
 	EXPECT_TRUE(log.contains("description Nowhere for roadsign/signal at 1,1 not found")) << log.text();
 	EXPECT_EQ(c.gr->get_top(), 0) << "a sign of no known kind is left out";
+}
+
+// An object read but left out was never charged for (the finishing pass
+// books that): it takes no maintenance back from its owner as it goes.
+TEST(dingliste_record, an_object_left_out_leaves_its_owners_books_alone)
+{
+	building_set_t set;
+	pak_building_t hut_kind;
+	hut_kind.level = 2;
+	hut_kind.climates = 0x00FE;
+	hut_kind.retire = 0xFFFF;
+	ASSERT_TRUE(set.read({ building_node(hut_kind, "Hut", simple_tiles(1)) }));
+	tiny_world_t world(3, 3);
+	world->create_player(0, 1);
+	spieler_t* const sp = world->get_spieler(0);
+	world->get_settings().maintenance_building = 50;
+	grund_t* const from = world.ground(2, 2);
+	gebaeude_t* const hut = new gebaeude_t(world.get(), from->get_pos(), sp, set.get("Hut")->get_tile(0));
+	from->obj_add(hut);
+	// An old record names the square of each object: read for another
+	// square, the hut is left out there.
+	std::string const path = loadsave_test::temp_path("left_out");
+	write_stream(path, loadsave_t::binary, "0.100.0", [&](loadsave_t* f) {
+		const_cast<dingliste_t&>(from->get_objlist()).rdwr(world.get(), f, from->get_pos());
+	});
+	sint64 const before = sp->get_maintenance();
+	grund_t* const to = world.ground(1, 1);
+	read_stream(path, [&](loadsave_t* f) {
+		const_cast<dingliste_t&>(to->get_objlist()).rdwr(world.get(), f, to->get_pos());
+		EXPECT_FALSE(f->is_error());
+	});
+	EXPECT_EQ(to->get_top(), 0);
+	EXPECT_EQ(sp->get_maintenance(), before);
 }
