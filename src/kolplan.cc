@@ -285,9 +285,8 @@ void planquadrat_t::move_text_and_objects(grund_t* from, grund_t* to)
 		from->clear_flag(grund_t::has_text);
 	}
 	// The last first: each lands at its sorted place, so the order holds.
-	while (ding_t* const d = from->obj_remove_top()) {
-		to->obj_add(d);
-	}
+	// The ways go along, so the new ground holds them as its ways.
+	to->take_obj_from(from);
 }
 
 

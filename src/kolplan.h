@@ -142,7 +142,8 @@ private:
 	// The surface after a terrain change: water below the water level when
 	// lowered, land above it when raised.
 	void change_surface_kind(karte_t* welt, bool lowered);
-	// The text flag and every object of one ground go to another.
+	// The text flag and every object of one ground, its ways with their
+	// flags, go to another.
 	static void move_text_and_objects(grund_t* from, grund_t* to);
 	void display_power_state(grund_t* kb, sint16 xpos, sint16 ypos) const;
 	void display_coverage(grund_t* kb, sint16 xpos, sint16 ypos) const;

@@ -88,6 +88,24 @@ TEST(planquadrat, replacing_the_surface_moves_its_objects_and_text)
 	EXPECT_EQ(neu->obj_bei(1), tree);
 }
 
+// The ways move with the objects: the new surface holds them as its ways
+// (water that becomes land under a canal's end keeps the canal).
+TEST(planquadrat, replacing_the_surface_keeps_its_ways)
+{
+	tiny_world_t world(2, 2);
+	planquadrat_t* const p = world->access(1, 1);
+	grund_t* const old = p->get_kartenboden();
+	test_way_t* const canal = new test_way_t(world.get(), water_wt, old->get_pos());
+	ASSERT_NE(old->neuen_weg_bauen(canal, ribi_t::north, nullptr), grund_t::way_refused);
+	test_ding_t* const label = new test_ding_t(world.get(), ding_t::label, old->get_pos());
+	old->obj_add(label);
+	boden_t* const land = new boden_t(world.get(), old->get_pos(), 0);
+	p->kartenboden_setzen(land);
+	EXPECT_EQ(land->get_weg(water_wt), canal);
+	EXPECT_EQ(land->obj_count(), 1);
+	EXPECT_EQ(land->first_obj(), label);
+}
+
 TEST(planquadrat, two_levels_survive_every_stream_mode)
 {
 	for (auto const& mc : loadsave_test::all_modes) {
