@@ -517,7 +517,10 @@ void grund_t::info(cbuffer_t& buf) const
 			second->info(buf);
 			buf.append("\n");
 			if (crossing_t const* const cr = find<crossing_t>(2)) {
+				buf.append(translator::translate(cr->get_name()));
+				buf.append("\n");
 				cr->info(buf);
+				buf.append("\n");
 			}
 		}
 	}

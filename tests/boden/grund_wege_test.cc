@@ -16,6 +16,7 @@
 #include "dings/signal.h"
 #include "pakwriter/pak_scenery.h"
 #include "dings/wayobj.h"
+#include "utils/cbuffer.h"
 
 namespace {
 
@@ -413,4 +414,24 @@ TEST(grund_wege, a_portal_without_ways_becomes_land)
 	EXPECT_EQ(land->get_grund_hang(), 3);
 	EXPECT_EQ(w.player()->get_konto() - w.player()->get_starting_money(), -(sint64)w.rail->get_preis());
 	EXPECT_FALSE(h.is_bound());
+}
+
+// The information text of a level crossing names both ways, then the
+// crossing itself with the state of its logic, each on lines of its own.
+TEST(grund_wege, the_information_text_of_a_crossing_names_it)
+{
+	way_world_t w;
+	grund_t* const gr = w.ground(3, 3);
+	w.build(3, 3, w.road, ribi_t::north | ribi_t::south);
+	w.build(3, 3, w.rail, ribi_t::east | ribi_t::west);
+	crossing_t const* const cr = gr->find<crossing_t>(2);
+	ASSERT_NE(cr, nullptr);
+	cbuffer_t logic;
+	cr->info(logic);
+	cbuffer_t buf;
+	gr->info(buf);
+	std::string const text = buf.get_str();
+	// The crossing's lines, then the ground's own name (a crossing's) and its climate.
+	std::string const crossing = std::string("Kreuzung\n") + logic.get_str() + "\nKreuzung\n";
+	EXPECT_NE(text.find(crossing), std::string::npos) << text;
 }
