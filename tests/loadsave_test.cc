@@ -182,6 +182,37 @@ TEST_P(loadsave_modes, every_value_round_trips)
 	}
 }
 
+// The header line ends with the object-data name: the longest name a save
+// keeps makes a line longer than the first 79 bytes a reader takes at once.
+TEST_P(loadsave_modes, values_behind_a_header_of_a_long_object_data_name_read_back)
+{
+	mode_case_t const mc = GetParam();
+	values_t saved;
+	fill(saved);
+	for (size_t const length : { 60, 61, 62 }) {
+		std::string const name(length, 'p');
+		SCOPED_TRACE(length);
+		std::string const path = temp_path(std::string("long_pak_") + mc.name);
+		{
+			loadsave_t file;
+			ASSERT_TRUE(file.wr_open(path.c_str(), mc.mode, (name + "/").c_str(), "0.112.4"));
+			file.set_buffered(true);
+			rdwr_all(&file, saved);
+			file.set_buffered(false);
+			EXPECT_EQ(file.close(), nullptr);
+		}
+		values_t loaded;
+		loaded.clear();
+		loadsave_t file;
+		ASSERT_TRUE(file.rd_open(path.c_str()));
+		EXPECT_EQ(file.get_pak_extension(), name);
+		file.set_buffered(true);
+		rdwr_all(&file, loaded);
+		EXPECT_FALSE(file.is_error()) << file.get_error_text();
+		expect_equal(saved, loaded, (mc.mode & loadsave_t::xml) ? 0.0005 : 0.0);
+	}
+}
+
 // Cut a file at several places: the stream reports an error (or a refused
 // header), values read as zeros, and nothing crashes.
 TEST_P(loadsave_modes, truncated_file_gives_error_state)

@@ -426,10 +426,32 @@ bool loadsave_t::wr_open(char const* filename, mode_t new_mode, char const* pak_
 	return !error;
 }
 
+namespace {
+
+// A header line is short; more than this without its end is no header.
+constexpr int max_header_rest = 256;
+
+} // namespace
+
 bool loadsave_t::read_header_line(char* line, size_t size)
 {
+	// The line is kept up to size - 1 bytes, room for the longest object-data
+	// name; the rest of a longer (damaged) one is passed over.
 	if (!is_bzip2()) {
-		return gzgets(fd->gzfp, line, (int)size) != nullptr;
+		if (!gzgets(fd->gzfp, line, (int)size)) {
+			return false;
+		}
+		size_t const length = strlen(line);
+		if (length + 1 < size || line[length - 1] == '\n') {
+			return true;
+		}
+		for (int i = 0; i < max_header_rest; i++) {
+			int const c = gzgetc(fd->gzfp);
+			if (c < 0 || c == '\n') {
+				return true;
+			}
+		}
+		return false;
 	}
 	if (read(line, 11) != 11) {
 		return false;
@@ -442,6 +464,12 @@ bool loadsave_t::read_header_line(char* line, size_t size)
 		n++;
 	}
 	line[n] = 0;
+	char c = line[n - 1];
+	for (int i = 0; (signed char)c >= 32; i++) {
+		if (i == max_header_rest || read(&c, 1) != 1) {
+			return false;
+		}
+	}
 	return fd->bse == BZ_OK || fd->bse == BZ_STREAM_END;
 }
 
@@ -528,7 +556,7 @@ bool loadsave_t::rd_open(char const* filename)
 		// thread: kept small. The data after it takes a larger buffer.
 		gzbuffer(fd->gzfp, 16 * 1024);
 	}
-	if (!read_header_line(line, 80)) {
+	if (!read_header_line(line, sizeof(line))) {
 		close();
 		return false;
 	}
