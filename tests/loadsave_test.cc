@@ -183,15 +183,17 @@ TEST_P(loadsave_modes, every_value_round_trips)
 }
 
 // The header line ends with the object-data name: the longest name a save
-// keeps makes a line longer than the first 79 bytes a reader takes at once.
-TEST_P(loadsave_modes, values_behind_a_header_of_a_long_object_data_name_read_back)
+// keeps makes a line longer than the first 79 bytes a reader takes at once,
+// and a name in UTF-8 holds bytes of 128 and above.
+TEST_P(loadsave_modes, values_behind_a_header_of_any_object_data_name_read_back)
 {
 	mode_case_t const mc = GetParam();
 	values_t saved;
 	fill(saved);
-	for (size_t const length : { 60, 61, 62 }) {
-		std::string const name(length, 'p');
-		SCOPED_TRACE(length);
+	std::string const names[] = { std::string(60, 'p'), std::string(61, 'p'), std::string(62, 'p'),
+	                              "pak.fran\xC3\xA7" "ais", "\xC3\xA9" };
+	for (std::string const& name : names) {
+		SCOPED_TRACE(name);
 		std::string const path = temp_path(std::string("long_pak_") + mc.name);
 		{
 			loadsave_t file;

@@ -456,16 +456,18 @@ bool loadsave_t::read_header_line(char* line, size_t size)
 	if (read(line, 11) != 11) {
 		return false;
 	}
+	// The line ends at a control character; bytes of 128 and above belong to
+	// it (an object-data name in UTF-8), as they do for the gzip reader.
 	size_t n = 11;
-	while ((signed char)line[n - 1] >= 32 && n < size - 1) {
+	while ((uint8)line[n - 1] >= 32 && n < size - 1) {
 		if (read(line + n, 1) != 1) {
 			return false;
 		}
 		n++;
 	}
 	line[n] = 0;
-	char c = line[n - 1];
-	for (int i = 0; (signed char)c >= 32; i++) {
+	uint8 c = (uint8)line[n - 1];
+	for (int i = 0; c >= 32; i++) {
 		if (i == max_header_rest || read(&c, 1) != 1) {
 			return false;
 		}
