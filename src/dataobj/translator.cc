@@ -579,9 +579,10 @@ void translator::apply_number_format()
 	char const* const exponent = translate("SEP_THOUSAND_EXPONENT");
 	set_thousand_separator_exponent(strcmp(exponent, "SEP_THOUSAND_EXPONENT") ? atoi(exponent) : 3);
 	set_decimal_separator(separator_of("SEP_FRACTION", '.', '.'));
-	// Without a unit, or with a unit worth 0, no amount is ever shortened.
+	// Without a unit, or with a unit worth nothing or less (or no number), no
+	// amount is ever shortened: each would show divided by it.
 	char const* const large = translate("LARGE_NUMBER_STRING");
 	double const factor = atof(translate("LARGE_NUMBER_VALUE"));
-	bool const has_large = strcmp(large, "LARGE_NUMBER_STRING") != 0 && factor != 0.0;
+	bool const has_large = strcmp(large, "LARGE_NUMBER_STRING") != 0 && factor > 0.0;
 	set_large_number(has_large ? large : "", has_large ? factor : 1e99);
 }

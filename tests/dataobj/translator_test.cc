@@ -401,6 +401,7 @@ TEST_F(translator_test, number_format_from_the_language)
 	write(program + "text/fr.tab", "Francais\nLARGE_NUMBER_STRING\nM\nLARGE_NUMBER_VALUE\n0\nSEP_THOUSAND\n\nSEP_FRACTION\n\n");
 	write(program + "text/ru.tab", utf_marker + "Russkij\nSEP_THOUSAND\n\xC2\xA0\nSEP_FRACTION\n,\n");
 	write(program + "text/ro.tab", "Romana\nSEP_THOUSAND\n\xA0\nSEP_FRACTION\n,\n");
+	write(program + "text/es.tab", "Espanol\nLARGE_NUMBER_STRING\nM\nLARGE_NUMBER_VALUE\n-1000000\n");
 	ASSERT_TRUE(translator::load("pak/"));
 	translator::set_language("de");
 	translator::apply_number_format();
@@ -422,6 +423,13 @@ TEST_F(translator_test, number_format_from_the_language)
 	EXPECT_STREQ(get_large_number_string(), "");
 	number_to_string(out, 1234.5, 1);
 	EXPECT_STREQ(out, "1,234.5");
+	// Nor does a unit of negative value: every amount would show divided by it.
+	translator::set_language("es");
+	translator::apply_number_format();
+	money_to_string(out, sizeof(out), 5000.0, true);
+	EXPECT_STREQ(out, "5,000.00$");
+	money_to_string(out, sizeof(out), -5e12, false);
+	EXPECT_STREQ(out, "-5,000,000,000,000$");
 
 	// A UTF-8 language's separator of several bytes (here a no-break space)
 	// cannot stand in one byte: its lead byte alone would show as a letter.
