@@ -1071,6 +1071,37 @@ TEST(loadsave, binary_texts)
 	EXPECT_STREQ(too_long, "");
 }
 
+// A text too long for a binary save is cut where a character starts: half
+// a UTF-8 character at its end would show as another letter.
+TEST(loadsave, binary_texts_are_cut_at_whole_characters)
+{
+	std::string const path = temp_path("cut_texts");
+	std::string text(32766, 'a');
+	text += "\xE2\x82\xAC\xC3\xA4 tail";  // a character across the cut, then another
+	{
+		loadsave_t file;
+		ASSERT_TRUE(file.wr_open(path.c_str(), loadsave_t::binary, "pak/", "0.112.4"));
+		char* heap = (char*)xmalloc(text.size() + 1);
+		strcpy(heap, text.c_str());
+		file.rdwr_str(heap);
+		xmalloc_free(heap);
+		plainstring plain(text.c_str());
+		file.rdwr_str(plain);
+		ASSERT_EQ(file.close(), nullptr);
+	}
+	loadsave_t file;
+	ASSERT_TRUE(file.rd_open(path.c_str()));
+	char* heap = nullptr;
+	file.rdwr_str(heap);
+	ASSERT_NE(heap, nullptr);
+	EXPECT_EQ(std::string(heap), text.substr(0, 32766));
+	xmalloc_free(heap);
+	plainstring plain;
+	file.rdwr_str(plain);
+	EXPECT_EQ(std::string(plain.c_str()), text.substr(0, 32766));
+	EXPECT_FALSE(file.is_error());
+}
+
 TEST(loadsave, named_ids_binary)
 {
 	std::string const path = temp_path("named");

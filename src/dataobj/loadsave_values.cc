@@ -10,6 +10,7 @@
 #include "../utils/kolassert.h"
 #include "../utils/log.h"
 #include "../utils/plainstring.h"
+#include "../utils/unicode.h"
 
 namespace {
 
@@ -60,6 +61,17 @@ size_t format_xml_number(char* out, size_t size, sint64 value)
 	}
 	out[pos] = 0;
 	return pos;
+}
+
+// The bytes of a text that a binary save keeps: a longer text is cut where a
+// character starts, so that no UTF-8 character loses its tail.
+size_t binary_text_length(char const* text)
+{
+	size_t const length = strlen(text);
+	if (length <= loadsave_t::max_binary_text) {
+		return length;
+	}
+	return utf8_fitting_length(reinterpret_cast<utf8 const*>(text), loadsave_t::max_binary_text);
 }
 
 // A growing text for XML reading.
@@ -468,8 +480,8 @@ void loadsave_t::rdwr_str_stream(char* buffer, size_t size)
 {
 	kol_assert(size > 0);
 	if (saving) {
-		size_t length = strlen(buffer);
 		if (is_xml()) {
+			size_t const length = strlen(buffer);
 			sint32 const indent = xml_depth < max_text_indent ? xml_depth : max_text_indent;
 			write_indented(cdata_open, sizeof(cdata_open) - 1, indent);
 			// "]]>" would end the section: split it over two sections.
@@ -485,9 +497,7 @@ void loadsave_t::rdwr_str_stream(char* buffer, size_t size)
 			write("]]>\n", 4);
 			return;
 		}
-		if (length > max_binary_text) {
-			length = max_binary_text;
-		}
+		size_t const length = binary_text_length(buffer);
 		uint16 stored = (uint16)length;
 		rdwr_i16(stored);
 		write(buffer, length);
@@ -530,10 +540,7 @@ void loadsave_t::rdwr_str_stream(char* buffer, size_t size)
 void loadsave_t::rdwr_str_binary_heap(char*& text)
 {
 	if (saving) {
-		size_t length = text ? strlen(text) : 0;
-		if (length > max_binary_text) {
-			length = max_binary_text;
-		}
+		size_t const length = text ? binary_text_length(text) : 0;
 		sint16 stored = (sint16)length;
 		rdwr_i16(stored);
 		if (length > 0) {
