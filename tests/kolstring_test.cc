@@ -115,6 +115,21 @@ TEST(kolstring_text, text_to_single_line)
 	}
 	std::string const long_text(100, 'q');
 	EXPECT_EQ(std::string(text_to_single_line(long_text.c_str(), 1)), std::string(62, 'q'));
+
+	// The cut at 62 bytes leaves out a UTF-8 character it would split; a
+	// character that ends at the cut, and an 8-bit letter, stay.
+	struct cut_t { std::string text; std::string expected; };
+	std::string const a61(61, 'a'), a60(60, 'a');
+	cut_t const cuts[] = {
+		{ a61 + "\xC3\xA4", a61 },
+		{ a60 + "\xE2\x82\xAC", a60 },
+		{ a61 + "b\xE2\x82\xAC", a61 + "b" },
+		{ a60 + "\xC3\xA4\xC3\xA4", a60 + "\xC3\xA4" },
+		{ a61 + "\xE9x", a61 + "\xE9" },
+	};
+	for (cut_t const& c : cuts) {
+		EXPECT_EQ(std::string(text_to_single_line(c.text.c_str(), 1)), c.expected) << c.text.size();
+	}
 }
 
 TEST(kolstring_text, strncpy_terminated)

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "kolassert.h"
+#include "unicode.h"
 
 namespace {
 
@@ -68,6 +69,21 @@ char const* put_grouped(bounded_out_t& out, char const* plain)
 		out.put(plain[pos]);
 	}
 	return plain + digits;
+}
+
+// The length of a text cut before the byte next, less a UTF-8 character
+// that the cut splits (next continues it): half a character would show as
+// another letter. A whole character, or an 8-bit letter, stays.
+size_t without_split_character(char const* text, size_t length, unsigned char next)
+{
+	if (length == 0 || (next & 0xC0) != 0x80) {
+		return length;
+	}
+	utf8 const* const bytes = (utf8 const*)text;
+	size_t const start = utf8_get_prev_char(bytes, length);
+	utf8 const lead = bytes[start];
+	size_t const needed = lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xC0 && lead <= 0xDF ? 2 : 1;
+	return length - start < needed ? start : length;
 }
 
 } // namespace
@@ -180,6 +196,7 @@ char const* text_to_single_line(char const* text, int max_lines)
 		}
 		line[written++] = ' ';
 	}
+	written = without_split_character(line, written, *p);
 	while (written > 0 && line[written - 1] == ' ') {
 		written--;
 	}
