@@ -381,6 +381,13 @@ void translator::load_files_from_folder(char const* folder, char const* what)
 
 int translator::find_language(char const* iso)
 {
+	// A language of exactly that code first: of two variants of one language
+	// (zh_CN and zh_TW) the second loaded could not be found otherwise.
+	for (int i = 0; i < lang_count; i++) {
+		if (strcmp(langs[i].iso, iso) == 0) {
+			return i;
+		}
+	}
 	for (int i = 0; i < lang_count; i++) {
 		char const* const base = langs[i].iso_base;
 		if (base[0] == iso[0] && (iso[0] == 0 || base[1] == iso[1])) {

@@ -38,12 +38,12 @@ public:
 	static void load_files_from_folder(char const* folder, char const* what);
 
 	static void set_language(int lang);      // ignored (with a warning) when out of range
-	static void set_language(char const* iso); // first language whose code starts alike
+	static void set_language(char const* iso); // the language of that code, else the first whose code starts alike
 	static int get_language() { return language; }  // -1 before the first choice
 	static int get_language_count() { return lang_count; }
 	static lang_info const* get_current_lang_info() { return current_lang; }
 	static lang_info const* get_lang_infos() { return langs; }
-	static int find_language(char const* iso);  // -1 when none
+	static int find_language(char const* iso);  // as set_language(iso) chooses; -1 when none
 
 	// The text of a key in the current language (or in language lang); the
 	// very key pointer when it has none, "(null)" for null. One hash lookup.

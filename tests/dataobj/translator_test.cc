@@ -225,6 +225,30 @@ TEST_F(translator_test, object_data_texts_merge_by_code_prefix)
 	EXPECT_STREQ(translator::translate("tram", 0), "bonde");
 }
 
+// Two variants of one language (Simplified and Traditional Chinese): each is
+// found, chosen and given its object-data texts by its own code, whichever
+// of them the folder lists first; a bare code takes one of them.
+TEST_F(translator_test, variants_of_a_language_are_found_by_their_own_code)
+{
+	write(program + "text/zh_CN.tab", "Simplified\nhello\nhello CN\n");
+	write(program + "text/zh_TW.tab", "Traditional\nhello\nhello TW\n");
+	write(program + "pak/text/zh_CN.tab", "tram\ntram CN\n");
+	write(program + "pak/text/zh_TW.tab", "tram\ntram TW\n");
+	ASSERT_TRUE(translator::load("pak/"));
+	for (char const* const code : { "zh_CN", "zh_TW" }) {
+		SCOPED_TRACE(code);
+		std::string const variant = std::string(code).substr(3);
+		int const lang = translator::find_language(code);
+		ASSERT_GE(lang, 0);
+		EXPECT_STREQ(translator::get_lang_infos()[lang].iso, code);
+		EXPECT_EQ(translator::translate("tram", lang), "tram " + variant);
+		translator::set_language(code);
+		EXPECT_STREQ(translator::get_current_lang_info()->iso, code);
+		EXPECT_EQ(translator::translate("hello"), "hello " + variant);
+	}
+	EXPECT_STREQ(translator::get_lang_infos()[translator::find_language("zh")].iso_base, "zh");
+}
+
 TEST_F(translator_test, at_most_40_languages)
 {
 	for (int i = 0; i < 41; i++) {
