@@ -1071,6 +1071,39 @@ TEST(loadsave, binary_texts)
 	EXPECT_STREQ(too_long, "");
 }
 
+// A save replaces the file through a temporary: the file keeps the access
+// its owner gave it, as it would when written in place. A new file gets the
+// usual access, an owner-only one (it holds secrets) never more than its owner's.
+TEST(loadsave, a_replaced_file_keeps_its_permissions)
+{
+	std::string const path = temp_path("permissions");
+	auto const save = [&](bool owner_only) {
+		loadsave_t file;
+		ASSERT_TRUE(file.wr_open(path.c_str(), loadsave_t::zipped, "pak/", "0.112.4", owner_only));
+		sint32 v = 1;
+		file.rdwr_i32(v);
+		ASSERT_EQ(file.close(), nullptr);
+	};
+	auto const permissions = [&] {
+		struct stat st;
+		EXPECT_EQ(stat(path.c_str(), &st), 0);
+		return st.st_mode & 07777;
+	};
+	::mode_t const mask = umask(022);
+	unlink(path.c_str());
+	save(false);
+	EXPECT_EQ(permissions(), 0644u);
+	ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+	save(false);
+	EXPECT_EQ(permissions(), 0640u);
+	save(true);
+	EXPECT_EQ(permissions(), 0600u);
+	unlink(path.c_str());
+	save(true);
+	EXPECT_EQ(permissions(), 0600u);
+	umask(mask);
+}
+
 // A text too long for a binary save is cut where a character starts: half
 // a UTF-8 character at its end would show as another letter.
 TEST(loadsave, binary_texts_are_cut_at_whole_characters)

@@ -283,7 +283,8 @@ int loadsave_t::open_target(char const* const filename, bool const owner_only, c
 {
 	temp = nullptr;
 	struct stat st;
-	if (stat(filename, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+	bool const exists = stat(filename, &st) == 0;
+	if (exists && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
 		// Not waiting for a pipe's reader; the writes then block as usual.
 		int const handle = open(filename, O_WRONLY | O_NONBLOCK);
 		if (handle >= 0) {
@@ -301,12 +302,19 @@ int loadsave_t::open_target(char const* const filename, bool const owner_only, c
 		temp = nullptr;
 		return -1;
 	}
-	// mkstemp creates private files; a savegame gets the usual permissions.
-	if (!owner_only) {
+	// mkstemp creates private files. A file replaced keeps the access its
+	// owner gave it, as when written in place; a new one gets the usual
+	// access. One that holds secrets is never open to more than its owner.
+	::mode_t access;
+	if (exists && S_ISREG(st.st_mode)) {
+		access = st.st_mode & 0777;
+	}
+	else {
 		::mode_t const mask = umask(0);
 		umask(mask);
-		fchmod(handle, 0666 & ~mask);
+		access = 0666 & ~mask;
 	}
+	fchmod(handle, owner_only ? access & 0700 : access);
 	return handle;
 }
 
