@@ -528,6 +528,9 @@ TEST(loadsave, pak_name_from_folder)
 		{ "C:\\games\\pak128\\", "pak128" },
 		{ "settings only/", "settings only" },
 		{ long_component + "/", long_component.substr(0, 62) },
+		// The cut leaves out a UTF-8 character it would split.
+		{ std::string(61, 'p') + "\xC3\xA4/", std::string(61, 'p') },
+		{ std::string(60, 'p') + "\xC3\xA4/", std::string(60, 'p') + "\xC3\xA4" },
 	};
 	for (row_t const& row : rows) {
 		std::string const path = temp_path("pakname");

@@ -20,6 +20,7 @@
 #include "../utils/kolassert.h"
 #include "../utils/log.h"
 #include "../utils/plainstring.h"
+#include "../utils/unicode.h"
 
 static_assert(sizeof(double) == 8, "doubles are stored as 8 bytes");
 
@@ -405,14 +406,15 @@ bool loadsave_t::wr_open(char const* filename, mode_t new_mode, char const* pak_
 	saving = true;
 	version = new_version;
 
-	// The name is the last folder component without its trailing separator.
+	// The name is the last folder component without its trailing separator;
+	// a longer one is cut to 62 bytes where a character starts.
 	size_t const start = pak_name_start(pak_folder, folder_length);
-	size_t n = folder_length - start;
-	if (n > 63) {
-		n = 63;
+	size_t n = folder_length - start - 1;
+	if (n > 62) {
+		n = utf8_fitting_length(reinterpret_cast<utf8 const*>(pak_folder + start), 62);
 	}
 	memcpy(pak_extension, pak_folder + start, n);
-	pak_extension[n - 1] = 0;
+	pak_extension[n] = 0;
 
 	auto const put = [this](char const* text) { write(text, strlen(text)); };
 	if (is_xml()) {
