@@ -525,6 +525,10 @@ char const* wkz_setslope_t::set_slope(karte_t* const welt, spieler_t* const sp, 
 		if (!gr->ist_karten_boden()) {
 			gr->calc_bild();
 		}
+		// Reshaped, the line may reach lines it did not before: they join its net.
+		if (leitung_t* const line = static_cast<leitung_t*>(gr->get_leitung())) {
+			line->relink();
+		}
 	}
 	if (gr->ist_karten_boden()) {
 		after_surface_change(welt, sp, gr, slope);

@@ -239,12 +239,18 @@ void leitung_t::calc_bild()
 }
 
 
+void leitung_t::relink()
+{
+	attach_to_net();
+	connect_neighbours();
+}
+
+
 void leitung_t::finish_line()
 {
 	grund_t* const gr = welt->lookup(get_pos());
 	kol_assert(gr);
-	attach_to_net();
-	connect_neighbours();
+	relink();
 	if (besch) {
 		spieler_t::change_maintenance(get_besitzer(), (sint32)besch->get_wartung());
 	}

@@ -54,6 +54,10 @@ public:
 
 	// Links with the neighbours of the same net and renews their images.
 	void connect_neighbours();
+	// The ground under the line was reshaped or its owner changed, so it may
+	// link with lines it did not before: their nets join its net and the
+	// links are drawn, as finishing the line would make them.
+	void relink();
 
 	// The directions a line may link in on a ground: the slope's axis on a
 	// slope, none on a flat portal or bridge end, else all four.

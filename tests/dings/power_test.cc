@@ -11,7 +11,9 @@
 #include "dings/leitung.h"
 #include "dings/pumpe.h"
 #include "dings/senke.h"
+#include "dataobj/hang.h"
 #include "kolfab.h"
+#include "kolwerkz.h"
 #include "player/spieler.h"
 #include "tile_objects_fixture.h"
 
@@ -330,4 +332,26 @@ TEST(leitung, records_round_trip_in_every_mode)
 		});
 	}
 	EXPECT_EQ(w.line_at(1, 1)->get_net(), w.line_at(3, 1)->get_net());
+}
+
+// A line whose ground is reshaped may link with lines it did not link with
+// before: they share its net at once, as a loaded game would make them, and
+// the links show.
+TEST(leitung, lines_newly_linked_by_reshaping_join_its_net)
+{
+	power_world_t w;
+	spieler_t* const sp = w.world.player(2);
+	grund_t* const gr = w.world.ground(3, 3);
+	gr->set_grund_hang(hang_from_ribi(ribi_t::north));
+	leitung_t* const north = w.build(3, 2, sp);
+	leitung_t* const end = w.build(3, 3, sp);
+	leitung_t* const west = w.build(2, 3, sp);
+	ASSERT_EQ(end->get_net(), north->get_net());
+	ASSERT_NE(end->get_net(), west->get_net());  // the slope runs north-south
+	ASSERT_EQ(wkz_setslope_t::set_slope(w.world.get(), sp, gr->get_pos(), wkz_setslope_t::SLOPE_DOWN), nullptr);
+	ASSERT_EQ(gr->get_grund_hang(), 0);
+	EXPECT_EQ(west->get_net(), end->get_net());
+	EXPECT_EQ(north->get_net(), end->get_net());
+	EXPECT_EQ(end->get_ribi(), ribi_t::north | ribi_t::west);
+	EXPECT_EQ(west->get_ribi(), ribi_t::east);
 }
