@@ -181,8 +181,9 @@ void remove_head(karte_t* welt, spieler_t* sp, grund_t* gr, waytype_t wegtyp)
 	plain->take_obj_from(gr);
 	welt->access(gr->get_pos().get_2d())->kartenboden_setzen(plain);
 	if (wegtyp == powerline_wt) {
+		// A flat head's line may now link sideways too, with lines of other nets.
 		if (leitung_t* const line = plain->find<leitung_t>()) {
-			line->connect_neighbours();
+			line->relink();
 		}
 	}
 }

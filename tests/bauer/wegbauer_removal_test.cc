@@ -484,3 +484,34 @@ TEST(builder_menus, a_scenario_leaves_out_forbidden_builders)
 	delete rail_bridges;
 	delete tunnels;
 }
+
+// A power-line bridge from flat land: its heads' lines link only along the
+// bridge. Taken down, a head's line links with the line beside it, in one net.
+TEST(brueckenbauer_remove, a_flat_head_joins_the_line_beside_it)
+{
+	wegbauer_world_t w(16, { test_bridge_node("Span", powerline_wt, 200, 5) });
+	spieler_t* const sp = w.player();
+	auto line_at = [&](sint16 x, sint16 y) { return static_cast<leitung_t*>(w.ground(x, y)->get_leitung()); };
+	auto add_line = [&](sint16 x, sint16 y) {
+		grund_t* const gr = w.ground(x, y);
+		leitung_t* const line = new leitung_t(w.world.get(), gr->get_pos(), sp);
+		gr->obj_add(line);
+		line->laden_abschliessen();
+	};
+	for (sint16 x : { 3, 4, 9, 10 }) {
+		add_line(x, 5);
+	}
+	ASSERT_EQ(brueckenbauer_t::baue(w.world.get(), sp, koord(4, 5), brueckenbauer_t::get_besch("Span")), nullptr);
+	ASSERT_TRUE(w.ground(4, 5)->ist_bruecke());
+	ASSERT_EQ(w.ground(4, 5)->get_grund_hang(), 0);
+	add_line(4, 4);
+	ASSERT_NE(line_at(4, 4)->get_net(), line_at(4, 5)->get_net());
+
+	ASSERT_EQ(brueckenbauer_t::remove(w.world.get(), sp, w.ground(4, 5)->get_pos(), powerline_wt), nullptr);
+	leitung_t const* const head = line_at(4, 5);
+	ASSERT_NE(head, nullptr);
+	EXPECT_EQ(head->get_net(), line_at(4, 4)->get_net());
+	EXPECT_EQ(head->get_net(), line_at(3, 5)->get_net());
+	EXPECT_EQ(head->get_ribi(), ribi_t::north | ribi_t::west);
+	EXPECT_EQ(line_at(4, 4)->get_ribi(), ribi_t::south);
+}
