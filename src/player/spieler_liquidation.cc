@@ -290,8 +290,11 @@ bool spieler_t::liquidate_objects(grund_t* const gr)
 			if (gr->ist_bruecke()) {
 				// The public player takes the line over with its maintenance,
 				// which it sheds again when the line goes.
-				weg_besch_t const* const besch = static_cast<leitung_t*>(d)->get_besch();
+				leitung_t* const line = static_cast<leitung_t*>(d);
+				weg_besch_t const* const besch = line->get_besch();
 				pass_to_public(d, pub, besch ? (sint32)besch->get_wartung() : 0);
+				// The public player's line links with every company's lines.
+				line->relink();
 			}
 			else {
 				d->entferne(this);

@@ -515,3 +515,43 @@ TEST(brueckenbauer_remove, a_flat_head_joins_the_line_beside_it)
 	EXPECT_EQ(head->get_ribi(), ribi_t::north | ribi_t::west);
 	EXPECT_EQ(line_at(4, 4)->get_ribi(), ribi_t::south);
 }
+
+
+// A liquidated company's power-line bridge that stays up: its lines, now the
+// public player's, link with the other company's lines beyond its heads and
+// share their nets.
+TEST(brueckenbauer_remove, a_liquidated_power_line_bridge_joins_the_lines_beyond_it)
+{
+	wegbauer_world_t w(16, { test_bridge_node("Span", powerline_wt, 200, 5) });
+	w.lower(6, 0, 7, 15);
+	w.lower(6, 0, 7, 15);
+	spieler_t* const sp = w.other();
+	auto add_line = [&](sint16 x, spieler_t* owner) {
+		grund_t* const gr = w.ground(x, 5);
+		leitung_t* const line = new leitung_t(w.world.get(), gr->get_pos(), owner);
+		gr->obj_add(line);
+		line->laden_abschliessen();
+	};
+	for (sint16 x : { 3, 4, 9, 10 }) {
+		add_line(x, sp);
+	}
+	ASSERT_EQ(brueckenbauer_t::baue(w.world.get(), sp, koord(4, 5), brueckenbauer_t::get_besch("Span")), nullptr);
+	// The lines beyond the heads go to the other company.
+	for (sint16 x : { 3, 10 }) {
+		delete w.ground(x, 5)->get_leitung();
+		add_line(x, w.player());
+	}
+	grund_t* const head = w.ground(4, 5);
+	test_ding_t* const tree = new test_ding_t(w.world.get(), ding_t::baum, head->get_pos());
+	tree->set_besitzer(w.player());
+	head->obj_add(tree);
+	auto line_at = [&](sint16 x) { return static_cast<leitung_t*>(w.ground(x, 5)->get_leitung()); };
+	ASSERT_NE(line_at(3)->get_net(), line_at(4)->get_net());
+
+	sp->ai_bankrupt();
+	ASSERT_EQ(line_at(4)->get_besitzer(), w.publik());
+	EXPECT_EQ(line_at(3)->get_net(), line_at(4)->get_net());
+	EXPECT_EQ(line_at(3)->get_ribi(), ribi_t::east);
+	EXPECT_EQ(line_at(10)->get_net(), line_at(9)->get_net());
+	EXPECT_EQ(line_at(3)->get_net(), line_at(10)->get_net());
+}
