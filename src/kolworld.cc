@@ -22,6 +22,8 @@
 #include "dataobj/translator.h"
 #include "dataobj/umgebung.h"
 #include "dings/gebaeude.h"
+#include "dings/pumpe.h"
+#include "dings/senke.h"
 #include "dings/zeiger.h"
 #include "kolgraph16_images.h"
 #include "kolgraph16_prims.h"
@@ -421,6 +423,9 @@ bool karte_t::erase_factory(fabrik_t* fab)
 		other->remove_lieferziel(gone);
 		other->remove_supplier(gone);
 	}
+	// Transformers the removal of the building did not reach must not keep it.
+	pumpe_t::factory_gone(fab);
+	senke_t::factory_gone(fab);
 	delete fab;
 	fabrikbauer_t::neue_karte(this);
 	return true;

@@ -20,6 +20,7 @@
 #include "besch/haus_besch.h"
 #include "besch/reader/obj_reader.h"
 #include "boden/grund.h"
+#include "boden/tunnelboden.h"
 #include "dataobj/loadsave.h"
 #include "dings/field.h"
 #include "dings/pillar.h"
@@ -1115,6 +1116,30 @@ TEST(fabrik_build, removal_takes_its_transformers_and_leaves_the_others)
 	senke_t const* const kept = welt->lookup_kartenboden(koord(6, 6))->find<senke_t>();
 	ASSERT_TRUE(kept);
 	EXPECT_EQ(kept->get_factory(), plant);
+}
+
+// A transformer the removal does not reach (here one of an old or damaged
+// game, deeper below the factory than the transformer tool builds) lets go
+// of the factory that goes instead of keeping it: a consumer without its
+// factory then leaves at its next synchronous step.
+TEST(fabrik_build, removal_leaves_no_transformer_bound_to_the_factory)
+{
+	factory_world_t w;
+	karte_t* const welt = w.welt();
+	fabrik_t* const mine = w.place("Coal Mine", koord(4, 4), 30);
+	koord3d const deep = welt->lookup_kartenboden(koord(4, 4))->get_pos() - koord3d(0, 0, 3);
+	grund_t* const gr = new tunnelboden_t(welt, deep, 0);
+	welt->access(deep.get_2d())->boden_hinzufuegen(gr);
+	senke_t* const sink = new senke_t(welt, deep, nullptr);
+	ASSERT_TRUE(gr->obj_add(sink));
+	sink->laden_abschliessen();
+	ASSERT_EQ(sink->get_factory(), mine);
+
+	hausbauer_t::remove_building(welt, nullptr, welt->lookup_kartenboden(koord(4, 4))->find<gebaeude_t>());
+	ASSERT_EQ(welt->lookup(deep)->find<senke_t>(), sink);
+	EXPECT_EQ(sink->get_factory(), nullptr);
+	senke_t::step_all(100);  // asks nothing of the factory gone
+	EXPECT_FALSE(sink->sync_step(100));
 }
 
 // Before the 32-bit clock would overflow the world starts it again below one

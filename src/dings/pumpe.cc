@@ -71,6 +71,16 @@ void pumpe_t::neue_karte()
 }
 
 
+void pumpe_t::factory_gone(fabrik_t const* const gone)
+{
+	for (pumpe_t* const p : pumpe_list) {
+		if (p->fab == gone) {
+			p->fab = nullptr;
+		}
+	}
+}
+
+
 void pumpe_t::info(cbuffer_t& buf) const
 {
 	ding_t::info(buf);

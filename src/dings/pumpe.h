@@ -31,6 +31,8 @@ public:
 	static void step_all(long delta);
 	static void neue_karte();  // empties the list: before a world is loaded
 	static slist_tpl<pumpe_t*> const& get_all() { return pumpe_list; }
+	// Feeds still bound to a factory that goes let go of it.
+	static void factory_gone(fabrik_t const* gone);
 
 private:
 	static slist_tpl<pumpe_t*> pumpe_list;

@@ -149,6 +149,16 @@ void senke_t::neue_karte()
 }
 
 
+void senke_t::factory_gone(fabrik_t const* const gone)
+{
+	for (senke_t* const s : senke_list) {
+		if (s->fab == gone) {
+			s->fab = nullptr;
+		}
+	}
+}
+
+
 uint32 senke_t::blink_load(uint32 delivered, uint32 last_demand)
 {
 	uint32 load = (uint32)((uint64)delivered * 1024 / last_demand);

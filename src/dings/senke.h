@@ -39,6 +39,9 @@ public:
 	static void step_all(long delta);
 	static void neue_karte();
 	static slist_tpl<senke_t*> const& get_all() { return senke_list; }
+	// Consumers still bound to a factory that goes let go of it; each then
+	// leaves at its next synchronous step.
+	static void factory_gone(fabrik_t const* gone);
 
 	// What the share of delivered in last_demand shows, in 1/1024: kept
 	// away from the ends so a nearly empty or full supply still blinks.
