@@ -299,6 +299,10 @@ void brueckenbauer_t::baue_ende(karte_t* welt, spieler_t* sp, koord3d const pos,
 	bruecke_t* const piece = new bruecke_t(welt, pos, sp, besch, (bruecke_besch_t::img_t)(kind < 0 ? 0 : kind));
 	head->obj_add(piece);
 	piece->laden_abschliessen();
+	// An overhead wire on the head caps the bridge's limit, as it does on loading.
+	if (weg_t* const weg = wt != powerline_wt ? head->get_weg(wt) : nullptr) {
+		head->keep_way_limits(weg);
+	}
 	head->calc_bild();
 }
 

@@ -257,3 +257,20 @@ TEST(wayobj, records_round_trip_and_old_or_unknown_names)
 		}
 	}
 }
+
+// A bridge built from an electrified road keeps the slower wire's limit on
+// its head, as the loaded game has it (the wire caps what the bridge sets).
+TEST(wayobj, a_bridge_head_keeps_the_limit_of_its_wire)
+{
+	wire_world_t w;
+	w.lay_track({ koord(2, 3), koord(3, 3) }, road_wt);
+	w.lay_track({ koord(6, 3), koord(7, 3) }, road_wt);
+	w.string_wire({ koord(3, 3) }, "RoadWire");
+	ASSERT_EQ(brueckenbauer_t::baue(w.world.get(), nullptr, koord(3, 3), brueckenbauer_t::get_besch("ClassicRoad")), nullptr);
+	grund_t* const head = w.world.ground(3, 3);
+	ASSERT_TRUE(head->ist_bruecke());
+	ASSERT_NE(w.wire_at(3, 3, road_wt), nullptr);
+	EXPECT_TRUE(head->get_weg(road_wt)->is_electrified());
+	EXPECT_EQ(head->get_weg(road_wt)->get_max_speed(), 40);
+	EXPECT_EQ(w.world.ground(6, 3)->get_weg(road_wt)->get_max_speed(), 90);  // the far head has no wire
+}
