@@ -260,6 +260,8 @@ void tunnelbauer_t::baue_portal(karte_t* welt, spieler_t* sp, koord3d const pos,
 		if (weg) {
 			spieler_t::change_maintenance(sp, -maintenance_of(weg->get_besch()));
 			weg->set_max_speed((uint16)besch->get_topspeed());
+			// An overhead wire on the portal caps the tunnel's limit, as it does on loading.
+			portal->keep_way_limits(weg);
 		}
 	}
 	else {

@@ -555,3 +555,29 @@ TEST(brueckenbauer_remove, a_liquidated_power_line_bridge_joins_the_lines_beyond
 	EXPECT_EQ(line_at(10)->get_net(), line_at(9)->get_net());
 	EXPECT_EQ(line_at(3)->get_net(), line_at(10)->get_net());
 }
+
+
+// A tunnel dug from an electrified road keeps the slower wire's limit on its
+// portal, as the loaded game has it (the wire caps what the tunnel sets).
+TEST(tunnelbauer, a_portal_keeps_the_limit_of_its_wire)
+{
+	pak_wayobj_t wire;
+	wire.wtyp = road_wt;
+	wire.topspeed = 30;
+	wegbauer_world_t w(16, { wayobj_node("RoadWire", wire, { marked_list_node(16, 300), marked_list_node(16, 301),
+	                                                         marked_list_node(4, 302), marked_list_node(4, 303),
+	                                                         marked_list_node(4, 304), marked_list_node(4, 305),
+	                                                         tool_cursor_node("wire cursor", true) }) });
+	wayobj_t::alles_geladen();
+	w.raise(6, 0, 9, 15);
+	spieler_t* const sp = w.player();
+	w.build(4, 7, w.road, ribi_t::east, sp);
+	w.build(5, 7, w.road, ribi_t::west, sp);
+	wayobj_t::extend_wayobj(w.world.get(), w.at(5, 7), sp, ribi_t::west, wayobj_t::find_besch("RoadWire"));
+	ASSERT_EQ(w.ground(5, 7)->get_weg(road_wt)->get_max_speed(), 30);
+	ASSERT_EQ(tunnelbauer_t::baue(w.world.get(), sp, koord(5, 7), w.tunnel, false), nullptr);
+	grund_t const* const portal = w.ground(5, 7);
+	ASSERT_TRUE(portal->ist_tunnel());
+	EXPECT_TRUE(portal->get_weg(road_wt)->is_electrified());
+	EXPECT_EQ(portal->get_weg(road_wt)->get_max_speed(), 30);
+}
