@@ -21,6 +21,9 @@
 #include "besch/reader/obj_reader.h"
 #include "boden/grund.h"
 #include "boden/tunnelboden.h"
+#include "besch/weg_besch.h"
+#include "dataobj/hang.h"
+#include "dings/leitung.h"
 #include "dataobj/loadsave.h"
 #include "dings/field.h"
 #include "dings/pillar.h"
@@ -1140,6 +1143,44 @@ TEST(fabrik_build, removal_leaves_no_transformer_bound_to_the_factory)
 	EXPECT_EQ(sink->get_factory(), nullptr);
 	senke_t::step_all(100);  // asks nothing of the factory gone
 	EXPECT_FALSE(sink->sync_step(100));
+}
+
+// A building put on a sloped square with a power line stands on a foundation
+// a level higher; the line goes up with it and links from there as a loaded
+// game links it: no longer with the line below, whose net it leaves, and
+// taking it down later gives its maintenance back.
+TEST(building_site, a_power_line_on_a_slope_goes_up_with_the_foundation)
+{
+	factory_world_t w(32, 24, 2);
+	karte_t* const welt = w.welt();
+	spieler_t* const pub = welt->get_spieler(1);
+	grund_t* const gr = welt->lookup_kartenboden(koord(10, 10));
+	gr->set_grund_hang(hang_from_ribi(ribi_t::north));
+	auto add = [&](koord k) {
+		grund_t* const g = welt->lookup_kartenboden(k);
+		leitung_t* const line = new leitung_t(welt, g->get_pos(), pub);
+		EXPECT_TRUE(g->obj_add(line));
+		line->laden_abschliessen();
+		return line;
+	};
+	leitung_t* const below = add(koord(10, 9));
+	leitung_t* const line = add(koord(10, 10));
+	ASSERT_EQ(line->get_net(), below->get_net());
+
+	ASSERT_NE(hausbauer_t::baue(welt, pub, gr->get_pos(), 0, hausbauer_t::get_besch("TruckStop"), nullptr), nullptr);
+	grund_t* const base = welt->lookup_kartenboden(koord(10, 10));
+	ASSERT_EQ(base->get_hoehe(), 3);
+	ASSERT_EQ(base->get_leitung(), line);
+	EXPECT_EQ(line->get_pos(), base->get_pos());
+	EXPECT_NE(line->get_net(), below->get_net());
+	EXPECT_EQ(line->get_ribi(), ribi_t::none);
+	EXPECT_EQ(below->get_ribi(), ribi_t::none);
+
+	sint64 const before = pub->get_maintenance();
+	line->entferne(pub);
+	delete line;
+	EXPECT_EQ(base->get_leitung(), nullptr);
+	EXPECT_EQ(before - pub->get_maintenance(), (sint64)below->get_besch()->get_wartung());
 }
 
 // Before the 32-bit clock would overflow the world starts it again below one

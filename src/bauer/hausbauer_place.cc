@@ -38,12 +38,12 @@ void recalc_east_and_south(karte_t* welt, koord k)
 // the pillars of a bridge above, which goes on standing over the building.
 grund_t* put_on_foundation(karte_t* welt, grund_t* gr, gebaeude_t* gb, spieler_t* sp, bool& sloped)
 {
-	ding_t* line = nullptr;
+	leitung_t* line = nullptr;
 	slist_tpl<pillar_t*> pillars;
 	if (!gr->hat_wege()) {
-		line = gr->get_leitung();
+		line = static_cast<leitung_t*>(gr->get_leitung());
 		if (line) {
-			gr->obj_remove(line);
+			line->take_off(gr);
 		}
 		pillar_t::lift_off(gr, pillars);
 		gr->obj_loesche_alle(sp);
@@ -53,7 +53,11 @@ grund_t* put_on_foundation(karte_t* welt, grund_t* gr, gebaeude_t* gb, spieler_t
 	welt->access(gr->get_pos().get_2d())->boden_ersetzen(gr, base);
 	base->obj_add(gb);
 	if (line) {
+		// On a slope the foundation stands a level higher: the line goes up
+		// with it and links anew from there.
+		line->set_pos(base->get_pos());
 		base->obj_add(line);
+		line->relink();
 	}
 	pillar_t::set_down(pillars, base);
 	return base;

@@ -43,32 +43,46 @@ leitung_t::~leitung_t()
 {
 	grund_t* const gr = welt->is_tearing_down() ? nullptr : welt->lookup(get_pos());
 	if (gr) {
-		leitung_t* neighbours[4];
-		int const count = find_neighbours(neighbours);
-		gr->obj_remove(this);
+		leave_ground(gr);
 		set_flag(off_map);
-		// The first neighbour keeps the net; the others' groups get new ones,
-		// which the later floods win where the groups are still joined.
-		bool first = true;
-		for (leitung_t* nb : neighbours) {
-			if (!nb) {
-				continue;
-			}
-			if (!first && count > 1) {
-				nb->flood_net(new powernet_t());
-			}
-			first = false;
-		}
-		for (leitung_t* nb : neighbours) {
-			if (nb) {
-				nb->connect_neighbours();
-			}
-		}
 		if (!gr->ist_tunnel() && besch) {
 			spieler_t::change_maintenance(get_besitzer(), -(sint32)besch->get_wartung());
 		}
 	}
 	set_net(nullptr);
+}
+
+
+void leitung_t::leave_ground(grund_t* gr)
+{
+	leitung_t* neighbours[4];
+	int const count = find_neighbours(neighbours);
+	gr->obj_remove(this);
+	// The first neighbour keeps the net; the others' groups get new ones,
+	// which the later floods win where the groups are still joined.
+	bool first = true;
+	for (leitung_t* nb : neighbours) {
+		if (!nb) {
+			continue;
+		}
+		if (!first && count > 1) {
+			nb->flood_net(new powernet_t());
+		}
+		first = false;
+	}
+	for (leitung_t* nb : neighbours) {
+		if (nb) {
+			nb->connect_neighbours();
+		}
+	}
+}
+
+
+void leitung_t::take_off(grund_t* gr)
+{
+	leave_ground(gr);
+	set_net(nullptr);
+	ribi = ribi_t::none;
 }
 
 

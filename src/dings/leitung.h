@@ -58,6 +58,10 @@ public:
 	// link with lines it did not before: their nets join its net and the
 	// links are drawn, as finishing the line would make them.
 	void relink();
+	// Takes the line off its ground to be put on another one, as a removal
+	// takes it: its group splits where it stood and it leaves the net.
+	// Put on its new ground, relink joins it up again.
+	void take_off(grund_t* gr);
 
 	// The directions a line may link in on a ground: the slope's axis on a
 	// slope, none on a flat portal or bridge end, else all four.
@@ -86,6 +90,8 @@ protected:
 private:
 	// The lines this one links with, in the order north, south, east, west.
 	int find_neighbours(leitung_t* out[4]) const;
+	// Off the ground: the group splits where the line stood.
+	void leave_ground(grund_t* gr);
 	// Every line of the group takes n.
 	void flood_net(powernet_t* n);
 	void attach_to_net();
