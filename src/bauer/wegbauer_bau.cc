@@ -244,10 +244,11 @@ sint64 wegbauer_t::replace_way(grund_t* gr, weg_t* weg)
 		// The new descriptor's speed is capped by the crossing again, as a loaded game caps it.
 		weg->update_sign_flags();
 	}
-	if (wayobj_t const* const wire = static_cast<wayobj_t const*>(gr->get_wayobj(besch->get_wtyp()))) {
-		if (wire->get_besch() && wire->get_besch()->get_topspeed() < weg->get_max_speed()) {
-			weg->set_max_speed((uint16)wire->get_besch()->get_topspeed());
-		}
+	// Only an overhead wire, which electrifies the way, caps its speed, as on loading.
+	wayobj_t const* const wire =
+		weg->is_electrified() ? static_cast<wayobj_t const*>(gr->get_wayobj(besch->get_wtyp())) : nullptr;
+	if (wire && wire->get_besch() && wire->get_besch()->get_topspeed() < weg->get_max_speed()) {
+		weg->set_max_speed((uint16)wire->get_besch()->get_topspeed());
 	}
 	spieler_t::change_maintenance(sp, maintenance_of(besch));
 	weg->set_besitzer(sp);

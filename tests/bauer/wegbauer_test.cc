@@ -14,6 +14,8 @@
 #include "dings/label.h"
 #include "dings/leitung.h"
 #include "dings/tunnel.h"
+#include "dings/wayobj.h"
+#include "boden/wege/weg.h"
 #include "gui/news_sink.h"
 #include "kolmesg.h"
 #include "wegbauer_fixture.h"
@@ -596,6 +598,35 @@ TEST(wegbauer, replacing_ways_and_what_stays)
 	EXPECT_EQ(w.ground(3, 3)->get_weg(road_wt)->get_besitzer(), sp);
 }
 
+
+// A way object that is no overhead wire does not electrify the way and does
+// not cap its speed, on loading as on building: replacing the way under it
+// gives the new way its own speed.
+TEST(wegbauer, a_way_replaced_under_a_way_object_that_is_no_wire_keeps_its_own_speed)
+{
+	pak_wayobj_t fence;
+	fence.wtyp = road_wt;
+	fence.own_wtyp = ignore_wt;
+	fence.topspeed = 10;
+	wegbauer_world_t w(16, { wayobj_node("Fence", fence, { marked_list_node(16, 300), marked_list_node(16, 301),
+	                                                       marked_list_node(4, 302), marked_list_node(4, 303),
+	                                                       marked_list_node(4, 304), marked_list_node(4, 305),
+	                                                       tool_cursor_node("fence cursor", true) }) });
+	spieler_t* const sp = w.player();
+	for (sint16 y = 2; y <= 4; y++) {
+		w.build(3, y, w.gravel, ribi_t::north | ribi_t::south, sp);
+	}
+	wayobj_t::extend_wayobj(w.world.get(), w.at(3, 3), sp, ribi_t::north | ribi_t::south, wayobj_t::find_besch("Fence"));
+	weg_t const* const road = w.ground(3, 3)->get_weg(road_wt);
+	ASSERT_FALSE(road->is_electrified());
+	ASSERT_EQ(road->get_max_speed(), w.gravel->get_topspeed());
+	wegbauer_t bauer(w.world.get(), sp);
+	bauer.route_fuer(wegbauer_t::road, w.road);
+	bauer.calc_straight_route(w.at(3, 2), w.at(3, 4));
+	bauer.baue();
+	ASSERT_EQ(road->get_besch(), w.road);
+	EXPECT_EQ(road->get_max_speed(), w.road->get_topspeed());
+}
 
 TEST(wegbauer, city_roads_belong_to_nobody)
 {
