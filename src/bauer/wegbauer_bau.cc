@@ -43,6 +43,13 @@ sint64 price_of(weg_besch_t const* besch)
 	return besch ? (sint64)besch->get_preis() : 0;
 }
 
+// A power feed or consumer: a power line of its own kind, never replaced by one.
+bool holds_transformer(grund_t const* gr)
+{
+	ding_t const* const power = gr->get_leitung();
+	return power && power->get_typ() != ding_t::leitung;
+}
+
 sint16 sign(sint32 v)
 {
 	return (sint16)(v > 0 ? 1 : v < 0 ? -1 : 0);
@@ -98,6 +105,7 @@ sint64 wegbauer_t::calc_costs()
 	for (uint32 i = 0; i < route.get_count(); i++) {
 		sint32 old_speed = -1;
 		sint64 old_price = 0;
+		bool builds = true;
 		if (grund_t const* const gr = welt->lookup(route[i] + offset)) {
 			if (underground) {
 				if (tunnel_t const* const tn = gr->find<tunnel_t>(); tn && tn->get_besch()) {
@@ -111,6 +119,7 @@ sint64 wegbauer_t::calc_costs()
 				if (leitung_t const* const lt = gr->find<leitung_t>(); lt && lt->get_besch()) {
 					old_speed = lt->get_besch()->get_topspeed();
 				}
+				builds = !holds_transformer(gr);
 			}
 			else if (weg_t const* const weg = gr->get_weg(wtyp)) {
 				weg_besch_t const* const old = weg->get_besch();
@@ -137,7 +146,7 @@ sint64 wegbauer_t::calc_costs()
 				}
 			}
 		}
-		if (!(keep_existing_faster_ways && old_speed >= new_speed)) {
+		if (builds && !(keep_existing_faster_ways && old_speed >= new_speed)) {
 			costs += std::max(new_price, old_price);
 		}
 		if (i + 1 < route.get_count()) {
@@ -409,7 +418,8 @@ void wegbauer_t::build_power_line()
 	}
 	for (uint32 i = 0; i < route.get_count(); i++) {
 		grund_t* const gr = welt->lookup(route[i]);
-		if (gr) {
+		// A transformer stays as it is: the new lines beside it link with it.
+		if (gr && !holds_transformer(gr)) {
 			leitung_t* lt = gr->find<leitung_t>();
 			bool set_up = false;
 			if (!lt) {

@@ -14,6 +14,7 @@
 #include "dings/label.h"
 #include "dings/leitung.h"
 #include "dings/tunnel.h"
+#include "dings/senke.h"
 #include "dings/wayobj.h"
 #include "boden/wege/weg.h"
 #include "gui/news_sink.h"
@@ -626,6 +627,37 @@ TEST(wegbauer, a_way_replaced_under_a_way_object_that_is_no_wire_keeps_its_own_s
 	bauer.baue();
 	ASSERT_EQ(road->get_besch(), w.road);
 	EXPECT_EQ(road->get_max_speed(), w.road->get_topspeed());
+}
+
+// A power line built up to a consumer links with it and leaves it as it is:
+// no second line on its square, no price or maintenance for one, and the
+// consumer counted once.
+TEST(wegbauer, a_power_line_to_a_transformer_leaves_the_transformer_alone)
+{
+	wegbauer_world_t w(16);
+	spieler_t* const sp = w.player();
+	grund_t* const gr = w.ground(5, 5);
+	senke_t* const sink = new senke_t(w.world.get(), gr->get_pos(), sp);
+	ASSERT_TRUE(gr->obj_add(sink));
+	sink->laden_abschliessen();
+	sint64 const maintenance = sp->get_maintenance();
+	wegbauer_t bauer(w.world.get(), sp);
+	bauer.route_fuer(wegbauer_t::powerline, w.power);
+	bauer.calc_straight_route(w.at(2, 5), w.at(5, 5));
+	ASSERT_EQ(bauer.get_count(), 4u);
+	sint64 const estimate = bauer.calc_costs();
+	EXPECT_EQ(build_and_measure(bauer, sp), -estimate);
+	EXPECT_EQ(estimate, 3 * (sint64)w.power->get_preis());
+	int power_objects = 0;
+	for (uint8 i = 0; i < gr->get_top(); i++) {
+		power_objects += gr->obj_bei(i)->get_waytype() == powerline_wt ? 1 : 0;
+	}
+	EXPECT_EQ(power_objects, 1);
+	EXPECT_EQ(gr->get_leitung(), sink);
+	EXPECT_EQ(sink->get_ribi(), ribi_t::west);
+	EXPECT_EQ(sink->get_net(), static_cast<leitung_t*>(w.ground(2, 5)->get_leitung())->get_net());
+	EXPECT_EQ(senke_t::get_all().get_count(), 1u);
+	EXPECT_EQ(sp->get_maintenance() - maintenance, 3 * (sint64)w.power->get_wartung());
 }
 
 TEST(wegbauer, city_roads_belong_to_nobody)
