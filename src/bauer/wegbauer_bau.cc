@@ -503,7 +503,7 @@ bool wegbauer_t::build_tunnel_grounds()
 		if (!power) {
 			gr->weg_erweitern(wtyp, route.get_ribi(i));
 		}
-		else {
+		else if (!holds_transformer(gr)) {
 			leitung_t* lt = gr->find<leitung_t>();
 			if (!lt) {
 				lt = new leitung_t(welt, pos, sp);

@@ -11,7 +11,9 @@
 #include "kolwerkz.h"
 #include "kolmenu.h"
 #include "dings/pillar.h"
+#include "dings/senke.h"
 #include "dings/tunnel.h"
+#include "boden/tunnelboden.h"
 #include "dings/wayobj.h"
 #include "wegbauer_fixture.h"
 #include "../map_test_objects.h"
@@ -580,4 +582,35 @@ TEST(tunnelbauer, a_portal_keeps_the_limit_of_its_wire)
 	ASSERT_TRUE(portal->ist_tunnel());
 	EXPECT_TRUE(portal->get_weg(road_wt)->is_electrified());
 	EXPECT_EQ(portal->get_weg(road_wt)->get_max_speed(), 30);
+}
+
+
+// An underground power line led through the tunnel square of a consumer
+// under its factory links with it and leaves it as it is: no plain line is
+// added on its square.
+TEST(tunnelbauer, an_underground_power_line_through_a_transformer_leaves_it_alone)
+{
+	wegbauer_world_t w(16, { test_tunnel_node("Cable", powerline_wt, 100, 7) });
+	w.raise(6, 0, 12, 15);
+	w.raise(7, 0, 11, 15);
+	spieler_t* const sp = w.player();
+	tunnel_besch_t const* const besch = tunnelbauer_t::get_besch("Cable");
+	sint8 const z = w.ground(6, 5)->get_hoehe();
+	koord3d const at(8, 5, z);
+	grund_t* const gr = new tunnelboden_t(w.world.get(), at, 0);
+	ASSERT_TRUE(w->access(8, 5)->boden_hinzufuegen(gr));
+	gr->obj_add(new tunnel_t(w.world.get(), at, sp, besch));
+	senke_t* const sink = new senke_t(w.world.get(), at, sp);
+	ASSERT_TRUE(gr->obj_add(sink));
+	sink->laden_abschliessen();
+	ASSERT_EQ(tunnelbauer_t::baue(w.world.get(), sp, koord(6, 5), besch, false), nullptr);
+	wegbauer_t bauer(w.world.get(), sp);
+	bauer.route_fuer((wegbauer_t::build_type_t)((int)powerline_wt | wegbauer_t::underground_flag), w.road, besch, nullptr);
+	bauer.calc_straight_route(koord3d(7, 5, z), koord3d(9, 5, z));
+	ASSERT_EQ(bauer.get_count(), 3u);
+	bauer.baue();
+	EXPECT_EQ(gr->find<leitung_t>(), nullptr) << "no plain line beside the consumer";
+	EXPECT_EQ(gr->get_leitung(), sink);
+	EXPECT_EQ(sink->get_ribi(), ribi_t::east | ribi_t::west);
+	EXPECT_EQ(senke_t::get_all().get_count(), 1u);
 }
