@@ -181,6 +181,41 @@ std::vector<koord> squares(std::vector<koord> const& path, size_t from, size_t t
 	return std::vector<koord>(path.begin() + (long)from, path.begin() + (long)to + 1);
 }
 
+
+// A train of two cars on a row of track across a road, its front on the
+// crossing at route index front_at and registered there as one driven onto
+// it; the cars are the caller's to delete.
+struct train_on_a_crossing_t
+{
+	crossing_t* cr = nullptr;
+	waggon_t* front = nullptr;
+	waggon_t* back = nullptr;
+};
+
+train_on_a_crossing_t train_on_a_crossing(rail_world_t& w, convoi_t& cnv, std::vector<koord> const& path, int front_at)
+{
+	train_on_a_crossing_t t;
+	koord const at = path[front_at];
+	w.lay(path, w.rail);
+	w.build(at.x, at.y, w.road, ribi_t::north | ribi_t::south);
+	t.cr = w.ground(at.x, at.y)->find<crossing_t>();
+	if (!t.cr) {
+		return t;
+	}
+	w.set_route(cnv, path);
+	t.front = w.vehicle<waggon_t>("Train", cnv, path[front_at]);
+	t.back = w.vehicle<waggon_t>("Train", cnv, path[front_at - 1]);
+	t.front->place_on_route(front_at, true);
+	t.back->place_on_route(front_at - 1, true);
+	if (t.cr->request_crossing(t.front)) {
+		t.cr->add_to_crossing(t.front);
+	}
+	else {
+		t.cr = nullptr;
+	}
+	return t;
+}
+
 } // namespace
 
 
@@ -988,20 +1023,10 @@ TEST(rail_block, a_crossing_ahead_lets_the_train_on_only_when_it_closes_for_the_
 TEST(rail_block, a_new_route_leaves_the_crossing_under_the_front_car_closed)
 {
 	rail_world_t w;
-	std::vector<koord> const path = rail_world_t::row(5, 1, 12);
-	w.lay(path, w.rail);
-	w.build(6, 5, w.road, ribi_t::north | ribi_t::south);
-	crossing_t* const cr = w.ground(6, 5)->find<crossing_t>();
-	ASSERT_NE(cr, nullptr);
 	convoi_t cnv("Train");
-	w.set_route(cnv, path);
-	waggon_t* const front = w.vehicle<waggon_t>("Train", cnv, path[5]);
-	waggon_t* const back = w.vehicle<waggon_t>("Train", cnv, path[4]);
-	front->place_on_route(5, true);
-	back->place_on_route(4, true);
+	auto const [cr, front, back] = train_on_a_crossing(w, cnv, rail_world_t::row(5, 1, 12), 5);
+	ASSERT_NE(cr, nullptr);
 	cnv.set_state(convoi_t::DRIVING);
-	ASSERT_TRUE(cr->request_crossing(front));
-	cr->add_to_crossing(front);
 	uint16 s, c;
 	ASSERT_TRUE(front->reserve_block(cnv.get_route(), 4, s, c, 0, true, false));
 
@@ -1524,19 +1549,9 @@ TEST(rail_block, a_train_sold_where_it_stands_leaves_no_track_held)
 TEST(rail_block, a_train_gathered_on_a_crossing_keeps_it_closed_to_the_road)
 {
 	rail_world_t w;
-	std::vector<koord> const path = rail_world_t::row(5, 1, 10);
-	w.lay(path, w.rail);
-	w.build(5, 5, w.road, ribi_t::north | ribi_t::south);
-	crossing_t* const cr = w.ground(5, 5)->find<crossing_t>();
-	ASSERT_NE(cr, nullptr);
 	convoi_t cnv("Train");
-	w.set_route(cnv, path);
-	waggon_t* const front = w.vehicle<waggon_t>("Train", cnv, path[4]);
-	waggon_t* const back = w.vehicle<waggon_t>("Train", cnv, path[3]);
-	front->place_on_route(4, true);
-	back->place_on_route(3, true);
-	ASSERT_TRUE(cr->request_crossing(front));
-	cr->add_to_crossing(front);
+	auto const [cr, front, back] = train_on_a_crossing(w, cnv, rail_world_t::row(5, 1, 10), 4);
+	ASSERT_NE(cr, nullptr);
 	cnv.place_vehicles_at(w.ground(5, 5)->get_pos(), 4);
 	std::unique_ptr<vehikel_t> bus(
 		vehikelbauer_t::baue(w.ground(5, 4)->get_pos(), w.player(), nullptr, vehikelbauer_t::get_info("Bus")));
