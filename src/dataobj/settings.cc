@@ -1336,7 +1336,16 @@ void settings_t::parse_koluconf(tabfile_t& file, sint16& disp_width, sint16& dis
 	read_int(c, "no_tree_climates", no_tree_climates);
 	read_flag(c, "no_trees", no_trees);
 	read_int(c, "diagonal_multiplier", pak_diagonal_multiplier);
-	read_int(c, "tile_height", umgebung_t::tile_height);
+	// Heights are divided by it (a plane's climb, a station's levels): a step
+	// of no pixels, or one wrapped below nothing in its 8 bits, is no height.
+	int const tile_height = (sint8)c.get_int("tile_height", umgebung_t::tile_height);
+	if (tile_height <= 0) {
+		program_log->warning("settings_t::parse_koluconf()", "tile_height %i is no height; %i kept", tile_height,
+		                     umgebung_t::tile_height);
+	}
+	else {
+		umgebung_t::tile_height = (sint8)tile_height;
+	}
 	read_int(c, "factory_spacing", min_factory_spacing);
 	read_int(c, "min_factory_spacing", min_factory_spacing);
 	read_int(c, "max_factory_spacing", max_factory_spacing);

@@ -244,6 +244,20 @@ TEST_F(koluconf, key_table)
 	}
 }
 
+// A height step of no pixels would divide the heights of planes and stations
+// by zero: such a value, or one that wraps below nothing in its 8 bits, is
+// ignored and the step the program had is kept.
+TEST_F(koluconf, a_tile_height_of_no_pixels_is_ignored)
+{
+	for (char const* const content : { "tile_height=0\n", "tile_height=-4\n", "tile_height=200\n" }) {
+		SCOPED_TRACE(content);
+		umgebung_t::tile_height = 16;
+		settings_t s;
+		parse(s, content);
+		EXPECT_EQ(umgebung_t::tile_height, 16);
+	}
+}
+
 TEST_F(koluconf, outputs_and_the_object_data_path)
 {
 	settings_t s;
