@@ -224,7 +224,7 @@ void stadt_t::neighbourhood_scores(koord const k, sint32& ind, sint32& com, sint
 
 bool stadt_t::prepare_neighbour_roads(koord const k, uint8& streetdir, bool const full_footpath, void const* const stop_at)
 {
-	streetdir = 0;
+	streetdir = street_mask(k);
 	weg_besch_t const* const city_road = welt->get_city_road();
 	for (int i = 0; i < 8; i++) {
 		grund_t* const gr = welt->lookup_kartenboden(k + neighbours[i]);
@@ -240,9 +240,6 @@ bool stadt_t::prepare_neighbour_roads(koord const k, uint8& streetdir, bool cons
 				}
 			}
 			continue;
-		}
-		if (i < 4) {
-			streetdir |= (uint8)(1u << i);
 		}
 		if (full_footpath) {
 			static_cast<strasse_t*>(weg)->set_gehweg(true);
