@@ -138,6 +138,19 @@ TEST_F(tabfile, lines_and_keys)
 	EXPECT_STREQ(open, "a [bc");
 }
 
+TEST_F(tabfile, a_byte_order_mark_is_no_part_of_the_first_key)
+{
+	read_text("\xEF\xBB\xBF" "first=1\n" "second=2\n");
+	EXPECT_EQ(obj.get_int("first", 0), 1);
+	EXPECT_EQ(obj.get_int("second", 0), 2);
+	// Short files and a lone mark read as ever.
+	read_text("a=1");
+	EXPECT_EQ(obj.get_int("a", 0), 1);
+	std::string const path = write_temp("kol_tabfile_mark.tab", "\xEF\xBB\xBF");
+	ASSERT_TRUE(file.open(path.c_str()));
+	EXPECT_FALSE(file.read(obj));
+}
+
 // Configuration names come from the command line and the object data: a
 // pipe would stop the start waiting for a writer, a device read without end.
 TEST(tabfile_objects, only_plain_files_open)

@@ -9,7 +9,16 @@ bool tabfile_t::open(char const* filename)
 {
 	close();
 	file = fopen_plain(filename, "r");
-	return file != nullptr;
+	if (!file) {
+		return false;
+	}
+	// Editors may start a UTF-8 file with a byte-order mark; left in place it
+	// would become part of the first key, which no lookup finds.
+	char mark[3];
+	if (fread(mark, 1, 3, file) != 3 || memcmp(mark, "\xEF\xBB\xBF", 3) != 0) {
+		rewind(file);
+	}
+	return true;
 }
 
 void tabfile_t::close()
