@@ -522,6 +522,9 @@ int kolmain(int argc, char** argv)
 	change_to(umgebung_t::program_dir.get_str());
 	plainstring pak_folder;
 	umgebung_t::read_base_config(disp_width, disp_height, fullscreen, pak_folder);
+	// A folder from a configuration file is written by hand, often without
+	// its separator; every path below is joined to it as it stands.
+	normalise_folder(pak_folder);
 
 	if (has_option(argc, argv, "-freeplay")) {
 		umgebung_t::default_settings.set_freeplay(true);

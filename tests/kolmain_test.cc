@@ -445,6 +445,13 @@ TEST_F(program_run, configuration_files_in_their_order)
 	read_settings(user + "settings.xml");
 	EXPECT_EQ(umgebung_t::fps, 50u);
 
+	// A folder written without its separator is the same folder.
+	write_file(user + "dizedudo.duv", "pak_file_path = pak.demo\nframes_per_second = 30\n");
+	r = run(quiet);
+	ASSERT_EQ(r.code, 0) << r.err;
+	EXPECT_NE(r.out.find("Reading object data from pak.demo/"), std::string::npos) << r.out;
+	EXPECT_EQ(r.err.find("No object data"), std::string::npos) << r.err;
+
 	// A user file without the folder empties the program's choice; the
 	// chooser then takes the one set of the program folder by itself.
 	write_file(user + "dizedudo.duv", "frames_per_second = 30\n");
