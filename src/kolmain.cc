@@ -150,7 +150,7 @@ bool change_to(char const* folder)
 
 // A server resumes the game of its last run when that was made with this
 // object data: "server<port>-network.sve" in the user folder, whose stored
-// object-data name is a prefix of the last part of the object-data folder.
+// object-data name is the one a save with this folder stores.
 bool server_restart_file(plainstring& savegame)
 {
 	change_to(umgebung_t::home_dir);
@@ -161,11 +161,14 @@ bool server_restart_file(plainstring& savegame)
 		return false;
 	}
 	char const* const stored = file.get_pak_extension();
-	// A savegame keeps only the last part of the set's folder name; the
-	// folder may be named with more (from the root, say).
-	char const* const folder = umgebung_t::pak_file_path.c_str() ? umgebung_t::pak_file_path.c_str() : "";
-	size_t const start = loadsave_t::pak_name_start(folder, strlen(folder));
-	bool const same_set = strncmp(folder + start, stored, strlen(stored)) == 0;
+	// A savegame keeps only the last part of the set's folder name, cut as
+	// a long one is; the folder may be named with more (from the root, say).
+	char const* const folder = umgebung_t::pak_file_path.c_str();
+	char set[64] = "";
+	if (folder && strlen(folder) >= 2) {
+		loadsave_t::pak_name(folder, set);
+	}
+	bool const same_set = strcmp(set, stored) == 0;
 	file.close();
 	if (same_set) {
 		savegame = name;

@@ -992,9 +992,11 @@ TEST_F(program_run, a_server_resumes_its_game_made_with_the_same_object_data)
 {
 	write_file(dir + "/config/dizedudo.duv", "listen = 127.0.0.1\n");
 	ASSERT_EQ(system(("mkdir -p '" + user + "'").c_str()), 0);
-	// The set named from the root is the same set.
+	// The set named from the root is the same set; one whose name begins
+	// with the stored one is another.
 	struct { char const* pak; std::string objects; bool resumed; } const cases[] = {
 		{ "pak.demo/", "pak.demo/", true }, { "pak.other/", "pak.demo/", false }, { "pak.demo/", dir + "/pak.demo/", true },
+		{ "pak.dem/", "pak.demo/", false },
 	};
 	for (auto const& c : cases) {
 		SCOPED_TRACE(c.pak + std::string(" ") + c.objects);

@@ -219,8 +219,10 @@ uint32 parse_version(char const* text, char* pak, bool* broken)
 
 } // namespace
 
-size_t loadsave_t::pak_name_start(char const* const folder, size_t const length)
+void loadsave_t::pak_name(char const* const folder, char* const name)
 {
+	size_t const length = strlen(folder);
+	kol_assert(length >= 2);
 	size_t start = 0;
 	for (size_t i = 0; i + 1 < length; i++) {
 		char const c = folder[i];
@@ -228,7 +230,12 @@ size_t loadsave_t::pak_name_start(char const* const folder, size_t const length)
 			start = i + 1;
 		}
 	}
-	return start;
+	size_t n = length - start - 1;
+	if (n > 62) {
+		n = utf8_fitting_length(reinterpret_cast<utf8 const*>(folder + start), 62);
+	}
+	memcpy(name, folder + start, n);
+	name[n] = 0;
 }
 
 
@@ -393,8 +400,7 @@ bool loadsave_t::wr_open(char const* filename, mode_t new_mode, char const* pak_
 	reset();
 	mode = new_mode;
 
-	size_t const folder_length = strlen(pak_folder);
-	kol_assert(folder_length >= 2);
+	kol_assert(strlen(pak_folder) >= 2);
 	bool broken;
 	uint32 const new_version = parse_version(version_text, nullptr, &broken);
 	if (broken) {
@@ -406,15 +412,7 @@ bool loadsave_t::wr_open(char const* filename, mode_t new_mode, char const* pak_
 	saving = true;
 	version = new_version;
 
-	// The name is the last folder component without its trailing separator;
-	// a longer one is cut to 62 bytes where a character starts.
-	size_t const start = pak_name_start(pak_folder, folder_length);
-	size_t n = folder_length - start - 1;
-	if (n > 62) {
-		n = utf8_fitting_length(reinterpret_cast<utf8 const*>(pak_folder + start), 62);
-	}
-	memcpy(pak_extension, pak_folder + start, n);
-	pak_extension[n] = 0;
+	pak_name(pak_folder, pak_extension);
 
 	auto const put = [this](char const* text) { write(text, strlen(text)); };
 	if (is_xml()) {

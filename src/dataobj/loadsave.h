@@ -86,9 +86,10 @@ public:
 	// "bin" or "zip" (pak becomes "(broken)"). pak, when given, receives up to
 	// 63 characters of object-data name and must hold 64. The mode is unused.
 	static uint32 int_version(char const* version_text, int* mode, char* pak);
-	// Where the last component of an object-data folder's name starts (its
-	// trailing separator belongs to it): the part of the name a savegame keeps.
-	static size_t pak_name_start(char const* folder, size_t length);
+	// The object-data name a savegame written with this folder keeps: its
+	// last component without the trailing separator, cut to 62 bytes where a
+	// character starts. name must hold 64; the folder at least two characters.
+	static void pak_name(char const* folder, char* name);
 
 	bool is_saving() const { return saving; }
 	bool is_loading() const { return !saving; }
