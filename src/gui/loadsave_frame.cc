@@ -216,5 +216,11 @@ void loadsave_frame_t::file_action(char const* const full_path)
 	char const* const version = umgebung_t::savegame_version.c_str();
 	welt->speichern(full_path, loadsave_t::save_mode, version && *version ? version : cache_version, false);
 	welt->set_dirty();
-	welt->reset_timer();
+	// In a network game the save is this copy's alone: a timer reset would
+	// shorten the time its next slow step covers and restart its season
+	// pass, and the copy would step on unlike the others. The frames the
+	// save took are caught up as a copy behind the server catches up.
+	if (!umgebung_t::network_game) {
+		welt->reset_timer();
+	}
 }

@@ -254,3 +254,39 @@ TEST_F(loadsave_dialog, the_rows_are_drawn_with_name_and_info)
 	EXPECT_TRUE(info_drawn);
 }
 
+
+
+// In a network game every copy steps its world alike, and a save is one
+// copy's own business: the time the next slow step covers and the season
+// pass under way stay as they were, or that copy's cities and trees would
+// go their own way from then on.
+TEST_F(loadsave_dialog, a_save_in_a_network_game_leaves_the_games_clock_alone)
+{
+	struct network_game_t
+	{
+		bool const was = umgebung_t::network_game;
+		network_game_t() { umgebung_t::network_game = true; }
+		~network_game_t() { umgebung_t::network_game = was; }
+	} const network;
+	karte_t* const welt = world->get();
+	welt->set_paused(false);
+	welt->step();
+	for (int i = 0; i < 5; i++) {
+		welt->sync_step(100, true, false);
+	}
+	uint32 const last_step = welt->get_last_step_ticks();
+	ASSERT_NE(last_step, welt->get_zeit_ms()) << "the world ran no time since its step";
+	sint32 const passes = welt->get_season_passes_pending();
+	uint32 const pass_at = welt->get_season_change_pos();
+	wkz_save_t save;
+	save.init(welt, world->player(0));
+	ASSERT_NE(win_find_magic(loadsave_frame_t::MAGIC_SAVE), nullptr);
+	for (char const c : std::string("netgame")) {
+		key((uint32)c);
+	}
+	key(13);
+	EXPECT_TRUE(fs::exists("save/netgame.sve"));
+	EXPECT_EQ(welt->get_last_step_ticks(), last_step);
+	EXPECT_EQ(welt->get_season_passes_pending(), passes);
+	EXPECT_EQ(welt->get_season_change_pos(), pass_at);
+}
