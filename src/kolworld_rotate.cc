@@ -163,6 +163,10 @@ void karte_t::rotate90()
 	if (scenario) {
 		scenario->rotate90(new_max_x);
 	}
+	// A season pass under way counted squares in the old order, which no
+	// longer names the squares it has done: it starts over. Squares done
+	// twice lose nothing, a tree sows once and dies once.
+	season_change_pos = 0;
 	schedule_counter++;
 	if (W != H) {
 		reliefkarte_t::get_karte()->set_welt(this);

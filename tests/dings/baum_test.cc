@@ -841,3 +841,33 @@ TEST(baum, clearing_trees_costs_the_company)
 		EXPECT_EQ(before - company->get_konto(), c.paid) << (int)c.nr;
 	}
 }
+
+
+// A map turned while the season pass is spread over the slow steps of a
+// large map: every square is still reached by it, those the pass had not
+// reached before the turn too; here old trees die on every side.
+TEST(baum, a_season_pass_interrupted_by_a_turn_reaches_every_square)
+{
+	tree_world_t t(256);
+	karte_t* const welt = t.welt();
+	koord const places[] = { koord(0, 0), koord(255, 0), koord(0, 255), koord(255, 255), koord(10, 200), koord(200, 10), koord(128, 128) };
+	for (koord const k : places) {
+		t.add(k.x, k.y, 704);
+	}
+	welt->set_paused(false);
+	welt->recalc_snowline();
+	welt->add_season_pass();
+	welt->sync_step(100, true, false);
+	welt->step();
+	ASSERT_GT(welt->get_season_change_pos(), 0u) << "the pass took the whole map at once";
+	welt->rotate90();
+	for (int i = 0; i < 16 && welt->get_season_passes_pending() > 0; i++) {
+		welt->sync_step(100, true, false);
+		welt->step();
+	}
+	EXPECT_EQ(welt->get_season_passes_pending(), 0);
+	for (koord k : places) {
+		k.rotate90(255);
+		EXPECT_EQ(t.ground(k.x, k.y)->suche_obj(ding_t::baum), nullptr) << "a tree outlived its age at " << k.get_str();
+	}
+}
