@@ -144,7 +144,9 @@ void karte_t::rotate90()
 	for (koord const& k : turned_labels) {
 		label_list.append(k);
 	}
-	world_position.rotate90(new_max_x);
+	// The view's centre square may lie beyond the north corner, both its
+	// coordinates negative: it is a place all the same, not the invalid one.
+	world_position = koord((sint16)(new_max_x - world_position.y), world_position.x);
 	// A candidate reported again from its turned square stays the candidate.
 	for (speed_record_t& r : speed_records) {
 		r.position.rotate90(new_max_x);

@@ -778,6 +778,32 @@ TEST(WorldRotate, NonSquareMapTurnsSquaresCornersAndPositions)
 }
 
 
+// The view turns about the square at its centre wherever that lies: also
+// beyond the map's north corner (scrolled past it, or centred on a hill
+// there), where both its coordinates are negative.
+TEST(WorldRotate, TheViewTurnsAboutItsCentreSquare)
+{
+	tiny_world_t w(16, 8);
+	w.add_players();
+	struct case_t { koord view, turned; };
+	case_t const cases[] = {
+		{ koord(3, 5), koord(2, 3) },
+		{ koord(-2, -1), koord(8, -2) },
+		{ koord(-3, 4), koord(3, -3) },
+		{ koord(20, -2), koord(9, 20) },
+	};
+	for (case_t const& c : cases) {
+		w->set_world_position(c.view, 0, 0);
+		w->rotate90();
+		EXPECT_EQ(w->get_world_position(), c.turned) << c.view.get_str();
+		for (int i = 0; i < 3; i++) {
+			w->rotate90();
+		}
+		EXPECT_EQ(w->get_world_position(), c.view) << "four turns";
+	}
+}
+
+
 namespace {
 
 // A bus driving east on a road along row 2, given a new schedule on its
