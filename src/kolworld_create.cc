@@ -320,8 +320,10 @@ void karte_t::enlarge_map(settings_t const* s, sint8 const* heights)
 		keep_old_corners(this, old_corners.begin(), w, h);
 	}
 
+	// The noise is read turned back (see perlin_height): at a quarter turn
+	// the map's x runs along the noise's y, so the new columns move its y.
 	switch (settings.get_rotation()) {
-		case 1: settings.set_origin_y((sint16)(settings.get_origin_y() - (H - h))); break;
+		case 1: settings.set_origin_y((sint16)(settings.get_origin_y() - (W - w))); break;
 		case 2:
 			settings.set_origin_x((sint16)(settings.get_origin_x() - (W - w)));
 			settings.set_origin_y((sint16)(settings.get_origin_y() - (H - h)));

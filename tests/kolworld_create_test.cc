@@ -314,3 +314,37 @@ TEST(world_creation, a_city_of_the_largest_median_has_its_target)
 		EXPECT_EQ(karte_t::founding_target(c.median, c.draw), c.target) << c.median << " " << c.draw;
 	}
 }
+
+
+// The origin kept after an enlargement makes the noise continue where it
+// was: every grid point gets the height it had before, in every rotation,
+// so a later enlargement goes on with the same landscape.
+TEST(world_creation, enlarging_a_turned_map_keeps_its_noise_in_place)
+{
+	for (uint8 const rotation : { 0, 1, 2, 3 }) {
+		tiny_world_t world(32, 24, 0);
+		world.add_players();
+		settings_t& own = world->get_settings();
+		own.rotation = rotation;
+		own.set_origin_x(100);
+		own.set_origin_y(-40);
+		settings_t const before = own;
+		auto heights = [](settings_t const& s, koord size) {
+			set_random_seed(0xFFFFFFFFu, (uint32)s.get_karte_nummer());
+			std::vector<sint32> v;
+			for (sint16 y = 0; y <= 32; y++) {
+				for (sint16 x = 0; x <= 48; x++) {
+					v.push_back(karte_t::perlin_height(s, koord(x, y), size));
+				}
+			}
+			return v;
+		};
+		std::vector<sint32> const expected = heights(before, koord(32, 24));
+		settings_t bigger = own;
+		bigger.set_groesse(48, 32);  // more columns than rows
+		bigger.anzahl_staedte = 0;
+		world->enlarge_map(&bigger, nullptr);
+		ASSERT_EQ(world->get_size(), koord(48, 32));
+		EXPECT_EQ(heights(world->get_settings(), koord(48, 32)), expected) << "rotation " << (int)rotation;
+	}
+}
