@@ -278,6 +278,8 @@ public:
 	// land allows (the number reached goes into the settings), then the
 	// tourist attractions.
 	void populate_factories();
+	// Before a new world: a server lets its clients go, a client leaves.
+	void leave_network_game();
 	// Grows the map to the settings' size and makes the new land only.
 	void enlarge_map(settings_t const* s, sint8 const* heights);
 	// Smooths the new corners and gives every new square its ground.

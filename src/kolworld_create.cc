@@ -19,6 +19,7 @@
 #include "dings/baum.h"
 #include "dings/groundobj.h"
 #include "dings/zeiger.h"
+#include "dataobj/network.h"
 #include "dataobj/umgebung.h"
 #include "kolconvoi.h"
 #include "kolfab.h"
@@ -76,6 +77,7 @@ void karte_t::init(settings_t* s, sint8 const* heights)
 {
 	clear_random_mode(7);
 	mute_sound(true);
+	leave_network_game();
 	step_mode = PAUSE_FLAG;
 	interrupt_disable();
 	if (plan) {
@@ -179,6 +181,23 @@ void karte_t::init(settings_t* s, sint8 const* heights)
 	kolloops = 60;
 	reset_timer();
 	mute_sound(false);
+}
+
+
+// The new world is no game the peers share: their commands and checks
+// would meet a world they never saw.
+void karte_t::leave_network_game()
+{
+	if (!umgebung_t::network_game) {
+		return;
+	}
+	if (network_is_server()) {
+		program_log->warning("karte_t::init()", "disconnecting all clients");
+		network_drop_clients();
+		return;
+	}
+	program_log->warning("karte_t::init()", "finished network mode");
+	network_shutdown();
 }
 
 

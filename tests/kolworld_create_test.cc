@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "besch/pak_descriptor_fixture.h"
+#include "dataobj/command_link.h"
 #include "goods_fixture.h"
 #include "loadsave_test_util.h"
 #include "map_test_objects.h"
@@ -346,5 +347,33 @@ TEST(world_creation, enlarging_a_turned_map_keeps_its_noise_in_place)
 		world->enlarge_map(&bigger, nullptr);
 		ASSERT_EQ(world->get_size(), koord(48, 32));
 		EXPECT_EQ(heights(world->get_settings(), koord(48, 32)), expected) << "rotation " << (int)rotation;
+	}
+}
+
+
+// A new world is no longer the game the peers play: a server lets its
+// clients go and listens on, a client leaves the game.
+TEST(world_creation, a_new_world_leaves_the_network_game)
+{
+	settings_t s = generated_settings(16, 16, 4);
+	s.set_no_trees(true);
+	tiny_world_t world(tiny_world_t::generated_t{}, s);
+	{
+		network_mode_t client(0);
+		world->init(&s, nullptr);
+		EXPECT_FALSE(umgebung_t::network_game);
+	}
+	{
+		network_mode_t server(1);
+		loopback_pair_t pair;
+		add_playing_client(pair.b);
+		world->init(&s, nullptr);
+		EXPECT_TRUE(umgebung_t::network_game);
+		EXPECT_TRUE(network_is_server());
+		EXPECT_FALSE(socket_list_t::has_client(pair.b) && socket_list_t::get_client(socket_list_t::get_client_id(pair.b)).is_active());
+		EXPECT_EQ(socket_list_t::get_playing_clients(), 0u);
+		if (!socket_list_t::has_client(pair.b) || socket_list_t::get_client(socket_list_t::get_client_id(pair.b)).socket == INVALID_SOCKET) {
+			pair.b = -1;  // closed by the server
+		}
 	}
 }
