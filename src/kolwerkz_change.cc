@@ -68,6 +68,19 @@ void change_schedule(karte_t* welt, spieler_t* sp, convoihandle_t cnv, char cons
 	}
 }
 
+// The schedule editor hands its schedule back as it closes, and nothing
+// else ends the editing: a schedule or line it sent that was refused (by
+// the scenario, or a line that changed or went since) would leave the
+// convoy waiting in schedule input for ever, where no editor may open
+// again. It keeps the schedule it has, as for an editor that sent none.
+void end_schedule_editing(convoihandle_t cnv)
+{
+	schedule_t* const fpl = cnv.is_bound() ? cnv->get_schedule() : nullptr;
+	if (fpl && !fpl->ist_abgeschlossen()) {
+		fpl->eingabe_abschliessen();
+	}
+}
+
 // False when the line's type does not match: the command stops there.
 bool change_line(convoihandle_t cnv, char const* text)
 {
@@ -329,21 +342,20 @@ bool wkz_change_convoi_t::init(karte_t* const welt, spieler_t* const sp)
 			cnv->open_schedule_window(is_local_execution());
 			break;
 		case 'g':
-			if (*arg == 0) {
-				// No text: the editor went without handing its schedule back,
-				// and the convoy keeps the one it has.
-				if (cnv->get_schedule() && !cnv->get_schedule()->ist_abgeschlossen()) {
-					cnv->get_schedule()->eingabe_abschliessen();
-				}
-				break;
+			// No text: the editor went without handing its schedule back.
+			if (*arg != 0) {
+				change_schedule(welt, sp, cnv, arg, is_local_execution());
 			}
-			change_schedule(welt, sp, cnv, arg, is_local_execution());
+			end_schedule_editing(cnv);
 			break;
-		case 'l':
-			if (!change_line(cnv, arg)) {
+		case 'l': {
+			bool const went_on = change_line(cnv, arg);
+			end_schedule_editing(cnv);
+			if (!went_on) {
 				return false;
 			}
 			break;
+		}
 		case 'n':
 			cnv->set_no_load(!cnv->get_no_load());
 			if (!cnv->get_no_load()) {

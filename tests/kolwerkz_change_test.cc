@@ -850,6 +850,56 @@ TEST(convoy_command, a_departed_clients_schedule_editing_ends_on_every_copy)
 }
 
 
+// Closing the schedule editor is what ends a convoy's schedule input: when
+// what it sent is refused (a line changed or gone since it was chosen, an
+// entry the company may not call at), the convoy goes on with the schedule
+// it had instead of waiting in schedule input, where no editor opens again.
+TEST(convoy_command, a_refused_schedule_or_line_from_the_editor_ends_the_editing)
+{
+	line_world_t w;
+	halthandle_t const theirs = haltestelle_t::create_halt(w.world.get(), koord(6, 5), w.other());
+	theirs->add_grund(w.ground(6, 5));
+	w.run<wkz_change_line_t>(w.player(), "c,0,2,0,0|2|5,5,0,0,0|9,5,0,0,0|");
+	linehandle_t const shrunk = w.player()->get_line_management().get_line_list()[0];
+	w.run<wkz_change_line_t>(w.player(), "c,0,2,0,0|2|5,5,0,0,0|");
+	linehandle_t const gone = w.player()->get_line_management().get_line_list()[1];
+	std::string const gone_id = std::to_string(gone.get_id());
+	w.run<wkz_change_line_t>(w.player(), "d," + gone_id);
+	ASSERT_FALSE(gone.is_bound());
+	struct row
+	{
+		char const* what;
+		std::string command;  // after the convoy id
+	} const rows[] = {
+		{ "an entry the line no longer has", "l," + std::to_string(shrunk.get_id()) + ",1" },
+		{ "a line deleted since", "l," + gone_id + ",0" },
+		{ "another company's stop", "g,0|2|9,5,0,0,0|6,5,0,0,0|" },
+	};
+	w.run<wkz_change_line_t>(w.player(), w.line_command('g', shrunk, "0|2|5,5,0,0,0|"));
+	for (row const& r : rows) {
+		SCOPED_TRACE(r.what);
+		convoihandle_t const cnv = w.railcar("0|2|9,5,0,0,0|3,5,0,0,0|");
+		std::string const id = std::to_string(cnv.get_id());
+		w.run<wkz_change_depot_t>(w.player(), w.depot_command(w.dep, 'b', cnv));
+		ASSERT_FALSE(cnv->in_depot());
+		w.run<wkz_change_convoi_t>(w.player(), "f," + id);
+		ASSERT_EQ(cnv->get_state(), convoi_t::FAHRPLANEINGABE);
+		std::string const command = r.command.substr(0, 2) + id + "," + r.command.substr(2);
+		w.run<wkz_change_convoi_t>(w.player(), command);
+		EXPECT_FALSE(cnv->get_line().is_bound());
+		EXPECT_EQ(cnv->get_schedule()->get_count(), 2) << "the schedule it had";
+		EXPECT_TRUE(cnv->get_schedule()->ist_abgeschlossen());
+		cnv->set_wait_lock(0);
+		cnv->step();
+		EXPECT_NE(cnv->get_state(), convoi_t::FAHRPLANEINGABE) << "it drives on";
+		w.run<wkz_change_convoi_t>(w.player(), "f," + id);
+		EXPECT_FALSE(cnv->get_schedule()->ist_abgeschlossen()) << "and its editor opens again";
+		cnv->destroy();
+	}
+	haltestelle_t::destroy_all(w.world.get());
+}
+
+
 // The letters not seen above, each with its effect, and another company's
 // command refused for each.
 TEST(convoy_command, withdraw_schedule_editing_start_and_take_apart)
