@@ -67,6 +67,10 @@ public:
 	// ---- stored vehicles (koldepot_vehicles.cc) ----
 	// The vehicle types offered here: the vehicle builder's list of the way type.
 	slist_tpl<vehikel_besch_t const*> const& get_vehicle_type() const;
+	// Whether a vehicle of the type can be bought and kept here: one of that
+	// list that runs on this depot's way (the aircraft's list also holds the
+	// types of ways without a list, which no one can build).
+	bool offers(vehikel_besch_t const* besch) const;
 	// A new vehicle of the type for the owner (the builder books it), stored here.
 	vehikel_t* buy_vehicle(vehikel_besch_t const* besch);
 	// Sells a stored vehicle at its current value and deletes it.

@@ -12,6 +12,12 @@ slist_tpl<vehikel_besch_t const*> const& depot_t::get_vehicle_type() const
 }
 
 
+bool depot_t::offers(vehikel_besch_t const* const besch) const
+{
+	return besch != nullptr && besch->get_waytype() == get_waytype() && get_vehicle_type().is_contained(besch);
+}
+
+
 vehikel_t* depot_t::buy_vehicle(vehikel_besch_t const* const besch)
 {
 	char const* const who = "depot_t::buy_vehicle()";

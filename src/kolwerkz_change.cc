@@ -488,7 +488,7 @@ bool wkz_change_depot_t::init(karte_t* const welt, spieler_t* const sp)
 			vehikel_besch_t const* besch = vehikelbauer_t::get_info(arg);
 			// The name may come from another machine: a depot keeps only the
 			// kinds it offers, never a train in a bus garage.
-			if (besch && !dep->get_vehicle_type().is_contained(besch)) {
+			if (besch && !dep->offers(besch)) {
 				program_log->warning(who, "depot at (%s) has no vehicle %s", pos.get_str(), besch->get_name());
 				besch = nullptr;
 			}

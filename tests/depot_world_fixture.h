@@ -1,6 +1,7 @@
 // The convoy world with players 1 (public) and 2, depots on it, and the
 // vehicles "Old" (track, retired in month 1) and a chain of fixed couplings
-// "Head" -> "Middle" -> "Tail".
+// "Head" -> "Middle" -> "Tail", and "Stray", of a way type no depot has (as an
+// old pak file's unknown one becomes), which the builder lists with the aircraft.
 #pragma once
 
 #include <vector>
@@ -33,8 +34,11 @@ struct depot_world_base_t : convoy_vehicle_world_t
 		pak_vehicle_t tail;
 		tail.wt = track_wt;
 		tail.leaders = { "Middle" };
-		return { vehicle_node("Old", old), vehicle_node("Head", head), vehicle_node("Middle", middle),
-		         vehicle_node("Tail", tail) };
+		pak_vehicle_t stray;
+		stray.wt = 0xFF;
+		stray.leistung = 100;
+		return { vehicle_node("Old", old),   vehicle_node("Head", head), vehicle_node("Middle", middle),
+		         vehicle_node("Tail", tail), vehicle_node("Stray", stray) };
 	}
 
 	explicit depot_world_base_t(sint16 width = 16, sint16 height = 16, pak_crossing_t gate = pak_crossing_t{}) :

@@ -117,9 +117,9 @@ TEST(depot, each_kind_fixes_its_code_name_line_type_length_tabs_and_grid)
 		EXPECT_STREQ(r.dep->get_zieher_name(), r.engines);
 		EXPECT_EQ(r.dep->get_x_grid(), r.grid_x);
 		EXPECT_EQ(r.dep->get_x_placement(), r.place_x);
-		// Every kind offers the vehicles of its own way.
+		// Every kind offers the vehicles of its own way, and only those.
 		for (vehikel_besch_t const* b : r.dep->get_vehicle_type()) {
-			EXPECT_EQ(b->get_waytype(), r.dep->get_waytype());
+			EXPECT_EQ(r.dep->offers(b), b->get_waytype() == r.dep->get_waytype()) << b->get_name();
 		}
 	}
 	EXPECT_EQ(depot_t::get_depot_list().get_count(), 8u);

@@ -130,6 +130,10 @@ TEST(depot_command, buys_only_vehicles_of_its_own_way)
 	command_world_t w;
 	strassendepot_t* const garage = w.depot<strassendepot_t>(koord(4, 4));
 	bahndepot_t* const shed = w.depot<bahndepot_t>(koord(2, 2));
+	// The builder keeps the vehicles of way types without a list of their
+	// own in the aircraft's list; none of them can be built.
+	airdepot_t* const hangar = w.depot<airdepot_t>(koord(6, 6));
+	ASSERT_TRUE(hangar->get_vehicle_type().is_contained(vehikelbauer_t::get_info("Stray")));
 	struct row
 	{
 		depot_t* dep;
@@ -137,7 +141,8 @@ TEST(depot_command, buys_only_vehicles_of_its_own_way)
 		bool bought;
 	} const rows[] = {
 		{ garage, "Railcar", false }, { garage, "Plane", false }, { garage, "Bus", true },
-		{ shed, "Bus", false },       { shed, "Railcar", true },
+		{ shed, "Bus", false },       { shed, "Railcar", true },  { hangar, "Stray", false },
+		{ hangar, "Plane", true },
 	};
 	for (row const& r : rows) {
 		SCOPED_TRACE(r.type);
@@ -152,6 +157,7 @@ TEST(depot_command, buys_only_vehicles_of_its_own_way)
 	}
 	command_world_t::close(garage);
 	command_world_t::close(shed);
+	command_world_t::close(hangar);
 }
 
 

@@ -166,6 +166,9 @@ void depot_frame_t::build_vehicle_lists()
 		vehikel_besch_t const* const r = reference_vehicle();
 		if (show_all_vehicles || click_action != CLICK_SELL) {
 			for (vehikel_besch_t const* const besch : offered) {
+				if (!depot->offers(besch)) {
+					continue;  // of a way without a list of its own
+				}
 				bool const not_offered = (besch->get_engine_type() == vehikel_besch_t::electric && !electrified)
 					|| besch->is_future(welt ? welt->get_timeline_year_month() : 0)
 					|| (besch->is_retired(welt ? welt->get_timeline_year_month() : 0) && !show_obsolete_vehicles);

@@ -17,6 +17,7 @@
 #include "player/spieler.h"
 #include "kolwerkz.h"
 #include "utils/cbuffer.h"
+#include "airdepot.h"
 #include "strassendepot.h"
 #include "tramdepot.h"
 #include "depot_window_world.h"
@@ -44,6 +45,17 @@ TEST_F(depot_window_test_t, electric_vehicles_need_the_wire_of_the_depots_track)
 	depot_t::rebuild_all_window_lists();
 	EXPECT_TRUE(listed(win, "Sparky"));
 	EXPECT_TRUE(listed(tram_win, "Trolley")) << "a tram depot counts the track's wire";
+}
+
+
+TEST_F(depot_window_test_t, a_hangar_offers_aircraft_only)
+{
+	depot_t* const hangar = w->depot<airdepot_t>(koord(9, 8));
+	depot_frame_t::show_obsolete_vehicles = 1;  // the world's "Plane" has no dates
+	ASSERT_TRUE(hangar->get_vehicle_type().is_contained(depot_window_world_t::type("Stray")));
+	depot_frame_t* const win = open(hangar);
+	EXPECT_TRUE(listed(win, "Plane"));
+	EXPECT_FALSE(listed(win, "Stray")) << "no depot builds a vehicle of a way without a list";
 }
 
 

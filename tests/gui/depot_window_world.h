@@ -26,8 +26,9 @@
  * behind the Steamer, so never first), "Banker" (300 kW, only a Hopper
  * behind it, so never last), "Hopper" (10 units of coal, 20 t), "Old"
  * (retired in month 2), "Future" (introduced in year 5000), "Sparky" (electric),
- * "Kite" (100 kW, half a tonne), the electric tram "Trolley", and the
- * permanently coupled "Head" -> "Middle" -> "Tail".
+ * "Kite" (100 kW, half a tonne), the electric tram "Trolley", the
+ * permanently coupled "Head" -> "Middle" -> "Tail", and "Stray" of a way
+ * type no depot has, which the builder lists with the aircraft.
  */
 struct depot_window_world_t : convoy_vehicle_world_t
 {
@@ -90,11 +91,14 @@ struct depot_window_world_t : convoy_vehicle_world_t
 		middle.trailers = { "Tail" };
 		pak_vehicle_t tail = track_vehicle(10);
 		tail.leaders = { "Middle" };
+		pak_vehicle_t stray = track_vehicle(13);
+		stray.wt = 0xFF;
+		stray.leistung = 100;
 		return { vehicle_node("Steamer", steamer), vehicle_node("Tender", tender), vehicle_node("Banker", banker),
 		         vehicle_node("Hopper", hopper),   vehicle_node("Old", old),       vehicle_node("Future", future),
 		         vehicle_node("Sparky", sparky),   vehicle_node("Head", head),     vehicle_node("Middle", middle),
 		         vehicle_node("Tail", tail),       vehicle_node("Kite", kite),
-		         vehicle_node("Trolley", trolley),
+		         vehicle_node("Trolley", trolley), vehicle_node("Stray", stray),
 		         good_node("Passagiere", { .unit = "Passagiere" }), good_node("Post", { .unit = "Sack" }),
 		         good_node("None", {}) };
 	}
