@@ -164,14 +164,18 @@ void depot_frame_t::build_vehicle_lists()
 		img_bolt.set_image(electrified ? skin_besch_t::bild_nr_of(skinverwaltung_t::symbol_electricity, 0) : (uint16)0xFFFF);
 
 		vehikel_besch_t const* const r = reference_vehicle();
+		// The flag outlives the game it was set in: a game that sells no
+		// retired vehicles has no check box to clear it.
+		bool const show_obsolete =
+			show_obsolete_vehicles && (!welt || welt->get_settings().get_allow_buying_obsolete_vehicles());
+		uint16 const month = welt ? welt->get_timeline_year_month() : 0;
 		if (show_all_vehicles || click_action != CLICK_SELL) {
 			for (vehikel_besch_t const* const besch : offered) {
 				if (!depot->offers(besch)) {
 					continue;  // of a way without a list of its own
 				}
 				bool const not_offered = (besch->get_engine_type() == vehikel_besch_t::electric && !electrified)
-					|| besch->is_future(welt ? welt->get_timeline_year_month() : 0)
-					|| (besch->is_retired(welt ? welt->get_timeline_year_month() : 0) && !show_obsolete_vehicles);
+					|| besch->is_future(month) || (besch->is_retired(month) && !show_obsolete);
 				if (not_offered && !stock_holds(besch)) {
 					continue;
 				}

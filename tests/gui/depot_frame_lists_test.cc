@@ -59,6 +59,24 @@ TEST_F(depot_window_test_t, a_hangar_offers_aircraft_only)
 }
 
 
+// The Show obsolete flag outlives the game it was set in; the next game may
+// sell no retired vehicles and has no check box to clear it.
+TEST_F(depot_window_test_t, retired_types_are_offered_only_where_the_game_sells_them)
+{
+	w->world->get_settings().set_use_timeline(true);
+	depot_frame_t* const win = open();
+	click_component(win, win->get_show_obsolete_button());
+	ASSERT_EQ(depot_frame_t::show_obsolete_vehicles, 1);
+	EXPECT_TRUE(listed(win, "Old"));
+	w->world->get_settings().allow_buying_obsolete_vehicles = false;
+	depot_t::rebuild_all_window_lists();
+	EXPECT_FALSE(listed(win, "Old"));
+	dep->buy_vehicle(depot_window_world_t::type("Old"));
+	dep->rebuild_window_lists();
+	EXPECT_TRUE(listed(win, "Old")) << "a stored one is still listed";
+}
+
+
 TEST_F(depot_window_test_t, the_relevant_filter_keeps_goods_the_world_uses)
 {
 	ASSERT_GT(warenbauer_t::get_info_by_name("Coal")->get_catg_index(), 2);
