@@ -1311,7 +1311,15 @@ void settings_t::parse_koluconf(tabfile_t& file, sint16& disp_width, sint16& dis
 	read_player_colors(c, *this);
 	read_int(c, "maintenance_building", maintenance_building);
 	read_flag(c, "numbered_stations", numbered_stations);
-	read_int(c, "station_coverage", station_coverage);
+	// A game saved with a reach of more than 255 squares would be refused
+	// when it is loaded again: such a reach keeps the one before.
+	int const reach = c.get_int("station_coverage", station_coverage);
+	if (reach < 0 || reach > 255) {
+		program_log->warning("settings_t::parse_koluconf()", "station_coverage %i outside 0..255 ignored", reach);
+	}
+	else {
+		station_coverage = (uint16)reach;
+	}
 	int const month_bits = c.get_int("bits_per_month", bits_per_month);
 	if (month_bits < min_bits_per_month || month_bits > max_bits_per_month) {
 		program_log->warning("settings_t::parse_koluconf()", "bits_per_month %i outside %i..%i ignored", month_bits,

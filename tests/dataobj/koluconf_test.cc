@@ -297,6 +297,40 @@ TEST_F(koluconf, a_month_length_out_of_range_is_ignored)
 	}
 }
 
+// A stop reaches at most 255 squares: a game saved with a wider reach is
+// refused when it is loaded again, so a reach outside 0..255 (or one that
+// would wrap into it in 16 bits) keeps the one before, and what is taken
+// saves into a game that loads.
+TEST_F(koluconf, a_stop_reach_no_game_can_load_is_ignored)
+{
+	struct
+	{
+		char const* value;
+		uint16 reach;
+	} const cases[] = { { "255", 255 }, { "0", 0 }, { "256", 5 }, { "300", 5 }, { "-1", 5 }, { "65539", 5 } };
+	for (auto const& c : cases) {
+		SCOPED_TRACE(c.value);
+		settings_t s;
+		parse(s, "station_coverage=5\n");
+		parse(s, std::string("station_coverage=") + c.value + "\n");
+		EXPECT_EQ(s.get_station_coverage(), c.reach);
+		std::string const path = temp_path("reach.sve");
+		{
+			loadsave_t out;
+			ASSERT_TRUE(out.wr_open(path.c_str(), loadsave_t::binary, "pak/", "0.112.4"));
+			s.rdwr(&out);
+			EXPECT_EQ(out.close(), nullptr);
+		}
+		loadsave_t in;
+		ASSERT_TRUE(in.rd_open(path.c_str()));
+		settings_t loaded;
+		loaded.rdwr(&in);
+		EXPECT_FALSE(in.is_error());
+		in.close();
+		std::remove(path.c_str());
+	}
+}
+
 TEST_F(koluconf, shipped_file_holds_the_built_in_values)
 {
 	settings_t s;
