@@ -167,6 +167,12 @@ void reliefkarte_t::screen_to_karte(koord& k) const
 
 void reliefkarte_t::update_groesse()
 {
+	// A zoom chosen on a smaller map (before it was enlarged, or another game
+	// was loaded) would carry pixel positions past 16 bits.
+	sint16 const limit = get_zoom_limit();
+	if (zoom_factor > limit) {
+		zoom_factor = limit;
+	}
 	koord const size = welt ? welt->get_size() : koord(0, 0);
 	koord a(size.x, 0);
 	koord b = size;

@@ -14,6 +14,7 @@
 #include "tpl/array2d_tpl.h"
 #include "../loadsave_test_util.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -274,6 +275,42 @@ TEST(minimap, a_left_drag_moves_the_view)
 		else {
 			EXPECT_EQ(after, before);
 		}
+	}
+}
+
+
+// A zoom chosen on a small map is taken down to the limit of a larger one,
+// enlarged or loaded: every pixel of the picture stays within 16 bits.
+TEST(minimap, a_larger_world_takes_the_zoom_down_to_its_limit)
+{
+	for (bool const enlarge : { true, false }) {
+		std::unique_ptr<tiny_world_t> w = std::make_unique<tiny_world_t>(8, 1);
+		reliefkarte_t* const m = fresh_minimap(w->get());
+		while (m->change_zoom(true)) {
+		}
+		if (enlarge) {
+			settings_t bigger = (*w)->get_settings();
+			bigger.set_groesse(2048, 1);
+			bigger.anzahl_staedte = 0;
+			bigger.set_factory_count(0);
+			(*w)->enlarge_map(&bigger, nullptr);
+			ASSERT_EQ((*w)->get_size(), koord(2048, 1));
+		}
+		else {
+			w.reset();
+			w = std::make_unique<tiny_world_t>(2048, 1);
+		}
+		ASSERT_EQ(reliefkarte_t::get_welt(), w->get());
+		sint16 d, f;
+		m->get_zoom_factors(d, f);
+		EXPECT_EQ(f, 7) << enlarge;
+		EXPECT_EQ(d, 1) << enlarge;
+		EXPECT_EQ(m->get_groesse(), koord(2048 * 7, 7)) << enlarge;
+		m->set_xy_offset_size(koord(0, 0), koord(300, 200));
+		m->recalc_relief();
+		ASSERT_NE(m->get_bitmap(), nullptr);
+		EXPECT_EQ(m->get_bitmap()->get_width(), 300u) << enlarge;
+		EXPECT_EQ(m->get_bitmap()->get_height(), 7u) << enlarge;
 	}
 }
 
