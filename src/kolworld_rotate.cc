@@ -173,6 +173,7 @@ void karte_t::rotate90()
 	if (W != H) {
 		reliefkarte_t::get_karte()->set_welt(this);
 	}
+	reliefkarte_t::map_rotated();
 	if (reliefkarte_t::is_visible()) {
 		reliefkarte_t::get_karte()->set_mode(reliefkarte_t::get_mode());
 	}

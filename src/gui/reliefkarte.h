@@ -117,6 +117,13 @@ public:
 			instance->set_welt(nullptr);
 		}
 	}
+	// The map has turned: what was collected by square is collected again.
+	static void map_rotated()
+	{
+		if (instance) {
+			instance->collect_again_after_rotation();
+		}
+	}
 	// A convoy that goes is no longer selected: its id may come back with
 	// another convoy.
 	static void convoy_gone(convoihandle_t cnv)
@@ -204,6 +211,7 @@ public:
 	static sint32 peak_waiting_change;
 
 private:
+	void collect_again_after_rotation();
 	void rebuild_lines();
 	void draw_lines(koord offset);
 	void draw_stops(koord offset);

@@ -58,6 +58,17 @@ void reliefkarte_t::set_convoi(convoihandle_t const cnv)
 }
 
 
+void reliefkarte_t::collect_again_after_rotation()
+{
+	// The squares of the table and of a selected route are those before the
+	// turn; the full rebuild follows the schedule counter by itself.
+	waypoint_schedules.clear();
+	if (selected_convoy.is_bound()) {
+		set_convoi(selected_convoy);
+	}
+}
+
+
 uint32 reliefkarte_t::schedules_at(koord const pos)
 {
 	if (!welt) {

@@ -105,6 +105,29 @@ TEST(minimap_lines, a_selected_convoy_that_goes_is_no_longer_selected)
 }
 
 
+// The route of the selected convoy turns with the map: on a square map too,
+// where the minimap keeps its binding.
+TEST(minimap_lines, a_selected_route_turns_with_the_map)
+{
+	overlay_world_t w;
+	halthandle_t const from = w.public_stop(3);
+	halthandle_t const to = w.public_stop(8);
+	convoihandle_t const cnv = w.bus(w.player(), { 3, 8 });
+	w.m->set_convoi(cnv);
+	ASSERT_EQ(w.m->get_segments().get_count(), 1u);
+	ASSERT_EQ(w.world->get_size().x, w.world->get_size().y);
+	w.world->rotate90();
+	EXPECT_EQ(w.m->get_selected_convoy(), cnv);
+	ASSERT_EQ(w.m->get_segments().get_count(), 1u);
+	reliefkarte_t::line_segment_t const& seg = w.m->get_segments()[0];
+	std::set<std::pair<int, int>> const ends = { { seg.start.x, seg.start.y }, { seg.end.x, seg.end.y } };
+	koord const a = from->get_first_tile_pos(), b = to->get_first_tile_pos();
+	EXPECT_NE(a, koord(3, 2));
+	EXPECT_EQ(ends, (std::set<std::pair<int, int>>{ { a.x, a.y }, { b.x, b.y } }));
+	EXPECT_EQ(reliefkarte_t::schedules_at(a), 1u);
+}
+
+
 // Colours step by 8 below 208, then start again one higher; none is 7
 // modulo 8 and the one after 206 is 0.
 TEST(minimap_lines, the_twenty_sixth_schedule_takes_colour_one)
