@@ -99,6 +99,17 @@ sint16 reliefkarte_t::get_zoom_limit() const
 }
 
 
+sint16 reliefkarte_t::get_min_divisor() const
+{
+	if (!isometric || !welt) {
+		return 1;
+	}
+	// Turned at 1:1 the picture is as wide as both sides together, its frame included.
+	koord const size = welt->get_size();
+	return (sint32)size.x + size.y + 1 > 32767 ? 2 : 1;
+}
+
+
 bool reliefkarte_t::change_zoom(bool const zoom_in)
 {
 	bool changed = false;
@@ -109,7 +120,7 @@ bool reliefkarte_t::change_zoom(bool const zoom_in)
 				changed = true;
 			}
 		}
-		else {
+		else if (zoom_divisor > get_min_divisor()) {
 			zoom_divisor--;
 			changed = true;
 		}
@@ -133,35 +144,40 @@ bool reliefkarte_t::change_zoom(bool const zoom_in)
 }
 
 
+// Both transforms go through 32 bits: a turned map of the widest sizes
+// passes 16 bits before the division brings it back.
 void reliefkarte_t::karte_to_screen(koord& k) const
 {
+	sint32 x = k.x, y = k.y;
 	if (zoom_divisor == 1) {
-		k.x = (sint16)(k.x * zoom_factor);
-		k.y = (sint16)(k.y * zoom_factor);
+		x *= zoom_factor;
+		y *= zoom_factor;
 	}
 	if (isometric) {
-		sint16 const h = welt ? welt->get_size().y : 0;
-		sint16 const x = (sint16)(h * zoom_factor + k.x - k.y - 1);
-		sint16 const y = (sint16)(k.x / 2 + k.y / 2);
-		k = koord(x, y);
+		sint32 const h = welt ? welt->get_size().y : 0;
+		sint32 const ix = h * zoom_factor + x - y - 1;
+		y = x / 2 + y / 2;
+		x = ix;
 	}
 	if (zoom_factor == 1 && zoom_divisor != 1) {  // a division by 1 costs as much as a square
-		k.x = (sint16)(k.x / zoom_divisor);
-		k.y = (sint16)(k.y / zoom_divisor);
+		x /= zoom_divisor;
+		y /= zoom_divisor;
 	}
+	k = koord((sint16)x, (sint16)y);
 }
 
 
 void reliefkarte_t::screen_to_karte(koord& k) const
 {
-	k = koord((sint16)(k.x * zoom_divisor / zoom_factor), (sint16)(k.y * zoom_divisor / zoom_factor));
+	sint32 x = (sint32)k.x * zoom_divisor / zoom_factor;
+	sint32 y = (sint32)k.y * zoom_divisor / zoom_factor;
 	if (isometric) {
-		sint16 const h = welt ? welt->get_size().y : 0;
-		sint32 const y2 = 2 * k.y;
-		sint32 const t = k.x + y2 - h;
-		k.x = (sint16)(t / 2);
-		k.y = (sint16)(y2 - k.x);
+		sint32 const h = welt ? welt->get_size().y : 0;
+		sint32 const y2 = 2 * y;
+		x = (x + y2 - h) / 2;
+		y = y2 - x;
 	}
+	k = koord((sint16)x, (sint16)y);
 }
 
 
@@ -172,6 +188,11 @@ void reliefkarte_t::update_groesse()
 	sint16 const limit = get_zoom_limit();
 	if (zoom_factor > limit) {
 		zoom_factor = limit;
+	}
+	sint16 const min_divisor = get_min_divisor();
+	if (zoom_divisor < min_divisor) {
+		zoom_divisor = min_divisor;
+		zoom_factor = 1;
 	}
 	koord const size = welt ? welt->get_size() : koord(0, 0);
 	koord a(size.x, 0);

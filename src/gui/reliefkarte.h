@@ -181,6 +181,9 @@ public:
 
 	// The largest zoom factor the world allows (every pixel within 16 bits).
 	sint16 get_zoom_limit() const;
+	// The smallest zoom divisor the view allows: 2 for a turned map whose
+	// sides together pass 16 bits, else 1.
+	sint16 get_min_divisor() const;
 
 	// For the window and tests.
 	array2d_tpl<uint8> const* get_bitmap() const { return bitmap; }

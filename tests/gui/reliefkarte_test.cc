@@ -14,6 +14,7 @@
 #include "tpl/array2d_tpl.h"
 #include "../loadsave_test_util.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -312,6 +313,43 @@ TEST(minimap, a_larger_world_takes_the_zoom_down_to_its_limit)
 		EXPECT_EQ(m->get_bitmap()->get_width(), 300u) << enlarge;
 		EXPECT_EQ(m->get_bitmap()->get_height(), 7u) << enlarge;
 	}
+}
+
+
+// A map whose two sides together pass 16 bits turned by 45 degrees: the
+// picture is shown at 1:2 at least, zooming in stops there, and squares and
+// pixels still convert both ways.
+TEST(minimap, the_widest_map_turned_is_shown_halved_at_least)
+{
+	tiny_world_t w(32766, 2);
+	reliefkarte_t* const m = fresh_minimap(w.get());
+	m->isometric = true;
+	m->update_groesse();
+	sint16 d, f;
+	m->get_zoom_factors(d, f);
+	EXPECT_EQ(d, 2);
+	EXPECT_EQ(f, 1);
+	EXPECT_FALSE(m->change_zoom(true));
+	koord const g = m->get_groesse();
+	EXPECT_EQ(g.x, (32766 + 2 - 1) / 2 + 2);
+	EXPECT_GT(g.y, 0);
+	for (koord const sq : { koord(0, 0), koord(32765, 0), koord(32765, 1), koord(16000, 1) }) {
+		koord k = sq;
+		m->karte_to_screen(k);
+		EXPECT_GE(k.x, 0) << sq.x;
+		EXPECT_LT(k.x, g.x) << sq.x;
+		m->screen_to_karte(k);
+		EXPECT_LE(std::abs(k.x - sq.x) + std::abs(k.y - sq.y), 2) << sq.x;
+	}
+	m->set_xy_offset_size(koord(0, 0), koord(300, 200));
+	m->recalc_relief();
+	ASSERT_NE(m->get_bitmap(), nullptr);
+	EXPECT_EQ(m->get_bitmap()->get_width(), 300u);
+	// Straight again, 1:1 is allowed once more.
+	m->isometric = false;
+	EXPECT_TRUE(m->change_zoom(true));
+	m->get_zoom_factors(d, f);
+	EXPECT_EQ(d, 1);
 }
 
 
