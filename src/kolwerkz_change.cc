@@ -486,9 +486,11 @@ bool wkz_change_depot_t::init(karte_t* const welt, spieler_t* const sp)
 		case 'i':
 		case 's': {
 			vehikel_besch_t const* besch = vehikelbauer_t::get_info(arg);
-			// The name may come from another machine: a depot keeps only the
-			// kinds it offers, never a train in a bus garage.
-			if (besch && !dep->offers(besch)) {
+			// The name may come from another machine: a depot buys only the
+			// kinds it offers, never a train in a bus garage, and sells the
+			// stored ones of its list.
+			bool const known = besch && (letter == 's' ? dep->get_vehicle_type().is_contained(besch) : dep->offers(besch));
+			if (besch && !known) {
 				program_log->warning(who, "depot at (%s) has no vehicle %s", pos.get_str(), besch->get_name());
 				besch = nullptr;
 			}

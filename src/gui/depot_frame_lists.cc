@@ -171,7 +171,7 @@ void depot_frame_t::build_vehicle_lists()
 		uint16 const month = welt ? welt->get_timeline_year_month() : 0;
 		if (show_all_vehicles || click_action != CLICK_SELL) {
 			for (vehikel_besch_t const* const besch : offered) {
-				if (!depot->offers(besch)) {
+				if (!depot->offers(besch) && !stock_holds(besch)) {
 					continue;  // of a way without a list of its own
 				}
 				bool const not_offered = (besch->get_engine_type() == vehikel_besch_t::electric && !electrified)
