@@ -16,6 +16,8 @@
 #include "tiny_world.h"
 #include "koltools.h"
 #include "vehicle/movingobj.h"
+#include "player/ai_world_fixture.h"
+#include "join_check.h"
 
 using loadsave_test::all_modes;
 using loadsave_test::decompressed;
@@ -142,4 +144,42 @@ TEST(world_identity, saving_never_changes_the_running_game)
 		SCOPED_TRACE(m.name);
 		EXPECT_TRUE(never == run(97, m.mode)) << "a copy that saves drifted from one that does not";
 	}
+}
+
+
+namespace {
+
+// A generated world of towns and factories where two goods and a passenger
+// computer player build and run their road, rail and air services.
+struct served_world_t : ai_demo_world_t
+{
+	served_world_t()
+	{
+		settings_t s = tiny_world_t::make_settings(96, 96);
+		s.set_karte_nummer(44);
+		s.set_grundwasser(1);
+		s.set_anzahl_staedte(5);
+		s.set_mittlere_einwohnerzahl(700);
+		s.set_factory_count(10);
+		s.set_tourist_attractions(2);
+		s.set_verkehr_level(5);
+		generate(s);
+		make_player(3, 2);
+		make_player(4, 3);
+		make_player(7, 2);
+	}
+};
+
+} // namespace
+
+// Now and then, as the players build, the world is sent to a copy that
+// joins: it goes on as the server does.
+TEST(world_identity, a_copy_that_joins_a_game_of_computer_players_goes_on_as_the_server_does)
+{
+	served_world_t w;
+	for (int phase = 0; phase < 4; phase++) {
+		w.step_months(2);
+		expect_joining_copy_alike(w.welt(), [&w](int n) { w.run_until([] { return false; }, n); }, 700);
+	}
+	EXPECT_GT(w.welt()->convoys().get_count(), 0u) << "the players built nothing";
 }

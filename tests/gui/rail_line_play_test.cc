@@ -26,6 +26,7 @@
 #include "utils/kolstring.h"
 #include "file_dialog_folder.h"
 #include "../loadsave_test_util.h"
+#include "../join_check.h"
 #include "vehicle/kolvehikel.h"
 #include "../recording_news.h"
 
@@ -1548,4 +1549,34 @@ TEST_F(rail_play, a_train_turned_back_by_a_new_schedule_frees_the_track_ahead)
 		schiene_t const* const sch = dynamic_cast<schiene_t const*>(world->ground(x, row)->get_weg(track_wt));
 		EXPECT_TRUE(sch == nullptr || !sch->is_reserved()) << "still reserved at " << x;
 	}
+}
+
+
+
+// Two trains on the line, one waiting at a signal for the other, a third
+// in the depot: a copy that joins the game now and then goes on as the
+// server does.
+TEST_F(rail_play, a_copy_that_joins_beside_trains_at_the_signals_goes_on_as_the_server_does)
+{
+	depot_frame_t* const win = running_train();
+	ASSERT_NE(win, nullptr);
+	run(40);
+	click_listed(win, "SteamLoco");
+	click_listed(win, "Coach");
+	click_listed(win, "CoalWagon");
+	ASSERT_EQ(dep->convoi_count(), 1u);
+	dep->get_convoi(0)->set_schedule(train->get_schedule()->copy());
+	click_component(win, win->get_start_button());
+	click_listed(win, "SteamLoco");
+	win_close(win);
+	run(37);
+	bool waited = false;
+	for (int phase = 0; phase < 6; phase++) {
+		for (convoihandle_t const c : welt->convoys()) {
+			waited |= c->get_state() == convoi_t::WAITING_FOR_CLEARANCE;
+		}
+		expect_joining_copy_alike(welt, [this](int n) { run(n); }, 150);
+		run(37);
+	}
+	EXPECT_TRUE(waited) << "no train waited at a signal";
 }

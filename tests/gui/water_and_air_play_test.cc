@@ -11,6 +11,7 @@
 #include "koldepot.h"
 #include "kolhalt.h"
 #include "vehicle/aircraft.h"
+#include "../join_check.h"
 
 namespace {
 
@@ -173,4 +174,39 @@ TEST_F(water_play, the_runway_ahead_of_an_airliner_cut_while_it_flies)
 		run(1);
 	}
 	EXPECT_GT(b->get_finance_history(0, haltestelle_t::HALT_CONVOIS_ARRIVED), arrived) << "state " << (int)loaded->get_state();
+}
+
+
+
+// Three airliners between two airports, taxiing, taking off, flying,
+// circling for the runway and landing: a copy that joins the game now and
+// then goes on as the server does.
+TEST_F(water_play, a_copy_that_joins_beside_airliners_goes_on_as_the_server_does)
+{
+	koord const stop_a(8, 18), stop_b(23, 18), hangar(8, 17);
+	open_palette(air_tools);
+	build(air_tools, "Runway", { koord(5, 20), koord(13, 20) });
+	build(air_tools, "Runway", { koord(18, 20), koord(26, 20) });
+	build(air_tools, "Taxiway", { koord(8, 20), hangar });
+	build(air_tools, "Taxiway", { koord(23, 20), koord(23, 18) });
+	build(air_tools, "Airport", { stop_a, stop_b });
+	build(air_tools, "Hangar", { hangar });
+	depot_frame_t* win = nullptr;
+	depot_t* const dep = open_depot(hangar, win);
+	ASSERT_NE(win, nullptr);
+	buy_and_start(dep, win, "Airliner", { stop_a, stop_b });
+	run(60);
+	buy_and_start(dep, win, "Airliner", { stop_b, stop_a });
+	run(30);
+	buy_and_start(dep, win, "Airliner", { stop_a, stop_b });
+	win_close(win);
+	bool flew = false;
+	for (int phase = 0; phase < 20; phase++) {
+		run(41);
+		for (convoihandle_t const c : welt->convoys()) {
+			flew |= !static_cast<aircraft_t const*>(c->front())->is_on_ground();
+		}
+		expect_joining_copy_alike(welt, [this](int n) { run(n); }, 120);
+	}
+	EXPECT_TRUE(flew) << "no airliner was seen in the air";
 }
