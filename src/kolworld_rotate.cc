@@ -8,6 +8,7 @@
 #include "boden/grund.h"
 #include "dings/zeiger.h"
 #include "gui/kolwin.h"
+#include "gui/ticker.h"
 #include "kolcity.h"
 #include "kolconvoi.h"
 #include "kolfab.h"
@@ -156,6 +157,7 @@ void karte_t::rotate90()
 	}
 	two_click_werkzeug_t::follow_start_markers();
 	message->rotate90(new_max_x);
+	ticker_rotate90(new_max_x);
 	win_rotate_all(new_max_x);
 
 	if (W != H) {

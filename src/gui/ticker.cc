@@ -130,6 +130,15 @@ void ticker_clear()
 }
 
 
+void ticker_rotate90(sint16 const y_size)
+{
+	for (ticker_node_t& n : ticker_queue) {
+		n.pos.rotate90(y_size);
+	}
+	ticker_last_pos.rotate90(y_size);
+}
+
+
 void ticker_repaint()
 {
 	if (ticker_queue.empty()) {

@@ -22,5 +22,8 @@ void ticker_set_full_redraw(bool on);
 koord ticker_last_position();
 // Empties the queue; the band is not repainted.
 void ticker_clear();
+// Turns the places of the queued texts (and of the text drawn last) with the
+// map, for its new largest x coordinate.
+void ticker_rotate90(sint16 y_size);
 
 #endif

@@ -251,3 +251,24 @@ TEST(news_ticker, its_band_takes_the_clicks_and_shows_the_news_place)
 	EXPECT_EQ(world->get_world_position(), koord(1, 1));
 	win_attach_world(nullptr);
 }
+
+
+// A map turn while texts run turns their places too: a click leads to the
+// square the news is about, not to the one that now lies where it lay,
+// and so do the texts still to come in.
+TEST(news_ticker, a_map_turn_turns_the_places_of_the_running_texts)
+{
+	tiny_world_t world(16, 8);
+	ticker_screen_t screen;
+	win_attach_world(world.get());
+	ticker_push("news from (9,2)", koord(9, 2), colours[0]);
+	ticker_push("news from nowhere", koord::invalid, colours[1]);
+	ticker_push("news from (3,5)", koord(3, 5), colours[2]);
+	steps(1);
+	ASSERT_EQ(ticker_last_position(), koord(9, 2));
+	world->rotate90();
+	EXPECT_EQ(ticker_last_position(), koord(5, 9));
+	steps(800);
+	EXPECT_EQ(ticker_last_position(), koord(2, 3)) << "the text queued last";
+	win_attach_world(nullptr);
+}
