@@ -92,9 +92,10 @@ void scenario_t::forbidden_t::rotate90(sint16 y_size)
 	if (type != region_rule) {
 		return;
 	}
-	pos_nw.rotate90(y_size);
-	pos_se.rotate90(y_size);
-	sint16 const x = pos_nw.x;
-	pos_nw.x = pos_se.x;
-	pos_se.x = x;
+	// A corner may lie beyond the map's north corner, both its coordinates
+	// negative: it is a corner all the same, never the invalid position.
+	koord const nw = pos_nw;
+	koord const se = pos_se;
+	pos_nw = koord((sint16)(y_size - se.y), nw.x);
+	pos_se = koord((sint16)(y_size - nw.y), se.x);
 }

@@ -234,6 +234,30 @@ TEST(ScenarioRules, FourRotationsGiveBackTheStart)
 }
 
 
+// A box reaching past the map's north corner (a corner of -1, -1, as a
+// script gives for "from the edge") keeps forbidding its squares through
+// every turn, and four turns give it back.
+TEST(ScenarioRules, ABoxFromBeyondTheCornerTurnsWhole)
+{
+	remote_scenario_t s;
+	scenario_t& sc = *s.sc;
+	spieler_t* const p0 = s.w.player(0);
+	sc.forbid_way_tool_rect(0, 0x100E, road_wt, koord(-1, -1), koord(4, 3), plainstring("corner"));
+	koord inside(2, 2);
+	ASSERT_STREQ(sc.is_work_allowed_here(p0, 0x100E, road_wt, koord3d(inside, 0)), "corner");
+	for (int turn = 1; turn <= 4; turn++) {
+		SCOPED_TRACE(turn);
+		s.w->rotate90();
+		inside.rotate90((sint16)(s.w->get_size().x - 1));
+		koord3d const here(inside, 0);
+		EXPECT_STREQ(sc.is_work_allowed_here(p0, 0x100E, road_wt, here), "corner") << inside.get_str();
+	}
+	rule_t const& box = *sc.get_rules()[0];
+	EXPECT_EQ(box.pos_nw, koord(-1, -1));
+	EXPECT_EQ(box.pos_se, koord(4, 3));
+}
+
+
 // A schedule check with no schedule refuses silently; an empty schedule
 // is allowed without asking.
 TEST(ScenarioRules, ScheduleChecks)
