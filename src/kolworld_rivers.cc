@@ -28,9 +28,10 @@ void karte_t::create_rivers(sint16 number)
 	sint16 const max_dist = (sint16)(max_square.x + max_square.y);
 	sint8 highest = 1;
 	koord last_source(0, 0);
-	for (sint16 y = 8; y < size.y - 1; y += 16) {
-		for (sint16 x = 8; x < size.x - 1; x += 16) {
-			koord const k(x, y);
+	// 32 bits: a step past the last row of the longest side would wrap round in 16.
+	for (sint32 y = 8; y < size.y - 1; y += 16) {
+		for (sint32 x = 8; x < size.x - 1; x += 16) {
+			koord const k((sint16)x, (sint16)y);
 			grund_t const* const gr = lookup_kartenboden(k);
 			sint8 const d = (sint8)(gr->get_hoehe() - grundwasser);
 			if (gr->ist_wasser()) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "bauer/wegbauer_fixture.h"
+#include "besch/pak_test_support.h"
 #include "boden/wege/weg.h"
 #include "dataobj/umgebung.h"
 
@@ -33,4 +34,21 @@ TEST(rivers, a_river_runs_from_a_source_on_high_ground_to_a_mouth)
 		}
 	}
 	EXPECT_GE(river_squares, 16u) << "the river's length at least the settings' minimum";
+}
+
+
+// The enlarge dialog lets a side reach 32766 squares: the coarse sampling
+// steps of 16 must end at the map's edge, not wrap round to rows before it.
+TEST(rivers, the_sampling_of_a_map_of_the_longest_side_ends_at_its_edge)
+{
+	wegbauer_world_t w(16, {}, 32766);
+	ASSERT_EQ(w->get_size(), koord(16, 32766));
+	plainstring const kept = umgebung_t::river_type[0];
+	umgebung_t::river_type[0] = "Brook";
+	umgebung_t::river_type_count = 1;
+	log_capture_t log;
+	w->create_rivers(1);
+	umgebung_t::river_type[0] = kept;
+	umgebung_t::river_type_count = 0;
+	EXPECT_TRUE(log.contains("There aren't any water tiles!")) << "all land, sampled to the end";
 }
