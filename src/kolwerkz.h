@@ -901,9 +901,11 @@ char const* check_schedule_ground(grund_t const* gr, spieler_t const* sp, waytyp
 // ground the owner may call at: a schedule sent as text keeps what it had.
 bool schedule_calls_where_allowed(karte_t const* welt, spieler_t const* owner, schedule_t const* fpl,
                                   schedule_t const* before);
-// Fills a new line's empty schedule from a text when it parses and calls
-// only where the owner may; else the schedule stays empty.
-void fill_new_schedule(karte_t const* welt, spieler_t const* owner, schedule_t* fpl, char const* text);
+// Fills a new line's empty schedule from a text when it parses, calls only
+// where the owner may and a scripted scenario lets sp give it (a refusal
+// shown where local); else the schedule stays empty.
+void fill_new_schedule(karte_t* welt, spieler_t* sp, spieler_t const* owner, schedule_t* fpl, char const* text,
+                       bool local);
 
 class wkz_fahrplan_add_t : public wkz_fahrplan_tool_t
 {

@@ -268,7 +268,7 @@ void new_line(karte_t* welt, spieler_t* sp, depot_t* dep, char const* text, bool
 	linehandle_t const line = owner->get_line_management().create_line(dep->get_line_type(), owner);
 	// Created even when the text does not parse or calls where the owner may
 	// not; the window shows it empty.
-	fill_new_schedule(welt, owner, line->get_schedule(), text);
+	fill_new_schedule(welt, sp, owner, line->get_schedule(), text, local);
 	depot_frame_t* const win = dep->get_window();
 	// The player who asked edits the new line's schedule at once.
 	if (win && local && sp == welt->get_active_player()) {

@@ -75,7 +75,7 @@ void create_line(karte_t* welt, spieler_t* sp, char const* arg, bool local)
 	linehandle_t const line = sp->get_line_management().create_line(type, sp);
 	// Created even when the text does not parse or calls where the player may
 	// not; the line windows show it empty.
-	fill_new_schedule(welt, sp, line->get_schedule(), p);
+	fill_new_schedule(welt, sp, sp, line->get_schedule(), p, local);
 	if (!local) {
 		return;
 	}

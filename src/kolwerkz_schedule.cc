@@ -100,10 +100,15 @@ char const* wkz_fahrplan_insert_aux(karte_t* welt, spieler_t* sp, koord3d pos, s
 }
 
 
-void fill_new_schedule(karte_t const* welt, spieler_t const* owner, schedule_t* fpl, char const* text)
+void fill_new_schedule(karte_t* welt, spieler_t* sp, spieler_t const* owner, schedule_t* fpl, char const* text,
+                       bool local)
 {
 	schedule_t* const parsed = fpl->copy();
-	if (parsed->sscanf_schedule(welt, text) && schedule_calls_where_allowed(welt, owner, parsed, nullptr)) {
+	// A new line is asked of the scenario as a changed one is: its convoys
+	// would otherwise join it with a schedule the scenario refuses. Empty,
+	// it stays as it is made anyway.
+	if (parsed->sscanf_schedule(welt, text) && schedule_calls_where_allowed(welt, owner, parsed, nullptr) &&
+	    (parsed->empty() || scenario_check_schedule(welt, sp, parsed, local))) {
 		fpl->copy_to(parsed);
 	}
 	delete parsed;

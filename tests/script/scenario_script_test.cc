@@ -655,6 +655,31 @@ TEST_F(scenario_world_test, schedule_tools_ask_the_script)
 	change(text_of({ koord(1, 2), koord(3, 4) }));
 	EXPECT_EQ(line->get_schedule()->get_count(), 1u);
 	EXPECT_EQ(news.shown.size(), 1u) << "an empty refusal says nothing";
+
+	// A new line is asked too ("promote to line", "New Line"): its convoys
+	// would join it with the schedule the script refuses. It is made empty.
+	scenario()->get_script()->run_string("refusal = \"One stop only.\"");
+	kollinemgmt_t& lines = sp->get_line_management();
+	auto new_line = [&](std::string const& schedule) {
+		uint32 const before = lines.get_line_count();
+		change("c,0,1,0," + schedule);
+		EXPECT_EQ(lines.get_line_count(), before + 1);
+		linehandle_t made;
+		for (linehandle_t const l : lines.get_line_list()) {
+			made = l.get_id() > made.get_id() ? l : made;
+		}
+		uint8 const count = made->get_schedule()->get_count();
+		lines.destroy_line(made);
+		return count;
+	};
+	std::string const two = text_of({ koord(1, 2), koord(3, 4) });
+	std::string const one = text_of({ koord(3, 4) });
+	EXPECT_EQ(new_line(two.substr(two.find(',', 2) + 1)), 0u);
+	EXPECT_EQ(news.shown.back(), "One stop only.");
+	EXPECT_EQ(new_line(one.substr(one.find(',', 2) + 1)), 1u);
+	size_t const shown = news.shown.size();
+	EXPECT_EQ(new_line("0|1|"), 0u);
+	EXPECT_EQ(news.shown.size(), shown) << "an empty new line is no schedule to refuse";
 	sp->get_line_management().destroy_line(line);
 }
 
