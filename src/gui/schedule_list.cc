@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -94,15 +95,23 @@ type_tab_t const type_tabs[] = {
 	{ "Air", &skinverwaltung_t::optional_air_stop, kolline_t::airline, [] { return runway_t::default_besch != nullptr; } },
 };
 
+// The digits at text as a number; a longer run than an int holds counts as
+// the largest, as the line manager sorts it (atoi would wrap it below the rest).
+int digits_at(char const* text)
+{
+	long const n = strtol(text, nullptr, 10);
+	return n > INT_MAX ? INT_MAX : (int)n;
+}
+
 // The number before a line name's text: "12 ..." or "(12) ...", else 0.
 int number_of(char const* text)
 {
 	if (text[0] >= '0' && text[0] <= '9') {
-		return atoi(text);
+		return digits_at(text);
 	}
 	// An empty name has no second character to look at.
 	if (text[0] != 0 && text[1] >= '0' && text[1] <= '9') {
-		return atoi(text + 1);
+		return digits_at(text + 1);
 	}
 	return 0;
 }

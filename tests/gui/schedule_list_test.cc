@@ -160,6 +160,8 @@ TEST_F(line_window, lines_sort_by_number_then_text_and_the_filter_narrows_them)
 		{ "12 trains", "(11) x", false },  // a leading digit counts too
 		{ "", "Ab", true },                 // an empty name, safely number 0
 		{ "Bus", "Bus", false },
+		{ "(7) Local", "(3000000000) Express", true },  // past an int: last, as the line manager has it
+		{ "(99999999999999999999) Express", "(7) Local", false },
 	};
 	for (auto const& p : pairs) {
 		EXPECT_EQ(schedule_list_gui_t::compare_line_items(p.a, p.b), p.before) << p.a << " / " << p.b;
