@@ -87,10 +87,10 @@ bool convoi_t::set_schedule(schedule_t* const f)
 		}
 		// The convoy is the schedule's one owner: the old one goes, edited or
 		// not. Its editor goes first, sending nothing: it would name a
-		// schedule that no longer exists.
-		if (fpl != nullptr && !fpl->ist_abgeschlossen()) {
-			close_schedule_editor();
-		}
+		// schedule that no longer exists. An open editor's schedule may count
+		// as finished already (a line chosen in the depot window, an editor
+		// restored from a savegame).
+		close_schedule_editor();
 		delete fpl;
 		fpl = f;
 		if (stops_changed) {

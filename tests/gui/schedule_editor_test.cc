@@ -397,18 +397,27 @@ TEST_F(schedule_editor, an_editor_goes_with_its_convoy_and_never_reaches_a_later
 // window, a script or another player of the company): the editor of the
 // schedule that went closes and sends nothing, so that no window is left
 // naming a schedule that no longer exists, and the convoy keeps the new one.
+// The schedule may count as finished while its editor is still open: the
+// depot window's line choice (the convoy command 'l') finishes it, and so
+// does restoring an editor from a savegame.
 TEST_F(schedule_editor, an_editor_closes_when_its_schedule_is_replaced_from_elsewhere)
 {
-	convoi_t* const cnv = bus({ 3, 5 });
-	ASSERT_NE(open(cnv), nullptr);
-	ASSERT_EQ(win_count(), 1u);
-	tool_recorder_t rec;
-	ASSERT_TRUE(cnv->set_schedule(w->schedule({ 5, 8 })));
-	EXPECT_EQ(win_count(), 0u);
-	EXPECT_TRUE(params_of(rec, wkz_change_convoi_t::tool_id).empty());
-	EXPECT_EQ(line_world_t::xs_of(cnv->get_schedule()), (std::vector<sint16>{ 5, 8 }));
-	win_close_all(true);
-	cnv->destroy();
+	for (bool const finished : { false, true }) {
+		SCOPED_TRACE(finished ? "finished meanwhile" : "being edited");
+		convoi_t* const cnv = bus({ 3, 5 });
+		ASSERT_NE(open(cnv), nullptr);
+		ASSERT_EQ(win_count(), 1u);
+		if (finished) {
+			cnv->get_schedule()->eingabe_abschliessen();
+		}
+		tool_recorder_t rec;
+		ASSERT_TRUE(cnv->set_schedule(w->schedule({ 5, 8 })));
+		EXPECT_EQ(win_count(), 0u);
+		EXPECT_TRUE(params_of(rec, wkz_change_convoi_t::tool_id).empty());
+		EXPECT_EQ(line_world_t::xs_of(cnv->get_schedule()), (std::vector<sint16>{ 5, 8 }));
+		win_close_all(true);
+		cnv->destroy();
+	}
 }
 
 
