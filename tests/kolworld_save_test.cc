@@ -1475,7 +1475,10 @@ TEST(WorldLoad, ARichWorldDamagedBySeedIsRefusedOrLoadsWhole)
 			forms.push_back({ m.mode, bytes, keep, compressed ? decompressed(whole, m.mode) : std::string() });
 			std::remove(whole.c_str());
 		}
-		std::vector<uint32_t> const seeds = byte_mutator_t::seeds({}, 180);  // seeds that found faults would go first
+		// The seeds that found faults, then the run. 23968: a tree's offset far
+		// outside its square wrapped the tree order, and the trees of that square
+		// came back in another order at every load.
+		std::vector<uint32_t> const seeds = byte_mutator_t::seeds({ 23968 }, 180);
 		std::string const path = temp_path("rich_mutated.sve");
 		std::string const again = temp_path("rich_mutated_again.sve");
 		recording_news_t news;

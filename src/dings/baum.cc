@@ -345,6 +345,9 @@ void baum_t::rdwr(loadsave_t* file)
 		uint8 z = z_off;
 		file->rdwr_i8(z);
 		z_off = z & 15;
+		if (file->is_loading()) {
+			bound_loaded_offsets();
+		}
 	}
 	else if (file->is_loading()) {
 		set_xoff(place_free);
@@ -380,11 +383,32 @@ void baum_t::decode_record(uint8 const* b, uint32 length, bool has_height)
 	sint32 const age = (sint32)(((uint32)b[0] << 24) | ((uint32)b[1] << 16) | ((uint32)b[2] << 8) | b[3]);
 	if (has_height) {
 		z_off = b[6 + length] & 15;
+		bound_loaded_offsets();
 	}
 	else {
 		set_xoff(place_free);
 	}
 	birth_month = (uint16)(welt->get_current_month() - (age >> 18));
+}
+
+
+void baum_t::bound_loaded_offsets()
+{
+	// A place in the square gives offsets of at most 32 pixels either way.
+	// Offsets of a damaged game far beyond would wrap the tree order's 8-bit
+	// differences, so that the trees of a square came back in another order
+	// at every load (and a sort by that order had none to keep).
+	constexpr sint8 lowest = -64;
+	constexpr sint8 highest = 63;
+	sint8 const x = get_xoff();
+	sint8 const y = get_yoff();
+	if (x >= lowest && x <= highest && y >= lowest && y <= highest) {
+		return;
+	}
+	program_log->warning("baum_t::rdwr()", "tree at %s with offsets %i,%i outside its square moved into it",
+	                     get_pos().get_str(), (int)x, (int)y);
+	set_xoff(x < lowest ? lowest : x > highest ? highest : x);
+	set_yoff(y < lowest ? lowest : y > highest ? highest : y);
 }
 
 

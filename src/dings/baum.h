@@ -152,6 +152,8 @@ private:
 	bool take_record(loadsave_t* file);
 	// The record's fields but the kind from b, where the name's length has been checked.
 	void decode_record(uint8 const* b, uint32 length, bool has_height);
+	// Brings read offsets that no place in the square gives back near it.
+	void bound_loaded_offsets();
 
 	// The kind number that length bytes of a savegame's name stand for (the list's end for none).
 	static uint8 kind_of_name(char const* name, size_t length);

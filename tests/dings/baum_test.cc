@@ -384,6 +384,64 @@ TEST(baum, old_records_and_unknown_kinds)
 	}
 }
 
+// Trees of a damaged game with offsets far outside their square: they come
+// back inside it, in the tree order, so that they load in the order they
+// were saved. Offsets that far apart wrapped the order's 8-bit differences,
+// and the trees of the square came back in another order at every load.
+TEST(baum, offsets_outside_the_square_come_back_inside_it_and_in_order)
+{
+	tree_world_t t;
+	struct
+	{
+		sint8 x, y;
+	} const written[] = { { 21, 127 }, { -19, -2 }, { -16, 8 }, { -128, 5 }, { 100, -100 }, { 3, -128 } };
+	grund_t* const gr = t.ground(2, 2);
+	dingliste_t& list = const_cast<dingliste_t&>(gr->get_objlist());
+	auto clear = [&] {
+		for (uint8 i = gr->get_top(); i > 0; i--) {
+			ding_t* const d = gr->obj_bei((uint8)(i - 1));
+			gr->obj_remove(d);
+			delete d;
+		}
+	};
+	for (auto const& m : loadsave_test::all_modes) {
+		if (m.mode & loadsave_t::xml) {
+			continue;  // the records are written by hand without their tags
+		}
+		SCOPED_TRACE(m.name);
+		std::string const damaged = loadsave_test::temp_path("damaged_trees");
+		write_stream(damaged, m.mode, "0.111.1", [&](loadsave_t* f) {
+			uint8 count = (uint8)(sizeof written / sizeof *written);
+			f->rdwr_i8(count);
+			for (auto const& w : written) {
+				f->wr_obj_id((sint16)ding_t::baum);
+				write_tree_record(f, w.x, w.y, 15, 20 << 18, "Oak", true, 0);
+			}
+		});
+		read_stream(damaged, [&](loadsave_t* f) { list.rdwr(t.welt(), f, gr->get_pos()); });
+		ASSERT_EQ(gr->get_top(), sizeof written / sizeof *written);
+		for (uint8 i = 0; i < gr->get_top(); i++) {
+			ding_t const* const d = gr->obj_bei(i);
+			EXPECT_TRUE(d->get_xoff() >= -64 && d->get_xoff() <= 63) << (int)d->get_xoff();
+			EXPECT_TRUE(d->get_yoff() >= -64 && d->get_yoff() <= 63) << (int)d->get_yoff();
+			if (i > 0) {
+				EXPECT_FALSE(dingliste_t::tree_before(d, gr->obj_bei((uint8)(i - 1)))) << "place " << (int)i;
+			}
+		}
+		std::string const first = loadsave_test::temp_path("trees_first");
+		std::string const second = loadsave_test::temp_path("trees_second");
+		write_stream(first, m.mode, "0.111.1", [&](loadsave_t* f) { list.rdwr(t.welt(), f, gr->get_pos()); });
+		clear();
+		read_stream(first, [&](loadsave_t* f) { list.rdwr(t.welt(), f, gr->get_pos()); });
+		write_stream(second, m.mode, "0.111.1", [&](loadsave_t* f) { list.rdwr(t.welt(), f, gr->get_pos()); });
+		EXPECT_EQ(loadsave_test::decompressed(first, m.mode), loadsave_test::decompressed(second, m.mode));
+		clear();
+		for (std::string const& path : { damaged, first, second }) {
+			std::remove(path.c_str());
+		}
+	}
+}
+
 TEST(baum, a_world_without_tree_kinds_drops_loaded_trees)
 {
 	// No object data at all: the list of kinds was never built.
