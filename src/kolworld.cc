@@ -483,35 +483,37 @@ void karte_t::compute_world_statistics(sint64* const month_row, sint64* const ye
 		year.add(s->get_city_history_year()[0]);
 	}
 
-	month_row[WORLD_GROWTH] = month.citizens - citizens_last_month;
+	sint64 const month_citizens = city_sums_t::bounded(month.citizens);
+	sint64 const year_citizens = city_sums_t::bounded(year.citizens);
+	month_row[WORLD_GROWTH] = city_sums_t::bounded((__int128)month_citizens - citizens_last_month);
 	year_row[WORLD_GROWTH] = finance_history_year[1][WORLD_CITICENS] != 0
-		? year.citizens - finance_history_year[1][WORLD_CITICENS] : 0;
+		? city_sums_t::bounded((__int128)year_citizens - finance_history_year[1][WORLD_CITICENS]) : 0;
 
 	sint64 const towns = staedte.get_count();
 	month_row[WORLD_TOWNS] = year_row[WORLD_TOWNS] = towns;
-	month_row[WORLD_CITICENS] = month.citizens;
-	year_row[WORLD_CITICENS] = year.citizens;
+	month_row[WORLD_CITICENS] = month_citizens;
+	year_row[WORLD_CITICENS] = year_citizens;
 
 	auto rows = [](sint64* row, city_sums_t const& s) {
-		row[WORLD_PAS_RATIO] = (10000 * s.pas_transported) / s.pas_generated;
-		row[WORLD_PAS_GENERATED] = s.pas_generated - 1;
-		row[WORLD_MAIL_RATIO] = (10000 * s.mail_transported) / s.mail_generated;
-		row[WORLD_MAIL_GENERATED] = s.mail_generated - 1;
-		row[WORLD_GOODS_RATIO] = (10000 * s.goods_received) / s.goods_needed;
+		row[WORLD_PAS_RATIO] = city_sums_t::per_10000(s.pas_transported, s.pas_generated);
+		row[WORLD_PAS_GENERATED] = city_sums_t::bounded(s.pas_generated - 1);
+		row[WORLD_MAIL_RATIO] = city_sums_t::per_10000(s.mail_transported, s.mail_generated);
+		row[WORLD_MAIL_GENERATED] = city_sums_t::bounded(s.mail_generated - 1);
+		row[WORLD_GOODS_RATIO] = city_sums_t::per_10000(s.goods_received, s.goods_needed);
 	};
 	rows(month_row, month);
 	rows(year_row, year);
 
-	sint64 goods_month = 0;
-	sint64 goods_year = 0;
+	__int128 goods_month = 0;
+	__int128 goods_year = 0;
 	for (spieler_t const* const sp : spieler) {
 		if (sp) {
 			goods_month += sp->get_finance_history_month(0, spieler_t::COST_TRANSPORTED_GOODS);
 			goods_year += sp->get_finance_history_year(0, spieler_t::COST_TRANSPORTED_GOODS);
 		}
 	}
-	month_row[WORLD_TRANSPORTED_GOODS] = goods_month;
-	year_row[WORLD_TRANSPORTED_GOODS] = goods_year;
+	month_row[WORLD_TRANSPORTED_GOODS] = city_sums_t::bounded(goods_month);
+	year_row[WORLD_TRANSPORTED_GOODS] = city_sums_t::bounded(goods_year);
 }
 
 

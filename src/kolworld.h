@@ -554,10 +554,15 @@ public:
 	void rebuild_world_statistics();
 	// Sums over the cities of one statistics row; every sum of what was
 	// generated or needed starts at 1 so that ratios never divide by zero.
+	// Summed wide: the statistics of a damaged game's cities may lie near the
+	// end of 64 bits, and a world row holds the sum stopped at its ends.
 	struct city_sums_t {
-		sint64 citizens = 0, pas_transported = 0, pas_generated = 1, mail_transported = 0, mail_generated = 1;
-		sint64 goods_received = 0, goods_needed = 1;
+		__int128 citizens = 0, pas_transported = 0, pas_generated = 1, mail_transported = 0, mail_generated = 1;
+		__int128 goods_received = 0, goods_needed = 1;
 		void add(sint64 const* city_row);
+		static sint64 bounded(__int128 value);
+		// part in 1/10000 of whole (which is at least 1).
+		static sint64 per_10000(__int128 part, __int128 whole);
 	};
 	weighted_vector_tpl<gebaeude_t*> const& get_ausflugsziele() const { return ausflugsziele; }
 	void add_label(koord k) { label_list.append_unique(k); }

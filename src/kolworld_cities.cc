@@ -16,17 +16,19 @@ char const* const rem_who = "karte_t::rem_stadt()";
 // previous holds the citizens of the row before (-1: not yet known).
 void fill_rebuilt_row(sint64* row, karte_t::city_sums_t const& s, sint64& previous)
 {
+	using sums_t = karte_t::city_sums_t;
+	sint64 const citizens = sums_t::bounded(s.citizens);
 	if (previous == -1) {
-		previous = s.citizens;
+		previous = citizens;
 	}
-	row[karte_t::WORLD_GROWTH] = s.citizens - previous;
-	row[karte_t::WORLD_CITICENS] = s.citizens;
-	previous = s.citizens;
-	row[karte_t::WORLD_PAS_RATIO] = (10000 * s.pas_transported) / s.pas_generated;
-	row[karte_t::WORLD_PAS_GENERATED] = s.pas_generated - 1;
-	row[karte_t::WORLD_MAIL_RATIO] = (10000 * s.mail_transported) / s.mail_generated;
-	row[karte_t::WORLD_MAIL_GENERATED] = s.mail_generated - 1;
-	row[karte_t::WORLD_GOODS_RATIO] = (10000 * s.goods_received) / s.goods_needed;
+	row[karte_t::WORLD_GROWTH] = sums_t::bounded((__int128)citizens - previous);
+	row[karte_t::WORLD_CITICENS] = citizens;
+	previous = citizens;
+	row[karte_t::WORLD_PAS_RATIO] = sums_t::per_10000(s.pas_transported, s.pas_generated);
+	row[karte_t::WORLD_PAS_GENERATED] = sums_t::bounded(s.pas_generated - 1);
+	row[karte_t::WORLD_MAIL_RATIO] = sums_t::per_10000(s.mail_transported, s.mail_generated);
+	row[karte_t::WORLD_MAIL_GENERATED] = sums_t::bounded(s.mail_generated - 1);
+	row[karte_t::WORLD_GOODS_RATIO] = sums_t::per_10000(s.goods_received, s.goods_needed);
 }
 
 }  // namespace
@@ -41,6 +43,19 @@ void karte_t::city_sums_t::add(sint64 const* const row)
 	mail_generated += row[HIST_MAIL_GENERATED];
 	goods_received += row[HIST_GOODS_RECIEVED];
 	goods_needed += row[HIST_GOODS_NEEDED];
+}
+
+
+sint64 karte_t::city_sums_t::bounded(__int128 const value)
+{
+	return value > INT64_MAX ? INT64_MAX : value < INT64_MIN ? INT64_MIN : (sint64)value;
+}
+
+
+sint64 karte_t::city_sums_t::per_10000(__int128 const part, __int128 const whole)
+{
+	// Both below 2^71 (cities times 2^63): the product stays within 128 bits.
+	return whole > 0 ? bounded(10000 * part / whole) : 0;
 }
 
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "boden/grund.h"
@@ -77,6 +78,39 @@ TEST(world_cities, adding_and_removing_cities_keeps_count_and_targets)
 	EXPECT_TRUE(w->rem_stadt(a));
 	EXPECT_FALSE(w->rem_stadt(a));  // an empty list
 	EXPECT_EQ(w->get_settings().get_anzahl_staedte(), count);
+}
+
+
+// Cities of a damaged game whose statistics lie near the end of 64 bits:
+// the world's rows summed from them (each month, and for old games at the
+// load) stop at the ends of their range instead of overflowing (the
+// program stopped), and the ratios are taken of the exact sums.
+TEST(world_cities, statistics_near_the_end_of_64_bits_stop_there)
+{
+	tiny_world_t w(16, 16);
+	stadt_t* const a = found_city(w, koord(2, 2), "A");
+	stadt_t* const b = found_city(w, koord(9, 9), "B");
+	sint64 const huge = INT64_MAX - 5;
+	for (int m : { 0, 1 }) {
+		for (stadt_t* const city : { a, b }) {
+			city->set_history_month(m, HIST_PAS_TRANSPORTED, huge / 2);
+			city->set_history_month(m, HIST_PAS_GENERATED, huge);
+			city->set_history_month(m, HIST_CITICENS, huge);
+			city->set_history_month(m, HIST_GOODS_RECIEVED, huge);
+			city->set_history_month(m, HIST_GOODS_NEEDED, huge);
+		}
+	}
+	a->set_history_year(1, HIST_MAIL_TRANSPORTED, 1LL << 56);
+	a->set_history_year(1, HIST_MAIL_GENERATED, 1LL << 57);
+	w->rebuild_world_statistics();
+	for (int m : { 0, 1 }) {
+		SCOPED_TRACE(m);
+		EXPECT_EQ(w->get_finance_history_month(m, karte_t::WORLD_CITICENS), INT64_MAX);
+		EXPECT_EQ(w->get_finance_history_month(m, karte_t::WORLD_PAS_GENERATED), INT64_MAX);
+		EXPECT_EQ(w->get_finance_history_month(m, karte_t::WORLD_PAS_RATIO), 4999);
+		EXPECT_EQ(w->get_finance_history_month(m, karte_t::WORLD_GOODS_RATIO), 9999);
+	}
+	EXPECT_EQ(w->get_finance_history_year(1, karte_t::WORLD_MAIL_RATIO), 4999);
 }
 
 
