@@ -49,8 +49,26 @@ public:
 		return bytes;
 	}
 
+	// Damage that keeps the length and the place of every byte: bits flipped,
+	// edge values and fields set to odd lengths, once or twice. Most such
+	// files pass the reader's checks of their framing, so what the loaded
+	// values do is tried rather than how the reader stops.
+	std::string mutate_values(std::string bytes, size_t keep)
+	{
+		if (bytes.size() <= keep + 1) {
+			return bytes;
+		}
+		int const rounds = 1 + (int)below(2);
+		for (int i = 0; i < rounds; i++) {
+			change(bytes, keep);
+		}
+		return bytes;
+	}
+
 	static uint32_t first_seed() { return from_env("KOL_MUTATION_SEED", 1); }
 	static uint32_t seed_count(uint32_t fallback) { return from_env("KOL_MUTATION_COUNT", fallback); }
+	// A campaign's own setting from the environment, or the fallback.
+	static uint32_t from_env_or(char const* name, uint32_t fallback) { return from_env(name, fallback); }
 	// The seeds kept because they found faults, then the run the environment asks for.
 	static std::vector<uint32_t> seeds(std::vector<uint32_t> kept, uint32_t fallback_count)
 	{
@@ -88,6 +106,27 @@ private:
 			value |= (uint32_t)(uint8_t)bytes[at + i] << shift;
 		}
 		return value;
+	}
+
+	void change(std::string& bytes, size_t keep)
+	{
+		size_t const at = keep + below(bytes.size() - keep);
+		switch (below(4)) {
+			case 0: bytes[at] = (char)(bytes[at] ^ (1u << below(8))); break;
+			case 1: {
+				static uint8_t const edges[] = { 0x00, 0x01, 0x7F, 0x80, 0xFE, 0xFF };
+				bytes[at] = (char)edges[below(sizeof edges)];
+				break;
+			}
+			default: {
+				int const width = below(2) ? 2 : 4;
+				bool const big = below(2);
+				uint32_t const old = get(bytes, at, width, big);
+				uint32_t const values[] = { 0, old + 1, old - 1, old * 2 + 7, 0x7FFFu, 0xFFFFu, 0x7FFFFFFFu, 0xFFFFFFFFu };
+				put(bytes, at, values[below(sizeof values / sizeof *values)], width, big);
+				break;
+			}
+		}
 	}
 
 	void damage(std::string& bytes, size_t keep)
