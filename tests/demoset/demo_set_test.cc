@@ -36,6 +36,13 @@
 #include "pakwriter/pak_pictures.h"
 #include "pakwriter/pak_writer.h"
 #include "utils/checksum.h"
+#include "kolcity.h"
+#include "kolconvoi.h"
+#include "kolhalt.h"
+#include "kolworld.h"
+#include "player/ai.h"
+#include "../player/ai_world_fixture.h"
+#include "../tiny_world.h"
 
 namespace {
 
@@ -294,5 +301,120 @@ TEST(demo_set, damaged_files_of_a_small_set_are_refused_or_read_safely)
 			pakset_info_t::calculate_checksum();
 		}
 		EXPECT_LT(mutation_watch_t::take_largest(), size_t(64) << 20);
+	}
+}
+
+
+namespace {
+
+// Frames as the fast-forward loop takes them, to the start of the next month.
+void play_a_month(karte_t* welt)
+{
+	sint32 const month = welt->get_current_month();
+	for (int i = 0; i < 20000 && welt->get_current_month() == month; i++) {
+		welt->sync_step(100, true, false);
+		welt->step();
+	}
+}
+
+} // namespace
+
+
+// The long search behind the small set's seeds: the whole set with one file
+// damaged by seed, and where the damaged set still passes its completion
+// checks, a world generated from it (towns, factories, attractions, city
+// cars, pedestrians and animals) and played for a month. Nothing a damaged
+// file lets into the registries may crash the world, touch memory it does not
+// own or hang it. Run with --gtest_also_run_disabled_tests and
+// KOL_MUTATION_SEED / KOL_MUTATION_COUNT.
+TEST(demo_set, DISABLED_a_world_of_a_damaged_whole_set_plays_safely)
+{
+	std::vector<std::vector<uint8>> const files = generate();
+	std::vector<uint32_t> const seeds = byte_mutator_t::seeds({}, 3);
+	mutation_watch_t watch;
+	for (uint32_t const seed : seeds) {
+		size_t const target = seed % files.size();
+		std::string const what = "whole set seed " + std::to_string(seed);
+		SCOPED_TRACE(what);
+		watch.at(what);
+		leaks_ignored_t const quiet;
+		loaded_set_t set;
+		for (size_t i = 0; i < files.size(); i++) {
+			std::string const whole(files[i].begin(), files[i].end());
+			std::string const bytes = i == target ? byte_mutator_t(seed).mutate(whole, whole.find('\x1A') + 5) : whole;
+			obj_reader_t::read_buffer(bytes.data(), bytes.size(), "damaged.pak");
+		}
+		if (!obj_reader_t::laden_abschliessen() || !stadt_t::cityrules_init(demo_folder.c_str())) {
+			continue;
+		}
+		settings_t s = tiny_world_t::make_settings(64, 64);
+		s.set_anzahl_staedte(2);
+		s.set_mittlere_einwohnerzahl(1200);
+		s.set_factory_count(2);
+		s.set_tourist_attractions(1);
+		s.set_verkehr_level(16);
+		s.set_random_pedestrians(true);
+		{
+			tiny_world_t world(tiny_world_t::generated_t{}, s);
+			world->set_paused(false);
+			world->switch_fast_forward(true);
+			play_a_month(world.get());
+		}
+		stadt_t::rules().clear();
+	}
+}
+
+
+// The same search with computer players: a freight player and a passenger
+// player on a world of the damaged set, building fast for three months, so
+// that the vehicles, stops, depots and ways of the damaged files are bought
+// and driven. Run with --gtest_also_run_disabled_tests and
+// KOL_MUTATION_SEED / KOL_MUTATION_COUNT.
+TEST(demo_set, DISABLED_computer_players_on_a_damaged_whole_set_play_safely)
+{
+	std::vector<std::vector<uint8>> const files = generate();
+	std::vector<uint32_t> const seeds = byte_mutator_t::seeds({}, 2);
+	mutation_watch_t watch;
+	for (uint32_t const seed : seeds) {
+		size_t const target = seed % files.size();
+		std::string const what = "players seed " + std::to_string(seed);
+		SCOPED_TRACE(what);
+		watch.at(what);
+		leaks_ignored_t const quiet;
+		ai_tool_tables_t const tables;
+		loaded_set_t set;
+		for (size_t i = 0; i < files.size(); i++) {
+			std::string const whole(files[i].begin(), files[i].end());
+			std::string const bytes = i == target ? byte_mutator_t(seed).mutate(whole, whole.find('\x1A') + 5) : whole;
+			obj_reader_t::read_buffer(bytes.data(), bytes.size(), "damaged.pak");
+		}
+		if (!obj_reader_t::laden_abschliessen() || !stadt_t::cityrules_init(demo_folder.c_str())) {
+			continue;
+		}
+		settings_t s = tiny_world_t::make_settings(64, 64);
+		s.set_anzahl_staedte(3);
+		s.set_mittlere_einwohnerzahl(1200);
+		s.set_factory_count(3);
+		s.set_tourist_attractions(1);
+		{
+			tiny_world_t world(tiny_world_t::generated_t{}, s);
+			for (uint8 const kind : { 2, 3 }) {
+				uint8 const nr = (uint8)(kind + 1);
+				EXPECT_EQ(world->create_player(nr, kind), nullptr);
+				ai_t* const ai = static_cast<ai_t*>(world->get_spieler(nr));
+				ai->set_active(true);
+				ai->set_construction_speed(200);
+			}
+			world->set_paused(false);
+			world->switch_fast_forward(true);
+			for (int m = 0; m < 3; m++) {
+				play_a_month(world.get());
+			}
+			while (!world->convoys().empty()) {
+				world->convoys().back()->destroy();
+			}
+			haltestelle_t::destroy_all(world.get());
+		}
+		stadt_t::rules().clear();
 	}
 }
