@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "loaded_set.h"
 #include "../byte_mutator.h"
@@ -307,21 +308,79 @@ TEST(demo_set, damaged_files_of_a_small_set_are_refused_or_read_safely)
 
 namespace {
 
-// Frames as the fast-forward loop takes them, to the start of the next month.
-void play_a_month(karte_t* welt)
+// Frames as the fast-forward loop takes them, to the start of the next
+// month; false when the month does not end in as many frames as a sound
+// world takes several times over.
+bool play_a_month(karte_t* welt)
 {
 	sint32 const month = welt->get_current_month();
 	for (int i = 0; i < 20000 && welt->get_current_month() == month; i++) {
 		welt->sync_step(100, true, false);
 		welt->step();
 	}
+	return welt->get_current_month() != month;
+}
+
+void collect_nodes(pak_node_t& node, std::vector<pak_node_t*>& out)
+{
+	if (node.type != obj_image) {  // pictures are checked whole; see the small set's search
+		out.push_back(&node);
+	}
+	for (pak_node_t& child : node.children) {
+		collect_nodes(child, out);
+	}
+}
+
+// The files of the whole set, one of them damaged by seed: odd seeds damage
+// its bytes, even ones one node of it that is no picture, its data or its
+// children (one dropped, doubled or two swapped), so that the descriptors'
+// own fields and the places of their children are hit.
+std::vector<std::string> damaged_whole_set(std::vector<demo_file_t> files, uint32_t seed)
+{
+	size_t const target = seed % files.size();
+	pak_writer_t writer;
+	writer.header = "Kolvarion demo object data\n";
+	std::mt19937 pick(seed);
+	if (seed % 2 == 0) {
+		std::vector<pak_node_t*> nodes;
+		collect_nodes(files[target].root, nodes);
+		pak_node_t& node = *nodes[pick() % nodes.size()];
+		size_t const n = node.children.size();
+		switch (n ? pick() % 4 : 0) {
+			case 1: node.children.erase(node.children.begin() + (long)(pick() % n)); break;
+			case 2: node.children.push_back(node.children[pick() % n]); break;
+			case 3: std::swap(node.children[pick() % n], node.children[pick() % n]); break;
+			default: {
+				std::string const damaged = byte_mutator_t(seed).mutate(std::string(node.data.begin(), node.data.end()), 0);
+				node.data.assign(damaged.begin(), damaged.end());
+				break;
+			}
+		}
+	}
+	std::vector<std::string> out;
+	for (size_t i = 0; i < files.size(); i++) {
+		std::vector<uint8> const bytes = writer.to_bytes(files[i].root);
+		std::string const whole(bytes.begin(), bytes.end());
+		bool const byte_damage = i == target && seed % 2 == 1;
+		out.push_back(byte_damage ? byte_mutator_t(seed).mutate(whole, whole.find('\x1A') + 5) : whole);
+	}
+	return out;
+}
+
+// Reads the files as a folder load reads them; whether the set is complete.
+bool read_set(std::vector<std::string> const& files)
+{
+	for (std::string const& bytes : files) {
+		obj_reader_t::read_buffer(bytes.data(), bytes.size(), "damaged.pak");
+	}
+	return obj_reader_t::laden_abschliessen() && stadt_t::cityrules_init(demo_folder.c_str());
 }
 
 } // namespace
 
 
 // The long search behind the small set's seeds: the whole set with one file
-// damaged by seed, and where the damaged set still passes its completion
+// damaged by seed (damaged_whole_set), and where the damaged set still passes its completion
 // checks, a world generated from it (towns, factories, attractions, city
 // cars, pedestrians and animals) and played for a month. Nothing a damaged
 // file lets into the registries may crash the world, touch memory it does not
@@ -329,22 +388,18 @@ void play_a_month(karte_t* welt)
 // KOL_MUTATION_SEED / KOL_MUTATION_COUNT.
 TEST(demo_set, DISABLED_a_world_of_a_damaged_whole_set_plays_safely)
 {
-	std::vector<std::vector<uint8>> const files = generate();
+	std::vector<demo_file_t> const whole = demo_set_files();
 	std::vector<uint32_t> const seeds = byte_mutator_t::seeds({}, 3);
 	mutation_watch_t watch;
 	for (uint32_t const seed : seeds) {
-		size_t const target = seed % files.size();
 		std::string const what = "whole set seed " + std::to_string(seed);
 		SCOPED_TRACE(what);
 		watch.at(what);
+		std::vector<std::string> const files = damaged_whole_set(whole, seed);
+		mutation_watch_t::take_largest();
 		leaks_ignored_t const quiet;
 		loaded_set_t set;
-		for (size_t i = 0; i < files.size(); i++) {
-			std::string const whole(files[i].begin(), files[i].end());
-			std::string const bytes = i == target ? byte_mutator_t(seed).mutate(whole, whole.find('\x1A') + 5) : whole;
-			obj_reader_t::read_buffer(bytes.data(), bytes.size(), "damaged.pak");
-		}
-		if (!obj_reader_t::laden_abschliessen() || !stadt_t::cityrules_init(demo_folder.c_str())) {
+		if (!read_set(files)) {
 			continue;
 		}
 		settings_t s = tiny_world_t::make_settings(64, 64);
@@ -358,9 +413,10 @@ TEST(demo_set, DISABLED_a_world_of_a_damaged_whole_set_plays_safely)
 			tiny_world_t world(tiny_world_t::generated_t{}, s);
 			world->set_paused(false);
 			world->switch_fast_forward(true);
-			play_a_month(world.get());
+			EXPECT_TRUE(play_a_month(world.get()));
 		}
 		stadt_t::rules().clear();
+		EXPECT_LT(mutation_watch_t::take_largest(), size_t(64) << 20);
 	}
 }
 
@@ -372,23 +428,19 @@ TEST(demo_set, DISABLED_a_world_of_a_damaged_whole_set_plays_safely)
 // KOL_MUTATION_SEED / KOL_MUTATION_COUNT.
 TEST(demo_set, DISABLED_computer_players_on_a_damaged_whole_set_play_safely)
 {
-	std::vector<std::vector<uint8>> const files = generate();
+	std::vector<demo_file_t> const whole = demo_set_files();
 	std::vector<uint32_t> const seeds = byte_mutator_t::seeds({}, 2);
 	mutation_watch_t watch;
 	for (uint32_t const seed : seeds) {
-		size_t const target = seed % files.size();
 		std::string const what = "players seed " + std::to_string(seed);
 		SCOPED_TRACE(what);
 		watch.at(what);
+		std::vector<std::string> const files = damaged_whole_set(whole, seed);
+		mutation_watch_t::take_largest();
 		leaks_ignored_t const quiet;
 		ai_tool_tables_t const tables;
 		loaded_set_t set;
-		for (size_t i = 0; i < files.size(); i++) {
-			std::string const whole(files[i].begin(), files[i].end());
-			std::string const bytes = i == target ? byte_mutator_t(seed).mutate(whole, whole.find('\x1A') + 5) : whole;
-			obj_reader_t::read_buffer(bytes.data(), bytes.size(), "damaged.pak");
-		}
-		if (!obj_reader_t::laden_abschliessen() || !stadt_t::cityrules_init(demo_folder.c_str())) {
+		if (!read_set(files)) {
 			continue;
 		}
 		settings_t s = tiny_world_t::make_settings(64, 64);
@@ -408,7 +460,7 @@ TEST(demo_set, DISABLED_computer_players_on_a_damaged_whole_set_play_safely)
 			world->set_paused(false);
 			world->switch_fast_forward(true);
 			for (int m = 0; m < 3; m++) {
-				play_a_month(world.get());
+				EXPECT_TRUE(play_a_month(world.get()));
 			}
 			while (!world->convoys().empty()) {
 				world->convoys().back()->destroy();
@@ -416,5 +468,6 @@ TEST(demo_set, DISABLED_computer_players_on_a_damaged_whole_set_play_safely)
 			haltestelle_t::destroy_all(world.get());
 		}
 		stadt_t::rules().clear();
+		EXPECT_LT(mutation_watch_t::take_largest(), size_t(64) << 20);
 	}
 }
