@@ -14,6 +14,8 @@
 #include "dataobj/nwc_chat.h"
 #include "dataobj/nwc_chg_player.h"
 #include "dataobj/nwc_game.h"
+#include "dataobj/gameinfo.h"
+#include "dataobj/loadsave.h"
 #include "dataobj/nwc_gameinfo.h"
 #include "dataobj/nwc_join.h"
 #include "dataobj/nwc_nick.h"
@@ -336,6 +338,56 @@ join_answer_t join_answer(karte_t* welt)
 	return answer;
 }
 
+// A server's answer to a query of its game information: the command with
+// the file's size, then the file.
+join_answer_t gameinfo_answer(karte_t* welt)
+{
+	join_answer_t answer;
+	std::string const path = loadsave_test::temp_path("gameinfo-answer.sve");
+	loadsave_t file;
+	EXPECT_TRUE(file.wr_open(path.c_str(), loadsave_t::xml_bzip2, "info", "0.112.4"));
+	gameinfo_t info(welt);
+	info.rdwr(&file);
+	file.close();
+	answer.game = file_bytes(path);
+	remove(path.c_str());
+	nwc_gameinfo_t command;
+	answer.packets = command_link_t::wire_bytes(command);
+	uint32 const n = (uint32)answer.game.size();
+	for (size_t i = 0; i < 4; i++) {  // the size stands behind the client id
+		answer.packets[answer.packets.size() - 4 + i] = (char)(n >> (24 - 8 * i));
+	}
+	return answer;
+}
+
+// The bytes of the answer, even seeds damaging the packets, odd ones the file.
+std::string damaged_answer(join_answer_t const& answer, uint32_t seed)
+{
+	return seed % 2 == 0 ? byte_mutator_t(seed).mutate(answer.packets, 0) + answer.game
+	                     : byte_mutator_t(seed).mutate(answer.packets + answer.game, answer.packets.size());
+}
+
+// A connection whose far end has sent the bytes and closed.
+struct answered_link_t
+{
+	loopback_pair_t pair;
+	explicit answered_link_t(std::string const& bytes)
+	{
+		int const room = (int)bytes.size() * 2 + 65536;
+		setsockopt(pair.a, SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
+		setsockopt(pair.b, SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
+		EXPECT_EQ(send(pair.a, bytes.data(), bytes.size(), MSG_DONTWAIT), (ssize_t)bytes.size());
+		shutdown(pair.a, SHUT_WR);
+	}
+	// The near end, for a call that takes it over.
+	int take()
+	{
+		int const s = pair.b;
+		pair.b = -1;
+		return s;
+	}
+};
+
 } // namespace
 
 
@@ -355,20 +407,12 @@ TEST(NetworkMutation, DamagedAnswersToAJoinEndInAnErrorOrAGame)
 		std::string const what = "join seed " + std::to_string(seed);
 		SCOPED_TRACE(what);
 		watch.at(what);
-		// Even seeds damage the packets, odd ones the game behind them.
-		std::string const stream = seed % 2 == 0
-			? byte_mutator_t(seed).mutate(answer.packets, 0) + answer.game
-			: byte_mutator_t(seed).mutate(answer.packets + answer.game, answer.packets.size());
+		std::string const stream = damaged_answer(answer, seed);
 		mutation_watch_t::take_largest();
 		{
-			loopback_pair_t pair;
-			int const room = (int)stream.size() * 2 + 65536;
-			setsockopt(pair.a, SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
-			setsockopt(pair.b, SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
-			ASSERT_EQ(send(pair.a, stream.data(), stream.size(), MSG_DONTWAIT), (ssize_t)stream.size());
-			shutdown(pair.a, SHUT_WR);
-			char const* const error = network_join(pair.b, w.get());
-			pair.b = -1;  // the socket list has it, or closed it
+			answered_link_t link(stream);
+			// The socket list takes the connection, or closes it.
+			char const* const error = network_join(link.take(), w.get());
 			char name[64];
 			snprintf(name, sizeof name, "client%u-network.sve", (unsigned)network_own_client_id());
 			if (!error) {
@@ -379,6 +423,34 @@ TEST(NetworkMutation, DamagedAnswersToAJoinEndInAnErrorOrAGame)
 			network_set_own_client_id(0);
 			remove(name);
 			win_close_all(true);
+		}
+		EXPECT_LT(mutation_watch_t::take_largest(), size_t(64) << 20);
+	}
+}
+
+
+// Seeded damage to a server's answer to a query of its game information, or
+// to the file behind it: the query ends with an error or a record, never a
+// crash, a hang, memory it does not own or a huge block.
+TEST(NetworkMutation, DamagedGameInformationEndsInAnErrorOrARecord)
+{
+	tiny_world_t w(4, 4);
+	w.add_players();
+	join_answer_t const answer = gameinfo_answer(w.get());
+	ASSERT_FALSE(answer.game.empty());
+	std::vector<uint32_t> const seeds = byte_mutator_t::seeds({}, 40);
+	mutation_watch_t watch;
+	for (uint32_t const seed : seeds) {
+		std::string const what = "game information seed " + std::to_string(seed);
+		SCOPED_TRACE(what);
+		watch.at(what);
+		std::string const stream = damaged_answer(answer, seed);
+		mutation_watch_t::take_largest();
+		{
+			answered_link_t link(stream);
+			gameinfo_t info(w.get());
+			network_query_gameinfo(link.take(), &info);
+			network_shutdown();
 		}
 		EXPECT_LT(mutation_watch_t::take_largest(), size_t(64) << 20);
 	}
