@@ -61,6 +61,11 @@ void labellist_stats_t::collect_labels(labellist::sort_mode_t const s, bool cons
 	labels.clear();
 	slist_tpl<koord> const& list = welt->get_label_list();
 	known_label_count = list.get_count();
+	seen_markers.clear();
+	seen_markers.resize(known_label_count);
+	for (koord const& k : list) {
+		seen_markers.append(k);
+	}
 	labels.resize(known_label_count);
 	compare_labels const order(sortby, sortreverse, filter, welt);
 	for (koord const& k : list) {
@@ -130,9 +135,28 @@ bool labellist_stats_t::infowin_event(event_t const* const ev)
 }
 
 
+bool labellist_stats_t::markers_unchanged() const
+{
+	// One marker removed and another placed between two drawings (while the
+	// window was rolled up, say) leave the count as it was.
+	slist_tpl<koord> const& list = welt->get_label_list();
+	if (list.get_count() != known_label_count) {
+		return false;
+	}
+	uint32 i = 0;
+	for (koord const& k : list) {
+		if (i >= seen_markers.get_count() || seen_markers[i] != k) {
+			return false;
+		}
+		i++;
+	}
+	return true;
+}
+
+
 void labellist_stats_t::zeichnen(koord const offset)
 {
-	if (known_label_count != welt->get_label_list().get_count()) {
+	if (!markers_unchanged()) {
 		collect_labels(sortby, sortreverse, filter);
 		recalc_size();
 	}

@@ -11,7 +11,7 @@ class karte_t;
 /**
  * The rows of the marker list: a position arrow, the square and the
  * marker's text in the owner's colour. The rows are collected again when
- * the world's number of markers changes; texts and colours are read at
+ * the world's markers are no longer those seen; texts and colours are read at
  * every drawing. The arrow moves the main view to the marker, the text
  * opens the marker's window.
  */
@@ -33,11 +33,14 @@ private:
 	// " (x,y)" and the marker's text.
 	char const* row_text(koord k) const;
 	static int row_height();
+	// Whether the world's markers are still those seen at the last collection.
+	bool markers_unchanged() const;
 
 	karte_t* welt;
 	vector_tpl<koord> labels;
 	sint32 line_selected;
 	uint32 known_label_count;
+	vector_tpl<koord> seen_markers;  // the world's marker list at the last collection, in its order
 	labellist::sort_mode_t sortby;
 	bool sortreverse;
 	bool filter;

@@ -444,6 +444,18 @@ TEST_F(marker_list, sorted_by_position_and_again_after_a_rotation)
 	stats.zeichnen(koord(0, 0));
 	EXPECT_EQ(rows(stats), (std::vector<koord>{ koord(1, 2), koord(1, 6), koord(3, 3), koord(5, 1) }));
 
+	// One marker removed and another placed between two drawings (the window
+	// rolled up meanwhile) leave the count as it was: the list follows all the same.
+	label_t* const gone = place(6, 6, 0, "e");
+	stats.zeichnen(koord(0, 0));
+	world->ground(6, 6)->obj_remove(gone);
+	delete gone;
+	label_t* const placed = place(2, 5, 0, "f");
+	stats.zeichnen(koord(0, 0));
+	EXPECT_EQ(rows(stats), (std::vector<koord>{ koord(1, 2), koord(1, 6), koord(2, 5), koord(3, 3), koord(5, 1) }));
+	world->ground(2, 5)->obj_remove(placed);
+	delete placed;
+
 	// The list window sorts again when the map turns: (x,y) becomes (7-y,x).
 	labellist_frame_t::set_sortierung(labellist::by_koord);
 	wkz_list_label_t tool;
