@@ -636,5 +636,10 @@ void map_frame_t::rdwr(loadsave_t* const file)
 		resize_by(koord(0, 0));
 	}
 	only_used_button.set_visible(industry_shown);
+	only_used_button.pressed = only_used_factories;
+	// Their presses toggle from the look: it must be the state read, or the
+	// first press shows again what is shown and grows the window.
+	scale_button.pressed = scale_shown;
+	industry_button.pressed = industry_shown;
 	networks_button.pressed = (mode & networks_bit) != 0;
 }

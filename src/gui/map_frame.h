@@ -56,6 +56,8 @@ public:
 	button_t& get_networks_button() { return networks_button; }
 	button_t& get_isometric_button() { return isometric_button; }
 	button_t& get_legend_button() { return legend_button; }
+	button_t& get_scale_button() { return scale_button; }
+	button_t& get_industry_button() { return industry_button; }
 	button_t& get_zoom_in_button() { return zoom_in_button; }
 	gui_scrollpane_t& get_scroll_pane() { return scroll_pane; }
 	static vector_tpl<legend_entry_t> const& get_industry_legend() { return industry_legend; }

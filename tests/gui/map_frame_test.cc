@@ -275,6 +275,39 @@ TEST_F(map_window, the_record_comes_back_as_it_was_written)
 }
 
 
+// A record whose scale and industry flags a new window did not have: their
+// buttons show the state read, and the first press of each hides what it shows.
+TEST_F(map_window, restored_scale_and_industry_buttons_follow_the_record)
+{
+	std::string file;
+	{
+		map_frame_t window(world->get());
+		window.set_scale_shown(true);
+		window.set_industry_shown(true);
+		file = save(window, "0.112.4");
+	}
+	map_frame_t::reset_class_state();
+	map_frame_t window(world->get());
+	ASSERT_FALSE(window.get_scale_button().pressed);
+	load(window, file);
+	ASSERT_TRUE(map_frame_t::scale_shown);
+	ASSERT_TRUE(map_frame_t::industry_shown);
+	EXPECT_TRUE(window.get_scale_button().pressed);
+	EXPECT_TRUE(window.get_industry_button().pressed);
+	koord const loaded = window.get_fenstergroesse();
+	window.action_triggered(&window.get_scale_button(), value_t(0L));
+	EXPECT_FALSE(map_frame_t::scale_shown);
+	window.action_triggered(&window.get_industry_button(), value_t(0L));
+	EXPECT_FALSE(map_frame_t::industry_shown);
+	EXPECT_LT(window.get_fenstergroesse().y, loaded.y);
+	window.action_triggered(&window.get_scale_button(), value_t(0L));
+	window.action_triggered(&window.get_industry_button(), value_t(0L));
+	EXPECT_TRUE(map_frame_t::scale_shown);
+	EXPECT_TRUE(map_frame_t::industry_shown);
+	EXPECT_EQ(window.get_fenstergroesse(), loaded);
+}
+
+
 // An older record keeps one base mode as a bit number and two flags apart.
 TEST_F(map_window, an_older_record_gives_the_mode_of_its_bit_number)
 {
