@@ -345,6 +345,12 @@ void reliefkarte_t::set_city(stadt_t const* const c)
 	if (c) {
 		destinations_change_seen = c->get_pax_destinations_new_change();
 	}
+	// Recomputing makes the minimap shown; hidden (or on a server) it waits
+	// for its next drawing, and the world's changes keep costing nothing.
+	if (!visible) {
+		needs_recalc = true;
+		return;
+	}
 	recalc_relief();
 }
 

@@ -68,6 +68,32 @@ TEST_F(minimap_cities, destinations_and_town_names)
 }
 
 
+// A city chosen in its window or removed by the world while no minimap is
+// shown (or on a server without any) computes no picture and leaves the
+// minimap hidden, so the world's changes keep costing it nothing; the next
+// drawing computes the picture.
+TEST_F(minimap_cities, a_hidden_minimap_stays_hidden_when_the_city_changes)
+{
+	factory_world_t w(32, 32);
+	stadt_t* const city = new stadt_t(w.world->player(1), koord(16, 16), 0);
+	w.welt()->insert_city(city);
+	reliefkarte_t* const m = minimap_at_one_to_one(w.welt(), reliefkarte_t::MODE_PAX_DEST);
+	ASSERT_FALSE(reliefkarte_t::is_visible());
+	m->set_city(city);
+	EXPECT_EQ(m->get_city(), city);
+	EXPECT_FALSE(reliefkarte_t::is_visible());
+	EXPECT_EQ(m->get_bitmap(), nullptr);
+	w.welt()->rem_stadt(city);
+	EXPECT_EQ(m->get_city(), nullptr);
+	EXPECT_FALSE(reliefkarte_t::is_visible());
+	EXPECT_EQ(m->get_bitmap(), nullptr);
+	m->zeichnen(koord(0, 0));
+	EXPECT_TRUE(reliefkarte_t::is_visible());
+	EXPECT_NE(m->get_bitmap(), nullptr);
+	m->set_welt(nullptr);
+}
+
+
 // Factories are boxes in their colour on a frame of 240, at least 5 pixels;
 // the one under the pointer is named when no lines are shown.
 TEST_F(minimap_cities, factories_are_boxed_and_the_nearest_named)
