@@ -13,6 +13,7 @@
 #include "dataobj/nwc_chg_player.h"
 #include "gui/ki_kontroll.h"
 #include "gui/kolwin.h"
+#include "gui/reliefkarte.h"
 #include "gui/news_sink.h"
 #include "kolmesg.h"
 #include "player/spieler.h"
@@ -29,6 +30,7 @@ void karte_t::dissolve_player(uint8 nr)
 	win_close_of_player(spieler[nr]);
 	// Its stops, ways and buildings join the liquidation with the players' monthly work.
 	spieler[nr]->ai_bankrupt();
+	reliefkarte_t::player_gone(spieler[nr]);
 	delete spieler[nr];
 	spieler[nr] = nullptr;
 	nwc_chg_player_t::forget_company(nr);

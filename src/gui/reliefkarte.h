@@ -124,6 +124,14 @@ public:
 			instance->collect_again_after_rotation();
 		}
 	}
+	// A company that goes takes its lines along: the segments keep its
+	// pointer, and the 8-bit schedule counter may have come round meanwhile.
+	static void player_gone(spieler_t const* sp)
+	{
+		if (instance && sp) {
+			instance->drop_segments_of(sp);
+		}
+	}
 	// A convoy that goes is no longer selected: its id may come back with
 	// another convoy.
 	static void convoy_gone(convoihandle_t cnv)
@@ -215,6 +223,7 @@ public:
 
 private:
 	void collect_again_after_rotation();
+	void drop_segments_of(spieler_t const* sp);
 	void rebuild_lines();
 	void draw_lines(koord offset);
 	void draw_stops(koord offset);

@@ -69,6 +69,19 @@ void reliefkarte_t::collect_again_after_rotation()
 }
 
 
+void reliefkarte_t::drop_segments_of(spieler_t const* const sp)
+{
+	for (uint32 i = segments.get_count(); i-- > 0;) {
+		if (segments[i].player == sp) {
+			segments.remove_at(i);
+		}
+	}
+	if (welt) {
+		segments_counter = (uint8)(welt->get_schedule_counter() - 1);
+	}
+}
+
+
 uint32 reliefkarte_t::schedules_at(koord const pos)
 {
 	if (!welt) {

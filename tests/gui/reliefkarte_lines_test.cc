@@ -128,6 +128,35 @@ TEST(minimap_lines, a_selected_route_turns_with_the_map)
 }
 
 
+// A company that goes takes its lines off the minimap, also when the
+// schedule counter, 8 bits wide, came round to the value the lines were
+// collected at (256 changes on the way, as a large company's liquidation
+// can make): no segment keeps pointing at the player that was deleted.
+TEST(minimap_lines, a_company_that_goes_takes_its_lines_along)
+{
+	overlay_world_t w;
+	w.public_stop(3);
+	w.public_stop(8);
+	w.bus(w.other, { 3, 8 });
+	w.m->set_xy_offset_size(koord(0, 0), w.m->get_groesse());
+	w.m->set_mode(reliefkarte_t::MODE_LINES);
+	w.m->zeichnen(koord(0, 0));
+	ASSERT_EQ(w.m->get_segments().get_count(), 1u);
+	spieler_t const* const gone = w.other;
+	ASSERT_EQ(w.m->get_segments()[0].player, gone);
+	uint8 const collected_at = w.world->get_schedule_counter();
+	ASSERT_TRUE(w.world->apply_player_change(karte_t::CHANGE_DELETE, 2, 0, true, true));
+	ASSERT_EQ(w.world->get_spieler(2), nullptr);
+	while (w.world->get_schedule_counter() != collected_at) {
+		w.world->increment_schedule_counter();
+	}
+	w.m->zeichnen(koord(0, 0));
+	for (reliefkarte_t::line_segment_t const& seg : w.m->get_segments()) {
+		EXPECT_NE(seg.player, gone);
+	}
+}
+
+
 // Colours step by 8 below 208, then start again one higher; none is 7
 // modulo 8 and the one after 206 is 0.
 TEST(minimap_lines, the_twenty_sixth_schedule_takes_colour_one)
