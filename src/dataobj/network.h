@@ -101,7 +101,7 @@ char const* network_receive_file(SOCKET s, char const* name, sint32 length);
 // address (host:port); a body in the answer goes into local_file when one
 // is named. None on success, else an error text. Only a 2xx answer counts
 // as success, and only bodies of 0 to NETWORK_HTTP_MAX_LENGTH bytes are
-// taken.
+// taken, sent whole after a Content-Length or in chunks.
 char const* network_http_post(char const* address, char const* path, char const* data, char const* local_file);
 // Gets path from the HTTP service at address and appends the body to buf;
 // none on success, else an error text.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <strings.h>
 #include <sys/select.h>
 #include <sys/socket.h>
@@ -32,6 +33,7 @@ struct http_answer_t
 	sint64 length = 0;       // Content-Length; 0 when missing
 	bool length_bad = false; // a value that is no number of 0 or more
 	bool complete = false;   // the empty line came
+	bool chunked = false;    // the body comes in chunks; Content-Length does not count
 };
 
 // Milliseconds left before the deadline; 0 when it has passed.
@@ -105,6 +107,9 @@ void take_line(char const* line, bool first, http_answer_t& answer)
 	else if (strncasecmp(line, "Content-Length:", 15) == 0) {
 		parse_length(line + 15, answer);
 	}
+	else if (strncasecmp(line, "Transfer-Encoding:", 18) == 0 && strcasestr(line + 18, "chunked")) {
+		answer.chunked = true;
+	}
 }
 
 // Reads the header lines one byte at a time until the empty line, the end
@@ -157,7 +162,7 @@ char const* check_answer(http_answer_t const& answer)
 		snprintf(error_text, sizeof error_text, "Error: server answered with status %d", answer.status);
 		return error_text;
 	}
-	if (answer.length_bad || answer.length > NETWORK_HTTP_MAX_LENGTH) {
+	if (!answer.chunked && (answer.length_bad || answer.length > NETWORK_HTTP_MAX_LENGTH)) {
 		return "Error: invalid Content-Length";
 	}
 	return nullptr;
@@ -182,6 +187,115 @@ uint32 receive_body(SOCKET s, char* buf, uint32 n, uint32 deadline, bool& failed
 		got += (uint32)r;
 	}
 	return got;
+}
+
+// Reads one line of a chunked body, CR dropped and cut at the buffer's
+// size; false when the connection ends or the time is up first.
+bool read_chunk_line(SOCKET s, uint32 deadline, char* line, size_t size)
+{
+	size_t len = 0;
+	for (;;) {
+		int const left = time_left(deadline);
+		int const wait = left < NETWORK_HTTP_PIECE_TIME_MS ? left : NETWORK_HTTP_PIECE_TIME_MS;
+		char c;
+		if (wait == 0 || !readable_within(s, wait) || recv(s, &c, 1, 0) <= 0) {
+			return false;
+		}
+		if (c == '\n') {
+			line[len] = 0;
+			return true;
+		}
+		if (c != '\r' && len + 1 < size) {
+			line[len++] = c;
+		}
+	}
+}
+
+// The hexadecimal size at the start of a chunk's line (extensions after ';'
+// ignored); -1 when there is none or it passes what a body may hold.
+sint64 parse_chunk_size(char const* line)
+{
+	sint64 size = 0;
+	char const* p = line;
+	for (;; p++) {
+		int digit;
+		if (*p >= '0' && *p <= '9') {
+			digit = *p - '0';
+		}
+		else if ((*p | 0x20) >= 'a' && (*p | 0x20) <= 'f') {
+			digit = (*p | 0x20) - 'a' + 10;
+		}
+		else {
+			break;
+		}
+		size = size * 16 + digit;
+		if (size > NETWORK_HTTP_MAX_LENGTH) {
+			return -1;
+		}
+	}
+	if (p == line || (*p != 0 && *p != ';' && *p != ' ' && *p != '\t')) {
+		return -1;
+	}
+	return size;
+}
+
+// A chunked body into out, at most NETWORK_HTTP_MAX_LENGTH bytes in all;
+// null, or why not (out then holds nothing of it).
+char const* receive_chunked(SOCKET s, uint32 deadline, cbuffer_t& out)
+{
+	cbuffer_t body;
+	char line[1024];
+	for (;;) {
+		if (!read_chunk_line(s, deadline, line, sizeof line)) {
+			return "Error: network_receive_data failed!";
+		}
+		sint64 const size = parse_chunk_size(line);
+		if (size < 0 || (sint64)body.len() + size > NETWORK_HTTP_MAX_LENGTH) {
+			return "Error: invalid chunked body";
+		}
+		if (size == 0) {
+			// Trailer lines may follow; nothing in them is wanted.
+			out.append(body.get_str(), body.len());
+			return nullptr;
+		}
+		std::unique_ptr<char[]> const piece(new char[(size_t)size]);
+		bool failed = false;
+		uint32 const got = receive_body(s, piece.get(), (uint32)size, deadline, failed);
+		if (failed) {
+			return "Error: network_receive_data failed!";
+		}
+		if (got != (uint32)size) {
+			return "Error: Bytes received does not match length!";
+		}
+		body.append(piece.get(), got);
+		if (!read_chunk_line(s, deadline, line, sizeof line)) {
+			return "Error: Bytes received does not match length!";
+		}
+		if (line[0] != 0) {
+			return "Error: invalid chunked body";
+		}
+	}
+}
+
+// The chunked answer of a post into the file named.
+char const* receive_chunked_file(SOCKET s, uint32 deadline, char const* name)
+{
+	remove(name);
+	cbuffer_t body;
+	if (char const* const err = receive_chunked(s, deadline, body)) {
+		return err;
+	}
+	FILE* const f = fopen(name, "wb");
+	if (!f) {
+		program_log->warning("network_http_post", "cannot write %s: %s", name, strerror(errno));
+		return "Not enough bytes transferred";
+	}
+	bool const written = fwrite(body.get_str(), 1, body.len(), f) == body.len();
+	if (fclose(f) != 0 || !written) {
+		program_log->warning("network_http_post", "cannot write %s: %s", name, strerror(errno));
+		return "Not enough bytes transferred";
+	}
+	return nullptr;
 }
 
 // Opens the connection and sends the request; the socket, or -1 with err.
@@ -225,7 +339,8 @@ char const* network_http_post(char const* address, char const* path, char const*
 		err = bad;
 	}
 	else if (local_file && *local_file) {
-		err = network_receive_file(s, local_file, (sint32)answer.length);
+		err = answer.chunked ? receive_chunked_file(s, deadline, local_file)
+		                     : network_receive_file(s, local_file, (sint32)answer.length);
 	}
 	network_close_socket(s);
 	return err;
@@ -259,6 +374,12 @@ char const* network_http_get(char const* address, char const* path, cbuffer_t& b
 	if (bad) {
 		network_close_socket(s);
 		return bad;
+	}
+	if (answer.chunked) {
+		err = receive_chunked(s, deadline, buf);
+		program_log->message("network_http_get", "received data length: %i", (int)buf.len());
+		network_close_socket(s);
+		return err;
 	}
 	uint32 const length = (uint32)answer.length;
 	char* const body = new char[length + 1];

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -108,6 +109,58 @@ TEST(NetworkHttp, SlowAnswersEndAtTheTimeLimit)
 		EXPECT_STREQ(network_http_get(server.address().c_str(), "/list?format=csv", buf, 1000), c.error);
 		EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4000));
 	}
+}
+
+
+// A chunked answer is taken as the body it carries, not as an empty one;
+// a chunked body that is cut, malformed or too long is an error.
+TEST(NetworkHttp, ChunkedAnswers)
+{
+	loopback_only_t loopback;
+	std::string const chunked_head = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+	std::string const big(40000, 'x');
+	char hex[16];
+	snprintf(hex, sizeof(hex), "%zx", big.size());
+	struct {
+		std::string answer;
+		char const* error;  // none: success
+		std::string body;
+	} const cases[] = {
+		{ chunked_head + "4\r\na,b\n\r\n6;ext=1\r\nc,d,e\n\r\n0\r\n\r\n", nullptr, "a,b\nc,d,e\n" },
+		{ "HTTP/1.1 200 OK\r\nContent-Length: 3\r\ntransfer-encoding: Chunked\r\n\r\nA\r\n0123456789\r\n0\r\n\r\n",
+		  nullptr, "0123456789" },
+		{ chunked_head + "0\r\n\r\n", nullptr, "" },
+		{ chunked_head + "4\r\na,b\n\r\n", "Error: network_receive_data failed!", "" },
+		{ chunked_head + "8\r\na,b\n", "Error: Bytes received does not match length!", "" },
+		{ chunked_head + "zz\r\nab\r\n0\r\n\r\n", "Error: invalid chunked body", "" },
+		{ chunked_head + "2\r\nabcd\r\n0\r\n\r\n", "Error: invalid chunked body", "" },
+		{ chunked_head + "ffffffffffffffff1\r\nab\r\n", "Error: invalid chunked body", "" },
+		{ chunked_head + hex + "\r\n" + big + "\r\n" + hex + "\r\n" + big + "\r\n0\r\n\r\n", "Error: invalid chunked body",
+		  "" },
+	};
+	for (auto const& c : cases) {
+		SCOPED_TRACE(c.answer.substr(0, 90));
+		http_test_server_t server({ { c.answer } });
+		cbuffer_t buf;
+		char const* const err = network_http_get(server.address().c_str(), "/list?format=csv", buf);
+		if (c.error) {
+			EXPECT_STREQ(err, c.error);
+			EXPECT_EQ(buf.len(), 0u);
+		}
+		else {
+			EXPECT_EQ(err, nullptr) << err;
+			EXPECT_EQ(std::string(buf.get_str()), c.body);
+		}
+	}
+
+	// A post that keeps the answer keeps what the chunks carry.
+	temp_folder_t dir;
+	std::string const file = dir.file("answer.txt");
+	http_test_server_t server({ { chunked_head + "3\r\nok\n\r\n0\r\n\r\n" } });
+	EXPECT_EQ(network_http_post(server.address().c_str(), "/announce", "a=1", file.c_str()), nullptr);
+	std::ifstream in(file);
+	std::string const saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	EXPECT_EQ(saved, "ok\n");
 }
 
 
