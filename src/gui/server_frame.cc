@@ -432,8 +432,15 @@ bool server_frame_t::action_triggered(gui_action_creator_t* sender, value_t valu
 	else if (sender == &show_mismatched_check || sender == &show_offline_check) {
 		button_t* const check = sender == &show_mismatched_check ? &show_mismatched_check : &show_offline_check;
 		check->pressed = !check->pressed;
+		// The entries go, and with a chosen one the game it showed and the
+		// buttons its answer enabled: nothing is chosen in the new list.
+		bool const had_choice = server_list.get_selection() >= 0;
 		clear_list();
+		server_list.set_selection(-1);
 		update_serverlist();
+		if (had_choice) {
+			choose_entry(-1);
+		}
 	}
 	else if (sender == &nick_input) {
 		char const* const nick = umgebung_t::nickname.c_str();

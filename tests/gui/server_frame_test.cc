@@ -3,14 +3,19 @@
 // asked, and the buttons before any server answered.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/select.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "../dataobj/http_test_server.h"
 #include "../dataobj/loopback.h"
+#include "../besch/pak_test_support.h"
 #include "dataobj/gameinfo.h"
+#include "dataobj/loadsave.h"
 #include "dataobj/umgebung.h"
 #include "dataobj/translator.h"
 #include "gui/help_frame.h"
@@ -57,6 +62,31 @@ bool connection_waiting(int listener)
 	FD_SET(listener, &set);
 	timeval tv{ 0, 200000 };
 	return select(listener + 1, &set, nullptr, nullptr, &tv) == 1;
+}
+
+// Answers one game-information query on the listener as a server would:
+// the answer command with the record's size, then the record's bytes.
+void answer_one_query(int listener, std::string const& record)
+{
+	fd_set set;
+	FD_ZERO(&set);
+	FD_SET(listener, &set);
+	timeval tv{ 20, 0 };
+	if (select(listener + 1, &set, nullptr, nullptr, &tv) != 1) {
+		return;
+	}
+	int const s = accept(listener, nullptr, nullptr);
+	char query[64];
+	ssize_t const got = recv(s, query, sizeof(query), 0);
+	EXPECT_GT(got, 0);
+	uint32 const n = (uint32)record.size();
+	std::string answer("\x00\x0e\x00\x01\x00\x01\x00\x00\x00\x00", 10);
+	for (int shift = 24; shift >= 0; shift -= 8) {
+		answer += (char)(n >> shift);
+	}
+	answer += record;
+	EXPECT_EQ(send(s, answer.data(), answer.size(), MSG_NOSIGNAL), (ssize_t)answer.size());
+	close(s);
 }
 
 class server_list_test : public gui_world_test_t
@@ -206,6 +236,64 @@ TEST_F(server_list_test, entries_that_cannot_be_joined)
 	EXPECT_NE(std::string(frame->get_info_text()).find("x"), std::string::npos);
 	EXPECT_FALSE(frame->is_join_enabled());
 	EXPECT_FALSE(frame->is_find_mismatch_enabled());
+}
+
+
+// A check box refills the list with nothing chosen: the game and the
+// buttons of a server that answered go with its entry, so "join game" does
+// not stay offered for a server no longer chosen.
+TEST_F(server_list_test, a_refilled_list_forgets_the_chosen_server)
+{
+	temp_folder_t dir;
+	std::string const path = dir.file("info.sve");
+	{
+		loadsave_t file;
+		ASSERT_TRUE(file.wr_open(path.c_str(), loadsave_t::xml_bzip2, "info", "0.112.4"));
+		gameinfo_t info(world->get());
+		info.rdwr(&file);
+		ASSERT_EQ(file.close(), nullptr);
+	}
+	std::ifstream in(path, std::ios::binary);
+	std::string const record((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	std::string const list = row("Here", "127.0.0.1:" + std::to_string(listener_port), "1");
+	server_frame_t* frame;
+	{
+		http_test_server_t service({ { answer_with(list) } });
+		umgebung_t::server_list_service = service.address().c_str();
+		frame = new server_frame_t(world->get());
+		ASSERT_GE(win_open(frame, WIN_PLAIN, server_frame_t::MAGIC), 0);
+	}
+	gui_scrolled_list_t& entries_list = frame->get_server_list();
+	ASSERT_EQ(entries_list.get_count(), 1);
+	{
+		std::thread server(answer_one_query, listener, record);
+		entries_list.set_selection(0);
+		frame->action_triggered(&entries_list, value_t(0L));
+		server.join();
+	}
+	ASSERT_TRUE(frame->is_join_enabled());
+
+	for (bool const download : { true, false }) {
+		SCOPED_TRACE(download ? "list refilled" : "list not had");
+		if (!download) {
+			std::thread server(answer_one_query, listener, record);
+			entries_list.set_selection(0);
+			frame->action_triggered(&entries_list, value_t(0L));
+			server.join();
+			ASSERT_TRUE(frame->is_join_enabled());
+			umgebung_t::server_list_service = ("127.0.0.1:" + std::to_string(closed_port)).c_str();
+			frame->action_triggered(&frame->get_show_offline_check(), value_t(0L));
+		}
+		else {
+			http_test_server_t service({ { answer_with(list) } });
+			umgebung_t::server_list_service = service.address().c_str();
+			frame->action_triggered(&frame->get_show_offline_check(), value_t(0L));
+			service.received();
+		}
+		EXPECT_EQ(entries_list.get_selection(), -1);
+		EXPECT_FALSE(frame->is_join_enabled());
+		EXPECT_FALSE(frame->is_find_mismatch_enabled());
+	}
 }
 
 
