@@ -15,6 +15,7 @@ class network_command_t;
 // of a join, and the connections a server keeps.
 constexpr uint32 NETWORK_MAX_FILE_SIZE = 256u << 20;
 constexpr uint32 NETWORK_MAX_GAMEINFO_SIZE = 1u << 20;  // a record takes some kilobytes
+constexpr uint32 NETWORK_GAMEINFO_TIME_MS = 10000;      // for the record after the answer: the list waits
 constexpr uint32 NETWORK_PIECE_TIME_MS = 30000;      // without a byte, a transfer ends
 constexpr uint32 NETWORK_TRANSFER_TIME_MS = 120000;  // plus 1 ms per 32 bytes of the file
 constexpr int NETWORK_JOIN_WAIT_MS = 10000;
@@ -96,6 +97,8 @@ char const* network_send_file(uint32 client_id, char const* name);
 // text or none. Refuses more than NETWORK_MAX_FILE_SIZE and gives up when
 // the bytes stop coming.
 char const* network_receive_file(SOCKET s, char const* name, sint32 length);
+// The same, the whole transfer bounded by time_limit_ms.
+char const* network_receive_file(SOCKET s, char const* name, sint32 length, uint32 time_limit_ms);
 
 // Posts the form data (already URL-encoded) to path of the HTTP service at
 // address (host:port); a body in the answer goes into local_file when one

@@ -70,6 +70,13 @@ network_command_t* wait_for_command(karte_t* welt, SOCKET s, uint16 id, int trie
 
 char const* network_receive_file(SOCKET s, char const* name, sint32 length)
 {
+	uint32 const bytes = length > 0 ? (uint32)length : 0;
+	return network_receive_file(s, name, length, NETWORK_TRANSFER_TIME_MS + bytes / 32);
+}
+
+
+char const* network_receive_file(SOCKET s, char const* name, sint32 length, uint32 time_limit_ms)
+{
 	remove(name);
 	program_log->message("network_receive_file", "File size %li", (long)length);
 	if (length <= 0) {
@@ -89,7 +96,7 @@ char const* network_receive_file(SOCKET s, char const* name, sint32 length)
 	sint32 received = 0;
 	bool stored = f != nullptr;
 	// Bounded waits: a server that stops sending cannot hold the client.
-	uint32 const deadline = dr_time() + NETWORK_TRANSFER_TIME_MS + (uint32)length / 32;
+	uint32 const deadline = dr_time() + time_limit_ms;
 	while (f && received < length) {
 		uint32 const now = dr_time();
 		if ((sint32)(deadline - now) <= 0) {
@@ -97,8 +104,9 @@ char const* network_receive_file(SOCKET s, char const* name, sint32 length)
 			break;
 		}
 		uint32 const left = deadline - now;
-		if (!readable(s, left < NETWORK_PIECE_TIME_MS ? left : NETWORK_PIECE_TIME_MS)) {
-			program_log->warning("network_receive_file", "no data for %u ms", (unsigned)NETWORK_PIECE_TIME_MS);
+		uint32 const wait = left < NETWORK_PIECE_TIME_MS ? left : NETWORK_PIECE_TIME_MS;
+		if (!readable(s, wait)) {
+			program_log->warning("network_receive_file", "no data for %u ms", (unsigned)wait);
 			break;
 		}
 		char buf[4096];
@@ -308,7 +316,9 @@ char const* network_query_gameinfo(SOCKET s, gameinfo_t* info)
 	else {
 		char name[64];
 		snprintf(name, sizeof(name), "client%u-network.sve", (unsigned)answer->get_file_size());
-		err = network_receive_file(s, name, (sint32)answer->get_file_size());
+		// A record of some kilobytes: a server that trickles it would hold
+		// the list, and the whole program, for as long as a savegame takes.
+		err = network_receive_file(s, name, (sint32)answer->get_file_size(), NETWORK_GAMEINFO_TIME_MS);
 		if (answer->get_file_size() > 0x7FFFFFFFu) {
 			err = "Not enough bytes transferred";
 		}

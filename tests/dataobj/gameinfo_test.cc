@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "boden/grund.h"
 #include "command_link.h"
@@ -10,6 +12,8 @@
 #include "dataobj/network.h"
 #include "gui/reliefkarte.h"
 #include "kolworld.h"
+#include "platform/headless_backend.h"
+#include "platform/kolsys.h"
 #include "player/spieler.h"
 #include "../tiny_world.h"
 
@@ -167,4 +171,43 @@ TEST(gameinfo, a_query_refuses_more_than_any_record_takes)
 	EXPECT_LT(took, std::chrono::seconds(5));
 	EXPECT_EQ(info.get_groesse_x(), 8);
 	EXPECT_NE(access("client209715200-network.sve", F_OK), 0);
+}
+
+
+// A server that trickles its game information holds the query (and with it
+// the whole program) no longer than a record takes to come at any speed,
+// not for the minutes a savegame may take.
+TEST(gameinfo, a_trickled_record_ends_the_query_soon)
+{
+	network_mode_t const client(0);
+	loopback_pair_t link;
+	// The answer (version 1, id 1, client 0, 100 bytes), then a byte a second.
+	std::string const answer("\x00\x0e\x00\x01\x00\x01\x00\x00\x00\x00\x00\x00\x00\x64", 14);
+	ASSERT_EQ(send(link.b, answer.data(), answer.size(), 0), (ssize_t)answer.size());
+	std::atomic<bool> done{ false };
+	int const peer = link.b;
+	std::thread trickle([peer, &done] {
+		for (int i = 0; i < 100 && !done; i++) {
+			if (send(peer, "x", 1, MSG_NOSIGNAL) != 1) {
+				return;
+			}
+			for (int wait = 0; wait < 10 && !done; wait++) {
+				std::this_thread::sleep_for(std::chrono::milliseconds(100));
+			}
+		}
+	});
+	tiny_world_t w(8, 8);
+	gameinfo_t info(w.get());
+	dr_headless()->set_manual_clock(false);  // the program's clock runs, as it does when playing
+	auto const start = std::chrono::steady_clock::now();
+	char const* const err = network_query_gameinfo(link.a, &info);
+	auto const took = std::chrono::steady_clock::now() - start;
+	dr_headless()->set_manual_clock(true);
+	link.a = -1;  // the query closed it
+	done = true;
+	trickle.join();
+	EXPECT_STREQ(err, "Not enough bytes transferred");
+	EXPECT_LT(took, std::chrono::seconds(20));
+	EXPECT_EQ(info.get_groesse_x(), 8);
+	EXPECT_NE(access("client100-network.sve", F_OK), 0);
 }
