@@ -40,6 +40,20 @@ sint16 line_height()
 	return (sint16)(font_line_height > 0 ? font_line_height : 11);
 }
 
+// A text of the list as the log shows it: control bytes written out, so
+// that a list cannot send escape sequences to the console the log is
+// echoed to.
+cbuffer_t shown(char const* text)
+{
+	size_t const size = 4 * strlen(text) + 1;
+	char* const out = new char[size];
+	escape_control_chars(out, size, text);
+	cbuffer_t buf;
+	buf.append(out);
+	delete[] out;
+	return buf;
+}
+
 // As far as the field holds whole characters: a name cut in a character
 // would go to the server so when the field is taken.
 void copy_nickname(char* buffer)
@@ -74,7 +88,7 @@ bool server_frame_t::clean_address(cbuffer_t& dns)
 	char const* const s = dns.get_str();
 	size_t n = strlen(s);
 	if (n >= 6 && strcmp(s + n - 6, default_port) == 0) {
-		program_log->message(who, "stripping default port from entry %s", s);
+		program_log->message(who, "stripping default port from entry %s", shown(s).get_str());
 		cbuffer_t cut;
 		cut.append(s, (unsigned)(n - 6));
 		dns.clear();
@@ -230,23 +244,23 @@ bool server_frame_t::update_serverlist()
 		return false;
 	}
 	CSV_t csv(body.get_str());
-	program_log->message(who, "CSV_t: %s", csv.get_str());
+	program_log->message(who, "CSV_t: %s", shown(csv.get_str()).get_str());
 	char const* const pak = filter_pak.c_str();
 	do {
 		cbuffer_t name, dns, revision, pakset, status;
 		if (csv.get_next_field(name) < 0) {
 			continue;
 		}
-		program_log->message(who, "servername: %s", name.get_str());
+		program_log->message(who, "servername: %s", shown(name.get_str()).get_str());
 		if (csv.get_next_field(dns) < 0) {
 			continue;
 		}
-		program_log->message(who, "serverdns: %s", dns.get_str());
+		program_log->message(who, "serverdns: %s", shown(dns.get_str()).get_str());
 		bool const address_ok = clean_address(dns);
 		if (csv.get_next_field(revision) < 0) {
 			continue;
 		}
-		program_log->message(who, "serverrevision: %s", revision.get_str());
+		program_log->message(who, "serverrevision: %s", shown(revision.get_str()).get_str());
 		long const rev = atol(revision.get_str());
 		if (filter_revision != 0 && (uint32)rev != filter_revision) {
 			program_log->warning(who, "revision %i does not match our revision (%i), skipping", (int)rev, (int)filter_revision);
@@ -255,26 +269,27 @@ bool server_frame_t::update_serverlist()
 		if (csv.get_next_field(pakset) < 0) {
 			continue;
 		}
-		program_log->message(who, "serverpakset: %s", pakset.get_str());
+		program_log->message(who, "serverpakset: %s", shown(pakset.get_str()).get_str());
 		if (pak && *pak && strncmp(pakset.get_str(), pak, strlen(pak)) != 0) {
-			program_log->warning(who, "pakset '%s' does not match our pakset ('%s'), skipping", pakset.get_str(), pak);
+			program_log->warning(who, "pakset '%s' does not match our pakset ('%s'), skipping", shown(pakset.get_str()).get_str(),
+			                     pak);
 			continue;
 		}
 		long number = 0;
 		if (csv.get_next_field(status) >= 0) {
 			number = atol(status.get_str());
 		}
-		program_log->message(who, "serverstatus: %s", status.get_str());
+		program_log->message(who, "serverstatus: %s", shown(status.get_str()).get_str());
 		// The list comes from outside: an address that is no host and port
 		// must not reach the connection code.
 		if (!address_ok) {
-			program_log->warning(who, "address '%s' is not a host and port, skipping", dns.get_str());
+			program_log->warning(who, "address '%s' is not a host and port, skipping", shown(dns.get_str()).get_str());
 			continue;
 		}
 		if (number == 1 || show_offline_check.pressed) {
 			server_list.append_element(
 				new server_scrollitem_t(name, dns, number != 0, number == 1 ? colour_online : colour_bad));
-			program_log->message(who, "Appended %s (%s) to list", name.get_str(), dns.get_str());
+			program_log->message(who, "Appended %s (%s) to list", shown(name.get_str()).get_str(), dns.get_str());
 		}
 	} while (csv.next_line());
 	server_list.set_selection(-1);

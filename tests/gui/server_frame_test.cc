@@ -297,6 +297,25 @@ TEST_F(server_list_test, a_refilled_list_forgets_the_chosen_server)
 }
 
 
+// What a list sends is logged with its control bytes written out: a row
+// cannot send escape sequences to the console that echoes the log.
+TEST_F(server_list_test, list_rows_reach_the_log_escaped)
+{
+	std::string const evil = "Evil\x1b[2J\x07";
+	log_capture_t log;
+	{
+		http_test_server_t service({ { answer_with(row(evil, "127.0.0.1:7", "1") + row("Odd\x1b]0;x\x07", "a\x1b" "b:2", "1", "", pak + "\x1b[1m")) } });
+		umgebung_t::server_list_service = service.address().c_str();
+		server_frame_t frame(world->get());
+		EXPECT_EQ(frame.get_server_list().get_count(), 1);
+	}
+	std::string const text = log.text();
+	EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
+	EXPECT_EQ(text.find('\x07'), std::string::npos) << text;
+	EXPECT_NE(text.find("servername: Evil\\x1B[2J\\x07"), std::string::npos) << text;
+}
+
+
 // The dialog tool opens the list; asked again it raises the open one
 // without downloading the list once more; its end closes it.
 TEST_F(server_list_test, the_tool_opens_one_list)
