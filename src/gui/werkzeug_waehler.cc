@@ -116,9 +116,11 @@ bool werkzeug_waehler_t::infowin_event(event_t const* const ev)
 	if (ev->event_class == EVC_RELEASE && (ev->event_code == MOUSE_LEFT || ev->event_code == MOUSE_RIGHT)) {
 		// The division truncates toward zero: the main tool bar gets screen
 		// positions from its top edge, and the upper half of its icons, above
-		// the title-bar height it does not have, still belongs to row 0.
+		// the title-bar height it does not have, still belongs to row 0. A
+		// release below the page (dragged there from an icon) is off the grid:
+		// its cell would be a tool of a page not shown.
 		int const c = ev->pos_x / icon_size.x, r = (ev->pos_y - GUI_TITLEBAR_HEIGHT) / icon_size.y;
-		if (ev->pos_x < 0 || c >= columns || r < 0) {
+		if (ev->pos_x < 0 || c >= columns || r < 0 || r >= rows) {
 			return false;
 		}
 		uint32 const index = (uint32)(columns * r + c + first_shown);

@@ -242,3 +242,29 @@ TEST_F(palette_tooltips, the_icon_under_the_pointer_tells_its_tool)
 	delete palette;
 	umgebung_t::toolbar_max_width = 0;
 }
+
+
+// The window manager hands a release to the window where the button went
+// down: one dragged from an icon to below a paged palette lands on no cell
+// of the page, and must not select a tool of a page the player never saw.
+TEST_F(palette_layout, a_release_below_a_page_selects_no_hidden_tool)
+{
+	tiny_world_t world(8, 8);
+	world.add_players();
+	umgebung_t::toolbar_max_width = 4;
+	umgebung_t::toolbar_max_height = 1;
+	werkzeug_waehler_t p(world.get(), "", "", 1, koord(32, 32), true);
+	fill(p, 8);  // one row of 4 a page: tools 4 to 7 wait on the second
+	ASSERT_TRUE(p.has_next());
+	ASSERT_EQ(p.get_fenstergroesse(), koord(4 * 32, 32 + 16));
+	tool_recorder_t recorder;
+	for (int row = 1; row <= 3; row++) {
+		event_t below = window_event(EVC_RELEASE, MOUSE_LEFT, 5, 16 + row * 32 + 5);
+		below.press_y = 16 + 5;
+		EXPECT_FALSE(p.infowin_event(&below)) << row;
+	}
+	EXPECT_TRUE(recorder.commands.empty());
+	event_t on_page = window_event(EVC_RELEASE, MOUSE_LEFT, 3 * 32 + 5, 16 + 5);
+	EXPECT_TRUE(p.infowin_event(&on_page));
+	EXPECT_EQ(recorder.commands.size(), 1u);
+}
