@@ -404,12 +404,21 @@ void translator::set_language(int const lang)
 		program_log->warning("translator::set_language()", "Out of bounds : %d", lang);
 		return;
 	}
+	// While a network game runs, new cities and stops draw among the names
+	// of the game's names language on every copy (its loading took them):
+	// a player reading his screen in another language keeps them, and so
+	// do the worlds this copy creates. The first choice of the run sets them.
+	bool const names_follow = !umgebung_t::network_game || language < 0;
 	current_lang = &langs[lang];
 	language = lang;
 	umgebung_t::language_iso = current_lang->iso;
-	umgebung_t::default_settings.set_name_language_iso(current_lang->iso);
+	if (names_follow) {
+		umgebung_t::default_settings.set_name_language_iso(current_lang->iso);
+	}
 	display_set_unicode(current_lang->utf_encoded);
-	init_city_names(lang);
+	if (names_follow) {
+		init_city_names(lang);
+	}
 	program_log->message("translator::set_language()", "%s, unicode %d", current_lang->name, current_lang->utf_encoded);
 }
 

@@ -182,4 +182,43 @@ TEST_F(language_window, a_font_name_that_leaves_the_font_folder_is_not_read)
 	EXPECT_EQ(display_get_font().char_data, in_use);
 }
 
+// Every copy of a network game names its new cities and stops from the
+// game's own lists (a draw among as many names as they hold): a player who
+// reads his screen in another language must not change them on his copy.
+TEST_F(language_window, choosing_in_a_network_game_keeps_the_city_names_of_the_game)
+{
+	language("aa", "Alpha", font);
+	language("bb", "Beta", font);
+	std::ofstream(program + "text/citylist_aa.txt") << "Hill\n";
+	std::ofstream(program + "text/citylist_bb.txt") << "Berg\nSee\n";
+	ASSERT_TRUE(translator::load("pak/"));
+	translator::set_language("aa");
+	auto first_city = [] {
+		auto const& list = translator::get_city_name_list();
+		return list.empty() ? std::string() : std::string(list[0]);
+	};
+	ASSERT_EQ(first_city(), "Hill");
+	sprachengui_t* const window = new sprachengui_t();
+	ASSERT_GE(win_open_at(0, 0, window, WIN_PLAIN, sprachengui_t::MAGIC), 0);
+	button_t* const beta = window->get_buttons()[1].button;
+	ASSERT_STREQ(beta->get_text(), "Beta");
+	koord const at = beta->get_pos() + koord(4, GUI_TITLEBAR_HEIGHT + 4);
+
+	umgebung_t::network_game = true;
+	bool const clicked = click(at.x, at.y);
+	umgebung_t::network_game = false;
+	EXPECT_TRUE(clicked);
+	EXPECT_EQ(translator::get_language(), translator::find_language("bb"));
+	EXPECT_EQ(first_city(), "Hill");
+	EXPECT_EQ(translator::get_city_name_list().get_count(), 1u);
+	// A world this copy creates in the game keeps naming from the same lists.
+	EXPECT_STREQ(umgebung_t::default_settings.get_name_language_iso(), "aa");
+
+	// Alone, the names follow the language chosen.
+	translator::set_language("aa");
+	EXPECT_TRUE(click(at.x, at.y));
+	EXPECT_EQ(first_city(), "Berg");
+	EXPECT_STREQ(umgebung_t::default_settings.get_name_language_iso(), "bb");
+}
+
 } // namespace
