@@ -18,6 +18,7 @@
 #include "loadsave.h"
 #include "network_socket_list.h"
 #include "umgebung.h"
+#include "xml_tag.h"
 
 gameinfo_t::gameinfo_t() : map(MAP_SIZE, MAP_SIZE)
 {
@@ -153,6 +154,7 @@ void gameinfo_t::rdwr_text(loadsave_t* file, plainstring& text, size_t size)
 
 void gameinfo_t::rdwr(loadsave_t* file)
 {
+	xml_tag_t tag(file, "gameinfo_t");
 	file->rdwr_i32(groesse_x);
 	file->rdwr_i32(groesse_y);
 	for (uint32 y = 0; y < MAP_SIZE; y++) {

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -210,4 +212,29 @@ TEST(gameinfo, a_trickled_record_ends_the_query_soon)
 	EXPECT_LT(took, std::chrono::seconds(20));
 	EXPECT_EQ(info.get_groesse_x(), 8);
 	EXPECT_NE(access("client100-network.sve", F_OK), 0);
+}
+
+
+// In XML the record stands in its own element, as peers write and expect it:
+// the map size is the first value inside, the checksum the last.
+TEST(gameinfo, the_xml_record_is_one_element)
+{
+	tiny_world_t w(12, 10);
+	std::string const path = temp_file("element.xml");
+	{
+		loadsave_t file;
+		ASSERT_TRUE(file.wr_open(path.c_str(), loadsave_t::xml, "info", "0.112.4"));
+		gameinfo_t info(w.get());
+		info.rdwr(&file);
+		ASSERT_EQ(file.close(), nullptr);
+	}
+	std::ifstream in(path);
+	std::string const text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	size_t const open = text.find("<gameinfo_t>");
+	size_t const close = text.rfind("</gameinfo_t>");
+	ASSERT_NE(open, std::string::npos) << text.substr(0, 300);
+	ASSERT_NE(close, std::string::npos);
+	EXPECT_LT(open, text.find(">12<")) << "the width comes inside";
+	EXPECT_GT(close, text.rfind("<i8>"));
+	remove(path.c_str());
 }
