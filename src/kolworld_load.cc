@@ -940,9 +940,13 @@ void karte_t::enter_step_mode_after_loading(bool read_hashes, koord keep_view)
 	if (network_is_server()) {
 		step_mode = FIX_RATIO;
 		settings.set_allow_player_change(true);
+		// A game the server loads afresh is named in its language from now on,
+		// with that language's lists. A reload for a synchronisation keeps the
+		// game's: every client reloads its own copy with the names it has.
 		int const lang = translator::get_language();
-		if (lang >= 0 && translator::get_lang_infos()[lang].iso_base) {
+		if (!umgebung_t::reload_for_sync && lang >= 0 && translator::get_lang_infos()[lang].iso_base) {
 			settings.set_name_language_iso(translator::get_lang_infos()[lang].iso_base);
+			translator::init_city_names(settings.get_names_language());
 		}
 		if (read_hashes) {
 			char name[64];

@@ -11,6 +11,7 @@
 
 #include "../tiny_world.h"
 #include "dataobj/loadsave.h"
+#include "dataobj/network.h"
 #include "dataobj/settings.h"
 #include "dataobj/translator.h"
 #include "dataobj/umgebung.h"
@@ -413,6 +414,53 @@ TEST_F(translator_test, a_network_game_loads_the_city_names_of_its_names_languag
 		translator::set_language("en");
 		EXPECT_TRUE(w->laden(client_file));
 		EXPECT_EQ(names(), std::vector<std::string>{ "Hill" }) << "outside a network game: the screen language's";
+	}
+	EXPECT_EQ(chdir(cwd), 0);
+}
+
+// A server names a game it loads in its own language, and takes that
+// language's lists with it; a reload for a synchronisation keeps the game's,
+// whatever language the server's screen shows by then: every copy reloads
+// with the names it already has.
+TEST_F(translator_test, a_server_keeps_the_names_language_of_its_game_at_a_reload)
+{
+	write(program + "text/de.tab", "Deutsch\n");
+	write(program + "text/en.tab", "English\n");
+	write(program + "text/citylist_de.txt", "Berg\n");
+	write(program + "text/citylist_en.txt", "Hill\n");
+	ASSERT_TRUE(translator::load("pak/"));
+	translator::set_language("en");
+	char cwd[4096];
+	ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
+	ASSERT_EQ(chdir(root.c_str()), 0);
+	char const* const game = "server23456-network.sve";
+	{
+		settings_t s = tiny_world_t::make_settings(8, 8);
+		s.set_name_language_iso("en");
+		tiny_world_t w(s);
+		w.add_players();
+		ASSERT_TRUE(w->speichern(game, loadsave_t::binary, "0.112.4", true));
+	}
+	auto first_name = [] {
+		auto const& list = translator::get_city_name_list();
+		return list.empty() ? std::string() : std::string(list[0]);
+	};
+	{
+		tiny_world_t w;
+		network_server_port = 23456;  // a server, without a socket
+		umgebung_t::network_game = true;
+		translator::set_language("de");  // the host reads German now
+		umgebung_t::reload_for_sync = true;
+		EXPECT_TRUE(w->laden(game));
+		umgebung_t::reload_for_sync = false;
+		EXPECT_STREQ(w->get_settings().get_name_language_iso(), "en");
+		EXPECT_EQ(first_name(), "Hill");
+		// Loaded afresh, the game takes the server's language, lists and all.
+		EXPECT_TRUE(w->laden(game));
+		EXPECT_STREQ(w->get_settings().get_name_language_iso(), "de");
+		EXPECT_EQ(first_name(), "Berg");
+		network_server_port = 0;
+		umgebung_t::network_game = false;
 	}
 	EXPECT_EQ(chdir(cwd), 0);
 }
