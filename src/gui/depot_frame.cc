@@ -467,12 +467,15 @@ void depot_frame_t::apply_line()
 		cnv->run_change_tool('l', buf);
 		return;
 	}
-	// Without vehicles there is no schedule (not even an empty one of a kind) to clear.
-	schedule_t const* const own = cnv->get_or_create_schedule();
-	if (own == nullptr) {
+	// Without vehicles there is no schedule (not even an empty one of a kind)
+	// to clear. A convoy without one gets its empty schedule from the command,
+	// on every copy alike: made here, it would stand on this copy alone.
+	schedule_t const* const own = cnv->get_schedule();
+	vehikel_t* const first = cnv->front();
+	if (own == nullptr && first == nullptr) {
 		return;
 	}
-	schedule_t* const copy = own->copy();
+	schedule_t* const copy = own ? own->copy() : first->create_schedule();
 	while (copy->remove_current_entry()) {
 	}
 	copy->sprintf_schedule(buf);

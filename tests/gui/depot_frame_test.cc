@@ -582,6 +582,29 @@ TEST_F(depot_window_test_t, a_convoy_row_past_sixteen_bits_of_width_stops_at_the
 }
 
 
+// In a network game the window's choice reaches the convoy as a command on
+// every copy: clearing the line of a convoy that has no schedule yet must
+// not give it one on this copy before the command comes back.
+TEST_F(depot_window_test_t, no_line_for_a_convoy_without_a_schedule_leaves_it_to_the_command)
+{
+	spieler_t* const sp = w->player();
+	linehandle_t const line = sp->get_line_management().create_line(kolline_t::trainline, sp);
+	convoihandle_t const cnv = depot_window_world_t::assemble(dep, { "Steamer" });
+	ASSERT_EQ(cnv->get_schedule(), nullptr);
+	depot_frame_t* const win = open();
+	win->select_convoi(cnv);
+	win->update_data();
+	gui_combobox_t& lines = win->get_line_selector();
+	tool_recorder_t sent;
+	win->action_triggered(&lines, value_t((long)(lines.count_elements() - 1)));
+	ASSERT_EQ(win->get_selected_line(), line);
+	win->action_triggered(&lines, value_t(0L));
+	ASSERT_EQ(sent.commands.size(), 2u);
+	EXPECT_EQ(cnv->get_schedule(), nullptr);
+	EXPECT_EQ(sent.commands[1].param.rfind("g,", 0), 0u) << sent.commands[1].param;
+}
+
+
 TEST_F(depot_window_test_t, no_line_for_a_convoy_without_vehicles_sends_nothing)
 {
 	// A convoy left empty (a chain too long for the depot) has no schedule
