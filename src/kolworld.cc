@@ -494,15 +494,8 @@ void karte_t::compute_world_statistics(sint64* const month_row, sint64* const ye
 	month_row[WORLD_CITICENS] = month_citizens;
 	year_row[WORLD_CITICENS] = year_citizens;
 
-	auto rows = [](sint64* row, city_sums_t const& s) {
-		row[WORLD_PAS_RATIO] = city_sums_t::per_10000(s.pas_transported, s.pas_generated);
-		row[WORLD_PAS_GENERATED] = city_sums_t::bounded(s.pas_generated - 1);
-		row[WORLD_MAIL_RATIO] = city_sums_t::per_10000(s.mail_transported, s.mail_generated);
-		row[WORLD_MAIL_GENERATED] = city_sums_t::bounded(s.mail_generated - 1);
-		row[WORLD_GOODS_RATIO] = city_sums_t::per_10000(s.goods_received, s.goods_needed);
-	};
-	rows(month_row, month);
-	rows(year_row, year);
+	month.fill_ratios(month_row);
+	year.fill_ratios(year_row);
 
 	__int128 goods_month = 0;
 	__int128 goods_year = 0;

@@ -560,6 +560,8 @@ public:
 		__int128 citizens = 0, pas_transported = 0, pas_generated = 1, mail_transported = 0, mail_generated = 1;
 		__int128 goods_received = 0, goods_needed = 1;
 		void add(sint64 const* city_row);
+		// The ratios and the generated counts of one world row.
+		void fill_ratios(sint64* world_row) const;
 		static sint64 bounded(__int128 value);
 		// part in 1/10000 of whole (which is at least 1).
 		static sint64 per_10000(__int128 part, __int128 whole);

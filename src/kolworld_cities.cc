@@ -24,11 +24,7 @@ void fill_rebuilt_row(sint64* row, karte_t::city_sums_t const& s, sint64& previo
 	row[karte_t::WORLD_GROWTH] = sums_t::bounded((__int128)citizens - previous);
 	row[karte_t::WORLD_CITICENS] = citizens;
 	previous = citizens;
-	row[karte_t::WORLD_PAS_RATIO] = sums_t::per_10000(s.pas_transported, s.pas_generated);
-	row[karte_t::WORLD_PAS_GENERATED] = sums_t::bounded(s.pas_generated - 1);
-	row[karte_t::WORLD_MAIL_RATIO] = sums_t::per_10000(s.mail_transported, s.mail_generated);
-	row[karte_t::WORLD_MAIL_GENERATED] = sums_t::bounded(s.mail_generated - 1);
-	row[karte_t::WORLD_GOODS_RATIO] = sums_t::per_10000(s.goods_received, s.goods_needed);
+	s.fill_ratios(row);
 }
 
 }  // namespace
@@ -43,6 +39,16 @@ void karte_t::city_sums_t::add(sint64 const* const row)
 	mail_generated += row[HIST_MAIL_GENERATED];
 	goods_received += row[HIST_GOODS_RECIEVED];
 	goods_needed += row[HIST_GOODS_NEEDED];
+}
+
+
+void karte_t::city_sums_t::fill_ratios(sint64* const row) const
+{
+	row[WORLD_PAS_RATIO] = per_10000(pas_transported, pas_generated);
+	row[WORLD_PAS_GENERATED] = bounded(pas_generated - 1);
+	row[WORLD_MAIL_RATIO] = per_10000(mail_transported, mail_generated);
+	row[WORLD_MAIL_GENERATED] = bounded(mail_generated - 1);
+	row[WORLD_GOODS_RATIO] = per_10000(goods_received, goods_needed);
 }
 
 

@@ -412,11 +412,9 @@ void translator::set_language(int const lang)
 	current_lang = &langs[lang];
 	language = lang;
 	umgebung_t::language_iso = current_lang->iso;
-	if (names_follow) {
-		umgebung_t::default_settings.set_name_language_iso(current_lang->iso);
-	}
 	display_set_unicode(current_lang->utf_encoded);
 	if (names_follow) {
+		umgebung_t::default_settings.set_name_language_iso(current_lang->iso);
 		init_city_names(lang);
 	}
 	program_log->message("translator::set_language()", "%s, unicode %d", current_lang->name, current_lang->utf_encoded);
