@@ -295,19 +295,19 @@ void crossing_logic_t::append_crossing(crossing_t* cr)
 void crossing_logic_t::join_crossings(karte_t* welt, crossing_t* start, crossing_state_t state)
 {
 	world = welt;
-	minivec_tpl<crossing_t*> row;
+	vector_tpl<crossing_t*> row;
 	row.append(start);
 	koord const s = row_step(start);
 	for (int dir : { 1, -1 }) {
 		for (int i = 1;; i++) {
 			crossing_t* const cr = same_kind_at(welt, offset(start->get_pos(), s, dir * i), start);
-			if (!cr || row.get_count() == 255) {
+			if (!cr) {
 				break;
 			}
 			row.append(cr);
 		}
 	}
-	minivec_tpl<crossing_logic_t*> logics;
+	vector_tpl<crossing_logic_t*> logics;
 	for (crossing_t* const cr : row) {
 		if (cr->get_logic()) {
 			logics.append_unique(cr->get_logic());
@@ -319,7 +319,7 @@ void crossing_logic_t::join_crossings(karte_t* welt, crossing_t* start, crossing
 	}
 	else {
 		logic = logics.back();
-		for (uint8 i = 0; i + 1 < logics.get_count(); i++) {
+		for (uint32 i = 0; i + 1 < logics.get_count(); i++) {
 			delete logics[i];
 		}
 	}

@@ -4,6 +4,7 @@
 #include "../boden/wege/waytype.h"
 #include "../koltypes.h"
 #include "../tpl/minivec_tpl.h"
+#include "../tpl/vector_tpl.h"
 
 class cbuffer_t;
 class crossing_t;
@@ -64,8 +65,8 @@ public:
 
 	crossing_state_t get_state() const { return zustand; }
 	kreuzung_besch_t const* get_besch() const { return crossing_besch; }
-	uint8 get_member_count() const { return member_crossings.get_count(); }
-	uint8 get_vehicles_on_way(int way) const { return way == 1 ? vehicles_on_way1.get_count() : vehicles_on_way2.get_count(); }
+	uint32 get_member_count() const { return member_crossings.get_count(); }
+	uint32 get_vehicles_on_way(int way) const { return way == 1 ? vehicles_on_way1.get_count() : vehicles_on_way2.get_count(); }
 	void info(cbuffer_t& buf) const;  // the vehicle counts and the state
 
 	static char const* get_state_text(crossing_state_t s);
@@ -86,9 +87,11 @@ private:
 	vehikel_basis_t const* closing_requester;
 	crossing_state_t zustand;
 	kreuzung_besch_t const* crossing_besch;
-	minivec_tpl<crossing_t*> member_crossings;
-	minivec_tpl<vehikel_basis_t const*> vehicles_on_way1;
-	minivec_tpl<vehikel_basis_t const*> vehicles_on_way2;
+	// A road may cross any number of parallel tracks, and a jam on a long
+	// row holds many cars: these lists have no small bound.
+	vector_tpl<crossing_t*> member_crossings;
+	vector_tpl<vehikel_basis_t const*> vehicles_on_way1;
+	vector_tpl<vehikel_basis_t const*> vehicles_on_way2;
 };
 
 #endif

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "../boden/way_world_fixture.h"
 #include "besch/kreuzung_besch.h"
@@ -200,6 +202,45 @@ TEST(crossing_logic, removing_the_middle_track_splits_the_row)
 	w.build(3, 3, w.rail, ribi_t::east | ribi_t::west);
 	EXPECT_EQ(crossing_at(w, 3, 2)->get_logic(), crossing_at(w, 3, 4)->get_logic());
 	EXPECT_EQ(crossing_at(w, 3, 3)->get_logic()->get_member_count(), 3);
+}
+
+// A road across more tracks, and a jam of more cars, than a small list
+// holds: building the last track or a car more ended the program.
+TEST(crossing_logic, a_road_across_three_hundred_tracks_is_one_row)
+{
+	sint16 const tracks = 300;
+	way_world_t w({}, pak_crossing_t{}, tracks + 4);
+	for (sint16 y = 2; y < 2 + tracks; y++) {
+		for (sint16 x = 2; x <= 4; x++) {
+			w.build(x, y, w.rail, ribi_t::east | ribi_t::west);
+		}
+	}
+	for (sint16 y = 1; y <= 2 + tracks; y++) {
+		ASSERT_EQ(w.build(3, y, w.road, ribi_t::north | ribi_t::south, w.player()), 0) << y;
+	}
+	crossing_logic_t* const logic = crossing_at(w, 3, 2)->get_logic();
+	ASSERT_NE(logic, nullptr);
+	EXPECT_EQ(logic->get_member_count(), (uint32)tracks);
+	EXPECT_EQ(crossing_at(w, 3, 1 + tracks)->get_logic(), logic);
+
+	std::vector<std::unique_ptr<crossing_vehicle_t>> cars;
+	for (int i = 0; i < 2 * tracks; i++) {
+		cars.push_back(std::make_unique<crossing_vehicle_t>(w.world.get(), road_wt));
+		crossing_at(w, 3, 2 + i / 2)->add_to_crossing(cars.back().get());
+	}
+	EXPECT_EQ(logic->get_vehicles_on_way(1), (uint32)(2 * tracks));
+	crossing_vehicle_t train(w.world.get(), track_wt);
+	EXPECT_FALSE(crossing_at(w, 3, 200)->request_crossing(&train));
+	for (auto& car : cars) {
+		EXPECT_EQ(logic->get_state(), crossing_logic_t::crossing_request_closing);
+		crossing_at(w, 3, 2)->release_crossing(car.get());
+	}
+	EXPECT_EQ(logic->get_state(), crossing_logic_t::crossing_closed);
+
+	// Taking a track out of the middle splits the row where it was.
+	w.ground(3, 100)->weg_entfernen(track_wt, true);
+	EXPECT_EQ(crossing_at(w, 3, 2)->get_logic()->get_member_count(), 98u);
+	EXPECT_EQ(crossing_at(w, 3, 101)->get_logic()->get_member_count(), (uint32)(tracks - 99));
 }
 
 TEST(crossing_logic, a_crossing_ground_survives_every_stream_mode)
