@@ -146,7 +146,8 @@ char const* wkz_wayobj_t::perform_work(karte_t* const welt, spieler_t* const sp,
 			continue;
 		}
 		grund_t* const gr = welt->lookup(positions[i]);
-		wayobj_t* const wire = gr ? gr->find<wayobj_t>() : nullptr;
+		// A crossing may carry the wire of the other way too: that one stays.
+		wayobj_t* const wire = gr ? static_cast<wayobj_t*>(gr->get_wayobj(wt)) : nullptr;
 		if (wire && !wire->ist_entfernbar(sp)) {
 			wire->entferne(sp);
 			delete wire;

@@ -345,6 +345,49 @@ TEST(wire_tool, another_companys_track_between_the_ends_is_refused)
 }
 
 
+// Where a track crosses the road, the road's wire remover takes the road's
+// wire and leaves the track's, as its preview and its refund say.
+TEST(wire_tool, the_remover_takes_only_wires_of_its_waytype)
+{
+	pak_wayobj_t trolley = wire_of(60, 70);
+	trolley.wtyp = road_wt;
+	tool_world_t w(16, { wayobj_node("TrolleyWire", trolley, wire_images()) });
+	spieler_t* const sp = w.player();
+	w.row(w.road, 3, 10, 5);
+	w.column(w.rail, 6, 3, 8);
+	ASSERT_TRUE(w.ground(6, 5)->ist_uebergang());
+	for (sint16 x = 3; x <= 10; x++) {
+		wayobj_t::extend_wayobj(w.world.get(), w.at(x, 5), sp, ribi_t::east | ribi_t::west,
+		                        wayobj_t::find_besch("TrolleyWire"));
+	}
+	for (sint16 y = 3; y <= 8; y++) {
+		wayobj_t::extend_wayobj(w.world.get(), w.at(6, y), sp, ribi_t::north | ribi_t::south,
+		                        wayobj_t::find_besch("Catenary"));
+	}
+	ASSERT_NE(w.ground(6, 5)->get_wayobj(road_wt), nullptr);
+	ASSERT_NE(w.ground(6, 5)->get_wayobj(track_wt), nullptr);
+
+	wkz_wayobj_remover_t remover;
+	remover.set_default_param("1");
+	tool_runner_t const run(remover, w.world.get(), sp);
+	ASSERT_TRUE(run.select());
+	run.click(w.at(3, 5));
+	run.drag_to(w.at(10, 5));
+	std::string const shown = tool_text_buffer;
+	EXPECT_EQ(shown, estimate_text(-8 * wire_price("TrolleyWire")));
+	sint64 const before = sp->get_construction_total();
+	EXPECT_EQ(run.click(w.at(10, 5)), nullptr);
+	EXPECT_EQ(sp->get_construction_total() - before, -8 * wire_price("TrolleyWire"));
+	for (sint16 x = 3; x <= 10; x++) {
+		EXPECT_EQ(w.ground(x, 5)->get_wayobj(road_wt), nullptr) << x;
+	}
+	wayobj_t const* const crossing_wire = static_cast<wayobj_t const*>(w.ground(6, 5)->get_wayobj(track_wt));
+	ASSERT_NE(crossing_wire, nullptr);
+	EXPECT_EQ(crossing_wire->get_dir(), ribi_t::north | ribi_t::south);
+	EXPECT_TRUE(w.ground(6, 5)->get_weg(track_wt)->is_electrified());
+}
+
+
 // ---- signs and signals ----
 
 // With ctrl and a spacing of 2, a stretch of 7 squares in the middle of a
