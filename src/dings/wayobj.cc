@@ -139,7 +139,7 @@ wayobj_t::~wayobj_t()
 	}
 	mark_images_dirty();
 	for (ribi_t::ribi const d : ribi_t::nsew) {
-		wayobj_t* const nb = (dir & d) && gr ? neighbour(gr, besch->get_wtyp(), d) : nullptr;
+		wayobj_t* const nb = (dir & d) && gr ? neighbour(gr, track_type(), d) : nullptr;
 		if (nb) {
 			nb->mark_images_dirty();
 			nb->set_dir(nb->get_dir() & ribi_t::get_forward(d));
@@ -427,7 +427,7 @@ void wayobj_t::extend_wayobj(karte_t* welt, koord3d pos, spieler_t* sp, ribi_t::
 		if ((w->get_dir() & d) && !(replaced_dirs & d)) {
 			continue;
 		}
-		if (wayobj_t* const nb = w->neighbour(gr, besch->get_wtyp(), d)) {
+		if (wayobj_t* const nb = w->neighbour(gr, wt, d)) {
 			nb->set_dir(nb->get_dir() | ribi_t::rueckwaerts(d));
 			nb->mark_image_dirty(nb->get_after_bild(), 0);
 			w->set_dir(w->get_dir() | d);

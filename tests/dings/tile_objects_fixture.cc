@@ -75,6 +75,8 @@ tile_objects_world_t::tile_objects_world_t(sint16 size) : world(size, size)
 	pak_wayobj_t road_wire = wire;
 	road_wire.wtyp = road_wt;
 	road_wire.topspeed = 40;
+	pak_wayobj_t tram_wire = wire;
+	tram_wire.wtyp = tram_wt;
 	EXPECT_TRUE(data.read({
 		way_node("Powerline", way_fields(128, 100, 10), way_children()),
 		way_node("Rail", way_fields(track_wt, 160, 20), way_children()),
@@ -88,6 +90,7 @@ tile_objects_world_t::tile_objects_world_t(sint16 size) : world(size, size)
 		wayobj_node("Catenary", wire, wire_children(4)),
 		wayobj_node("FastCatenary", fast_wire, wire_children(4)),
 		wayobj_node("RoadWire", road_wire, wire_children(0)),
+		wayobj_node("TramWire", tram_wire, wire_children(0)),
 	}));
 	wegbauer_t::alles_geladen();
 	wayobj_t::alles_geladen();

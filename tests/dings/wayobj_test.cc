@@ -174,18 +174,33 @@ TEST(wayobj, faster_wires_replace_slower_ones_where_the_player_may)
 	EXPECT_EQ(a->get_konto(), a_konto);
 }
 
+// A tram's wire hangs over the track as a railway's does: it links and
+// unlinks its neighbours alike.
 TEST(wayobj, a_wire_built_without_directions_links_with_its_neighbours)
 {
-	wire_world_t w;
-	std::vector<koord> const line = { { 1, 1 }, { 2, 1 }, { 3, 1 } };
-	w.lay_track(line);
-	for (koord const k : { koord(1, 1), koord(3, 1) }) {
-		wayobj_t::extend_wayobj(w.world.get(), w.world.ground(k.x, k.y)->get_pos(), nullptr, 0, wayobj_t::find_besch("Catenary"));
+	for (char const* const name : { "Catenary", "TramWire" }) {
+		wire_world_t w;
+		std::vector<koord> const line = { { 1, 1 }, { 2, 1 }, { 3, 1 } };
+		w.lay_track(line);
+		way_obj_besch_t const* const besch = wayobj_t::find_besch(name);
+		for (koord const k : { koord(1, 1), koord(3, 1) }) {
+			wayobj_t::extend_wayobj(w.world.get(), w.world.ground(k.x, k.y)->get_pos(), nullptr, 0, besch);
+		}
+		wayobj_t::extend_wayobj(w.world.get(), w.world.ground(2, 1)->get_pos(), nullptr, 0, besch);
+		ASSERT_NE(w.wire_at(2, 1), nullptr) << name;
+		EXPECT_EQ(w.wire_at(2, 1)->get_besch(), besch) << name;
+		EXPECT_EQ(w.wire_at(2, 1)->get_dir(), ribi_t::east | ribi_t::west) << name;
+		EXPECT_EQ(w.wire_at(1, 1)->get_dir(), ribi_t::east) << name;
+		EXPECT_EQ(w.wire_at(3, 1)->get_dir(), ribi_t::west) << name;
+
+		// Strung along a route, the same three; the middle one goes.
+		w.wire_at(1, 1)->set_dir(ribi_t::east);
+		w.wire_at(2, 1)->set_dir(ribi_t::east | ribi_t::west);
+		w.wire_at(3, 1)->set_dir(ribi_t::west);
+		delete w.wire_at(2, 1);
+		EXPECT_EQ(w.wire_at(1, 1)->get_dir(), ribi_t::none) << name << ": no wire left to the east";
+		EXPECT_EQ(w.wire_at(3, 1)->get_dir(), ribi_t::none) << name << ": no wire left to the west";
 	}
-	wayobj_t::extend_wayobj(w.world.get(), w.world.ground(2, 1)->get_pos(), nullptr, 0, wayobj_t::find_besch("Catenary"));
-	EXPECT_EQ(w.wire_at(2, 1)->get_dir(), ribi_t::east | ribi_t::west);
-	EXPECT_EQ(w.wire_at(1, 1)->get_dir(), ribi_t::east);
-	EXPECT_EQ(w.wire_at(3, 1)->get_dir(), ribi_t::west);
 }
 
 TEST(wayobj, wires_without_a_way_leave_after_the_image_pass)
