@@ -195,7 +195,19 @@ void old_blockmanager::convert(karte_t* welt, oldsignal_t* s, int& failures)
 		dir = target->get_weg(wt)->get_ribi_unmasked();
 	}
 
-	if (target && dir != 0) {
+	// Signals of two blocks that share one short block may come out on the
+	// same ground: a ground holds one signal, which then faces both.
+	signal_t* const there = target && dir != 0 ? target->find<signal_t>() : nullptr;
+	if (there && there->get_besch() && there->get_besch()->get_flags() == flags) {
+		there->set_dir((ribi_t::ribi)(there->get_dir() | dir));
+	}
+	else if (there) {
+		koord3d const at = target->get_pos();
+		program_log->warning(who, "could not restore old signal near (%i,%i), dir=%i", at.x, at.y, dir);
+		report_restore_error(welt, pos);
+		failures++;
+	}
+	else if (target && dir != 0) {
 		if (roadsign_besch_t const* const besch = roadsign_t::roadsign_search(flags, wt, 0)) {
 			weg_t const* const way = target->get_weg(wt);
 			signal_t* const sig = new signal_t(welt, way->get_besitzer(), target->get_pos(), dir, besch);

@@ -278,3 +278,35 @@ TEST(old_blockmanager, monorail_and_newer_savegames)
 	read_stream(path, [&](loadsave_t* f) { old_blockmanager::rdwr(w.world.get(), f); });
 	EXPECT_TRUE(old_blockmanager::get_signals().empty());
 }
+
+// Two blocks around a block of one ground both put their signal there: the
+// ground keeps one signal, facing both ways, or refuses a signal of another kind.
+TEST(old_blockmanager, pairs_meeting_on_one_ground_share_its_signal)
+{
+	using sig = std::tuple<int, int, int, int>;
+	struct case_t { sint16 code; std::vector<sig> expected; int failures; } const cases[] = {
+		{ 8, { sig(2, 2, 5, SIG) }, 0 },
+		{ 95, { sig(2, 2, 5, SIG) }, 1 },
+	};
+	for (case_t const& c : cases) {
+		signal_world_t w(false);
+		for (sint16 y = 1; y <= 4; y++) {
+			lay_way(w.world, 2, y, track_wt, ribi_t::north | ribi_t::south);
+		}
+		std::string const path = loadsave_test::temp_path("shared");
+		write_stream(path, loadsave_t::binary, "0.88.9", [&](loadsave_t* f) {
+			write_blocks(f, { { { c.code, koord3d(2, 2, 0), 0, ribi_t::south }, { c.code, koord3d(2, 3, 0), 1, ribi_t::north } },
+			                  { { 8, koord3d(2, 1, 0), 0, ribi_t::south }, { 8, koord3d(2, 2, 0), 0, ribi_t::north } } });
+		});
+		read_stream(path, [&](loadsave_t* f) { old_blockmanager::rdwr(w.world.get(), f); });
+		old_blockmanager::laden_abschliessen(w.world.get());
+		EXPECT_EQ(signals_on(w.world), c.expected) << c.code;
+		grund_t const* const gr = w.world.ground(2, 2);
+		int count = 0;
+		for (uint8 i = 0; i < gr->get_top(); i++) {
+			count += gr->obj_bei(i)->get_typ() == ding_t::signal ? 1 : 0;
+		}
+		EXPECT_EQ(count, 1) << c.code;
+		EXPECT_EQ(w.data.log.contains("failed on 1 signal pairs."), c.failures == 1) << c.code;
+	}
+}
