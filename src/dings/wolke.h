@@ -47,7 +47,13 @@ public:
 	static void clear() { all_clouds.clear(); }
 
 private:
-	sint8 risen_yoff() const { return (sint8)(base_yoff - ((age_ms * 16) >> 12)); }
+	// A cloud born at the top of the offsets stays there instead of
+	// wrapping round to below its square.
+	sint8 risen_yoff() const
+	{
+		sint32 const risen = base_yoff - ((age_ms * 16) >> 12);
+		return (sint8)(risen < -128 ? -128 : risen);
+	}
 
 	static vector_tpl<skin_besch_t const*> all_clouds;
 

@@ -35,28 +35,34 @@ struct cloud_world_t
 
 } // namespace
 
+// A cloud born at the top of the offsets it can hold stays there: it never
+// turns up below its square.
 TEST(wolke, rises_and_ends_in_its_25th_step)
 {
-	cloud_world_t w;
-	wolke_t* const cloud = w.puff(4);
-	EXPECT_EQ(cloud->get_base_yoff(), -4);
-	EXPECT_EQ(cloud->get_xoff(), 3);
-	int steps = 0;
-	bool alive = true;
-	while (alive && steps < 100) {
-		alive = cloud->sync_step(100);
-		steps++;
-		if (alive) {
-			EXPECT_EQ(cloud->get_yoff(), -4 - ((cloud->get_age_ms() * 16) >> 12));
-			EXPECT_GE(cloud->get_yoff(), -4 - 9);  // never more than 9 pixels up
+	struct case_t { sint8 yoff; sint8 base; } const cases[] = { { 4, -4 }, { -115, -123 }, { -125, -128 } };
+	for (case_t const& c : cases) {
+		cloud_world_t w;
+		wolke_t* const cloud = w.puff(c.yoff);
+		EXPECT_EQ(cloud->get_base_yoff(), c.base);
+		EXPECT_EQ(cloud->get_xoff(), 3);
+		int steps = 0;
+		bool alive = true;
+		while (alive && steps < 100) {
+			alive = cloud->sync_step(100);
+			steps++;
+			if (alive) {
+				int const risen = c.base - ((cloud->get_age_ms() * 16) >> 12);
+				EXPECT_EQ(cloud->get_yoff(), risen < -128 ? -128 : risen) << (int)c.yoff;
+				EXPECT_GE(cloud->get_yoff(), c.base - 9);  // never more than 9 pixels up
+			}
 		}
+		EXPECT_EQ(steps, 25);
+		EXPECT_EQ(cloud->get_age_ms(), wolke_t::life_ms);
+		// The world deletes a finished cloud after taking it off its list.
+		w.world->remove_sync_cloud(cloud);
+		delete cloud;
+		EXPECT_EQ(w.world.ground(1, 1)->get_top(), 0);
 	}
-	EXPECT_EQ(steps, 25);
-	EXPECT_EQ(cloud->get_age_ms(), wolke_t::life_ms);
-	// The world deletes a finished cloud after taking it off its list.
-	w.world->remove_sync_cloud(cloud);
-	delete cloud;
-	EXPECT_EQ(w.world.ground(1, 1)->get_top(), 0);
 }
 
 TEST(wolke, last_moment_and_images_over_its_life)
