@@ -178,8 +178,11 @@ void fabrik_t::make_smoke() const
 	}
 	// Smoke is only looked at: it draws from the local generator.
 	koord const xy = rauch->get_xy_off(r);
-	sint8 const x = (sint8)(xy.x + (sint32)local_random_number(7) - 3);
-	sint8 const y = (sint8)(xy.y + (sint32)local_random_number(7) - 3);
+	// A cloud holds its offsets in 8 bits: a chimney beyond them puffs at
+	// the edge of what they reach instead of wrapping round.
+	auto const offset = [](sint32 v) { return (sint8)(v < -128 ? -128 : v > 127 ? 127 : v); };
+	sint8 const x = offset(xy.x + (sint32)local_random_number(7) - 3);
+	sint8 const y = offset(xy.y + (sint32)local_random_number(7) - 3);
 	wolke_t* const cloud = new wolke_t(welt, gr->get_pos(), x, y, static_cast<skin_besch_t const*>(images));
 	if (gr->obj_add(cloud)) {
 		welt->add_sync_cloud(cloud);

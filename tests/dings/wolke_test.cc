@@ -1,11 +1,21 @@
 // Smoke clouds: their life, rise, images and the old records they come from.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "../besch/pak_building_fixture.h"
+#include "../tiny_world.h"
+#include "besch/reader/obj_reader.h"
 #include "besch/skin_besch.h"
+#include "boden/grund.h"
 #include "dings/async_wolke.h"
 #include "dings/raucher.h"
 #include "dings/wolke.h"
 #include "dings_fixture.h"
+#include "kolfab.h"
+#include "pakwriter/pak_buildings.h"
+#include "pakwriter/pak_factories.h"
+#include "pakwriter/pak_pictures.h"
 
 namespace {
 
@@ -141,4 +151,38 @@ TEST(wolke, old_records_are_read_and_dropped)
 		EXPECT_EQ(sentinel, 0x5A5A);
 	});
 	EXPECT_EQ(gr->get_top(), 0);
+}
+
+
+// A chimney higher than a cloud's offsets reach puffs at the top of them,
+// not wrapped round to below the factory.
+TEST(wolke, a_high_chimney_puffs_at_the_top_offset)
+{
+	struct case_t { sint16 chimney; sint8 lowest; sint8 highest; } const cases[] = {
+		{ -40, -40 - 3 - 8, -40 + 3 - 8 },
+		{ -200, -128, -128 },
+	};
+	for (case_t const& c : cases) {
+		building_set_t set;
+		pak_building_t b;
+		b.gtyp = 3;
+		b.utyp = 4;
+		pak_node_t const smoke = factory_smoke_node("Smoke", 0, 0, 0, c.chimney, 1);
+		ASSERT_TRUE(set.read({ test_good_node("Power"), skin_node(obj_smoke, "Smoke", { image_node(pak_picture_t(2, 2, pak_rgb(9, 9, 9))) }),
+		                       factory_node(pak_factory_t(), building_node(b, "Plant", simple_tiles(1)), &smoke, {},
+		                                    { product_node("Power", 10, 256) }) }));
+		ASSERT_TRUE(obj_reader_t::resolve_xrefs());
+		tiny_world_t world(8, 8);
+		fabrik_t fab(world.get(), koord3d(3, 3, 0), nullptr, set.factory("Plant"), 0);
+		for (int puff = 0; puff < 20; puff++) {
+			fab.make_smoke();
+		}
+		grund_t* const gr = world.ground(3, 3);
+		ASSERT_GT(gr->get_top(), 0) << c.chimney;
+		while (wolke_t* const cloud = static_cast<wolke_t*>(gr->suche_obj(ding_t::wolke))) {
+			EXPECT_GE(cloud->get_base_yoff(), c.lowest) << c.chimney;
+			EXPECT_LE(cloud->get_base_yoff(), c.highest) << c.chimney;
+			delete cloud;
+		}
+	}
 }
