@@ -28,6 +28,7 @@
 #include "bauer/vehikelbauer.h"
 #include "besch/vehikel_besch.h"
 #include "besch/ware_besch.h"
+#include "pakwriter/pak_pictures.h"
 #include "player/spieler.h"
 #include "vehicle/city_car_fixture.h"
 #include "vehicle/convoy_vehicle_fixture.h"
@@ -565,6 +566,32 @@ TEST(convoi, a_blocked_start_escalates_at_month_changes_with_notices_from_the_se
 // A convoy waiting in front of a square whose way was taken away gives up
 // its route, as one that meets the gap while driving does, instead of
 // waiting there for ever.
+// The owner's news of a convoy in trouble shows the front vehicle's picture
+// as its descriptor has it, whatever the vehicle shows on the map now: one
+// hidden in a tunnel's mouth (which depends on this copy's view) shows
+// nothing there.
+TEST(convoi, the_news_of_a_convoy_in_trouble_shows_its_vehicles_picture)
+{
+	pak_vehicle_t painted;
+	for (int d = 0; d < 8; d++) {
+		painted.empty_images.push_back(image_node(pak_picture_t(6, 4, pak_rgb(d, 10, 20))));
+	}
+	convoy_vehicle_world_t w(16, { vehicle_node("Painted", painted) });
+	convoi_t* const cnv = new convoi_t(w.player());
+	vehikel_t* const front = w.vehicle("Painted", *cnv, koord(3, 3));
+	uint16 const picture = front->get_basis_bild();
+	ASSERT_NE(picture, ding_t::IMG_NONE);
+	for (convoi_t::states const state : { convoi_t::NO_ROUTE, convoi_t::CAN_START_ONE_MONTH }) {
+		SCOPED_TRACE((int)state);
+		cnv->set_state(state);
+		front->set_bild(ding_t::IMG_NONE);
+		w.player()->bescheid_vehikel_problem(cnv->self, koord3d(9, 9, 0));
+		EXPECT_EQ(w->get_message()->get_list().front()->bild, picture);
+	}
+	cnv->destroy();
+}
+
+
 TEST(convoi, a_waiting_convoy_whose_next_square_lost_its_way_seeks_a_new_route)
 {
 	struct

@@ -295,8 +295,10 @@ void spieler_t::bescheid_vehikel_problem(convoihandle_t const cnv, koord3d const
 			return;
 	}
 	if (welt != nullptr && welt->get_message() != nullptr) {
-		vehikel_basis_t const* const v = cnv->front();
+		// The descriptor's picture: what the vehicle shows now depends on its
+		// way and on this copy's view (none in a tunnel's mouth).
+		vehikel_t const* const v = cnv->front();
 		welt->get_message()->add_msg(buf, cnv->get_pos().get_2d(), type, (uint16)(message_t::PLAYER_COLOUR_FLAG | player_nr),
-		                             v ? v->get_bild() : 0xFFFF);
+		                             v ? v->get_basis_bild() : 0xFFFF);
 	}
 }
