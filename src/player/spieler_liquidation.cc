@@ -81,6 +81,18 @@ bool way_in_use(grund_t const* gr, weg_t const* w)
 	return false;
 }
 
+// After signs went: the ground's ways tell of those that are left.
+void update_way_signs(grund_t* gr)
+{
+	if (!gr->hat_wege()) {
+		return;
+	}
+	gr->get_weg_nr(0)->update_sign_flags();
+	if (gr->has_two_ways()) {
+		gr->get_weg_nr(1)->update_sign_flags();
+	}
+}
+
 } // namespace
 
 
@@ -257,6 +269,11 @@ bool spieler_t::liquidate_objects(grund_t* const gr)
 			hausbauer_t::remove_building(welt, this, static_cast<gebaeude_t*>(d));
 			grund_t* const now = welt->lookup(at);
 			if (now != gr || !gr->obj_ist_da(d)) {
+				// The signs of this pass went before the building: the pass
+				// that follows finds none to tell the ways of.
+				if (signs_removed && now) {
+					update_way_signs(now);
+				}
 				return true;
 			}
 			// A building its builder cannot take down passes on like any other
@@ -326,11 +343,8 @@ bool spieler_t::liquidate_objects(grund_t* const gr)
 			d->set_besitzer(pub);
 		}
 	}
-	if (signs_removed && gr->hat_wege()) {
-		gr->get_weg_nr(0)->update_sign_flags();
-		if (gr->has_two_ways()) {
-			gr->get_weg_nr(1)->update_sign_flags();
-		}
+	if (signs_removed) {
+		update_way_signs(gr);
 	}
 	return false;
 }

@@ -285,3 +285,36 @@ TEST(spieler_liquidation, a_building_left_standing_passes_with_its_maintenance)
 	EXPECT_EQ(pub->get_maintenance(), before) << "the public player pays for what it took over, no more, no less";
 	world->dissolve_player(3);
 }
+
+
+// A company's stop building and its traffic light on one road square: the
+// light goes, then the building; the road stays for everybody and no longer
+// tells vehicles of a sign that is not there (a loaded game would not).
+TEST(spieler_liquidation, a_road_whose_sign_went_with_a_building_knows_it)
+{
+	pak_building_t shelter;
+	shelter.climates = 0x00FE;
+	shelter.retire = 0xFFFF;
+	convoy_vehicle_world_t w(16, { building_node(shelter, "Shelter", simple_tiles(1)) });
+	w->create_player(1, 1);
+	w->create_player(3, 1);
+	spieler_t* const sp = w->get_spieler(3);
+	w.build(4, 4, w.road, ribi_t::north | ribi_t::south, sp);
+	grund_t* const gr = w.ground(4, 4);
+	gr->obj_add(new gebaeude_t(w.world.get(), gr->get_pos(), sp, hausbauer_t::get_besch("Shelter")->get_tile(0)));
+	roadsign_t* const light = new roadsign_t(w.world.get(), sp, gr->get_pos(), ribi_t::north, roadsign_t::find_besch("light"));
+	gr->obj_add(light);
+	light->set_dir(ribi_t::north);  // as the sign tool leaves it
+	weg_t const* const road = gr->get_weg(road_wt);
+	ASSERT_TRUE(road->has_sign());
+
+	sp->ai_bankrupt();
+
+	EXPECT_EQ(gr->find<roadsign_t>(), nullptr);
+	EXPECT_EQ(gr->find<gebaeude_t>(), nullptr);
+	ASSERT_EQ(gr->get_weg(road_wt), road);
+	EXPECT_EQ(road->get_player_nr(), ding_t::PLAYER_UNOWNED);
+	EXPECT_FALSE(road->has_sign());
+	w->dissolve_player(3);
+	hausbauer_t::clear_besch();
+}
