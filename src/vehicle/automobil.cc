@@ -188,8 +188,9 @@ void automobil_t::tell_stop_too_short(koord3d const ziel) const
 	}
 	cbuffer_t buf;
 	buf.printf(format, cnv->get_name());
+	// The descriptor's picture: what the bus shows now depends on this copy's view.
 	news->add_msg(buf.get_str(), ziel.get_2d(), message_t::traffic_jams,
-	              (uint16)(welt->sp2num(owner) | message_t::PLAYER_COLOUR_FLAG), cnv->front()->get_bild());
+	              (uint16)(welt->sp2num(owner) | message_t::PLAYER_COLOUR_FLAG), cnv->front()->get_basis_bild());
 }
 
 

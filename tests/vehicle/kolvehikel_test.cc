@@ -22,6 +22,7 @@
 #include "dings/signal.h"
 #include "kolhalt.h"
 #include "kolmesg.h"
+#include "pakwriter/pak_pictures.h"
 #include "vehicle/aircraft.h"
 #include "vehicle/automobil.h"
 #include "vehicle/schiff.h"
@@ -557,7 +558,11 @@ TEST(automobil, a_choose_sign_inside_a_junction_stretch_that_shortens_the_route)
 
 TEST(automobil, a_stop_too_short_for_the_convoy_keeps_the_route_and_tells_the_owner)
 {
-	convoy_vehicle_world_t w;
+	pak_vehicle_t painted;
+	for (int d = 0; d < 8; d++) {
+		painted.empty_images.push_back(image_node(pak_picture_t(6, 4, pak_rgb(d, 10, 20))));
+	}
+	convoy_vehicle_world_t w(16, { vehicle_node("Painted bus", painted) });
 	std::vector<koord> const path = { koord(2, 5), koord(3, 5), koord(4, 5), koord(5, 5) };
 	w.lay(path, w.way("Road100"));
 	halthandle_t const stop = haltestelle_t::create_halt(w.world.get(), koord(5, 5), w.player());
@@ -566,9 +571,12 @@ TEST(automobil, a_stop_too_short_for_the_convoy_keeps_the_route_and_tells_the_ow
 	cnv.set_name("Long bus");
 	std::vector<vehikel_t*> buses;
 	for (int i = 0; i < 3; i++) {  // two tiles long
-		buses.push_back(w.vehicle("Bus", cnv, path[0]));
+		buses.push_back(w.vehicle("Painted bus", cnv, path[0]));
 	}
 	ASSERT_EQ(cnv.get_length_in_tiles(), 2u);
+	// What the bus shows now depends on each copy's view (nothing in a
+	// tunnel's mouth); saved news must be alike on every copy.
+	buses[0]->set_bild(ding_t::IMG_NONE);
 	slist_tpl<message_t::node*> const& news = w.world->get_message()->get_list();
 	uint32 const before = news.get_count();
 	koord3d const start = w.ground(2, 5)->get_pos();
@@ -581,6 +589,8 @@ TEST(automobil, a_stop_too_short_for_the_convoy_keeps_the_route_and_tells_the_ow
 	EXPECT_EQ(n->type, message_t::traffic_jams);
 	EXPECT_EQ(n->pos, koord(5, 5));
 	EXPECT_EQ(n->colour, (uint16)(w.world->sp2num(w.player()) | message_t::PLAYER_COLOUR_FLAG));
+	ASSERT_NE(buses[0]->get_basis_bild(), ding_t::IMG_NONE);
+	EXPECT_EQ(n->bild, buses[0]->get_basis_bild());
 	// Long enough: no news.
 	stop->add_grund(w.ground(4, 5));
 	EXPECT_TRUE(buses[0]->calc_route(start, ziel, 1280, cnv.access_route()));
