@@ -563,9 +563,6 @@ TEST(convoi, a_blocked_start_escalates_at_month_changes_with_notices_from_the_se
 }
 
 
-// A convoy waiting in front of a square whose way was taken away gives up
-// its route, as one that meets the gap while driving does, instead of
-// waiting there for ever.
 // The owner's news of a convoy in trouble shows the front vehicle's picture
 // as its descriptor has it, whatever the vehicle shows on the map now: one
 // hidden in a tunnel's mouth (which depends on this copy's view) shows
@@ -592,6 +589,9 @@ TEST(convoi, the_news_of_a_convoy_in_trouble_shows_its_vehicles_picture)
 }
 
 
+// A convoy waiting in front of a square whose way was taken away gives up
+// its route, as one that meets the gap while driving does, instead of
+// waiting there for ever.
 TEST(convoi, a_waiting_convoy_whose_next_square_lost_its_way_seeks_a_new_route)
 {
 	struct
