@@ -75,6 +75,7 @@ public:
 
 	// One factory at pos with its stop links and worker cities; with a
 	// parent it delivers there. prod -1: the kind's own with its range.
+	// Null when no tile of its building could stand.
 	static fabrik_t* build_factory(karte_t* welt, koord3d const* parent, fabrik_besch_t const* besch, sint32 prod,
 	                               int layout, koord3d pos, spieler_t* owner);
 

@@ -228,6 +228,14 @@ fabrik_t* fabrikbauer_t::build_factory(karte_t* welt, koord3d const* parent, fab
 {
 	fabrik_t* const fab = new fabrik_t(welt, pos, owner, besch, prod);
 	fab->build((uint8)layout, true, prod != -1);
+	if (fabrik_t::get_fab(welt, fab->get_pos().get_2d()) != fab) {
+		// Object data whose tiles have no pictures: nothing of it stands, and a
+		// factory that nobody sees or can remove must not join the world.
+		program_log->error("fabrikbauer_t::build_factory()", "%s has no tile that can stand in layout %i; it is not built",
+		                   besch->get_name(), layout);
+		delete fab;
+		return nullptr;
+	}
 	if (parent) {
 		// Only now: the building settles the square the factory is known
 		// by, which the consumer lists it at.
@@ -367,6 +375,12 @@ int fabrikbauer_t::baue_hierarchie(koord3d const* parent, fabrik_besch_t const* 
 	INT_CHECK("fabrikbauer");
 	fabrik_t* const fab = build_factory(welt, parent, besch, prod, layout, *pos, owner);
 	INT_CHECK("fabrikbauer");
+	if (!fab) {
+		if (turned) {
+			rotate_back(welt, rotation, pos);
+		}
+		return 0;
+	}
 	int count = 1;
 	for (int i = 0; i < besch->get_lieferanten() && i < slots; i++) {
 		count += build_supplier_chain(fab, besch, i, owner, depth);

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "../besch/pak_building_fixture.h"
+#include "../tiny_world.h"
+#include "boden/grund.h"
+#include "kolfab.h"
+#include "kolworld.h"
 #include "pakwriter/pak_buildings.h"
 #include "pakwriter/pak_factories.h"
 
@@ -68,4 +72,31 @@ TEST(fabrikbauer, consumers_by_kind_and_climate)
 	EXPECT_EQ(fabrikbauer_t::get_random_consumer(false, 0x10, 0), nullptr);  // the works stand in the desert only
 	EXPECT_TRUE(set.log.contains("No suitable consumer found"));
 	EXPECT_TRUE(fabrikbauer_t::chain_can_rotate(set.factory("Coal Power Plant")));
+}
+
+// Object data whose factory building has no pictures builds nothing: no
+// factory that stands nowhere, that nobody sees or can remove.
+TEST(fabrikbauer, a_factory_whose_tiles_have_no_pictures_is_not_built)
+{
+	building_set_t set;
+	pak_building_t b;
+	b.gtyp = 3;
+	b.utyp = 4;
+	b.x = 2;
+	b.y = 2;
+	ASSERT_TRUE(set.read({ factory_node(pak_factory_t(), building_node(b, "Ghost", simple_tiles(4, false)), nullptr, {}, {}) }));
+	ASSERT_TRUE(fabrikbauer_t::alles_geladen());
+	fabrik_besch_t const* const ghost = set.factory("Ghost");
+	ASSERT_TRUE(ghost);
+	tiny_world_t world(16, 16);
+	world.add_players();
+	fabrikbauer_t::neue_karte(world.get());
+
+	EXPECT_EQ(fabrikbauer_t::build_factory(world.get(), nullptr, ghost, -1, 0, koord3d(5, 5, 0), world->get_spieler(1)), nullptr);
+	koord3d pos(5, 5, 0);
+	EXPECT_EQ(fabrikbauer_t::baue_hierarchie(nullptr, ghost, -1, 0, &pos, world->get_spieler(1), 10000), 0);
+	EXPECT_TRUE(world->get_fab_list().empty());
+	EXPECT_FALSE(fabrikbauer_t::is_factory_at(5, 5));
+	EXPECT_EQ(world.ground(5, 5)->get_typ(), grund_t::boden);
+	EXPECT_TRUE(set.log.contains("Ghost has no tile that can stand in layout 0; it is not built"));
 }
