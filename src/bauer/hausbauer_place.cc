@@ -120,6 +120,35 @@ void remove_transformers(karte_t* welt, fabrik_t* fab, koord3d origin, koord siz
 	}
 }
 
+// Where tile (x, y) of a building of the given size stands from the
+// building's north-west square: as laid out (turn 0), or across its layout
+// one way or the other (turn 1 or 3). A building of one layout that cannot
+// turn lies across after an odd number of quarter turns of the map, as its
+// tiles keep their places in the layout.
+koord tile_place(koord size, int turn, sint16 x, sint16 y)
+{
+	switch (turn) {
+		case 1: return koord((sint16)(size.y - 1 - y), x);
+		case 3: return koord(y, (sint16)(size.x - 1 - x));
+		default: return koord(x, y);
+	}
+}
+
+// The tiles of the building that stand where the placement puts them.
+int tiles_in_place(karte_t const* welt, haus_besch_t const* besch, int layout, koord3d origin, int turn)
+{
+	koord const size = besch->get_groesse(layout);
+	int found = 0;
+	for (sint16 y = 0; y < size.y; y++) {
+		for (sint16 x = 0; x < size.x; x++) {
+			grund_t const* const gr = welt->lookup(origin + koord3d(tile_place(size, turn, x, y), 0));
+			gebaeude_t const* const part = gr ? gr->find<gebaeude_t>() : nullptr;
+			found += part && part->get_tile() == besch->get_tile(layout, x, y);
+		}
+	}
+	return found;
+}
+
 }  // namespace
 
 
@@ -186,8 +215,24 @@ void hausbauer_t::remove_building(karte_t* welt, spieler_t* sp, gebaeude_t* gb)
 	haus_tile_besch_t const* const tile = gb->get_tile();
 	haus_besch_t const* const besch = tile->get_besch();
 	int const layout = tile->get_layout();
-	koord3d const origin = gb->get_pos() - koord3d(tile->get_offset(), 0);
 	koord const size = besch->get_groesse(layout);
+	koord const offset = tile->get_offset();
+	koord3d origin = gb->get_pos() - koord3d(offset, 0);
+	int turn = 0;
+	if (!besch->can_rotate() && besch->get_all_layouts() <= 1) {
+		// It may lie across its layout: the placement that finds most of it.
+		int best = tiles_in_place(welt, besch, layout, origin, 0);
+		for (int const t : { 1, 3 }) {
+			koord3d const o = gb->get_pos() - koord3d(tile_place(size, t, offset.x, offset.y), 0);
+			int const found = tiles_in_place(welt, besch, layout, o, t);
+			if (found > best) {
+				best = found;
+				origin = o;
+				turn = t;
+			}
+		}
+	}
+	koord const lies = turn ? koord(size.y, size.x) : size;
 
 	// The owner builds this stage again, and pays for it again.
 	if (besch->get_utyp() == haus_besch_t::firmensitz && gb->get_besitzer()) {
@@ -200,12 +245,13 @@ void hausbauer_t::remove_building(karte_t* welt, spieler_t* sp, gebaeude_t* gb)
 	if (fabrik_t* const fab = gb->get_fabrik()) {
 		for (sint16 y = 0; y < size.y; y++) {
 			for (sint16 x = 0; x < size.x; x++) {
-				grund_t* const gr = welt->lookup(origin + koord3d(x, y, 0));
+				koord3d const at = origin + koord3d(tile_place(size, turn, x, y), 0);
+				grund_t* const gr = welt->lookup(at);
 				gebaeude_t* const part = gr ? gr->find<gebaeude_t>() : nullptr;
 				if (part && part->get_tile() == besch->get_tile(layout, x, y)) {
 					part->set_fab(nullptr);
 				}
-				unlink_covering_stops(welt, fab, origin.get_2d() + koord(x, y));
+				unlink_covering_stops(welt, fab, at.get_2d());
 			}
 		}
 		// No tile may keep the factory that goes: every tile lies within the
@@ -223,13 +269,13 @@ void hausbauer_t::remove_building(karte_t* welt, spieler_t* sp, gebaeude_t* gb)
 				}
 			}
 		}
-		remove_transformers(welt, fab, origin, size);
+		remove_transformers(welt, fab, origin, lies);
 		welt->erase_factory(fab);
 	}
 
 	for (sint16 y = 0; y < size.y; y++) {
 		for (sint16 x = 0; x < size.x; x++) {
-			grund_t* const gr = welt->lookup(origin + koord3d(x, y, 0));
+			grund_t* const gr = welt->lookup(origin + koord3d(tile_place(size, turn, x, y), 0));
 			gebaeude_t* const part = gr ? gr->find<gebaeude_t>() : nullptr;
 			if (part && part->get_tile() == besch->get_tile(layout, x, y)) {
 				remove_part(welt, sp, gr, part);
