@@ -116,7 +116,7 @@ private:
 	// The nearest cities, at least the minimum and within the radius up
 	// to the maximum, send their workers to the factory.
 	static void link_worker_cities(karte_t* welt, fabrik_t* fab);
-	static void rotate_to_savable(karte_t* welt, koord3d* pos, sint16 building_h);
+	static bool rotate_to_savable(karte_t* welt, koord3d* pos, sint16 building_h, uint8 rotation);
 	static void rotate_back(karte_t* welt, uint8 rotation, koord3d* pos);
 
 	static array_tpl<uint8> factory_area;   // one bit a square, rows of (width + 7) / 8 bytes

@@ -18,7 +18,6 @@
 #include "../player/spieler.h"
 #include "../sucher/factory_bauplatz_mit_strasse_sucher.h"
 #include "../tpl/slist_tpl.h"
-#include "../utils/kolassert.h"
 #include "../utils/log.h"
 
 sint32 fabrikbauer_t::max_factory_distance = 40;
@@ -105,16 +104,28 @@ void note_crossconnect(vector_tpl<fabrikbauer_t::fabs_to_crossconnect_t>& list, 
 
 
 // The world turned until a building that cannot turn stands as it was
-// built, so that the world can be saved again.
-void fabrikbauer_t::rotate_to_savable(karte_t* welt, koord3d* pos, sint16 building_h)
+// built, so that the world can be saved again; false when no rotation
+// does it, and the world and pos are as they were.
+bool fabrikbauer_t::rotate_to_savable(karte_t* welt, koord3d* pos, sint16 building_h, uint8 rotation)
 {
+	koord3d const start = pos ? *pos : koord3d::invalid;
 	for (int i = 0; i < 3 && welt->cannot_save(); i++) {
 		if (pos) {
 			pos->rotate90((sint16)(welt->get_size().y - building_h));
 		}
 		welt->rotate90();
 	}
-	kol_assert(!welt->cannot_save());
+	if (!welt->cannot_save()) {
+		return true;
+	}
+	// Buildings of object data whose pictures some rotation lacks, built
+	// in different rotations: building in this one spoils nothing more.
+	program_log->warning(chain_who, "no rotation lets the map be saved; the chain is built as the map stands");
+	rotate_back(welt, rotation, nullptr);
+	if (pos) {
+		*pos = start;
+	}
+	return false;
 }
 
 
@@ -333,10 +344,10 @@ int fabrikbauer_t::baue_hierarchie(koord3d const* parent, fabrik_besch_t const* 
 		return 0;
 	}
 	haus_besch_t const* const haus = besch->get_haus();
-	bool const turned = welt->cannot_save() && !parent && !chain_can_rotate(besch);
+	bool turned = welt->cannot_save() && !parent && !chain_can_rotate(besch);
 	uint8 const rotation = welt->get_settings().get_rotation();
 	if (turned) {
-		rotate_to_savable(welt, pos, haus->get_h(layout));
+		turned = rotate_to_savable(welt, pos, haus->get_h(layout), rotation);
 	}
 
 	if (city_factory) {

@@ -98,10 +98,10 @@ int fabrikbauer_t::complete_newest_chain(karte_t* welt, bool tell_me)
 	if (slot >= besch->get_lieferanten()) {
 		return -1;
 	}
-	bool const turned = welt->cannot_save() && !chain_can_rotate(besch);
+	bool turned = welt->cannot_save() && !chain_can_rotate(besch);
 	uint8 const rotation = welt->get_settings().get_rotation();
 	if (turned) {
-		rotate_to_savable(welt, nullptr, 0);
+		turned = rotate_to_savable(welt, nullptr, 0, rotation);
 	}
 	spieler_t* const public_player = welt->get_spieler(1);
 	uint32 const suppliers = consumer->get_suppliers().get_count();

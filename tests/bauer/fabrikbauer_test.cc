@@ -6,6 +6,7 @@
 #include "boden/grund.h"
 #include "kolfab.h"
 #include "kolworld.h"
+#include "player/spieler.h"
 #include "pakwriter/pak_buildings.h"
 #include "pakwriter/pak_factories.h"
 
@@ -99,4 +100,44 @@ TEST(fabrikbauer, a_factory_whose_tiles_have_no_pictures_is_not_built)
 	EXPECT_FALSE(fabrikbauer_t::is_factory_at(5, 5));
 	EXPECT_EQ(world.ground(5, 5)->get_typ(), grund_t::boden);
 	EXPECT_TRUE(set.log.contains("Ghost has no tile that can stand in layout 0; it is not built"));
+}
+
+// Two factories of object data that lacks the pictures of every other
+// layout, built a quarter turn apart: in every rotation one of them has a
+// tile without picture, so no rotation lets the world be saved. A chain
+// that would want a savable rotation is built in the present one.
+TEST(fabrikbauer, a_chain_in_a_world_that_no_rotation_can_save_is_built_as_it_stands)
+{
+	building_set_t set;
+	pak_building_t b;
+	b.gtyp = 3;
+	b.utyp = 4;
+	b.layouts = 4;
+	std::vector<pak_node_t> const with = simple_tiles(4, true);
+	std::vector<pak_node_t> const without = simple_tiles(4, false);
+	ASSERT_TRUE(set.read({ factory_node(pak_factory_t(), building_node(b, "Patchy", { with[0], without[1], with[2], without[3] }),
+	                                    nullptr, {}, {}) }));
+	ASSERT_TRUE(fabrikbauer_t::alles_geladen());
+	fabrik_besch_t const* const patchy = set.factory("Patchy");
+	ASSERT_TRUE(patchy);
+	ASSERT_FALSE(fabrikbauer_t::chain_can_rotate(patchy));
+	tiny_world_t world(24, 24);
+	world.add_players();
+	spieler_t* const owner = world->get_spieler(1);
+	fabrikbauer_t::neue_karte(world.get());
+	ASSERT_TRUE(fabrikbauer_t::build_factory(world.get(), nullptr, patchy, -1, 0, koord3d(4, 4, 0), owner));
+	world->rotate90();
+	ASSERT_TRUE(fabrikbauer_t::build_factory(world.get(), nullptr, patchy, -1, 0, koord3d(16, 16, 0), owner));
+	world->rotate90();
+	ASSERT_TRUE(world->cannot_save());
+
+	uint8 const rotation = world->get_settings().get_rotation();
+	koord3d pos(10, 10, 0);
+	EXPECT_EQ(fabrikbauer_t::baue_hierarchie(nullptr, patchy, -1, 0, &pos, owner, 10000), 1);
+	EXPECT_EQ(world->get_settings().get_rotation(), rotation);
+	EXPECT_EQ(pos, koord3d(10, 10, 0));
+	fabrik_t const* const built = fabrik_t::get_fab(world.get(), koord(10, 10));
+	ASSERT_TRUE(built);
+	EXPECT_EQ(world->get_fab_list().get_count(), 3u);
+	EXPECT_TRUE(set.log.contains("no rotation lets the map be saved"));
 }
