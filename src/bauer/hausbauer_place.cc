@@ -149,6 +149,34 @@ int tiles_in_place(karte_t const* welt, haus_besch_t const* besch, int layout, k
 	return found;
 }
 
+// The north-west square of the building the tile belongs to, and the turn
+// its tiles lie with. A building that may lie across its layout is taken
+// in the placement that finds most of its tiles, as laid out on a tie.
+int placement_of(karte_t const* welt, gebaeude_t const* gb, koord3d& origin)
+{
+	haus_tile_besch_t const* const tile = gb->get_tile();
+	haus_besch_t const* const besch = tile->get_besch();
+	int const layout = tile->get_layout();
+	koord const size = besch->get_groesse(layout);
+	koord const offset = tile->get_offset();
+	origin = gb->get_pos() - koord3d(offset, 0);
+	if (besch->can_rotate() || besch->get_all_layouts() > 1) {
+		return 0;
+	}
+	int turn = 0;
+	int best = tiles_in_place(welt, besch, layout, origin, 0);
+	for (int const t : { 1, 3 }) {
+		koord3d const o = gb->get_pos() - koord3d(tile_place(size, t, offset.x, offset.y), 0);
+		int const found = tiles_in_place(welt, besch, layout, o, t);
+		if (found > best) {
+			best = found;
+			origin = o;
+			turn = t;
+		}
+	}
+	return turn;
+}
+
 }  // namespace
 
 
@@ -216,22 +244,8 @@ void hausbauer_t::remove_building(karte_t* welt, spieler_t* sp, gebaeude_t* gb)
 	haus_besch_t const* const besch = tile->get_besch();
 	int const layout = tile->get_layout();
 	koord const size = besch->get_groesse(layout);
-	koord const offset = tile->get_offset();
-	koord3d origin = gb->get_pos() - koord3d(offset, 0);
-	int turn = 0;
-	if (!besch->can_rotate() && besch->get_all_layouts() <= 1) {
-		// It may lie across its layout: the placement that finds most of it.
-		int best = tiles_in_place(welt, besch, layout, origin, 0);
-		for (int const t : { 1, 3 }) {
-			koord3d const o = gb->get_pos() - koord3d(tile_place(size, t, offset.x, offset.y), 0);
-			int const found = tiles_in_place(welt, besch, layout, o, t);
-			if (found > best) {
-				best = found;
-				origin = o;
-				turn = t;
-			}
-		}
-	}
+	koord3d origin;
+	int const turn = placement_of(welt, gb, origin);
 	koord const lies = turn ? koord(size.y, size.x) : size;
 
 	// The owner builds this stage again, and pays for it again.
