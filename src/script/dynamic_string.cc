@@ -7,6 +7,7 @@
 #include "../dataobj/network.h"
 #include "../dataobj/nwc_scenario.h"
 #include "../dataobj/scenario.h"
+#include "../dataobj/translator.h"
 #include "../dataobj/umgebung.h"
 #include "../kolworld.h"
 #include "../platform/kolsys.h"
@@ -140,7 +141,8 @@ char const* dynamic_string::fetch_result(char const* call, script_vm_t* script, 
 			if (!fresh) {
 				// Waits for the server; it counts as fresh, so at most one request
 				// per text goes out in the cache's time unless one is forced.
-				cached_string_t* const waiting = new cached_string_t(nullptr, sint32(dr_time()), listener);
+				cached_string_t* const waiting =
+					new cached_string_t(nullptr, sint32(dr_time()), listener, translator::get_language());
 				delete cache().table.set(call, waiting);
 			}
 			// Forced, the fresh text stays shown until the server's answer
@@ -158,7 +160,7 @@ void dynamic_string::record_result(char const* call, char const* result)
 	if (!is_permitted_call(call)) {
 		return;
 	}
-	cached_string_t* const entry = new cached_string_t(result, sint32(dr_time()), nullptr);
+	cached_string_t* const entry = new cached_string_t(result, sint32(dr_time()), nullptr, translator::get_language());
 	cached_string_t* const replaced = cache().table.set(call, entry);
 	if (!replaced) {
 		return;
@@ -176,6 +178,12 @@ cached_string_t const* dynamic_string::get_cached_result(char const* call, uint3
 	cached_string_t const* const entry = cache().table.get(call);
 	// Unsigned, so the clock's wrap does not make an entry look fresh or old.
 	if (!entry || dr_time() - uint32(entry->time) > max_age) {
+		return nullptr;
+	}
+	// A text this copy computes is in the player's language: one made before
+	// the player chose another is old. A client's texts come from the
+	// server in the server's language, whatever the client chose.
+	if (!is_network_client() && entry->language != translator::get_language()) {
 		return nullptr;
 	}
 	return entry;

@@ -2,6 +2,7 @@
 // player in ten seconds, only permitted call texts, none run on clients.
 #include "script_fixture.h"
 
+#include "dataobj/translator.h"
 #include "dataobj/network.h"
 #include "script/cached_string.h"
 #include "script/dynamic_string.h"
@@ -188,4 +189,40 @@ TEST_F(cached_texts, a_destroyed_text_leaves_the_cache)
 	ASSERT_NE(entry, nullptr);
 	EXPECT_EQ(entry->listener, nullptr);
 	umgebung_t::network_game = false;
+}
+
+
+// A text computed in one language is not shown for another: after a change
+// of language the script is asked again at once, not ten seconds later.
+TEST_F(cached_texts, a_change_of_language_computes_the_text_anew)
+{
+	std::string const program = folder + "/program/";
+	for (std::string const& dir : { program, program + "text/" }) {
+		mkdir(dir.c_str(), 0755);
+	}
+	write((program + "text/en.tab").c_str(), "English\nGoal\nGoal\n");
+	write((program + "text/de.tab").c_str(), "Deutsch\nGoal\nZiel\n");
+	std::string const kept_program = umgebung_t::program_dir.get_str();
+	umgebung_t::program_dir.clear();
+	umgebung_t::program_dir.append(program.c_str());
+	ASSERT_TRUE(translator::load("no-such-pak/"));
+	translator::set_language("en");
+	tiny_world_t world{ 8, 8 };
+	script_vm_t translating;
+	prepare(translating, world.get());
+	run(translating, "function get_rule_text(p) { return translate(\"Goal\") }");
+
+	dynamic_string rules("get_rule_text");
+	rules.refresh(&translating, nullptr, false);
+	EXPECT_STREQ(rules, "Goal");
+	translator::set_language("de");
+	rules.refresh(&translating, nullptr, false);
+	EXPECT_STREQ(rules, "Ziel");
+	EXPECT_STREQ(dynamic_string::fetch_result("get_rule_text(3)", &translating, nullptr, false), "Ziel");
+	translator::set_language("en");
+	EXPECT_STREQ(dynamic_string::fetch_result("get_rule_text(3)", &translating, nullptr, false), "Goal");
+
+	translator::reset();
+	umgebung_t::program_dir.clear();
+	umgebung_t::program_dir.append(kept_program.c_str());
 }
