@@ -349,6 +349,8 @@ void scenario_t::rdwr(loadsave_t* file)
 		return;
 	}
 	file->rdwr_i8(rotation);
+	// Quarter turns: a damaged count goes round the circle as the map does.
+	rotation &= 3;
 	file->rdwr_i16(won_players);
 	file->rdwr_i16(lost_players);
 	file->rdwr_str(scenario_name);
@@ -378,7 +380,6 @@ void scenario_t::rdwr(loadsave_t* file)
 		}
 		file->rdwr_str(persistent);
 		if (file->is_loading()) {
-			rotation &= 3;
 			program_log->warning("scenario_t::rdwr", "loaded persistent scenario data: %s", persistent.c_str());
 			if (is_network_client()) {
 				kind = SCENARIO_SCRIPTED_REMOTE;

@@ -305,3 +305,35 @@ TEST(ScenarioRecord, DamagedRulesFailTheStream)
 		file.close();
 	}
 }
+
+
+// A damaged count of quarter turns in a client's game is taken modulo four,
+// as in a game whose script runs here: scripts and links see the map
+// turned as often as the world was.
+TEST(ScenarioRecord, TurnsBeyondAFullCircleOfAClientsGame)
+{
+	std::string const path = temp_path("client_turns.sve");
+	{
+		loadsave_t file;
+		ASSERT_TRUE(file.wr_open(path.c_str(), loadsave_t::binary, "pak/", "0.112.4"));
+		uint16 kind = scenario_t::SCENARIO_SCRIPTED_REMOTE, masks = 0;
+		uint8 rotation = 6;
+		plainstring name("bus_link");
+		uint32 count = 0;
+		file.rdwr_i16(kind);
+		file.rdwr_i8(rotation);
+		file.rdwr_i16(masks);
+		file.rdwr_i16(masks);
+		file.rdwr_str(name);
+		file.rdwr_i32(count);
+		ASSERT_EQ(file.close(), nullptr);
+	}
+	loadsave_t file;
+	ASSERT_TRUE(file.rd_open(path.c_str()));
+	scenario_t scenario(nullptr);
+	scenario.rdwr(&file);
+	EXPECT_FALSE(file.is_error());
+	EXPECT_EQ(scenario.get_kind(), scenario_t::SCENARIO_SCRIPTED_REMOTE);
+	EXPECT_EQ(scenario.get_rotation(), 2);
+	file.close();
+}
