@@ -467,9 +467,17 @@ void scenario_t::load_script_of_savegame(char const* persistent)
 		rdwr_failed = true;
 		return;
 	}
+	// An error the script's top level met and caught already stands as the
+	// host's error text: only one of the saved data's own run fails the load,
+	// the one caught stays for the error log.
+	plainstring const earlier(script->get_error());
+	script->set_error(nullptr);
 	if (char const* const err = script->run_string(persistent)) {
 		program_log->warning("scenario_t::rdwr", "error [%s] evaluating persistent scenario data", err);
 		rdwr_failed = true;
+	}
+	else {
+		script->set_error(earlier.c_str());
 	}
 	translator::load_files_from_folder(scenario_path.c_str(), "scenario");
 }

@@ -416,6 +416,32 @@ TEST_F(scenario_world_test, a_script_without_save_or_resume_game_loads_again)
 }
 
 
+// A script whose top level met an error of the program's and caught it
+// started well, and its games load well: only an error of the saved data's
+// own run fails the load, while the error caught stays in the error log.
+TEST_F(scenario_world_test, a_script_that_caught_an_error_at_its_start_loads_again)
+{
+	add_with_map("careful", "function get_map_file() { return \"map.sve\" }\n"
+	                        "try { player_x(20).get_name() } catch (e) {}\n"
+	                        "goal <- 0\n"
+	                        "function save() { return \"goal = 7\" }\n");
+	ASSERT_EQ(scenario_t::start(world.get(), "careful"), nullptr);
+	std::string const game = folder + "/game.sve";
+	ASSERT_TRUE(world->speichern(game.c_str(), loadsave_t::binary, "0.112.4", true));
+	win_close_all(true);
+	recording_news_t news;
+	ASSERT_TRUE(world->laden(game.c_str()));
+	for (std::string const& shown : news.shown) {
+		EXPECT_EQ(shown.find("error"), std::string::npos) << shown;
+		EXPECT_NE(shown, "Loading scenario failed.");
+	}
+	ASSERT_EQ(scenario()->get_kind(), scenario_t::SCENARIO_SCRIPTED);
+	ASSERT_NE(scenario()->get_script_error(), nullptr);
+	EXPECT_NE(std::string(scenario()->get_script_error()).find("Invalid player index 20"), std::string::npos);
+	EXPECT_EQ(eval_here("goal"), "7");
+}
+
+
 // A server reloads its game for every client that joins. When the script
 // fails to come back, the server keeps the scenario's rules in force: the
 // joining client has them from the game sent, and every copy must judge
