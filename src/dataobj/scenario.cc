@@ -479,5 +479,10 @@ void scenario_t::load_script_of_savegame(char const* persistent)
 	else {
 		script->set_error(earlier.c_str());
 	}
-	translator::load_files_from_folder(scenario_path.c_str(), "scenario");
+	// A server reloading its own game for a joining client holds the
+	// scenario's translations already. The languages keep every text for
+	// the whole run, so reading them at each join would keep a copy more.
+	if (!umgebung_t::reload_for_sync) {
+		translator::load_files_from_folder(scenario_path.c_str(), "scenario");
+	}
 }

@@ -467,6 +467,37 @@ TEST_F(scenario_world_test, a_server_reloading_for_a_join_keeps_the_rules_of_a_f
 }
 
 
+// A server reloads its game for every client that joins: the scenario's
+// translations, which the languages keep for the whole run, are read when
+// the game is loaded, not again at each join, where every read kept another
+// copy of all its texts.
+TEST_F(scenario_world_test, a_server_reloading_for_joins_reads_the_translations_once)
+{
+	add_with_map("goal", goal_script);
+	ASSERT_EQ(scenario_t::start(world.get(), "goal"), nullptr);
+	std::string const game = folder + "/game.sve";
+	std::string const search = "search folder \"" + std::string(scenario()->get_scenario_path()) + "\"";
+	network_mode_t server(1);
+	log_capture_t log;
+	ASSERT_TRUE(world->speichern(game.c_str(), loadsave_t::binary, "0.112.4", true));
+	ASSERT_TRUE(world->laden(game.c_str()));
+	bool const kept = umgebung_t::reload_for_sync;
+	umgebung_t::reload_for_sync = true;
+	for (int join = 0; join < 3; join++) {
+		ASSERT_TRUE(world->speichern(game.c_str(), loadsave_t::binary, "0.112.4", true));
+		ASSERT_TRUE(world->laden(game.c_str()));
+	}
+	umgebung_t::reload_for_sync = kept;
+	EXPECT_EQ(scenario()->get_kind(), scenario_t::SCENARIO_SCRIPTED);
+	std::string const text = log.text();
+	size_t reads = 0;
+	for (size_t at = text.find(search); at != std::string::npos; at = text.find(search, at + 1)) {
+		reads++;
+	}
+	EXPECT_EQ(reads, 1u) << "the load alone";
+}
+
+
 // A network server loading a scenario game sends the rule changes of its
 // script once the world runs; those made before the saved rules were read
 // (by the script's top level, say) give way to them, as where every
