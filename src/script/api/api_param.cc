@@ -189,9 +189,11 @@ haltestelle_t* param<haltestelle_t*>::get(HSQUIRRELVM vm, SQInteger index)
 }
 
 
+// A value without a number names no player: read as the first company, a
+// convoy or a city handed by mistake would remove or book for it.
 spieler_t* param<spieler_t*>::get(HSQUIRRELVM vm, SQInteger index)
 {
-	uint16 const nr = get_slot<uint16>(vm, index, "nr", 0);
+	uint16 const nr = get_slot<uint16>(vm, index, "nr", 16);
 	if (nr > 14) {
 		sq_throw_formatted(vm, "Invalid player index %d", int(nr));
 		return nullptr;
