@@ -590,6 +590,7 @@ TEST_F(script_test, cities_and_convoys)
 	EXPECT_EQ(eval(host, "world.find_nearest_city(coord(" + to_text(city->get_pos()) + ")).get_name()"), "Newtown");
 	EXPECT_EQ(eval(host, "city_list_x()[" + count + "].get_name()"), "Call function failed");
 	EXPECT_EQ(eval(host, "city_list_x()[" + count + "].change_size(5)"), "Call function failed");
+	EXPECT_EQ(eval(host, "city_list_x()[" + count + "].set_name(\"Nowhere\")"), "Call function failed");
 	// One call grows a city by 10000 citizens at most; shrinking stops at none.
 	sint32 const before = city->get_citizens();
 	EXPECT_EQ(eval(host, "(" + c + ".change_size(2147483647), \"\")"), "");

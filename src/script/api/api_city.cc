@@ -97,22 +97,26 @@ void_or_failed_t change_city_size(stadt_t* city, sint32 delta)
 	return { true };
 }
 
-void_t set_city_name(stadt_t* city, char const* name)
+// Without a city the call fails, as every member of a city that is not there.
+void_or_failed_t set_city_name(stadt_t* city, char const* name)
 {
-	if (!city || !name) {
-		return void_t();
+	if (!city) {
+		return { false };
+	}
+	if (!name) {
+		return { true };
 	}
 	werkzeug_t* const tool = changes_by_command() ? tool_of(wkz_rename_t::tool_id) : nullptr;
 	uint32 const index = welt ? welt->get_staedte().index_of(city) : 0xFFFFFFFFu;
 	if (!tool || index >= welt->get_staedte().get_count()) {
 		city->set_name(name);
-		return void_t();
+		return { true };
 	}
 	static cbuffer_t param;
 	param.clear();
 	param.printf("t%u,%s", (unsigned)index, name);
 	select_for_script(tool, param.get_str());
-	return void_t();
+	return { true };
 }
 
 // A turned map may hold any corner of the city area at the north-west in
