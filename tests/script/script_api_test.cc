@@ -290,6 +290,22 @@ TEST_F(script_test, instances_of_missing_classes)
 }
 
 
+// A base script whose extend_get is no class (an edited file) leaves the
+// goods classes out with a message instead of ending the program.
+TEST_F(script_test, a_base_script_without_a_class_to_derive_from)
+{
+	script_vm_t host;
+	export_global_constants(host.get_vm());
+	ASSERT_EQ(host.run_file(KOL_TEST_DATA_DIR "/script/scenario_base.nut"), nullptr);
+	run(host, "extend_get <- 5\n");
+	export_all_classes(host.get_vm(), nullptr);
+	EXPECT_EQ(eval(host, "(\"good_desc_x\" in getroottable()).tostring()"), "false");
+	ASSERT_NE(top_help_text(), nullptr);
+	EXPECT_NE(strstr(top_help_text(), "base class extend_get to derive good_desc_x from it not found"), nullptr)
+		<< top_help_text();
+}
+
+
 // Both scripts are compiled after the constants exist; the global
 // functions format as the program does.
 TEST_F(script_test, constants_and_global_functions)

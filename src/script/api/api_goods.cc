@@ -38,11 +38,17 @@ void export_goods_desc(HSQUIRRELVM vm)
 		add_native_method(vm, &goods_list_get, "_get", 2, "xi");
 		close_script_class(vm);
 	}
-	// Without the base script there is nothing to derive from.
+	// Without the base script there is nothing to derive from; an edited one
+	// may name something else than a class.
 	if (SQ_FAILED(push_script_class(vm, "extend_get"))) {
 		return;
 	}
+	bool const is_class = sq_gettype(vm, -1) == OT_CLASS;
 	sq_poptop(vm);
+	if (!is_class) {
+		sq_throw_formatted(vm, "base class %s to derive %s from it not found", "extend_get", "good_desc_x");
+		return;
+	}
 	begin_descriptor_class(vm, "good_desc_x", &lookup_good_desc);
 	register_method(vm, &ware_besch_t::get_catg_index, "get_catg_index");
 	register_method(vm, &obj_besch_std_name_t::get_name, "get_name");
