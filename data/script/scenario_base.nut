@@ -44,8 +44,10 @@ class halt_x extends extend_get {
 	constructor(id_) { id = id_ }
 }
 
+// Until its constructor runs it names no player (16, as the program's
+// script value of no player): the class itself is not the first company.
 class player_x extends extend_get {
-	nr = 0
+	nr = 16
 	constructor(nr_) { nr = nr_ }
 }
 

@@ -216,8 +216,8 @@ TEST_F(script_test, removing_a_player)
 	EXPECT_EQ(eval(host, "world.remove_player(player_x(3))"), "true");
 	EXPECT_EQ(world->get_spieler(3), nullptr);
 	// A value that names no player by its number (a convoy, a city, a bare
-	// table) is no player at all, not the first company.
-	for (char const* const other : { "convoy_x(1)", "city_x(1, 1)", "{}" }) {
+	// table, the class itself) is no player at all, not the first company.
+	for (char const* const other : { "convoy_x(1)", "city_x(1, 1)", "{}", "player_x" }) {
 		EXPECT_EQ(eval(host, std::string("world.remove_player(") + other + ")"), "false") << other;
 		EXPECT_REPORTED("Invalid player index 16");
 		EXPECT_NE(world->get_spieler(0), nullptr) << other;
