@@ -423,6 +423,26 @@ TEST_F(gui_flowtext, parsing_the_tags_words_and_entities)
 	EXPECT_EQ(f.get_nodes().front().text, "(null)");
 }
 
+// A tag longer than the name it keeps (a long comment, a link with a long
+// target) is cut, and the text after its end is read on.
+TEST_F(gui_flowtext, an_over_long_tag_is_cut_and_the_text_goes_on)
+{
+	gui_flowtext_t f;
+	std::string const comment = "<!--" + std::string(600, 'c') + "-->";
+	f.set_tagged_text(("one " + comment + "two<br>three").c_str());
+	auto const got = nodes_of(f);
+	std::vector<std::pair<std::string, int>> const expected = { { "one", 0 }, { "two", 1 }, { "br", 2 }, { "three", 0 } };
+	EXPECT_EQ(got, expected);
+
+	f.set_tagged_text(("<a href='" + std::string(600, 'x') + "'>w</a> after").c_str());
+	ASSERT_EQ(f.get_links().get_count(), 1u);
+	EXPECT_EQ(f.get_links().front().param, std::string(502, 'x')) << "the target within the kept name";
+	EXPECT_EQ(nodes_of(f).back(), (std::pair<std::string, int>{ " after", 0 }));
+
+	f.set_tagged_text(("w <" + std::string(600, 'a')).c_str());
+	EXPECT_EQ(nodes_of(f), (std::vector<std::pair<std::string, int>>{ { "w", 0 } })) << "a tag without its end ends the text";
+}
+
 TEST_F(gui_flowtext, links_are_hit_on_every_line_they_cover)
 {
 	std::string const word = "wwwwwwwwww";

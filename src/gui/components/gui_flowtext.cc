@@ -56,13 +56,15 @@ char const* gui_flowtext_t::parse_tag(char const* p, attributes& att, std::strin
 	while (n < MAX_TAG && name[n] != 0 && name[n] != '>') {
 		n++;
 	}
-	if (name[n] != '>') {
+	text.assign(name, n < MAX_WORD ? n : MAX_WORD);
+	// A longer tag keeps the start of its name; the text goes on after its end.
+	char const* const end = name[n] == '>' ? name + n : strchr(name + n, '>');
+	if (!end) {
 		// A tag without its end ends the text.
 		att = ATT_UNKNOWN;
-		return name + strlen(name);
+		return name + n + strlen(name + n);
 	}
-	text.assign(name, n < MAX_WORD ? n : MAX_WORD);
-	char const* const next = name + n + 1;
+	char const* const next = end + 1;
 	char const c0 = text.empty() ? 0 : text[0];
 	char const c1 = text.size() > 1 ? text[1] : 0;
 	if (c0 == 'p' || (c0 == 'b' && c1 == 'r')) {
