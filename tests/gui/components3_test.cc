@@ -443,6 +443,22 @@ TEST_F(gui_flowtext, an_over_long_tag_is_cut_and_the_text_goes_on)
 	EXPECT_EQ(nodes_of(f), (std::vector<std::pair<std::string, int>>{ { "w", 0 } })) << "a tag without its end ends the text";
 }
 
+// In a UTF-8 language, text without blanks between its ideographs is cut
+// into words of two characters, after each ideographic comma and full stop
+// and at each ideographic space, so that it can wrap.
+TEST_F(gui_flowtext, ideographic_text_is_cut_into_short_words)
+{
+	display_set_unicode(1);
+	gui_flowtext_t f;
+	f.set_tagged_text("\u4e00\u4e8c\u4e09\u56db\u4e94");
+	EXPECT_EQ(nodes_of(f), (std::vector<std::pair<std::string, int>>{
+	                           { "\u4e00\u4e8c", 1 }, { "\u4e09\u56db", 1 }, { "\u4e94", 0 } }));
+	f.set_tagged_text("ab\u4e00\u4e8c\u3001c\u3000d");
+	EXPECT_EQ(nodes_of(f), (std::vector<std::pair<std::string, int>>{
+	                           { "ab\u4e00\u4e8c", 1 }, { "\u3001", 1 }, { "c", 1 }, { "d", 0 } }));
+	display_set_unicode(0);
+}
+
 TEST_F(gui_flowtext, links_are_hit_on_every_line_they_cover)
 {
 	std::string const word = "wwwwwwwwww";

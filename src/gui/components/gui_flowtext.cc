@@ -178,10 +178,12 @@ char const* gui_flowtext_t::parse_word(char const* p, attributes& att, std::stri
 		if (c == 0x3000) {
 			break;
 		}
-		size_t const before = counter;
 		p += len;
-		counter += len + 1;
-		if (c == 0x3001 || c == 0x3002 || (c >= 0x2E80 && c <= 0xFE4F && before > 6)) {
+		counter += len;
+		// Two ideographs make a word: text without blanks still wraps.
+		bool const long_enough = counter > 6;
+		counter++;
+		if (c == 0x3001 || c == 0x3002 || (c >= 0x2E80 && c <= 0xFE4F && long_enough)) {
 			cut = true;
 			break;
 		}
