@@ -459,6 +459,25 @@ TEST_F(gui_flowtext, ideographic_text_is_cut_into_short_words)
 	display_set_unicode(0);
 }
 
+// A long title is cut to the 127 bytes kept, in a UTF-8 language between
+// two characters.
+TEST_F(gui_flowtext, a_long_title_is_cut_between_characters)
+{
+	std::string umlauts;
+	for (int i = 0; i < 64; i++) {
+		umlauts += "\xC3\xA4";
+	}
+	gui_flowtext_t f;
+	f.set_tagged_text(("<title>" + umlauts + "</title>").c_str());
+	EXPECT_EQ(f.get_title_text(), umlauts.substr(0, 127)) << "every byte is a character";
+	display_set_unicode(1);
+	f.set_tagged_text(("<title>" + umlauts + "</title>").c_str());
+	EXPECT_EQ(f.get_title_text(), umlauts.substr(0, 126));
+	f.set_tagged_text(("<title>" + umlauts.substr(0, 126) + "</title>").c_str());
+	EXPECT_EQ(f.get_title_text(), umlauts.substr(0, 126)) << "a title that fits is kept whole";
+	display_set_unicode(0);
+}
+
 TEST_F(gui_flowtext, links_are_hit_on_every_line_they_cover)
 {
 	std::string const word = "wwwwwwwwww";

@@ -116,7 +116,11 @@ char const* gui_flowtext_t::parse_tag(char const* p, attributes& att, std::strin
 		while (t < MAX_TAG && next[t] != 0 && next[t] != '<') {
 			t++;
 		}
-		size_t const keep = t < sizeof(title) - 1 ? t : sizeof(title) - 1;
+		size_t keep = t < sizeof(title) - 1 ? t : sizeof(title) - 1;
+		if (keep < t && display_get_unicode()) {
+			// Not half a character at the end of the window's title.
+			keep = utf8_fitting_length((utf8 const*)next, keep);
+		}
 		memcpy(title, next, keep);
 		title[keep] = 0;
 		char const* q = next + t;
