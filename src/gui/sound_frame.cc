@@ -3,7 +3,10 @@
 #include <cstdio>
 
 #include "../dataobj/translator.h"
+#include "../kolgraph16_text.h"
 #include "../kolsound.h"
+#include "../utils/cbuffer.h"
+#include "../utils/unicode.h"
 
 namespace {
 
@@ -78,7 +81,15 @@ char const* sound_frame_t::make_song_name()
 		snprintf(song_text, sizeof(song_text), "%s", "Music playing disabled/not available");
 	}
 	else {
-		snprintf(song_text, sizeof(song_text), "%d - %s", n + 1, midi_get_title(n));
+		cbuffer_t full;
+		full.printf("%d - %s", n + 1, midi_get_title(n));
+		if (display_get_unicode()) {
+			// Not half a character at the end of the label.
+			utf8_copy_fitting(song_text, sizeof(song_text), full.get_str());
+		}
+		else {
+			snprintf(song_text, sizeof(song_text), "%s", full.get_str());
+		}
 	}
 	return song_text;
 }

@@ -226,6 +226,18 @@ TEST_F(sound_window, songs_are_numbered_from_one_and_long_titles_are_cut)
 	p = at(frame->get_previous_song());
 	EXPECT_TRUE(click(p.x, p.y));
 	EXPECT_EQ(std::string(frame->get_song_label().get_text_pointer()), first);
+	midi_exit();
+
+	// In a UTF-8 language the cut falls between two characters.
+	std::string umlauts;
+	for (int i = 0; i < 100; i++) {
+		umlauts += "\xC3\xA4";
+	}
+	songs(umlauts);
+	display_set_unicode(1);
+	EXPECT_EQ(std::string(frame->make_song_name()), "1 - " + umlauts.substr(0, 122));
+	display_set_unicode(0);
+	EXPECT_EQ(std::string(frame->make_song_name()), "1 - " + umlauts.substr(0, 123));
 
 	p = at(frame->get_shuffle());
 	EXPECT_TRUE(frame->get_shuffle().pressed);
