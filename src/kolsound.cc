@@ -223,6 +223,15 @@ void check_midi()
 
 void midi_next()
 {
+	if (midi_get_mute()) {
+		// As a step back: no song change follows while music is off, so the
+		// next song is made current at once; a change left waiting would skip
+		// the song chosen as soon as music came on again.
+		if (max_midi >= 0) {
+			current_midi = current_midi >= 0 && current_midi < max_midi ? current_midi + 1 : 0;
+		}
+		return;
+	}
 	new_midi = true;
 }
 

@@ -27,8 +27,8 @@ void midi_play(int song);
 void midi_stop();
 void midi_set_mute(bool on);
 void check_midi();                         // starts another song when one ended or a change was asked
-void midi_next();
-void midi_previous();
+void midi_next();                          // the next song; made current at once while music is off
+void midi_previous();                      // the song before; likewise
 void midi_exit();                          // closes the music layer and forgets the songs
 
 #endif

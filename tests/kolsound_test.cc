@@ -253,6 +253,23 @@ TEST_F(sound_music, previous_while_music_is_off_steps_back_one_song)
 	EXPECT_EQ(media->get_current_song(), 3);
 }
 
+// Likewise a step on: the next song becomes current at once, and no change
+// waits to skip the song chosen when music comes on again.
+TEST_F(sound_music, next_while_music_is_off_steps_on_one_song)
+{
+	songs(3);
+	midi_set_mute(true);
+	for (int expect : { 1, 2, 0, 1 }) {
+		midi_next();
+		check_midi();
+		EXPECT_EQ(midi_get_current(), expect);
+	}
+	midi_set_mute(false);
+	EXPECT_EQ(media->get_current_song(), 1);  // the song chosen plays
+	check_midi();
+	EXPECT_EQ(media->get_current_song(), 1) << "and is not skipped at once";
+}
+
 TEST_F(sound_music, shuffle)
 {
 	songs(2);
