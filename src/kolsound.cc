@@ -58,7 +58,10 @@ int sound_get_global_volume()
 
 void sound_set_mute(bool on)
 {
-	umgebung_t::sound_off = on;
+	// Without system sound 15 sound counts as off (sound_get_mute); switching
+	// it on then would play the other sounds behind a check that still says
+	// off, as music stays off without songs.
+	umgebung_t::sound_off = on || sound_besch_t::get_compatible_sound_id(15) == -1;
 }
 
 bool sound_get_mute()

@@ -11,7 +11,7 @@ static constexpr int MAX_MIDI = 128;  // songs kept from music.tab
 
 void sound_set_global_volume(int volume);  // 0..255
 int sound_get_global_volume();
-void sound_set_mute(bool on);
+void sound_set_mute(bool on);              // stays off without system sound 15
 bool sound_get_mute();                     // off, or no system sound 15
 void sound_play(uint16 sample, uint8 volume);  // nothing for 0xFFFF or while sound is off
 

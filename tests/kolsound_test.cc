@@ -113,13 +113,30 @@ TEST_F(sound_music, only_plain_files_load_as_samples_and_songs)
 	EXPECT_FALSE(midi_init(dir.c_str())) << "a pipe as the song list";
 }
 
+// Without system sound 15 sound counts as off, and switching it on leaves
+// it off, as music stays off without songs: the sound window's check, which
+// stays pressed then, tells the truth, and a second click can still mute.
 TEST_F(sound_music, sound_is_mute_without_system_sound_15)
 {
+	write("click.wav", "RIFF");
+	testing::internal::CaptureStdout();
+	ASSERT_TRUE(dr_sound_init());
+	ASSERT_EQ(dr_sound_load((dir + "click.wav").c_str()), 0);
+	testing::internal::GetCapturedStdout();
 	sint16 const old = sound_besch_t::compatible_sounds[15];
 	sound_besch_t::compatible_sounds[15] = -1;
 	EXPECT_TRUE(sound_get_mute());
+	sound_set_mute(false);
+	EXPECT_TRUE(sound_get_mute());
+	EXPECT_TRUE(umgebung_t::sound_off);
+	sound_play(0, 255);
+	EXPECT_EQ(media->get_samples_played(), 0u) << "muted as the window shows";
+
 	sound_besch_t::compatible_sounds[15] = 0;
+	sound_set_mute(false);
 	EXPECT_FALSE(sound_get_mute());
+	sound_play(0, 255);
+	EXPECT_EQ(media->get_samples_played(), 1u);
 	sound_set_mute(true);
 	EXPECT_TRUE(sound_get_mute());
 	sound_besch_t::compatible_sounds[15] = old;
