@@ -478,6 +478,26 @@ TEST_F(gui_flowtext, a_long_title_is_cut_between_characters)
 	display_set_unicode(0);
 }
 
+// The pixel that a shadowed (italic) line takes below it counts when the text
+// is measured as when it is drawn: the window sized by the measure shows the
+// last line whole.
+TEST_F(gui_flowtext, a_shadowed_line_is_as_tall_measured_as_drawn)
+{
+	int const lh = font_line_height;
+	gui_flowtext_t f;
+	f.set_groesse(koord(300, 100));
+	f.set_tagged_text("<i>a</i><br><i>b</i><br>c");
+	int const measured = f.get_wrap_size().y;
+	gui_recorder_t rec;
+	f.zeichnen(koord(0, 0));
+	auto const texts = rec.named("display_text_proportional_len_clip");
+	ASSERT_FALSE(texts.empty());
+	int const last_top = texts.back().args[1];
+	EXPECT_EQ(last_top, 2 * lh + 2) << rec.log();
+	EXPECT_EQ(measured, last_top + lh);
+	EXPECT_EQ(f.get_layout_size().y, measured);
+}
+
 TEST_F(gui_flowtext, links_are_hit_on_every_line_they_cover)
 {
 	std::string const word = "wwwwwwwwww";

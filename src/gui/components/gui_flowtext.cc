@@ -286,12 +286,16 @@ gui_flowtext_t::extent_t gui_flowtext_t::output(koord const origin, bool const d
 			if (nx >= text_width) {
 				text_width = nx;
 			}
+			if (shadow) {
+				// The shadow reaches a pixel below the line; the measure keeps
+				// that room too, or the text drawn would outgrow the size it gave.
+				extra = 1;
+			}
 			if (draw) {
 				int const flags = DT_ALIGN_LEFT | DT_CLIP;
 				if (shadow) {
 					display_text_proportional_len_clip(origin.x + x + 1, origin.y + y + 1, n.text.c_str(), flags,
 					                                   shadow_colour, -1);
-					extra = 1;
 				}
 				display_text_proportional_len_clip(origin.x + x, origin.y + y, n.text.c_str(), flags, colour, -1);
 				if (in_link) {
