@@ -514,14 +514,19 @@ bool wegbauer_t::build_tunnel_grounds()
 			spieler_t::change_maintenance(sp, -maintenance_of(lt->get_besch()));
 		}
 		tunnel_t* const tn = gr->find<tunnel_t>();
-		if (!tn || (keep_existing_faster_ways && tn->get_besch() &&
-		            tn->get_besch()->get_topspeed() >= tunnel_besch->get_topspeed())) {
+		// Another company's tunnel stays as it is, as its road on the surface would.
+		if (!tn || !check_owner(tn->get_besitzer(), sp) ||
+		    (keep_existing_faster_ways && tn->get_besch() &&
+		     tn->get_besch()->get_topspeed() >= tunnel_besch->get_topspeed())) {
 			continue;
 		}
+		// The owner keeps paying for its tunnel: removing it or loading the
+		// game counts the new kind's upkeep to the owner.
+		spieler_t* const owner = tn->get_besitzer();
 		if (tn->get_besch()) {
-			spieler_t::change_maintenance(sp, -(sint32)tn->get_besch()->get_wartung());
+			spieler_t::change_maintenance(owner, -(sint32)tn->get_besch()->get_wartung());
 		}
-		spieler_t::change_maintenance(sp, (sint32)tunnel_besch->get_wartung());
+		spieler_t::change_maintenance(owner, (sint32)tunnel_besch->get_wartung());
 		tn->set_besch(tunnel_besch);
 		if (weg_t* const weg = gr->get_weg(wtyp)) {
 			weg->set_besch(weg_besch);

@@ -532,6 +532,53 @@ TEST(wegbauer_tunnels, an_underground_route_without_a_player_keeps_its_tunnel)
 	}
 }
 
+// Laying an underground route with another tunnel through tunnels that are
+// there already: a tunnel of another company stays as it is, one the builder
+// may alter takes the new kind, and its owner pays the new upkeep (the one
+// that removing it or loading the game counts).
+TEST(wegbauer_tunnels, an_underground_route_through_tunnels_of_others)
+{
+	wegbauer_world_t w(16, { test_tunnel_node("Bore", road_wt, 600, 10) });
+	w.raise(2, 2, 12, 12);
+	tunnel_besch_t const* const bore = tunnelbauer_t::get_besch("Bore");
+	ASSERT_NE(bore, nullptr);
+	struct case_t
+	{
+		char const* name;
+		spieler_t* owner;
+		bool replaced;
+	};
+	sint16 y = 4;
+	for (case_t const& c : { case_t{ "another company's", w.other(), false }, case_t{ "the public's", w.publik(), true } }) {
+		y += 3;
+		ASSERT_EQ(tunnelbauer_t::baue(w.world.get(), c.owner, koord(1, y), w.tunnel, false), nullptr) << c.name;
+		wegbauer_t first(w.world.get(), c.owner);
+		first.route_fuer(wegbauer_t::road | wegbauer_t::underground_flag, w.road, w.tunnel, nullptr);
+		first.calc_straight_route(koord3d(2, y, 0), koord3d(6, y, 0));
+		ASSERT_EQ(first.get_count(), 5u) << c.name;
+		first.baue();
+
+		spieler_t* const sp = w.player();
+		sint64 const owner_before = c.owner->get_maintenance();
+		sint64 const sp_before = sp->get_maintenance();
+		wegbauer_t bauer(w.world.get(), sp);
+		bauer.route_fuer(wegbauer_t::road | wegbauer_t::underground_flag, w.road, bore, nullptr);
+		bauer.set_keep_existing_faster_ways(false);
+		bauer.calc_straight_route(koord3d(2, y, 0), koord3d(6, y, 0));
+		ASSERT_EQ(bauer.get_count(), 5u) << c.name;
+		bauer.baue();
+		EXPECT_EQ(sp->get_maintenance(), sp_before) << c.name << ": the builder pays no upkeep of tunnels not its own";
+		sint64 const change = c.replaced ? 5 * ((sint64)bore->get_wartung() - (sint64)w.tunnel->get_wartung()) : 0;
+		EXPECT_EQ(c.owner->get_maintenance() - owner_before, change) << c.name;
+		for (sint16 x = 2; x <= 6; x++) {
+			tunnel_t const* const tn = w->lookup(koord3d(x, y, 0))->find<tunnel_t>();
+			ASSERT_NE(tn, nullptr) << c.name << " " << x;
+			EXPECT_EQ(tn->get_besch(), c.replaced ? bore : w.tunnel) << c.name << " " << x;
+			EXPECT_EQ(tn->get_besitzer(), c.owner) << c.name << " " << x;
+		}
+	}
+}
+
 // ---- rivers and power lines ----
 
 TEST(wegbauer_rivers, a_river_is_dug_downhill_into_the_sea)
