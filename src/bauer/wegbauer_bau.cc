@@ -510,8 +510,9 @@ bool wegbauer_t::build_tunnel_grounds()
 				lt->set_besch(weg_besch);
 				gr->obj_add(lt);
 			}
+			// Finishing the line charges its owner: the tunnel takes that off again.
 			lt->laden_abschliessen();
-			spieler_t::change_maintenance(sp, -maintenance_of(lt->get_besch()));
+			spieler_t::change_maintenance(lt->get_besitzer(), -maintenance_of(lt->get_besch()));
 		}
 		tunnel_t* const tn = gr->find<tunnel_t>();
 		// Another company's tunnel stays as it is, as its road on the surface would.

@@ -579,6 +579,35 @@ TEST(wegbauer_tunnels, an_underground_route_through_tunnels_of_others)
 	}
 }
 
+// An underground power line laid through the public's power tunnel: the lines
+// there stay the public's, and so does their upkeep.
+TEST(wegbauer_tunnels, an_underground_power_line_through_the_publics_tunnel)
+{
+	wegbauer_world_t w(16, { test_tunnel_node("Cable", powerline_wt, 100, 3) });
+	w.raise(2, 2, 12, 12);
+	tunnel_besch_t const* const cable = tunnelbauer_t::get_besch("Cable");
+	ASSERT_NE(cable, nullptr);
+	auto const lay = [&](spieler_t* sp) {
+		wegbauer_t bauer(w.world.get(), sp);
+		bauer.route_fuer(wegbauer_t::powerline | wegbauer_t::underground_flag, w.power, cable, nullptr);
+		bauer.calc_straight_route(koord3d(2, 7, 0), koord3d(6, 7, 0));
+		ASSERT_EQ(bauer.get_count(), 5u);
+		bauer.baue();
+	};
+	ASSERT_EQ(tunnelbauer_t::baue(w.world.get(), w.publik(), koord(1, 7), cable, false), nullptr);
+	lay(w.publik());
+	sint64 const public_before = w.publik()->get_maintenance();
+	sint64 const sp_before = w.player()->get_maintenance();
+	lay(w.player());
+	EXPECT_EQ(w.player()->get_maintenance(), sp_before);
+	EXPECT_EQ(w.publik()->get_maintenance(), public_before);
+	for (sint16 x = 2; x <= 6; x++) {
+		leitung_t const* const line = w->lookup(koord3d(x, 7, 0))->find<leitung_t>();
+		ASSERT_NE(line, nullptr) << x;
+		EXPECT_EQ(line->get_besitzer(), w.publik()) << x;
+	}
+}
+
 // ---- rivers and power lines ----
 
 TEST(wegbauer_rivers, a_river_is_dug_downhill_into_the_sea)
