@@ -456,6 +456,7 @@ void wegbauer_t::build_power_line()
 bool wegbauer_t::build_tunnel_grounds()
 {
 	waytype_t const wtyp = tunnel_besch->get_waytype();
+	waytype_t const way_wt = as_track_way(wtyp);  // a tram tunnel holds a track
 	bool const power = wtyp == powerline_wt;
 	weg_besch_t const* const weg_besch = tunnel_besch->get_weg_besch()
 	                                         ? tunnel_besch->get_weg_besch()
@@ -501,7 +502,7 @@ bool wegbauer_t::build_tunnel_grounds()
 			continue;
 		}
 		if (!power) {
-			gr->weg_erweitern(wtyp, route.get_ribi(i));
+			gr->weg_erweitern(way_wt, route.get_ribi(i));
 		}
 		else if (!holds_transformer(gr)) {
 			leitung_t* lt = gr->find<leitung_t>();
@@ -529,10 +530,10 @@ bool wegbauer_t::build_tunnel_grounds()
 		}
 		spieler_t::change_maintenance(owner, (sint32)tunnel_besch->get_wartung());
 		tn->set_besch(tunnel_besch);
-		if (weg_t* const weg = gr->get_weg(wtyp)) {
+		if (weg_t* const weg = gr->get_weg(way_wt)) {
 			weg->set_besch(weg_besch);
 			uint16 speed = top_speed;
-			if (wayobj_t const* const wire = static_cast<wayobj_t const*>(gr->get_wayobj(wtyp))) {
+			if (wayobj_t const* const wire = static_cast<wayobj_t const*>(gr->get_wayobj(way_wt))) {
 				if (wire->get_besch() && wire->get_besch()->get_topspeed() < speed) {
 					speed = (uint16)wire->get_besch()->get_topspeed();
 				}

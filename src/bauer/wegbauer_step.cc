@@ -287,8 +287,9 @@ bool wegbauer_t::kind_allows(grund_t const* from, grund_t const* to, ribi_t::rib
 			if (trk ? !check_owner(trk->get_besitzer(), sp) : (foundation || to->ist_wasser())) {
 				return false;
 			}
-			if (!same) {
-				// In a tunnel the way follows what is there or the slope of the portal.
+			if (!same && !(build_type & underground_flag)) {
+				// In a tunnel the way follows what is there or the slope of the
+				// portal; an underground route digs the tunnel it follows.
 				auto const fits_tunnel = [](grund_t const* gr, ribi_t::ribi dir) {
 					ribi_t::ribi const there = (ribi_t::ribi)(gr->get_weg_ribi_unmasked(road_wt) |
 					                                          gr->get_weg_ribi_unmasked(track_wt) |

@@ -608,6 +608,33 @@ TEST(wegbauer_tunnels, an_underground_power_line_through_the_publics_tunnel)
 	}
 }
 
+// An underground tram route from a tram tunnel's portal: the track of the
+// portal leads on into the new tunnel as the new tunnel's track leads back.
+TEST(wegbauer_tunnels, an_underground_tram_route_joins_the_tunnel_it_starts_from)
+{
+	wegbauer_world_t w(16, { test_tunnel_node("TramTunnel", tram_wt, 400, 3) });
+	w.raise(2, 2, 12, 12);
+	tunnel_besch_t const* const tram_tunnel = tunnelbauer_t::get_besch("TramTunnel");
+	ASSERT_NE(tram_tunnel, nullptr);
+	spieler_t* const sp = w.player();
+	ASSERT_EQ(tunnelbauer_t::baue(w.world.get(), sp, koord(1, 7), tram_tunnel, false), nullptr);
+	grund_t* const portal = w->lookup(koord3d(2, 7, 0));
+	ASSERT_TRUE(portal && portal->ist_tunnel());
+	wegbauer_t bauer(w.world.get(), sp);
+	bauer.route_fuer(wegbauer_t::tram_track | wegbauer_t::underground_flag, w.tram, tram_tunnel, nullptr);
+	bauer.calc_straight_route(koord3d(2, 7, 0), koord3d(6, 7, 0));
+	ASSERT_EQ(bauer.get_count(), 5u);
+	bauer.baue();
+	EXPECT_TRUE(portal->get_weg_ribi_unmasked(track_wt) & ribi_t::east) << "the portal's track leads into the tunnel";
+	for (sint16 x = 3; x <= 6; x++) {
+		grund_t const* const gr = w->lookup(koord3d(x, 7, 0));
+		ASSERT_TRUE(gr && gr->ist_tunnel()) << x;
+		ASSERT_NE(gr->get_weg(track_wt), nullptr) << x;
+		EXPECT_TRUE(gr->get_weg(track_wt)->is_tram()) << x;
+		EXPECT_TRUE(gr->get_weg_ribi_unmasked(track_wt) & ribi_t::west) << x;
+	}
+}
+
 // ---- rivers and power lines ----
 
 TEST(wegbauer_rivers, a_river_is_dug_downhill_into_the_sea)
