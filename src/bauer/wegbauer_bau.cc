@@ -109,7 +109,8 @@ sint64 wegbauer_t::calc_costs()
 		if (grund_t const* const gr = welt->lookup(route[i] + offset)) {
 			if (underground) {
 				if (tunnel_t const* const tn = gr->find<tunnel_t>(); tn && tn->get_besch()) {
-					if (tn->get_besch() == tunnel_besch) {
+					// The builder's own kind, and another company's tunnel, stay.
+					if (tn->get_besch() == tunnel_besch || !check_owner(tn->get_besitzer(), sp)) {
 						continue;
 					}
 					old_speed = tn->get_besch()->get_topspeed();

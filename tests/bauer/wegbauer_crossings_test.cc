@@ -566,7 +566,11 @@ TEST(wegbauer_tunnels, an_underground_route_through_tunnels_of_others)
 		bauer.set_keep_existing_faster_ways(false);
 		bauer.calc_straight_route(koord3d(2, y, 0), koord3d(6, y, 0));
 		ASSERT_EQ(bauer.get_count(), 5u) << c.name;
+		sint64 const estimate = bauer.calc_costs();
+		sint64 const paid_before = sp->get_construction_total();
 		bauer.baue();
+		EXPECT_EQ(estimate, c.replaced ? 5 * (sint64)bore->get_preis() : 0) << c.name;
+		EXPECT_EQ(paid_before - sp->get_construction_total(), estimate) << c.name;
 		EXPECT_EQ(sp->get_maintenance(), sp_before) << c.name << ": the builder pays no upkeep of tunnels not its own";
 		sint64 const change = c.replaced ? 5 * ((sint64)bore->get_wartung() - (sint64)w.tunnel->get_wartung()) : 0;
 		EXPECT_EQ(c.owner->get_maintenance() - owner_before, change) << c.name;
