@@ -53,6 +53,19 @@ void two_click_werkzeug_t::clear_all_markers()
 }
 
 
+void two_click_werkzeug_t::clear_all_previews()
+{
+	// Clearing takes a tool without a start off the list.
+	slist_tpl<two_click_werkzeug_t*> tools;
+	for (two_click_werkzeug_t* const tool : with_markers) {
+		tools.append(tool);
+	}
+	for (two_click_werkzeug_t* const tool : tools) {
+		tool->clear_markers(false);
+	}
+}
+
+
 void two_click_werkzeug_t::follow_start_markers()
 {
 	for (two_click_werkzeug_t* const tool : with_markers) {

@@ -46,6 +46,9 @@ public:
 	void clear_markers(bool with_start = true);
 	// Every tool's markers, before the map they stand on goes.
 	static void clear_all_markers();
+	// Every tool's preview, whose grounds stand where the map is to change;
+	// the starts stay.
+	static void clear_all_previews();
 	// After the map turned: each start follows its marker, which turned
 	// with its ground.
 	static void follow_start_markers();

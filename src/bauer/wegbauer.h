@@ -160,6 +160,10 @@ public:
 	static void clear_besch();
 
 private:
+	// The ground at a position that every copy of the game holds: none for a
+	// ground a tool's preview made on this copy alone.
+	grund_t const* lookup_shared(koord3d pos) const;
+
 	// ---- the step test's parts ----
 	bool can_cross_way(ribi_t::ribi r, grund_t const* gr, waytype_t wtyp) const;
 	static bool can_pass_powerline(ribi_t::ribi r, grund_t const* gr);

@@ -16,6 +16,7 @@
 #include "../dings/leitung.h"
 #include "../dings/pumpe.h"
 #include "../dings/senke.h"
+#include "../kolmenu_two_click.h"
 #include "../koltools.h"
 #include "../kolworld.h"
 #include "../player/spieler.h"
@@ -45,6 +46,13 @@ bool has_other_way(grund_t const* gr, weg_t const* own)
 }
 
 } // namespace
+
+grund_t const* wegbauer_t::lookup_shared(koord3d const pos) const
+{
+	grund_t const* const gr = welt->lookup(pos);
+	return two_click_werkzeug_t::is_preview_ground(gr) ? nullptr : gr;
+}
+
 
 bool wegbauer_t::check_owner(spieler_t const* a, spieler_t const* b)
 {
@@ -353,7 +361,7 @@ bool wegbauer_t::kind_allows(grund_t const* from, grund_t const* to, ribi_t::rib
 			}
 			if (!to->ist_tunnel()) {
 				bool const land = to->get_typ() == grund_t::boden || (foundation && to->suche_obj(ding_t::field));
-				if (!land || welt->lookup(to->get_pos() + koord3d(0, 0, 1))) {
+				if (!land || lookup_shared(to->get_pos() + koord3d(0, 0, 1))) {
 					return false;
 				}
 			}

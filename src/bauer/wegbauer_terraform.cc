@@ -5,6 +5,7 @@
 #include "../boden/grund.h"
 #include "../dataobj/hang.h"
 #include "../koldings.h"
+#include "../kolmenu_two_click.h"
 #include "../kolworld.h"
 #include "../player/spieler.h"
 #include "../utils/plainstring.h"
@@ -45,6 +46,20 @@ sint8 reshape(grund_t* gr, sint8 slope)
 	return gr->get_hoehe();
 }
 
+// A preview of this copy alone may stand a level above or below a ground
+// that is reshaped, where the ground may go: the preview goes first.
+void clear_previews_beside(karte_t* welt, std::initializer_list<grund_t const*> grounds)
+{
+	for (grund_t const* const gr : grounds) {
+		for (sint8 const dz : { 1, -1 }) {
+			if (two_click_werkzeug_t::is_preview_ground(welt->lookup(gr->get_pos() + koord3d(0, 0, dz)))) {
+				two_click_werkzeug_t::clear_all_previews();
+				return;
+			}
+		}
+	}
+}
+
 } // namespace
 
 bool wegbauer_t::terraform_slopes(grund_t const* from, grund_t const* to, sint8* new_from, sint8* new_to) const
@@ -62,7 +77,7 @@ bool wegbauer_t::terraform_slopes(grund_t const* from, grund_t const* to, sint8*
 	}
 	koord3d const up(0, 0, 1);
 	for (grund_t const* const gr : { from, to }) {
-		if (welt->lookup(gr->get_pos() + up) || welt->lookup(gr->get_pos() - up)) {
+		if (lookup_shared(gr->get_pos() + up) || lookup_shared(gr->get_pos() - up)) {
 			return false;
 		}
 	}
@@ -119,6 +134,7 @@ void wegbauer_t::apply_terraforming()
 		sint8 new_from = from->get_grund_hang();
 		sint8 new_to = to->get_grund_hang();
 		terraform_slopes(from, to, &new_from, &new_to);
+		clear_previews_beside(welt, { from, to });
 		bool changed = false;
 		if (new_from != from->get_grund_hang()) {
 			route[i].z = reshape(from, new_from);

@@ -4,6 +4,7 @@
 
 #include "bauer/fluss_fahrer.h"
 #include "boden/brueckenboden.h"
+#include "boden/monorailboden.h"
 #include "boden/tunnelboden.h"
 #include "dataobj/fahrer.h"
 #include "dataobj/hang.h"
@@ -18,6 +19,7 @@
 #include "dings/wayobj.h"
 #include "boden/wege/weg.h"
 #include "gui/news_sink.h"
+#include "kolmenu_two_click.h"
 #include "kolmesg.h"
 #include "wegbauer_fixture.h"
 #include "../besch/pak_test_support.h"
@@ -34,6 +36,25 @@ struct recording_news_t : news_sink_t
 	recording_news_t() { news_sink_t::set(this); }
 	~recording_news_t() override { news_sink_t::set(nullptr); }
 	void timed_news(char const* key) override { shown.push_back(key); }
+};
+
+// A drag whose preview stands one level above its end, as an elevated way's
+// does: a ground of this copy alone.
+class elevated_preview_t : public two_click_werkzeug_t
+{
+public:
+	elevated_preview_t() : two_click_werkzeug_t(GENERAL_TOOL | 30) { flags = WFL_LOCAL; }
+
+protected:
+	uint8 classify_pos(karte_t*, spieler_t*, koord3d const&, char const*&, koord3d const&) override { return RATE_PAIR; }
+	char const* perform_work(karte_t*, spieler_t*, koord3d const&, koord3d const&) override { return nullptr; }
+	void mark_tiles(karte_t* welt, spieler_t*, koord3d const&, koord3d const& end) override
+	{
+		grund_t const* const below = welt->lookup_kartenboden(end.get_2d());
+		grund_t* const gr = new monorailboden_t(welt, below->get_pos() + koord3d(0, 0, 1), below->get_grund_hang());
+		welt->access(end.get_2d())->boden_hinzufuegen(gr);
+		add_preview_marker(welt, gr, 0xFFFF, 0xFFFF);
+	}
 };
 
 // The cost of building the route now, as the player's construction account sees it.
@@ -451,6 +472,35 @@ TEST(wegbauer, terraforming_makes_a_step_across_a_slope)
 	ASSERT_NE(marked->find<label_t>(), nullptr);
 	EXPECT_EQ(marked->find<label_t>()->get_pos(), marked->get_pos());
 	EXPECT_STREQ(marked->get_text(), "Hill");
+}
+
+// A player's preview of an elevated way stands on his copy of a network game
+// alone: the reshaping of a route that every copy searches (a computer
+// player's) must not see it.
+TEST(wegbauer, a_preview_above_a_slope_keeps_no_copy_from_reshaping_it)
+{
+	wegbauer_world_t w;
+	w.raise(4, 4, 11, 11);
+	elevated_preview_t preview;
+	preview.init(w.world.get(), w.other());
+	preview.move(w.world.get(), w.other(), 1, w.at(1, 1));
+	preview.move(w.world.get(), w.other(), 1, w.at(3, 7));
+	ASSERT_TRUE(two_click_werkzeug_t::is_preview_ground(w->lookup(w.at(3, 7) + koord3d(0, 0, 1))));
+	wegbauer_t bauer(w.world.get(), w.player());
+	bauer.route_fuer(wegbauer_t::road | wegbauer_t::terraform_flag, w.road);
+	EXPECT_TRUE(bauer.terraform_slopes(w.ground(3, 6), w.ground(3, 7)));
+	bauer.calc_straight_route(w.at(3, 5), w.at(3, 9));
+	ASSERT_EQ(bauer.get_count(), 5u);
+	// Building raises the squares into the preview's level: the preview goes
+	// first, and the player's drag keeps its start.
+	bauer.baue();
+	for (sint16 y = 5; y <= 9; y++) {
+		EXPECT_EQ(w.ground(3, y)->get_hoehe(), 1) << y;
+		EXPECT_EQ(w->access(3, y)->get_boden_count(), 1) << y;
+	}
+	EXPECT_TRUE(preview.get_preview_markers().empty());
+	EXPECT_FALSE(preview.is_awaiting_start());
+	preview.exit(w.world.get(), w.other());
 }
 
 // ---- straight routes ----
