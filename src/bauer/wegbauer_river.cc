@@ -33,11 +33,15 @@ void widen_downstream(karte_t* welt, koord3d junction)
 			continue;
 		}
 		for (int t = classes - 1; t >= 1; t--) {
-			if (wegbauer_t::get_besch(umgebung_t::river_type[t]) == weg->get_besch()) {
-				weg->set_besch(wegbauer_t::get_besch(umgebung_t::river_type[t - 1]));
-				weg->calc_bild();
-				break;
+			if (wegbauer_t::get_besch(umgebung_t::river_type[t]) != weg->get_besch()) {
+				continue;
 			}
+			// A class the object data lack (a configuration of other data) leaves the river as it is.
+			if (weg_besch_t const* const wider = wegbauer_t::get_besch(umgebung_t::river_type[t - 1])) {
+				weg->set_besch(wider);
+				weg->calc_bild();
+			}
+			break;
 		}
 	}
 }

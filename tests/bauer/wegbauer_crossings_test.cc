@@ -750,6 +750,42 @@ TEST(wegbauer_rivers, joining_a_river_widens_it_down_to_the_sea)
 }
 
 
+// A river class whose way the object data lack (a configuration written for
+// other object data): the river that would widen into it stays as it is,
+// and the game saves and loads it.
+TEST(wegbauer_rivers, joining_a_river_keeps_it_when_the_wider_class_is_missing)
+{
+	wegbauer_world_t w;
+	w.lower(0, 12, 15, 15);
+	w.lower(0, 12, 15, 15);
+	w.raise(6, 2, 8, 4);
+	for (sint16 x = 0; x <= 10; x++) {
+		w.build(x, 9, w.brook, (ribi_t::ribi)((x > 0 ? ribi_t::west : 0) | (x < 10 ? ribi_t::east : ribi_t::south)),
+		        nullptr);
+	}
+	w.build(10, 10, w.brook, ribi_t::north | ribi_t::south, nullptr);
+	w.build(10, 11, w.brook, ribi_t::north | ribi_t::south, nullptr);
+	plainstring const saved0 = umgebung_t::river_type[0];
+	plainstring const saved1 = umgebung_t::river_type[1];
+	uint8 const saved_count = umgebung_t::river_type_count;
+	umgebung_t::river_type[0] = "No such river";
+	umgebung_t::river_type[1] = "Brook";
+	umgebung_t::river_type_count = 2;
+	wegbauer_t bauer(w.world.get(), nullptr);
+	bauer.route_fuer(wegbauer_t::river, w.brook);
+	bauer.calc_route(w.at(7, 3), w.at(7, 12));
+	ASSERT_GT(bauer.get_count(), 1u);
+	bauer.baue();
+	umgebung_t::river_type[0] = saved0;
+	umgebung_t::river_type[1] = saved1;
+	umgebung_t::river_type_count = saved_count;
+	for (koord const k : { koord(10, 9), koord(10, 10), koord(10, 11) }) {
+		EXPECT_EQ(w.ground(k.x, k.y)->get_weg(water_wt)->get_besch(), w.brook) << k.get_str();
+	}
+	EXPECT_TRUE(saves_what_it_loads(w.world.get(), "river_missing_class"));
+}
+
+
 TEST(wegbauer_tunnels, a_ridge_one_tile_wide_gets_a_short_tunnel)
 {
 	wegbauer_world_t w;
