@@ -106,6 +106,8 @@ sint64 wegbauer_t::calc_costs()
 		sint32 old_speed = -1;
 		sint64 old_price = 0;
 		bool builds = true;
+		// Tunnels and power lines stay at the same speed, ways only when faster.
+		bool stays_at_same_speed = true;
 		if (grund_t const* const gr = welt->lookup(route[i] + offset)) {
 			if (underground) {
 				if (tunnel_t const* const tn = gr->find<tunnel_t>(); tn && tn->get_besch()) {
@@ -131,6 +133,7 @@ sint64 wegbauer_t::calc_costs()
 					continue;
 				}
 				old_speed = old ? old->get_topspeed() : weg->get_max_speed();
+				stays_at_same_speed = false;
 			}
 			else if (wtyp == water_wt && gr->ist_wasser()) {
 				old_speed = new_speed;
@@ -147,7 +150,9 @@ sint64 wegbauer_t::calc_costs()
 				}
 			}
 		}
-		if (builds && !(keep_existing_faster_ways && old_speed >= new_speed)) {
+		bool const kept = keep_existing_faster_ways &&
+		                  (old_speed > new_speed || (stays_at_same_speed && old_speed == new_speed));
+		if (builds && !kept) {
 			costs += std::max(new_price, old_price);
 		}
 		if (i + 1 < route.get_count()) {

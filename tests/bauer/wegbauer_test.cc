@@ -650,6 +650,29 @@ TEST(wegbauer, replacing_ways_and_what_stays)
 }
 
 
+// With faster ways kept, a way of the same speed is replaced, and the
+// estimate shown before building prices it as building charges it.
+TEST(wegbauer, a_way_of_the_same_speed_is_estimated_as_it_is_charged)
+{
+	wegbauer_world_t w(16, { way_node("Cobbles", way_of(road_wt, 120, 0, 150), way_images(100)) });
+	weg_besch_t const* const cobbles = wegbauer_t::get_besch("Cobbles");
+	ASSERT_NE(cobbles, nullptr);
+	ASSERT_EQ(cobbles->get_topspeed(), w.road->get_topspeed());
+	spieler_t* const sp = w.player();
+	for (sint16 y = 2; y <= 4; y++) {
+		w.build(3, y, w.road, ribi_t::north | ribi_t::south, sp);
+	}
+	wegbauer_t bauer(w.world.get(), sp);
+	bauer.route_fuer(wegbauer_t::road, cobbles);
+	bauer.set_keep_existing_faster_ways(true);
+	bauer.calc_straight_route(w.at(3, 1), w.at(3, 4));
+	ASSERT_EQ(bauer.get_count(), 4u);
+	sint64 const estimate = bauer.calc_costs();
+	EXPECT_EQ(build_and_measure(bauer, sp), -estimate);
+	EXPECT_EQ(w.ground(3, 3)->get_weg(road_wt)->get_besch(), cobbles);
+}
+
+
 // A way object that is no overhead wire does not electrify the way and does
 // not cap its speed, on loading as on building: replacing the way under it
 // gives the new way its own speed.
