@@ -373,6 +373,9 @@ void wegbauer_t::calc_straight_route(koord3d const start, koord3d const ziel)
 		intern_calc_runway_route(start, ziel);
 		return;
 	}
+	// A walk that cannot start leaves the route as it finds it: not the last search's.
+	route.clear();
+	terraform_index.clear();
 	intern_calc_straight_route(start, ziel);
 	if (route.empty()) {
 		intern_calc_straight_route(ziel, start);

@@ -535,6 +535,20 @@ TEST(wegbauer, straight_routes_walk_a_staircase)
 	EXPECT_EQ(other.get_count(), 0u);
 }
 
+// A builder asked again (a computer player joins both ends of a line with
+// one): a straight route that cannot start leaves no route, not the last one.
+TEST(wegbauer, a_straight_route_that_cannot_start_forgets_the_last_route)
+{
+	wegbauer_world_t w;
+	w.make_water(7, 7);
+	wegbauer_t bauer(w.world.get(), w.player());
+	bauer.route_fuer(wegbauer_t::road, w.road);
+	bauer.calc_straight_route(w.at(2, 2), w.at(5, 2));
+	ASSERT_EQ(bauer.get_count(), 4u);
+	bauer.calc_straight_route(w.at(7, 7), w.at(7, 10));
+	EXPECT_EQ(bauer.get_count(), 0u) << "the road may neither start nor end on the water";
+}
+
 TEST(wegbauer, runways_run_straight_and_keep_off_the_map_edge)
 {
 	wegbauer_world_t w;
