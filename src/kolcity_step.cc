@@ -181,6 +181,12 @@ void stadt_t::mark_destination(koord const k, uint8 const colour)
 	koord const size = welt->get_size();
 	uint16 const x = (uint16)((k.x * 256 / size.x) % 256);
 	uint16 const y = (uint16)((k.y * 256 / size.y) % 256);
+	// The storage holds half the cells: a month that reaches more (a big city
+	// on a map covered with cities) leaves the further cells unmarked.
+	if (pax_destinations_new.get_data_count() == sparse_tpl<uint8>::max_values &&
+	    pax_destinations_new.get(koord((sint16)x, (sint16)y)) == 0) {
+		return;
+	}
 	pax_destinations_new_change++;
 	pax_destinations_new.set(x, y, colour);
 }

@@ -171,3 +171,27 @@ TEST(world_cities, statistics_summed_from_cities)
 	EXPECT_EQ(w->get_finance_history_year(0, karte_t::WORLD_GROWTH), 120 - 70);
 	EXPECT_EQ(w->get_citizens_last_month(), 150);
 }
+
+
+// Passengers of a big city on a map mostly covered with cities reach more
+// squares of the destination map than its storage holds: the marks beyond
+// it are left out (the map is only shown), a square already marked still
+// takes the newer colour.
+TEST(stadt, a_month_of_destinations_beyond_the_map_storage_is_not_fatal)
+{
+	tiny_world_t w(256, 256);
+	stadt_t s(nullptr, koord(1, 1), 0);
+	for (sint16 y = 0; y < 256; y++) {
+		for (sint16 x = 0; x < 256; x++) {
+			s.mark_destination(koord(x, y), 1);
+		}
+	}
+	sparse_tpl<uint8> const& marks = s.get_pax_destinations_new();
+	EXPECT_EQ(marks.get_data_count(), sparse_tpl<uint8>::max_values);
+	s.mark_destination(koord(0, 0), 2);
+	koord first;
+	uint8 colour = 0;
+	marks.get_nonzero(0, first, colour);
+	EXPECT_EQ(first, koord(0, 0));
+	EXPECT_EQ(colour, 2);
+}

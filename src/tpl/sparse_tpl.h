@@ -53,6 +53,16 @@ public:
 	// Coordinates of 32768 and more read as negative and are ignored.
 	void set(uint16 x, uint16 y, T value) { set(koord((sint16)x, (sint16)y), value); }
 
+	// The value of a cell; zero for one without a value or outside the matrix.
+	T get(koord pos) const
+	{
+		if (pos.x < 0 || pos.y < 0 || pos.x >= size.x || pos.y >= size.y) {
+			return T();
+		}
+		uint16 const i = pos_to_index(pos);
+		return i < row_ptr[pos.y + 1] && col_ind[i] == pos.x ? data[i] : T();
+	}
+
 	// Writes a cell inside the matrix; zero removes its value.
 	void set_unsafe(koord pos, T value)
 	{
