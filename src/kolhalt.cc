@@ -223,6 +223,11 @@ struct halt_record_t : haltestelle_t
 
 halthandle_t haltestelle_t::create_halt(karte_t* welt_, koord pos, spieler_t* sp)
 {
+	if (halthandle_t::is_exhausted()) {
+		// Binding one more would end the program: the caller goes without.
+		program_log->warning("haltestelle_t::create_halt()", "no stop at (%s): every stop handle is taken", pos.get_str());
+		return halthandle_t();
+	}
 	haltestelle_t* const halt = new halt_record_t();
 	halt->self = halthandle_t(halt);
 	forget_visits(halt->self.get_id());

@@ -61,7 +61,10 @@ public:
 	};
 
 	// ---- life ----
-	// A new stop of owner at pos, without tiles, name or station type.
+	// The refusal of a tool that needs a new stop when every handle is taken.
+	static constexpr char const* no_free_handle = "Stop handles exhausted!";
+	// A new stop of owner at pos, without tiles, name or station type;
+	// unbound when every stop handle is taken.
 	static halthandle_t create_halt(karte_t* welt, koord pos, spieler_t* sp);
 	// A stop read from a savegame record, in the list of all stops; check
 	// the stream's error state afterwards.

@@ -488,6 +488,9 @@ char const* wkz_station_t::wkz_halt_aux(karte_t* const welt, spieler_t* const sp
 			if (welt->access(pos.get_2d())->get_halt().is_bound()) {
 				return "Das Feld gehoert\neinem anderen Spieler\n";
 			}
+			if (halthandle_t::is_exhausted()) {
+				return haltestelle_t::no_free_handle;
+			}
 			halt = haltestelle_t::create_halt(welt, pos.get_2d(), sp);
 			new_stop = true;
 		}

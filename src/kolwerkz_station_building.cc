@@ -296,6 +296,10 @@ char const* wkz_station_t::wkz_dockbau(karte_t* const welt, spieler_t* const sp,
 			return tile_not_empty;
 		}
 	}
+	// Nothing may change before a stop the dock needs is known to be possible.
+	if (!halt.is_bound() && halthandle_t::is_exhausted() && !find_nearby_halt(sp, welt, surface->get_pos(), 1, 1).is_bound()) {
+		return haltestelle_t::no_free_handle;
+	}
 	surface->obj_loesche_alle(sp);
 	program_log->message("wkz_dockbau()", "building dock from square (%d,%d) to (%d,%d)", k.x, k.y, last.x, last.y);
 

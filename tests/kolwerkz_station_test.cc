@@ -995,3 +995,39 @@ TEST(station_tool, stops_and_depots_wait_for_the_timeline)
 	EXPECT_TRUE(build("LaterDepot", w.player(2), 8));
 	haltestelle_t::destroy_all(w.get());
 }
+
+
+// With every stop handle taken (a patient player's 65534 stops), a stop or
+// dock that needs a stop of its own is refused before anything changes;
+// one that joins a stop next to it is still built.
+TEST(station_tool, a_new_stop_is_refused_once_every_stop_handle_is_taken)
+{
+	stop_world_t w;
+	w.way("Road", { koord(2, 2), koord(2, 3), koord(2, 4), koord(2, 5) });
+	ASSERT_EQ(w.station("BusStop", koord(2, 2), w.anna()), nullptr);
+	halthandle_t const first = w.ground(koord(2, 2))->get_halt();
+	ASSERT_TRUE(first.is_bound());
+	std::vector<halthandle_t> taken;
+	while (!halthandle_t::is_exhausted()) {
+		taken.push_back(halthandle_t(first.get_rep()));
+	}
+
+	w.way("Road", { koord(10, 2), koord(10, 3), koord(10, 4) });
+	w.ground(koord(5, 9))->set_grund_hang(12);
+	w.water(koord(5, 10));
+	sint64 const before = w.construction(w.anna());
+	EXPECT_STREQ(w.station("BusStop", koord(10, 3), w.anna()), haltestelle_t::no_free_handle);
+	EXPECT_STREQ(w.station("Pier", koord(5, 9), w.anna()), haltestelle_t::no_free_handle);
+	for (koord const k : { koord(10, 3), koord(5, 9), koord(5, 10) }) {
+		EXPECT_FALSE(w.ground(k)->is_halt()) << k.get_str();
+		EXPECT_EQ(w.building(k), nullptr) << k.get_str();
+	}
+	EXPECT_EQ(w.construction(w.anna()), before);
+	EXPECT_FALSE(haltestelle_t::create_halt(w.welt(), koord(12, 12), nullptr).is_bound());
+
+	ASSERT_EQ(w.station("BusStop", koord(2, 3), w.anna()), nullptr);
+	EXPECT_EQ(w.ground(koord(2, 3))->get_halt(), first);
+	for (halthandle_t& h : taken) {
+		h.detach();
+	}
+}
