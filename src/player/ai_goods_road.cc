@@ -52,6 +52,9 @@ void ai_goods_t::build_road_connection()
 
 bool ai_goods_t::create_road_transport_vehikel(fabrik_t const* fab, sint32 count)
 {
+	if (linehandle_t::is_exhausted()) {
+		return false;  // the trucks run on a line of their own
+	}
 	karte_t* const welt = get_welt();
 	haus_besch_t const* const stop =
 		hausbauer_t::pick_station_building(haus_besch_t::generic_stop, road_wt, welt->get_year_month(), 4);

@@ -39,7 +39,7 @@ void ai_passenger_t::create_bus_transport_vehikel(koord const startpos, int cons
 	program_log->message("ai_passenger_t::create_bus_transport_vehikel()", "bus at (%i,%i)", startpos.x, startpos.y);
 	karte_t* const welt = get_welt();
 	grund_t const* const start = welt->lookup_kartenboden(startpos);
-	if (!start || !bus_besch) {
+	if (!start || !bus_besch || linehandle_t::is_exhausted()) {
 		return;
 	}
 	autofahrplan_t fpl;
@@ -62,7 +62,7 @@ void ai_passenger_t::create_bus_transport_vehikel(koord const startpos, int cons
 
 void ai_passenger_t::create_city_bus_line(koord const hub, int const max_stops)
 {
-	if (convoihandle_t::is_exhausted()) {
+	if (convoihandle_t::is_exhausted() || linehandle_t::is_exhausted()) {
 		return;
 	}
 	karte_t* const welt = get_welt();

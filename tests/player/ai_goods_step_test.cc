@@ -1441,3 +1441,27 @@ TEST(ai_goods_water, a_water_leg_left_without_its_land_leg_is_taken_back)
 		EXPECT_TRUE(ai->is_forbidden(w.rig, w.refinery, w.crude)) << "given up as a failed connection";
 	}
 }
+
+// With every line handle taken, no trucks are bought for a road connection:
+// their line would end the program.
+TEST(ai_goods_step, no_trucks_once_every_line_handle_is_taken)
+{
+	coal_world_t w;
+	ai_goods_test_t ai = w.planner();
+	ai->set_active(false);
+	ai.platz1 = koord(10, 20);
+	ai.platz2 = koord(20, 20);
+	ai.road_weg = wegbauer_t::weg_search(road_wt, 50, (uint16)w.welt()->get_current_month(), 0);
+	ai.road_vehicle = vehikelbauer_t::get_info("CoalTruck");
+	ASSERT_TRUE(ai->create_simple_road_transport(ai.platz1, koord(0, 0), ai.platz2, koord(0, 0), ai.road_weg));
+	std::vector<kolline_t*> filler;
+	while (!linehandle_t::is_exhausted()) {
+		filler.push_back(new kolline_t(w.welt(), &ai.ai, kolline_t::truckline));
+	}
+	ai.create_road_transport_vehikel(w.plant, 2);
+	EXPECT_EQ(w.convoys_of(&ai.ai), 0u);
+	EXPECT_EQ(ai->get_line_management().get_line_count(), 0u);
+	for (kolline_t* const line : filler) {
+		delete line;
+	}
+}

@@ -342,3 +342,30 @@ TEST(ai_passenger_lines, a_losing_line_renews_its_obsolete_buses)
 		}
 	}
 }
+
+// With every line handle taken, the bus lines of a connection and of a town
+// are not begun: a new line would end the program.
+TEST(ai_passenger_bus, no_bus_line_once_every_line_handle_is_taken)
+{
+	lines_world_t w;
+	koord const hub(4, 5);
+	koord const far(12, 5);
+	w.world->lay_road(row_of(4, 12, 5));
+	w.stop(hub, w.ai);
+	w.stop(far, w.ai);
+	for (int i = 0; i < 12; i++) {
+		w.house(koord((sint16)(5 + i % 6), (sint16)(i % 2 ? 4 : 6)));
+	}
+	std::vector<kolline_t*> filler;
+	while (!linehandle_t::is_exhausted()) {
+		filler.push_back(new kolline_t(w.welt(), w.ai, kolline_t::truckline));
+	}
+	koord const stops[2] = { hub, far };
+	w.probe.create_bus_transport_vehikel(hub, 1, stops, 2, false);
+	w.probe.create_city_bus_line(hub, 6);
+	EXPECT_EQ(w.ai->get_line_management().get_line_count(), 0u);
+	EXPECT_EQ(w.convoys(), 0u);
+	for (kolline_t* const line : filler) {
+		delete line;
+	}
+}
