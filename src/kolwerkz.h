@@ -1240,6 +1240,16 @@ public:
 	wkz_add_message_t() : werkzeug_t(tool_id) {}
 	// The parameter as a news message of this copy; never stays selected.
 	bool init(karte_t* welt, spieler_t* sp) override;
+	// A scenario's message, at a place or without one (koord::invalid),
+	// shown in each copy as its active player's scenario message.
+	void set_scenario_message(koord pos);
+	// The scenario's mark and place travel in the custom data, which a peer
+	// that does not read them skips: it shows the text as a plain message.
+	void rdwr_custom_data(uint8 player_nr, memory_rw_t* packet) override;
+
+private:
+	bool scenario_message = false;
+	koord message_pos = koord::invalid;
 };
 
 // The dialog tools by table index.

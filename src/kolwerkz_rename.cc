@@ -25,6 +25,7 @@
 #include "kolhalt.h"
 #include "kolworld.h"
 #include "player/spieler.h"
+#include "utils/memory_rw.h"
 #include "utils/log.h"
 
 namespace {
@@ -230,10 +231,42 @@ bool wkz_rename_t::init(karte_t* welt, spieler_t* sp)
 
 bool wkz_add_message_t::init(karte_t* welt, spieler_t*)
 {
-	if (default_param && *default_param && welt->get_message()) {
+	if (!default_param || !*default_param || !welt->get_message()) {
+		return false;
+	}
+	if (scenario_message) {
+		welt->get_message()->add_msg(default_param, message_pos, message_t::scenario,
+			uint16(message_t::PLAYER_COLOUR_FLAG | welt->get_active_player_nr()), 0xFFFF);
+	}
+	else {
 		welt->get_message()->add_msg(default_param, koord::invalid, message_t::local_flag, 240, 0xFFFF);
 	}
 	return false;
+}
+
+
+void wkz_add_message_t::set_scenario_message(koord const pos)
+{
+	scenario_message = true;
+	message_pos = pos;
+}
+
+
+void wkz_add_message_t::rdwr_custom_data(uint8, memory_rw_t* const packet)
+{
+	uint8 kind = scenario_message ? 1 : 0;
+	if (packet->is_saving() && !scenario_message) {
+		return;  // the server's own news carry nothing here
+	}
+	packet->rdwr_byte(kind);
+	sint16 x = message_pos.x, y = message_pos.y;
+	packet->rdwr_short(x);
+	packet->rdwr_short(y);
+	if (packet->is_loading()) {
+		bool const whole = kind == 1 && !packet->is_overflow();
+		scenario_message = whole;
+		message_pos = whole ? koord(x, y) : koord::invalid;
+	}
 }
 
 

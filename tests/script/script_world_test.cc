@@ -11,6 +11,7 @@
 #include "kolcity.h"
 #include "kolconvoi.h"
 #include "kolline.h"
+#include "kolmesg.h"
 #include "kolfab.h"
 #include "kolhalt.h"
 #include "kolmenu.h"
@@ -673,6 +674,88 @@ TEST_F(script_test, a_network_server_changes_cities_through_commands)
 	socket_list_t::get_client(client).socket = INVALID_SOCKET;
 	karte_t::drop_queued_commands();
 	network_clear_received_commands();
+}
+
+
+// On a network server a scenario's message travels as a news command: the
+// clients show it too, and every copy, the server too, adds it at one step
+// as the scenario's message at its place.
+TEST_F(script_test, a_network_server_sends_scenario_messages_to_its_clients)
+{
+	struct tools_t {
+		tools_t() { create_tool_tables(); }
+		~tools_t() { free_tool_tables(); }
+	} tools;
+	town_world_t w;
+	karte_t* const welt = w.world->get();
+	script_vm_t host;
+	prepare(host, welt);
+	koord expected(3, 4);
+	welt->get_scenario()->koord_sq2w(expected);
+	auto expect_scenario_message = [&](char const* copy) {
+		SCOPED_TRACE(copy);
+		ASSERT_EQ(welt->get_message()->get_list().get_count(), 1u);
+		message_t::node const* const msg = welt->get_message()->get_list().front();
+		EXPECT_STREQ(msg->msg, "Build a depot");
+		EXPECT_EQ(msg->type, message_t::scenario);
+		EXPECT_EQ(msg->pos, expected);
+		EXPECT_EQ(msg->colour, message_t::PLAYER_COLOUR_FLAG | welt->get_active_player_nr());
+	};
+	loopback_pair_t pair;
+	std::unique_ptr<packet_t> to_client(new packet_t(pair.a));
+	{
+		network_mode_t server(13353);
+		uint32 const client = add_playing_client(pair.b);
+		welt->get_message()->clear_all();
+		EXPECT_EQ(eval(host, "(gui.add_message_at(\"Build a depot\", {x = 3, y = 4}), \"\")"), "");
+		EXPECT_TRUE(welt->get_message()->get_list().empty()) << "not before the step";
+		for (int round = 0; round < 2; round++) {
+			while (network_command_t* const own = network_take_received_command()) {
+				if (own->execute(welt)) {
+					delete own;
+				}
+			}
+		}
+		welt->fixed_ratio_frame();
+		welt->do_queued_commands();
+		expect_scenario_message("server");
+		socket_list_t::get_client(client).process_send_queue();
+		for (int i = 0; i < 200 && !to_client->is_ready() && !to_client->has_failed(); i++) {
+			usleep(5000);
+			to_client->recv();
+		}
+		socket_list_t::get_client(client).socket = INVALID_SOCKET;
+		karte_t::drop_queued_commands();
+		network_clear_received_commands();
+	}
+	// What the client got, carried out there.
+	ASSERT_TRUE(to_client->is_ready());
+	std::unique_ptr<network_command_t> got(network_command_t::read_from_packet(to_client.release()));
+	ASSERT_NE(dynamic_cast<nwc_tool_t*>(got.get()), nullptr) << "the client gets the message";
+	welt->get_message()->clear_all();
+	ASSERT_FALSE(got->execute(welt)) << "queued for its step";
+	got.release();  // the world's queue owns it
+	welt->do_queued_commands();
+	expect_scenario_message("client");
+	// A text beyond what a message holds still reaches the news, as far as
+	// the message holds it.
+	{
+		network_mode_t server(13353);
+		welt->get_message()->clear_all();
+		ASSERT_EQ(host.run_string("function long_message() { local s = \"Long\"; for (local i = 0; i < 900; i++) s += \"          \"; gui.add_message(s) }"), nullptr);
+		EXPECT_EQ(eval(host, "(long_message(), \"\")"), "");
+		while (network_command_t* const own = network_take_received_command()) {
+			if (own->execute(welt)) {
+				delete own;
+			}
+		}
+		welt->fixed_ratio_frame();
+		welt->do_queued_commands();
+		ASSERT_EQ(welt->get_message()->get_list().get_count(), 1u);
+		EXPECT_EQ(strncmp(welt->get_message()->get_list().front()->msg, "Long  ", 6), 0);
+		karte_t::drop_queued_commands();
+		network_clear_received_commands();
+	}
 }
 
 

@@ -1,7 +1,10 @@
 #include "api.h"
 
 #include "../../dataobj/scenario.h"
+#include "../../kolgraph16_text.h"
 #include "../../kolmesg.h"
+#include "../../koltools.h"
+#include "../../kolwerkz.h"
 #include "../../kolworld.h"
 #include "api_function.h"
 
@@ -10,9 +13,23 @@ namespace script_api {
 namespace {
 
 // A scenario message at the position, or without one for the invalid position.
+// A server's script runs on the server alone: its message travels as news
+// that every copy adds at one step, or the clients would never see it.
 void_t add_message_at(char const* text, koord pos)
 {
 	if (!text || !welt || !welt->get_message()) {
+		return void_t();
+	}
+	if (changes_by_command() && !(get_random_mode() & LOAD_RANDOM)) {
+		// What a message holds of the text, so that a long one still fits
+		// its command.
+		char fitting[sizeof(message_t::node::msg)];
+		display_copy_fitting(fitting, sizeof(fitting), text);
+		wkz_add_message_t message;
+		message.set_default_param(fitting);
+		message.set_scenario_message(pos);
+		message.flags |= werkzeug_t::WFL_SCRIPT;
+		welt->set_werkzeug(&message, welt->get_spieler(1));
 		return void_t();
 	}
 	welt->get_message()->add_msg(text, pos, message_t::scenario,
