@@ -123,6 +123,12 @@ char const* wkz_change_city_size_t::work(karte_t* welt, spieler_t*, koord3d pos)
 	// Growing takes time for every citizen and the parameter may come from
 	// another machine: one click grows by a bounded number.
 	city->change_size(n > max_growth_per_click ? max_growth_per_click : n);
+	// A scenario's change is the script's direct change of the size, carried
+	// to every copy of a network game: the same scenario alone leaves the
+	// destination lists as they are, and so does it here.
+	if (is_scripted()) {
+		return nullptr;
+	}
 	// Every destination list weighs the city by its new size.
 	for (stadt_t* const c : welt->get_staedte()) {
 		c->remove_target_city(city);

@@ -677,6 +677,57 @@ TEST_F(script_test, a_network_server_changes_cities_through_commands)
 }
 
 
+// A script's change of a city's size computes one world, alone or as a
+// network server whose change travels as a command: the same citizens and
+// the same destination lists, in the same order.
+TEST_F(script_test, a_city_size_change_computes_alike_alone_and_on_a_server)
+{
+	struct tools_t {
+		tools_t() { create_tool_tables(); }
+		~tools_t() { free_tool_tables(); }
+	} tools;
+	auto destinations = [](karte_t* welt) {
+		std::string s;
+		for (stadt_t const* const city : welt->get_staedte()) {
+			s += std::to_string(city->get_citizens()) + ":";
+			weighted_vector_tpl<stadt_t*> const& targets = city->get_target_cities();
+			for (uint32 i = 0; i < targets.get_count(); i++) {
+				s += std::to_string(welt->get_staedte().index_of(targets[i])) + "@" + std::to_string(targets.weight_at(i)) + " ";
+			}
+			s += "| ";
+		}
+		return s;
+	};
+	std::string seen[2];
+	for (int networked = 0; networked < 2; networked++) {
+		SCOPED_TRACE(networked ? "server" : "alone");
+		town_world_t w;
+		karte_t* const welt = w.world->get();
+		ASSERT_GE(welt->get_staedte().get_count(), 2u);
+		script_vm_t host;
+		prepare(host, welt);
+		std::string const c = "city_x(" + to_text(welt->get_staedte()[0]->get_pos()) + ")";
+		std::unique_ptr<network_mode_t> const server(networked ? new network_mode_t(13353) : nullptr);
+		EXPECT_EQ(eval(host, "(" + c + ".change_size(400), \"\")"), "");
+		if (networked) {
+			for (int round = 0; round < 2; round++) {
+				while (network_command_t* const own = network_take_received_command()) {
+					if (own->execute(welt)) {
+						delete own;
+					}
+				}
+			}
+			welt->fixed_ratio_frame();
+			welt->do_queued_commands();
+			karte_t::drop_queued_commands();
+			network_clear_received_commands();
+		}
+		seen[networked] = destinations(welt);
+	}
+	EXPECT_EQ(seen[1], seen[0]);
+}
+
+
 // On a network server a scenario's message travels as a news command: the
 // clients show it too, and every copy, the server too, adds it at one step
 // as the scenario's message at its place.
