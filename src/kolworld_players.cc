@@ -9,6 +9,7 @@
 #include "dataobj/translator.h"
 #include "dataobj/umgebung.h"
 #include "dataobj/network.h"
+#include "dataobj/scenario.h"
 #include "dataobj/network_socket_list.h"
 #include "dataobj/nwc_chg_player.h"
 #include "gui/ki_kontroll.h"
@@ -34,6 +35,9 @@ void karte_t::dissolve_player(uint8 nr)
 	delete spieler[nr];
 	spieler[nr] = nullptr;
 	nwc_chg_player_t::forget_company(nr);
+	if (scenario) {
+		scenario->forget_player(nr);
+	}
 	settings.set_player_type(nr, 0);
 	if (nr == 0) {
 		create_player(0, 1);  // slot 0 is never left empty

@@ -275,6 +275,17 @@ void scenario_t::mark_won_lost(uint16 won, uint16 lost)
 }
 
 
+void scenario_t::forget_player(uint8 const nr)
+{
+	if (nr >= 16) {
+		return;
+	}
+	uint16 const kept = uint16(~(1u << nr));
+	won_players = uint16(won_players & kept);
+	lost_players = uint16(lost_players & kept);
+}
+
+
 bool scenario_t::open_info_win()
 {
 	scenario_info_t* info = dynamic_cast<scenario_info_t*>(win_find_magic(INFO_WINDOW_MAGIC));

@@ -136,6 +136,9 @@ public:
 
 	// Players who won and lost; when somebody wins, all others lose.
 	void mark_won_lost(uint16 won, uint16 lost);
+	// The company of slot nr has gone: a company founded there later has
+	// neither won nor lost.
+	void forget_player(uint8 nr);
 	// The six texts brought up to date for the active player.
 	void update_texts();
 	dynamic_string const& get_result_text() const { return result_text; }

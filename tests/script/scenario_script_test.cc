@@ -163,6 +163,27 @@ TEST_F(scenario_world_test, won_and_lost_players)
 }
 
 
+// A company founded in the slot of one that lost (or won) and was
+// dissolved plays afresh: it is asked, and its completion is its own.
+TEST_F(scenario_world_test, a_company_founded_in_a_decided_slot_starts_undecided)
+{
+	add_with_map("goal", goal_script);
+	ASSERT_EQ(scenario_t::start(world.get(), "goal"), nullptr);
+	scenario_t* const sc = scenario();
+	ASSERT_TRUE(world->apply_player_change(karte_t::CHANGE_CREATE, 2, 1, true, true));
+	scenario()->get_script()->run_string("function is_scenario_completed(pl) { return pl == 2 ? -1 : 10 }");
+	sc->step();
+	ASSERT_EQ(sc->player_completion(2), -1);
+	ASSERT_TRUE(world->apply_player_change(karte_t::CHANGE_DELETE, 2, 0, true, true));
+	ASSERT_TRUE(world->apply_player_change(karte_t::CHANGE_CREATE, 2, 1, true, true));
+	EXPECT_EQ(sc->player_completion(2), 0);
+	scenario()->get_script()->run_string("function is_scenario_completed(pl) { return 10 }");
+	sc->step();
+	EXPECT_EQ(sc->get_lost_players(), 0);
+	EXPECT_EQ(sc->player_completion(2), 10);
+}
+
+
 // What the script forbids through its rules table, in script positions.
 TEST_F(scenario_world_test, rules_bound_for_scripts)
 {
