@@ -232,8 +232,16 @@ void translator::load_language_file_body(FILE* file, stringhashtable_tpl<char co
 			xmalloc_free(text);
 			continue;
 		}
+		char const* const known = table->get(key);
+		if (known && strcmp(known, text) == 0) {
+			// A file read again (a scenario's texts at each load of its game)
+			// keeps the text it gave before instead of another copy of it.
+			xmalloc_free(key);
+			xmalloc_free(text);
+			continue;
+		}
 		keep(text);
-		if (table->get(key)) {
+		if (known) {
 			table->set(key, text);  // the stored key stays
 			xmalloc_free(key);
 		}

@@ -226,6 +226,31 @@ TEST_F(translator_test, object_data_texts_merge_by_code_prefix)
 	EXPECT_STREQ(translator::translate("tram", 0), "bonde");
 }
 
+// A scenario's texts are read again at every load of its game: a text read
+// again is the one kept before, not one more copy for the rest of the run,
+// while a text that changed still takes its key.
+TEST_F(translator_test, texts_read_again_are_not_kept_twice)
+{
+	write(program + "text/en.tab", "English\nhello\nhi\n");
+	std::string const scenario = root + "scenario/";
+	mkdir(scenario.c_str(), 0755);
+	write(scenario + "en.tab", "goal\nBuild a line\nhello\nwelcome\n");
+	ASSERT_TRUE(translator::load("pak/"));
+	translator::load_files_from_folder(scenario.c_str(), "scenario");
+	char const* const goal = translator::translate("goal", 0);
+	char const* const hello = translator::translate("hello", 0);
+	for (int load = 0; load < 3; load++) {
+		translator::load_files_from_folder(scenario.c_str(), "scenario");
+		EXPECT_EQ(translator::translate("goal", 0), goal) << load;
+		EXPECT_EQ(translator::translate("hello", 0), hello) << load;
+	}
+	write(scenario + "en.tab", "goal\nBuild two lines\nhello\nwelcome\n");
+	translator::load_files_from_folder(scenario.c_str(), "scenario");
+	EXPECT_STREQ(translator::translate("goal", 0), "Build two lines");
+	EXPECT_STREQ(goal, "Build a line") << "a replaced text stays valid";
+	EXPECT_EQ(translator::translate("hello", 0), hello);
+}
+
 // Two variants of one language (Simplified and Traditional Chinese): each is
 // found, chosen and given its object-data texts by its own code, whichever
 // of them the folder lists first; a bare code takes one of them.
