@@ -126,7 +126,38 @@ void message_t::add_msg(char const* text, koord pos, uint16 type, uint16 colour,
 		ticker_push(text, pos, drawing_colour(colour));
 	}
 	messages.insert(n);
+	drop_unsaved_tail();
 	open_window(*n, bit);
+}
+
+
+void message_t::drop_unsaved_tail()
+{
+	// A message that no save can hold again (not among the newest of all,
+	// nor among the newest shared ones a network game saves) only took
+	// memory: a server's joins, chat lines and jams grew the list without end.
+	if (messages.get_count() <= MAX_SAVED) {
+		return;
+	}
+	uint32 index = 0, shared = 0;
+	bool dropped = false;
+	for (auto it = messages.begin(); it != messages.end();) {
+		node* const n = *it;
+		bool const local = (n->type & local_flag) != 0;
+		bool const saved = index < MAX_SAVED || (!local && shared < MAX_SAVED);
+		index++;
+		shared += local ? 0 : 1;
+		if (saved) {
+			++it;
+			continue;
+		}
+		it = messages.erase(it);
+		delete n;
+		dropped = true;
+	}
+	if (dropped) {
+		clear_count++;
+	}
 }
 
 
@@ -162,7 +193,7 @@ void message_t::rdwr(loadsave_t* file)
 		bool const leave_local = network_server_port != 0 || umgebung_t::network_game;
 		uint16 count = 0;
 		for (node const* n : messages) {
-			if (count >= 2000) {
+			if (count >= MAX_SAVED) {
 				break;
 			}
 			if (!leave_local || (n->type & local_flag) == 0) {

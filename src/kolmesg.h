@@ -43,15 +43,17 @@ public:
 	void clear_all();
 	void rotate90(sint16 size_y);
 
-	// The newest 2000 messages; in a network game without the local ones.
+	// The newest MAX_SAVED messages; in a network game without the local ones.
 	// Loading replaces the list.
 	void rdwr(loadsave_t* file);
+	enum { MAX_SAVED = 2000 };
 
 	void get_flags(sint32* ticker, sint32* window, sint32* timed, sint32* ignore) const;
 	void set_flags(sint32 ticker, sint32 window, sint32 timed, sint32 ignore);
 
 	slist_tpl<node*> const& get_list() const { return messages; }
-	// Counts the clearings of the list, so that holders of its nodes see them go.
+	// Counts the clearings of the list and the drops of its oldest messages,
+	// so that holders of its nodes see them go.
 	uint32 get_clear_count() const { return clear_count; }
 	// The colour a message is drawn in: a player's colour as that player's first.
 	uint16 get_text_color(node const& n) const { return drawing_colour(n.colour); }
@@ -62,6 +64,7 @@ private:
 	// A player's colour (bit 15 and the player's number) as that player's first colour.
 	uint16 drawing_colour(uint16 colour) const;
 	void open_window(node const& n, uint32 bit) const;
+	void drop_unsaved_tail();
 
 	karte_t* welt;
 	uint32 ticker_mask;

@@ -50,6 +50,32 @@ TEST(message, keeps_news_newest_first_and_drops_by_type)
 }
 
 
+// The list keeps what a save can hold again: the newest 2000 of all, which a
+// game saves, and the newest 2000 shared ones, which a network game saves
+// without the local ones; older ones only took memory for ever.
+TEST(message, keeps_no_more_than_a_save_can_hold)
+{
+	tiny_world_t world(8, 8);
+	struct { int shared, local, kept; char const* oldest; } const rows[] = {
+		{ 2500, 0, 2000, "shared 500" },
+		{ 1500, 1500, 3000, "shared 0" },      // every one is saved in one of the two ways
+		{ 3000, 3000, 4000, "shared 1000" },   // the locals are newer
+	};
+	for (auto const& r : rows) {
+		message_t news(world.get());
+		news.set_flags(0, 0, 0, 0);
+		for (int i = 0; i < r.shared; i++) {
+			news.add_msg(("shared " + std::to_string(i)).c_str(), koord::invalid, message_t::general);
+		}
+		for (int i = 0; i < r.local; i++) {
+			news.add_msg(("local " + std::to_string(i)).c_str(), koord::invalid, message_t::chat | message_t::local_flag);
+		}
+		EXPECT_EQ(news.get_list().get_count(), (uint32)r.kept) << r.shared << "/" << r.local;
+		EXPECT_STREQ(news.get_list().back()->msg, r.oldest) << r.shared << "/" << r.local;
+	}
+}
+
+
 // A long text keeps 255 bytes; in UTF-8 the character that would be cut goes whole.
 TEST(message, long_texts_are_cut_before_a_character_they_would_split)
 {

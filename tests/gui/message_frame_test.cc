@@ -161,6 +161,24 @@ TEST_F(mailbox, a_filtered_tab_follows_a_cleared_message_list)
 }
 
 
+// The list lets its oldest messages go once no save could hold them: a
+// filtered tab takes its rows again instead of keeping the freed ones.
+TEST_F(mailbox, a_filtered_tab_follows_the_oldest_messages_going)
+{
+	news().set_flags(0, 0, 0, 0);
+	message_frame_t box(world->get());
+	message_stats_t& stats = box.get_stats();
+	ASSERT_TRUE(stats.set_filter(1 << message_t::general));
+	for (int i = 0; i <= message_t::MAX_SAVED; i++) {
+		news().add_msg(("news " + std::to_string(i)).c_str(), koord::invalid, message_t::general);
+	}
+	stats.zeichnen(koord(0, 0));
+	ASSERT_EQ(stats.get_shown_list().get_count(), (uint32)message_t::MAX_SAVED);
+	EXPECT_STREQ(stats.get_shown_list().front()->msg, ("news " + std::to_string(message_t::MAX_SAVED)).c_str());
+	EXPECT_STREQ(stats.get_shown_list().back()->msg, "news 1");
+}
+
+
 TEST_F(mailbox, rows_draw_their_date_and_one_line_of_text)
 {
 	news().add_msg("two\nlines", koord::invalid, message_t::general, 147);
