@@ -216,12 +216,15 @@ void spieler_t::income_message_t::operator delete(void* p, size_t size)
 
 void spieler_t::add_message(koord const pos, sint32 const amount)
 {
-	if (!messages.empty()) {
-		income_message_t* const last = messages.back();
-		if (last->pos == pos && last->alter == 127) {
+	// Every booking at a square before the next drawn frame joins its one
+	// text, not only one right after it: while no frame is drawn (fast
+	// forward, an unattended run) bookings alternating between squares
+	// otherwise added a text each, which nothing aged away.
+	for (income_message_t* const m : messages) {
+		if (m->pos == pos && m->alter == 127) {
 			// The text holds 32 bits: a sum past them wraps as the field does.
-			last->amount = (sint32)((uint32)last->amount + (uint32)amount);
-			last->format();
+			m->amount = (sint32)((uint32)m->amount + (uint32)amount);
+			m->format();
 			return;
 		}
 	}

@@ -185,6 +185,30 @@ TEST(spieler_accounts, floating_texts_merge_until_drawn_and_fade)
 	EXPECT_EQ(sp->get_messages().front()->amount, 100);
 }
 
+// While no frame is drawn (fast forward, an unattended run), bookings that
+// alternate between squares join each square's one text: a convoy arriving
+// here and one there year after year no longer add a text at each arrival.
+TEST(spieler_accounts, floating_texts_of_squares_in_turn_merge_until_drawn)
+{
+	tiny_world_t world;
+	spieler_t* const sp = world.player(0);
+	for (int arrival = 0; arrival < 100; arrival++) {
+		sp->book_at(100, koord(1, 0), spieler_t::COST_INCOME);
+		sp->book_at(10, koord(0, 1), spieler_t::COST_INCOME);
+	}
+	ASSERT_EQ(sp->get_messages().get_count(), 2u);
+	EXPECT_EQ(sp->get_messages().front()->amount, 10000);
+	EXPECT_EQ(sp->get_messages().back()->amount, 1000);
+
+	sp->age_messages(0);  // drawn: later bookings start new texts
+	sp->book_at(100, koord(1, 0), spieler_t::COST_INCOME);
+	sp->book_at(10, koord(0, 1), spieler_t::COST_INCOME);
+	sp->book_at(100, koord(1, 0), spieler_t::COST_INCOME);
+	ASSERT_EQ(sp->get_messages().get_count(), 4u);
+	EXPECT_EQ(sp->get_messages().front()->amount, 10000);
+	EXPECT_EQ(sp->get_messages().back()->amount, 10);
+}
+
 // A text shows 32 bits of hundredths: large bookings merged at one square
 // (the sale of a depot full of dear trains) wrap as the field does, and
 // the account keeps the whole sum.
