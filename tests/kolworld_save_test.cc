@@ -966,16 +966,18 @@ TEST(PlayerRecord, ALoadLocksOnlyCompaniesWithAnotherPassword)
 
 
 // A player of a savegame up to 0.99.17 gets the last month's maintenance
-// charge back once, as the maintenance of the running month.
+// charge back once, as the maintenance of the running month: such a record
+// is written with the charge in it, so the company reads back as it was
+// and the running game keeps its account.
 TEST(PlayerRecord, OldGamesBookTheLastMonthsMaintenanceBack)
 {
 	tiny_world_t w(2, 2);
 	w.add_players();
-	struct case_t { char const* version; sint64 konto; sint64 maintenance; };
+	struct case_t { char const* version; sint64 stored_konto; };
 	case_t const cases[] = {
-		{ "0.99.17", 1500, 470 },
-		{ "0.99.10", 1500, 470 },
-		{ "0.99.18", 1000, -30 },
+		{ "0.99.17", 500 },
+		{ "0.99.10", 500 },
+		{ "0.99.18", 1000 },
 	};
 	for (case_t const& c : cases) {
 		SCOPED_TRACE(c.version);
@@ -983,20 +985,33 @@ TEST(PlayerRecord, OldGamesBookTheLastMonthsMaintenanceBack)
 		sp.book(1000 - sp.get_konto(), spieler_t::COST_INCOME);
 		sp.get_finance_history_month()[1][spieler_t::COST_MAINTENANCE] = -500;
 		sp.get_finance_history_month()[0][spieler_t::COST_MAINTENANCE] = -30;
+		sint64 const profit = sp.get_finance_history_year(0, spieler_t::COST_PROFIT);
+		sint64 const year_maintenance = sp.get_finance_history_year(0, spieler_t::COST_MAINTENANCE);
 		std::string const path = temp_path("sp_old.sve");
 		loadsave_t out;
 		ASSERT_TRUE(out.wr_open(path.c_str(), loadsave_t::binary, "pak/", c.version));
 		sp.rdwr(&out);
 		ASSERT_EQ(out.close(), nullptr);
+		EXPECT_EQ(sp.get_konto(), 1000);
+		EXPECT_EQ(sp.get_finance_history_month(0, spieler_t::COST_MAINTENANCE), -30);
+
+		loadsave_t raw;
+		ASSERT_TRUE(raw.rd_open(path.c_str()));
+		sint64 stored = 0;
+		raw.rdwr_i64(stored);
+		EXPECT_EQ(stored, c.stored_konto);
+		raw.close();
 
 		spieler_t back(w.get(), 2);
 		loadsave_t in;
 		ASSERT_TRUE(in.rd_open(path.c_str()));
 		back.rdwr(&in);
 		EXPECT_FALSE(in.is_error());
-		EXPECT_EQ(back.get_konto(), c.konto);
-		EXPECT_EQ(back.get_finance_history_month(0, spieler_t::COST_MAINTENANCE), c.maintenance);
+		EXPECT_EQ(back.get_konto(), 1000);
+		EXPECT_EQ(back.get_finance_history_month(0, spieler_t::COST_MAINTENANCE), -30);
 		EXPECT_EQ(back.get_finance_history_month(1, spieler_t::COST_MAINTENANCE), -500);
+		EXPECT_EQ(back.get_finance_history_year(0, spieler_t::COST_MAINTENANCE), year_maintenance);
+		EXPECT_EQ(back.get_finance_history_year(0, spieler_t::COST_PROFIT), profit);
 	}
 }
 

@@ -111,6 +111,18 @@ void spieler_t::rdwr(loadsave_t* file)
 {
 	xml_tag_t sp(file, "spieler_t");
 	uint32 const version = file->get_version();
+	// A game of such a version holds last month's maintenance charge in its
+	// account, which its reader books back once: it is written charged, and
+	// the running game keeps its own account.
+	bool const charge_for_old_game = file->is_saving() && version <= 99017;
+	sint64 const kept_konto = konto;
+	sint64 kept_year[MAX_PLAYER_COST];
+	sint64 kept_month[MAX_PLAYER_COST];
+	if (charge_for_old_game) {
+		memcpy(kept_year, finance_history_year[0], sizeof(kept_year));
+		memcpy(kept_month, finance_history_month[0], sizeof(kept_month));
+		book(finance_history_month[1][COST_MAINTENANCE], COST_MAINTENANCE);
+	}
 	file->rdwr_i64(konto);
 	file->rdwr_i32(konto_ueberzogen);
 	if (version <= 100999) {
@@ -138,6 +150,11 @@ void spieler_t::rdwr(loadsave_t* file)
 		file->rdwr_i32(reserved);
 	}
 	rdwr_finances(file);
+	if (charge_for_old_game) {
+		konto = kept_konto;
+		memcpy(finance_history_year[0], kept_year, sizeof(kept_year));
+		memcpy(finance_history_month[0], kept_month, sizeof(kept_month));
+	}
 	if (version > 102002) {
 		file->rdwr_i64(starting_money);
 	}
