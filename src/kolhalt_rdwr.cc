@@ -72,6 +72,11 @@ void haltestelle_t::rdwr(loadsave_t* file)
 		end.rdwr(file);
 		init_pos = tiles.empty() ? koord::invalid : tiles.front().grund->get_pos().get_2d();
 		write_goods(file);
+		if (version <= 99012) {
+			// Such games end the goods with a list of old destinations, kept empty.
+			uint16 old_count = 0;
+			file->rdwr_i16(old_count);
+		}
 	}
 	rdwr_statistics(file);
 }

@@ -395,6 +395,40 @@ TEST(haltestelle_goods, a_list_of_more_packets_than_sixteen_bits_count_saves_and
 }
 
 
+// Games of 0.99.8 to 0.99.12 end a stop's goods with a count of old
+// destinations: a stop with goods waiting, saved in those versions and the
+// first one without the count, loads back with its goods.
+TEST(haltestelle_goods, a_stop_of_the_versions_with_old_destinations_loads_back)
+{
+	goods_fixture_t f;
+	tiny_world_t world(16, 16);
+	halthandle_t const a = goods_stop(world, koord(1, 1), world.player(0));
+	a->set_name("Pit Head");
+	ware_t coal(f.good("Coal"));
+	coal.amount = 7;
+	coal.for_factory = 1;
+	coal.set_zielpos(koord(9, 9));
+	a->store_goods(coal);
+	a->recalc_status_farbe();  // as its step does: the month's waiting count
+	uint32 const amount = a->count_waiting(f.good("Coal"));
+	for (char const* version : { "0.99.8", "0.99.12", "0.99.13" }) {
+		SCOPED_TRACE(version);
+		std::string const path = loadsave_test::temp_path("old_destinations.sve");
+		ASSERT_TRUE(world->speichern(path.c_str(), loadsave_t::binary, version, true));
+		std::string const first = loadsave_test::read_file(path);
+		ASSERT_TRUE(world->laden(path.c_str()));
+		ASSERT_EQ(haltestelle_t::get_alle_haltestellen().get_count(), 1u);
+		halthandle_t const loaded = haltestelle_t::get_alle_haltestellen().front();
+		EXPECT_STREQ(loaded->get_name(), "Pit Head");
+		EXPECT_EQ(loaded->count_waiting(f.good("Coal")), amount);
+		ASSERT_TRUE(world->speichern(path.c_str(), loadsave_t::binary, version, true));
+		EXPECT_TRUE(first == loadsave_test::read_file(path)) << "the reloaded world differs";
+		std::remove(path.c_str());
+	}
+	haltestelle_t::destroy_all(world.get());
+}
+
+
 // Loading merges the packets of one destination into the first of them,
 // interleaved with others or not; what the amount field cannot take stays
 // in the later packet, which takes the rest.
