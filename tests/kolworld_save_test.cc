@@ -10,6 +10,7 @@
 #include "boden/wege/weg.h"
 #include "dataobj/loadsave.h"
 #include "dataobj/umgebung.h"
+#include "gui/settings_general_stats.h"
 #include "kolfab.h"
 #include "kolline.h"
 #include "kollinemgmt.h"
@@ -25,6 +26,7 @@
 #include "dings/roadsign.h"
 #include "dings/signal.h"
 #include "dings/wayobj.h"
+#include "dings/tunnel.h"
 #include "dataobj/network.h"
 #include "dataobj/powernet.h"
 #include "dings/baum.h"
@@ -1619,4 +1621,32 @@ TEST(WorldSave, AnOldVersionSavesEmptySlotsWithoutDrawingFromTheGenerator)
 	std::string const second = save(w.world.get(), temp_path("slots_2.sve"), loadsave_t::binary, "0.100.0");
 	EXPECT_EQ(get_random_seed(), seed);
 	EXPECT_TRUE(first == second) << "two saves of one world differ";
+}
+
+
+// Bridges, a tunnel, signals, wires, a crossing, a one-way sign, power lines
+// and labels, saved in every version the settings offer: each loads back
+// as it was written and saves the same bytes again.
+TEST(WorldSave, EveryStructureLoadsBackInEveryOfferedVersion)
+{
+	tool_world_t w;
+	furnish_structures(w);
+	if (::testing::Test::HasFatalFailure()) {
+		return;
+	}
+	std::string const path = temp_path("structures_old.sve");
+	// A loaded world, whose derived accounts are as a load gives them.
+	save(w.world.get(), path, loadsave_t::binary);
+	ASSERT_TRUE(w->laden(path.c_str()));
+	for (char const* const version : settings_general_stats_t::savegame_versions) {
+		SCOPED_TRACE(version);
+		std::string const first = save(w.world.get(), path, loadsave_t::binary, version);
+		ASSERT_TRUE(w->laden(path.c_str()));
+		EXPECT_NE(w.ground(11, 9)->find<tunnel_t>(), nullptr);
+		EXPECT_NE(w.ground(3, 12)->find<signal_t>(), nullptr);
+		EXPECT_NE(w.ground(15, 0)->find<label_t>(), nullptr);
+		std::string const second = save(w.world.get(), path, loadsave_t::binary, version);
+		EXPECT_TRUE(first == second) << "the loaded world saves otherwise";
+	}
+	std::remove(path.c_str());
 }

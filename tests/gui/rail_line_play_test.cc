@@ -17,6 +17,7 @@
 #include "gui/halt_info.h"
 #include "gui/loadsave_frame.h"
 #include "gui/schedule_list.h"
+#include "gui/settings_general_stats.h"
 #include "koldepot.h"
 #include "kollinemgmt.h"
 #include "kolware.h"
@@ -1579,4 +1580,44 @@ TEST_F(rail_play, a_copy_that_joins_beside_trains_at_the_signals_goes_on_as_the_
 		run(37);
 	}
 	EXPECT_TRUE(waited) << "no train waited at a signal";
+}
+
+
+// A train past its first signal, holding the track ahead, and a locomotive
+// waiting in the depot, saved in every version the settings offer: each
+// game loads back as it was written and the loaded game saves the same
+// bytes.
+TEST_F(rail_play, a_running_train_saved_in_every_offered_version_loads_back_as_it_was)
+{
+	depot_frame_t* const win = running_train();
+	ASSERT_NE(win, nullptr);
+	click_listed(win, "SteamLoco");
+	ASSERT_EQ(dep->convoi_count(), 1u);
+	win_close(win);
+	run_until_on_its_way_to_b();
+	ASSERT_EQ(train->get_pos().get_2d().x, 12);
+	std::string const path = loadsave_test::temp_path("rail_old.sve");
+	auto save = [&](char const* version) {
+		EXPECT_TRUE(welt->speichern(path.c_str(), loadsave_t::binary, version, true));
+		return loadsave_test::read_file(path);
+	};
+	std::string const current = save("0.112.4");
+	for (char const* const version : settings_general_stats_t::savegame_versions) {
+		SCOPED_TRACE(version);
+		loadsave_test::write_file(path, current);
+		ASSERT_TRUE(welt->laden(path.c_str()));
+		std::string const first = save(version);
+		ASSERT_TRUE(welt->laden(path.c_str()));
+		std::string const second = save(version);
+		ASSERT_TRUE(welt->laden(path.c_str()));
+		std::string const third = save(version);
+		EXPECT_TRUE(first == second) << "the loaded game saves otherwise";
+		EXPECT_TRUE(second == third) << "the game saves otherwise after a second load";
+		ASSERT_EQ(welt->convoys().get_count(), 2u);
+		EXPECT_EQ(welt->convoys()[0]->get_pos().get_2d().x, 12);
+		depot_t* const depot = dynamic_cast<depot_t*>(world->ground(depot_at.x, depot_at.y)->get_depot());
+		ASSERT_NE(depot, nullptr);
+		EXPECT_EQ(depot->convoi_count(), 1u);
+	}
+	std::remove(path.c_str());
 }

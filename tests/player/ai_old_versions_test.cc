@@ -39,11 +39,11 @@ struct old_versions_world_t : ai_demo_world_t
 		make_player(4, 3);
 	}
 
-	std::string save(char const* version, char const* name, loadsave_t::mode_t mode = loadsave_t::binary) const
+	std::string save(char const* version, char const* name) const
 	{
 		std::string const path = loadsave_test::temp_path(name);
 		set_random_seed(4711, 0xFFFFFFFFu);
-		EXPECT_TRUE(welt()->speichern(path.c_str(), mode, version, true));
+		EXPECT_TRUE(welt()->speichern(path.c_str(), loadsave_t::binary, version, true));
 		std::string const bytes = loadsave_test::read_file(path);
 		std::remove(path.c_str());
 		return bytes;
@@ -107,8 +107,9 @@ TEST(ai_old_versions, every_offered_version_loads_back_what_it_saved)
 		std::string const third = w.save(version, "old_versions_3.sve");
 		w.load(third);
 		std::string const fourth = w.save(version, "old_versions_4.sve");
-		// A load turns the order of the goods in a vehicle round, and games
-		// up to 0.111.0 get their trees sorted once.
+		// A load turns the order of the goods in a vehicle round, and the
+		// trees of games up to 0.111.0, which hold no tree offsets, are
+		// placed anew on the first load.
 		if (loadsave_t::int_version(version, 0, nullptr) > 111000) {
 			expect_same_bytes(first, third);
 		}
