@@ -10,11 +10,13 @@
 #include "dataobj/loadsave.h"
 #include "gui/settings_general_stats.h"
 #include "kolconvoi.h"
+#include "kolcity.h"
 #include "kolfab.h"
 #include "kolhalt.h"
 #include "koltools.h"
 #include "kolworld.h"
 #include "player/spieler.h"
+#include "vehicle/kolvehikel.h"
 #include "ware_production.h"
 #include "ai_world_fixture.h"
 #include "../loadsave_test_util.h"
@@ -59,7 +61,8 @@ struct old_versions_world_t : ai_demo_world_t
 };
 
 // What a save of any version keeps and a load must not count again: the
-// companies' money and each factory input's goods on their way.
+// companies' money, each factory input's goods on their way, the towns'
+// people and the convoys' profits and goods aboard.
 std::vector<sint64> kept_values(karte_t const* welt)
 {
 	std::vector<sint64> v;
@@ -71,6 +74,18 @@ std::vector<sint64> kept_values(karte_t const* welt)
 	for (fabrik_t const* const fab : welt->get_fab_list()) {
 		for (ware_production_t const& in : fab->get_eingang()) {
 			v.push_back(in.in_transit);
+		}
+	}
+	for (stadt_t const* const city : welt->get_staedte()) {
+		v.push_back(city->get_einwohner());
+		v.push_back(city->get_citizens());
+		v.push_back(city->get_jobs());
+		v.push_back(city->get_homes());
+	}
+	for (convoihandle_t const cnv : welt->convoys()) {
+		v.push_back(cnv->get_jahresgewinn());
+		for (uint16 i = 0; i < cnv->get_vehikel_anzahl(); i++) {
+			v.push_back(cnv->get_vehikel(i)->get_fracht_menge());
 		}
 	}
 	return v;
