@@ -19,6 +19,7 @@
 #include "../vehicle/kolvehikel.h"
 #include "news_sink.h"
 #include "kolwin.h"
+#include "line_item.h"
 #include "line_management_gui.h"
 
 namespace {
@@ -165,14 +166,11 @@ void depot_frame_t::vehicle_list_action(gui_image_list_t* const list, int const 
 
 linehandle_t depot_frame_t::line_at_entry(int const entry) const
 {
-	int const index = entry - fixed_line_entries();
-	spieler_t* const owner = depot->get_besitzer();
-	if (index < 0 || !owner) {
-		return linehandle_t();
-	}
-	vector_tpl<linehandle_t> lines;
-	owner->get_line_management().fill_line_list(depot->get_line_type(), lines);
-	return (uint32)index < lines.get_count() ? lines[(uint32)index] : linehandle_t();
+	// The line the entry shows: the owner's lines may sort otherwise by now
+	// (one renamed since the list was filled), so the entry is asked, not a
+	// list made afresh.
+	auto const* const item = dynamic_cast<line_scrollitem_t const*>(line_selector.get_element(entry));
+	return item ? item->get_line() : linehandle_t();
 }
 
 
@@ -194,12 +192,13 @@ bool depot_frame_t::line_selector_action(int const entry)
 		}
 		return true;
 	}
-	if (entry == 2 && last_selected_line.is_bound()) {
-		selected_line = last_selected_line;
+	linehandle_t const line = line_at_entry(entry);
+	if (entry == 2 && line.is_bound()) {
+		// The short cut to the line last chosen here.
+		selected_line = line;
 		apply_line();
 		return true;
 	}
-	linehandle_t const line = line_at_entry(entry);
 	if (line.is_bound()) {
 		selected_line = line;
 		depot->set_last_selected_line(line);

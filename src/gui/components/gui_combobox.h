@@ -22,6 +22,8 @@ public:
 	void append_element(gui_scrolled_list_t::scrollitem_t* item);
 	void clear_elements() { drop_list.clear_elements(); }
 	int count_elements() const { return drop_list.get_count(); }
+	// The entry at an index of the list as it stands now; null outside it.
+	gui_scrolled_list_t::scrollitem_t* get_element(int i) const { return drop_list.get_element(i); }
 	int get_selection() const { return drop_list.get_selection(); }
 	void set_selection(int s);
 	void set_highlight_color(int c) { drop_list.set_highlight_color(c); }
