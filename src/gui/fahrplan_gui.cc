@@ -25,6 +25,7 @@
 #include "../koldepot.h"
 #include "depot_frame.h"
 #include "kolwin.h"
+#include "components/scrollbar.h"
 #include "line_item.h"
 #include "reliefkarte.h"
 
@@ -364,6 +365,11 @@ void fahrplan_gui_t::click_on_rows(event_t const* const ev)
 	line_choice.collapse();
 	koord const pane = entry_pane.get_pos();
 	if (ev->pos_y < pane.y + T) {
+		return;
+	}
+	// The rows end above the pane's horizontal scroll bar: a press on the bar
+	// scrolls, and must not take the row hidden under it.
+	if (ev->pos_y >= pane.y + T + entry_pane.get_groesse().y - scrollbar_t::bar_thickness) {
 		return;
 	}
 	int const row = (ev->pos_y - T - pane.y + entry_pane.get_scroll_offset_y()) / (font_line_height + 1);

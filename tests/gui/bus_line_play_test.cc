@@ -7,6 +7,7 @@
 
 #include "dataobj/schedule.h"
 #include "gui/components/gui_combobox.h"
+#include "gui/components/scrollbar.h"
 #include "gui/depot_frame.h"
 #include "gui/schedule_list.h"
 #include "koldepot.h"
@@ -161,4 +162,45 @@ TEST_F(bus_play, a_line_renamed_while_the_garage_window_is_open_is_picked_by_its
 	ASSERT_GE(shown_at, 0) << "the renamed line is not listed";
 	play_click(box.x + 30, shown_at + font_line_height / 2);
 	EXPECT_EQ(bus->get_line(), first) << "the bus got " << (bus->get_line().is_bound() ? bus->get_line()->get_name() : "no line");
+}
+
+
+// A long schedule in the bus's editor, more entries than its rows show, in
+// "Del Stop" mode: a press on the rows' horizontal scroll bar removes no
+// entry hidden under it, makes none the bus's next stop and moves no view.
+TEST_F(bus_play, presses_under_the_schedule_rows_remove_no_hidden_stop)
+{
+	ASSERT_NO_FATAL_FAILURE(lay_line());
+	depot_frame_t* const win = open_depot_window(dep, depot_at);
+	ASSERT_NE(win, nullptr);
+	convoihandle_t const bus = buy(win);
+	ASSERT_TRUE(bus.is_bound());
+	click_component(win, win->get_schedule_button());
+	fahrplan_gui_t* const editor = dynamic_cast<fahrplan_gui_t*>(win_top_frame());
+	ASSERT_NE(editor, nullptr);
+	win_move_to(editor, 0, 40);
+	for (int i = 0; i < 10; i++) {
+		ASSERT_TRUE(click_square(stop_a));
+		ASSERT_TRUE(click_square(stop_b));
+	}
+	schedule_t const* const edited = editor->get_working_copy();
+	ASSERT_EQ(edited->get_count(), 20u);
+	redraw();
+	click_component(editor, editor->get_button(2));
+	ASSERT_EQ(editor->get_edit_mode(), fahrplan_gui_t::REMOVE);
+	uint8 const current = edited->get_aktuell();
+
+	gui_scrollpane_t const& pane = editor->get_entry_pane();
+	koord const origin = win_pos_of(editor) + koord(0, GUI_TITLEBAR_HEIGHT) + pane.get_pos();
+	int const bar_y = origin.y + pane.get_groesse().y - scrollbar_t::bar_thickness / 2 - 1;
+	koord const view = welt->get_world_position();
+	for (int const x : { 5, 100 }) {
+		play_click(origin.x + x, bar_y);
+		EXPECT_EQ(edited->get_count(), 20u) << "a press on the bar at x " << x << " removed a stop";
+		EXPECT_EQ(edited->get_aktuell(), current) << "a press on the bar at x " << x << " chose another stop";
+		EXPECT_EQ(welt->get_world_position(), view) << "a press on the bar at x " << x << " moved the view";
+	}
+	// A press on a row still removes its entry.
+	play_click(origin.x + 100, origin.y + (int)font_line_height / 2);
+	EXPECT_EQ(edited->get_count(), 19u);
 }
