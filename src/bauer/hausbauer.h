@@ -86,6 +86,17 @@ public:
 	// tiles) for sp and gives the squares their natural ground back.
 	static void remove_building(karte_t* welt, spieler_t* sp, gebaeude_t* gb);
 
+	// A building of one layout that cannot turn lies across its layout after
+	// an odd number of quarter turns of the map, as its tiles keep their
+	// places in the layout while the squares turn. placement_of gives the
+	// north-west square of the building gb belongs to and the turn its tiles
+	// lie with (0 as laid out, 1 or 3 across); tile_place where the tile
+	// (x, y) of a layout of the given size stands from that square.
+	static int placement_of(karte_t const* welt, gebaeude_t const* gb, koord3d& origin);
+	static koord tile_place(koord size, int turn, sint16 x, sint16 y);
+	// The squares the building covers from its north-west square.
+	static koord extent(koord size, int turn) { return turn & 1 ? koord(size.y, size.x) : size; }
+
 	static void denkmal_gebaut(haus_besch_t const* besch) { unbuilt_monuments.remove(besch); }
 	static bool is_valid_denkmal(haus_besch_t const* besch) { return unbuilt_monuments.is_contained(besch); }
 

@@ -120,12 +120,25 @@ void remove_transformers(karte_t* welt, fabrik_t* fab, koord3d origin, koord siz
 	}
 }
 
-// Where tile (x, y) of a building of the given size stands from the
-// building's north-west square: as laid out (turn 0), or across its layout
-// one way or the other (turn 1 or 3). A building of one layout that cannot
-// turn lies across after an odd number of quarter turns of the map, as its
-// tiles keep their places in the layout.
-koord tile_place(koord size, int turn, sint16 x, sint16 y)
+// The tiles of the building that stand where the placement puts them.
+int tiles_in_place(karte_t const* welt, haus_besch_t const* besch, int layout, koord3d origin, int turn)
+{
+	koord const size = besch->get_groesse(layout);
+	int found = 0;
+	for (sint16 y = 0; y < size.y; y++) {
+		for (sint16 x = 0; x < size.x; x++) {
+			grund_t const* const gr = welt->lookup(origin + koord3d(hausbauer_t::tile_place(size, turn, x, y), 0));
+			gebaeude_t const* const part = gr ? gr->find<gebaeude_t>() : nullptr;
+			found += part && part->get_tile() == besch->get_tile(layout, x, y);
+		}
+	}
+	return found;
+}
+
+}  // namespace
+
+
+koord hausbauer_t::tile_place(koord size, int turn, sint16 x, sint16 y)
 {
 	switch (turn) {
 		case 1: return koord((sint16)(size.y - 1 - y), x);
@@ -134,25 +147,8 @@ koord tile_place(koord size, int turn, sint16 x, sint16 y)
 	}
 }
 
-// The tiles of the building that stand where the placement puts them.
-int tiles_in_place(karte_t const* welt, haus_besch_t const* besch, int layout, koord3d origin, int turn)
-{
-	koord const size = besch->get_groesse(layout);
-	int found = 0;
-	for (sint16 y = 0; y < size.y; y++) {
-		for (sint16 x = 0; x < size.x; x++) {
-			grund_t const* const gr = welt->lookup(origin + koord3d(tile_place(size, turn, x, y), 0));
-			gebaeude_t const* const part = gr ? gr->find<gebaeude_t>() : nullptr;
-			found += part && part->get_tile() == besch->get_tile(layout, x, y);
-		}
-	}
-	return found;
-}
 
-// The north-west square of the building the tile belongs to, and the turn
-// its tiles lie with. A building that may lie across its layout is taken
-// in the placement that finds most of its tiles, as laid out on a tie.
-int placement_of(karte_t const* welt, gebaeude_t const* gb, koord3d& origin)
+int hausbauer_t::placement_of(karte_t const* welt, gebaeude_t const* gb, koord3d& origin)
 {
 	haus_tile_besch_t const* const tile = gb->get_tile();
 	haus_besch_t const* const besch = tile->get_besch();
@@ -176,8 +172,6 @@ int placement_of(karte_t const* welt, gebaeude_t const* gb, koord3d& origin)
 	}
 	return turn;
 }
-
-}  // namespace
 
 
 gebaeude_t* hausbauer_t::baue(karte_t* welt, spieler_t* sp, koord3d pos, int layout, haus_besch_t const* besch, void* extra)
@@ -246,7 +240,7 @@ void hausbauer_t::remove_building(karte_t* welt, spieler_t* sp, gebaeude_t* gb)
 	koord const size = besch->get_groesse(layout);
 	koord3d origin;
 	int const turn = placement_of(welt, gb, origin);
-	koord const lies = turn ? koord(size.y, size.x) : size;
+	koord const lies = extent(size, turn);
 
 	// The owner builds this stage again, and pays for it again.
 	if (besch->get_utyp() == haus_besch_t::firmensitz && gb->get_besitzer()) {
