@@ -193,8 +193,9 @@ void stadt_t::add_gebaeude_to_stadt(gebaeude_t const* const gb, bool const order
 	}
 	haus_tile_besch_t const* const tile = gb->get_tile();
 	haus_besch_t const* const besch = tile->get_besch();
-	koord const size = besch->get_groesse(tile->get_layout());
-	koord3d const origin = gb->get_pos() - koord3d(tile->get_offset(), 0);
+	koord3d origin;
+	int const turn = hausbauer_t::placement_of(welt, gb, origin);
+	koord const size = hausbauer_t::extent(besch->get_groesse(tile->get_layout()), turn);
 	for (sint16 y = 0; y < size.y; y++) {
 		for (sint16 x = 0; x < size.x; x++) {
 			grund_t* const gr = welt->lookup_kartenboden(origin.get_2d() + koord(x, y));
@@ -303,8 +304,10 @@ void stadt_t::enlarge_limits_by_headquarters()
 		if (tile->get_besch()->get_utyp() != haus_besch_t::firmensitz || tile->get_offset() != koord(0, 0)) {
 			continue;
 		}
-		koord const origin = gb->get_pos().get_2d();
-		koord const size = tile->get_besch()->get_groesse(tile->get_layout());
+		koord3d at;
+		int const turn = hausbauer_t::placement_of(welt, gb, at);
+		koord const origin = at.get_2d();
+		koord const size = hausbauer_t::extent(tile->get_besch()->get_groesse(tile->get_layout()), turn);
 		enlarge_limits(origin);
 		if (size != koord(1, 1)) {
 			enlarge_limits(origin + size - koord(1, 1));

@@ -1987,3 +1987,75 @@ TEST(city, a_stop_in_the_middle_band_takes_its_side_from_the_town_hall)
 	xmalloc_free(name);
 	haltestelle_t::destroy_halt(halt);
 }
+
+
+// A monument of one layout, wider than deep, lies across its layout after
+// an odd number of quarter turns since it was built. Saved so and loaded,
+// the city takes it in whole and keeps the houses around it.
+TEST(city_world, a_monument_lying_across_its_layout_rejoins_its_city_whole)
+{
+	demo_cities_t demo;
+	pak_building_t wide;
+	wide.gtyp = 3;
+	wide.utyp = 3;
+	wide.level = 2;
+	wide.x = 3;
+	wide.y = 2;
+	wide.retire = 0xFFFF;
+	pak_building_t office = wide;
+	office.utyp = 7;
+	ASSERT_TRUE(read_tree(root_node({ building_node(wide, "Wide Statue", simple_tiles(6)),
+	                                  building_node(office, "Wide Office", simple_tiles(6)) })));
+	hausbauer_t::alles_geladen();
+	haus_besch_t const* const statue = hausbauer_t::get_besch("Wide Statue");
+	haus_besch_t const* const hq = hausbauer_t::get_besch("Wide Office");
+	haus_besch_t const* const house = hausbauer_t::get_besch("Workshop");
+	ASSERT_TRUE(statue && house);
+	for (int before = 0; before < 2; before++) {
+		for (int after = 0; after < 4; after++) {
+			SCOPED_TRACE(testing::Message() << before << " turns before, " << after << " after");
+			flat_world_t world;
+			for (int t = 0; t < before; t++) {
+				world->rotate90();
+			}
+			stadt_t* const s = found(world, koord(14, 14), 0);
+			s->add_gebaeude_to_stadt(hausbauer_t::baue(world.get(), world.player(1), world.ground(4, 4)->get_pos(), 0, statue), false);
+			for (sint16 y = 3; y <= 6; y++) {
+				for (sint16 x = 3; x <= 7; x++) {
+					if (x == 3 || x == 7 || y == 3 || y == 6) {
+						s->add_gebaeude_to_stadt(hausbauer_t::baue(world.get(), nullptr, world.ground(x, y)->get_pos(), 0, house), false);
+					}
+				}
+			}
+			// A headquarters at the city's east end widens its limits there.
+			s->add_gebaeude_to_stadt(hausbauer_t::baue(world.get(), world.player(0), world.ground(17, 14)->get_pos(), 0, hq), false);
+			uint32 const count = s->get_buildings();
+			ASSERT_EQ(count, 1u + 6u + 14u + 6u);
+			for (int t = 0; t < after; t++) {
+				world->rotate90();
+			}
+			koord const lo = s->get_linksoben(), hi = s->get_rechtsunten();
+			std::string const path = temp_path("across_statue.sve");
+			ASSERT_TRUE(world->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+			ASSERT_TRUE(world->laden(path.c_str()));
+			std::remove(path.c_str());
+			ASSERT_EQ(world->get_staedte().get_count(), 1u);
+			stadt_t const* const loaded = world->get_staedte()[0];
+			EXPECT_EQ(loaded->get_buildings(), count);
+			EXPECT_EQ(loaded->get_linksoben(), lo);
+			EXPECT_EQ(loaded->get_rechtsunten(), hi);
+			uint32 tiles = 0;
+			for (sint16 y = 0; y < 24; y++) {
+				for (sint16 x = 0; x < 24; x++) {
+					gebaeude_t const* const gb = building_at(world.get(), koord(x, y));
+					haus_besch_t const* const besch = gb ? gb->get_tile()->get_besch() : nullptr;
+					if (besch && (besch == statue || besch == house || besch == hq)) {
+						tiles++;
+						EXPECT_EQ(gb->get_stadt(), loaded) << "the building at " << x << "," << y;
+					}
+				}
+			}
+			EXPECT_EQ(tiles, count - 1u);
+		}
+	}
+}
