@@ -43,6 +43,14 @@ gebaeude_t* current_headquarters(karte_t const* welt, spieler_t const* sp)
 	return besch && besch->get_utyp() == haus_besch_t::firmensitz && gb->get_besitzer() == sp ? gb : nullptr;
 }
 
+// The north-west square of the building, also where it lies across its layout.
+koord origin_of(karte_t const* welt, gebaeude_t const* gb)
+{
+	koord3d origin;
+	hausbauer_t::placement_of(welt, gb, origin);
+	return origin.get_2d();
+}
+
 sint64 stage_area(haus_besch_t const* s) { return (sint64)s->get_level() * s->get_b(0) * s->get_h(0); }
 
 // Whether the old building's tiles and the new stage's match, holes included.
@@ -76,7 +84,7 @@ bool site_free(karte_t const* welt, koord pos, koord size, uint16 climates, geba
 	}
 	sint8 const level = building_level(first);
 	haus_besch_t const* const old_besch = besch_of(old);
-	koord const old_origin = old ? old->get_pos().get_2d() - old->get_tile()->get_offset() : koord::invalid;
+	koord const old_origin = old ? origin_of(welt, old) : koord::invalid;
 	for (sint16 y = 0; y < size.y; y++) {
 		for (sint16 x = 0; x < size.x; x++) {
 			koord const k = pos + koord(x, y);
@@ -86,7 +94,7 @@ bool site_free(karte_t const* welt, koord pos, koord size, uint16 climates, geba
 			}
 			gebaeude_t const* const gb = old ? building_at(welt, k) : nullptr;
 			bool const old_part = gb && besch_of(gb) == old_besch && gb->get_besitzer() == old->get_besitzer()
-			                      && gb->get_pos().get_2d() - gb->get_tile()->get_offset() == old_origin;
+			                      && origin_of(welt, gb) == old_origin;
 			if (!old_part && !welt->is_area_free(k, 1, 1, nullptr, climates)) {
 				return false;
 			}
@@ -154,13 +162,17 @@ char const* wkz_headquarter_t::work(karte_t* welt, spieler_t* sp, koord3d pos)
 		haus_besch_t const* const old_besch = besch_of(old);
 		int const old_layout = old->get_tile()->get_layout();
 		int const new_layout = old_layout % (s->get_all_layouts() > 0 ? s->get_all_layouts() : 1);
-		if (same_pattern(old_besch, old_layout, s, new_layout)) {
-			koord const origin = clicked->get_pos().get_2d() - clicked->get_tile()->get_offset();
+		koord3d at;
+		int const turn = hausbauer_t::placement_of(welt, clicked, at);
+		// Tiles lying across their layout suit only a stage that lies so too.
+		bool const lies_alike = turn == 0 || (!s->can_rotate() && s->get_all_layouts() <= 1);
+		if (lies_alike && same_pattern(old_besch, old_layout, s, new_layout)) {
+			koord const origin = at.get_2d();
 			koord const size = s->get_groesse(new_layout);
 			for (sint16 x = 0; x < size.x; x++) {
 				for (sint16 y = 0; y < size.y; y++) {
 					haus_tile_besch_t const* const t = s->get_tile(new_layout, x, y);
-					gebaeude_t* const part = t ? building_at(welt, origin + koord(x, y)) : nullptr;
+					gebaeude_t* const part = t ? building_at(welt, origin + hausbauer_t::tile_place(size, turn, x, y)) : nullptr;
 					if (part && part->get_besitzer() == sp && besch_of(part) == old_besch) {
 						// The upkeep follows the stage's level, so that a later removal
 						// takes back what the tile added.
@@ -203,7 +215,7 @@ char const* wkz_headquarter_t::work(karte_t* welt, spieler_t* sp, koord3d pos)
 			city->add_gebaeude_to_stadt(hq, false);
 		}
 	}
-	sp->add_headquarter((sint16)(s->get_extra() + 1), hq->get_pos().get_2d() - hq->get_tile()->get_offset());
+	sp->add_headquarter((sint16)(s->get_extra() + 1), origin_of(welt, hq));
 	sp->book_at(cost, pos.get_2d(), spieler_t::COST_CONSTRUCTION);
 	cbuffer_t buf;
 	char const* const key = "%s s\nheadquarter now\nat (%i,%i).";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "bauer/fabrikbauer.h"
 #include "bauer/hausbauer.h"
@@ -469,4 +470,83 @@ TEST(factory_tools, a_city_chain_finds_its_site_by_the_nearest_city)
 	koord const d = grocery->get_pos().get_2d() - koord(20, 20);
 	EXPECT_LE(abs(d.x) + abs(d.y), 12) << "built by the city, not at the click";
 	EXPECT_EQ(me->get_konto() - cash, -10000 * (sint64)w.welt()->get_fab_list().get_count());
+}
+
+
+// Headquarters stages of one layout, wider than deep, lie across their
+// layout after an odd number of quarter turns since they were built. The
+// next stage of the same pattern takes every tile in place, the recorded
+// place stays on the building, and a larger stage clicked on its
+// north-west square replaces it there.
+TEST(headquarters, a_stage_lying_across_its_layout_is_upgraded_whole)
+{
+	building_set_t set;
+	pak_building_t office;
+	office.retire = 0xFFFF;
+	office.gtyp = 3;
+	office.utyp = 7;
+	office.x = 3;
+	office.y = 2;
+	pak_building_t tower = office;
+	tower.extra_data = 1;
+	tower.level = 2;
+	pak_building_t campus = office;
+	campus.extra_data = 2;
+	campus.level = 3;
+	campus.y = 3;
+	ASSERT_TRUE(set.read({ building_node(office, "Long Office", simple_tiles(6)), building_node(tower, "Long Tower", simple_tiles(6)),
+	                       building_node(campus, "Long Campus", simple_tiles(9)) }));
+	hausbauer_t::alles_geladen();
+	auto const tiles_of = [](tiny_world_t const& world, haus_besch_t const* besch) {
+		std::vector<gebaeude_t*> out;
+		for (sint16 y = 0; y < 20; y++) {
+			for (sint16 x = 0; x < 20; x++) {
+				gebaeude_t* const gb = world.ground(x, y)->find<gebaeude_t>();
+				if (gb && gb->get_tile()->get_besch() == besch) {
+					out.push_back(gb);
+				}
+			}
+		}
+		return out;
+	};
+	for (int before = 0; before < 2; before++) {
+		for (int after = 0; after < 4; after++) {
+			for (size_t clicked = 0; clicked < 6; clicked++) {
+				SCOPED_TRACE(testing::Message() << before << " turns before, " << after << " after, tile " << clicked);
+				tiny_world_t world(20, 20);
+				world.set_climate(1);
+				world.add_players();
+				world->get_settings().cost_multiply_headquarter = -1000;
+				for (int t = 0; t < before; t++) {
+					world->rotate90();
+				}
+				spieler_t* const me = world.player(0);
+				set_cash(me, 1000000);
+				wkz_headquarter_t tool;
+				ASSERT_EQ(tool.work(world.get(), me, world.ground(6, 6)->get_pos()), nullptr);
+				for (int t = 0; t < after; t++) {
+					world->rotate90();
+				}
+				std::vector<gebaeude_t*> const old = tiles_of(world, set.get("Long Office"));
+				ASSERT_EQ(old.size(), 6u);
+				EXPECT_EQ(tool.work(world.get(), me, old[clicked]->get_pos()), nullptr);
+				EXPECT_EQ(tiles_of(world, set.get("Long Office")).size(), 0u) << "no tile of the old stage stays";
+				std::vector<gebaeude_t*> const now = tiles_of(world, set.get("Long Tower"));
+				ASSERT_EQ(now.size(), 6u);
+				EXPECT_EQ(me->get_headquarter_level(), 2);
+				koord const recorded = me->get_headquarter_pos();
+				ASSERT_TRUE(world->is_within_limits(recorded));
+				gebaeude_t const* const there = world.ground(recorded.x, recorded.y)->find<gebaeude_t>();
+				EXPECT_TRUE(there && there->get_tile()->get_besch() == set.get("Long Tower")) << "the recorded place is on the building";
+
+				koord const nw = now[0]->get_pos().get_2d();  // the first in map order
+				EXPECT_EQ(tool.work(world.get(), me, now[0]->get_pos()), nullptr);
+				EXPECT_EQ(tiles_of(world, set.get("Long Tower")).size(), 0u);
+				std::vector<gebaeude_t*> const campus_tiles = tiles_of(world, set.get("Long Campus"));
+				ASSERT_EQ(campus_tiles.size(), 9u);
+				EXPECT_EQ(campus_tiles[0]->get_pos().get_2d(), nw);
+				EXPECT_EQ(me->get_headquarter_level(), 3);
+			}
+		}
+	}
 }
