@@ -579,14 +579,17 @@ gebaeude_t* gebaeude_t::get_first_tile()
 	}
 	haus_besch_t const* const besch = tile->get_besch();
 	int const layout = tile->get_layout();
-	koord const origin = get_pos().get_2d() - tile->get_offset();
-	for (sint16 x = 0; x < besch->get_b(layout); x++) {
-		for (sint16 y = 0; y < besch->get_h(layout); y++) {
+	koord const size = besch->get_groesse(layout);
+	koord3d at;
+	int const turn = hausbauer_t::placement_of(welt, this, at);
+	koord const origin = at.get_2d();
+	for (sint16 x = 0; x < size.x; x++) {
+		for (sint16 y = 0; y < size.y; y++) {
 			haus_tile_besch_t const* const d = besch->get_tile(layout, x, y);
 			if (!d || !d->has_image()) {
 				continue;
 			}
-			grund_t const* const gr = welt->lookup(koord3d(origin + koord(x, y), get_pos().z));
+			grund_t const* const gr = welt->lookup(koord3d(origin + hausbauer_t::tile_place(size, turn, x, y), get_pos().z));
 			gebaeude_t* const g = gr ? gr->find<gebaeude_t>() : nullptr;
 			if (g && g->tile == d) {
 				return g;

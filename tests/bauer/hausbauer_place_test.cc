@@ -84,3 +84,40 @@ TEST(remove_building, a_building_of_one_layout_goes_whole_however_the_map_was_tu
 		}
 	}
 }
+
+
+// Windows and the attraction list show a building by its first tile: every
+// tile of a sight lying across its layout names the same one.
+TEST(first_tile, every_tile_of_a_building_names_one_first_tile_however_the_map_was_turned)
+{
+	building_set_t set;
+	pak_building_t b;
+	b.gtyp = 3;
+	b.utyp = 2;
+	b.x = 3;
+	b.y = 2;
+	ASSERT_TRUE(set.read({ building_node(b, "Ruin", simple_tiles(6)) }));
+	haus_besch_t const* const ruin = set.get("Ruin");
+	ASSERT_TRUE(ruin);
+	for (int before = 0; before < 2; before++) {
+		for (int after = 0; after < 4; after++) {
+			SCOPED_TRACE(testing::Message() << before << " turns before, " << after << " after");
+			tiny_world_t world(16, 16);
+			world.add_players();
+			for (int t = 0; t < before; t++) {
+				world->rotate90();
+			}
+			ASSERT_TRUE(hausbauer_t::baue(world.get(), world->get_spieler(1), koord3d(4, 4, 0), 0, ruin));
+			for (int t = 0; t < after; t++) {
+				world->rotate90();
+			}
+			std::vector<gebaeude_t*> const tiles = tiles_of(world, ruin, world->get_size());
+			ASSERT_EQ(tiles.size(), 6u);
+			gebaeude_t* const first = tiles[0]->get_first_tile();
+			for (gebaeude_t* const gb : tiles) {
+				EXPECT_EQ(gb->get_first_tile(), first);
+			}
+			EXPECT_EQ(first->get_first_tile(), first);
+		}
+	}
+}
