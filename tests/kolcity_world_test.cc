@@ -2059,3 +2059,64 @@ TEST(city_world, a_monument_lying_across_its_layout_rejoins_its_city_whole)
 		}
 	}
 }
+
+
+// A town hall of one layout, wider than deep, lies across its layout after
+// an odd number of quarter turns of the map. A larger type moves the city
+// elsewhere: the old hall goes whole, and one new hall stands, whole.
+TEST(town_hall, one_lying_across_its_layout_is_replaced_whole)
+{
+	demo_cities_t demo;
+	pak_building_t wide;
+	wide.gtyp = 3;
+	wide.utyp = 5;
+	wide.level = 3;
+	wide.extra_data = 1000;
+	wide.x = 3;
+	wide.y = 2;
+	wide.retire = 0xFFFF;
+	pak_building_t big = wide;  // the hall of two citizens
+	big.level = 6;
+	big.extra_data = 2;
+	big.x = 4;
+	big.y = 3;
+	ASSERT_TRUE(read_tree(root_node({ building_node(wide, "Long Hall", simple_tiles(6)),
+	                                  building_node(big, "Big Hall", simple_tiles(12)) })));
+	hausbauer_t::alles_geladen();
+	haus_besch_t const* const long_hall = hausbauer_t::get_besch("Long Hall");
+	haus_besch_t const* const big_hall = hausbauer_t::get_besch("Big Hall");
+	auto const count = [](flat_world_t const& world, haus_besch_t const* besch) {
+		uint32 n = 0;
+		for (sint16 y = 0; y < 32; y++) {
+			for (sint16 x = 0; x < 32; x++) {
+				gebaeude_t const* const gb = building_at(world.get(), koord(x, y));
+				n += gb && gb->get_tile()->get_besch() == besch;
+			}
+		}
+		return n;
+	};
+	for (int before = 0; before < 2; before++) {
+		for (int after = 0; after < 4; after++) {
+			SCOPED_TRACE(testing::Message() << before << " turns before, " << after << " after");
+			flat_world_t world(32);
+			for (int t = 0; t < before; t++) {
+				world->rotate90();
+			}
+			stadt_t* const s = found(world, koord(16, 16), 0);
+			koord const p = s->get_pos();
+			hausbauer_t::remove_building(world.get(), nullptr, building_at(world.get(), p));
+			gebaeude_t* const hall = hausbauer_t::baue(world.get(), world.player(1), world.ground(p.x, p.y)->get_pos(), 0, long_hall);
+			ASSERT_TRUE(hall);
+			s->add_gebaeude_to_stadt(hall, false);
+			for (int t = 0; t < after; t++) {
+				world->rotate90();
+			}
+			ASSERT_EQ(count(world, long_hall), 6u);
+			s->change_size(2);
+			ASSERT_EQ(s->get_citizens(), 2);
+			EXPECT_EQ(count(world, long_hall), 0u) << "the old hall goes whole";
+			EXPECT_EQ(count(world, big_hall), 12u);
+			EXPECT_STREQ(hall_name(world.get(), s), "Big Hall");
+		}
+	}
+}
