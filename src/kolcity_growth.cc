@@ -37,6 +37,14 @@ koord const neighbours[8] = {
 // The layout of a new building by the roads on its four sides.
 int const layout_by_streets[16] = { 0, 0, 1, 4, 2, 0, 5, 1, 3, 7, 1, 0, 6, 3, 2, 0 };
 
+// The layout of a new building by its street mask, among those it has: a
+// house of one layout wider than deep has no turned one.
+int house_layout(haus_besch_t const* h, uint8 mask)
+{
+	int const layout = layout_by_streets[mask & 15];
+	return h->has_layout(layout) ? layout : 0;
+}
+
 // The highest corner of a square decides its climate for buildings.
 int climate_at(karte_t const* welt, koord k)
 {
@@ -289,7 +297,7 @@ uint8 stadt_t::street_mask(koord const k) const
 
 bool stadt_t::house_fits(haus_besch_t const* h, koord const k) const
 {
-	koord const size = h->get_groesse(h->layout_anpassen(layout_by_streets[street_mask(k)]));
+	koord const size = h->get_groesse(h->layout_anpassen(house_layout(h, street_mask(k))));
 	for (sint16 y = 0; y < size.y; y++) {
 		for (sint16 x = 0; x < size.x; x++) {
 			if (!is_free_for_house(k + koord(x, y))) {
@@ -340,7 +348,7 @@ void stadt_t::build_house(koord const k)
 	}
 	uint8 streetdir;
 	prepare_neighbour_roads(k, streetdir, true, nullptr);
-	gebaeude_t* const gb = hausbauer_t::baue(welt, nullptr, gr->get_pos(), layout_by_streets[streetdir], h);
+	gebaeude_t* const gb = hausbauer_t::baue(welt, nullptr, gr->get_pos(), house_layout(h, streetdir), h);
 	add_gebaeude_to_stadt(gb, false);
 }
 
@@ -396,7 +404,9 @@ void stadt_t::renovate(gebaeude_t* const gb)
 	if (want != old_type) {
 		sum -= level * 10;
 	}
-	if (sum <= 0 || !h) {
+	// A house of one square gives way only to one of one square: a part of
+	// a larger one would stand there alone.
+	if (sum <= 0 || !h || h->get_groesse() != koord(1, 1)) {
 		return;
 	}
 	uint8 streetdir;
@@ -410,7 +420,7 @@ void stadt_t::renovate(gebaeude_t* const gb)
 		jobs -= level * 20;
 	}
 	gb->mark_images_dirty();
-	gb->set_tile(h->get_tile(layout_by_streets[streetdir], 0, 0), true);
+	gb->set_tile(h->get_tile(house_layout(h, streetdir), 0, 0), true);
 	if (grund_t* const gr = welt->lookup(gb->get_pos())) {
 		gr->calc_bild();
 	}

@@ -2120,3 +2120,62 @@ TEST(town_hall, one_lying_across_its_layout_is_replaced_whole)
 		}
 	}
 }
+
+
+// A city house of one layout, wider than deep, has no turned layout: a
+// road beside it to the east or west asked for one and ended the game.
+// It is built as laid out where its squares are free, and a renovation
+// never puts one square of it in place of a house of one square.
+TEST(city_growth, a_house_of_one_layout_wider_than_deep_is_built_as_laid_out)
+{
+	demo_cities_t demo;
+	pak_building_t row;  // the lowest residential level: growth picks it first
+	row.gtyp = 0;
+	row.level = 0;
+	row.x = 2;
+	row.y = 1;
+	row.retire = 0xFFFF;
+	pak_building_t manor = row;  // above the demo house: a renovation of one picks it
+	manor.level = 3;
+	ASSERT_TRUE(read_tree(root_node({ building_node(row, "Row House", simple_tiles(2)),
+	                                  building_node(manor, "Row Manor", simple_tiles(2)) })));
+	hausbauer_t::alles_geladen();
+	haus_besch_t const* const row_house = hausbauer_t::get_besch("Row House");
+	haus_besch_t const* const row_manor = hausbauer_t::get_besch("Row Manor");
+	flat_world_t world(32);
+	stadt_t* const s = found(world, koord(24, 24), 0);
+	struct
+	{
+		char const* name;
+		koord at, road;
+		bool built;
+	} const cases[] = {
+		{ "a road to the west", koord(4, 4), koord(3, 4), true },
+		{ "a road to the east", koord(4, 10), koord(5, 10), false },  // on its second square
+		{ "a road to the south", koord(10, 4), koord(10, 5), true },
+	};
+	for (auto const& c : cases) {
+		ASSERT_TRUE(s->baue_strasse(c.road, nullptr, true)) << c.name;
+		koord const cottage = c.at + koord(0, -2);
+		ASSERT_TRUE(hausbauer_t::baue(world.get(), nullptr, world.ground(cottage.x, cottage.y)->get_pos(), 0,
+		                              hausbauer_t::get_besch("Cottage"))) << c.name;
+		uint32 const count = s->get_buildings();
+		s->build_house(c.at);
+		for (koord const k : { c.at, c.at + koord(1, 0) }) {
+			gebaeude_t const* const gb = building_at(world.get(), k);
+			EXPECT_EQ(gb && gb->get_tile()->get_besch() == row_house, c.built) << c.name << " " << k.x << "," << k.y;
+		}
+		EXPECT_EQ(s->get_buildings(), count + (c.built ? 2u : 0u)) << c.name;
+	}
+
+	// Citizens without homes beside a house of level 2 would renovate it
+	// into the row manor.
+	s->set_growth_points(40 * 16);
+	s->grow();
+	gebaeude_t* const house = hausbauer_t::baue(world.get(), nullptr, world.ground(16, 4)->get_pos(), 0, hausbauer_t::get_besch("House"));
+	ASSERT_TRUE(house);
+	s->add_gebaeude_to_stadt(house, false);
+	ASSERT_TRUE(s->baue_strasse(koord(16, 5), nullptr, true));
+	s->renovate(house);
+	EXPECT_NE(house->get_tile()->get_besch(), row_manor) << "no part of a larger house on one square";
+}
