@@ -301,7 +301,7 @@ void stadt_t::enlarge_limits_by_headquarters()
 {
 	for (gebaeude_t const* const gb : buildings) {
 		haus_tile_besch_t const* const tile = gb->get_tile();
-		if (tile->get_besch()->get_utyp() != haus_besch_t::firmensitz || tile->get_offset() != koord(0, 0)) {
+		if (tile->get_besch()->get_utyp() != haus_besch_t::firmensitz || !gb->is_lead_tile()) {
 			continue;
 		}
 		koord3d at;

@@ -2179,3 +2179,44 @@ TEST(city_growth, a_house_of_one_layout_wider_than_deep_is_built_as_laid_out)
 	s->renovate(house);
 	EXPECT_NE(house->get_tile()->get_besch(), row_manor) << "no part of a larger house on one square";
 }
+
+
+// A monument whose north-west square is left empty stands without its
+// first tile: saved and loaded, its other tiles rejoin the city all the
+// same, and a headquarters so shaped widens the city's limits as before.
+TEST(city_world, a_building_without_its_north_west_tile_rejoins_its_city)
+{
+	demo_cities_t demo;
+	pak_building_t arch;
+	arch.gtyp = 3;
+	arch.utyp = 3;
+	arch.level = 2;
+	arch.x = 2;
+	arch.y = 2;
+	arch.retire = 0xFFFF;
+	pak_building_t office = arch;
+	office.utyp = 7;
+	std::vector<pak_node_t> tiles = simple_tiles(4);
+	tiles[0] = tile_node(0, 1, { pak_tile_season_t{} });
+	ASSERT_TRUE(read_tree(root_node({ building_node(arch, "Broken Arch", tiles), building_node(office, "Open Office", tiles) })));
+	hausbauer_t::alles_geladen();
+	flat_world_t world;
+	stadt_t* const s = found(world, koord(12, 12), 0);
+	s->add_gebaeude_to_stadt(hausbauer_t::baue(world.get(), world.player(1), world.ground(4, 4)->get_pos(), 0,
+	                                           hausbauer_t::get_besch("Broken Arch")), false);
+	s->add_gebaeude_to_stadt(hausbauer_t::baue(world.get(), world.player(0), world.ground(18, 12)->get_pos(), 0,
+	                                           hausbauer_t::get_besch("Open Office")), false);
+	uint32 const count = s->get_buildings();
+	ASSERT_EQ(count, 1u + 3u + 3u);
+	koord const lo = s->get_linksoben(), hi = s->get_rechtsunten();
+	std::string const path = temp_path("broken_arch.sve");
+	ASSERT_TRUE(world->speichern(path.c_str(), loadsave_t::binary, "0.112.4", true));
+	ASSERT_TRUE(world->laden(path.c_str()));
+	std::remove(path.c_str());
+	ASSERT_EQ(world->get_staedte().get_count(), 1u);
+	stadt_t const* const loaded = world->get_staedte()[0];
+	EXPECT_EQ(loaded->get_buildings(), count);
+	EXPECT_EQ(building_at(world.get(), koord(5, 5))->get_stadt(), loaded);
+	EXPECT_EQ(loaded->get_linksoben(), lo);
+	EXPECT_EQ(loaded->get_rechtsunten(), hi);
+}

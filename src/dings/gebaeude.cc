@@ -600,6 +600,26 @@ gebaeude_t* gebaeude_t::get_first_tile()
 }
 
 
+bool gebaeude_t::is_lead_tile() const
+{
+	if (!tile) {
+		return false;
+	}
+	haus_besch_t const* const besch = tile->get_besch();
+	int const layout = tile->get_layout();
+	koord const size = besch->get_groesse(layout);
+	for (sint16 y = 0; y < size.y; y++) {
+		for (sint16 x = 0; x < size.x; x++) {
+			haus_tile_besch_t const* const t = besch->get_tile(layout, x, y);
+			if (t && t->has_image()) {
+				return t == tile;
+			}
+		}
+	}
+	return tile->get_offset() == koord(0, 0);
+}
+
+
 void gebaeude_t::info(cbuffer_t& buf) const
 {
 	ding_t::info(buf);
@@ -707,7 +727,7 @@ void gebaeude_t::laden_abschliessen()
 	}
 	// The first tile brings the whole building into its city, or into the
 	// nearest one when none was stored.
-	if (tile->get_offset() == koord(0, 0)) {
+	if (is_lead_tile()) {
 		stadt_t* const city = link.stadt ? link.stadt : welt->find_nearest_city(get_pos().get_2d());
 		link.stadt = nullptr;
 		if (city) {
@@ -837,7 +857,7 @@ void gebaeude_t::rdwr(loadsave_t* file)
 				// A damaged index: the nearest city takes the building instead.
 				program_log->warning("gebaeude_t::rdwr()", "city %i of %u does not exist", city, cities.get_count());
 			}
-			else if (!tile || (tile->get_besch()->is_connected_with_town() && tile->get_offset() == koord(0, 0))) {
+			else if (!tile || (tile->get_besch()->is_connected_with_town() && is_lead_tile())) {
 				// Only the first tile brings its building into the city (laden_abschliessen);
 				// the others join with it, so none keeps a city that does not list it.
 				link.stadt = cities[(uint32)city];

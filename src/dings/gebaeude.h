@@ -69,6 +69,9 @@ public:
 	int get_post_level() const;
 
 	gebaeude_t* get_first_tile();  // of the whole building: the first with an image
+	// Whether this tile speaks for its building in a load: the first tile
+	// of its layout that is built, as an empty square gets none.
+	bool is_lead_tile() const;
 
 	void mark_images_dirty() const;
 
