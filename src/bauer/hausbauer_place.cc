@@ -159,18 +159,16 @@ int hausbauer_t::placement_of(karte_t const* welt, gebaeude_t const* gb, koord3d
 	if (besch->can_rotate() || besch->get_all_layouts() > 1) {
 		return 0;
 	}
-	int turn = 0;
-	int best = tiles_in_place(welt, besch, layout, origin, 0);
-	for (int const t : { 1, 3 }) {
-		koord3d const o = gb->get_pos() - koord3d(tile_place(size, t, offset.x, offset.y), 0);
-		int const found = tiles_in_place(welt, besch, layout, o, t);
-		if (found > best) {
-			best = found;
-			origin = o;
-			turn = t;
-		}
+	// Its tiles change places at every even turn: one built in an even
+	// rotation lies across after one turn more, one built in an odd rotation
+	// the other way across, so the rotation now leaves one way to lie across.
+	int const across = welt->get_settings().get_rotation() & 1 ? 1 : 3;
+	koord3d const o = gb->get_pos() - koord3d(tile_place(size, across, offset.x, offset.y), 0);
+	if (tiles_in_place(welt, besch, layout, o, across) > tiles_in_place(welt, besch, layout, origin, 0)) {
+		origin = o;
+		return across;
 	}
-	return turn;
+	return 0;
 }
 
 

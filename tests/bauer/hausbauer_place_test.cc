@@ -121,3 +121,42 @@ TEST(first_tile, every_tile_of_a_building_names_one_first_tile_however_the_map_w
 		}
 	}
 }
+
+
+// Sights of 2 x 1 squares in a row, built while the map stood turned once
+// and turned on: each tile also fits the neighbour's placement turned the
+// other way. Taken from any tile, one goes whole and the other stays.
+TEST(remove_building, a_row_of_buildings_lying_across_loses_only_the_one_taken)
+{
+	building_set_t set;
+	pak_building_t b;
+	b.gtyp = 3;
+	b.utyp = 2;
+	b.x = 2;
+	b.y = 1;
+	ASSERT_TRUE(set.read({ building_node(b, "Long Ruin", simple_tiles(2)) }));
+	haus_besch_t const* const ruin = set.get("Long Ruin");
+	for (int before = 0; before < 4; before++) {
+		for (int clicked = 0; clicked < 2; clicked++) {
+			SCOPED_TRACE(testing::Message() << before << " turns before, tile " << clicked);
+			tiny_world_t world(16, 16);
+			world.add_players();
+			for (int t = 0; t < before; t++) {
+				world->rotate90();
+			}
+			spieler_t* const owner = world->get_spieler(1);
+			gebaeude_t* const first = hausbauer_t::baue(world.get(), owner, koord3d(4, 4, 0), 0, ruin);
+			ASSERT_TRUE(first);
+			ASSERT_TRUE(hausbauer_t::baue(world.get(), owner, koord3d(6, 4, 0), 0, ruin));
+			ASSERT_TRUE(hausbauer_t::baue(world.get(), owner, koord3d(8, 4, 0), 0, ruin));
+			world->rotate90();
+			gebaeude_t* const middle = world.ground(15 - 4, clicked ? 7 : 6)->find<gebaeude_t>();
+			ASSERT_TRUE(middle && middle->get_tile()->get_besch() == ruin);
+			hausbauer_t::remove_building(world.get(), owner, middle);
+			for (sint16 y = 4; y < 10; y++) {
+				gebaeude_t const* const gb = world.ground(15 - 4, y)->find<gebaeude_t>();
+				EXPECT_EQ(gb != nullptr, y < 6 || y > 7) << "square " << y;
+			}
+		}
+	}
+}
