@@ -163,7 +163,10 @@ koord ai_t::headquarter_site(haus_besch_t const* besch) const
 		gebaeude_t const* const old = gr ? gr->find<gebaeude_t>() : nullptr;
 		if (old && old->get_tile() && old->get_tile()->get_besch() &&
 		    old->get_tile()->get_besch()->get_groesse() == besch->get_groesse()) {
-			place = hq - old->get_tile()->get_offset();
+			// Its north-west square, also where it lies across its layout.
+			koord3d origin;
+			hausbauer_t::placement_of(welt, old, origin);
+			place = origin.get_2d();
 		}
 	}
 	if (place != koord::invalid) {

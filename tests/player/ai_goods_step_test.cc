@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,12 @@
 #include "kolmenu.h"
 #include "kolmesg.h"
 #include "koltools.h"
+#include "pakwriter/pak_buildings.h"
 #include "pakwriter/pak_vehicles.h"
+#include "../besch/pak_test_support.h"
+#include "bauer/hausbauer.h"
+#include "besch/haus_tile_besch.h"
+#include "dings/gebaeude.h"
 #include "player/ai_goods.h"
 #include "vehicle/kolvehikel.h"
 #include "../factory_world_fixture.h"
@@ -1406,6 +1412,53 @@ TEST(ai_build, the_headquarters_goes_near_the_town_of_its_first_stop_and_grows_i
 	EXPECT_EQ(ai->get_headquarter_pos(), hq) << "of the same size: on the same square";
 }
 
+
+
+// A headquarters of one layout, wider than deep, built while the map stood
+// turned once and turned on, lies across its layout: the next stage of its
+// size takes its squares in place, rather than a site beside it.
+TEST(ai_build, a_headquarters_lying_across_its_layout_grows_in_place)
+{
+	freight_world_t w(24, 24);
+	pak_building_t office;
+	office.retire = 0xFFFF;
+	office.gtyp = 3;
+	office.utyp = 7;
+	office.extra_data = 2;  // above the demo stages
+	office.x = 3;
+	office.y = 2;
+	pak_building_t tower = office;
+	tower.extra_data = 3;
+	tower.level = 2;
+	ASSERT_TRUE(read_tree(root_node({ building_node(office, "Long Office", simple_tiles(6)),
+	                                  building_node(tower, "Long Tower", simple_tiles(6)) })));
+	hausbauer_t::alles_geladen();
+	ai_goods_test_t ai = w.planner();
+	ai->set_active(false);
+	ai->book_at(100000000, koord(1, 1), spieler_t::COST_CONSTRUCTION);
+	ai->add_headquarter(2, koord::invalid);
+	w.welt()->rotate90();
+	ASSERT_EQ(werkzeug_t::general_tool[27]->work(w.welt(), &ai.ai, w.welt()->lookup_kartenboden(koord(8, 8))->get_pos()), nullptr);
+	w.welt()->rotate90();
+	auto const squares_of = [&](char const* name) {
+		std::vector<koord> out;
+		for (sint16 y = 0; y < 24; y++) {
+			for (sint16 x = 0; x < 24; x++) {
+				gebaeude_t const* const gb = w.welt()->lookup_kartenboden(koord(x, y))->find<gebaeude_t>();
+				if (gb && strcmp(gb->get_tile()->get_besch()->get_name(), name) == 0) {
+					out.push_back(koord(x, y));
+				}
+			}
+		}
+		return out;
+	};
+	std::vector<koord> const before = squares_of("Long Office");
+	ASSERT_EQ(before.size(), 6u);
+	ASSERT_TRUE(ai->built_update_headquarter());
+	EXPECT_EQ(ai->get_headquarter_level(), 4);
+	EXPECT_TRUE(squares_of("Long Office").empty());
+	EXPECT_TRUE(squares_of("Long Tower") == before) << "on the same squares";
+}
 
 
 // Short of money, or switched off, between the water leg and its land leg:
