@@ -208,6 +208,19 @@ bool dingliste_t::grow_capacity()
 }
 
 
+bool dingliste_t::make_room_for(ding_t const* d)
+{
+	if (grow_capacity()) {
+		return true;
+	}
+	if (is_local_marker(d) || top == 0 || !is_local_marker(bei((uint8)(top - 1)))) {
+		return false;
+	}
+	remove_top()->set_flag(ding_t::off_map);
+	return true;
+}
+
+
 void dingliste_t::shrink_capacity(uint8 new_top)
 {
 	if (capacity > 16 && new_top <= 4) {
@@ -438,7 +451,7 @@ bool dingliste_t::intern_add(ding_t* d, int typ)
 		capacity = 1;
 		return true;
 	}
-	if (top >= capacity && !grow_capacity()) {
+	if (top >= capacity && !make_room_for(d)) {
 		return false;
 	}
 	if (top == 0) {

@@ -149,6 +149,10 @@ private:
 	}
 
 	bool grow_capacity();
+	// Room for d on a list that cannot grow: a local map pointer at the end
+	// gives way (off the map; its owner keeps it) to any object that every
+	// copy of a network game adds, so all copies refuse or take it alike.
+	bool make_room_for(ding_t const* d);
 	void set_capacity(uint16 new_cap);
 	void shrink_capacity(uint8 new_top);
 	void intern_insert_at(ding_t* d, uint8 pos);

@@ -204,6 +204,31 @@ TEST_F(list_fixture, full_list_refuses_the_255th_object)
 	EXPECT_FALSE(list.contains(extra));
 }
 
+// A list filled up by this copy's map pointers must still take what every
+// copy adds (a label, a tree, a vehicle), else one copy of a network game
+// refuses what the others build: the pointer at the end gives way, off the
+// map, and a pointer finds no room on a list full of shared objects.
+TEST_F(list_fixture, a_full_list_gives_way_to_a_shared_object_not_to_a_pointer)
+{
+	for (int i = 0; i < 253; i++) {
+		ASSERT_TRUE(list.add(make<test_ding_t>(ding_t::label)));
+	}
+	ding_t* const marker = make<zeiger_t>(koord3d(1, 1, 0), nullptr);
+	marker->clear_flag(ding_t::off_map);
+	ASSERT_TRUE(list.add(marker));
+	ASSERT_EQ(list.get_top(), 254);
+	EXPECT_EQ(list.get_shared_top(), 253);
+
+	EXPECT_TRUE(list.add(make<test_ding_t>(ding_t::baum)));
+	EXPECT_FALSE(list.contains(marker));
+	EXPECT_TRUE(marker->get_flag(ding_t::off_map));
+	EXPECT_EQ(list.get_shared_top(), 254);
+	// Full of shared objects now: neither kind finds room.
+	EXPECT_FALSE(list.add(make<test_ding_t>(ding_t::label)));
+	EXPECT_FALSE(list.add(make<zeiger_t>(koord3d(1, 1, 0), nullptr)));
+	EXPECT_EQ(list.get_top(), 254);
+}
+
 TEST_F(list_fixture, access_past_top_and_single_mode)
 {
 	EXPECT_EQ(list.bei(0), nullptr);
