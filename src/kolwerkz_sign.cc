@@ -239,6 +239,9 @@ char const* wkz_roadsign_t::place_sign(karte_t* const welt, spieler_t* const sp,
 	if (existing && !spieler_t::permits_access(existing->get_besitzer(), sp)) {
 		return not_yours;
 	}
+	if (!existing && gr->get_shared_top() >= dingliste_t::max_capacity) {
+		return no_sign_here;  // a full square takes no new sign
+	}
 	roadsign_t* fresh = nullptr;
 	if (besch->is_signal_type()) {
 		if (existing) {

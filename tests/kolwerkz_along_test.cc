@@ -553,6 +553,30 @@ TEST(sign_tool, single_clicks_place_turn_and_refuse)
 }
 
 
+// A square whose object list is full takes no new sign: refused before
+// anything is charged; a sign already there still turns.
+TEST(sign_tool, a_full_square_takes_no_new_sign)
+{
+	tool_world_t w;
+	spieler_t* const sp = w.player();
+	w.row(w.rail, 2, 9, 5);
+	wkz_roadsign_t signals;
+	signals.set_default_param("Semaphore");
+	tool_runner_t const run(signals, w.world.get(), sp);
+	ASSERT_TRUE(run.select());
+	ASSERT_EQ(run.click(w.at(3, 5)), nullptr);
+	w.world.fill(w.ground(3, 5));
+	w.world.fill(w.ground(4, 5));
+	sint64 const before = sp->get_construction_total();
+	EXPECT_STREQ(run.click(w.at(4, 5)), "Hier kann kein\nSignal aufge-\nstellt werden!\n");
+	EXPECT_EQ(w.ground(4, 5)->find<signal_t>(), nullptr);
+	EXPECT_EQ(sp->get_construction_total(), before);
+	EXPECT_EQ(run.click(w.at(3, 5)), nullptr);
+	EXPECT_EQ(w.ground(3, 5)->find<signal_t>()->get_dir(), ribi_t::east);
+	EXPECT_EQ(sp->get_construction_total(), before);
+}
+
+
 // City cars and overtaking road vehicles read the one sign of a road
 // square; the tool keeps it one: another kind is refused there, on a road a
 // tram shares too, whichever came first.

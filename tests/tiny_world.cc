@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "boden/boden.h"
+#include "dataobj/dingliste.h"
+#include "map_test_objects.h"
 #include "halthandle_t.h"
 #include "boden/wege/strasse.h"
 #include "kolintr.h"
@@ -148,6 +150,20 @@ void tiny_world_t::flood(koord lo, koord hi) const
 	for (sint16 y = lo.y; y <= hi.y; y++) {
 		for (sint16 x = lo.x; x <= hi.x; x++) {
 			welt->lower_to(x, y, w, w, w, w);
+		}
+	}
+}
+
+
+void tiny_world_t::fill(grund_t* const gr, uint8 const leave) const
+{
+	while (gr->get_top() + leave < dingliste_t::max_capacity) {
+		test_ding_t* const d = new test_ding_t(welt, ding_t::ding, gr->get_pos());
+		if (!gr->obj_add(d)) {
+			d->set_flag(ding_t::off_map);
+			delete d;
+			ADD_FAILURE() << "the list refused before it was full";
+			return;
 		}
 	}
 }

@@ -69,6 +69,11 @@ public:
 	// world's terraforming: water there, coast slopes at the water level around.
 	void flood(koord lo, koord hi) const;
 
+	// Fills the object list of gr up to its last place with plain objects
+	// (type code ding, which no code looks for), as many as it still takes,
+	// less leave places; the ground deletes them as its own.
+	void fill(grund_t* gr, uint8 leave = 0) const;
+
 	// Human players in slots 0 and 1 (the public player), as a new game has.
 	void add_players() const;
 
