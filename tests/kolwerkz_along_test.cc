@@ -230,6 +230,23 @@ TEST(wire_tool, prices_in_the_preview_and_wires_along_the_route)
 }
 
 
+// A square whose object list is full takes no new wire: nothing charged,
+// no maintenance taken off for a wire never added, the way left as it was.
+TEST(wire_tool, a_full_square_takes_no_new_wire)
+{
+	tool_world_t w;
+	spieler_t* const sp = w.player();
+	w.row(w.rail, 3, 6, 5);
+	w.world.fill(w.ground(4, 5));
+	sint64 const maintenance = sp->get_maintenance();
+	sint64 const construction = sp->get_construction_total();
+	wayobj_t::extend_wayobj(w.world.get(), w.at(4, 5), sp, ribi_t::east | ribi_t::west, wayobj_t::find_besch("Catenary"));
+	EXPECT_EQ(w.ground(4, 5)->find<wayobj_t>(), nullptr);
+	EXPECT_EQ(sp->get_maintenance(), maintenance);
+	EXPECT_EQ(sp->get_construction_total(), construction);
+}
+
+
 // A wire tool without a name builds the wire last chosen on its own copy of
 // the game. Its command names that wire, so that a copy whose player last
 // chose another one builds and charges the same wire.
