@@ -99,7 +99,8 @@ public:
 	bool can_copy_convoi(convoihandle_t cnv) const;
 	// Sends a convoy of this depot out towards its schedule: false, and it
 	// stays, without a finished schedule, without power or in a wrong
-	// order, or without a route.
+	// order, without a route, or while the depot's square has no room for
+	// all its vehicles.
 	bool start_convoi(convoihandle_t cnv, bool local);
 	// Whether every convoy here could be started.
 	bool start_all_convoys();
@@ -127,6 +128,10 @@ public:
 	static depot_t* find_depot(koord3d start, typ depot_typ, spieler_t const* owner, bool forward);
 
 private:
+	// Whether the depot's square still takes every vehicle of cnv beside
+	// those of the convoys started from here that are yet to come out.
+	bool square_takes(convoihandle_t cnv) const;
+
 	slist_tpl<vehikel_t*> vehicles;
 	slist_tpl<convoihandle_t> convois;
 	linehandle_t last_selected_line;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "bauer/vehikelbauer.h"
+#include "boden/grund.h"
 #include "besch/vehikel_besch.h"
 #include "dataobj/schedule.h"
 #include "dataobj/translator.h"
@@ -159,6 +160,29 @@ bool depot_t::can_copy_convoi(convoihandle_t const cnv) const
 }
 
 
+bool depot_t::square_takes(convoihandle_t const cnv) const
+{
+	grund_t const* const gr = get_welt()->lookup(get_pos());
+	if (gr == nullptr) {
+		return true;
+	}
+	// A convoy started from here holds one place with its front vehicle;
+	// its others take theirs on the square all at once as it comes out.
+	uint32 needed = gr->get_shared_top() + cnv->get_vehikel_anzahl();
+	for (uint8 i = 0; i < gr->get_shared_top(); i++) {
+		vehikel_t const* const front = dynamic_cast<vehikel_t const*>(gr->obj_bei(i));
+		convoi_t const* const started = front && front->is_erstes() ? front->get_convoi() : nullptr;
+		for (uint32 n = 1; started && n < started->get_vehikel_anzahl(); n++) {
+			vehikel_t const* const v = started->get_vehikel((uint16)n);
+			if (v->get_pos() == get_pos() && !gr->obj_ist_da(v)) {
+				needed++;
+			}
+		}
+	}
+	return needed <= dingliste_t::max_capacity;
+}
+
+
 bool depot_t::start_convoi(convoihandle_t const cnv, bool const local)
 {
 	char const* const who = "depot_t::start_convoi()";
@@ -177,6 +201,13 @@ bool depot_t::start_convoi(convoihandle_t const cnv, bool const local)
 			news_sink_t::show_timed("Noch kein Fahrzeug\nmit Fahrplan\nvorhanden\n");
 		}
 		program_log->warning(who, fpl == nullptr ? "No schedule for convoi." : "Schedule is incomplete/not finished");
+		return false;
+	}
+	if (!square_takes(cnv)) {
+		if (local) {
+			news_sink_t::show_timed("The depot's square is full:\nwait until the convoys\nahead have left.\n");
+		}
+		program_log->warning(who, "no room on the depot's square for convoi %s", cnv->get_name());
 		return false;
 	}
 	if (fpl->get_current_eintrag().pos == get_pos()) {

@@ -331,6 +331,54 @@ TEST(depot, starts_convoys_with_a_schedule_power_and_a_route)
 }
 
 
+// A depot's square holds at most as many objects as any square: a convoy
+// starts only while the square takes all its vehicles beside those of the
+// convoys started before it that are still to come out, which take their
+// places there all at once. Else one came out with vehicles on no ground's
+// list: not drawn, not in the way of others.
+TEST(depot, a_full_square_keeps_a_convoy_in_until_there_is_room)
+{
+	depot_world_t w;
+	recording_news_t news;
+	std::vector<koord> const path = w.track(5, 2, 12);
+	bahndepot_t* const dep = w.depot(path[0]);
+	grund_t* const gr = w.ground(2, 5);
+	auto schedule = [&] {
+		zugfahrplan_t* const fpl = new zugfahrplan_t();
+		EXPECT_TRUE(fpl->append(w.ground(12, 5)));
+		fpl->eingabe_abschliessen();
+		return fpl;
+	};
+	w.world.fill(gr, 2);
+	convoihandle_t const pair = w.assemble(dep, { "Railcar", "Wagon" });
+	pair->take_schedule(schedule());
+	convoihandle_t const next = w.assemble(dep, { "Railcar" });
+	next->take_schedule(schedule());
+	ASSERT_TRUE(dep->start_convoi(pair, true));
+	ASSERT_FALSE(dep->start_convoi(next, true));
+	EXPECT_EQ(news.shown.back(), "The depot's square is full:\nwait until the convoys\nahead have left.\n");
+	EXPECT_EQ(next->get_state(), convoi_t::INITIAL);
+	EXPECT_EQ(dep->convoi_count(), 1u);
+
+	// Out of the doors, every vehicle on the square stands in its list.
+	for (int i = 0; i < 200 && gr->obj_ist_da(pair->front()); i++) {
+		pair->step();
+		pair->sync_step(100);
+		for (uint16 n = 0; n < pair->get_vehikel_anzahl(); n++) {
+			vehikel_t const* const v = pair->get_vehikel(n);
+			if (v->get_pos() == gr->get_pos()) {
+				ASSERT_TRUE(gr->obj_ist_da(v)) << n << " at step " << i;
+			}
+		}
+	}
+	ASSERT_FALSE(gr->obj_ist_da(pair->front()));
+	EXPECT_TRUE(dep->start_all_convoys());
+	for (convoihandle_t c : { pair, next }) {
+		c->destroy();
+	}
+}
+
+
 // A 100 km/h railcar leaves on the way round on fast track rather than the
 // shorter way over 10 km/h track: the search takes its top speed in km/h, for
 // which the slow track costs four times as much. In the units of the speed
