@@ -197,9 +197,10 @@ char const* wkz_add_citycar_t::work(karte_t* welt, spieler_t* sp, koord3d pos)
 	// Only a road the player may remove: an own, public or unowned one.
 	grund_t* const gr = lookup_way_ground(sp, welt, pos, road_wt);
 	// A car needs a road on which it can go on both ways, and a free one; not
-	// a level crossing, which would not know of a car appearing on it.
+	// a level crossing, which would not know of a car appearing on it; nor
+	// a full square, whose list would not hold it.
 	if (!gr || !ribi_t::is_twoway(gr->get_weg_ribi_unmasked(road_wt)) || gr->ist_uebergang() ||
-	    gr->find<stadtauto_t>()) {
+	    gr->find<stadtauto_t>() || gr->get_shared_top() >= dingliste_t::max_capacity) {
 		return "";
 	}
 	stadtauto_t* const car = new stadtauto_t(welt, gr->get_pos());

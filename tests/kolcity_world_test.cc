@@ -1063,6 +1063,32 @@ TEST(city, no_car_is_put_onto_a_level_crossing)
 }
 
 
+// A car put onto a square whose object list is full would move with the
+// world on no ground's list, seen by no one: such squares get none.
+TEST(city, no_car_is_put_onto_a_full_square)
+{
+	demo_cities_t demo;
+	flat_world_t world;
+	stadtauto_t::update_timeline_list(0, false);
+	ASSERT_FALSE(stadtauto_t::list_empty());
+	stadt_t* const s = found(world, koord(12, 12), 400);
+	s->laden_abschliessen();
+	for (sint16 y = 0; y < world->get_size().y; y++) {
+		for (sint16 x = 0; x < world->get_size().x; x++) {
+			if (world.ground(x, y)->get_weg(road_wt)) {
+				world.fill(world.ground(x, y));
+			}
+		}
+	}
+	for (int i = 0; i < 30; i++) {
+		s->place_city_cars(36);
+	}
+	for (sync_steppable* const obj : world->get_sync_main()) {
+		EXPECT_EQ(dynamic_cast<stadtauto_t*>(obj), nullptr);
+	}
+}
+
+
 TEST(city_world, the_map_number_gives_the_same_savegame)
 {
 	demo_cities_t demo;
@@ -1427,6 +1453,9 @@ TEST(city_tools, a_random_city_car_goes_onto_a_free_two_way_road)
 	track->set_besch(wegbauer_t::weg_search(track_wt, 80, 0, 0));
 	world.ground(14, 8)->neuen_weg_bauen(track, ribi_t::east | ribi_t::west, world.player(0));
 	ASSERT_TRUE(world.ground(14, 8)->ist_uebergang());
+	// A square whose object list is full.
+	world.lay_road({ koord(4, 12), koord(5, 12), koord(6, 12) });
+	world.fill(world.ground(5, 12));
 	struct row_t
 	{
 		char const* what;
@@ -1438,6 +1467,7 @@ TEST(city_tools, a_random_city_car_goes_onto_a_free_two_way_road)
 		{ "a dead end", world.ground(4, 5)->get_pos(), "" },
 		{ "another player's road", world.ground(10, 10)->get_pos(), "" },
 		{ "a level crossing", world.ground(14, 8)->get_pos(), "" },
+		{ "a full square", world.ground(5, 12)->get_pos(), "" },
 		{ "a free straight road", straight, nullptr },
 		{ "a car is there", straight, "" },
 	};
