@@ -430,6 +430,10 @@ char const* wkz_station_t::wkz_halt_aux(karte_t* const welt, spieler_t* const sp
 	if (gr->get_depot()) {
 		return "No suitable ground!";
 	}
+	// A full square holds no new stop building; an upgrade takes the old one's place.
+	if (gr->get_shared_top() >= dingliste_t::max_capacity && !(gr->is_halt() && gr->find<gebaeude_t>())) {
+		return "No suitable ground!";
+	}
 	if (wt == air_wt) {
 		weg_t const* const runway = gr->get_weg(air_wt);
 		if (runway && runway->get_besch() && runway->get_besch()->get_styp() != 0) {

@@ -200,6 +200,27 @@ TEST(station_tool, stop_tiles_take_their_layout_from_the_way)
 }
 
 
+// A square whose object list is full takes no stop building and no depot:
+// refused before a stop is made or anything charged.
+TEST(station_tool, a_full_square_takes_no_stop_and_no_depot)
+{
+	stop_world_t w;
+	w.way("Road", { koord(4, 7), koord(5, 7), koord(6, 7) });
+	w.way("Road", { koord(16, 7), koord(17, 7) });
+	w.world->fill(w.ground(koord(5, 7)));
+	w.world->fill(w.ground(koord(17, 7)));
+	sint64 const before = w.construction(w.anna());
+	EXPECT_STREQ(w.station("BusStop", koord(5, 7), w.anna()), "No suitable ground!");
+	EXPECT_FALSE(w.ground(koord(5, 7))->get_halt().is_bound());
+	EXPECT_FALSE(w.welt()->access(5, 7)->get_halt().is_bound());
+	wkz_depot_t depot;
+	depot.set_default_param("BusDepot");
+	EXPECT_STRNE(depot.work(w.welt(), w.anna(), w.at(koord(17, 7))), nullptr);
+	EXPECT_EQ(w.ground(koord(17, 7))->get_depot(), nullptr);
+	EXPECT_EQ(w.construction(w.anna()), before);
+}
+
+
 // A piece of a 16-layout platform takes bit 8 from the pieces around it:
 // the opposite of a parallel platform beside it, the same as a piece it
 // continues (the west one between two).
