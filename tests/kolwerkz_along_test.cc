@@ -247,6 +247,29 @@ TEST(wire_tool, a_full_square_takes_no_new_wire)
 }
 
 
+// A preview marker that a full square refused is on no ground: the tool
+// deletes it without a search of the whole map for it (a stall on a large
+// map at every move of the drag), and the wire goes up elsewhere.
+TEST(wire_tool, a_preview_over_a_full_square)
+{
+	tool_world_t w;
+	spieler_t* const sp = w.player();
+	w.row(w.rail, 3, 10, 5);
+	w.world.fill(w.ground(6, 5));
+	wkz_wayobj_t tool;
+	tool.set_default_param("Catenary");
+	tool_runner_t const run(tool, w.world.get(), sp);
+	ASSERT_TRUE(run.select());
+	log_capture_t log;
+	run.click(w.at(3, 5));
+	run.drag_to(w.at(10, 5));
+	EXPECT_EQ(run.click(w.at(10, 5)), nullptr);
+	EXPECT_FALSE(log.contains("couldn't remove"));
+	EXPECT_EQ(w.ground(6, 5)->find<wayobj_t>(), nullptr);
+	EXPECT_NE(w.ground(7, 5)->find<wayobj_t>(), nullptr);
+}
+
+
 // A wire tool without a name builds the wire last chosen on its own copy of
 // the game. Its command names that wire, so that a copy whose player last
 // chose another one builds and charges the same wire.

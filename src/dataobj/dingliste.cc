@@ -452,6 +452,10 @@ bool dingliste_t::intern_add(ding_t* d, int typ)
 		return true;
 	}
 	if (top >= capacity && !make_room_for(d)) {
+		if (is_local_marker(d)) {
+			// On no list: its tool's deletion of it need not search the map.
+			d->set_flag(ding_t::off_map);
+		}
 		return false;
 	}
 	if (top == 0) {
