@@ -335,6 +335,26 @@ TEST(bridge_tool, refusals_are_the_builders)
 }
 
 
+// A bridge head needs room for its bridge: a square whose object list is
+// full is no end, refused before anything is built or charged.
+TEST(bridge_tool, a_full_square_is_no_bridge_end)
+{
+	valley_t w;
+	spieler_t* const sp = w.player();
+	wkz_brueckenbau_t tool;
+	tool.set_default_param("Bridge");
+	tool_runner_t const run(tool, w.world.get(), sp);
+	ASSERT_TRUE(run.select());
+	w.world.fill(w.ground(9, 9));
+	sint64 const before = sp->get_construction_total();
+	run.click(w.at(4, 9));
+	run.click(w.at(9, 9));
+	EXPECT_FALSE(w.ground(4, 9)->ist_bruecke());
+	EXPECT_FALSE(w.ground(9, 9)->ist_bruecke());
+	EXPECT_EQ(sp->get_construction_total(), before);
+}
+
+
 // A second click carries the allowed directions of the first to a copy
 // that rates it.
 TEST(bridge_tool, the_allowed_directions_travel_with_the_command)

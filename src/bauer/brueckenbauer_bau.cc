@@ -25,6 +25,25 @@
 namespace {
 
 char const* const not_empty = "Tile not empty.";
+
+// Whether gr's object list lacks room for a bridge head: its bridge, and
+// its way or line on a ground that has neither.
+bool full_head(grund_t const* gr)
+{
+	uint32 const added = gr->hat_wege() || gr->find<leitung_t>() ? 1 : 2;
+	return gr->get_shared_top() + added > dingliste_t::max_capacity;
+}
+
+// The same, with msg set to the refusal when it lacks room.
+bool full_head(grund_t const* gr, char const*& msg)
+{
+	if (!full_head(gr)) {
+		return false;
+	}
+	msg = not_empty;
+	return true;
+}
+
 char const* const must_start_on_way = "A bridge must start on a way!";
 
 bool is_plain_or_elevated(grund_t const* gr)
@@ -98,6 +117,9 @@ bool brueckenbauer_t::ist_ende_ok(spieler_t* sp, grund_t const* gr)
 	if (!is_plain_or_elevated(gr) || gr->ist_uebergang() || (gr->hat_wege() && gr->find<leitung_t>())) {
 		return false;
 	}
+	if (full_head(gr)) {
+		return false;
+	}
 	if (ding_t* const first = gr->first_shared_obj(); first && first->ist_entfernbar(sp)) {
 		return false;
 	}
@@ -136,7 +158,7 @@ koord3d brueckenbauer_t::finde_ende(karte_t* welt, spieler_t* sp, koord3d pos, k
 		}
 		grund_t const* const deck = welt->lookup(koord3d(pos.get_2d(), (sint8)(z + 1)));
 		if (deck && deck->get_weg_hang() == 0 && i >= min_length && deck_end_fits(welt, deck, besch, d)) {
-			return deck->get_pos();
+			return full_head(deck, msg) ? koord3d::invalid : deck->get_pos();
 		}
 		grund_t const* const base = welt->lookup(koord3d(pos.get_2d(), z));
 		if (base && is_plain_or_elevated(base)) {
@@ -156,14 +178,14 @@ koord3d brueckenbauer_t::finde_ende(karte_t* welt, spieler_t* sp, koord3d pos, k
 				bool const fitting_way = power ? (!base->hat_wege() || line) : (!base->hat_wege() || base->hat_weg(wt));
 				if ((ribi_t::ist_einfach(r) && r == d) ||
 				    (r == ribi_t::none && base->get_grund_hang() == hang_from_koord(zv) && fitting_way)) {
-					return pos;
+					return full_head(base, msg) ? koord3d::invalid : pos;
 				}
 			}
 			else if (!base->is_halt() && !base->get_depot() && base->get_typ() == grund_t::boden && i >= min_length) {
 				bool const bare = !base->hat_wege() && !line;
 				if ((route_mode && bare) || (ribi_t::ist_einfach(r) && r == d) ||
 				    (r == ribi_t::none && ((!power && base->hat_weg(wt)) || (power && line) || (min_length != 0 && bare)))) {
-					return pos;
+					return full_head(base, msg) ? koord3d::invalid : pos;
 				}
 			}
 		}
