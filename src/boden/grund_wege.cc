@@ -54,9 +54,13 @@ sint64 grund_t::neuen_weg_bauen(weg_t* weg, ribi_t::ribi ribi, spieler_t* sp)
 	sint64 cost = 0;
 	if (!get_flag(has_way1)) {
 		cost = remove_trees();
+		// A full list leaves nothing to mark as a way; trees cleared first
+		// would have made room.
+		if (!objlist.add(weg)) {
+			return way_refused;
+		}
 		weg->set_ribi(ribi);
 		weg->set_pos(pos);
-		objlist.add(weg);
 		set_flag(has_way1);
 	}
 	else {

@@ -98,6 +98,13 @@ TEST(grund_wege, ways_that_cannot_stand_are_refused_not_fatal)
 	EXPECT_FALSE(w.ground(4, 4)->has_two_ways());
 	EXPECT_EQ(w.ground(4, 4)->find<crossing_t>(), nullptr);
 	EXPECT_TRUE(w.data.log.contains("requested for waytypes 5 and 1 but nothing defined!"));
+	// A square whose object list is full: no way, and no object taken for one.
+	w.world.fill(w.ground(6, 6));
+	sint64 const maintenance = w.player()->get_maintenance();
+	EXPECT_EQ(w.build(6, 6, w.road, ribi_t::east, w.player()), grund_t::way_refused);
+	EXPECT_FALSE(w.ground(6, 6)->hat_wege());
+	EXPECT_EQ(w.ground(6, 6)->get_weg_nr(0), nullptr);
+	EXPECT_EQ(w.player()->get_maintenance(), maintenance);
 }
 
 TEST(grund_wege, a_tram_track_in_a_street_makes_no_crossing)
