@@ -460,6 +460,30 @@ TEST(tunnel_tool, through_the_hill_or_only_its_entrance)
 }
 
 
+// A portal needs room for its tunnel: a hillside whose object list is full,
+// at either end, takes none, refused before anything is dug or charged.
+TEST(tunnel_tool, a_full_square_takes_no_portal)
+{
+	tool_world_t w;
+	w.raise(6, 0, 10, 15);
+	w.raise(7, 0, 9, 15);
+	spieler_t* const sp = w.player();
+	wkz_tunnelbau_t tool;
+	tool.set_default_param("Bore");
+	tool_runner_t const run(tool, w.world.get(), sp);
+	ASSERT_TRUE(run.select());
+	w.world.fill(w.ground(6, 5));
+	w.world.fill(w.ground(10, 8));
+	sint64 const before = sp->get_construction_total();
+	for (koord3d const start : { w.at(6, 5), w.at(6, 8) }) {
+		EXPECT_STREQ(run.click(start), "Tile not empty.") << start.y;
+		EXPECT_FALSE(w.ground(6, start.y)->ist_tunnel()) << start.y;
+		EXPECT_FALSE(w.ground(10, start.y)->ist_tunnel()) << start.y;
+	}
+	EXPECT_EQ(sp->get_construction_total(), before);
+}
+
+
 TEST(tunnel_tool, refusals)
 {
 	tool_world_t w;

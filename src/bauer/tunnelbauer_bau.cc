@@ -36,6 +36,14 @@ sint32 maintenance_of(weg_besch_t const* besch)
 	return besch ? (sint32)besch->get_wartung() : 0;
 }
 
+// Whether a portal finds room in gr's object list: its tunnel, and its way
+// or line on a ground that has neither.
+bool portal_fits(grund_t const* gr)
+{
+	uint32 const added = gr->hat_wege() || gr->find<leitung_t>() ? 1 : 2;
+	return gr->get_shared_top() + added <= dingliste_t::max_capacity;
+}
+
 } // namespace
 
 koord3d tunnelbauer_t::finde_ende(karte_t* welt, spieler_t* sp, koord3d pos, koord const zv, waytype_t const wt,
@@ -111,6 +119,9 @@ char const* tunnelbauer_t::baue(karte_t* welt, spieler_t* sp, koord const pos, t
 	if (lt && lt->ist_entfernbar(sp)) {
 		return not_yours;
 	}
+	if (!portal_fits(gr)) {
+		return "Tile not empty.";
+	}
 	koord const zv(ribi_from_hang(slope));
 	koord3d end;
 	if (full_tunnel) {
@@ -136,6 +147,9 @@ char const* tunnelbauer_t::baue(karte_t* welt, spieler_t* sp, koord const pos, t
 		}
 		if (ding_t* const line = wegtyp == powerline_wt ? end_gr->get_leitung() : nullptr; line && line->ist_entfernbar(sp)) {
 			return not_yours;
+		}
+		if (full_tunnel && end_gr->ist_karten_boden() && !portal_fits(end_gr)) {
+			return "Tile not empty.";
 		}
 		// Inside the hill the short form can only join a tunnel of its own kind.
 		bool const joins = wegtyp == powerline_wt ? end_gr->find<leitung_t>() != nullptr : end_gr->hat_weg(wegtyp);
