@@ -197,7 +197,7 @@ void stadt_t::place_city_cars(sint16 cars)
 			// Not onto a level crossing: a car appearing there would be unknown
 			// to it, and a train could close it over the car.
 			if (!road || !ribi_t::is_twoway(road->get_ribi_unmasked()) || gr->ist_uebergang() ||
-			    gr->find<stadtauto_t>() || gr->get_shared_top() >= dingliste_t::max_capacity) {
+			    gr->find<stadtauto_t>() || !gr->has_room()) {
 				continue;
 			}
 			stadtauto_t* const car = new stadtauto_t(welt, gr->get_pos());

@@ -200,7 +200,7 @@ char const* wkz_add_citycar_t::work(karte_t* welt, spieler_t* sp, koord3d pos)
 	// a level crossing, which would not know of a car appearing on it; nor
 	// a full square, whose list would not hold it.
 	if (!gr || !ribi_t::is_twoway(gr->get_weg_ribi_unmasked(road_wt)) || gr->ist_uebergang() ||
-	    gr->find<stadtauto_t>() || gr->get_shared_top() >= dingliste_t::max_capacity) {
+	    gr->find<stadtauto_t>() || !gr->has_room()) {
 		return "";
 	}
 	stadtauto_t* const car = new stadtauto_t(welt, gr->get_pos());

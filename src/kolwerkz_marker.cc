@@ -53,7 +53,7 @@ char const* wkz_marker_t::work(karte_t* const welt, spieler_t* const sp, koord3d
 	grund_t* const gr = welt->is_within_limits(k) ? welt->lookup_kartenboden(k) : nullptr;
 	// A full square could not hold the label, which books and writes its
 	// text as it is made.
-	if (!gr || gr->get_text() || gr->get_shared_top() >= dingliste_t::max_capacity) {
+	if (!gr || gr->get_text() || !gr->has_room()) {
 		return not_yours;
 	}
 	// A label goes on an own object, or on another's that the player may

@@ -239,7 +239,7 @@ char const* wkz_roadsign_t::place_sign(karte_t* const welt, spieler_t* const sp,
 	if (existing && !spieler_t::permits_access(existing->get_besitzer(), sp)) {
 		return not_yours;
 	}
-	if (!existing && gr->get_shared_top() >= dingliste_t::max_capacity) {
+	if (!existing && !gr->has_room()) {
 		return no_sign_here;  // a full square takes no new sign
 	}
 	roadsign_t* fresh = nullptr;

@@ -431,7 +431,7 @@ char const* wkz_station_t::wkz_halt_aux(karte_t* const welt, spieler_t* const sp
 		return "No suitable ground!";
 	}
 	// A full square holds no new stop building; an upgrade takes the old one's place.
-	if (gr->get_shared_top() >= dingliste_t::max_capacity && !(gr->is_halt() && gr->find<gebaeude_t>())) {
+	if (!gr->has_room() && !(gr->is_halt() && gr->find<gebaeude_t>())) {
 		return "No suitable ground!";
 	}
 	if (wt == air_wt) {

@@ -30,8 +30,7 @@ char const* const not_empty = "Tile not empty.";
 // its way or line on a ground that has neither.
 bool full_head(grund_t const* gr)
 {
-	uint32 const added = gr->hat_wege() || gr->find<leitung_t>() ? 1 : 2;
-	return gr->get_shared_top() + added > dingliste_t::max_capacity;
+	return !gr->has_room(gr->hat_wege() || gr->find<leitung_t>() ? 1 : 2);
 }
 
 // The same, with msg set to the refusal when it lacks room.

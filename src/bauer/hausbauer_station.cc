@@ -103,7 +103,7 @@ gebaeude_t* hausbauer_t::neues_gebaeude(karte_t* welt, spieler_t* sp, koord3d p,
                                         void* halt)
 {
 	grund_t* const gr = welt->lookup(p);
-	if (!gr || !besch || gr->get_shared_top() >= dingliste_t::max_capacity) {
+	if (!gr || !besch || !gr->has_room()) {
 		return nullptr;  // a full square's list would not hold the building
 	}
 	uint8 ends = no_forward | no_backward;

@@ -40,8 +40,7 @@ sint32 maintenance_of(weg_besch_t const* besch)
 // or line on a ground that has neither.
 bool portal_fits(grund_t const* gr)
 {
-	uint32 const added = gr->hat_wege() || gr->find<leitung_t>() ? 1 : 2;
-	return gr->get_shared_top() + added <= dingliste_t::max_capacity;
+	return gr->has_room(gr->hat_wege() || gr->find<leitung_t>() ? 1 : 2);
 }
 
 } // namespace

@@ -191,6 +191,8 @@ public:
 	// simulation and the tools count, so that all copies of a network game
 	// decide alike.
 	uint8 get_shared_top() const { return objlist.get_shared_top(); }
+	// Whether the object list takes n more objects: a full one refuses them.
+	bool has_room(uint32 n = 1) const { return get_shared_top() + n <= dingliste_t::max_capacity; }
 	uint8 shared_obj_count() const { return (uint8)(objlist.get_shared_top() - get_way_places()); }
 	// The first object that every copy holds, or null.
 	ding_t* first_shared_obj() const { return objlist.get_shared_top() ? objlist.bei(0) : nullptr; }

@@ -412,7 +412,7 @@ void wayobj_t::extend_wayobj(karte_t* welt, koord3d pos, spieler_t* sp, ribi_t::
 		existing->set_flag(off_map);
 		delete existing;
 	}
-	else if (gr->get_shared_top() >= dingliste_t::max_capacity) {
+	else if (!gr->has_room()) {
 		return;  // a full square takes no new wire
 	}
 	wayobj_t* const w = new wayobj_t(welt, pos, sp, dir, besch);
